@@ -1,0 +1,33 @@
+# trandor_library(NAME <target> [QT] DEPS <libs...>)
+# Builds every .cpp of the calling folder (not its subfolders unless listed by
+# the folder itself) into one static library whose include root is the tree.
+function(trandor_library)
+  cmake_parse_arguments(T "QT" "NAME" "DEPS;SOURCES" ${ARGN})
+  if(T_SOURCES)
+    set(srcs ${T_SOURCES})
+  else()
+    file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  endif()
+  add_library(${T_NAME} STATIC ${srcs})
+  target_include_directories(${T_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${T_NAME} PUBLIC ${T_DEPS} Threads::Threads)
+endfunction()
+
+# trandor_test(NAME <target> DEPS <libs...> [SOURCES ...])
+# One test executable per library: every *_test.cpp of the calling folder.
+function(trandor_test)
+  cmake_parse_arguments(T "" "NAME" "DEPS;SOURCES;PROPERTIES" ${ARGN})
+  if(T_SOURCES)
+    set(srcs ${T_SOURCES})
+  else()
+    file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  endif()
+  add_executable(${T_NAME} ${srcs})
+  target_link_libraries(${T_NAME} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${T_NAME} PRIVATE
+    TRANDOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    TRANDOR_SHARED_DIR="${PROJECT_SOURCE_DIR}/../shared"
+    TRANDOR_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${T_PROPERTIES})
+endfunction()

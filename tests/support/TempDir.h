@@ -1,0 +1,29 @@
+// A folder under the system's temp folder, removed with everything in it
+// when the fixture goes out of scope (kept when TRANDOR_KEEP_TEMP is set).
+#pragma once
+#include <filesystem>
+#include <string>
+
+namespace trandor::test {
+
+class TempDir {
+public:
+    explicit TempDir(const std::string& prefix = "trandor-test");
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Whole-file helpers for tests.
+std::string readFile(const std::filesystem::path& p);
+void writeFile(const std::filesystem::path& p, const std::string& content);
+// The shared reference folder (schemas, data) beside the project.
+std::filesystem::path sharedDir();
+std::filesystem::path sourceDir();
+
+} // namespace trandor::test

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Starts the server on an embedded database under run/ and opens the client.
+set -euo pipefail
+build=${1:-build}
+root=$(cd "$(dirname "$0")/.." && pwd)
+srv="$build/server/app/trandor-server"
+cli="$build/client/app/trandor-client"
+mkdir -p "$root/run/server" "$root/run/client"
+if [ ! -x "$srv" ]; then echo "trandor-server is not built yet"; exit 1; fi
+"$srv" --home "$root/run/server" &
+pid=$!
+trap 'kill $pid 2>/dev/null || true' EXIT
+for i in $(seq 1 100); do [ -f "$root/run/server/BD.ini" ] && break; sleep 0.1; done
+ini_get() { grep -i "^$1=" "$root/run/server/BD.ini" | head -1 | cut -d= -f2- | tr -d '\r'; }
+port=$(ini_get PORTA)
+if [ -x "$cli" ]; then
+  cfg="$root/run/client/ArqLogin.ini"
+  printf '[DADOS]\r\nHOST_SERVER=127.0.0.1\r\nPORTA_SERVER=%s\r\nREST_USUARIO=%s\r\nREST_SENHA=%s\r\n' \
+    "$port" "$(ini_get REST_USUARIO)" "$(ini_get REST_SENHA)" > "$cfg.new"
+  if [ -f "$cfg" ]; then grep -v -i -E '^(\[DADOS\]|HOST_SERVER|PORTA_SERVER|REST_USUARIO|REST_SENHA)=?' "$cfg" >> "$cfg.new" || true; fi
+  mv "$cfg.new" "$cfg"; chmod 600 "$cfg"
+  "$cli" --home "$root/run/client"
+else
+  echo "trandor-client is not built yet: the server runs on port $port (Ctrl+C stops it)"
+  wait $pid
+fi
