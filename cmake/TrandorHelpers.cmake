@@ -44,3 +44,21 @@ function(trandor_test)
   gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${T_PROPERTIES})
 endfunction()
+
+# trandor_fuzz(NAME fuzz_<x> SOURCE <file defining LLVMFuzzerTestOneInput> DEPS <libs> CORPUS <dir>)
+# With TRANDOR_FUZZ (clang): a libFuzzer program (make fuzz runs it longer).
+# Otherwise, in the test build: <name>_replay, a CTest test that feeds every
+# file of the corpus folder to the target once.
+function(trandor_fuzz)
+  cmake_parse_arguments(T "" "NAME;SOURCE;CORPUS" "DEPS" ${ARGN})
+  if(TRANDOR_FUZZ)
+    add_executable(${T_NAME} ${T_SOURCE})
+    target_compile_options(${T_NAME} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${T_NAME} PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(${T_NAME} PRIVATE ${T_DEPS})
+  elseif(TRANDOR_TESTS)
+    add_executable(${T_NAME}_replay ${T_SOURCE} ${PROJECT_SOURCE_DIR}/tests/support/fuzz/ReplayMain.cpp)
+    target_link_libraries(${T_NAME}_replay PRIVATE ${T_DEPS})
+    add_test(NAME ${T_NAME}_replay COMMAND ${T_NAME}_replay ${T_CORPUS})
+  endif()
+endfunction()
