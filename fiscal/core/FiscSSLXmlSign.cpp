@@ -1,0 +1,332 @@
+#include "fiscal/core/FiscSSLXmlSign.h"
+#include "fiscal/core/FiscSSLCertificado.h"
+#include "fiscal/core/FiscSSLXml.h"
+
+#include <libxml/tree.h>
+#include <libxml/valid.h>
+#include <openssl/evp.h>
+#include <openssl/x509.h>
+#include <xmlsec/crypto.h>
+#include <xmlsec/openssl/evp.h>
+#include <xmlsec/openssl/x509.h>
+#include <xmlsec/templates.h>
+#include <xmlsec/xmldsig.h>
+#include <xmlsec/xmlsec.h>
+#include <xmlsec/xmltree.h>
+
+#include <cctype>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace fisc {
+
+namespace {
+
+const xmlChar* X(const char* s) { return reinterpret_cast<const xmlChar*>(s); }
+
+using DocPtr = std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)>;
+
+DocPtr LerOuFalhar(const std::string& xml) {
+    std::string erro;
+    xmlDocPtr d = LerXmlSeguro(xml, erro);
+    if (!d)
+        throw EFiscSSLException("Erro ao ler o XML para assinatura: " + erro);
+    return DocPtr(d, xmlFreeDoc);
+}
+
+void Percorrer(xmlNodePtr n, const std::function<bool(xmlNodePtr)>& f) {
+    for (; n; n = n->next) {
+        if (n->type != XML_ELEMENT_NODE)
+            continue;
+        if (!f(n))
+            return;
+        Percorrer(n->children, f);
+    }
+}
+
+bool NomeLocal(xmlNodePtr n, const std::string& nome) {
+    return n && n->type == XML_ELEMENT_NODE && nome == reinterpret_cast<const char*>(n->name);
+}
+
+std::string Texto(xmlNodePtr n) {
+    xmlChar* c = xmlNodeGetContent(n);
+    std::string s = c ? reinterpret_cast<const char*>(c) : "";
+    xmlFree(c);
+    return s;
+}
+
+// Registers the value of every "Id" attribute as an XML ID, so that the
+// reference "#value" resolves (the fiscal schemas declare Id as a plain
+// attribute, which libxml2 does not treat as an ID by itself).
+void RegistrarIds(xmlDocPtr doc) {
+    Percorrer(xmlDocGetRootElement(doc), [&](xmlNodePtr n) {
+        for (xmlAttrPtr a = n->properties; a; a = a->next) {
+            if (a->ns == nullptr && xmlStrEqual(a->name, X("Id"))) {
+                xmlChar* v = xmlNodeListGetString(doc, a->children, 1);
+                if (v && !xmlGetID(doc, v))
+                    xmlAddID(nullptr, doc, v, a);
+                xmlFree(v);
+            }
+        }
+        return true;
+    });
+}
+
+std::string Serializar(xmlDocPtr doc, bool comDeclaracao) {
+    std::string r;
+    if (comDeclaracao) {
+        xmlChar* buf = nullptr;
+        int n = 0;
+        xmlDocDumpMemoryEnc(doc, &buf, &n, "UTF-8");
+        r.assign(reinterpret_cast<char*>(buf), static_cast<size_t>(n));
+        xmlFree(buf);
+        while (!r.empty() && r.back() == '\n')
+            r.pop_back();
+    } else {
+        xmlBufferPtr b = xmlBufferCreate();
+        xmlNodeDump(b, doc, xmlDocGetRootElement(doc), 0, 0);
+        r.assign(reinterpret_cast<const char*>(xmlBufferContent(b)), static_cast<size_t>(xmlBufferLength(b)));
+        xmlBufferFree(b);
+    }
+    return r;
+}
+
+bool TemDeclaracao(const std::string& xml) {
+    size_t i = 0;
+    if (xml.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        i = 3;
+    while (i < xml.size() && std::isspace(static_cast<unsigned char>(xml[i])))
+        ++i;
+    return xml.compare(i, 5, "<?xml") == 0;
+}
+
+struct KeyDel {
+    void operator()(xmlSecKeyPtr k) const { xmlSecKeyDestroy(k); }
+};
+struct CtxDel {
+    void operator()(xmlSecDSigCtxPtr c) const { xmlSecDSigCtxDestroy(c); }
+};
+
+xmlSecKeyPtr ChaveDeAssinatura(const TCertificadoPFX& cert) {
+    EVP_PKEY_up_ref(cert.Chave());
+    xmlSecKeyDataPtr valor = xmlSecOpenSSLEvpKeyAdopt(cert.Chave());
+    if (!valor) {
+        EVP_PKEY_free(cert.Chave());
+        throw EFiscSSLException("Chave privada do certificado não suportada");
+    }
+    xmlSecKeyPtr key = xmlSecKeyCreate();
+    if (!key || xmlSecKeySetValue(key, valor) < 0) {
+        xmlSecKeyDataDestroy(valor);
+        if (key)
+            xmlSecKeyDestroy(key);
+        throw EFiscSSLException("Falha ao preparar a chave de assinatura");
+    }
+    xmlSecKeyDataPtr x509 = xmlSecKeyDataCreate(xmlSecOpenSSLKeyDataX509Id);
+    X509_up_ref(cert.Certificado());
+    xmlSecOpenSSLKeyDataX509AdoptKeyCert(x509, cert.Certificado());
+    X509_up_ref(cert.Certificado());
+    xmlSecOpenSSLKeyDataX509AdoptCert(x509, cert.Certificado());
+    xmlSecKeyAdoptData(key, x509);
+    return key;
+}
+
+void RemoverEspacos(xmlNodePtr n) {
+    for (xmlNodePtr c = n->children; c;) {
+        xmlNodePtr prox = c->next;
+        if (c->type == XML_TEXT_NODE && xmlIsBlankNode(c)) {
+            xmlUnlinkNode(c);
+            xmlFreeNode(c);
+        } else if (c->type == XML_ELEMENT_NODE) {
+            RemoverEspacos(c);
+        }
+        c = prox;
+    }
+}
+
+std::string SemEspacos(const std::string& s) {
+    std::string r;
+    for (char c : s)
+        if (!std::isspace(static_cast<unsigned char>(c)))
+            r += c;
+    return r;
+}
+
+xmlSecKeyPtr ChaveDoKeyInfo(xmlNodePtr assinatura, std::string& msgErro) {
+    xmlNodePtr certNode = nullptr;
+    Percorrer(assinatura->children, [&](xmlNodePtr n) {
+        if (NomeLocal(n, "X509Certificate")) {
+            certNode = n;
+            return false;
+        }
+        return true;
+    });
+    if (!certNode) {
+        msgErro = "Assinatura sem certificado (X509Certificate)";
+        return nullptr;
+    }
+    std::string b64 = SemEspacos(Texto(certNode));
+    std::string der(b64.size(), '\0');
+    int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(der.data()),
+                            reinterpret_cast<const unsigned char*>(b64.data()), static_cast<int>(b64.size()));
+    if (n <= 0) {
+        msgErro = "Certificado da assinatura inválido";
+        return nullptr;
+    }
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(der.data());
+    X509* cert = d2i_X509(nullptr, &p, n);
+    if (!cert) {
+        msgErro = "Certificado da assinatura inválido";
+        return nullptr;
+    }
+    EVP_PKEY* pub = X509_get_pubkey(cert);
+    X509_free(cert);
+    xmlSecKeyDataPtr valor = pub ? xmlSecOpenSSLEvpKeyAdopt(pub) : nullptr;
+    if (!valor) {
+        EVP_PKEY_free(pub);
+        msgErro = "Chave pública do certificado da assinatura não suportada";
+        return nullptr;
+    }
+    xmlSecKeyPtr key = xmlSecKeyCreate();
+    xmlSecKeySetValue(key, valor);
+    return key;
+}
+
+} // namespace
+
+std::string AssinarXml(const std::string& xml, const std::string& docElement, const std::string& infElement,
+                       const TCertificadoPFX& certificado, TSSLDgst digest, const std::string& idSignature) {
+    InicializarBibliotecasXml();
+    DocPtr doc = LerOuFalhar(xml);
+
+    xmlNodePtr inf = nullptr;
+    Percorrer(xmlDocGetRootElement(doc.get()), [&](xmlNodePtr n) {
+        if (NomeLocal(n, infElement) &&
+            (docElement.empty() || (n->parent && NomeLocal(n->parent, docElement)))) {
+            inf = n;
+            return false;
+        }
+        return true;
+    });
+    if (!inf)
+        throw EFiscSSLException("Elemento " + infElement + " não encontrado no XML a assinar");
+    xmlNodePtr pai = inf->parent;
+    if (!pai || pai->type != XML_ELEMENT_NODE)
+        throw EFiscSSLException("Elemento " + infElement + " precisa estar dentro de outro elemento para ser assinado");
+    xmlAttrPtr idAttr = xmlHasProp(inf, X("Id"));
+    if (!idAttr)
+        throw EFiscSSLException("Elemento " + infElement + " sem o atributo Id");
+    xmlChar* idv = xmlNodeListGetString(doc.get(), idAttr->children, 1);
+    std::string id = idv ? reinterpret_cast<const char*>(idv) : "";
+    if (idv && !xmlGetID(doc.get(), idv))
+        xmlAddID(nullptr, doc.get(), idv, idAttr);
+    xmlFree(idv);
+
+    // A previous signature of the same element is replaced.
+    for (xmlNodePtr c = pai->children; c;) {
+        xmlNodePtr prox = c->next;
+        if (c->type == XML_ELEMENT_NODE && xmlStrEqual(c->name, xmlSecNodeSignature) && c->ns &&
+            xmlStrEqual(c->ns->href, xmlSecDSigNs)) {
+            xmlUnlinkNode(c);
+            xmlFreeNode(c);
+        }
+        c = prox;
+    }
+
+    const bool sha256 = digest == TSSLDgst::dgstSHA256;
+    xmlNodePtr sig = xmlSecTmplSignatureCreate(doc.get(), xmlSecTransformInclC14NId,
+                                               sha256 ? xmlSecTransformRsaSha256Id : xmlSecTransformRsaSha1Id,
+                                               idSignature.empty() ? nullptr : X(idSignature.c_str()));
+    if (!sig)
+        throw EFiscSSLException("Falha ao criar o elemento Signature");
+    xmlAddChild(pai, sig);
+    std::string uri = "#" + id;
+    xmlNodePtr ref = xmlSecTmplSignatureAddReference(sig, sha256 ? xmlSecTransformSha256Id : xmlSecTransformSha1Id,
+                                                     nullptr, X(uri.c_str()), nullptr);
+    if (!ref || !xmlSecTmplReferenceAddTransform(ref, xmlSecTransformEnvelopedId) ||
+        !xmlSecTmplReferenceAddTransform(ref, xmlSecTransformInclC14NId))
+        throw EFiscSSLException("Falha ao montar a referência da assinatura");
+    xmlNodePtr ki = xmlSecTmplSignatureEnsureKeyInfo(sig, nullptr);
+    xmlNodePtr x509 = ki ? xmlSecTmplKeyInfoAddX509Data(ki) : nullptr;
+    if (!x509 || !xmlSecTmplX509DataAddCertificate(x509))
+        throw EFiscSSLException("Falha ao montar o KeyInfo da assinatura");
+
+    // The templates put line breaks between elements; the authorities want
+    // the signature in one line, so they go before anything is signed.
+    RemoverEspacos(sig);
+
+    std::unique_ptr<xmlSecDSigCtx, CtxDel> ctx(xmlSecDSigCtxCreate(nullptr));
+    if (!ctx)
+        throw EFiscSSLException("Falha ao criar o contexto de assinatura");
+    ctx->signKey = ChaveDeAssinatura(certificado);
+    ctx->enabledReferenceUris = xmlSecTransformUriTypeSameDocument;
+    if (xmlSecDSigCtxSign(ctx.get(), sig) < 0)
+        throw EFiscSSLException("Falha ao assinar o elemento " + infElement);
+    // KeyInfo is outside what is signed: its certificate text loses the
+    // line break xmlsec leaves at the end.
+    Percorrer(ki->children, [&](xmlNodePtr n) {
+        if (NomeLocal(n, "X509Certificate")) {
+            std::string b64 = SemEspacos(Texto(n));
+            xmlNodeSetContent(n, X(b64.c_str()));
+        }
+        return true;
+    });
+    return Serializar(doc.get(), TemDeclaracao(xml));
+}
+
+bool VerificarAssinaturaXml(const std::string& xml, std::string& msgErro, const std::string& infElement) {
+    InicializarBibliotecasXml();
+    msgErro.clear();
+    xmlDocPtr d = LerXmlSeguro(xml, msgErro);
+    if (!d)
+        return false;
+    DocPtr doc(d, xmlFreeDoc);
+    RegistrarIds(doc.get());
+
+    std::vector<xmlNodePtr> assinaturas;
+    Percorrer(xmlDocGetRootElement(doc.get()), [&](xmlNodePtr n) {
+        if (xmlStrEqual(n->name, xmlSecNodeSignature) && n->ns && xmlStrEqual(n->ns->href, xmlSecDSigNs))
+            assinaturas.push_back(n);
+        return true;
+    });
+    if (assinaturas.empty()) {
+        msgErro = "Nenhuma assinatura encontrada no XML";
+        return false;
+    }
+    bool referenciouInf = infElement.empty();
+    for (xmlNodePtr sig : assinaturas) {
+        xmlSecKeyPtr key = ChaveDoKeyInfo(sig, msgErro);
+        if (!key)
+            return false;
+        std::unique_ptr<xmlSecDSigCtx, CtxDel> ctx(xmlSecDSigCtxCreate(nullptr));
+        ctx->signKey = key;
+        ctx->enabledReferenceUris = xmlSecTransformUriTypeSameDocument;
+        if (xmlSecDSigCtxVerify(ctx.get(), sig) < 0 || ctx->status != xmlSecDSigStatusSucceeded) {
+            msgErro = "Assinatura inválida: o valor do resumo (digest) ou da assinatura não confere";
+            return false;
+        }
+        if (!referenciouInf) {
+            Percorrer(sig->children, [&](xmlNodePtr n) {
+                if (NomeLocal(n, "Reference")) {
+                    xmlChar* u = xmlGetProp(n, X("URI"));
+                    std::string s = u ? reinterpret_cast<const char*>(u) : "";
+                    xmlFree(u);
+                    if (s.size() > 1 && s[0] == '#') {
+                        xmlAttrPtr a = xmlGetID(doc.get(), X(s.c_str() + 1));
+                        if (a && a->parent && NomeLocal(a->parent, infElement))
+                            referenciouInf = true;
+                    }
+                }
+                return true;
+            });
+        }
+    }
+    if (!referenciouInf) {
+        msgErro = "Nenhuma assinatura se refere ao elemento " + infElement;
+        return false;
+    }
+    return true;
+}
+
+} // namespace fisc
