@@ -1,0 +1,90 @@
+#include "platform/rest/Dispatcher.h"
+
+#include "platform/rest/Envelope.h"
+#include "platform/rest/UrlCodec.h"
+
+#include <nlohmann/json.hpp>
+
+namespace platform::rest {
+
+namespace {
+
+void answerError(HttpResponse& res, int status, const std::string& message)
+{
+    res.status = status;
+    res.contentType = "application/json";
+    res.body = jsonString(message);
+}
+
+} // namespace
+
+Dispatcher::Dispatcher(RestAccount account, Invoker invoker)
+    : account_(std::move(account)), invoker_(std::move(invoker))
+{
+}
+
+const std::string& Dispatcher::defaultPage()
+{
+    static const std::string page =
+        "<html><head><title>DataSnap Server</title></head><body>DataSnap Server</body></html>";
+    return page;
+}
+
+void Dispatcher::handle(const HttpRequest& req, HttpResponse& res) const
+{
+    if (req.path.rfind("/datasnap", 0) != 0) {
+        res.status = 200;
+        res.contentType = "text/html";
+        res.body = defaultPage();
+        return;
+    }
+    if (!account_.acceptsHeader(req.header("Authorization"))) {
+        res.status = 401;
+        res.headers.emplace_back("WWW-Authenticate", "Basic realm=\"REST\"");
+        res.contentType = "application/json";
+        res.body = jsonString("Usuário ou senha inválidos");
+        return;
+    }
+    auto segs = splitPath(req.path);
+    if (segs.size() < 4 || segs[0] != "datasnap" || segs[1] != "rest" || segs[2].empty() || segs[3].empty()) {
+        answerError(res, 404, "Caminho não encontrado: " + req.path);
+        return;
+    }
+    std::string method;
+    if (req.method == "GET" || req.method == "HEAD")
+        method = segs[3];
+    else if (req.method == "POST")
+        method = "update" + segs[3];
+    else if (req.method == "PUT")
+        method = "accept" + segs[3];
+    else if (req.method == "DELETE")
+        method = "cancel" + segs[3];
+    else {
+        answerError(res, 405, "Método HTTP não suportado: " + req.method);
+        return;
+    }
+    RestCall call{req, std::move(segs[2]), std::move(method), {}, {}};
+    call.args.assign(std::make_move_iterator(segs.begin() + 4), std::make_move_iterator(segs.end()));
+    call.content = (req.method == "GET" || req.method == "HEAD") ? req.query : req.body;
+
+    try {
+        RestResult r = invoker_(call);
+        if (r.status == 204) {
+            res.status = 204;
+            return;
+        }
+        res.status = r.status;
+        res.contentType = "application/json";
+        res.body = formatResult(r.command, r.values);
+    } catch (const RestError& e) {
+        answerError(res, e.status(), e.what());
+    } catch (const nlohmann::json::exception& e) {
+        answerError(res, 400, e.what());
+    } catch (const std::exception& e) {
+        answerError(res, 500, e.what());
+    } catch (...) {
+        answerError(res, 500, "Erro desconhecido");
+    }
+}
+
+} // namespace platform::rest

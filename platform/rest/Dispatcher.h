@@ -1,0 +1,61 @@
+// The REST dispatcher. Paths under "/datasnap" need the REST account (HTTP
+// basic authentication, 401 otherwise); "/datasnap/rest/<class>/<method>/<args…>"
+// is handed to the application's invoker with the verb rule applied (GET
+// calls the method named, POST "update"+name, PUT "accept"+name, DELETE
+// "cancel"+name; method and class names are matched without regard to case
+// by the invoker). Every other path answers the default page, without
+// credentials. Invoker failures become error statuses with the message as a
+// JSON text; the invoker never takes the server down.
+#pragma once
+#include "platform/rest/BasicAuth.h"
+#include "platform/rest/HttpListener.h"
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace platform::rest {
+
+struct RestCall {
+    const HttpRequest& request;
+    std::string className;           // decoded path segment
+    std::string methodName;          // after the verb rule, e.g. "updateClientes"
+    std::vector<std::string> args;   // decoded path segments after the method
+    // The request content: the body (POST, PUT, DELETE), or for GET the raw
+    // query string as sent (see UrlCodec's queryFields to read it by position).
+    std::string content;
+};
+
+struct RestResult {
+    std::string command;             // "Class.Method" as registered, for the formatter
+    std::vector<std::string> values; // JSON texts: the result, then out parameters
+    int status = 200;                // 204: answered with no body
+};
+
+// An answer other than success, with the text sent to the caller.
+class RestError : public std::runtime_error {
+public:
+    RestError(int status, const std::string& message) : std::runtime_error(message), status_(status) {}
+    int status() const { return status_; }
+
+private:
+    int status_;
+};
+
+using Invoker = std::function<RestResult(const RestCall&)>;
+
+class Dispatcher {
+public:
+    Dispatcher(RestAccount account, Invoker invoker);
+    void handle(const HttpRequest& req, HttpResponse& res) const;
+
+    // The page answered outside "/datasnap".
+    static const std::string& defaultPage();
+
+private:
+    RestAccount account_;
+    Invoker invoker_;
+};
+
+} // namespace platform::rest

@@ -1,0 +1,334 @@
+// The listener and dispatcher over real HTTP on 127.0.0.1, with an invoker
+// that reports what it received.
+#include "platform/rest/Dispatcher.h"
+#include "platform/rest/Envelope.h"
+#include "platform/rest/HttpListener.h"
+#include "platform/rest/UrlCodec.h"
+
+#include <httplib.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+using namespace platform::rest;
+
+namespace {
+
+// A raw TCP connection for what an HTTP client library would hide.
+class RawConn {
+public:
+    explicit RawConn(int port)
+    {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(static_cast<uint16_t>(port));
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ok_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+        timeval tv{5, 0};
+        ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    }
+    ~RawConn() { ::close(fd_); }
+    bool ok() const { return ok_; }
+    void send(const std::string& s) { (void)!::send(fd_, s.data(), s.size(), MSG_NOSIGNAL); }
+    // Reads until the peer closes, or until `until` appears.
+    std::string recvAll(const std::string& until = "")
+    {
+        std::string out;
+        char buf[4096];
+        for (;;) {
+            ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
+            if (n <= 0)
+                break;
+            out.append(buf, static_cast<size_t>(n));
+            if (!until.empty() && out.find(until) != std::string::npos)
+                break;
+        }
+        return out;
+    }
+
+private:
+    int fd_ = -1;
+    bool ok_ = false;
+};
+
+class ListenerTest : public ::testing::Test {
+protected:
+    void start(ListenerOptions opt = {})
+    {
+        opt.host = "127.0.0.1";
+        opt.port = 0;
+        dispatcher_ = std::make_unique<Dispatcher>(RestAccount("rest", "s3nh@"), [this](const RestCall& c) {
+            return invoke(c);
+        });
+        listener_ = std::make_unique<HttpListener>(opt, [this](const HttpRequest& q, HttpResponse& r) {
+            dispatcher_->handle(q, r);
+        });
+        port_ = listener_->start();
+    }
+    void TearDown() override
+    {
+        if (listener_)
+            listener_->stop();
+    }
+
+    RestResult invoke(const RestCall& c)
+    {
+        if (c.methodName == "Falha")
+            throw std::runtime_error("falhou \xC3\xA9");
+        if (c.methodName == "Ausente")
+            throw RestError(404, "Método não encontrado");
+        if (c.methodName == "Lento") {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
+        if (c.methodName == "updateVazio" && c.content.empty())
+            return {"X.updateVazio", {}, 204};
+        nlohmann::json args = c.args;
+        nlohmann::json fields = nlohmann::json::array();
+        for (auto& [k, v] : queryFields(c.content))
+            fields.push_back({k, v});
+        nlohmann::json r = {{"class", c.className}, {"method", c.methodName}, {"args", args},
+                            {"content", c.content}, {"fields", fields}};
+        return {c.className + "." + c.methodName, {"[" + r.dump(-1, ' ', true) + "]"}, 200};
+    }
+
+    httplib::Client client(bool auth = true)
+    {
+        httplib::Client cli("127.0.0.1", port_);
+        cli.set_url_encode(false);
+        cli.set_read_timeout(10, 0);
+        if (auth)
+            cli.set_basic_auth("rest", "s3nh@");
+        return cli;
+    }
+
+    nlohmann::json callJson(const std::string& path)
+    {
+        auto cli = client();
+        auto r = cli.Get(path.c_str());
+        EXPECT_TRUE(r);
+        if (!r)
+            return {};
+        EXPECT_EQ(r->status, 200) << r->body;
+        return nlohmann::json::parse(r->body)[0];
+    }
+
+    std::unique_ptr<Dispatcher> dispatcher_;
+    std::unique_ptr<HttpListener> listener_;
+    int port_ = 0;
+};
+
+TEST_F(ListenerTest, DefaultPageWithoutCredentials)
+{
+    start();
+    for (const char* path : {"/", "/index.html", "/qualquer/coisa?x=1"}) {
+        auto r = client(false).Get(path);
+        ASSERT_TRUE(r) << path;
+        EXPECT_EQ(r->status, 200);
+        EXPECT_EQ(r->body, "<html><head><title>DataSnap Server</title></head><body>DataSnap Server</body></html>");
+    }
+}
+
+TEST_F(ListenerTest, RefusesMissingOrWrongCredentials)
+{
+    start();
+    auto none = client(false).Get("/datasnap/rest/TfServerMethods/EchoString/a");
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->status, 401);
+    EXPECT_TRUE(none->has_header("WWW-Authenticate"));
+    for (auto [u, p] : {std::pair{"rest", "errada"}, std::pair{"REST", "s3nh@"}, std::pair{"", ""}}) {
+        httplib::Client cli("127.0.0.1", port_);
+        cli.set_basic_auth(u, p);
+        auto r = cli.Get("/datasnap/rest/TfServerMethods/EchoString/a");
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->status, 401) << u << ":" << p;
+    }
+    // Outside the REST area paths under /datasnap still need the account.
+    auto other = client(false).Get("/datasnap/outra");
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->status, 401);
+}
+
+TEST_F(ListenerTest, VerbsSelectTheMethod)
+{
+    start();
+    auto cli = client();
+    auto g = cli.Get("/datasnap/rest/TfSMPrecos/Precos/1");
+    auto p = cli.Post("/datasnap/rest/TfSMPrecos/Precos", "{\"A\":1}", "application/json");
+    auto u = cli.Put("/datasnap/rest/TfSMPrecos/Precos/1", "{\"A\":2}", "application/json");
+    auto d = cli.Delete("/datasnap/rest/TfSMPrecos/Precos/1/7");
+    ASSERT_TRUE(g && p && u && d);
+    EXPECT_EQ(nlohmann::json::parse(g->body)[0]["method"], "Precos");
+    EXPECT_EQ(nlohmann::json::parse(p->body)[0]["method"], "updatePrecos");
+    EXPECT_EQ(nlohmann::json::parse(p->body)[0]["content"], "{\"A\":1}");
+    EXPECT_EQ(nlohmann::json::parse(u->body)[0]["method"], "acceptPrecos");
+    EXPECT_EQ(nlohmann::json::parse(u->body)[0]["args"], nlohmann::json::array({"1"}));
+    EXPECT_EQ(nlohmann::json::parse(d->body)[0]["method"], "cancelPrecos");
+    EXPECT_EQ(nlohmann::json::parse(d->body)[0]["args"], nlohmann::json::array({"1", "7"}));
+    EXPECT_EQ(g->get_header_value("Content-Type"), "application/json");
+}
+
+TEST_F(ListenerTest, PathArgumentsAreSplitBeforeDecoding)
+{
+    start();
+    auto j = callJson("/datasnap/rest/C/M/a%2Fb/ol%C3%A1/%3CinfCte%20Id%3D%22CTe1%22%3E%3C%2FinfCte%3E/x+y/45000");
+    EXPECT_EQ(j["args"], nlohmann::json::array({"a/b", "ol\xC3\xA1", "<infCte Id=\"CTe1\"></infCte>", "x+y", "45000"}));
+}
+
+TEST_F(ListenerTest, SeveralMegabytesInOnePathSegment)
+{
+    start();
+    std::string xml = "<cteProc>" + std::string(3 * 1024 * 1024, 'A') + "</cteProc>";
+    std::string escaped;
+    for (char c : xml)
+        escaped += c == '<' ? "%3C" : c == '>' ? "%3E" : c == '/' ? "%2F" : std::string(1, c);
+    auto j = callJson("/datasnap/rest/TfSMCTeNum/CTe_GravaXML/1/" + escaped);
+    ASSERT_EQ(j["args"].size(), 2u);
+    EXPECT_EQ(j["args"][1].get<std::string>(), xml);
+}
+
+TEST_F(ListenerTest, QueryContentKeepsTheOrderSent)
+{
+    start();
+    auto j = callJson("/datasnap/rest/TfSMOrcamentos/Rel_Orcamentos?zeta=3&alfa=1&meio=Jo%C3%A3o+Silva");
+    EXPECT_EQ(j["content"], "zeta=3&alfa=1&meio=Jo%C3%A3o+Silva");
+    EXPECT_EQ(j["fields"], nlohmann::json::parse(R"([["zeta","3"],["alfa","1"],["meio","Jo\u00e3o Silva"]])"));
+}
+
+TEST_F(ListenerTest, FailuresBecomeStatusesWithTheMessage)
+{
+    start();
+    auto cli = client();
+    auto f = cli.Get("/datasnap/rest/C/Falha");
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->status, 500);
+    EXPECT_EQ(f->body, "\"falhou \\u00e9\"");
+    auto a = cli.Get("/datasnap/rest/C/Ausente");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->status, 404);
+    auto short_ = cli.Get("/datasnap/rest/C");
+    ASSERT_TRUE(short_);
+    EXPECT_EQ(short_->status, 404);
+    auto empty = cli.Post("/datasnap/rest/X/Vazio", "", "application/json");
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->status, 204);
+    EXPECT_EQ(empty->body, "");
+    // The server goes on answering on the same connection.
+    auto ok = cli.Get("/datasnap/rest/C/M/1");
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok->status, 200);
+}
+
+TEST_F(ListenerTest, BodyOverTheLimitIs413)
+{
+    ListenerOptions opt;
+    opt.maxBodyBytes = 1000;
+    start(opt);
+    auto cli = client();
+    auto big = cli.Post("/datasnap/rest/C/M", std::string(1001, 'x'), "application/json");
+    ASSERT_TRUE(big);
+    EXPECT_EQ(big->status, 413);
+    auto fits = client().Post("/datasnap/rest/C/M", std::string(1000, 'x'), "application/json");
+    ASSERT_TRUE(fits);
+    EXPECT_EQ(fits->status, 200);
+}
+
+TEST_F(ListenerTest, ChunkedBodyAndExpectContinue)
+{
+    start();
+    std::string auth = "Authorization: Basic " + base64Encode("rest:s3nh@") + "\r\n";
+    RawConn c(port_);
+    ASSERT_TRUE(c.ok());
+    c.send("POST /datasnap/rest/C/M HTTP/1.1\r\nHost: x\r\n" + auth +
+           "Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n3\r\nabc\r\n2;ext=1\r\nde\r\n0\r\n\r\n");
+    std::string r = c.recvAll();
+    EXPECT_NE(r.find("HTTP/1.1 200"), std::string::npos) << r;
+    EXPECT_NE(r.find("\"content\":\"abcde\""), std::string::npos) << r;
+
+    RawConn e(port_);
+    e.send("POST /datasnap/rest/C/M HTTP/1.1\r\nHost: x\r\n" + auth +
+           "Content-Length: 4\r\nExpect: 100-continue\r\nConnection: close\r\n\r\n");
+    EXPECT_EQ(e.recvAll("\r\n\r\n"), "HTTP/1.1 100 Continue\r\n\r\n");
+    e.send("wxyz");
+    r = e.recvAll();
+    EXPECT_NE(r.find("\"content\":\"wxyz\""), std::string::npos) << r;
+}
+
+TEST_F(ListenerTest, MalformedRequestsDoNotStopTheServer)
+{
+    start();
+    for (const std::string& junk : std::vector<std::string>{"GARBAGE\r\n\r\n", "GET / HTTP/9.9\r\n\r\n", "GET /x HTTP/1.1\r\nNoColon\r\n\r\n",
+                             "POST /x HTTP/1.1\r\nContent-Length: abc\r\n\r\n", std::string("\0\0\0\r\n\r\n", 7)}) {
+        RawConn c(port_);
+        c.send(junk);
+        std::string r = c.recvAll();
+        EXPECT_NE(r.find("HTTP/1.1 4"), std::string::npos) << r;
+    }
+    auto ok = client(false).Get("/");
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok->status, 200);
+}
+
+TEST_F(ListenerTest, ConnectionsBeyondTheCapAreRefusedWithTheText)
+{
+    ListenerOptions opt;
+    opt.poolThreads = 1;
+    opt.maxConnections = 2;
+    start(opt);
+    // Two keep-alive connections hold both places.
+    RawConn a(port_), b(port_);
+    for (RawConn* c : {&a, &b}) {
+        c->send("GET / HTTP/1.1\r\nHost: x\r\n\r\n");
+        EXPECT_NE(c->recvAll("</html>").find("200 OK"), std::string::npos);
+    }
+    RawConn third(port_);
+    third.send("GET / HTTP/1.1\r\nHost: x\r\n\r\n");
+    std::string r = third.recvAll();
+    EXPECT_NE(r.find("503"), std::string::npos) << r;
+    EXPECT_NE(r.find("Maximum number of concurrent connections exceeded.  Please try again later"), std::string::npos);
+    // A freed place serves again.
+    a.send("GET / HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    a.recvAll();
+    std::string again;
+    for (int i = 0; i < 50 && again.find("200 OK") == std::string::npos; ++i) {
+        RawConn d(port_);
+        d.send("GET / HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+        again = d.recvAll();
+        if (again.find("200 OK") == std::string::npos)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_NE(again.find("200 OK"), std::string::npos);
+}
+
+TEST_F(ListenerTest, ManyConnectionsAtOnceGrowThePoolAndStopJoinsThem)
+{
+    ListenerOptions opt;
+    opt.poolThreads = 2;
+    opt.maxConnections = 40;
+    start(opt);
+    std::vector<std::thread> ts;
+    std::atomic<int> ok{0};
+    for (int i = 0; i < 20; ++i)
+        ts.emplace_back([&] {
+            auto cli = client();
+            auto r = cli.Get("/datasnap/rest/C/Lento");
+            if (r && r->status == 200)
+                ++ok;
+        });
+    for (auto& t : ts)
+        t.join();
+    EXPECT_EQ(ok, 20);   // 20 slow calls at once on 2 kept threads: the pool grew
+    listener_->stop();
+    EXPECT_FALSE(listener_->running());
+    EXPECT_EQ(listener_->threadCount(), 0);
+}
+
+} // namespace
