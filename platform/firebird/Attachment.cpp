@@ -1,0 +1,193 @@
+#include "platform/firebird/Attachment.h"
+
+#include "platform/firebird/FbApi.h"
+
+#include <filesystem>
+#include <mutex>
+
+namespace platform::firebird {
+
+using namespace detail;
+
+namespace {
+
+std::mutex defaultMoneyMutex;
+MoneyColumns defaultMoney;
+
+MoneyColumns upperAll(const MoneyColumns& in)
+{
+    MoneyColumns out;
+    for (const auto& c : in)
+        out.insert(upper(c));
+    return out;
+}
+
+// The attach/create parameter block. The password goes only here.
+std::vector<unsigned char> buildDpb(const ConnectionParams& p, bool forCreate)
+{
+    Status st;
+    return guarded([&] {
+        Firebird::IXpbBuilder* b = util()->getXpbBuilder(&st, Firebird::IXpbBuilder::DPB, nullptr, 0);
+        if (!p.user.empty())
+            b->insertString(&st, isc_dpb_user_name, p.user.c_str());
+        if (!p.password.empty())
+            b->insertString(&st, isc_dpb_password, p.password.c_str());
+        b->insertString(&st, isc_dpb_lc_ctype, p.charset.empty() ? "UTF8" : p.charset.c_str());
+        if (!p.role.empty())
+            b->insertString(&st, isc_dpb_sql_role_name, p.role.c_str());
+        if (!isRemoteDatabase(p.database)) {
+            // A plain path always means the embedded engine, never a server
+            // that may happen to run on this machine.
+            b->insertString(&st, isc_dpb_config, "Providers=Engine12");
+        }
+        if (forCreate) {
+            b->insertInt(&st, isc_dpb_page_size, 8192);
+            b->insertInt(&st, isc_dpb_sql_dialect, 3);
+            b->insertString(&st, isc_dpb_set_db_charset, "UTF8");
+        }
+        std::vector<unsigned char> out(b->getBuffer(&st), b->getBuffer(&st) + b->getBufferLength(&st));
+        b->dispose();
+        return out;
+    });
+}
+
+} // namespace
+
+void setDefaultMoneyColumns(MoneyColumns columns)
+{
+    std::lock_guard lock(defaultMoneyMutex);
+    defaultMoney = upperAll(columns);
+}
+
+namespace detail {
+
+AttachmentImpl::~AttachmentImpl()
+{
+    close();
+}
+
+void AttachmentImpl::track(const std::shared_ptr<TransactionState>& s)
+{
+    std::erase_if(transactions, [](const auto& w) { return w.expired(); });
+    transactions.push_back(s);
+}
+
+void AttachmentImpl::rollbackActive() noexcept
+{
+    for (auto& w : transactions) {
+        if (auto s = w.lock(); s && s->tra) {
+            try {
+                Status st;
+                s->tra->rollback(&st);
+                s->tra = nullptr;   // released by the rollback
+            } catch (...) {
+            }
+            if (s->tra) {
+                s->tra->release();
+                s->tra = nullptr;
+            }
+        }
+    }
+    std::erase_if(transactions, [](const auto& w) { return w.expired(); });
+}
+
+void AttachmentImpl::close() noexcept
+{
+    if (!att)
+        return;
+    rollbackActive();
+    for (auto& w : transactions)
+        if (auto s = w.lock())
+            s->att = nullptr;
+    transactions.clear();
+    try {
+        Status st;
+        att->detach(&st);
+        att = nullptr;
+    } catch (...) {
+    }
+    if (att) {
+        att->release();
+        att = nullptr;
+    }
+    domains.clear();
+}
+
+} // namespace detail
+
+Attachment::Attachment() : d_(std::make_shared<AttachmentImpl>())
+{
+    std::lock_guard lock(defaultMoneyMutex);
+    d_->money = defaultMoney;
+}
+
+Attachment::~Attachment()
+{
+    close();
+}
+
+std::unique_ptr<Attachment> Attachment::open(const ConnectionParams& params)
+{
+    std::unique_ptr<Attachment> a(new Attachment());
+    a->d_->params = params;
+    a->d_->charsetId = charsetIdFor(params.charset.empty() ? "UTF8" : params.charset);
+    auto dpb = buildDpb(params, false);
+    Status st;
+    a->d_->att = guarded([&] {
+        return provider()->attachDatabase(&st, params.database.c_str(), static_cast<unsigned>(dpb.size()), dpb.data());
+    });
+    return a;
+}
+
+std::unique_ptr<Attachment> Attachment::create(const ConnectionParams& params)
+{
+    std::unique_ptr<Attachment> a(new Attachment());
+    a->d_->params = params;
+    a->d_->charsetId = charsetIdFor(params.charset.empty() ? "UTF8" : params.charset);
+    auto dpb = buildDpb(params, true);
+    Status st;
+    a->d_->att = guarded([&] {
+        return provider()->createDatabase(&st, params.database.c_str(), static_cast<unsigned>(dpb.size()), dpb.data());
+    });
+    return a;
+}
+
+std::unique_ptr<Attachment> Attachment::openOrCreate(const ConnectionParams& params, bool* created)
+{
+    if (created)
+        *created = false;
+    if (!isRemoteDatabase(params.database)) {
+        std::error_code ec;
+        if (!std::filesystem::exists(params.database, ec)) {
+            auto a = create(params);
+            if (created)
+                *created = true;
+            return a;
+        }
+    }
+    return open(params);
+}
+
+const ConnectionParams& Attachment::params() const { return d_->params; }
+bool Attachment::isOpen() const { return d_->att != nullptr; }
+void Attachment::close() { d_->close(); }
+void Attachment::rollbackActive() { d_->rollbackActive(); }
+
+bool Attachment::ping()
+{
+    if (!d_->att)
+        return false;
+    try {
+        Status st;
+        d_->att->ping(&st);
+        return true;
+    } catch (const Firebird::FbException&) {
+        return false;
+    }
+}
+
+void Attachment::setMoneyColumns(MoneyColumns columns) { d_->money = upperAll(columns); }
+const MoneyColumns& Attachment::moneyColumns() const { return d_->money; }
+void Attachment::clearCatalogCache() { d_->domains.clear(); }
+
+} // namespace platform::firebird

@@ -1,0 +1,65 @@
+// One open database attachment (a FireDAC connection in the original). Used
+// by one thread at a time; the pool hands attachments to request threads.
+//
+// The first attachment of the process prepares the embedded engine: when
+// FIREBIRD_LOCK is not set and the engine's default lock folder cannot be
+// used, a private lock folder under the temp folder is set before the engine
+// loads (see prepareEngine).
+#pragma once
+#include "platform/firebird/ConnectionParams.h"
+
+#include <memory>
+#include <set>
+#include <string>
+
+namespace platform::firebird {
+
+namespace detail { struct AttachmentImpl; }
+
+// Column names whose values are money whatever their domain ("VALOR_FRETE"
+// matches that column in every table, "CONHECIMENTO.VALOR" only there).
+// Compared without regard to case.
+using MoneyColumns = std::set<std::string>;
+
+// Sets the money columns every attachment opened afterwards starts with.
+void setDefaultMoneyColumns(MoneyColumns columns);
+
+// Gets the engine's process-wide settings ready; called by the first open or
+// create, callable earlier (before any other thread loads the client library).
+void prepareEngine();
+
+class Attachment {
+public:
+    // Opens an existing database. Throws FirebirdError.
+    static std::unique_ptr<Attachment> open(const ConnectionParams& params);
+    // Creates a new database (UTF8, page size 8192, dialect 3) and keeps it open.
+    static std::unique_ptr<Attachment> create(const ConnectionParams& params);
+    // Opens the database, creating it first when it is a local file that does not exist.
+    static std::unique_ptr<Attachment> openOrCreate(const ConnectionParams& params, bool* created = nullptr);
+
+    ~Attachment();   // rolls back what is still active, then detaches
+    Attachment(const Attachment&) = delete;
+    Attachment& operator=(const Attachment&) = delete;
+
+    const ConnectionParams& params() const;
+    bool isOpen() const;
+    // Rolls back every transaction still active and detaches; failures are absorbed.
+    void close();
+    // Rolls back every transaction still active on this attachment (the pool's clean-up).
+    void rollbackActive();
+    // True when the attachment still answers (the server or file is still there).
+    bool ping();
+
+    void setMoneyColumns(MoneyColumns columns);
+    const MoneyColumns& moneyColumns() const;
+    // Forgets the cached column domains (after DDL).
+    void clearCatalogCache();
+
+    detail::AttachmentImpl& impl() { return *d_; }
+
+private:
+    Attachment();
+    std::shared_ptr<detail::AttachmentImpl> d_;
+};
+
+} // namespace platform::firebird

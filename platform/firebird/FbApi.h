@@ -1,0 +1,87 @@
+// Private to the Firebird layer: the engine's OO API objects behind the
+// public classes. Nothing outside platform/firebird includes this header.
+#pragma once
+#include "platform/dataset/Dataset.h"
+#include "platform/firebird/Attachment.h"
+#include "platform/firebird/FirebirdError.h"
+
+#include <firebird/Interface.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform::firebird::detail {
+
+Firebird::IMaster* master();
+Firebird::IUtil* util();
+Firebird::IProvider* provider();
+
+// Firebird's message, SQLCODE, GDS code and SQLSTATE from a status vector.
+FirebirdError errorFrom(Firebird::IStatus* status);
+
+// A status for one group of calls; Firebird errors come out as FbException.
+class Status {
+public:
+    Status() : raw_(master()->getStatus()), wrapper_(raw_) {}
+    ~Status() { raw_->dispose(); }
+    Status(const Status&) = delete;
+    Status& operator=(const Status&) = delete;
+    Firebird::ThrowStatusWrapper* operator&() { return &wrapper_; }
+    Firebird::ThrowStatusWrapper* get() { return &wrapper_; }
+
+private:
+    Firebird::IStatus* raw_;
+    Firebird::ThrowStatusWrapper wrapper_;
+};
+
+// Runs f, turning Firebird's exceptions into FirebirdError.
+template <class F>
+decltype(auto) guarded(F&& f)
+{
+    try {
+        return f();
+    } catch (const Firebird::FbException& e) {
+        throw errorFrom(e.getStatus());
+    }
+}
+
+struct AttachmentImpl;
+
+struct TransactionState {
+    Firebird::ITransaction* tra = nullptr;
+    AttachmentImpl* att = nullptr;      // null once the attachment is closed
+    std::vector<unsigned char> tpb;
+};
+
+struct AttachmentImpl {
+    ConnectionParams params;
+    Firebird::IAttachment* att = nullptr;
+    MoneyColumns money;                 // upper case
+    // relation -> field -> domain (RDB$FIELD_SOURCE), filled on demand
+    std::map<std::string, std::map<std::string, std::string>> domains;
+    std::vector<std::weak_ptr<TransactionState>> transactions;
+    unsigned charsetId = 4;             // the attachment's character set (UTF8)
+
+    ~AttachmentImpl();
+    void rollbackActive() noexcept;
+    void close() noexcept;
+    void track(const std::shared_ptr<TransactionState>& s);
+};
+
+// Field kind of a column from its type, scale, sub-type and money rule.
+platform::dataset::FieldKind kindForType(unsigned sqlType, int scale, int subType, bool money);
+// Firebird's character set ids and the bytes per character of each.
+unsigned charsetIdFor(const std::string& name);
+int bytesPerChar(unsigned charsetId);
+std::string upper(std::string_view s);
+std::string trimRight(std::string s);
+
+// Encodes and decodes Firebird's date and time values.
+ISC_DATE encodeDate(const trandor::Date& d);
+trandor::Date decodeDate(ISC_DATE d);
+ISC_TIME encodeTime(const trandor::Time& t);
+trandor::Time decodeTime(ISC_TIME t);
+
+} // namespace platform::firebird::detail

@@ -1,0 +1,59 @@
+// The one error of the database layer: Firebird's own message (the status
+// vector formatted), its SQLCODE and GDS code, and, when a statement failed,
+// the statement and its parameter values for the query log (secret
+// parameters redacted).
+#pragma once
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace platform::firebird {
+
+// One parameter as it may appear in a query log.
+struct LoggedParam {
+    std::string name;    // "NAME" for named parameters, "1", "2"... for positional ones
+    std::string value;   // value as text; "NULL"; "***" when secret
+};
+
+class FirebirdError : public std::runtime_error {
+public:
+    explicit FirebirdError(const std::string& message, int sqlCode = 0, intptr_t gdsCode = 0,
+                           std::string sqlState = {});
+
+    int sqlCode() const { return sqlCode_; }
+    // A row locked by another transaction (after the lock time-out) or an
+    // update conflict: worth retrying later, not a fault of the statement.
+    bool isLockConflict() const;
+    intptr_t gdsCode() const { return gdsCode_; }
+    const std::string& sqlState() const { return sqlState_; }
+
+    // The statement that failed (empty when the failure was not a statement's).
+    const std::string& sql() const { return sql_; }
+    const std::vector<LoggedParam>& params() const { return params_; }
+    void setStatement(std::string sql, std::vector<LoggedParam> params);
+
+    // "NAME = value" lines, one per parameter, in order (the query log's parameter file).
+    std::string paramsText() const;
+
+private:
+    int sqlCode_;
+    intptr_t gdsCode_;
+    std::string sqlState_;
+    std::string sql_;
+    std::vector<LoggedParam> params_;
+};
+
+// Well-known GDS codes callers test for.
+namespace gds {
+constexpr intptr_t lockConflict = 335544345;   // isc_lock_conflict
+constexpr intptr_t deadlock = 335544336;       // isc_deadlock
+constexpr intptr_t uniqueKey = 335544665;      // isc_unique_key_violation
+constexpr intptr_t foreignKey = 335544466;     // isc_foreign_key
+constexpr intptr_t notNull = 335544347;        // isc_not_valid
+constexpr intptr_t ioError = 335544344;        // isc_io_error (database file missing, ...)
+constexpr intptr_t lockTimeout = 335544510;    // isc_lock_timeout
+constexpr intptr_t updateConflict = 335544451; // isc_update_conflict
+} // namespace gds
+
+} // namespace platform::firebird

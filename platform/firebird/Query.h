@@ -1,0 +1,95 @@
+// A prepared statement in a transaction (FireDAC's query). Parameters are
+// written ":NAME" (the same name may appear several times; names compared
+// without regard to case) or "?" (positional, numbered from 0); one
+// statement uses one style. Values are platform::dataset::Value; a text
+// value given to a BLOB parameter is written as a blob (text or binary
+// bytes). Results come back as a platform::dataset::Dataset whose field
+// kinds follow the columns' types and domains (a column of a D_MONEY...
+// domain, or named among the attachment's money columns, is Money).
+//
+// Every failure throws FirebirdError carrying the statement and its
+// parameter values, with the values of parameters marked secret redacted.
+#pragma once
+#include "platform/dataset/Dataset.h"
+#include "platform/firebird/FirebirdError.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::firebird {
+
+class Transaction;
+
+class Query {
+public:
+    using Value = platform::dataset::Value;
+
+    // Prepares the statement; throws FirebirdError on a bad statement.
+    Query(Transaction& transaction, std::string_view sql);
+    ~Query();
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    const std::string& sql() const;          // as given
+    const std::string& preparedSql() const;  // with every parameter as "?"
+
+    // Parameters: distinct names in order of first appearance; empty for "?" statements.
+    std::vector<std::string> paramNames() const;
+    int paramCount() const;                  // distinct parameters
+    bool hasParam(std::string_view name) const;
+
+    // Setting an unknown parameter throws FirebirdError. A parameter never set is NULL.
+    Query& set(std::string_view name, Value value);
+    Query& set(int position, Value value);
+    Query& setNull(std::string_view name) { return set(name, Value{}); }
+    Query& setString(std::string_view name, std::string v) { return set(name, Value{std::move(v)}); }
+    Query& setInteger(std::string_view name, int64_t v) { return set(name, Value{v}); }
+    Query& setFloat(std::string_view name, double v) { return set(name, Value{v}); }
+    Query& setBoolean(std::string_view name, bool v) { return set(name, Value{v}); }
+    Query& setCurrency(std::string_view name, trandor::Currency v) { return set(name, Value{v}); }
+    Query& setDate(std::string_view name, trandor::Date v) { return set(name, Value{v}); }
+    Query& setTime(std::string_view name, trandor::Time v) { return set(name, Value{v}); }
+    Query& setDateTime(std::string_view name, trandor::DateTime v) { return set(name, Value{v}); }
+    Query& setBlob(std::string_view name, std::string bytes) { return set(name, Value{std::move(bytes)}); }
+    void clearParams();                      // every parameter back to NULL
+
+    // A secret parameter's value never reaches an error or a log ("***").
+    void markSecret(std::string_view name);
+
+    // Runs a statement that returns no cursor (INSERT/UPDATE/DELETE/DDL/
+    // EXECUTE PROCEDURE, INSERT ... RETURNING). Answers the rows affected.
+    // The row of a RETURNING clause is then available through returned().
+    uint64_t execute();
+    // The RETURNING row of the last execute (one row, or an empty dataset).
+    platform::dataset::Dataset& returned();
+    // Shortcut: a column of the RETURNING row (NULL when there is none).
+    Value returnedValue(std::string_view column);
+
+    // Runs a SELECT (or a RETURNING/EXECUTE PROCEDURE statement) and reads
+    // every row into a new dataset, in Browse state on the first row.
+    platform::dataset::Dataset open(std::string datasetName = {});
+    // The first column of the first row (NULL when there is no row).
+    Value scalar();
+
+    // The parameters as a query log shows them (secret values redacted).
+    std::vector<LoggedParam> loggedParams() const;
+
+    struct Impl;
+private:
+    std::unique_ptr<Impl> d_;
+};
+
+// Splits ":NAME" parameters out of an SQL text, outside quoted texts,
+// quoted identifiers and comments. Answers the text with each parameter
+// replaced by "?" and the name (upper case) of each occurrence in order.
+// Throws FirebirdError when ":NAME" and "?" are mixed.
+struct ParsedSql {
+    std::string sql;
+    std::vector<std::string> occurrences;   // per "?", the parameter name; "" for a positional one
+};
+ParsedSql parseParameters(std::string_view sql);
+
+} // namespace platform::firebird

@@ -1,0 +1,246 @@
+#include "platform/firebird/ScriptRunner.h"
+
+#include "platform/firebird/Attachment.h"
+#include "platform/firebird/FbApi.h"
+#include "platform/firebird/Transaction.h"
+
+#include <cctype>
+#include <sstream>
+
+namespace platform::firebird {
+
+using namespace detail;
+
+namespace {
+
+bool isSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+bool identChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$'; }
+
+char closingDelimiter(char open)
+{
+    switch (open) {
+    case '(': return ')';
+    case '[': return ']';
+    case '{': return '}';
+    case '<': return '>';
+    default: return open;
+    }
+}
+
+// Leading blanks and comments off; answers how many chars were dropped.
+size_t skipLeading(std::string_view s)
+{
+    size_t i = 0;
+    while (i < s.size()) {
+        if (isSpace(s[i])) { ++i; continue; }
+        if (s.substr(i, 2) == "--") {
+            auto e = s.find('\n', i);
+            i = e == std::string_view::npos ? s.size() : e + 1;
+            continue;
+        }
+        if (s.substr(i, 2) == "/*") {
+            auto e = s.find("*/", i + 2);
+            i = e == std::string_view::npos ? s.size() : e + 2;
+            continue;
+        }
+        break;
+    }
+    return i;
+}
+
+std::vector<std::string> words(std::string_view s, size_t max)
+{
+    std::vector<std::string> out;
+    std::istringstream in{std::string(s)};
+    std::string w;
+    while (out.size() < max && in >> w)
+        out.push_back(upper(w));
+    return out;
+}
+
+// isql's own settings: nothing to do against the database.
+bool clientOnlySetting(const std::vector<std::string>& w)
+{
+    if (w.size() < 2 || w[0] != "SET")
+        return false;
+    static const char* const names[] = {"NAMES", "ECHO", "BAIL", "LIST", "COUNT", "HEADING", "PLAN", "PLANONLY",
+                                        "STATS", "TIME", "BLOBDISPLAY", "BLOB", "WARNINGS", "WNG", "ROWCOUNT",
+                                        "SQLDA_DISPLAY", "EXPLAIN", "AUTOTERM", "TERMINATOR"};
+    if (w[1] == "SQL" && w.size() >= 3 && w[2] == "DIALECT")
+        return true;
+    for (const char* n : names)
+        if (w[1] == n)
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::vector<ScriptStatement> splitScript(std::string_view script)
+{
+    std::vector<ScriptStatement> out;
+    std::string term = ";";
+    size_t i = 0, n = script.size(), start = 0;
+    int line = 1, startLine = 1;
+
+    auto unterminated = [&](const char* what, int at) {
+        throw FirebirdError(std::string("unterminated ") + what + " starting at line " + std::to_string(at) +
+                            " of the script");
+    };
+    auto advance = [&](size_t to) {
+        for (; i < to && i < n; ++i)
+            if (script[i] == '\n')
+                ++line;
+    };
+    auto finish = [&](size_t end) {
+        std::string_view raw = script.substr(start, end - start);
+        size_t lead = skipLeading(raw);
+        // line of the first real character
+        int stmtLine = startLine;
+        for (size_t k = 0; k < lead; ++k)
+            if (raw[k] == '\n')
+                ++stmtLine;
+        std::string text(raw.substr(lead));
+        while (!text.empty() && isSpace(text.back()))
+            text.pop_back();
+        if (text.empty())
+            return;
+        auto w = words(text, 3);
+        if (w.size() >= 2 && w[0] == "SET" && w[1] == "TERM") {
+            if (w.size() < 3)
+                throw FirebirdError("SET TERM without a terminator at line " + std::to_string(stmtLine) + " of the script");
+            std::istringstream in(text);
+            std::string a, b;
+            in >> a >> b >> term;
+            return;
+        }
+        out.push_back({std::move(text), stmtLine});
+    };
+
+    while (i < n) {
+        char c = script[i];
+        if (script.compare(i, term.size(), term) == 0) {
+            const size_t termSize = term.size();   // finish() may change the terminator
+            finish(i);
+            advance(i + termSize);
+            start = i;
+            startLine = line;
+            continue;
+        }
+        if (c == '\'' || c == '"') {
+            int at = line;
+            size_t j = i + 1;
+            for (;;) {
+                if (j >= n)
+                    unterminated(c == '\'' ? "quoted text" : "quoted name", at);
+                if (script[j] == c) {
+                    if (j + 1 < n && script[j + 1] == c) { j += 2; continue; }
+                    break;
+                }
+                ++j;
+            }
+            advance(j + 1);
+        } else if ((c == 'q' || c == 'Q') && i + 2 < n && script[i + 1] == '\'' && (i == 0 || !identChar(script[i - 1]))) {
+            int at = line;
+            char close = closingDelimiter(script[i + 2]);
+            size_t j = i + 3;
+            while (j + 1 < n && !(script[j] == close && script[j + 1] == '\''))
+                ++j;
+            if (j + 1 >= n)
+                unterminated("quoted text", at);
+            advance(j + 2);
+        } else if (c == '-' && i + 1 < n && script[i + 1] == '-') {
+            auto e = script.find('\n', i);
+            advance(e == std::string_view::npos ? n : e);
+        } else if (c == '/' && i + 1 < n && script[i + 1] == '*') {
+            int at = line;
+            auto e = script.find("*/", i + 2);
+            if (e == std::string_view::npos)
+                unterminated("comment", at);
+            advance(e + 2);
+        } else {
+            advance(i + 1);
+        }
+    }
+    finish(n);
+    return out;
+}
+
+std::size_t runScript(Transaction& tx, std::string_view script, ScriptOptions options)
+{
+    const auto statements = splitScript(script);   // checks the whole text first
+    bool autoDdl = options.autoDdl;
+    std::size_t executed = 0;
+    for (const auto& s : statements) {
+        auto w = words(s.text, 3);
+        if (w.empty())
+            continue;
+        if ((w[0] == "COMMIT") && (w.size() == 1 || w[1] == "WORK")) {
+            tx.checkpoint();
+            continue;
+        }
+        if ((w[0] == "ROLLBACK") && (w.size() == 1 || w[1] == "WORK")) {
+            tx.rollback();
+            tx.start();
+            continue;
+        }
+        if (w.size() >= 2 && w[0] == "SET" && w[1] == "AUTODDL") {
+            autoDdl = w.size() < 3 || w[2] != "OFF";
+            continue;
+        }
+        if (clientOnlySetting(w))
+            continue;
+        if ((w[0] == "CREATE" && w.size() >= 2 && (w[1] == "DATABASE" || w[1] == "SCHEMA")) || w[0] == "CONNECT") {
+            FirebirdError e("line " + std::to_string(s.line) + " of the script: " + w[0] + " cannot run inside a script");
+            e.setStatement(s.text, {});
+            throw e;
+        }
+        try {
+            auto& state = tx.state();
+            if (!state.att || !state.att->att)
+                throw FirebirdError("the database connection is closed");
+            if (!state.tra)
+                throw FirebirdError("the transaction is not active");
+            Status st;
+            unsigned type = guarded([&] {
+                Firebird::IStatement* stmt =
+                    state.att->att->prepare(&st, state.tra, 0, s.text.c_str(), 3, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+                struct Release { Firebird::IStatement* s; ~Release() { s->release(); } } rel{stmt};
+                unsigned t = stmt->getType(&st);
+                Firebird::IMessageMetadata* outMeta = stmt->getOutputMetadata(&st);
+                struct ReleaseMeta { Firebird::IMessageMetadata* m; ~ReleaseMeta() { m->release(); } } relMeta{outMeta};
+                if (stmt->getFlags(&st) & Firebird::IStatement::FLAG_HAS_CURSOR) {
+                    std::vector<unsigned char> buf(outMeta->getMessageLength(&st));
+                    Firebird::IResultSet* rs = stmt->openCursor(&st, state.tra, nullptr, nullptr, outMeta, 0);
+                    try {
+                        while (rs->fetchNext(&st, buf.data()) == Firebird::IStatus::RESULT_OK) {
+                        }
+                        rs->close(&st);
+                    } catch (...) {
+                        rs->release();
+                        throw;
+                    }
+                } else {
+                    unsigned outCount = outMeta->getCount(&st);
+                    std::vector<unsigned char> buf(outCount ? outMeta->getMessageLength(&st) : 0);
+                    stmt->execute(&st, state.tra, nullptr, nullptr, outCount ? outMeta : nullptr,
+                                  outCount ? buf.data() : nullptr);
+                }
+                return t;
+            });
+            ++executed;
+            if (type == isc_info_sql_stmt_ddl) {
+                tx.attachment().clearCatalogCache();
+                if (autoDdl)
+                    tx.checkpoint();
+            }
+        } catch (FirebirdError& e) {
+            if (e.sql().empty())
+                e.setStatement(s.text, {});
+            throw;
+        }
+    }
+    return executed;
+}
+
+} // namespace platform::firebird

@@ -1,0 +1,150 @@
+#include "platform/firebird/ConnectionPool.h"
+#include "platform/firebird/FirebirdError.h"
+#include "platform/firebird/Query.h"
+
+#include "FirebirdFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
+#include <thread>
+
+using namespace platform::firebird;
+using namespace std::chrono_literals;
+
+namespace {
+
+class PoolTest : public fbtest::FirebirdTest {
+protected:
+    void SetUp() override
+    {
+        FirebirdTest::SetUp();
+        script("CREATE TABLE LOG (ID INTEGER, ORIGEM VARCHAR(20));");
+        att.reset();   // the pool opens its own
+    }
+
+    int64_t count(ConnectionPool& pool)
+    {
+        auto lease = pool.take();
+        Transaction tx(*lease);
+        Query q(tx, "SELECT COUNT(*) FROM LOG");
+        return std::get<int64_t>(q.scalar());
+    }
+};
+
+TEST_F(PoolTest, TwoThreadsWorkOnTwoAttachmentsAtOnce)
+{
+    ConnectionPool pool(params, {.maxSize = 2, .waitTimeout = 10s});
+    std::promise<void> bothHold;
+    std::shared_future<void> go = bothHold.get_future().share();
+    std::atomic<int> holding{0};
+
+    auto work = [&](const std::string& origin) {
+        auto lease = pool.take();
+        Transaction tx(*lease);
+        for (int i = 0; i < 50; ++i) {
+            Query q(tx, "INSERT INTO LOG (ID, ORIGEM) VALUES (:ID, :ORIGEM)");
+            q.setInteger("ID", i).setString("ORIGEM", origin);
+            q.execute();
+        }
+        // both threads hold an attachment with uncommitted work at the same time
+        if (++holding == 2)
+            bothHold.set_value();
+        go.wait();
+        tx.commit();
+    };
+    auto a = std::async(std::launch::async, work, "a");
+    auto b = std::async(std::launch::async, work, "b");
+    ASSERT_EQ(go.wait_for(20s), std::future_status::ready);
+    a.get();
+    b.get();
+    EXPECT_EQ(pool.leasedCount(), 0u);
+    EXPECT_EQ(pool.idleCount(), 2u);
+    EXPECT_EQ(count(pool), 100);
+}
+
+TEST_F(PoolTest, AReturnedAttachmentIsRolledBackAndReused)
+{
+    ConnectionPool pool(params, {.maxSize = 1, .waitTimeout = 5s});
+    Attachment* first = nullptr;
+    {
+        auto lease = pool.take();
+        first = lease.get();
+        auto tx = std::make_unique<Transaction>(*lease);
+        Query(*tx, "INSERT INTO LOG (ID) VALUES (1)").execute();
+        lease.release();   // given back while the transaction is still active
+        EXPECT_FALSE(tx->active());
+    }
+    auto lease = pool.take();
+    EXPECT_EQ(lease.get(), first);
+    Transaction tx(*lease);
+    Query q(tx, "SELECT COUNT(*) FROM LOG");
+    EXPECT_EQ(std::get<int64_t>(q.scalar()), 0);
+}
+
+TEST_F(PoolTest, AFullPoolMakesTakersWaitAndTimesOut)
+{
+    ConnectionPool pool(params, {.maxSize = 1, .waitTimeout = 300ms});
+    auto held = pool.take();
+    EXPECT_THROW(pool.take(), FirebirdError);
+
+    auto waiter = std::async(std::launch::async, [&] { return pool.take().get() != nullptr; });
+    std::this_thread::sleep_for(50ms);
+    held.release();
+    EXPECT_TRUE(waiter.get());
+}
+
+TEST_F(PoolTest, DrainClosesEverythingAndHoldsTakersUntilItEnds)
+{
+    ConnectionPool pool(params, {.maxSize = 3, .waitTimeout = 5s});
+    {
+        auto a = pool.take();
+        auto b = pool.take();
+    }
+    EXPECT_EQ(pool.idleCount(), 2u);
+
+    // A lease still out makes the drain wait, then fail when it does not come back.
+    {
+        auto out = pool.take();
+        EXPECT_THROW(pool.drain(100ms), FirebirdError);
+        EXPECT_FALSE(pool.drained());
+    }
+
+    std::atomic<bool> gotOne{false};
+    std::future<void> taker;
+    {
+        auto guard = pool.drain(1s);
+        EXPECT_TRUE(pool.drained());
+        EXPECT_EQ(pool.idleCount(), 0u);
+        // No attachment of the pool is left on the database.
+        {
+            auto solo = Attachment::open(params);
+            Transaction tx(*solo);
+            Query q(tx, "SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0 "
+                        "AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION");
+            EXPECT_EQ(std::get<int64_t>(q.scalar()), 0);
+        }
+        taker = std::async(std::launch::async, [&] {
+            auto lease = pool.take();
+            gotOne = true;
+        });
+        std::this_thread::sleep_for(200ms);
+        EXPECT_FALSE(gotOne.load());
+    }
+    taker.get();
+    EXPECT_TRUE(gotOne.load());
+    EXPECT_FALSE(pool.drained());
+}
+
+TEST_F(PoolTest, AMissingDatabaseFailsTheTakeAndFreesTheSlot)
+{
+    ConnectionParams missing = params;
+    missing.database = (dir / "nao_existe.fdb").string();
+    ConnectionPool pool(missing, {.maxSize = 1, .waitTimeout = 200ms});
+    EXPECT_THROW(pool.take(), FirebirdError);
+    EXPECT_THROW(pool.take(), FirebirdError);   // not a time-out: the slot came back
+    EXPECT_EQ(pool.leasedCount(), 0u);
+}
+
+} // namespace
