@@ -1,0 +1,191 @@
+// The maker's helper routines: error reporting hook, number reading,
+// fixed-width fields and the reversible encoding of remembered values.
+#include "common/Quorvel.h"
+
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <vector>
+
+#include "common/Cp1252.h"
+
+namespace trandor {
+
+namespace {
+
+std::mutex gHandlerMutex;
+std::shared_ptr<const TrataErroHandler> gHandler;
+
+void report(std::string_view mensagem, const std::string& detalhe) noexcept
+{
+    try {
+        std::shared_ptr<const TrataErroHandler> h;
+        {
+            std::lock_guard lock(gHandlerMutex);
+            h = gHandler;
+        }
+        const std::string msg(mensagem);
+        if (h && *h) {
+            (*h)(msg, detalhe);
+            return;
+        }
+        std::fprintf(stderr, "%s%s%s\n", msg.c_str(), detalhe.empty() ? "" : ": ", detalhe.c_str());
+    } catch (...) {
+        // Reporting an error must never raise into the handler that called it.
+        std::fputs("erro ao relatar erro\n", stderr);
+    }
+}
+
+// Character positions (code points) of a UTF-8 text: byte offset of each.
+std::vector<size_t> charOffsets(std::string_view s)
+{
+    std::vector<size_t> out;
+    size_t pos = 0;
+    while (pos < s.size()) {
+        out.push_back(pos);
+        decodeUtf8(s, pos);
+    }
+    return out;
+}
+
+constexpr char kB64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+unsigned char mask(size_t i)
+{
+    return static_cast<unsigned char>(0xA5 + 31 * i);
+}
+
+} // namespace
+
+void SetTrataErroHandler(TrataErroHandler handler)
+{
+    auto p = handler ? std::make_shared<const TrataErroHandler>(std::move(handler)) : nullptr;
+    std::lock_guard lock(gHandlerMutex);
+    gHandler = std::move(p);
+}
+
+std::string TextoDaExcecao(std::exception_ptr e)
+{
+    if (!e) return {};
+    try {
+        std::rethrow_exception(e);
+    } catch (const std::exception& ex) {
+        return ex.what();
+    } catch (...) {
+        return "Exceção desconhecida";
+    }
+}
+
+void TrataErro(std::string_view mensagem)
+{
+    report(mensagem, {});
+}
+
+void TrataErro(std::string_view mensagem, const std::exception& e)
+{
+    std::string detalhe;
+    try { detalhe = e.what(); } catch (...) {}
+    report(mensagem, detalhe);
+}
+
+void TrataErro(std::string_view mensagem, std::exception_ptr e)
+{
+    std::string detalhe;
+    try { detalhe = TextoDaExcecao(e); } catch (...) {}
+    report(mensagem, detalhe);
+}
+
+Currency StrToFloatDef(std::string_view texto, double padrao)
+{
+    if (auto v = Currency::parse(texto)) return *v;
+    try {
+        return Currency::fromDouble(padrao);
+    } catch (const std::out_of_range&) {
+        return Currency{};
+    }
+}
+
+std::string AlignText(std::string_view texto, int largura, std::string_view preenchimento, std::string_view lado)
+{
+    if (largura <= 0) return {};
+    const std::vector<size_t> offs = charOffsets(texto);
+    const size_t width = static_cast<size_t>(largura);
+    if (offs.size() >= width)
+        return std::string(texto.substr(0, offs.size() == width ? texto.size() : offs[width]));
+
+    std::string_view fill = preenchimento.empty() ? std::string_view(" ") : preenchimento;
+    const std::vector<size_t> fillOffs = charOffsets(fill);
+    const size_t missing = width - offs.size();
+    std::string pad;
+    for (size_t i = 0; i < missing; ++i) {
+        const size_t k = i % fillOffs.size();
+        const size_t end = k + 1 < fillOffs.size() ? fillOffs[k + 1] : fill.size();
+        pad.append(fill.substr(fillOffs[k], end - fillOffs[k]));
+    }
+    const bool right = !lado.empty() && (lado.front() == 'R' || lado.front() == 'r');
+    return right ? pad + std::string(texto) : std::string(texto) + pad;
+}
+
+std::string Converte(std::string_view texto, int tamanho)
+{
+    if (tamanho >= 0) {
+        const std::vector<size_t> offs = charOffsets(texto);
+        if (static_cast<size_t>(tamanho) < offs.size()) texto = texto.substr(0, offs[tamanho]);
+    }
+    std::string bytes(texto);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(static_cast<unsigned char>(bytes[i]) ^ mask(i));
+
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        unsigned v = static_cast<unsigned char>(bytes[i]) << 16;
+        if (i + 1 < bytes.size()) v |= static_cast<unsigned char>(bytes[i + 1]) << 8;
+        if (i + 2 < bytes.size()) v |= static_cast<unsigned char>(bytes[i + 2]);
+        out += kB64[(v >> 18) & 63];
+        out += kB64[(v >> 12) & 63];
+        out += i + 1 < bytes.size() ? kB64[(v >> 6) & 63] : '=';
+        out += i + 2 < bytes.size() ? kB64[v & 63] : '=';
+    }
+    return out;
+}
+
+std::string Desconverte(std::string_view texto, int tamanho)
+{
+    if (tamanho >= 0 && static_cast<size_t>(tamanho) < texto.size()) texto = texto.substr(0, tamanho);
+    if (texto.size() % 4 != 0) throw std::invalid_argument("texto codificado inválido");
+    auto value = [](char c) -> int {
+        if (c >= 'A' && c <= 'Z') return c - 'A';
+        if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+        if (c >= '0' && c <= '9') return c - '0' + 52;
+        if (c == '+') return 62;
+        if (c == '/') return 63;
+        return -1;
+    };
+    std::string bytes;
+    for (size_t i = 0; i < texto.size(); i += 4) {
+        const bool last = i + 4 == texto.size();
+        int pads = 0;
+        unsigned v = 0;
+        for (size_t k = 0; k < 4; ++k) {
+            const char c = texto[i + k];
+            int d;
+            if (c == '=' && last && k >= 2) {
+                d = 0;
+                ++pads;
+            } else {
+                d = value(c);
+                if (d < 0 || pads > 0) throw std::invalid_argument("texto codificado inválido");
+            }
+            v = (v << 6) | static_cast<unsigned>(d);
+        }
+        bytes += static_cast<char>((v >> 16) & 0xFF);
+        if (pads < 2) bytes += static_cast<char>((v >> 8) & 0xFF);
+        if (pads < 1) bytes += static_cast<char>(v & 0xFF);
+    }
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(static_cast<unsigned char>(bytes[i]) ^ mask(i));
+    if (!isValidUtf8(bytes)) throw std::invalid_argument("texto codificado inválido");
+    return bytes;
+}
+
+} // namespace trandor
