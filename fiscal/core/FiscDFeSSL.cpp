@@ -1,0 +1,129 @@
+#include "fiscal/core/FiscDFeSSL.h"
+#include "fiscal/core/FiscCifra.h"
+#include "fiscal/core/FiscSSLXml.h"
+
+namespace fisc {
+
+void TDFeSSL::Alterou() {
+    std::lock_guard lk(mtx_);
+    certificado_.reset();
+}
+
+void TDFeSSL::SetURLPFX(const std::string& v) {
+    if (v != urlPFX_) { urlPFX_ = v; Alterou(); }
+}
+void TDFeSSL::SetArquivoPFX(const std::string& v) {
+    if (v != arquivoPFX_) { arquivoPFX_ = v; Alterou(); }
+}
+void TDFeSSL::SetDadosPFX(const std::string& v) {
+    if (v != dadosPFX_) { dadosPFX_ = v; Alterou(); }
+}
+void TDFeSSL::SetNumeroSerie(const std::string& v) {
+    if (v != numeroSerie_) { numeroSerie_ = v; Alterou(); }
+}
+void TDFeSSL::SetPastaCertificados(const std::string& v) {
+    if (v != pastaCertificados_) { pastaCertificados_ = v; Alterou(); }
+}
+void TDFeSSL::SetSenha(const std::string& v) {
+    if (v == Senha())
+        return;
+    chaveEmbaralhamento_ = NovaChaveEmbaralhamento();
+    senhaEmbaralhada_ = EmbaralharTexto(v, chaveEmbaralhamento_);
+    Alterou();
+}
+
+std::string TDFeSSL::Senha() const { return EmbaralharTexto(senhaEmbaralhada_, chaveEmbaralhamento_); }
+
+bool TDFeSSL::CertificadoConfigurado() const {
+    return !numeroSerie_.empty() || !dadosPFX_.empty() || !arquivoPFX_.empty() || !urlPFX_.empty();
+}
+
+void TDFeSSL::CarregarCertificado() {
+    std::unique_ptr<TCertificadoPFX> c;
+    if (!dadosPFX_.empty()) {
+        c = TCertificadoPFX::CarregarDados(dadosPFX_, Senha());
+    } else if (!arquivoPFX_.empty()) {
+        c = TCertificadoPFX::CarregarArquivo(arquivoPFX_, Senha());
+    } else if (!urlPFX_.empty()) {
+        auto r = ObterHttps(urlPFX_, ArquivoCA, TimeOut);
+        if (r.InternalErrorCode != 0 || r.HTTPResultCode / 100 != 2)
+            throw EFiscSSLException("Erro ao baixar o certificado de " + urlPFX_ +
+                                    (r.Erro.empty() ? "" : ": " + r.Erro));
+        c = TCertificadoPFX::CarregarDados(r.Corpo, Senha());
+    } else if (!numeroSerie_.empty()) {
+        if (pastaCertificados_.empty())
+            throw EFiscSSLException("Pasta de certificados não informada para o número de série " + numeroSerie_);
+        c = CarregarCertificadoPorNumeroSerie(pastaCertificados_, numeroSerie_, Senha());
+    } else {
+        throw EFiscSSLException("Certificado não informado");
+    }
+    std::lock_guard lk(mtx_);
+    certificado_ = std::move(c);
+}
+
+void TDFeSSL::CarregarCertificadoSeNecessario() {
+    if (!CertificadoCarregado())
+        CarregarCertificado();
+}
+
+void TDFeSSL::DescarregarCertificado() { Alterou(); }
+
+bool TDFeSSL::CertificadoCarregado() const { return certificado_ != nullptr; }
+
+const TCertificadoPFX& TDFeSSL::Certificado() {
+    CarregarCertificadoSeNecessario();
+    return *certificado_;
+}
+
+const TDadosCertificado& TDFeSSL::DadosCertificado() { return Certificado().Dados(); }
+
+std::string TDFeSSL::Assinar(const std::string& conteudoXML, const std::string& docElement,
+                             const std::string& infElement, const std::string& signatureNode,
+                             const std::string& selectionNamespaces, const std::string& idSignature) {
+    std::string xml = conteudoXML;
+    if (OnAntesDeAssinar)
+        OnAntesDeAssinar(xml, docElement, infElement, signatureNode, selectionNamespaces, idSignature);
+    return AssinarXml(xml, docElement, infElement, Certificado(), SSLDgst, idSignature);
+}
+
+bool TDFeSSL::VerificarAssinatura(const std::string& conteudoXML, std::string& msgErro,
+                                  const std::string& infElement) {
+    return VerificarAssinaturaXml(conteudoXML, msgErro, infElement);
+}
+
+bool TDFeSSL::Validar(const std::string& conteudoXML, const std::string& arqSchema, std::string& msgErro) {
+    return ValidarXmlSchema(conteudoXML, arqSchema, msgErro);
+}
+
+std::string TDFeSSL::Enviar(const std::string& conteudoXML, const std::string& url, const std::string& soapAction,
+                            const std::string& mimeType, const std::string& authorizationHeader,
+                            bool validateReturnCode) {
+    TRequisicaoHttp req;
+    req.URL = url;
+    req.Dados = conteudoXML;
+    req.SoapAction = soapAction;
+    req.MimeType = mimeType;
+    req.AuthorizationHeader = authorizationHeader;
+    req.ArquivoCA = ArquivoCA;
+    req.ProxyHost = ProxyHost;
+    req.ProxyPort = ProxyPort;
+    req.ProxyUser = ProxyUser;
+    req.ProxyPass = ProxyPass;
+    req.TimeOut = TimeOut;
+    req.SSLType = SSLType;
+    if (CertificadoConfigurado())
+        req.Certificado = &Certificado();
+    httpResultCode_ = 0;
+    internalErrorCode_ = 0;
+    TRespostaHttp r = PostarHttps(req);
+    httpResultCode_ = r.HTTPResultCode;
+    internalErrorCode_ = r.InternalErrorCode;
+    if (r.InternalErrorCode != 0)
+        throw EFiscSSLException("Erro de comunicação com " + url + ": " + r.Erro);
+    if (validateReturnCode && (r.HTTPResultCode < 200 || r.HTTPResultCode > 299))
+        throw EFiscSSLException("Erro HTTP: " + std::to_string(r.HTTPResultCode) + " " + url +
+                                (r.Corpo.empty() ? "" : "\r\n" + r.Corpo));
+    return r.Corpo;
+}
+
+} // namespace fisc

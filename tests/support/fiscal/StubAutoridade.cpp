@@ -1,0 +1,123 @@
+#include "tests/support/fiscal/StubAutoridade.h"
+
+#include <httplib.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+
+#include <chrono>
+#include <regex>
+#include <stdexcept>
+
+namespace trandor::test {
+
+namespace {
+
+std::string acaoDe(const httplib::Request& req) {
+    std::string ct = req.get_header_value("Content-Type");
+    auto p = ct.find("action=");
+    if (p != std::string::npos) {
+        std::string a = ct.substr(p + 7);
+        auto fim = a.find(';');
+        if (fim != std::string::npos)
+            a = a.substr(0, fim);
+        if (a.size() >= 2 && a.front() == '"' && a.back() == '"')
+            a = a.substr(1, a.size() - 2);
+        return a;
+    }
+    std::string s = req.get_header_value("SOAPAction");
+    if (s.size() >= 2 && s.front() == '"' && s.back() == '"')
+        s = s.substr(1, s.size() - 2);
+    return s;
+}
+
+std::string sujeitoCliente(const httplib::Request& req) {
+    if (!req.ssl)
+        return {};
+    X509* c = SSL_get_peer_certificate(const_cast<SSL*>(req.ssl));
+    if (!c)
+        return {};
+    char buf[512];
+    X509_NAME_oneline(X509_get_subject_name(c), buf, sizeof buf);
+    X509_free(c);
+    return buf;
+}
+
+} // namespace
+
+std::string StubAutoridade::preencher(const std::string& modelo, const std::string& requisicao) {
+    static const std::regex marca(R"(\{\{([A-Za-z0-9_]+)\}\})");
+    std::string r;
+    auto inicio = modelo.cbegin();
+    for (std::sregex_iterator it(modelo.begin(), modelo.end(), marca), fim; it != fim; ++it) {
+        r.append(inicio, modelo.cbegin() + it->position());
+        std::regex elem("<(?:[A-Za-z0-9_]+:)?" + (*it)[1].str() + R"((?:\s[^>]*)?>([^<]*)<)");
+        std::smatch m;
+        if (std::regex_search(requisicao, m, elem))
+            r += m[1].str();
+        inicio = modelo.cbegin() + it->position() + it->length();
+    }
+    r.append(inicio, modelo.cend());
+    return r;
+}
+
+StubAutoridade::StubAutoridade(const TestPki& pki) {
+    srv_ = std::make_unique<httplib::SSLServer>(pki.serverCertPem().c_str(), pki.serverKeyPem().c_str(),
+                                                pki.caPem().c_str());
+    if (!srv_->is_valid())
+        throw std::runtime_error("StubAutoridade: TLS set-up failed");
+    srv_->Post(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
+        StubRequest r{req.path, acaoDe(req), req.get_header_value("Content-Type"),
+                      req.get_header_value("Authorization"), req.body, sujeitoCliente(req)};
+        std::lock_guard lk(mtx_);
+        recebidas_.push_back(r);
+        auto it = rotas_.find({r.path, r.soapAction});
+        if (it == rotas_.end())
+            it = rotas_.find({r.path, ""});
+        if (it == rotas_.end()) {
+            res.status = 404;
+            res.set_content("sem rota para " + r.path + " " + r.soapAction, "text/plain");
+            return;
+        }
+        res.status = it->second.status;
+        res.set_content(preencher(it->second.resposta, r.body), it->second.contentType.c_str());
+    });
+    port_ = srv_->bind_to_any_port("127.0.0.1");
+    if (port_ <= 0)
+        throw std::runtime_error("StubAutoridade: no free port");
+    thread_ = std::thread([this] { srv_->listen_after_bind(); });
+    for (int i = 0; i < 500 && !srv_->is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+}
+
+StubAutoridade::~StubAutoridade() {
+    srv_->stop();
+    if (thread_.joinable())
+        thread_.join();
+}
+
+void StubAutoridade::rota(const std::string& path, const std::string& action, const std::string& resposta, int status,
+                          const std::string& contentType) {
+    std::lock_guard lk(mtx_);
+    rotas_[{path, action}] = Rota{resposta, contentType, status};
+}
+
+std::string StubAutoridade::url(const std::string& path) const {
+    return "https://127.0.0.1:" + std::to_string(port_) + path;
+}
+
+std::vector<StubRequest> StubAutoridade::recebidas() const {
+    std::lock_guard lk(mtx_);
+    return recebidas_;
+}
+
+size_t StubAutoridade::quantidade() const {
+    std::lock_guard lk(mtx_);
+    return recebidas_.size();
+}
+
+void StubAutoridade::limpar() {
+    std::lock_guard lk(mtx_);
+    recebidas_.clear();
+}
+
+} // namespace trandor::test

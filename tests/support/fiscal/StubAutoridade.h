@@ -1,0 +1,65 @@
+// A stub tax authority for tests: an HTTPS server on 127.0.0.1 (free port)
+// that requires a client certificate issued by the test CA, routes by path
+// and SOAP action, answers scripted XML (with "{{tag}}" replaced by the text
+// of the first element of that local name in the request) and records every
+// request it received.
+#pragma once
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/fiscal/TestPki.h"
+
+namespace httplib { class SSLServer; }
+
+namespace trandor::test {
+
+struct StubRequest {
+    std::string path;
+    std::string soapAction;      // from the content type's action parameter (or SOAPAction)
+    std::string contentType;
+    std::string authorization;
+    std::string body;
+    std::string clientSubject;   // the client certificate's subject, one line
+};
+
+class StubAutoridade {
+public:
+    // Server certificate from pki; client certificates must chain to pki's CA.
+    explicit StubAutoridade(const TestPki& pki);
+    ~StubAutoridade();
+    StubAutoridade(const StubAutoridade&) = delete;
+    StubAutoridade& operator=(const StubAutoridade&) = delete;
+
+    // Answers requests to path (and, when action is not empty, with that SOAP
+    // action) with the template; a later route for the same pair replaces it.
+    void rota(const std::string& path, const std::string& action, const std::string& resposta, int status = 200,
+              const std::string& contentType = "application/soap+xml; charset=utf-8");
+
+    int porta() const { return port_; }
+    std::string url(const std::string& path) const;
+    std::vector<StubRequest> recebidas() const;
+    size_t quantidade() const;
+    void limpar();
+
+    // "{{tag}}" → text of the first element with that local name in request.
+    static std::string preencher(const std::string& modelo, const std::string& requisicao);
+
+private:
+    struct Rota {
+        std::string resposta, contentType;
+        int status;
+    };
+    std::unique_ptr<httplib::SSLServer> srv_;
+    std::thread thread_;
+    int port_ = 0;
+    mutable std::mutex mtx_;
+    std::map<std::pair<std::string, std::string>, Rota> rotas_;
+    std::vector<StubRequest> recebidas_;
+};
+
+} // namespace trandor::test
