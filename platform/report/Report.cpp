@@ -1,0 +1,668 @@
+#include "platform/report/Report.h"
+#include "platform/report/ReportBarcode.h"
+
+#include <QFile>
+#include <QFontMetricsF>
+#include <QImage>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+namespace platform::report {
+
+namespace {
+
+std::string upper(std::string_view s)
+{
+    std::string r(s);
+    for (auto& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return r;
+}
+
+QFont qfont(const FontSpec& f)
+{
+    QFont font(QString::fromStdString(f.family));
+    font.setPointSizeF(f.size);
+    font.setBold(f.bold);
+    font.setItalic(f.italic);
+    font.setUnderline(f.underline);
+    return font;
+}
+
+// Height in millimetres that a text needs in a given width.
+double measureText(const std::string& text, const FontSpec& font, double widthMm, bool wordWrap)
+{
+    static const double dpi = 600;
+    static QImage device = [] {
+        QImage img(1, 1, QImage::Format_RGB32);
+        int dpm = static_cast<int>(dpi / 0.0254 + 0.5);
+        img.setDotsPerMeterX(dpm);
+        img.setDotsPerMeterY(dpm);
+        return img;
+    }();
+    const double k = dpi / 25.4;
+    QFontMetricsF fm(qfont(font), &device);
+    QString s = QString::fromStdString(text);
+    s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    if (s.isEmpty()) s = QStringLiteral(" ");
+    QRectF br = fm.boundingRect(QRectF(0, 0, std::max(1.0, (widthMm - 1.0) * k), 1e7),
+                                Qt::AlignLeft | Qt::AlignTop | (wordWrap ? Qt::TextWordWrap : 0), s);
+    return br.height() / k + 0.5;
+}
+
+std::string withObject(const std::string& object, const std::exception& e)
+{
+    std::string m = e.what();
+    if (m.rfind("Objeto \"", 0) == 0) return m;
+    return "Objeto \"" + object + "\": " + m;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+struct Report::Engine : EvalContext {
+    struct Block {
+        enum Kind { BandBlock, KeepBegin, KeepEnd, PushReprint, PopReprint, NewPage } kind = BandBlock;
+        PreparedBand band;
+        int first = 0, last = 0;   // PushReprint: range of band blocks to reprint
+    };
+    struct AggState {
+        Value sum;
+        int64_t count = 0;
+        Value min, max;
+    };
+
+    Report& r;
+    ReportTemplate& t;
+    std::map<std::string, Value> runtime;          // template variables and assignments
+    int currentPage = 0;
+    int line = 0;
+    int suppress = 0;
+    int varDepth = 0;
+    std::vector<Block> stream;
+    std::vector<PreparedBand> titleBands;
+    std::vector<AggState> agg;
+    std::map<const Band*, std::vector<int>> aggTargets, aggResets;
+    std::map<std::string, std::vector<ChartView*>> chartsBySource;
+    std::map<const ChartView*, std::vector<std::pair<std::string, double>>> chartData;
+
+    Engine(Report& rep) : r(rep), t(*rep.templ_) {}
+
+    // ---- evaluation context ----
+    ReportDataSource* source(std::string_view name)
+    {
+        auto it = r.sources_.find(upper(name));
+        return it == r.sources_.end() ? nullptr : it->second.get();
+    }
+
+    Value variable(std::string_view name) override
+    {
+        std::string u = upper(name);
+        if (u == "PAGE#") return static_cast<int64_t>(currentPage);
+        if (u == "TOTALPAGES#") return static_cast<int64_t>(0);
+        if (u == "LINE#") return static_cast<int64_t>(line);
+        if (auto it = runtime.find(u); it != runtime.end()) return it->second;
+        if (auto it = r.variables_.find(u); it != r.variables_.end()) {
+            if (!it->second.expression) return it->second.value;
+            if (++varDepth > 32) { varDepth = 0; throw ReportError("variável \"" + std::string(name) + "\" refere a si mesma"); }
+            Value v = it->second.expression->evaluate(*this);
+            --varDepth;
+            return v;
+        }
+        if (r.provider_) {
+            if (auto v = r.provider_(std::string(name))) return *v;
+        }
+        if (u == "DATE") return trandor::Date::today();
+        if (u == "TIME") return trandor::Time::now();
+        throw ReportError("variável \"" + std::string(name) + "\" não existe");
+    }
+
+    Value field(std::string_view dataset, std::string_view fieldName) override
+    {
+        ReportDataSource* s = source(dataset);
+        if (!s) throw ReportError("conjunto de dados \"" + std::string(dataset) + "\" não existe");
+        if (!s->hasField(fieldName))
+            throw ReportError("campo \"" + std::string(fieldName) + "\" não existe em \"" + std::string(dataset) + "\"");
+        if (s->recordCount() == 0) return {};
+        return s->fieldValue(fieldName);
+    }
+
+    Value aggregate(int id) override
+    {
+        if (id < 0 || id >= static_cast<int>(agg.size())) throw ReportError("agregado fora de contexto");
+        const AggState& a = agg[id];
+        const std::string& f = t.aggregates[id].call->function;
+        if (f == "COUNT") return a.count;
+        if (f == "SUM") return isNull(a.sum) ? Value(int64_t(0)) : a.sum;
+        if (f == "AVG") return a.count ? toDouble(a.sum) / static_cast<double>(a.count) : 0.0;
+        if (f == "MIN") return a.min;
+        return a.max;
+    }
+
+    Value eval(const Expression& e, const std::string& object)
+    {
+        try {
+            return e.evaluate(*this);
+        } catch (const std::exception& ex) {
+            throw ReportError(withObject(object, ex));
+        }
+    }
+
+    // ---- aggregates ----
+    static Value add(const Value& a, const Value& b)
+    {
+        if (isNull(b)) return a;
+        Value bb = isText(b) ? Value(toDouble(b)) : b;
+        if (isNull(a)) return bb;
+        bool am = std::holds_alternative<trandor::Currency>(a), bm = std::holds_alternative<trandor::Currency>(bb);
+        bool ai = std::holds_alternative<int64_t>(a), bi = std::holds_alternative<int64_t>(bb);
+        if ((am || ai) && (bm || bi)) {
+            if (ai && bi) return std::get<int64_t>(a) + std::get<int64_t>(bb);
+            return toMoney(a) + toMoney(bb);
+        }
+        return toDouble(a) + toDouble(bb);
+    }
+
+    void resetAggregates(const Band* at)
+    {
+        auto it = aggResets.find(at);
+        if (it == aggResets.end()) return;
+        for (int id : it->second) agg[id] = AggState{};
+    }
+
+    void accumulate(const Band* data)
+    {
+        if (auto it = aggTargets.find(data); it != aggTargets.end()) {
+            for (int id : it->second) {
+                auto& slot = t.aggregates[id];
+                AggState& a = agg[id];
+                ++a.count;
+                if (!slot.call->argument) continue;
+                Value v;
+                try {
+                    v = Expression::evaluateNode(*slot.call->argument, *this);
+                } catch (const std::exception& e) {
+                    throw ReportError(withObject(slot.objectName, e));
+                }
+                a.sum = add(a.sum, v);
+                if (!isNull(v)) {
+                    if (isNull(a.min) || compareValues(v, a.min) < 0) a.min = v;
+                    if (isNull(a.max) || compareValues(v, a.max) > 0) a.max = v;
+                }
+            }
+        }
+        if (auto it = chartsBySource.find(upper(data->name)); it != chartsBySource.end()) {
+            for (ChartView* c : it->second) {
+                std::string label = toText(eval(c->label, c->name));
+                double value = toDouble(eval(c->value, c->name));
+                chartData[c].emplace_back(label, value);
+            }
+        }
+    }
+
+    // Which band resets each aggregate and whose rows it adds.
+    void planAggregates()
+    {
+        agg.assign(t.aggregates.size(), AggState{});
+        std::map<const Band*, std::pair<const Band*, const Band*>> scope;   // owner -> (reset at, default target)
+        std::map<const Band*, const Band*> parentOfChild;
+        for (auto& b : t.bands)
+            if (!b->child.empty())
+                if (Band* c = t.findBand(b->child)) parentOfChild.emplace(c, b.get());
+        std::function<void(const Band*)> walk = [&](const Band* d) {
+            scope[d] = {nullptr, d};
+            if (d->header) scope[d->header] = {d, d};
+            if (d->footer) scope[d->footer] = {d, d};
+            for (auto& g : d->groups) {
+                scope[g.header] = {g.header, d};
+                if (g.footer) scope[g.footer] = {g.header, d};
+            }
+            for (auto* det : d->details) walk(det);
+        };
+        for (auto* d : t.topLevel) walk(d);
+        const Band* firstMaster = t.topLevel.empty() ? nullptr : t.topLevel.front();
+        for (size_t id = 0; id < t.aggregates.size(); ++id) {
+            auto& slot = t.aggregates[id];
+            const Band* owner = slot.owner;
+            std::set<const Band*> seen;
+            while (owner && parentOfChild.count(owner) && !seen.count(owner)) {
+                seen.insert(owner);
+                owner = parentOfChild[owner];
+            }
+            const Band* resetAt = nullptr;
+            const Band* target = firstMaster;
+            if (auto it = scope.find(owner); it != scope.end()) {
+                resetAt = it->second.first;
+                target = it->second.second;
+            }
+            if (!slot.call->band.empty()) target = t.findBand(slot.call->band);
+            if (resetAt) aggResets[resetAt].push_back(static_cast<int>(id));
+            if (target) aggTargets[target].push_back(static_cast<int>(id));
+        }
+        for (auto& b : t.bands)
+            for (auto& o : b->objects)
+                if (auto* c = dynamic_cast<ChartView*>(o.get())) chartsBySource[upper(c->source)].push_back(c);
+    }
+
+    // ---- bands ----
+    void runBeforePrint(Band& b)
+    {
+        for (auto& a : b.beforePrint) {
+            if (!a.when.empty() && !toBool(eval(a.when, b.name))) continue;
+            runtime[upper(a.variable)] = eval(a.value, b.name);
+        }
+        if (r.beforePrint_) r.beforePrint_(b);
+    }
+
+    bool shows(ReportObject& o)
+    {
+        if (!o.visible) return false;
+        if (!o.visibleIf.empty() && !toBool(eval(o.visibleIf, o.name))) return false;
+        return true;
+    }
+
+    std::string evalText(const TextTemplate& tt, const std::string& format, bool hideZeros, const std::string& object)
+    {
+        std::string s;
+        for (const auto& seg : tt.segments()) {
+            if (!seg.expr) { s += seg.literal; continue; }
+            if (seg.expr->isPageNumber()) { s += kPageMarker; continue; }
+            if (seg.expr->isTotalPages()) { s += kTotalPagesMarker; continue; }
+            Value v = eval(*seg.expr, object);
+            if (hideZeros && isNumeric(v) && toDouble(v) == 0) continue;
+            s += formatValue(v, format);
+        }
+        return s;
+    }
+
+    PreparedBand build(Band& b)
+    {
+        PreparedBand pb;
+        pb.name = b.name;
+        pb.type = b.bandType;
+        pb.height = b.height;
+        for (auto& op : b.objects) {
+            View& o = *op;
+            if (r.beforePrint_) r.beforePrint_(o);
+            if (!shows(o)) continue;
+            PreparedItem it;
+            it.name = o.name;
+            it.rect = QRectF(o.left, o.top, o.width, o.height);
+            it.frame = o.frame;
+            it.fill = o.fill;
+            try {
+                switch (o.type) {
+                case ObjectType::Text: {
+                    auto& tv = static_cast<TextView&>(o);
+                    it.kind = PreparedItem::Text;
+                    it.text = evalText(tv.compiled(), tv.format, tv.hideZeros, o.name);
+                    it.font = tv.font;
+                    it.align = tv.align;
+                    it.wordWrap = tv.wordWrap;
+                    for (auto& rule : tv.rules) {
+                        if (!toBool(eval(rule.when, o.name))) continue;
+                        if (rule.bold) it.font.bold = *rule.bold;
+                        if (rule.italic) it.font.italic = *rule.italic;
+                        if (rule.underline) it.font.underline = *rule.underline;
+                        if (rule.color) it.font.color = *rule.color;
+                        if (rule.fill) it.fill = *rule.fill;
+                    }
+                    if (tv.stretch) {
+                        double need = measureText(substitutePageMarkers(it.text, 999, 999), it.font, o.width, tv.wordWrap);
+                        if (need > it.rect.height()) it.rect.setHeight(need);
+                        pb.height = std::max(pb.height, it.rect.bottom());
+                    }
+                    break;
+                }
+                case ObjectType::Line: {
+                    auto& lv = static_cast<LineView&>(o);
+                    it.kind = PreparedItem::Line;
+                    it.lineWidth = lv.lineWidth;
+                    it.lineColor = lv.color;
+                    it.diagonal = lv.diagonal;
+                    break;
+                }
+                case ObjectType::Box:
+                    it.kind = PreparedItem::Box;
+                    break;
+                case ObjectType::Picture: {
+                    auto& pv = static_cast<PictureView&>(o);
+                    it.kind = PreparedItem::Picture;
+                    it.keepAspect = pv.keepAspect;
+                    it.center = pv.center;
+                    if (!pv.picture.isNull()) it.image = pv.picture;
+                    else if (!pv.field.empty()) {
+                        Value v = eval(pv.field, o.name);
+                        std::string bytes = toText(v);
+                        if (!bytes.empty()) {
+                            QByteArray data(bytes.data(), static_cast<qsizetype>(bytes.size()));
+                            if (!it.image.loadFromData(data)) it.image.loadFromData(QByteArray::fromBase64(data));
+                        }
+                    } else if (!pv.file.empty()) {
+                        std::filesystem::path p(pv.file);
+                        if (p.is_relative() && !t.baseDir.empty()) p = std::filesystem::path(t.baseDir) / p;
+                        it.image.load(QString::fromStdString(p.string()));
+                    }
+                    break;
+                }
+                case ObjectType::Barcode: {
+                    auto& bv = static_cast<BarcodeView&>(o);
+                    it.kind = PreparedItem::Barcode;
+                    it.barcodeData = evalText(bv.data, {}, false, o.name);
+                    if (it.barcodeData.empty()) continue;
+                    BarcodeModules m = encodeBarcode(bv.symbology, it.barcodeData, bv.qrEccLevel);
+                    it.modules = std::move(m.modules);
+                    it.squareSymbol = m.square;
+                    break;
+                }
+                case ObjectType::Chart: {
+                    auto& cv = static_cast<ChartView&>(o);
+                    it.kind = PreparedItem::Chart;
+                    it.chartKind = cv.kind;
+                    it.chartTitle = cv.title;
+                    it.chartLegend = cv.legend;
+                    it.chartPoints = std::move(chartData[&cv]);
+                    chartData[&cv].clear();
+                    break;
+                }
+                case ObjectType::Band:
+                    break;
+                }
+            } catch (const std::exception& e) {
+                throw ReportError(withObject(o.name, e));
+            }
+            pb.items.push_back(std::move(it));
+        }
+        return pb;
+    }
+
+    // The band and its visible children, or nothing when it does not print.
+    std::vector<PreparedBand> emitBand(Band* b, int depth = 0)
+    {
+        std::vector<PreparedBand> out;
+        if (!b || suppress > 0 || depth > 64) return out;
+        runBeforePrint(*b);
+        if (!shows(*b)) return out;
+        out.push_back(build(*b));
+        if (!b->child.empty()) {
+            Band* c = t.findBand(b->child);
+            if (c && c != b) {
+                auto more = emitBand(c, depth + 1);
+                for (auto& m : more) out.push_back(std::move(m));
+            }
+        }
+        return out;
+    }
+
+    // Pushes the band blocks; returns the range of their indices (empty: first > last).
+    std::pair<int, int> push(Band* b)
+    {
+        if (b && b->startNewPage && suppress == 0) stream.push_back({Block::NewPage, {}, 0, 0});
+        auto bands = emitBand(b);
+        int first = static_cast<int>(stream.size());
+        for (auto& pb : bands) stream.push_back({Block::BandBlock, std::move(pb), 0, 0});
+        return {first, static_cast<int>(stream.size()) - 1};
+    }
+
+    void marker(Block::Kind k, int first = 0, int last = 0) { stream.push_back({k, {}, first, last}); }
+
+    void runData(Band* d)
+    {
+        ReportDataSource* src = nullptr;
+        if (!d->dataset.empty()) {
+            src = source(d->dataset);
+            if (!src) throw ReportError("Objeto \"" + d->name + "\": conjunto de dados \"" + d->dataset + "\" não existe");
+        }
+        resetAggregates(d);
+        std::vector<int> rows;
+        if (src) {
+            int n = src->recordCount();
+            for (int i = 1; i <= n; ++i) {
+                src->setRecNo(i);
+                if (d->filter.empty() || toBool(eval(d->filter, d->name))) rows.push_back(i);
+            }
+        } else {
+            for (int i = 1; i <= d->rowCount; ++i) rows.push_back(i);
+        }
+        if (rows.empty() && !d->printIfEmpty) return;
+        auto go = [&](size_t idx) {
+            if (src && idx < rows.size()) src->setRecNo(rows[idx]);
+        };
+        go(0);
+        bool headerPushed = false;
+        if (d->header) {
+            auto [f, l] = push(d->header);
+            if (d->header->reprintOnNewPage && f <= l) { marker(Block::PushReprint, f, l); headerPushed = true; }
+        }
+        const size_t ng = d->groups.size();
+        std::vector<std::string> keys(ng);
+        std::vector<bool> collapsed(ng, false), reprinted(ng, false);
+        auto groupKey = [&](size_t g) { return toText(eval(d->groups[g].condition, d->groups[g].name)); };
+        auto openGroup = [&](size_t g) {
+            Group& grp = d->groups[g];
+            if (grp.startNewPage && suppress == 0) marker(Block::NewPage);
+            resetAggregates(grp.header);
+            if (grp.keepTogether) marker(Block::KeepBegin);
+            auto [f, l] = push(grp.header);
+            reprinted[g] = grp.reprintOnNewPage && f <= l;
+            if (reprinted[g]) marker(Block::PushReprint, f, l);
+            collapsed[g] = grp.drillDown && !r.drillDownExpanded_;
+            if (collapsed[g]) ++suppress;
+        };
+        auto closeGroup = [&](size_t g) {
+            Group& grp = d->groups[g];
+            if (collapsed[g]) { --suppress; collapsed[g] = false; }
+            else if (grp.footer) push(grp.footer);
+            if (reprinted[g]) marker(Block::PopReprint);
+            if (grp.keepTogether) marker(Block::KeepEnd);
+        };
+        for (size_t idx = 0; idx < rows.size(); ++idx) {
+            go(idx);
+            line = static_cast<int>(idx) + 1;
+            std::vector<std::string> newKeys(ng);
+            for (size_t g = 0; g < ng; ++g) newKeys[g] = groupKey(g);
+            size_t level = 0;
+            if (idx > 0) {
+                level = ng;
+                for (size_t g = 0; g < ng; ++g)
+                    if (newKeys[g] != keys[g]) { level = g; break; }
+                if (level < ng) {
+                    go(idx - 1);
+                    for (size_t g = ng; g-- > level;) closeGroup(g);
+                    go(idx);
+                }
+            }
+            for (size_t g = level; g < ng; ++g) openGroup(g);
+            keys = newKeys;
+            accumulate(d);
+            push(d);
+            for (Band* det : d->details) {
+                runData(det);
+                go(idx);
+            }
+            line = static_cast<int>(idx) + 1;
+        }
+        if (!rows.empty()) {
+            go(rows.size() - 1);
+            for (size_t g = ng; g-- > 0;) closeGroup(g);
+        }
+        if (d->footer) push(d->footer);
+        if (headerPushed) marker(Block::PopReprint);
+    }
+
+    // ---- pagination ----
+    std::vector<PreparedPage> paginate(int document)
+    {
+        std::vector<PreparedPage> pages;
+        const PageSpec& ps = t.page;
+        const double area = ps.height - ps.marginTop - ps.marginBottom;
+        const double footerReserve = (t.pageFooter && t.pageFooter->visible) ? t.pageFooter->height : 0;
+        const double limit = area - footerReserve;
+        PreparedPage page;
+        double y = 0, contentStart = 0;
+        std::vector<std::pair<int, int>> reprint;
+
+        auto place = [&](PreparedBand b) {
+            b.top = y;
+            y += b.height;
+            page.bands.push_back(std::move(b));
+        };
+        auto startPage = [&]() {
+            page = PreparedPage{};
+            page.page = ps;
+            page.document = document;
+            page.pageNo = static_cast<int>(pages.size()) + 1;
+            currentPage = page.pageNo;
+            y = 0;
+            bool first = pages.empty();
+            if (first && t.titleBeforeHeader) for (auto& b : titleBands) place(b);
+            for (auto& b : emitBand(t.pageHeader)) place(std::move(b));
+            if (first && !t.titleBeforeHeader) for (auto& b : titleBands) place(b);
+            for (auto [f, l] : reprint)
+                for (int i = f; i <= l; ++i) place(stream[i].band);
+            contentStart = y;
+        };
+        auto closePage = [&]() {
+            currentPage = page.pageNo;
+            auto footer = emitBand(t.pageFooter);
+            double h = 0;
+            for (auto& b : footer) h += b.height;
+            y = std::max(y, area - h);
+            for (auto& b : footer) place(std::move(b));
+            for (Band* o : t.overlays) {
+                for (auto& b : emitBand(o)) {
+                    b.top = o->top;
+                    page.bands.push_back(std::move(b));
+                }
+            }
+            pages.push_back(std::move(page));
+        };
+        auto breakPage = [&]() { closePage(); startPage(); };
+
+        startPage();
+        for (size_t i = 0; i < stream.size(); ++i) {
+            Block& blk = stream[i];
+            switch (blk.kind) {
+            case Block::BandBlock:
+                if (y + blk.band.height > limit + 1e-6 && y > contentStart + 1e-6) breakPage();
+                place(blk.band);
+                break;
+            case Block::KeepBegin: {
+                double total = 0;
+                int depth = 0;
+                for (size_t j = i + 1; j < stream.size(); ++j) {
+                    if (stream[j].kind == Block::KeepBegin) ++depth;
+                    else if (stream[j].kind == Block::KeepEnd) { if (depth-- == 0) break; }
+                    else if (stream[j].kind == Block::BandBlock) total += stream[j].band.height;
+                }
+                if (y + total > limit + 1e-6 && y > contentStart + 1e-6 && total <= limit - contentStart)
+                    breakPage();
+                break;
+            }
+            case Block::KeepEnd:
+                break;
+            case Block::NewPage:
+                if (y > contentStart + 1e-6) breakPage();
+                break;
+            case Block::PushReprint:
+                reprint.emplace_back(blk.first, blk.last);
+                break;
+            case Block::PopReprint:
+                if (!reprint.empty()) reprint.pop_back();
+                break;
+            }
+        }
+        closePage();
+        for (auto& p : pages) p.totalPages = static_cast<int>(pages.size());
+        return pages;
+    }
+
+    std::vector<PreparedPage> run(int document)
+    {
+        for (auto& [name, s] : r.sources_)
+            if (s->recordCount() > 0) s->setRecNo(1);
+        for (auto& [name, e] : t.variables) runtime[upper(name)] = eval(e, "variável " + name);
+        planAggregates();
+        titleBands = emitBand(t.title_);
+        for (Band* d : t.topLevel) runData(d);
+        if (t.summary) push(t.summary);
+        return paginate(document);
+    }
+};
+
+// ---------------------------------------------------------------------------
+
+Report::Report() = default;
+Report::~Report() = default;
+
+void Report::loadFromFile(const std::string& path)
+{
+    templ_ = ReportTemplate::fromFile(path);
+    if (title.empty()) title = templ_->title;
+}
+
+void Report::loadFromJson(const std::string& text, const std::string& baseDir)
+{
+    templ_ = ReportTemplate::fromJson(text, baseDir);
+    if (title.empty()) title = templ_->title;
+}
+
+ReportTemplate& Report::reportTemplate()
+{
+    if (!templ_) throw ReportError("nenhum modelo de relatório carregado");
+    return *templ_;
+}
+
+ReportObject* Report::findObject(const std::string& name) const
+{
+    return templ_ ? templ_->findObject(name) : nullptr;
+}
+
+void Report::removeDataSource(const std::string& name) { sources_.erase(upper(name)); }
+
+void Report::setDataSource(const std::string& name, std::shared_ptr<ReportDataSource> source)
+{
+    sources_[upper(name)] = std::move(source);
+}
+
+void Report::clearDatasets() { sources_.clear(); }
+
+void Report::setVariable(const std::string& name, Value value) { variables_[upper(name)] = Var{std::move(value), std::nullopt}; }
+
+void Report::setVariableExpression(const std::string& name, const std::string& expression)
+{
+    try {
+        variables_[upper(name)] = Var{{}, Expression::parse(expression)};
+    } catch (const ReportError& e) {
+        throw ReportError("variável \"" + name + "\": " + e.what());
+    }
+}
+
+void Report::clearVariables() { variables_.clear(); }
+
+void Report::setValueProvider(std::function<std::optional<Value>(const std::string&)> provider) { provider_ = std::move(provider); }
+
+void Report::setBeforePrint(std::function<void(ReportObject&)> handler) { beforePrint_ = std::move(handler); }
+
+void Report::setDrillDownExpanded(bool expanded) { drillDownExpanded_ = expanded; }
+
+bool Report::drillDownExpanded() const { return drillDownExpanded_; }
+
+bool Report::prepare(bool append)
+{
+    if (!templ_) throw ReportError("nenhum modelo de relatório carregado");
+    if (!append) { prepared_.clear(); documents_ = 0; }
+    Engine engine(*this);
+    auto pages = engine.run(documents_);
+    if (pages.empty()) return false;
+    ++documents_;
+    for (auto& p : pages) prepared_.pages.push_back(std::move(p));
+    return true;
+}
+
+PreparedReport& Report::prepared() { return prepared_; }
+const PreparedReport& Report::prepared() const { return prepared_; }
+
+} // namespace platform::report

@@ -1,0 +1,50 @@
+// Outputs of a prepared report: PDF (file or stream, with its information
+// dictionary), printer, and the file exports of the report screens (PDF,
+// XLS written as XLSX, DOCX, HTML, CSV with ";", JPEG pages).
+#pragma once
+#include "platform/report/PreparedReport.h"
+
+#include <QIODevice>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+class QPrinter;
+
+namespace platform::report {
+
+struct PdfInfo {
+    std::string title, author, subject, keywords, creator, producer;
+};
+
+void exportPdf(const PreparedReport& report, QIODevice& out, const PdfInfo& info = {});
+// Creates the folder when missing. Throws ReportError when the file cannot be written.
+void exportPdf(const PreparedReport& report, const std::filesystem::path& file, const PdfInfo& info = {});
+void printReport(const PreparedReport& report, QPrinter& printer);
+
+enum class ExportFormat { Pdf, Xls, Docx, Html, Csv, Jpeg };
+
+// The folder the report screens export to: "Exportacoes" under the client's
+// home folder, created when missing.
+std::filesystem::path exportsFolder(const std::filesystem::path& home);
+
+// The format of an extension (".pdf", ".xls", ".xlsx", ".doc", ".docx",
+// ".html", ".htm", ".csv", ".jpg", ".jpeg"); throws ReportError otherwise.
+ExportFormat formatForExtension(const std::string& extension);
+
+// Writes the report in `format` to `file` and returns the files written:
+//   Xls  an XLSX workbook (the extension becomes ".xlsx"), one row per printed band line
+//   Docx one page of the document per report page, each page as a picture
+//   Html one file, pages of fixed width, pictures as PNG inside the file
+//   Csv  UTF-8, fields separated by ";", one line per printed band
+//   Jpeg one picture per page ("name.jpg", or "name_1.jpg", "name_2.jpg"... for several pages)
+std::vector<std::filesystem::path> exportReport(const PreparedReport& report, ExportFormat format,
+                                                const std::filesystem::path& file, const PdfInfo& info = {});
+
+// Exports into `folder` as baseName + extension, the format chosen by the extension.
+std::vector<std::filesystem::path> exportByExtension(const PreparedReport& report, const std::filesystem::path& folder,
+                                                     const std::string& baseName, const std::string& extension,
+                                                     const PdfInfo& info = {});
+
+} // namespace platform::report

@@ -1,0 +1,42 @@
+// Helpers of the report tests: an in-memory table source, the poppler and
+// zbar command-line tools, and the folder of the sample templates.
+#pragma once
+#include "platform/report/Report.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace reporttest {
+
+using platform::report::Value;
+
+// Rows by field name; rows are given in field order.
+class TableSource : public platform::report::ReportDataSource {
+public:
+    TableSource(std::vector<std::string> fields, std::vector<std::vector<Value>> rows)
+        : fields_(std::move(fields)), rows_(std::move(rows)) {}
+    int recordCount() override { return static_cast<int>(rows_.size()); }
+    void setRecNo(int n) override { cur_ = n - 1; }
+    bool hasField(std::string_view name) override { return index(name) >= 0; }
+    Value fieldValue(std::string_view name) override { return rows_.at(cur_).at(index(name)); }
+
+private:
+    int index(std::string_view name) const;
+    std::vector<std::string> fields_;
+    std::vector<std::vector<Value>> rows_;
+    int cur_ = 0;
+};
+
+std::filesystem::path templatesDir();
+std::filesystem::path tempDir(const std::string& name);   // fresh, under the build folder
+std::string run(const std::string& command);               // stdout of a shell command
+int pdfPageCount(const std::filesystem::path& pdf);
+std::string pdfPageText(const std::filesystem::path& pdf, int page);   // 1-based
+std::string pdfText(const std::filesystem::path& pdf);
+// Decodes every barcode of a page rendered at 150 dpi: "QR-Code:...", "CODE-128:..." lines.
+std::vector<std::string> decodeBarcodes(const std::filesystem::path& pdf, int page);
+// Texts of one prepared page, joined by new lines.
+std::string preparedText(const platform::report::PreparedReport& r, int page);
+
+} // namespace reporttest

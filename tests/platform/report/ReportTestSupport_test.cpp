@@ -1,0 +1,97 @@
+// The test program's entry (a QApplication for fonts, pictures and charts)
+// and the shared helpers.
+#include "ReportTestSupport.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cctype>
+#include <cstdio>
+#include <sstream>
+
+namespace reporttest {
+
+int TableSource::index(std::string_view name) const
+{
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        const auto& f = fields_[i];
+        if (f.size() == name.size()
+            && std::equal(f.begin(), f.end(), name.begin(), [](char a, char b) {
+                   return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+               }))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+std::filesystem::path templatesDir()
+{
+    return std::filesystem::path(TRANDOR_SOURCE_DIR) / "tests/platform/report/templates";
+}
+
+std::filesystem::path tempDir(const std::string& name)
+{
+    auto d = std::filesystem::path(TRANDOR_BINARY_DIR) / "test-report-tmp" / name;
+    std::filesystem::remove_all(d);
+    std::filesystem::create_directories(d);
+    return d;
+}
+
+std::string run(const std::string& command)
+{
+    std::string out;
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) return out;
+    std::array<char, 4096> buf{};
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+    pclose(p);
+    return out;
+}
+
+int pdfPageCount(const std::filesystem::path& pdf)
+{
+    std::istringstream in(run("pdfinfo '" + pdf.string() + "' 2>/dev/null"));
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("Pages:", 0) == 0) return std::stoi(line.substr(6));
+    return -1;
+}
+
+std::string pdfPageText(const std::filesystem::path& pdf, int page)
+{
+    return run("pdftotext -layout -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" + pdf.string()
+               + "' - 2>/dev/null");
+}
+
+std::string pdfText(const std::filesystem::path& pdf) { return run("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null"); }
+
+std::vector<std::string> decodeBarcodes(const std::filesystem::path& pdf, int page)
+{
+    auto png = pdf.parent_path() / ("page" + std::to_string(page));
+    run("pdftoppm -r 150 -png -singlefile -f " + std::to_string(page) + " -l " + std::to_string(page) + " '"
+        + pdf.string() + "' '" + png.string() + "'");
+    std::istringstream in(run("zbarimg -q '" + png.string() + ".png' 2>/dev/null"));
+    std::vector<std::string> out;
+    std::string line;
+    while (std::getline(in, line)) out.push_back(line);
+    return out;
+}
+
+std::string preparedText(const platform::report::PreparedReport& r, int page)
+{
+    std::string s;
+    for (auto& t : r.pageTexts(page)) s += t + "\n";
+    return s;
+}
+
+} // namespace reporttest
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
