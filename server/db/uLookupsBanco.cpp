@@ -1,0 +1,410 @@
+#include "server/db/uLookupsBanco.h"
+
+#include "common/uDefaultDados.h"
+#include "platform/firebird/Catalog.h"
+#include "platform/firebird/Query.h"
+
+#include <cctype>
+#include <iostream>
+#include <mutex>
+#include <optional>
+
+namespace trandor::serverdb {
+
+namespace ds = platform::dataset;
+
+namespace {
+
+std::string trimmed(std::string_view s)
+{
+    const auto b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string_view::npos)
+        return {};
+    const auto e = s.find_last_not_of(" \t\r\n");
+    return std::string(s.substr(b, e - b + 1));
+}
+
+std::string maiusculas(std::string_view s)
+{
+    std::string out(s);
+    for (auto& c : out)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// Accented Latin letters (UTF-8) replaced by their plain letters.
+std::string semAcentos(std::string_view s)
+{
+    static const std::pair<std::string_view, char> mapa[] = {
+        {"á", 'a'}, {"à", 'a'}, {"â", 'a'}, {"ã", 'a'}, {"ä", 'a'}, {"é", 'e'}, {"è", 'e'}, {"ê", 'e'},
+        {"ë", 'e'}, {"í", 'i'}, {"ì", 'i'}, {"î", 'i'}, {"ï", 'i'}, {"ó", 'o'}, {"ò", 'o'}, {"ô", 'o'},
+        {"õ", 'o'}, {"ö", 'o'}, {"ú", 'u'}, {"ù", 'u'}, {"û", 'u'}, {"ü", 'u'}, {"ç", 'c'}, {"ñ", 'n'},
+        {"Á", 'A'}, {"À", 'A'}, {"Â", 'A'}, {"Ã", 'A'}, {"Ä", 'A'}, {"É", 'E'}, {"È", 'E'}, {"Ê", 'E'},
+        {"Ë", 'E'}, {"Í", 'I'}, {"Ì", 'I'}, {"Î", 'I'}, {"Ï", 'I'}, {"Ó", 'O'}, {"Ò", 'O'}, {"Ô", 'O'},
+        {"Õ", 'O'}, {"Ö", 'O'}, {"Ú", 'U'}, {"Ù", 'U'}, {"Û", 'U'}, {"Ü", 'U'}, {"Ç", 'C'}, {"Ñ", 'N'},
+    };
+    std::string out;
+    for (std::size_t i = 0; i < s.size();) {
+        bool trocou = false;
+        if (static_cast<unsigned char>(s[i]) >= 0x80)
+            for (const auto& [de, para] : mapa)
+                if (s.substr(i, de.size()) == de) {
+                    out += para;
+                    i += de.size();
+                    trocou = true;
+                    break;
+                }
+        if (!trocou)
+            out += s[i++];
+    }
+    return out;
+}
+
+// A table of the database, quoted as the catalogue spells it.
+std::optional<std::string> tabelaDoCatalogo(fb::Transaction& tx, std::string_view nome)
+{
+    if (trimmed(nome).empty())
+        return std::nullopt;
+    auto t = fb::findTable(tx, maiusculas(trimmed(nome)));
+    if (!t)
+        return std::nullopt;
+    return *t;
+}
+
+std::optional<std::string> colunaDoCatalogo(fb::Transaction& tx, const std::string& tabela, std::string_view nome)
+{
+    if (trimmed(nome).empty())
+        return std::nullopt;
+    return fb::findColumn(tx, tabela, maiusculas(trimmed(nome)));
+}
+
+// The comparison value of the identity checks: a decimal integer above 0
+// compares as an integer, a date "DD/MM/YYYY" after 30/12/1899 as a date,
+// anything else as text.
+ds::Value valorTipado(std::string_view texto)
+{
+    const std::string t(texto);
+    if (!t.empty() && t.size() < 19 && t.find_first_not_of("0123456789") == std::string::npos) {
+        const int64_t n = std::stoll(t);
+        if (n > 0)
+            return ds::Value{n};
+    }
+    if (auto d = Date::parseBr(t); d && d->serial() > 0)
+        return ds::Value{*d};
+    return ds::Value{t};
+}
+
+ds::Dataset abre(fb::Transaction& tx, std::string_view sql,
+                 std::initializer_list<std::pair<const char*, ds::Value>> params = {})
+{
+    fb::Query q(tx, sql);
+    for (const auto& [n, v] : params)
+        q.set(n, v);
+    return q.open();
+}
+
+int64_t primeiroInteiro(ds::Dataset& d)
+{
+    if (d.isEmpty())
+        return 0;
+    d.first();
+    return d.field(0).asInteger();
+}
+
+// The rows of the identity checks: the id column (or the searched column)
+// of the rows whose column equals the value, of the company and of the
+// registration type when given. Empty optional: a name failed the check.
+std::optional<ds::Dataset> selecaoIdentidade(fb::Transaction& tx, std::string_view tabela, std::string_view campoId,
+                                             std::string_view campo, std::string_view valor, int64_t numEmp,
+                                             int64_t tipoCadastroId, bool filtraTipo)
+{
+    auto t = tabelaDoCatalogo(tx, tabela);
+    if (!t)
+        return std::nullopt;
+    std::optional<std::string> cId;
+    if (!trimmed(campoId).empty()) {
+        cId = colunaDoCatalogo(tx, *t, campoId);
+        if (!cId)
+            return std::nullopt;
+    }
+    std::optional<std::string> c;
+    if (!trimmed(campo).empty()) {
+        c = colunaDoCatalogo(tx, *t, campo);
+        if (!c)
+            return std::nullopt;
+    }
+    const std::string colunaSelecionada = cId ? *cId : (c ? *c : std::string());
+    if (colunaSelecionada.empty())
+        return std::nullopt;
+    std::string sql = "SELECT " + fb::quoteIdentifier(colunaSelecionada) + " FROM " + fb::quoteIdentifier(*t)
+                    + " WHERE 1 = 1";
+    if (c)
+        sql += " AND " + fb::quoteIdentifier(*c) + " = :VALOR";
+    const bool comEmpresa = numEmp > 0 && fb::columnExists(tx, *t, "EMPRESAS_ID");
+    if (comEmpresa)
+        sql += " AND EMPRESAS_ID = :EMPRESAS_ID";
+    const bool comTipo = filtraTipo && fb::columnExists(tx, *t, "TIPOCADASTRO_ID");
+    if (comTipo)
+        sql += " AND TIPOCADASTRO_ID = :TIPOCADASTRO_ID";
+    fb::Query q(tx, sql);
+    if (c)
+        q.set("VALOR", valorTipado(valor));
+    if (comEmpresa)
+        q.setInteger("EMPRESAS_ID", numEmp);
+    if (comTipo)
+        q.setInteger("TIPOCADASTRO_ID", tipoCadastroId);
+    return q.open();
+}
+
+std::mutex& travaItemsCombo()
+{
+    static std::mutex m;
+    return m;
+}
+
+} // namespace
+
+// ---- ITEMSCOMBO ----------------------------------------------------------
+
+void AtualizaItemsCombo(fb::Attachment& banco)
+{
+    std::lock_guard trava(travaItemsCombo());
+    {
+        fb::Transaction tx(banco, {.readOnly = true});
+        auto d = abre(tx, "SELECT COUNT(*) FROM ITEMSCOMBO");
+        if (primeiroInteiro(d) >= static_cast<int64_t>(TDefaultDados::QtdItemsCombo))
+            return;
+    }
+    for (const auto& item : TDefaultDados::ItemsCombo()) {
+        fb::Transaction tx(banco);
+        try {
+            const int64_t id = Retorna_ItemComboID(tx, item.Caption, item.NomeCampo);
+            if (id > 0) {
+                fb::Query q(tx, "UPDATE ITEMSCOMBO SET NOMECAMPO = :NOMECAMPO, CAPTION = :CAPTION, "
+                                "CTE_LEGENDA = :CTE_LEGENDA, DESCRICAO = :DESCRICAO, ATIVO = :ATIVO "
+                                "WHERE ITEMSCOMBO_ID = :ID");
+                q.setString("NOMECAMPO", item.NomeCampo).setString("CAPTION", item.Caption);
+                q.setString("CTE_LEGENDA", item.CteLegenda).setString("DESCRICAO", item.Descricao);
+                q.setString("ATIVO", item.Ativo).setInteger("ID", id);
+                q.execute();
+            } else if (!trimmed(item.NomeCampo).empty()) {
+                fb::Query q(tx, "INSERT INTO ITEMSCOMBO (NOMECAMPO, CAPTION, CTE_LEGENDA, DESCRICAO, ATIVO) "
+                                "VALUES (:NOMECAMPO, :CAPTION, :CTE_LEGENDA, :DESCRICAO, :ATIVO)");
+                q.setString("NOMECAMPO", item.NomeCampo).setString("CAPTION", item.Caption);
+                q.setString("CTE_LEGENDA", item.CteLegenda).setString("DESCRICAO", item.Descricao);
+                q.setString("ATIVO", item.Ativo);
+                q.execute();
+            }
+            tx.commit();
+        } catch (const std::exception& e) {
+            tx.rollback();
+            std::cerr << "ITEMSCOMBO: " << e.what() << '\n';
+        }
+    }
+}
+
+ds::Dataset ItemsCombo(fb::Transaction& tx, std::string_view nomeCampo)
+{
+    if (nomeCampo.empty())
+        return abre(tx, "SELECT ITEMSCOMBO_ID, NOMECAMPO, CAPTION, CTE_LEGENDA, DESCRICAO, ATIVO FROM ITEMSCOMBO "
+                        "ORDER BY ITEMSCOMBO_ID");
+    return abre(tx, "SELECT ITEMSCOMBO_ID, NOMECAMPO, CAPTION, CTE_LEGENDA, DESCRICAO, ATIVO FROM ITEMSCOMBO "
+                    "WHERE NOMECAMPO = :NOMECAMPO ORDER BY ITEMSCOMBO_ID",
+                {{"NOMECAMPO", ds::Value{std::string(nomeCampo)}}});
+}
+
+int64_t Retorna_ItemComboID(fb::Transaction& tx, std::string_view rotulo, std::string_view grupo)
+{
+    const std::string g = trimmed(grupo), r = trimmed(rotulo);
+    auto exato = abre(tx, "SELECT ITEMSCOMBO_ID FROM ITEMSCOMBO WHERE NOMECAMPO = :G AND CAPTION = :R "
+                          "ORDER BY ITEMSCOMBO_ID",
+                      {{"G", ds::Value{g}}, {"R", ds::Value{r}}});
+    if (!exato.isEmpty())
+        return primeiroInteiro(exato);
+    const std::string procurado = semAcentos(r);
+    auto grupoTodo = abre(tx, "SELECT ITEMSCOMBO_ID, CAPTION FROM ITEMSCOMBO WHERE NOMECAMPO = :G ORDER BY ITEMSCOMBO_ID",
+                          {{"G", ds::Value{g}}});
+    for (grupoTodo.first(); !grupoTodo.eof(); grupoTodo.next())
+        if (semAcentos(trimmed(grupoTodo.field(1).asString())) == procurado)
+            return grupoTodo.field(0).asInteger();
+    return 0;
+}
+
+std::string Retorna_ItemComboCaption(fb::Transaction& tx, int64_t idItemCombo)
+{
+    auto d = abre(tx, "SELECT CAPTION FROM ITEMSCOMBO WHERE ITEMSCOMBO_ID = :ID", {{"ID", ds::Value{idItemCombo}}});
+    if (d.isEmpty())
+        return {};
+    d.first();
+    return d.field(0).asString();
+}
+
+// ---- registers -----------------------------------------------------------
+
+int64_t Retorna_MaxCodInterno(fb::Transaction& tx, std::string_view tabela, int64_t codEmp,
+                              std::string_view tipoCadastro)
+{
+    auto t = tabelaDoCatalogo(tx, tabela);
+    if (!t)
+        return 0;
+    auto codigo = colunaDoCatalogo(tx, *t, *t == "MOTIVOS_VIAGENS" ? "CODIGO" : "ID_INTERNO");
+    if (!codigo)
+        return 0;
+    const bool partes = *t == "CLIENTES" || *t == "FORNECEDORES";
+    std::string sql = "SELECT MAX(T." + fb::quoteIdentifier(*codigo) + ") FROM " + fb::quoteIdentifier(*t) + " T";
+    if (partes)
+        sql += " LEFT JOIN ITEMSCOMBO I ON I.ITEMSCOMBO_ID = T.TIPOCADASTRO_ID";
+    sql += " WHERE 1 = 1";
+    // A register without companies is numbered over the whole table.
+    const bool comEmpresa = codEmp > 0 && fb::columnExists(tx, *t, "EMPRESAS_ID");
+    if (comEmpresa) {
+        sql += " AND T.EMPRESAS_ID = :EMPRESAS_ID";
+        if (partes)
+            sql += " AND I.CAPTION = :TIPO";
+    }
+    fb::Query q(tx, sql);
+    if (comEmpresa) {
+        q.setInteger("EMPRESAS_ID", codEmp);
+        if (partes)
+            q.setString("TIPO", std::string(tipoCadastro));
+    }
+    auto d = q.open();
+    return primeiroInteiro(d) + 1;
+}
+
+int64_t Retorna_ID(fb::Transaction& tx, std::string_view tabela, std::string_view campoId, std::string_view campo,
+                   std::string_view valor, int64_t numEmp, int64_t tipoCadastroId)
+{
+    if (trimmed(campoId).empty())
+        return 0;
+    auto d = selecaoIdentidade(tx, tabela, campoId, campo, valor, numEmp, tipoCadastroId, tipoCadastroId > 0);
+    if (!d)
+        return 0;
+    return primeiroInteiro(*d);
+}
+
+bool VerificaRegistro(fb::Transaction& tx, std::string_view tabela, std::string_view campo, std::string_view valor,
+                      int64_t numEmp, std::string_view tipoCadastro)
+{
+    if (trimmed(campo).empty())
+        return false;
+    const bool filtraTipo = !trimmed(tipoCadastro).empty();
+    // The names are checked before anything else touches the database.
+    if (!tabelaDoCatalogo(tx, tabela))
+        return false;
+    const int64_t tipo = filtraTipo ? Retorna_ItemComboID(tx, tipoCadastro, "TipoCadastro_Cliente") : 0;
+    auto d = selecaoIdentidade(tx, tabela, {}, campo, valor, numEmp, tipo, filtraTipo);
+    return d && !d->isEmpty();
+}
+
+bool VerificaID(fb::Transaction& tx, std::string_view tabela, std::string_view campoId, int64_t valorId,
+                std::string_view campo, std::string_view valor, int64_t numEmp, std::string_view tipoCadastro)
+{
+    if (trimmed(campo).empty() || trimmed(campoId).empty())
+        return false;
+    const bool filtraTipo = !trimmed(tipoCadastro).empty();
+    if (!tabelaDoCatalogo(tx, tabela))
+        return false;
+    const int64_t tipo = filtraTipo ? Retorna_ItemComboID(tx, tipoCadastro, "TipoCadastro_Cliente") : 0;
+    auto d = selecaoIdentidade(tx, tabela, campoId, campo, valor, numEmp, tipo, filtraTipo);
+    if (!d || d->isEmpty())
+        return false;
+    d->first();
+    return d->field(0).asInteger() != valorId;
+}
+
+// ---- geography, tax, billing, environment ---------------------------------
+
+ds::Dataset Paises(fb::Transaction& tx)
+{
+    return abre(tx, "SELECT * FROM PAISES ORDER BY NOME_PAIS");
+}
+
+ds::Dataset UnidadesFederais(fb::Transaction& tx)
+{
+    return abre(tx, "SELECT * FROM ESTADOS ORDER BY UF");
+}
+
+ds::Dataset Cidades(fb::Transaction& tx, int64_t ufId)
+{
+    if (ufId <= 0)
+        return abre(tx, "SELECT M.*, E.* FROM MUNICIPIOS M LEFT JOIN ESTADOS E ON E.ESTADOS_ID = M.ESTADOS_ID "
+                        "ORDER BY M.NOME_MUNICIPIO, E.NOME_UF");
+    return abre(tx, "SELECT M.*, E.* FROM MUNICIPIOS M LEFT JOIN ESTADOS E ON E.ESTADOS_ID = M.ESTADOS_ID "
+                    "WHERE M.ESTADOS_ID = :UF ORDER BY M.NOME_MUNICIPIO, E.NOME_UF",
+                {{"UF", ds::Value{ufId}}});
+}
+
+ds::Dataset ICMSAliq(fb::Transaction& tx, int64_t ufOrigem, int64_t ufDestino)
+{
+    return abre(tx, "SELECT A.*, O.NOME_UF AS ESTADOS_CAPTION_ORIG, D.NOME_UF AS ESTADOS_CAPTION_DEST "
+                    "FROM ICMS_ALIQ A LEFT JOIN ESTADOS O ON O.ESTADOS_ID = A.ESTADOS_ID_ORIG "
+                    "LEFT JOIN ESTADOS D ON D.ESTADOS_ID = A.ESTADOS_ID_DEST "
+                    "WHERE A.ESTADOS_ID_ORIG = :ORIG AND A.ESTADOS_ID_DEST = :DEST",
+                {{"ORIG", ds::Value{ufOrigem}}, {"DEST", ds::Value{ufDestino}}});
+}
+
+ds::Dataset CobrancaRegistrada(fb::Transaction& tx)
+{
+    return abre(tx, "SELECT * FROM COBRANCA_REGISTRADA");
+}
+
+ds::Dataset Carteira(fb::Transaction& tx, int64_t codEmp, int64_t cobrancaRegistradaId)
+{
+    if (codEmp <= 0)
+        return abre(tx, "SELECT * FROM CARTEIRA");
+    return abre(tx, "SELECT * FROM CARTEIRA WHERE EMPRESAS_ID = :EMP AND COBRANCA_REGISTRADA_ID = :COB",
+                {{"EMP", ds::Value{codEmp}}, {"COB", ds::Value{cobrancaRegistradaId}}});
+}
+
+ds::Dataset FaixaNumeracao(fb::Transaction& tx, int64_t codEmp, int64_t carteiraId)
+{
+    if (codEmp <= 0)
+        return abre(tx, "SELECT * FROM FAIXA_NOSSONUMERO");
+    return abre(tx,
+                "SELECT F.*, CAST(F.INICIAL AS VARCHAR(15)) || '-' || CAST(F.FINAL AS VARCHAR(15)) AS NUMERACAO, "
+                "CASE WHEN COALESCE(F.ULTIMO_NUMERO_UTILIZADO, 0) = 0 THEN F.INICIAL "
+                "ELSE F.ULTIMO_NUMERO_UTILIZADO + 1 END AS PROX_NUM, "
+                "F.FINAL - F.INICIAL + 1 AS QTD_NUM_RESTANTE "
+                "FROM FAIXA_NOSSONUMERO F WHERE F.EMPRESAS_ID = :EMP AND F.CARTEIRA_ID = :CART "
+                "AND COALESCE(F.ULTIMO_NUMERO_UTILIZADO, 0) < F.FINAL",
+                {{"EMP", ds::Value{codEmp}}, {"CART", ds::Value{carteiraId}}});
+}
+
+int64_t RetornaAmbiente(fb::Transaction& tx, int64_t codEmp)
+{
+    auto d = abre(tx, "SELECT AMBIENTE_ID FROM EMPRESAS_CONFIG WHERE EMPRESAS_ID = :EMP ORDER BY EMPRESAS_ID",
+                  {{"EMP", ds::Value{codEmp}}});
+    return primeiroInteiro(d);
+}
+
+// ---- fleet reminders --------------------------------------------------------
+
+bool AdiaLembrete(fb::Transaction& tx, TabelaLembrete tabela, int64_t id, bool adiar, const DateTime& dataLembrete)
+{
+    const char* sql = nullptr;
+    switch (tabela) {
+    case TabelaLembrete::Seguro:
+        sql = "UPDATE VEIC_SEGUROS SET DISPENSA_AVISO = :D, DATA_LEMBRETE = :DATA WHERE VEIC_SEGUROS_ID = :ID";
+        break;
+    case TabelaLembrete::Multa:
+        sql = "UPDATE VEIC_MULTAS SET DISPENSA_AVISO = :D, DATA_LEMBRETE = :DATA WHERE VEIC_MULTAS_ID = :ID";
+        break;
+    case TabelaLembrete::TrocaOleo:
+        sql = "UPDATE VEIC_OLEO SET DISPENSA_AVISO = :D, DATA_LEMBRETE = :DATA WHERE VEIC_OLEO_ID = :ID";
+        break;
+    case TabelaLembrete::Revisao:
+        sql = "UPDATE VEIC_REVISAO SET DISPENSA_AVISO = :D, DATA_LEMBRETE = :DATA WHERE VEIC_REVISAO_ID = :ID";
+        break;
+    }
+    if (!sql)
+        return false;
+    fb::Query q(tx, sql);
+    q.setString("D", adiar ? "N" : "S");
+    q.setDateTime("DATA", dataLembrete);
+    q.setInteger("ID", id);
+    q.execute();
+    return true;
+}
+
+} // namespace trandor::serverdb
