@@ -1,0 +1,42 @@
+// The document validator of the fiscal engines (CNPJ, CPF, state
+// registration per state, GTIN and its GS1 prefix) and the modulo-11 check
+// digit calculator the layouts' codes use. Pure functions, thread-safe.
+#pragma once
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace fisc {
+
+enum class TFiscValTipoDocto { docCNPJ, docCPF, docInscEst, docGTIN, docPrefixoGTIN };
+
+class TFiscValidador {
+public:
+    // Checks a document of the given kind and returns the error text; the empty
+    // text means valid. An empty document is an error. `complemento` is the
+    // state abbreviation for docInscEst. The punctuation ". - / " of printed
+    // numbers is ignored; any other non-digit makes the number invalid (the
+    // IE of a São Paulo rural producer keeps its leading 'P'; "ISENTO" is a
+    // valid IE of any state).
+    static std::string Validar(TFiscValTipoDocto tipo, std::string_view documento,
+                               std::string_view complemento = {});
+
+    static std::string ValidarCNPJ(std::string_view documento);
+    static std::string ValidarCPF(std::string_view documento);
+    static std::string ValidarIE(std::string_view ie, std::string_view uf);
+    static std::string ValidarGTIN(std::string_view gtin);
+    static std::string ValidarPrefixoGTIN(std::string_view gtin);
+};
+
+// Modulo-11 check digits.
+class TFiscCalcDigito {
+public:
+    // Digits weighted from the rightmost one with pesoInicial, pesoInicial+1, …
+    // pesoFinal, then again from pesoInicial; r = sum mod 11; the digit is 0
+    // when r is 0 or 1, otherwise 11 − r. Non-digits in `numeros` are skipped.
+    static int Modulo11(std::string_view numeros, int pesoInicial = 2, int pesoFinal = 9);
+    // Sum of the digits multiplied by the given weights, left to right.
+    static int SomaPonderada(std::string_view digitos, std::initializer_list<int> pesos);
+};
+
+} // namespace fisc
