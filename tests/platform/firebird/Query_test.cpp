@@ -204,6 +204,37 @@ TEST_F(QueryTest, FieldKindsFollowTypeAndDomain)
     EXPECT_EQ(cols[14].typeName, "BLOB SUB_TYPE TEXT");
 }
 
+TEST_F(QueryTest, DomainsAreReadAgainAfterDdlOnTheSameAttachment)
+{
+    auto kindOf = [&](const char* column) {
+        Transaction tx(*att);
+        Query q(tx, "SELECT * FROM TIPOS");
+        auto ds = q.open();
+        int i = ds.fieldIndex(column);
+        return i < 0 ? FieldKind::AutoInc : ds.fieldDefs()[i].kind;
+    };
+    EXPECT_EQ(kindOf("VALOR"), FieldKind::Money);   // the domains of TIPOS are cached now
+    script("ALTER TABLE TIPOS ADD DESCONTO D_MONEY;");
+    EXPECT_EQ(kindOf("DESCONTO"), FieldKind::Money);
+}
+
+TEST_F(QueryTest, WorkAfterTheAttachmentClosedFailsCleanly)
+{
+    auto tx = std::make_unique<Transaction>(*att);
+    auto q = std::make_unique<Query>(*tx, "INSERT INTO TIPOS (NOME) VALUES (:NOME)");
+    q->setString("NOME", "x").execute();
+    att->close();
+    EXPECT_FALSE(tx->active());
+    EXPECT_THROW(q->execute(), FirebirdError);
+    EXPECT_THROW(tx->start(), FirebirdError);
+    q.reset();
+    tx.reset();
+    // Nothing was committed.
+    att = Attachment::open(params);
+    Transaction check(*att);
+    EXPECT_EQ(std::get<int64_t>(Query(check, "SELECT COUNT(*) FROM TIPOS").scalar()), 0);
+}
+
 TEST_F(QueryTest, CommitKeepsRollbackAndDestructionDiscard)
 {
     auto count = [&] {

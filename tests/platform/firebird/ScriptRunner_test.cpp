@@ -30,8 +30,9 @@ TEST_P(SplitScript, SplitsAtTheCurrentTerminator)
         lines.push_back(s.line);
     }
     EXPECT_EQ(texts, c.statements);
-    if (!c.lines.empty())
+    if (!c.lines.empty()) {
         EXPECT_EQ(lines, c.lines);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
