@@ -1,0 +1,139 @@
+#include "server/core/Servidor.h"
+
+#include "platform/firebird/Attachment.h"
+#include "platform/firebird/ConnectionPool.h"
+#include "platform/rest/Dispatcher.h"
+#include "platform/rest/HttpListener.h"
+#include "server/core/ContextoServidor.h"
+#include "server/core/InvocadorServidor.h"
+#include "server/core/LogServidor.h"
+
+#if __has_include("server/db/uAtualizaBanco.h")
+#include "server/db/uAtualizaBanco.h"
+#define TRANDOR_TEM_ATUALIZA_BANCO 1
+#endif
+
+namespace fs = std::filesystem;
+
+namespace trandor::server {
+
+struct Servidor::Impl {
+    OpcoesServidor opcoes;
+    DiretoriosServidor dirs;
+    ConfigServidor config;
+    std::shared_ptr<ContextoServidor> contexto;
+    std::unique_ptr<platform::rest::Dispatcher> dispatcher;
+    std::unique_ptr<platform::rest::HttpListener> listener;
+};
+
+Servidor::Servidor(OpcoesServidor opcoes) : d_(std::make_unique<Impl>())
+{
+    d_->opcoes = std::move(opcoes);
+}
+
+Servidor::~Servidor()
+{
+    Para();
+}
+
+namespace {
+
+// Creates a missing database and brings it to the current version.
+void preparaBanco(const platform::firebird::ConnectionParams& params, const DiretoriosServidor& dirs)
+{
+    if (!platform::firebird::isRemoteDatabase(params.database)) {
+        std::error_code ec;
+        fs::create_directories(fs::path(params.database).parent_path(), ec);
+    }
+#ifdef TRANDOR_TEM_ATUALIZA_BANCO
+    trandor::serverdb::PrepararBanco(params, dirs.DirConfig);
+#else
+    // Until the upgrade lands: the database file is only made to exist.
+    (void)dirs;
+    platform::firebird::Attachment::openOrCreate(params)->close();
+#endif
+}
+
+} // namespace
+
+void Servidor::Inicia()
+{
+    if (Ativo())
+        return;
+    const fs::path home = ResolveHomeServidor(d_->opcoes.home);
+    d_->dirs = DiretoriosServidor::de(home);
+    ForcaDiretorio(home);
+    DefineArquivoLog(home / "trandor-server.log");
+    CriaDiretoriosServidor(d_->dirs);
+
+    d_->config = CarregaConfigServidor(d_->dirs, d_->opcoes.substituicoes);
+
+    platform::firebird::ConnectionParams params;
+    params.database = d_->config.local;
+    params.user = d_->config.dbaUsuario;
+    params.password = d_->config.dbaSenha;
+    try {
+        preparaBanco(params, d_->dirs);
+    } catch (const std::exception& e) {
+        throw ErroInicio(e.what());
+    }
+
+    auto contexto = std::make_shared<ContextoServidor>();
+    contexto->dirs = d_->dirs;
+    contexto->config = d_->config;
+    contexto->banco = params;
+    platform::firebird::PoolOptions po;
+    po.maxSize = static_cast<std::size_t>(std::max(1, d_->opcoes.poolBanco));
+    contexto->pool = std::make_shared<platform::firebird::ConnectionPool>(params, po);
+    ContextoServidor::define(contexto);
+    d_->contexto = contexto;
+
+    platform::rest::ListenerOptions lo;
+    lo.host = d_->opcoes.host;
+    lo.port = d_->config.porta;
+    lo.poolThreads = 50;
+    lo.maxConnections = 150;
+    lo.maxBodyBytes = d_->config.limiteCorpo;
+    lo.tlsCertificate = d_->config.tlsCertificado;
+    lo.tlsKey = d_->config.tlsChave;
+    d_->dispatcher = std::make_unique<platform::rest::Dispatcher>(
+        platform::rest::RestAccount(d_->config.restUsuario, d_->config.restSenha), &InvocaMetodo);
+    auto* dispatcher = d_->dispatcher.get();
+    d_->listener = std::make_unique<platform::rest::HttpListener>(
+        lo, [dispatcher](const platform::rest::HttpRequest& q, platform::rest::HttpResponse& r) {
+            dispatcher->handle(q, r);
+        });
+    try {
+        int porta = d_->listener->start();
+        LogInfo("Servidor ativo na porta " + std::to_string(porta) + (lo.tlsCertificate.empty() ? "" : " (TLS)") +
+                ", banco " + params.database);
+    } catch (const std::exception& e) {
+        d_->listener.reset();
+        d_->dispatcher.reset();
+        ContextoServidor::define(nullptr);
+        d_->contexto.reset();
+        throw ErroInicio(e.what());
+    }
+}
+
+void Servidor::Para()
+{
+    if (d_->listener) {
+        d_->listener->stop();
+        d_->listener.reset();
+        LogInfo("Servidor parado");
+    }
+    d_->dispatcher.reset();
+    if (d_->contexto) {
+        if (ContextoServidor::atual() == d_->contexto)
+            ContextoServidor::define(nullptr);
+        d_->contexto.reset();
+    }
+}
+
+bool Servidor::Ativo() const { return d_->listener && d_->listener->running(); }
+int Servidor::Porta() const { return d_->listener ? d_->listener->port() : 0; }
+const ConfigServidor& Servidor::Config() const { return d_->config; }
+const DiretoriosServidor& Servidor::Diretorios() const { return d_->dirs; }
+
+} // namespace trandor::server

@@ -1,0 +1,44 @@
+// The running server: settings from BD.ini, the server folders, the
+// database made ready (created when missing and upgraded) before the
+// listener opens, the attachment pool, and the HTTP listener with the REST
+// dispatcher. Used by the daemon, the "Servidor" window and the tests.
+#pragma once
+#include "server/core/uConfigServidor.h"
+#include "server/core/uGlobaisServidor.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace trandor::server {
+
+struct OpcoesServidor {
+    std::optional<std::filesystem::path> home;   // --home
+    SubstituicoesInicio substituicoes;            // --port, --database
+    std::string host = "0.0.0.0";                 // listening address
+    int poolBanco = 50;                           // attachments kept for calls
+};
+
+class Servidor {
+public:
+    explicit Servidor(OpcoesServidor opcoes = {});
+    ~Servidor();   // stops
+    Servidor(const Servidor&) = delete;
+    Servidor& operator=(const Servidor&) = delete;
+
+    // Starts; throws ErroInicio with the message for the operator.
+    void Inicia();
+    void Para();
+    bool Ativo() const;
+    int Porta() const;   // the bound port (the one asked for, or a free one when 0)
+
+    const ConfigServidor& Config() const;
+    const DiretoriosServidor& Diretorios() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d_;
+};
+
+} // namespace trandor::server

@@ -1,0 +1,126 @@
+#include "server/core/uConfigServidor.h"
+
+#include "common/IniFile.h"
+#include "server/core/LogServidor.h"
+
+#include <fcntl.h>
+#include <openssl/rand.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+
+namespace fs = std::filesystem;
+
+namespace trandor::server {
+
+namespace {
+
+constexpr const char* kSecao = "DADOS";
+
+std::string trim(std::string s)
+{
+    auto ns = [](unsigned char c) { return !std::isspace(c); };
+    s.erase(s.begin(), std::find_if(s.begin(), s.end(), ns));
+    s.erase(std::find_if(s.rbegin(), s.rend(), ns).base(), s.end());
+    return s;
+}
+
+// Creates the file empty and owner-only when missing; makes an existing one owner-only.
+void arquivoSoDoDono(const fs::path& p)
+{
+    int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        ::close(fd);
+    std::error_code ec;
+    fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ec);
+}
+
+int portaDeTexto(const std::string& texto)
+{
+    int v = 0;
+    auto [p, ec] = std::from_chars(texto.data(), texto.data() + texto.size(), v);
+    if (ec != std::errc() || p != texto.data() + texto.size() || v < 1 || v > 65535)
+        throw ErroInicio("Porta inválida: " + texto);
+    return v;
+}
+
+} // namespace
+
+std::string SenhaAleatoria(std::size_t tamanho)
+{
+    static constexpr char kLetras[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::string out;
+    while (out.size() < tamanho) {
+        unsigned char buf[64];
+        if (RAND_bytes(buf, sizeof buf) != 1)
+            throw std::runtime_error("Gerador aleatório indisponível");
+        for (unsigned char b : buf)
+            if (b < 248 && out.size() < tamanho)   // 248 = 4 * 62: no bias
+                out += kLetras[b % 62];
+    }
+    return out;
+}
+
+ConfigServidor CarregaConfigServidor(const DiretoriosServidor& dirs, const SubstituicoesInicio& subst)
+{
+    const fs::path bd = dirs.arquivoBD();
+    std::error_code ec;
+    if (!fs::exists(bd, ec)) {
+        fs::create_directories(dirs.ExeDiretorio, ec);
+        arquivoSoDoDono(bd);
+        IniFile ini(bd);
+        ini.WriteString(kSecao, "PORTA", std::to_string(kPortaPadrao));
+        ini.WriteString(kSecao, "LOCAL", (dirs.ExeDiretorio / "dados" / "TRANDOR.FDB").string());
+        LogInfo("Configuração criada: " + bd.string());
+    }
+
+    IniFile ini(bd);
+    ConfigServidor c;
+    std::string porta = trim(ini.ReadString(kSecao, "PORTA"));
+    std::string local = trim(ini.ReadString(kSecao, "LOCAL"));
+    if (subst.porta)
+        porta = std::to_string(*subst.porta);
+    if (subst.banco)
+        local = trim(*subst.banco);
+    if (porta.empty())
+        throw ErroInicio(kMsgPortaNaoInformada);
+    if (local.empty())
+        throw ErroInicio(kMsgBancoNaoInformado);
+    // Port 0 (any free port) is only taken from the program's own options.
+    c.porta = (subst.porta && *subst.porta == 0) ? 0 : portaDeTexto(porta);
+    c.local = local;
+
+    c.restUsuario = ini.ReadString(kSecao, "REST_USUARIO");
+    c.restSenha = ini.ReadString(kSecao, "REST_SENHA");
+    if (c.restUsuario.empty() || c.restSenha.empty()) {
+        arquivoSoDoDono(bd);
+        if (c.restUsuario.empty())
+            c.restUsuario = "trandor";
+        c.restSenha = SenhaAleatoria();
+        ini.WriteString(kSecao, "REST_USUARIO", c.restUsuario);
+        ini.WriteString(kSecao, "REST_SENHA", c.restSenha);
+        LogInfo("Conta REST criada: usuário e senha gravados em " + bd.string() + " (DADOS/REST_USUARIO, REST_SENHA)");
+    }
+    arquivoSoDoDono(bd);
+
+    c.tlsCertificado = trim(ini.ReadString(kSecao, "TLS_CERTIFICADO"));
+    c.tlsChave = trim(ini.ReadString(kSecao, "TLS_CHAVE"));
+    if (std::string u = trim(ini.ReadString(kSecao, "DBA_USUARIO")); !u.empty())
+        c.dbaUsuario = u;
+    c.dbaSenha = ini.ReadString(kSecao, "DBA_SENHA");
+    int mb = ini.ReadInteger(kSecao, "LIMITE_CORPO_MB", 64);
+    if (mb > 0)
+        c.limiteCorpo = static_cast<std::size_t>(mb) << 20;
+    return c;
+}
+
+void GravaPortaLocal(const fs::path& bdIni, const std::string& porta, const std::string& local)
+{
+    arquivoSoDoDono(bdIni);
+    IniFile ini(bdIni);
+    ini.WriteString(kSecao, "PORTA", porta);
+    ini.WriteString(kSecao, "LOCAL", local);
+}
+
+} // namespace trandor::server

@@ -1,0 +1,129 @@
+#include "tests/support/server/ServidorTeste.h"
+
+#include "common/IniFile.h"
+#include "server/core/LogServidor.h"
+
+#include <mutex>
+
+namespace fs = std::filesystem;
+
+namespace trandor::test {
+
+namespace {
+
+// The database every fixture starts from: made once per test program by
+// the server's own start-up (creation and upgrade), then copied.
+fs::path bancoModelo()
+{
+    static std::once_flag feito;
+    static std::unique_ptr<TempDir> dir;
+    static fs::path arquivo;
+    std::call_once(feito, [] {
+        dir = std::make_unique<TempDir>("trandor-banco-modelo");
+        IniFile ini(dir->path() / "BD.ini");
+        ini.WriteString("DADOS", "PORTA", "1");
+        ini.WriteString("DADOS", "LOCAL", (dir->path() / "dados" / "TRANDOR.FDB").string());
+        ini.WriteString("DADOS", "REST_USUARIO", "x");
+        ini.WriteString("DADOS", "REST_SENHA", "x");
+        trandor::server::OpcoesServidor o;
+        o.home = dir->path();
+        o.host = "127.0.0.1";
+        o.substituicoes.porta = 0;
+        trandor::server::Servidor s(o);
+        s.Inicia();
+        s.Para();
+        arquivo = dir->path() / "dados" / "TRANDOR.FDB";
+    });
+    return arquivo;
+}
+
+} // namespace
+
+ServidorTeste::ServidorTeste() : ServidorTeste(Opcoes{}) {}
+
+ServidorTeste::ServidorTeste(Opcoes opcoes) : opcoes_(std::move(opcoes)), dir_("trandor-servidor")
+{
+    trandor::server::SilenciaLogConsole(std::getenv("TRANDOR_LOG_TESTES") == nullptr);
+    fs::path modelo = bancoModelo();
+    fs::create_directories(dir_.path() / "dados");
+    fs::copy_file(modelo, arquivoBanco(), fs::copy_options::overwrite_existing);
+    IniFile ini(dir_.path() / "BD.ini");
+    ini.WriteString("DADOS", "PORTA", "2210");
+    ini.WriteString("DADOS", "LOCAL", arquivoBanco().string());
+    ini.WriteString("DADOS", "REST_USUARIO", opcoes_.usuario);
+    ini.WriteString("DADOS", "REST_SENHA", opcoes_.senha);
+    if (opcoes_.limiteCorpoMB > 0)
+        ini.WriteInteger("DADOS", "LIMITE_CORPO_MB", opcoes_.limiteCorpoMB);
+    if (opcoes_.iniciar)
+        inicia();
+}
+
+ServidorTeste::~ServidorTeste()
+{
+    para();
+}
+
+void ServidorTeste::inicia()
+{
+    if (servidor_ && servidor_->Ativo())
+        return;
+    trandor::server::OpcoesServidor o;
+    o.home = dir_.path();
+    o.host = "127.0.0.1";
+    o.substituicoes.porta = 0;
+    servidor_ = std::make_unique<trandor::server::Servidor>(o);
+    servidor_->Inicia();
+}
+
+void ServidorTeste::para()
+{
+    if (servidor_)
+        servidor_->Para();
+}
+
+const fs::path& ServidorTeste::home() const { return dir_.path(); }
+fs::path ServidorTeste::arquivoBanco() const { return dir_.path() / "dados" / "TRANDOR.FDB"; }
+
+platform::firebird::ConnectionParams ServidorTeste::params() const
+{
+    platform::firebird::ConnectionParams p;
+    p.database = arquivoBanco().string();
+    return p;
+}
+
+std::unique_ptr<platform::firebird::Attachment> ServidorTeste::banco() const
+{
+    return platform::firebird::Attachment::open(params());
+}
+
+int ServidorTeste::porta() const { return servidor_ ? servidor_->Porta() : 0; }
+
+trandor::server::Servidor& ServidorTeste::servidor() { return *servidor_; }
+
+std::unique_ptr<httplib::Client> ServidorTeste::cliente(bool autenticado) const
+{
+    auto c = std::make_unique<httplib::Client>("127.0.0.1", porta());
+    c->set_url_encode(false);
+    c->set_connection_timeout(5, 0);
+    c->set_read_timeout(60, 0);
+    c->set_write_timeout(60, 0);
+    if (autenticado)
+        c->set_basic_auth(opcoes_.usuario.c_str(), opcoes_.senha.c_str());
+    return c;
+}
+
+httplib::Result ServidorTeste::get(const std::string& caminho) const { return cliente()->Get(caminho.c_str()); }
+
+httplib::Result ServidorTeste::post(const std::string& caminho, const std::string& corpo) const
+{
+    return cliente()->Post(caminho.c_str(), corpo, "application/json");
+}
+
+httplib::Result ServidorTeste::put(const std::string& caminho, const std::string& corpo) const
+{
+    return cliente()->Put(caminho.c_str(), corpo, "application/json");
+}
+
+httplib::Result ServidorTeste::del(const std::string& caminho) const { return cliente()->Delete(caminho.c_str()); }
+
+} // namespace trandor::test
