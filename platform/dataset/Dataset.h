@@ -93,6 +93,7 @@ public:
     void clear();                          // NULL
 
 private:
+    friend class Dataset;   // re-seats ds_ when a dataset is moved
     Dataset* ds_;
     int index_;
 };
@@ -187,6 +188,8 @@ public:
     const std::vector<int>& viewRows() const;
 
     struct Impl;
+    // The inside, for this folder's filter and codec only.
+    Impl& impl() const { return *d_; }
 private:
     friend class Field;
     std::unique_ptr<Impl> d_;

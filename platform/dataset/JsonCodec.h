@@ -11,6 +11,9 @@ namespace platform::dataset {
 // Dataset -> wire text (ASCII only, \uXXXX escapes).
 std::string toJson(Dataset& ds);
 nlohmann::ordered_json toJsonValue(Dataset& ds);
+// The current row (the one being inserted or edited included) as one object,
+// with the detail rows that belong to it nested: the body of a POST or PUT.
+nlohmann::ordered_json currentRowToJsonValue(Dataset& ds);
 
 // Wire text -> dataset. When `ds` already has fields, values are read against
 // them (a one-field array needs that); otherwise the structure is inferred

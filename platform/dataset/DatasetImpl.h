@@ -1,0 +1,103 @@
+// Inside of a dataset, shared by the dataset, its filter and its JSON codec.
+// Not for use outside platform/dataset.
+#pragma once
+#include "platform/dataset/Dataset.h"
+#include "platform/dataset/Filter.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace platform::dataset {
+
+namespace detail {
+
+// One stored row. `id` is stable for the row's life (the cursor and unkeyed
+// detail links refer to it); `parent` is the id of the master row the row was
+// loaded or appended under (0 when none).
+struct Row {
+    uint64_t id = 0;
+    uint64_t parent = 0;
+    std::vector<Value> v;
+};
+
+// Upper-case ASCII copy of a field name, the key of the name index.
+std::string foldName(std::string_view name);
+bool sameName(std::string_view a, std::string_view b);
+
+} // namespace detail
+
+struct Dataset::Impl {
+    Dataset* self = nullptr;
+    std::string name;
+
+    // Structure.
+    std::vector<FieldDef> defs;
+    std::vector<std::unique_ptr<Field>> fields;
+    std::unordered_map<std::string, int> byName;   // folded name -> index
+
+    // Rows in insertion order.
+    std::vector<detail::Row> rows;
+    uint64_t nextId = 1;
+    State state = State::Inactive;
+
+    // View: positions in `rows` of the visible rows, in view order.
+    std::vector<int> view;
+    bool viewDirty = false;
+    int pos = 0;                 // cursor position in `view`
+    bool bof = true, eof = true;
+    uint64_t anchorId = 0;       // row to stand on after the next view rebuild (0: first)
+
+    // Editing.
+    detail::Row buffer;          // the row being inserted or edited
+    int insertAt = -1;           // raw position an inserted row goes to (-1: end)
+    uint64_t beforeInsertId = 0; // where cancel of an insert returns to
+
+    // Filter and index order.
+    std::string filterText;
+    bool filtered = false;
+    std::shared_ptr<const FilterExpression> filterExpr;
+    bool filterStale = true;
+    std::string indexNames;
+    std::vector<std::pair<int, bool>> indexFields;   // field, descending
+    bool indexStale = false;
+
+    // Master/detail.
+    std::vector<DetailLink> details;
+    Impl* master = nullptr;                          // set on a linked detail
+    std::vector<std::pair<std::string, std::string>> masterKeys;
+
+    // ---- helpers used by the dataset and the codec
+    void rebuildNameIndex();
+    int indexOf(std::string_view fieldName) const;
+    void addFieldDef(FieldDef def);
+    void ensureView();
+    void markDirty(bool keepRow = true);
+    void notifyDetails();
+    const detail::Row* currentRow();                 // buffer while editing; nullptr when none
+    bool hasCurrent();
+    uint64_t currentId();
+    // Rows of this dataset that pass its filter, in index order, ignoring the master link.
+    std::vector<int> unlinkedView();
+    bool passesFilter(const detail::Row& r);
+    void sortView(std::vector<int>& v);
+    void compileFilter();
+    void resolveIndex();
+};
+
+// Converts a value to the storage form of a field kind; throws DatasetError naming the field.
+Value convertValue(const Value& v, FieldKind kind, const std::string& fieldName);
+// Text of a value as the original's AsString gives it.
+std::string valueText(const Value& v, FieldKind kind);
+// Orders two stored values of one field kind (NULL first).
+int compareValues(const Value& a, const Value& b);
+bool equalValues(const Value& a, const Value& b);
+const char* kindName(FieldKind k);
+
+// Base64 (standard alphabet, padded), for picture and stream fields.
+std::string base64Encode(std::string_view bytes);
+bool base64Decode(std::string_view text, std::string& out);
+
+} // namespace platform::dataset

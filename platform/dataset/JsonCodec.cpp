@@ -1,0 +1,1111 @@
+// The wire form of datasets.
+//
+// Writing goes through one template over two writers: a streaming text
+// writer (ASCII only, straight into a std::string) and a builder of
+// nlohmann::ordered_json values. Reading goes through one loader fed either
+// by nlohmann's SAX parser (text) or by a walk over a parsed value; the
+// loader appends rows as it goes and, on any error, takes back everything it
+// added, so a dataset is never left half-loaded.
+#include "platform/dataset/JsonCodec.h"
+#include "platform/dataset/DatasetImpl.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <unordered_map>
+
+namespace platform::dataset {
+
+using detail::Row;
+using trandor::Currency;
+
+namespace {
+
+// ================================================================ text helpers
+
+char* put2(char* p, int v)
+{
+    p[0] = static_cast<char>('0' + v / 10 % 10);
+    p[1] = static_cast<char>('0' + v % 10);
+    return p + 2;
+}
+
+char* put4(char* p, int v)
+{
+    p[0] = static_cast<char>('0' + v / 1000 % 10);
+    p[1] = static_cast<char>('0' + v / 100 % 10);
+    p[2] = static_cast<char>('0' + v / 10 % 10);
+    p[3] = static_cast<char>('0' + v % 10);
+    return p + 4;
+}
+
+size_t fmtDate(char* buf, const trandor::Date& d)
+{
+    char* p = put2(buf, d.day);
+    *p++ = '/';
+    p = put2(p, d.month);
+    *p++ = '/';
+    p = put4(p, d.year);
+    return static_cast<size_t>(p - buf);
+}
+
+size_t fmtTime(char* buf, const trandor::Time& t)
+{
+    char* p = put2(buf, t.hour);
+    *p++ = ':';
+    p = put2(p, t.minute);
+    *p++ = ':';
+    p = put2(p, t.second);
+    return static_cast<size_t>(p - buf);
+}
+
+size_t fmtDateTime(char* buf, const trandor::DateTime& dt)
+{
+    size_t n = fmtDate(buf, dt.date);
+    buf[n++] = ' ';
+    return n + fmtTime(buf + n, dt.time);
+}
+
+// "#0.00" with a decimal comma: two decimals, half away from zero.
+size_t fmtMoney(char* buf, Currency c)
+{
+    int64_t raw = c.raw();
+    bool neg = raw < 0;
+    uint64_t mag = neg ? 0 - static_cast<uint64_t>(raw) : static_cast<uint64_t>(raw);
+    uint64_t cents = (mag + 50) / 100;
+    char* p = buf;
+    if (neg && cents != 0) *p++ = '-';
+    auto [q, ec] = std::to_chars(p, p + 24, cents / 100);
+    p = q;
+    *p++ = ',';
+    p = put2(p, static_cast<int>(cents % 100));
+    return static_cast<size_t>(p - buf);
+}
+
+// Fixed-point decimal as a JSON number: up to four decimals, no trailing zeros.
+size_t fmtDecimal(char* buf, Currency c)
+{
+    int64_t raw = c.raw();
+    bool neg = raw < 0;
+    uint64_t mag = neg ? 0 - static_cast<uint64_t>(raw) : static_cast<uint64_t>(raw);
+    char* p = buf;
+    if (neg) *p++ = '-';
+    auto [q, ec] = std::to_chars(p, p + 24, mag / 10000);
+    p = q;
+    int frac = static_cast<int>(mag % 10000);
+    if (frac) {
+        *p++ = '.';
+        char digits[4] = {char('0' + frac / 1000), char('0' + frac / 100 % 10), char('0' + frac / 10 % 10),
+                          char('0' + frac % 10)};
+        int n = 4;
+        while (digits[n - 1] == '0') --n;
+        std::memcpy(p, digits, n);
+        p += n;
+    }
+    return static_cast<size_t>(p - buf);
+}
+
+// Decodes one UTF-8 sequence at s[i]; a byte that does not start a valid
+// sequence stands for itself (as Latin-1), so any bytes can be written.
+uint32_t nextCodePoint(std::string_view s, size_t& i)
+{
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    auto cont = [&](size_t k) {
+        return i + k < s.size() && (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
+    };
+    auto cb = [&](size_t k) { return static_cast<uint32_t>(static_cast<unsigned char>(s[i + k]) & 0x3F); };
+    if (c >= 0xC2 && c <= 0xDF && cont(1)) {
+        uint32_t cp = (c & 0x1F) << 6 | cb(1);
+        i += 2;
+        return cp;
+    }
+    if (c >= 0xE0 && c <= 0xEF && cont(1) && cont(2)) {
+        uint32_t cp = (c & 0x0F) << 12 | cb(1) << 6 | cb(2);
+        if (cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF)) {
+            i += 3;
+            return cp;
+        }
+    }
+    if (c >= 0xF0 && c <= 0xF4 && cont(1) && cont(2) && cont(3)) {
+        uint32_t cp = (c & 0x07) << 18 | cb(1) << 12 | cb(2) << 6 | cb(3);
+        if (cp >= 0x10000 && cp <= 0x10FFFF) {
+            i += 4;
+            return cp;
+        }
+    }
+    i += 1;
+    return c;
+}
+
+bool isValidUtf8(std::string_view s)
+{
+    for (size_t i = 0; i < s.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) continue;
+        size_t j = i;
+        uint32_t cp = nextCodePoint(s, j);
+        if (j == i + 1 && cp == c) return false;
+        i = j - 1;
+    }
+    return true;
+}
+
+std::string toValidUtf8(std::string_view s)
+{
+    if (isValidUtf8(s)) return std::string(s);
+    std::string out;
+    for (size_t i = 0; i < s.size();) {
+        size_t start = i;
+        uint32_t cp = nextCodePoint(s, i);
+        if (cp < 0x80 || i - start > 1) {
+            out.append(s.substr(start, i - start));
+        } else {   // a stray byte, taken as Latin-1
+            out += static_cast<char>(0xC0 | cp >> 6);
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+    return out;
+}
+
+void appendEscaped(std::string& out, std::string_view s)
+{
+    static const char hex[] = "0123456789abcdef";
+    out += '"';
+    size_t run = 0;
+    for (size_t i = 0; i < s.size();) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
+            ++i;
+            continue;
+        }
+        out.append(s.data() + run, i - run);
+        if (c == '"') { out += "\\\""; ++i; }
+        else if (c == '\\') { out += "\\\\"; ++i; }
+        else if (c < 0x20) {
+            switch (c) {
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default: {
+                char u[6] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 15]};
+                out.append(u, 6);
+            }
+            }
+            ++i;
+        } else {
+            uint32_t cp = nextCodePoint(s, i);
+            auto unit = [&](uint32_t u16) {
+                char u[6] = {'\\', 'u', hex[u16 >> 12 & 15], hex[u16 >> 8 & 15], hex[u16 >> 4 & 15], hex[u16 & 15]};
+                out.append(u, 6);
+            };
+            if (cp >= 0x10000) {
+                cp -= 0x10000;
+                unit(0xD800 | (cp >> 10));
+                unit(0xDC00 | (cp & 0x3FF));
+            } else {
+                unit(cp);
+            }
+        }
+        run = i;
+    }
+    out.append(s.data() + run, s.size() - run);
+    out += '"';
+}
+
+bool isBase64Blob(const FieldDef& def)
+{
+    if (def.kind == FieldKind::Graphic) return true;
+    return def.kind == FieldKind::Blob
+           && (detail::sameName(def.name, "IMG_ENTREGA") || detail::sameName(def.name, "LOGOTIPO"));
+}
+
+// ================================================================ writers
+
+class TextWriter {
+public:
+    explicit TextWriter(std::string& out) : out_(out) {}
+    void beginArray() { sep(); out_ += '['; comma_ = false; }
+    void endArray() { out_ += ']'; comma_ = true; }
+    void beginObject() { sep(); out_ += '{'; comma_ = false; }
+    void endObject() { out_ += '}'; comma_ = true; }
+    void key(std::string_view, const std::string& escaped) { sep(); out_ += escaped; comma_ = false; }
+    void null() { sep(); out_ += "null"; comma_ = true; }
+    void boolean(bool b) { sep(); out_ += b ? "true" : "false"; comma_ = true; }
+    void integer(int64_t v)
+    {
+        sep();
+        char buf[24];
+        auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
+        out_.append(buf, p);
+        comma_ = true;
+    }
+    void number(double d)
+    {
+        if (!std::isfinite(d)) return null();
+        sep();
+        char buf[32];
+        auto [p, ec] = std::to_chars(buf, buf + sizeof buf, d);
+        out_.append(buf, p);
+        comma_ = true;
+    }
+    void decimal(Currency c)
+    {
+        sep();
+        char buf[32];
+        out_.append(buf, fmtDecimal(buf, c));
+        comma_ = true;
+    }
+    // A text known to be plain ASCII without quotes (dates, money).
+    void plain(const char* s, size_t n)
+    {
+        sep();
+        out_ += '"';
+        out_.append(s, n);
+        out_ += '"';
+        comma_ = true;
+    }
+    void text(std::string_view s) { sep(); appendEscaped(out_, s); comma_ = true; }
+
+private:
+    void sep()
+    {
+        if (comma_) out_ += ',';
+    }
+    std::string& out_;
+    bool comma_ = false;
+};
+
+class ValueWriter {
+public:
+    using json = nlohmann::ordered_json;
+    json root;
+
+    void beginArray() { stack_.push_back(put(json::array())); }
+    void endArray() { stack_.pop_back(); }
+    void beginObject() { stack_.push_back(put(json::object())); }
+    void endObject() { stack_.pop_back(); }
+    void key(std::string_view name, const std::string&) { key_.assign(name); }
+    void null() { put(nullptr); }
+    void boolean(bool b) { put(b); }
+    void integer(int64_t v) { put(v); }
+    void number(double d)
+    {
+        // Whole numbers as integers, as the text writer prints them.
+        if (!std::isfinite(d)) put(nullptr);
+        else if (d == std::trunc(d) && std::fabs(d) < 9e15) put(static_cast<int64_t>(d));
+        else put(d);
+    }
+    void decimal(Currency c)
+    {
+        if (c.raw() % Currency::kScale == 0) put(c.raw() / Currency::kScale);
+        else put(c.toDouble());
+    }
+    void plain(const char* s, size_t n) { put(std::string(s, n)); }
+    void text(std::string_view s) { put(toValidUtf8(s)); }
+
+private:
+    json* put(json v)
+    {
+        if (stack_.empty()) {
+            root = std::move(v);
+            return &root;
+        }
+        json& top = *stack_.back();
+        if (top.is_array()) {
+            top.push_back(std::move(v));
+            return &top.back();
+        }
+        json& slot = top[key_];
+        slot = std::move(v);
+        return &slot;
+    }
+    std::vector<json*> stack_;
+    std::string key_;
+};
+
+// ================================================================ encoder
+
+struct Plan {
+    Dataset::Impl* d = nullptr;
+    std::vector<std::string> keys;      // "\"NAME\":", escaped
+    std::vector<uint8_t> leftOut;       // written as a detail instead
+    std::vector<uint8_t> b64;
+    bool bare = false;                  // one field, no details: bare values
+
+    struct Det {
+        std::string name, key;
+        std::unique_ptr<Plan> plan;
+        bool useLinkedView = false;     // the detail's own (linked) view, for a single current row
+        bool keyed = false;
+        bool resolved = true;
+        std::vector<std::pair<int, int>> keyIdx;   // master field, detail field
+        std::unordered_map<std::string, std::vector<int>> byKey;
+        std::unordered_map<uint64_t, std::vector<int>> byParent;
+    };
+    std::vector<Det> dets;
+};
+
+void appendKeyBytes(std::string& k, const Value& v)
+{
+    k += static_cast<char>(v.index());
+    std::visit(
+        [&](const auto& x) {
+            using T = std::decay_t<decltype(x)>;
+            if constexpr (std::is_same_v<T, std::monostate>) {
+            } else if constexpr (std::is_same_v<T, std::string>) {
+                uint32_t n = static_cast<uint32_t>(x.size());
+                k.append(reinterpret_cast<const char*>(&n), sizeof n);
+                k += x;
+            } else if constexpr (std::is_same_v<T, double>) {
+                double d = x == 0 ? 0.0 : x;   // 0 and -0 are one key
+                k.append(reinterpret_cast<const char*>(&d), sizeof d);
+            } else if constexpr (std::is_same_v<T, trandor::Date>) {
+                int64_t s = x.serial();
+                k.append(reinterpret_cast<const char*>(&s), sizeof s);
+            } else if constexpr (std::is_same_v<T, trandor::Time>) {
+                int64_t s = x.msecOfDay();
+                k.append(reinterpret_cast<const char*>(&s), sizeof s);
+            } else if constexpr (std::is_same_v<T, trandor::DateTime>) {
+                int64_t s = x.date.serial(), t = x.time.msecOfDay();
+                k.append(reinterpret_cast<const char*>(&s), sizeof s);
+                k.append(reinterpret_cast<const char*>(&t), sizeof t);
+            } else if constexpr (std::is_same_v<T, Currency>) {
+                int64_t r = x.raw();
+                k.append(reinterpret_cast<const char*>(&r), sizeof r);
+            } else {
+                k.append(reinterpret_cast<const char*>(&x), sizeof x);
+            }
+        },
+        v);
+}
+
+std::unique_ptr<Plan> makePlan(Dataset::Impl& d, bool linkedDetails)
+{
+    auto p = std::make_unique<Plan>();
+    p->d = &d;
+    size_t n = d.defs.size();
+    p->keys.resize(n);
+    p->leftOut.assign(n, 0);
+    p->b64.assign(n, 0);
+    for (size_t i = 0; i < n; ++i) {
+        appendEscaped(p->keys[i], d.defs[i].name);
+        p->keys[i] += ':';
+        p->b64[i] = isBase64Blob(d.defs[i]);
+        for (auto& link : d.details)
+            if (link.name == d.defs[i].name) p->leftOut[i] = 1;
+    }
+    p->bare = n == 1 && d.details.empty();
+    for (auto& link : d.details) {
+        Plan::Det det;
+        det.name = link.name;
+        appendEscaped(det.key, link.name);
+        det.key += ':';
+        auto& dd = link.detail->impl();
+        det.plan = makePlan(dd, false);
+        det.useLinkedView = linkedDetails;
+        if (!linkedDetails) {
+            std::vector<int> rows = dd.unlinkedView();
+            det.keyed = !link.keys.empty();
+            if (det.keyed) {
+                for (auto& [mf, df] : link.keys) {
+                    int mi = d.indexOf(mf), di = dd.indexOf(df);
+                    if (mi < 0 || di < 0) det.resolved = false;
+                    det.keyIdx.emplace_back(mi, di);
+                }
+                if (det.resolved) {
+                    std::string k;
+                    for (int r : rows) {
+                        k.clear();
+                        bool hasNull = false;
+                        for (auto [mi, di] : det.keyIdx) {
+                            const Value& v = dd.rows[r].v[di];
+                            if (v.index() == 0) hasNull = true;
+                            appendKeyBytes(k, v);
+                        }
+                        if (!hasNull) det.byKey[k].push_back(r);
+                    }
+                }
+            } else {
+                for (int r : rows) det.byParent[dd.rows[r].parent].push_back(r);
+            }
+        }
+        p->dets.push_back(std::move(det));
+    }
+    return p;
+}
+
+template <class W>
+void writeValue(W& w, const Plan& p, size_t i, const Value& v)
+{
+    const FieldDef& def = p.d->defs[i];
+    char buf[40];
+    if (v.index() == 0) {
+        switch (def.kind) {
+        case FieldKind::Integer:
+        case FieldKind::Bcd: w.integer(0); return;
+        case FieldKind::Money: w.plain("0,00", 4); return;
+        default: w.null(); return;
+        }
+    }
+    switch (def.kind) {
+    case FieldKind::String:
+        if (auto s = std::get_if<std::string>(&v)) return w.text(*s);
+        break;
+    case FieldKind::Integer:
+    case FieldKind::LargeInt:
+    case FieldKind::AutoInc:
+        if (auto n = std::get_if<int64_t>(&v)) return w.integer(*n);
+        break;
+    case FieldKind::Boolean:
+        if (auto b = std::get_if<bool>(&v)) return w.boolean(*b);
+        break;
+    case FieldKind::Float:
+        if (auto d = std::get_if<double>(&v)) return w.number(*d);
+        break;
+    case FieldKind::Bcd:
+        if (auto c = std::get_if<Currency>(&v)) return w.decimal(*c);
+        break;
+    case FieldKind::Money:
+        if (auto c = std::get_if<Currency>(&v)) return w.plain(buf, fmtMoney(buf, *c));
+        break;
+    case FieldKind::Date:
+        if (auto d = std::get_if<trandor::Date>(&v)) return w.plain(buf, fmtDate(buf, *d));
+        break;
+    case FieldKind::Time:
+        if (auto t = std::get_if<trandor::Time>(&v)) return w.plain(buf, fmtTime(buf, *t));
+        break;
+    case FieldKind::DateTime:
+        if (auto t = std::get_if<trandor::DateTime>(&v)) return w.plain(buf, fmtDateTime(buf, *t));
+        break;
+    case FieldKind::Blob:
+    case FieldKind::Graphic:
+        if (auto s = std::get_if<std::string>(&v)) {
+            if (p.b64[i]) return w.text(base64Encode(*s));
+            return w.text(*s);
+        }
+        break;
+    }
+    // A value held in another form than its field's: convert, then write.
+    Value c;
+    try {
+        c = convertValue(v, def.kind, def.name);
+    } catch (const DatasetError&) {
+        return w.null();
+    }
+    if (c.index() == v.index()) return w.null();
+    writeValue(w, p, i, c);
+}
+
+template <class W>
+void writeRows(W& w, Plan& p, const std::vector<int>* rows);
+
+template <class W>
+void writeRow(W& w, Plan& p, const Row* row)
+{
+    auto& d = *p.d;
+    static const std::vector<int> none;
+    w.beginObject();
+    for (size_t i = 0; i < d.defs.size(); ++i) {
+        if (p.leftOut[i]) continue;
+        w.key(d.defs[i].name, p.keys[i]);
+        static const Value nullValue;
+        writeValue(w, p, i, row && i < row->v.size() ? row->v[i] : nullValue);
+    }
+    for (auto& det : p.dets) {
+        w.key(det.name, det.key);
+        const std::vector<int>* rows = &none;
+        if (row) {
+            if (det.useLinkedView) {
+                det.plan->d->ensureView();
+                rows = &det.plan->d->view;
+            } else if (det.keyed) {
+                if (det.resolved) {
+                    std::string k;
+                    bool hasNull = false;
+                    for (auto [mi, di] : det.keyIdx) {
+                        if (row->v[mi].index() == 0) hasNull = true;
+                        appendKeyBytes(k, row->v[mi]);
+                    }
+                    if (!hasNull) {
+                        auto it = det.byKey.find(k);
+                        if (it != det.byKey.end()) rows = &it->second;
+                    }
+                }
+            } else {
+                auto it = det.byParent.find(row->id);
+                if (it != det.byParent.end()) rows = &it->second;
+            }
+        }
+        writeRows(w, *det.plan, rows);
+    }
+    w.endObject();
+}
+
+template <class W>
+void writeRows(W& w, Plan& p, const std::vector<int>* rows)
+{
+    auto& d = *p.d;
+    w.beginArray();
+    if (d.defs.empty()) {
+        // No structure (a query that did not open): one empty object.
+        w.beginObject();
+        w.endObject();
+    } else if (!rows || rows->empty()) {
+        writeRow(w, p, nullptr);   // one object of NULL values
+    } else if (p.bare) {
+        for (int r : *rows) writeValue(w, p, 0, d.rows[r].v[0]);
+    } else {
+        for (int r : *rows) writeRow(w, p, &d.rows[r]);
+    }
+    w.endArray();
+}
+
+template <class W>
+void encode(W& w, Dataset& ds)
+{
+    auto& d = ds.impl();
+    d.ensureView();
+    auto plan = makePlan(d, false);
+    writeRows(w, *plan, &d.view);
+}
+
+// ================================================================ loader
+
+struct Scalar {
+    enum T { Null, Bool, Int, UInt, Float, Str } t = Null;
+    bool b = false;
+    int64_t i = 0;
+    uint64_t u = 0;
+    double d = 0;
+    std::string_view text;   // the string, or a float as written (may be empty)
+};
+
+const char* scalarKind(Scalar::T t)
+{
+    switch (t) {
+    case Scalar::Null: return "null";
+    case Scalar::Bool: return "a boolean";
+    case Scalar::Int: case Scalar::UInt: case Scalar::Float: return "a number";
+    case Scalar::Str: return "a text";
+    }
+    return "?";
+}
+
+std::string numberText(const Scalar& s)
+{
+    char buf[32];
+    if (s.t == Scalar::Int) return std::string(buf, std::to_chars(buf, buf + 32, s.i).ptr);
+    if (s.t == Scalar::UInt) return std::string(buf, std::to_chars(buf, buf + 32, s.u).ptr);
+    if (!s.text.empty()) return std::string(s.text);
+    return std::string(buf, std::to_chars(buf, buf + 32, s.d).ptr);
+}
+
+[[noreturn]] void wrongKind(const FieldDef& def, const Scalar& s)
+{
+    throw DatasetError("Invalid value for field '" + def.name + "': " + scalarKind(s.t) + " is not a valid "
+                       + kindName(def.kind) + " value");
+}
+
+Value fromScalar(const Scalar& s, const FieldDef& def)
+{
+    if (s.t == Scalar::Null) return Value{};
+    switch (def.kind) {
+    case FieldKind::String:
+        switch (s.t) {
+        case Scalar::Str: return std::string(s.text);
+        case Scalar::Bool: return std::string(s.b ? "true" : "false");
+        default: return numberText(s);
+        }
+
+    case FieldKind::Integer:
+    case FieldKind::LargeInt:
+    case FieldKind::AutoInc: {
+        Value v;
+        if (s.t == Scalar::Int) v = s.i;
+        else if (s.t == Scalar::UInt) {
+            if (s.u > static_cast<uint64_t>(INT64_MAX))
+                throw DatasetError("Invalid value for field '" + def.name + "': " + numberText(s) + " is out of range");
+            v = static_cast<int64_t>(s.u);
+        } else if (s.t == Scalar::Float) {
+            if (!(s.d == std::trunc(s.d)) || !(std::fabs(s.d) < 9.2e18))
+                throw DatasetError("Invalid value for field '" + def.name + "': " + numberText(s)
+                                   + " is not a valid integer value");
+            v = static_cast<int64_t>(s.d);
+        } else if (s.t == Scalar::Str) v = std::string(s.text);
+        else wrongKind(def, s);
+        return convertValue(v, def.kind, def.name);
+    }
+
+    case FieldKind::Boolean:
+        if (s.t == Scalar::Bool) return s.b;
+        if (s.t == Scalar::Str) return convertValue(std::string(s.text), def.kind, def.name);
+        wrongKind(def, s);
+
+    case FieldKind::Float:
+        if (s.t == Scalar::Int) return static_cast<double>(s.i);
+        if (s.t == Scalar::UInt) return static_cast<double>(s.u);
+        if (s.t == Scalar::Float) return s.d;
+        if (s.t == Scalar::Str) return convertValue(std::string(s.text), def.kind, def.name);
+        wrongKind(def, s);
+
+    case FieldKind::Bcd:
+    case FieldKind::Money:
+        if (s.t == Scalar::Int || s.t == Scalar::UInt || s.t == Scalar::Float) {
+            if (auto c = Currency::parseDot(numberText(s))) return *c;
+            if (s.t == Scalar::Float) return convertValue(s.d, def.kind, def.name);
+            throw DatasetError("Invalid value for field '" + def.name + "': " + numberText(s) + " is out of range");
+        }
+        if (s.t == Scalar::Str) return convertValue(std::string(s.text), def.kind, def.name);
+        wrongKind(def, s);
+
+    case FieldKind::Date:
+    case FieldKind::Time:
+    case FieldKind::DateTime:
+        if (s.t == Scalar::Str) return convertValue(std::string(s.text), def.kind, def.name);
+        wrongKind(def, s);
+
+    case FieldKind::Blob:
+    case FieldKind::Graphic:
+        if (s.t != Scalar::Str) wrongKind(def, s);
+        if (isBase64Blob(def)) {
+            std::string bytes;
+            if (!base64Decode(s.text, bytes))
+                throw DatasetError("Invalid value for field '" + def.name + "': the text is not valid Base64");
+            return bytes;
+        }
+        return std::string(s.text);
+    }
+    wrongKind(def, s);
+}
+
+FieldKind inferKind(const Scalar& s)
+{
+    switch (s.t) {
+    case Scalar::Bool: return FieldKind::Boolean;
+    case Scalar::Int:
+        return s.i >= std::numeric_limits<int32_t>::min() && s.i <= std::numeric_limits<int32_t>::max()
+                   ? FieldKind::Integer
+                   : FieldKind::LargeInt;
+    case Scalar::UInt:
+        if (s.u <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return FieldKind::Integer;
+        return s.u <= static_cast<uint64_t>(INT64_MAX) ? FieldKind::LargeInt : FieldKind::Float;
+    case Scalar::Float: return FieldKind::Float;
+    default: return FieldKind::String;
+    }
+}
+
+class Loader {
+public:
+    explicit Loader(Dataset::Impl& root) : root_(root) {}
+
+    void run(const std::function<void(Loader&)>& feed)
+    {
+        auto& r = root_;
+        if (r.state == State::Insert || r.state == State::Edit)
+            throw DatasetError("Cannot load rows while the dataset is being edited");
+        target(r);
+        try {
+            feed(*this);
+            if (!done_) throw DatasetError("Malformed JSON: no value");
+        } catch (...) {
+            rollback();
+            throw;
+        }
+        commit();
+    }
+
+    // ---- events
+    void null() { scalar(Scalar{}); }
+    void boolean(bool b) { Scalar s; s.t = Scalar::Bool; s.b = b; scalar(s); }
+    void integer(int64_t i) { Scalar s; s.t = Scalar::Int; s.i = i; scalar(s); }
+    void unsignedInteger(uint64_t u) { Scalar s; s.t = Scalar::UInt; s.u = u; scalar(s); }
+    void floating(double d, std::string_view text) { Scalar s; s.t = Scalar::Float; s.d = d; s.text = text; scalar(s); }
+    void string(std::string_view text) { Scalar s; s.t = Scalar::Str; s.text = text; scalar(s); }
+
+    void key(std::string_view k)
+    {
+        Frame& f = frames_.back();
+        if (f.kind != Frame::Object) return;
+        auto& d = *f.t->d;
+        int pred = f.lastField + 1;
+        if (pred >= 0 && pred < static_cast<int>(d.defs.size()) && d.defs[pred].name.size() == k.size()
+            && detail::sameName(d.defs[pred].name, k))
+            f.field = pred;
+        else
+            f.field = d.indexOf(k);
+        f.key.assign(k);
+    }
+
+    void startArray()
+    {
+        if (frames_.empty()) {
+            if (done_) fail("Malformed JSON: more than one value");
+            frames_.push_back(Frame{Frame::Array, target(root_)});
+            return;
+        }
+        Frame& f = frames_.back();
+        if (f.kind == Frame::Skip) { ++f.skip; return; }
+        if (f.kind == Frame::Array) fail(rowWhere(f, f.rows + 1) + "expected an object, found an array");
+        // An array under a key of a row: a nested detail.
+        auto& d = *f.t->d;
+        Dataset::Impl* detail = nullptr;
+        for (auto& link : d.details)
+            if (link.name == f.key) { detail = &link.detail->impl(); break; }
+        if (!detail)
+            for (auto& link : d.details)
+                if (detail::sameName(link.name, f.key)) { detail = &link.detail->impl(); break; }
+        if (!detail && f.t->inferring && f.field < 0) {
+            auto created = std::make_shared<Dataset>(f.key);
+            d.self->addDetail(f.key, created, {});
+            detail = &created->impl();
+        }
+        if (!detail) {
+            if (f.field >= 0) fail(rowWhere(f, f.rows) + "Invalid value for field '" + d.defs[f.field].name
+                                   + "': an array is not a valid " + kindName(d.defs[f.field].kind) + " value");
+            frames_.push_back(Frame{Frame::Skip, f.t});
+            frames_.back().skip = 1;
+            return;
+        }
+        uint64_t parent = f.row.id;
+        Frame a{Frame::Array, target(*detail)};
+        a.parent = parent;
+        frames_.push_back(std::move(a));
+    }
+
+    void endArray()
+    {
+        Frame& f = frames_.back();
+        if (f.kind == Frame::Skip) {
+            if (--f.skip == 0) popValue();
+            return;
+        }
+        frames_.pop_back();
+        if (frames_.empty()) done_ = true;
+        else valueDone();
+    }
+
+    void startObject()
+    {
+        if (frames_.empty()) fail("Malformed JSON: a dataset must be a JSON array, found an object");
+        Frame& f = frames_.back();
+        if (f.kind == Frame::Skip) { ++f.skip; return; }
+        if (f.kind == Frame::Object) {
+            auto& d = *f.t->d;
+            if (f.field >= 0) fail(rowWhere(f, f.rows) + "Invalid value for field '" + d.defs[f.field].name
+                                   + "': an object is not a valid " + kindName(d.defs[f.field].kind) + " value");
+            frames_.push_back(Frame{Frame::Skip, f.t});
+            frames_.back().skip = 1;
+            return;
+        }
+        Target* t = f.t;
+        uint64_t parent = f.parent;
+        int rowNo = ++f.rows;
+        Frame o{Frame::Object, t};
+        o.rows = rowNo;
+        o.row.id = t->d->nextId++;
+        o.row.parent = parent;
+        o.row.v.assign(t->d->defs.size(), Value{});
+        frames_.push_back(std::move(o));
+    }
+
+    void endObject()
+    {
+        Frame& f = frames_.back();
+        if (f.kind == Frame::Skip) {
+            if (--f.skip == 0) popValue();
+            return;
+        }
+        auto& d = *f.t->d;
+        f.row.v.resize(d.defs.size());
+        d.rows.push_back(std::move(f.row));
+        frames_.pop_back();
+    }
+
+    [[noreturn]] void fail(const std::string& msg) { throw DatasetError(msg); }
+
+private:
+    struct Target {
+        Dataset::Impl* d;
+        bool inferring;
+        size_t rowsBefore, fieldsBefore, detailsBefore;
+        State stateBefore;
+        uint64_t anchorBefore;
+        std::vector<uint8_t> provisional;   // kind still unknown (only NULLs so far)
+    };
+    struct Frame {
+        enum Kind { Array, Object, Skip };
+        Frame(Kind k, Target* target) : kind(k), t(target) {}
+        Kind kind;
+        Target* t;
+        uint64_t parent = 0;   // array: master row id of its rows
+        int rows = 0;          // array: rows so far; object: its row number
+        Row row;               // object: the row being read
+        int field = -1;        // object: field of the current key
+        int lastField = -1;
+        std::string key;
+        int skip = 0;
+    };
+
+    Dataset::Impl& root_;
+    std::vector<std::unique_ptr<Target>> targets_;
+    std::vector<Frame> frames_;
+    bool done_ = false;
+
+    Target* target(Dataset::Impl& d)
+    {
+        for (auto& t : targets_)
+            if (t->d == &d) return t.get();
+        if (&d != &root_ && (d.state == State::Insert || d.state == State::Edit))
+            fail("Cannot load rows into detail '" + d.name + "' while it is being edited");
+        auto t = std::make_unique<Target>(Target{&d, d.defs.empty(), d.rows.size(), d.defs.size(),
+                                                 d.details.size(), d.state, d.currentId(), {}});
+        targets_.push_back(std::move(t));
+        return targets_.back().get();
+    }
+
+    std::string rowWhere(const Frame& f, int rowNo) const
+    {
+        std::string s = "Row " + std::to_string(rowNo);
+        if (f.t->d != &root_ && !f.t->d->name.empty()) s += " of '" + f.t->d->name + "'";
+        return s + ": ";
+    }
+
+    void popValue()
+    {
+        frames_.pop_back();
+        valueDone();
+    }
+
+    void valueDone()
+    {
+        if (frames_.empty()) return;
+        Frame& f = frames_.back();
+        if (f.kind == Frame::Object) {
+            if (f.field >= 0) f.lastField = f.field;
+            f.field = -1;
+        }
+    }
+
+    void scalar(const Scalar& s)
+    {
+        if (frames_.empty()) fail(std::string("Malformed JSON: a dataset must be a JSON array, found ") + scalarKind(s.t));
+        Frame& f = frames_.back();
+        if (f.kind == Frame::Skip) return;
+        Target& t = *f.t;
+        auto& d = *t.d;
+        if (f.kind == Frame::Array) {
+            // A one-field dataset travels as bare values.
+            int rowNo = ++f.rows;
+            if (d.defs.size() != 1) {
+                if (d.defs.empty())
+                    fail(rowWhere(f, rowNo) + "a one-field array needs the dataset's field definition");
+                fail(rowWhere(f, rowNo) + "expected an object, found " + scalarKind(s.t));
+            }
+            Row r;
+            r.id = d.nextId++;
+            r.parent = f.parent;
+            r.v.resize(1);
+            set(t, r, 0, s, f, rowNo);
+            d.rows.push_back(std::move(r));
+            return;
+        }
+        // A value under a key of a row.
+        if (f.field < 0) {
+            if (!t.inferring) {   // a pair the dataset has no field for
+                valueDone();
+                return;
+            }
+            FieldDef def;
+            def.name = f.key;
+            def.kind = inferKind(s);
+            d.addFieldDef(def);
+            t.provisional.resize(d.defs.size(), 0);
+            t.provisional.back() = s.t == Scalar::Null;
+            f.field = static_cast<int>(d.defs.size()) - 1;
+        }
+        if (f.row.v.size() < d.defs.size()) f.row.v.resize(d.defs.size());
+        set(t, f.row, f.field, s, f, f.rows);
+        valueDone();
+    }
+
+    void set(Target& t, Row& row, int fi, const Scalar& s, Frame& f, int rowNo)
+    {
+        auto& d = *t.d;
+        if (t.inferring && s.t != Scalar::Null) widen(t, fi, s, row);
+        try {
+            row.v[fi] = fromScalar(s, d.defs[fi]);
+        } catch (const DatasetError& e) {
+            fail(rowWhere(f, rowNo) + e.what());
+        }
+    }
+
+    // Inferred kinds follow the values: a field seen only as NULL takes the
+    // first value's kind, integers widen to 64 bits and then to floating point.
+    void widen(Target& t, int fi, const Scalar& s, Row& current)
+    {
+        auto& def = t.d->defs[fi];
+        if (t.provisional.size() > static_cast<size_t>(fi) && t.provisional[fi]) {
+            def.kind = inferKind(s);
+            t.provisional[fi] = 0;
+            return;
+        }
+        FieldKind want = inferKind(s);
+        if (def.kind == FieldKind::Integer && want == FieldKind::LargeInt) def.kind = FieldKind::LargeInt;
+        else if ((def.kind == FieldKind::Integer || def.kind == FieldKind::LargeInt) && want == FieldKind::Float) {
+            def.kind = FieldKind::Float;
+            auto toFloat = [fi](Row& r) {
+                if (auto p = std::get_if<int64_t>(&r.v[fi])) r.v[fi] = static_cast<double>(*p);
+            };
+            for (size_t i = t.rowsBefore; i < t.d->rows.size(); ++i) toFloat(t.d->rows[i]);
+            toFloat(current);
+        }
+    }
+
+    void rollback()
+    {
+        for (auto it = targets_.rbegin(); it != targets_.rend(); ++it) {
+            Target& t = **it;
+            auto& d = *t.d;
+            d.rows.resize(t.rowsBefore);
+            if (d.defs.size() > t.fieldsBefore) {
+                d.defs.resize(t.fieldsBefore);
+                d.fields.resize(t.fieldsBefore);
+                d.rebuildNameIndex();
+                for (auto& r : d.rows) r.v.resize(t.fieldsBefore);
+            }
+            while (d.details.size() > t.detailsBefore) {
+                auto& link = d.details.back();
+                if (link.detail->impl().master == &d) link.detail->impl().master = nullptr;
+                d.details.pop_back();
+            }
+            d.state = t.stateBefore;
+            d.filterStale = true;
+            d.indexStale = true;
+            d.viewDirty = true;
+            d.anchorId = t.anchorBefore;
+        }
+    }
+
+    void commit()
+    {
+        for (auto& tp : targets_) {
+            auto& d = *tp->d;
+            if (d.state == State::Inactive) d.state = State::Browse;
+            if (tp->inferring) {
+                d.filterStale = true;
+                d.indexStale = true;
+            }
+            d.viewDirty = true;
+            d.anchorId = 0;
+        }
+        root_.notifyDetails();
+    }
+};
+
+// SAX adapter for nlohmann's parser.
+struct Sax {
+    Loader& l;
+    using number_integer_t = nlohmann::json::number_integer_t;
+    using number_unsigned_t = nlohmann::json::number_unsigned_t;
+    using number_float_t = nlohmann::json::number_float_t;
+    using string_t = nlohmann::json::string_t;
+    using binary_t = nlohmann::json::binary_t;
+
+    bool null() { l.null(); return true; }
+    bool boolean(bool b) { l.boolean(b); return true; }
+    bool number_integer(number_integer_t i) { l.integer(i); return true; }
+    bool number_unsigned(number_unsigned_t u) { l.unsignedInteger(u); return true; }
+    bool number_float(number_float_t d, const string_t& s) { l.floating(d, s); return true; }
+    bool string(string_t& s) { l.string(s); return true; }
+    bool binary(binary_t&) { l.fail("Malformed JSON: binary value"); }
+    bool start_object(std::size_t) { l.startObject(); return true; }
+    bool key(string_t& k) { l.key(k); return true; }
+    bool end_object() { l.endObject(); return true; }
+    bool start_array(std::size_t) { l.startArray(); return true; }
+    bool end_array() { l.endArray(); return true; }
+    bool parse_error(std::size_t pos, const std::string&, const nlohmann::detail::exception& ex)
+    {
+        std::string what = ex.what();
+        // Drop the library's "[json.exception.parse_error.101] " tag.
+        if (auto p = what.find("] "); what.rfind("[json.exception", 0) == 0 && p != std::string::npos)
+            what = what.substr(p + 2);
+        l.fail("Malformed JSON at position " + std::to_string(pos) + ": " + what);
+    }
+};
+
+void walk(Loader& l, const nlohmann::ordered_json& v, int depth)
+{
+    if (depth > 512) l.fail("JSON nested too deeply");
+    using t = nlohmann::ordered_json::value_t;
+    switch (v.type()) {
+    case t::null: l.null(); break;
+    case t::boolean: l.boolean(v.get<bool>()); break;
+    case t::number_integer: l.integer(v.get<int64_t>()); break;
+    case t::number_unsigned: l.unsignedInteger(v.get<uint64_t>()); break;
+    case t::number_float: l.floating(v.get<double>(), {}); break;
+    case t::string: l.string(v.get_ref<const std::string&>()); break;
+    case t::array:
+        l.startArray();
+        for (auto& e : v) walk(l, e, depth + 1);
+        l.endArray();
+        break;
+    case t::object:
+        l.startObject();
+        for (auto it = v.begin(); it != v.end(); ++it) {
+            l.key(it.key());
+            walk(l, it.value(), depth + 1);
+        }
+        l.endObject();
+        break;
+    default: l.fail("Malformed JSON: unsupported value");
+    }
+}
+
+} // namespace
+
+// ================================================================ public
+
+std::string toJson(Dataset& ds)
+{
+    std::string out;
+    out.reserve(static_cast<size_t>(ds.rawRowCount()) * ds.fieldCount() * 16 + 16);
+    TextWriter w(out);
+    encode(w, ds);
+    return out;
+}
+
+nlohmann::ordered_json toJsonValue(Dataset& ds)
+{
+    ValueWriter w;
+    encode(w, ds);
+    return std::move(w.root);
+}
+
+nlohmann::ordered_json currentRowToJsonValue(Dataset& ds)
+{
+    auto& d = ds.impl();
+    auto plan = makePlan(d, true);
+    ValueWriter w;
+    writeRow(w, *plan, d.currentRow());
+    return std::move(w.root);
+}
+
+void fromJson(Dataset& ds, std::string_view text)
+{
+    Loader loader(ds.impl());
+    loader.run([&](Loader& l) {
+        Sax sax{l};
+        nlohmann::json::sax_parse(text.begin(), text.end(), &sax);
+    });
+}
+
+void fromJsonValue(Dataset& ds, const nlohmann::ordered_json& value)
+{
+    Loader loader(ds.impl());
+    loader.run([&](Loader& l) { walk(l, value, 0); });
+}
+
+} // namespace platform::dataset

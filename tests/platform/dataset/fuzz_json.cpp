@@ -1,0 +1,96 @@
+// Fuzz target of the JSON codec: any bytes either load whole or fail with
+// DatasetError leaving the dataset untouched; what loads writes back and
+// reads again to the same text.
+#include "platform/dataset/JsonCodec.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+using namespace platform::dataset;
+
+namespace {
+
+std::shared_ptr<Dataset> typedTarget()
+{
+    static const FieldKind kinds[] = {FieldKind::String, FieldKind::Integer, FieldKind::LargeInt, FieldKind::AutoInc,
+                                      FieldKind::Boolean, FieldKind::Float, FieldKind::Bcd, FieldKind::Money,
+                                      FieldKind::Date, FieldKind::Time, FieldKind::DateTime, FieldKind::Blob,
+                                      FieldKind::Graphic};
+    static const char* names[] = {"S", "I", "L", "A", "B", "F", "D", "M", "DT", "T", "DH", "LOGOTIPO", "G"};
+    auto ds = std::make_shared<Dataset>("T");
+    for (size_t i = 0; i < sizeof kinds / sizeof kinds[0]; ++i) {
+        FieldDef d;
+        d.name = names[i];
+        d.kind = kinds[i];
+        ds->addField(d);
+    }
+    auto det = std::make_shared<Dataset>("Det");
+    FieldDef k;
+    k.name = "I";
+    k.kind = FieldKind::Integer;
+    det->addField(k);
+    FieldDef m;
+    m.name = "M";
+    m.kind = FieldKind::Money;
+    det->addField(m);
+    ds->addDetail("Det", det, {{"I", "I"}});
+    return ds;
+}
+
+void check(bool ok)
+{
+    if (!ok) std::abort();
+}
+
+void roundTrip(Dataset& ds)
+{
+    std::string once = toJson(ds);
+    for (unsigned char c : once) check(c < 0x80);
+    Dataset again;
+    again.copyStructure(ds);
+    for (auto& link : ds.details()) {
+        auto d = std::make_shared<Dataset>(link.name);
+        d->copyStructure(*link.detail);
+        again.addDetail(link.name, d, link.keys);
+    }
+    fromJson(again, once);
+    // The text written from what was read back is stable.
+    std::string twice = toJson(again);
+    Dataset third;
+    third.copyStructure(again);
+    for (auto& link : again.details()) {
+        auto d = std::make_shared<Dataset>(link.name);
+        d->copyStructure(*link.detail);
+        third.addDetail(link.name, d, link.keys);
+    }
+    fromJson(third, twice);
+    check(toJson(third) == twice);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    std::string_view text(reinterpret_cast<const char*>(data), size);
+    {
+        auto ds = typedTarget();
+        std::string before = toJson(*ds);
+        try {
+            fromJson(*ds, text);
+            roundTrip(*ds);
+        } catch (const DatasetError&) {
+            check(ds->rawRowCount() == 0 && toJson(*ds) == before);
+        }
+    }
+    {
+        Dataset ds;
+        try {
+            fromJson(ds, text);
+            roundTrip(ds);
+        } catch (const DatasetError&) {
+            check(ds.fieldCount() == 0 && ds.rawRowCount() == 0);
+        }
+    }
+    return 0;
+}
