@@ -23,7 +23,7 @@ MoneyColumns upperAll(const MoneyColumns& in)
 }
 
 // The attach/create parameter block. The password goes only here.
-std::vector<unsigned char> buildDpb(const ConnectionParams& p, bool forCreate)
+std::vector<unsigned char> buildDpb(const ConnectionParams& p, const CreateOptions* create)
 {
     Status st;
     return guarded([&] {
@@ -40,8 +40,9 @@ std::vector<unsigned char> buildDpb(const ConnectionParams& p, bool forCreate)
             // that may happen to run on this machine.
             b->insertString(&st, isc_dpb_config, "Providers=Engine12");
         }
-        if (forCreate) {
+        if (create) {
             b->insertInt(&st, isc_dpb_page_size, 8192);
+            b->insertInt(&st, isc_dpb_force_write, create->forcedWrites ? 1 : 0);
             b->insertInt(&st, isc_dpb_sql_dialect, 3);
             b->insertString(&st, isc_dpb_set_db_charset, "UTF8");
         }
@@ -131,7 +132,7 @@ std::unique_ptr<Attachment> Attachment::open(const ConnectionParams& params)
     std::unique_ptr<Attachment> a(new Attachment());
     a->d_->params = params;
     a->d_->charsetId = charsetIdFor(params.charset.empty() ? "UTF8" : params.charset);
-    auto dpb = buildDpb(params, false);
+    auto dpb = buildDpb(params, nullptr);
     Status st;
     a->d_->att = guarded([&] {
         return provider()->attachDatabase(&st, params.database.c_str(), static_cast<unsigned>(dpb.size()), dpb.data());
@@ -139,12 +140,12 @@ std::unique_ptr<Attachment> Attachment::open(const ConnectionParams& params)
     return a;
 }
 
-std::unique_ptr<Attachment> Attachment::create(const ConnectionParams& params)
+std::unique_ptr<Attachment> Attachment::create(const ConnectionParams& params, CreateOptions options)
 {
     std::unique_ptr<Attachment> a(new Attachment());
     a->d_->params = params;
     a->d_->charsetId = charsetIdFor(params.charset.empty() ? "UTF8" : params.charset);
-    auto dpb = buildDpb(params, true);
+    auto dpb = buildDpb(params, &options);
     Status st;
     a->d_->att = guarded([&] {
         return provider()->createDatabase(&st, params.database.c_str(), static_cast<unsigned>(dpb.size()), dpb.data());
@@ -152,14 +153,15 @@ std::unique_ptr<Attachment> Attachment::create(const ConnectionParams& params)
     return a;
 }
 
-std::unique_ptr<Attachment> Attachment::openOrCreate(const ConnectionParams& params, bool* created)
+std::unique_ptr<Attachment> Attachment::openOrCreate(const ConnectionParams& params, bool* created,
+                                                     CreateOptions options)
 {
     if (created)
         *created = false;
     if (!isRemoteDatabase(params.database)) {
         std::error_code ec;
         if (!std::filesystem::exists(params.database, ec)) {
-            auto a = create(params);
+            auto a = create(params, options);
             if (created)
                 *created = true;
             return a;

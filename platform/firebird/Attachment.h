@@ -28,14 +28,23 @@ void setDefaultMoneyColumns(MoneyColumns columns);
 // create, callable earlier (before any other thread loads the client library).
 void prepareEngine();
 
+struct CreateOptions {
+    // Forced writes make every commit reach the disk before it answers
+    // (Firebird's default, and the safe one for a real database). Test
+    // databases may turn it off: building a schema then takes a fraction
+    // of the time.
+    bool forcedWrites = true;
+};
+
 class Attachment {
 public:
     // Opens an existing database. Throws FirebirdError.
     static std::unique_ptr<Attachment> open(const ConnectionParams& params);
     // Creates a new database (UTF8, page size 8192, dialect 3) and keeps it open.
-    static std::unique_ptr<Attachment> create(const ConnectionParams& params);
+    static std::unique_ptr<Attachment> create(const ConnectionParams& params, CreateOptions options = {});
     // Opens the database, creating it first when it is a local file that does not exist.
-    static std::unique_ptr<Attachment> openOrCreate(const ConnectionParams& params, bool* created = nullptr);
+    static std::unique_ptr<Attachment> openOrCreate(const ConnectionParams& params, bool* created = nullptr,
+                                                    CreateOptions options = {});
 
     ~Attachment();   // rolls back what is still active, then detaches
     Attachment(const Attachment&) = delete;

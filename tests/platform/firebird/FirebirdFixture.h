@@ -17,7 +17,7 @@ protected:
     {
         params.database = (dir / "test.fdb").string();
         params.password = "masterkey";
-        att = platform::firebird::Attachment::create(params);
+        att = platform::firebird::Attachment::create(params, {.forcedWrites = false});
     }
 
     // Runs a script and commits it.

@@ -345,16 +345,31 @@ TEST_F(QueryTest, CatalogueChecksAndGenerators)
     EXPECT_EQ(quoteIdentifier("A\"B"), "\"A\"\"B\"");
 }
 
-TEST_F(QueryTest, DatabaseIsUtf8Page8192Dialect3)
+TEST_F(QueryTest, NewDatabasesAreUtf8Page8192Dialect3)
 {
-    Transaction tx(*att);
-    Query q(tx, "SELECT M.MON$PAGE_SIZE, M.MON$SQL_DIALECT, TRIM(D.RDB$CHARACTER_SET_NAME) "
-                "FROM MON$DATABASE M CROSS JOIN RDB$DATABASE D");
-    auto ds = q.open();
-    ASSERT_EQ(ds.rawRowCount(), 1);
-    EXPECT_EQ(std::get<int64_t>(ds.rawRow(0)[0]), 8192);
-    EXPECT_EQ(std::get<int64_t>(ds.rawRow(0)[1]), 3);
-    EXPECT_EQ(std::get<std::string>(ds.rawRow(0)[2]), "UTF8");
+    ConnectionParams other = params;
+    other.database = (dir / "other.fdb").string();
+    bool created = false;
+    auto safe = Attachment::openOrCreate(other, &created);
+    EXPECT_TRUE(created);
+    struct Case {
+        Attachment* att;
+        int64_t forcedWrites;
+    };
+    for (auto c : {Case{safe.get(), 1}, Case{att.get(), 0}}) {
+        Transaction tx(*c.att);
+        Query q(tx, "SELECT M.MON$PAGE_SIZE, M.MON$SQL_DIALECT, TRIM(D.RDB$CHARACTER_SET_NAME), M.MON$FORCED_WRITES "
+                    "FROM MON$DATABASE M CROSS JOIN RDB$DATABASE D");
+        auto ds = q.open();
+        ASSERT_EQ(ds.rawRowCount(), 1);
+        EXPECT_EQ(std::get<int64_t>(ds.rawRow(0)[0]), 8192);
+        EXPECT_EQ(std::get<int64_t>(ds.rawRow(0)[1]), 3);
+        EXPECT_EQ(std::get<std::string>(ds.rawRow(0)[2]), "UTF8");
+        EXPECT_EQ(std::get<int64_t>(ds.rawRow(0)[3]), c.forcedWrites);
+    }
+    safe.reset();
+    auto reopened = Attachment::openOrCreate(other, &created);
+    EXPECT_FALSE(created);
 }
 
 TEST(ParseParameters, NamesOutsideQuotesAndComments)
