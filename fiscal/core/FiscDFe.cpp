@@ -1,0 +1,231 @@
+#include "fiscal/core/FiscDFe.h"
+#include "fiscal/core/FiscDFeException.h"
+#include "fiscal/core/FiscTextoUtil.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+namespace fisc {
+
+namespace {
+
+std::string Minusculas(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+bool DeclaraUtf8(const std::string& xml) {
+    std::string inicio = Minusculas(xml.substr(0, 50));
+    return inicio.find("encoding=\"utf-8\"") != std::string::npos ||
+           inicio.find("encoding='utf-8'") != std::string::npos;
+}
+
+const char* const kDeclaracaoUtf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+
+} // namespace
+
+TFiscDFe::TFiscDFe() : TFiscDFe([](TFiscDFe* o) { return std::make_unique<TConfiguracoes>(o); }) {}
+
+TFiscDFe::TFiscDFe(const TFabricaConfiguracoes& fabrica) {
+    configuracoes_ = fabrica(this);
+    // The facade starts as a copy of the tree's security settings.
+    const auto& c = configuracoes_->Certificados();
+    ssl_.SetURLPFX(c.URLPFX());
+    ssl_.SetArquivoPFX(c.ArquivoPFX());
+    ssl_.SetDadosPFX(c.DadosPFX());
+    ssl_.SetNumeroSerie(c.NumeroSerie());
+    ssl_.SetSenha(c.Senha());
+    ssl_.SetPastaCertificados(c.PastaCertificados());
+    const auto& w = configuracoes_->WebServices();
+    ssl_.ProxyHost = w.ProxyHost();
+    ssl_.ProxyPort = w.ProxyPort();
+    ssl_.ProxyUser = w.ProxyUser();
+    ssl_.ProxyPass = w.ProxyPass();
+    ssl_.TimeOut = w.TimeOut();
+    ssl_.SSLType = w.SSLType();
+    ssl_.ArquivoCA = w.ArquivoCA();
+    const auto& g = configuracoes_->Geral();
+    ssl_.SSLCryptLib = g.SSLCryptLib();
+    ssl_.SSLHttpLib = g.SSLHttpLib();
+    ssl_.SSLXmlSignLib = g.SSLXmlSignLib();
+}
+
+TFiscDFe::~TFiscDFe() = default;
+
+TDFeSSL& TFiscDFe::SSL() {
+    ssl_.NameSpaceURI = GetNameSpaceURI();
+    return ssl_;
+}
+
+void TFiscDFe::FazerLog(const std::string& msg, bool& tratado) {
+    tratado = false;
+    if (msg.empty() || !OnGerarLog)
+        return;
+    OnGerarLog(msg, tratado);
+}
+
+void TFiscDFe::GerarException(const std::string& msg, const std::exception* e) {
+    std::string texto = msg;
+    if (e)
+        texto += "\r\n" + std::string(e->what());
+    bool tratado = false;
+    FazerLog("ERRO: " + texto, tratado);
+    if (!tratado)
+        throw EFiscDFeException(texto);
+}
+
+bool TFiscDFe::Gravar(const std::string& nomeArquivo, const std::string& conteudoXML, const std::string& aPath,
+                      bool conteudoEhUTF8) {
+    try {
+        std::filesystem::path arq(nomeArquivo);
+        if (arq.filename().empty())
+            throw EFiscDFeException("Nome de arquivo não informado");
+        std::string pasta = arq.parent_path().string();
+        if (pasta.empty())
+            pasta = aPath.empty() ? configuracoes_->Arquivos().PathSalvar() : aPath;
+        std::filesystem::create_directories(pasta);
+
+        std::string texto = SubstituirTodos(conteudoXML, "<-><->", "");
+        if (conteudoEhUTF8) {
+            if (!DeclaraUtf8(texto))
+                texto = kDeclaracaoUtf8 + texto;
+        } else if (!DeclaraUtf8(texto)) {
+            texto = kDeclaracaoUtf8 + AnsiParaUtf8(texto);
+        }
+        std::ofstream out(std::filesystem::path(pasta) / arq.filename(), std::ios::binary | std::ios::trunc);
+        if (!out)
+            throw EFiscDFeException("Não foi possível criar o arquivo " +
+                                    (std::filesystem::path(pasta) / arq.filename()).string());
+        out << texto;
+        out.close();
+        if (!out)
+            throw EFiscDFeException("Falha ao escrever o arquivo " + arq.filename().string());
+        return true;
+    } catch (const std::exception& e) {
+        GerarException("Erro ao salvar.", &e);
+        return false;
+    }
+}
+
+void TFiscDFe::LerParamsIni(bool apenasPrimeiraVez) {
+    if (apenasPrimeiraVez && iniParams_.Carregado())
+        return;
+    auto& ws = configuracoes_->WebServices();
+    if (ws.Params.empty())
+        ws.LerParams();
+    iniParams_.Carregar(ws.Params);
+}
+
+void TFiscDFe::LerServicoChaveDeParams(const std::string& nomeSessao, const std::string& nomeServico, double& versao,
+                                       std::string& url) {
+    url.clear();
+    LerParamsIni();
+    iniParams_.LerServicoChaveDeParams(nomeSessao, nomeServico, versao, url);
+}
+
+void TFiscDFe::LerServicoDeParams(const std::string& modeloDFe, const std::string& uf, TdfeTipoAmbiente tipoAmbiente,
+                                  const std::string& nomeServico, double& versao, std::string& url,
+                                  std::string& servico, std::string& soapAction) {
+    if (modeloDFe.empty())
+        GerarException("ModeloDFe não pode ser vazio");
+    if (uf.empty())
+        GerarException("UF não pode ser vazia");
+    LerParamsIni();
+    double trabalho = versao;
+    try {
+        iniParams_.LerServicoDeParams(modeloDFe, uf, tipoAmbiente == TdfeTipoAmbiente::taProducao, nomeServico,
+                                      versao, trabalho, url, servico, soapAction,
+                                      configuracoes_->WebServices().ResourceName);
+    } catch (const EFiscDFeException& e) {
+        GerarException(e.what());
+        return;
+    }
+    std::string nomeSchema = NomeServicoToNomeSchema(nomeServico);
+    if (!nomeSchema.empty()) {
+        double v = versao;
+        LocalizarArqSchema(nomeSchema, v);
+        if (v > 0)
+            trabalho = v;
+    }
+    if (trabalho > 0)
+        versao = trabalho;
+}
+
+void TFiscDFe::LerServicoDeParams(const std::string& modeloDFe, const std::string& uf, TdfeTipoAmbiente tipoAmbiente,
+                                  const std::string& nomeServico, double& versao, std::string& url) {
+    std::string servico, soapAction;
+    LerServicoDeParams(modeloDFe, uf, tipoAmbiente, nomeServico, versao, url, servico, soapAction);
+}
+
+double TFiscDFe::LerVersaoDeParams(const std::string& modeloDFe, const std::string& uf,
+                                   TdfeTipoAmbiente tipoAmbiente, const std::string& nomeServico, double versaoBase) {
+    std::string url;
+    double v = versaoBase;
+    LerServicoDeParams(modeloDFe, uf, tipoAmbiente, nomeServico, v, url);
+    return v;
+}
+
+std::string TFiscDFe::LerURLDeParams(const std::string& modeloDFe, const std::string& uf,
+                                     TdfeTipoAmbiente tipoAmbiente, const std::string& nomeServico,
+                                     double versaoBase) {
+    std::string url;
+    double v = versaoBase;
+    LerServicoDeParams(modeloDFe, uf, tipoAmbiente, nomeServico, v, url);
+    return url;
+}
+
+std::string TFiscDFe::LocalizarArqSchema(const std::string& nomeSchema, double& versao) {
+    if (nomeSchema.empty())
+        return {};
+    const std::string pasta = configuracoes_->Arquivos().PathSchemas();
+    if (pasta != pathSchemasCache_) {
+        listaDeSchemas_.clear();
+        pathSchemasCache_ = pasta;
+    }
+    if (listaDeSchemas_.empty()) {
+        std::error_code ec;
+        for (auto& e : std::filesystem::directory_iterator(pasta, ec)) {
+            std::string n = e.path().filename().string();
+            if (e.is_regular_file() && n.size() > 4 && Minusculas(n.substr(n.size() - 4)) == ".xsd")
+                listaDeSchemas_.push_back(n);
+        }
+        std::sort(listaDeSchemas_.begin(), listaDeSchemas_.end());
+        if (listaDeSchemas_.empty())
+            GerarException("Nenhum arquivo de Schema encontrado na pasta: \r\n" + pasta);
+    }
+    const std::string sep = separadorVersaoSchema_;
+    std::string procurado = versao > 0 ? nomeSchema + sep + VersaoParaTexto(versao) + ".xsd" : nomeSchema + ".xsd";
+    const std::string procuradoMin = Minusculas(procurado);
+    for (const auto& n : listaDeSchemas_)
+        if (Minusculas(n) == procuradoMin)
+            return pasta + n;
+    if (versao <= 0)
+        return {};
+    const std::string prefixo = Minusculas(nomeSchema + sep);
+    double melhor = 0;
+    std::string achado;
+    for (const auto& n : listaDeSchemas_) {
+        std::string m = Minusculas(n);
+        if (m.compare(0, prefixo.size(), prefixo) != 0)
+            continue;
+        double v = TextoParaVersao(n.substr(prefixo.size(), n.size() - prefixo.size() - 4));
+        if (v > 0 && std::round(v * 100) <= std::round(versao * 100) && v > melhor) {
+            melhor = v;
+            achado = n;
+        }
+    }
+    versao = melhor;
+    return achado.empty() ? std::string() : pasta + achado;
+}
+
+trandor::DateTime DataHoraFusoConfigurado(TFiscDFe& componente) {
+    const auto& ws = componente.Configuracoes().WebServices();
+    if (ws.TimeZoneConf.ModoDeteccao() == TTimeZoneModoDeteccao::tzSistema)
+        return trandor::DateTime::now();
+    DefinirTimeZoneConfProcesso(ws.TimeZoneConf);
+    return AgoraNoFuso(ws.TimeZoneConf, ws.UF());
+}
+
+} // namespace fisc

@@ -1,0 +1,99 @@
+// TFiscDFe: the base of the fiscal-document components (CT-e, MDF-e,
+// insurer endorsement). It owns the configuration tree and the security
+// facade, saves XML files, finds schema files by version, finds the address
+// of every authority service in the services INI, and reports every error
+// through one path (GerarException) with an optional log hook.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fiscal/core/FiscDFeConfiguracoes.h"
+#include "fiscal/core/FiscDFeSSL.h"
+#include "fiscal/core/FiscServicosIni.h"
+
+namespace fisc {
+
+// Replaces the facade's HTTPS call when assigned.
+using TDFeTransmitEvent = std::function<void(const std::string& dados, const std::string& url,
+                                             const std::string& soapAction, const std::string& mimeType,
+                                             std::string& resposta, int& httpResultCode, int& internalErrorCode)>;
+// Reports a failed transmission; may ask for a retry or swallow the error.
+using TDFeTransmitErrorEvent = std::function<void(int httpError, int internalError, const std::string& url,
+                                                  const std::string& dadosEnviados, const std::string& soapAction,
+                                                  bool& retentar, bool& tratado)>;
+using TDFeGerarLogEvent = std::function<void(const std::string& linha, bool& tratado)>;
+
+class TFiscDFe {
+public:
+    // CreateConfiguracoes: document components hand in the factory of their
+    // own configuration tree; the default makes a plain TConfiguracoes.
+    using TFabricaConfiguracoes = std::function<std::unique_ptr<TConfiguracoes>(TFiscDFe*)>;
+    TFiscDFe();
+    explicit TFiscDFe(const TFabricaConfiguracoes& fabrica);
+    virtual ~TFiscDFe();
+    TFiscDFe(const TFiscDFe&) = delete;
+    TFiscDFe& operator=(const TFiscDFe&) = delete;
+
+    TConfiguracoes& Configuracoes() const { return *configuracoes_; }
+    TDFeSSL& SSL();
+
+    TDFeTransmitEvent OnTransmit;
+    TDFeTransmitErrorEvent OnTransmitError;
+    std::function<void()> OnStatusChange;
+    TDFeGerarLogEvent OnGerarLog;
+    void SetOnAntesDeAssinar(TDFeSSLAntesDeAssinar ev) { ssl_.OnAntesDeAssinar = std::move(ev); }
+
+    // Saves an XML file (see the folder and encoding rules in the .cpp).
+    bool Gravar(const std::string& nomeArquivo, const std::string& conteudoXML, const std::string& aPath = "",
+                bool conteudoEhUTF8 = true);
+
+    void LerServicoDeParams(const std::string& modeloDFe, const std::string& uf, TdfeTipoAmbiente tipoAmbiente,
+                            const std::string& nomeServico, double& versao, std::string& url, std::string& servico,
+                            std::string& soapAction);
+    void LerServicoDeParams(const std::string& modeloDFe, const std::string& uf, TdfeTipoAmbiente tipoAmbiente,
+                            const std::string& nomeServico, double& versao, std::string& url);
+    void LerServicoChaveDeParams(const std::string& nomeSessao, const std::string& nomeServico, double& versao,
+                                 std::string& url);
+    void LerDeParams(const std::string& nomeSessao, const std::string& nomeServico, double& versao,
+                     std::string& servico) {
+        LerServicoChaveDeParams(nomeSessao, nomeServico, versao, servico);
+    }
+    virtual double LerVersaoDeParams(const std::string& modeloDFe, const std::string& uf,
+                                     TdfeTipoAmbiente tipoAmbiente, const std::string& nomeServico,
+                                     double versaoBase);
+    virtual std::string LerURLDeParams(const std::string& modeloDFe, const std::string& uf,
+                                       TdfeTipoAmbiente tipoAmbiente, const std::string& nomeServico,
+                                       double versaoBase);
+    // Parses the services INI (loading WebServices.Params first when empty);
+    // with apenasPrimeiraVez only when not parsed yet.
+    virtual void LerParamsIni(bool apenasPrimeiraVez = true);
+
+    virtual std::string NomeServicoToNomeSchema(const std::string& nomeServico) const { return {}; }
+    virtual std::string LocalizarArqSchema(const std::string& nomeSchema, double& versao);
+    virtual std::string GetNomeModeloDFe() const { return {}; }
+    virtual std::string GetNameSpaceURI() const { return {}; }
+
+    // Hands the line to OnGerarLog; tratado is false without a handler or
+    // for an empty line.
+    void FazerLog(const std::string& msg, bool& tratado);
+    // "ERRO: " + text to the log; raises EFiscDFeException with the text
+    // (msg, plus CR LF and the cause when given) unless the log handler took it.
+    void GerarException(const std::string& msg, const std::exception* e = nullptr);
+
+protected:
+    std::string separadorVersaoSchema_ = "_v";
+
+private:
+    std::unique_ptr<TConfiguracoes> configuracoes_;
+    TDFeSSL ssl_;
+    TServicosIni iniParams_;
+    std::vector<std::string> listaDeSchemas_;
+    std::string pathSchemasCache_;
+};
+
+// Now in the time zone configured in the component (local time under tzSistema).
+trandor::DateTime DataHoraFusoConfigurado(TFiscDFe& componente);
+
+} // namespace fisc
