@@ -142,7 +142,14 @@ TEST_F(PoolTest, AMissingDatabaseFailsTheTakeAndFreesTheSlot)
     ConnectionParams missing = params;
     missing.database = (dir / "nao_existe.fdb").string();
     ConnectionPool pool(missing, {.maxSize = 1, .waitTimeout = 200ms});
-    EXPECT_THROW(pool.take(), FirebirdError);
+    try {
+        pool.take();
+        FAIL() << "no error";
+    } catch (const FirebirdError& e) {
+        EXPECT_NE(std::string(e.what()).find("nao_existe.fdb"), std::string::npos) << e.what();
+        EXPECT_EQ(std::string(e.what()).find(params.password), std::string::npos);
+        EXPECT_EQ(e.gdsCode(), gds::ioError);
+    }
     EXPECT_THROW(pool.take(), FirebirdError);   // not a time-out: the slot came back
     EXPECT_EQ(pool.leasedCount(), 0u);
 }

@@ -202,6 +202,16 @@ TEST_F(QueryTest, FieldKindsFollowTypeAndDomain)
     EXPECT_EQ(cols[3].scale, 2);
     EXPECT_EQ(cols[10].length, 60);
     EXPECT_EQ(cols[14].typeName, "BLOB SUB_TYPE TEXT");
+
+    // Through a view and a join the column keeps its domain; an expression does not.
+    script("CREATE VIEW V_TIPOS (CODIGO, VALOR_VIEW) AS SELECT TIPOS_ID, VALOR FROM TIPOS;");
+    Transaction tx2(*att);
+    Query viaView(tx2, "SELECT V.VALOR_VIEW, T.VALOR AS VALOR_T, T.VALOR * 2 AS DOBRO "
+                       "FROM V_TIPOS V JOIN TIPOS T ON T.TIPOS_ID = V.CODIGO");
+    auto vds = viaView.open();
+    EXPECT_EQ(vds.fieldDefs()[0].kind, FieldKind::Money);
+    EXPECT_EQ(vds.fieldDefs()[1].kind, FieldKind::Money);
+    EXPECT_EQ(vds.fieldDefs()[2].kind, FieldKind::Bcd);
 }
 
 TEST_F(QueryTest, DomainsAreReadAgainAfterDdlOnTheSameAttachment)
