@@ -175,6 +175,15 @@ bool Attachment::isOpen() const { return d_->att != nullptr; }
 void Attachment::close() { d_->close(); }
 void Attachment::rollbackActive() { d_->rollbackActive(); }
 
+void Attachment::reset()
+{
+    d_->rollbackActive();
+    for (auto& w : d_->transactions)
+        if (auto s = w.lock())
+            s->att = nullptr;
+    d_->transactions.clear();
+}
+
 bool Attachment::ping()
 {
     if (!d_->att)

@@ -54,8 +54,12 @@ public:
     bool isOpen() const;
     // Rolls back every transaction still active and detaches; failures are absorbed.
     void close();
-    // Rolls back every transaction still active on this attachment (the pool's clean-up).
+    // Rolls back every transaction still active on this attachment.
     void rollbackActive();
+    // The pool's clean-up before the attachment serves another call: rolls
+    // back what is active and cuts every Transaction object made so far
+    // loose, so a stale one cannot start work on the next caller's connection.
+    void reset();
     // True when the attachment still answers (the server or file is still there).
     bool ping();
 

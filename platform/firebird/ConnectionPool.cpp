@@ -84,7 +84,7 @@ void ConnectionPool::giveBack(std::unique_ptr<Attachment> att)
     // Clean before pooling: nothing of this call survives into the next one.
     bool keep = true;
     try {
-        att->rollbackActive();
+        att->reset();
         keep = att->isOpen() && att->ping();
     } catch (...) {
         keep = false;

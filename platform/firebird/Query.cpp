@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <set>
 
@@ -127,7 +128,19 @@ std::string firstKeyword(std::string_view sql)
     return upper(sql.substr(i, j - i));
 }
 
+std::mutex secretMutex;
+std::set<std::string> secretNames;
+
 } // namespace
+
+void setSecretParameterNames(std::set<std::string> names)
+{
+    std::set<std::string> up;
+    for (const auto& n : names)
+        up.insert(upper(n));
+    std::lock_guard lock(secretMutex);
+    secretNames = std::move(up);
+}
 
 ParsedSql parseParameters(std::string_view sql)
 {
@@ -620,6 +633,11 @@ Query::Query(Transaction& transaction, std::string_view sql) : d_(std::make_uniq
         d_->occurrenceParam.push_back(idx);
     }
     d_->secret.assign(d_->values.size(), false);
+    {
+        std::lock_guard lock(secretMutex);
+        for (size_t i = 0; i < d_->names.size(); ++i)
+            d_->secret[i] = secretNames.count(d_->names[i]) > 0;
+    }
     d_->prepare();
 }
 

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +58,7 @@ public:
     void clearParams();                      // every parameter back to NULL
 
     // A secret parameter's value never reaches an error or a log ("***").
+    // Parameters named in setSecretParameterNames are secret from the start.
     void markSecret(std::string_view name);
 
     // Runs a statement that returns no cursor (INSERT/UPDATE/DELETE/DDL/
@@ -81,6 +83,10 @@ public:
 private:
     std::unique_ptr<Impl> d_;
 };
+
+// Parameter names whose values are secret in every query of the process
+// (passwords, certificate data); compared without regard to case.
+void setSecretParameterNames(std::set<std::string> names);
 
 // Splits ":NAME" parameters out of an SQL text, outside quoted texts,
 // quoted identifiers and comments. Answers the text with each parameter

@@ -31,7 +31,7 @@ std::vector<unsigned char> buildTpb(const TransactionOptions& o)
 AttachmentImpl& liveAttachment(TransactionState& s)
 {
     if (!s.att || !s.att->att)
-        throw FirebirdError("the database connection is closed");
+        throw FirebirdError("the transaction's database connection is closed or was given back");
     return *s.att;
 }
 

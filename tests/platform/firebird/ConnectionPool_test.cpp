@@ -75,6 +75,8 @@ TEST_F(PoolTest, AReturnedAttachmentIsRolledBackAndReused)
         Query(*tx, "INSERT INTO LOG (ID) VALUES (1)").execute();
         lease.release();   // given back while the transaction is still active
         EXPECT_FALSE(tx->active());
+        // The stale transaction cannot start work on the next caller's connection.
+        EXPECT_THROW(tx->start(), FirebirdError);
     }
     auto lease = pool.take();
     EXPECT_EQ(lease.get(), first);

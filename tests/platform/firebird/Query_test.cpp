@@ -327,6 +327,18 @@ TEST_F(QueryTest, ErrorsCarryFirebirdsMessageCodesAndRedactedParameters)
         EXPECT_EQ(std::string(e.what()).find("segredo123"), std::string::npos);
     }
 
+    // Names registered as secret are redacted without being marked.
+    setSecretParameterNames({"senha"});
+    Query dup2(tx, "INSERT INTO TIPOS (TIPOS_ID, OBS) VALUES (:ID, :SENHA)");
+    dup2.setInteger("ID", 5).setString("SENHA", "outro-segredo");
+    setSecretParameterNames({});
+    try {
+        dup2.execute();
+        FAIL() << "no error";
+    } catch (const FirebirdError& e) {
+        EXPECT_EQ(e.paramsText(), "ID = 5\nSENHA = ***\n");
+    }
+
     // Unknown parameter names and mixed styles are refused before the engine sees them.
     Query q(tx, "SELECT NOME FROM TIPOS WHERE TIPOS_ID = :ID");
     EXPECT_TRUE(q.hasParam("id"));
