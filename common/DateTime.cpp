@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <stdexcept>
 
 namespace trandor {
 
@@ -189,6 +190,12 @@ std::optional<Date> Date::parseIso(std::string_view text)
     return d;
 }
 
+Date Date::fromBr(std::string_view text)
+{
+    if (auto d = parseBr(text)) return *d;
+    throw std::invalid_argument("Data inválida: \"" + std::string(text) + "\"");
+}
+
 std::string Date::formatBr() const
 {
     return fmt("%02d/%02d/%04d", day, month, year);
@@ -240,6 +247,12 @@ std::optional<Time> Time::parse(std::string_view text)
     return t;
 }
 
+Time Time::fromText(std::string_view text)
+{
+    if (auto t = parse(text)) return *t;
+    throw std::invalid_argument("Hora inválida: \"" + std::string(text) + "\"");
+}
+
 std::string Time::format() const
 {
     return fmt("%02d:%02d:%02d", hour, minute, second);
@@ -258,6 +271,9 @@ DateTime DateTime::fromSerial(double serial)
 {
     // As in Delphi: the whole part is the day, the fraction (taken without
     // its sign) is the time of that day.
+    // 01/01/0001 and 31/12/9999 are the serials -693593 and 2958465.
+    if (!std::isfinite(serial) || serial <= -693594.0 || serial >= 2958466.0)
+        throw std::out_of_range("Data fora da faixa: " + std::to_string(serial));
     double whole = std::trunc(serial);
     double frac = std::fabs(serial - whole);
     int64_t days = static_cast<int64_t>(whole);
@@ -301,6 +317,12 @@ std::optional<DateTime> DateTime::parseIso(std::string_view text)
     s.remove_prefix(1);
     if (!readTime(s, dt.time) || !s.empty()) return std::nullopt;
     return dt;
+}
+
+DateTime DateTime::fromBr(std::string_view text)
+{
+    if (auto dt = parseBr(text)) return *dt;
+    throw std::invalid_argument("Data e hora inválidas: \"" + std::string(text) + "\"");
 }
 
 std::string DateTime::formatBr() const

@@ -19,6 +19,9 @@ struct Date {
     int64_t serial() const;
     static std::optional<Date> parseBr(std::string_view text);   // "DD/MM/YYYY"
     static std::optional<Date> parseIso(std::string_view text);  // "YYYY-MM-DD"
+    // As parseBr, but a text that is not a valid date ("31/02/2024") throws
+    // std::invalid_argument with a message that names it.
+    static Date fromBr(std::string_view text);
     std::string formatBr() const;   // "DD/MM/YYYY"
     std::string formatIso() const;  // "YYYY-MM-DD"
     static Date today();
@@ -36,6 +39,7 @@ struct Time {
 
     static bool valid(int h, int m, int s, int ms = 0);
     static std::optional<Time> parse(std::string_view text);  // "hh:mm" or "hh:mm:ss" (".zzz" allowed)
+    static Time fromText(std::string_view text);               // parse, or std::invalid_argument
     std::string format() const;                                // "hh:mm:ss"
     int64_t msecOfDay() const { return ((hour * 60 + minute) * 60 + second) * 1000LL + msec; }
     double fraction() const { return msecOfDay() / 86400000.0; }
@@ -48,10 +52,11 @@ struct DateTime {
     Date date;
     Time time;
 
-    static DateTime fromSerial(double serial);   // whole days + fraction of day
+    static DateTime fromSerial(double serial);   // whole days + fraction of day; std::out_of_range past 01/01/0001..31/12/9999
     double serial() const;
     static std::optional<DateTime> parseBr(std::string_view text);   // "DD/MM/YYYY[ hh:nn[:ss]]"
     static std::optional<DateTime> parseIso(std::string_view text);  // "YYYY-MM-DD[ T]hh:nn:ss"
+    static DateTime fromBr(std::string_view text);                    // parseBr, or std::invalid_argument
     std::string formatBr() const;    // "DD/MM/YYYY hh:nn:ss"
     std::string formatIso() const;   // "YYYY-MM-DDThh:nn:ss"
     static DateTime now();

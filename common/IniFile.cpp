@@ -156,7 +156,7 @@ IniFile IniFile::fromText(std::string_view text)
 void IniFile::parse(std::string_view raw)
 {
     std::string text;
-    if (raw.size() >= 3 && raw.substr(0, 3) == "\xEF\xBB\xBF") raw.remove_prefix(3);
+    while (raw.size() >= 3 && raw.substr(0, 3) == "\xEF\xBB\xBF") raw.remove_prefix(3);
     if (isValidUtf8(raw)) text.assign(raw);
     else text = cp1252ToUtf8(raw);
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <stdexcept>
+
 using trandor::Date;
 using trandor::DateTime;
 using trandor::Time;
@@ -143,6 +146,30 @@ TEST(DateTime, ParsesWireForms)
     EXPECT_EQ(DateTime::parseIso("2026-12-17T19:05:47")->formatBr(), "17/12/2026 19:05:47");
     EXPECT_EQ(DateTime::parseIso("2026-12-17 19:05:47.123")->time.msec, 123);
     EXPECT_FALSE(DateTime::parseIso("2026-12-17X19:05:47"));
+}
+
+TEST(DateTime, BadTextIsAClearError)
+{
+    try {
+        Date::fromBr("31/02/2024");
+        FAIL() << "no error";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ(e.what(), "Data inválida: \"31/02/2024\"");
+    }
+    EXPECT_EQ(Date::fromBr("29/02/2024"), (Date{2024, 2, 29}));
+    EXPECT_THROW(Time::fromText("10:61"), std::invalid_argument);
+    EXPECT_EQ(Time::fromText("10:30"), (Time{10, 30, 0, 0}));
+    EXPECT_THROW(DateTime::fromBr("17/13/2026 10:00:00"), std::invalid_argument);
+    EXPECT_EQ(DateTime::fromBr("17/12/2026 10:00").formatBr(), "17/12/2026 10:00:00");
+}
+
+TEST(DateTime, SerialOutOfRangeIsAnError)
+{
+    EXPECT_THROW(DateTime::fromSerial(1e300), std::out_of_range);
+    EXPECT_THROW(DateTime::fromSerial(std::nan("")), std::out_of_range);
+    EXPECT_THROW(DateTime::fromSerial(-693594.0), std::out_of_range);
+    EXPECT_EQ(DateTime::fromSerial(2958465.5).formatBr(), "31/12/9999 12:00:00");
+    EXPECT_EQ(DateTime::fromSerial(-693593.0).formatBr(), "01/01/0001 00:00:00");
 }
 
 TEST(DateTime, NowIsSane)
