@@ -4,6 +4,7 @@
 #include "platform/firebird/Catalog.h"
 #include "platform/firebird/Query.h"
 
+#include <algorithm>
 #include <cctype>
 #include <iostream>
 #include <mutex>
@@ -175,10 +176,30 @@ void AtualizaItemsCombo(fb::Attachment& banco)
         if (primeiroInteiro(d) >= static_cast<int64_t>(TDefaultDados::QtdItemsCombo))
             return;
     }
+    // A caption may appear twice in one category of the built-in table
+    // ("xCampo" of the correction letter): each default row takes its own
+    // existing row, so the second one is inserted instead of overwriting
+    // the first.
+    std::vector<int64_t> usados;
     for (const auto& item : TDefaultDados::ItemsCombo()) {
         fb::Transaction tx(banco);
         try {
-            const int64_t id = Retorna_ItemComboID(tx, item.Caption, item.NomeCampo);
+            int64_t id = 0;
+            const std::string g = trimmed(item.NomeCampo), r = trimmed(item.Caption);
+            const std::string procurado = semAcentos(r);
+            auto candidatos = abre(tx, "SELECT ITEMSCOMBO_ID, CAPTION FROM ITEMSCOMBO WHERE NOMECAMPO = :G "
+                                       "ORDER BY ITEMSCOMBO_ID",
+                                   {{"G", ds::Value{g}}});
+            for (int passo = 0; passo < 2 && id == 0; ++passo)   // exact caption first, then without accents
+                for (candidatos.first(); !candidatos.eof(); candidatos.next()) {
+                    const int64_t c = candidatos.field(0).asInteger();
+                    const std::string cap = candidatos.field(1).asString();
+                    const bool igual = passo == 0 ? cap == r : semAcentos(trimmed(cap)) == procurado;
+                    if (igual && std::find(usados.begin(), usados.end(), c) == usados.end()) {
+                        id = c;
+                        break;
+                    }
+                }
             if (id > 0) {
                 fb::Query q(tx, "UPDATE ITEMSCOMBO SET NOMECAMPO = :NOMECAMPO, CAPTION = :CAPTION, "
                                 "CTE_LEGENDA = :CTE_LEGENDA, DESCRICAO = :DESCRICAO, ATIVO = :ATIVO "
@@ -187,13 +208,17 @@ void AtualizaItemsCombo(fb::Attachment& banco)
                 q.setString("CTE_LEGENDA", item.CteLegenda).setString("DESCRICAO", item.Descricao);
                 q.setString("ATIVO", item.Ativo).setInteger("ID", id);
                 q.execute();
-            } else if (!trimmed(item.NomeCampo).empty()) {
+                usados.push_back(id);
+            } else if (!g.empty()) {
                 fb::Query q(tx, "INSERT INTO ITEMSCOMBO (NOMECAMPO, CAPTION, CTE_LEGENDA, DESCRICAO, ATIVO) "
-                                "VALUES (:NOMECAMPO, :CAPTION, :CTE_LEGENDA, :DESCRICAO, :ATIVO)");
+                                "VALUES (:NOMECAMPO, :CAPTION, :CTE_LEGENDA, :DESCRICAO, :ATIVO) RETURNING ITEMSCOMBO_ID");
                 q.setString("NOMECAMPO", item.NomeCampo).setString("CAPTION", item.Caption);
                 q.setString("CTE_LEGENDA", item.CteLegenda).setString("DESCRICAO", item.Descricao);
                 q.setString("ATIVO", item.Ativo);
                 q.execute();
+                const auto novo = q.returnedValue("ITEMSCOMBO_ID");
+                if (const auto* n = std::get_if<int64_t>(&novo))
+                    usados.push_back(*n);
             }
             tx.commit();
         } catch (const std::exception& e) {
