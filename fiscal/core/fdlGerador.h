@@ -1,0 +1,92 @@
+// TGerador: the streaming XML writer under every fiscal-document message
+// (CT-e, CT-e OS, MDF-e, events, authority requests, distribution and
+// insurer requests, the signature element). A document writer calls, in
+// document order, wGrupo for each group tag and wCampo for each field; the
+// generator formats the value by its field kind, checks it, records every
+// failed rule as one alert line (template FormatoAlerta) and appends the
+// element to the XML text. It never stops on a bad value: the caller judges
+// the document by ListaDeAlertas. Field text is escaped when written (with
+// ParseTextoXML, the default); group texts are written as given.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fiscal/core/fdlConversao.h"
+#include "fiscal/core/fdlVariante.h"
+
+namespace fisc {
+
+class TGerador;
+
+class TGeradorOpcoes {
+public:
+    char DecimalChar = '.';
+    bool SomenteValidar = false;
+    bool IdentarXML = false;
+    bool RetirarEspacos = true;
+    bool RetirarAcentos = true;
+    int TamanhoIdentacao = 3;
+    bool SuprimirDecimais = false;
+    bool TagVaziaNoFormatoResumido = true;
+    std::string FormatoAlerta = "TAG:%TAGNIVEL% ID:%ID%/%TAG%(%DESCRICAO%) - %MSG%.";
+    std::string QuebraLinha;
+
+    int NivelIdentacao() const { return nivelIdentacao_; }
+
+private:
+    friend class TGerador;
+    int nivelIdentacao_ = 0;
+};
+
+class TGerador {
+public:
+    std::string ArquivoFormatoXML;
+    std::string ArquivoFormatoTXT;
+    std::vector<std::string> LayoutArquivoTXT;
+    std::vector<std::string> ListaDeAlertas;
+    std::string IDNivel;
+    TGeradorOpcoes Opcoes;
+    std::string Prefixo;
+    // "|"-separated: groups whose text begins with an entry stay out of the
+    // level path of the alerts …
+    std::string FIgnorarTagNivel;
+    // … or are written one indentation level up.
+    std::string FIgnorarTagIdentacao;
+
+    // Clears the outputs, the alerts and the level path for a new document.
+    void LimparArquivo();
+
+    void wGrupo(std::string_view TAG, std::string_view ID = {}, bool Identar = true);
+    void wCampo(TdfeTipoCampo Tipo, std::string_view ID, std::string_view TAG, int min, int max,
+                int ocorrencias, const TVariante& valor, std::string_view Descricao = {},
+                bool ParseTextoXML = true, std::string_view Atributo = {});
+    void wCampoCNPJCPF(std::string_view ID1, std::string_view ID2, std::string_view CNPJCPF,
+                       bool obrigatorio = true, bool PreencheZeros = true);
+    void wCampoCNPJ(std::string_view ID, std::string_view CNPJ, int cPais, bool obrigatorio);
+    void wCampoCPF(std::string_view ID, std::string_view CPF, int cPais, bool obrigatorio);
+    void wAlerta(std::string_view ID, std::string_view TAG, std::string_view Descricao,
+                 std::string_view Alerta);
+    // Raw text (already formed XML such as a signature or a nested document).
+    void wTexto(std::string_view Texto);
+    // Writes the XML or the delimited text with one trailing line break.
+    bool SalvarArquivo(const std::string& CaminhoArquivo,
+                       TdfeFormatoGravacao FormatoGravacao = TdfeFormatoGravacao::fgXML) const;
+
+    // Delimited-text output (active only while LayoutArquivoTXT has lines).
+    void gtNivel(std::string_view ID);
+    void gtCampo(std::string_view Tag, std::string_view ConteudoProcessado);
+    void gtAjustarRegistros(std::string_view ID);
+
+    const std::string& TagNivel() const { return tagNivel_; }
+
+private:
+    std::string tagNivel_;
+    std::vector<std::string> linhasTXT_;  // the delimited output while it is being filled
+
+    std::string identacao() const;
+    void sincronizarTXT();
+};
+
+} // namespace fisc
