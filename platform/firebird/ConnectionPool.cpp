@@ -50,7 +50,16 @@ ConnectionPool::Lease ConnectionPool::take()
                 auto att = std::move(idle_.back());
                 idle_.pop_back();
                 ++leased_;
-                return Lease(this, std::move(att));
+                lock.unlock();
+                // An attachment can die while idle (server restarted, network
+                // gone): check before handing it out, and open a new one instead.
+                if (att->ping())
+                    return Lease(this, std::move(att));
+                att.reset();
+                lock.lock();
+                --leased_;
+                changed_.notify_all();
+                continue;
             }
             if (leased_ + opening_ < options_.maxSize) {
                 ++opening_;
@@ -85,7 +94,7 @@ void ConnectionPool::giveBack(std::unique_ptr<Attachment> att)
     bool keep = true;
     try {
         att->reset();
-        keep = att->isOpen() && att->ping();
+        keep = att->isOpen();
     } catch (...) {
         keep = false;
     }

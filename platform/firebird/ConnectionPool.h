@@ -2,7 +2,8 @@
 // pay for an attach. take() hands out an idle attachment (or opens one while
 // fewer than maxSize exist, else waits for one to come back); the lease
 // gives it back on destruction, rolled back and clean. An attachment that no
-// longer answers is dropped instead of pooled.
+// longer answers (server restarted, connection killed) is replaced by a new
+// one when taken.
 //
 // drain() (for backup and restore) makes new takers wait, waits for the
 // leased attachments to come back, closes every attachment, and keeps the

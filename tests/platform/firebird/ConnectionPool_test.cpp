@@ -85,6 +85,29 @@ TEST_F(PoolTest, AReturnedAttachmentIsRolledBackAndReused)
     EXPECT_EQ(std::get<int64_t>(q.scalar()), 0);
 }
 
+TEST_F(PoolTest, AnIdleAttachmentKilledMeanwhileIsReplacedWhenTaken)
+{
+    ConnectionPool pool(params, {.maxSize = 1, .waitTimeout = 5s});
+    int64_t killed = 0;
+    {
+        auto lease = pool.take();
+        Transaction tx(*lease);
+        killed = std::get<int64_t>(Query(tx, "SELECT CURRENT_CONNECTION FROM RDB$DATABASE").scalar());
+    }
+    {
+        auto admin = Attachment::open(params);
+        Transaction tx(*admin);
+        Query kill(tx, "DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :ID");
+        kill.setInteger("ID", killed);
+        EXPECT_EQ(kill.execute(), 1u);
+        tx.commit();
+    }
+    auto lease = pool.take();
+    Transaction tx(*lease);
+    auto now = std::get<int64_t>(Query(tx, "SELECT CURRENT_CONNECTION FROM RDB$DATABASE").scalar());
+    EXPECT_NE(now, killed);
+}
+
 TEST_F(PoolTest, AFullPoolMakesTakersWaitAndTimesOut)
 {
     ConnectionPool pool(params, {.maxSize = 1, .waitTimeout = 300ms});
