@@ -295,54 +295,75 @@ struct FilterExpression::Node {
         return o.text;
     }
 
-    bool eval(const std::vector<Value>& row) const
+    // Three-valued: a comparison with NULL is unknown, and so is "not" of it.
+    enum Truth { False, True, Unknown };
+
+    static Truth truth(bool b) { return b ? True : False; }
+
+    Truth eval(const std::vector<Value>& row) const
     {
         switch (kind) {
-        case And: return a->eval(row) && b->eval(row);
-        case Or: return a->eval(row) || b->eval(row);
-        case Not: return !a->eval(row);
+        case And: {
+            Truth x = a->eval(row);
+            if (x == False) return False;
+            Truth y = b->eval(row);
+            if (y == False) return False;
+            return x == True && y == True ? True : Unknown;
+        }
+        case Or: {
+            Truth x = a->eval(row);
+            if (x == True) return True;
+            Truth y = b->eval(row);
+            if (y == True) return True;
+            return x == False && y == False ? False : Unknown;
+        }
+        case Not: {
+            Truth x = a->eval(row);
+            return x == Unknown ? Unknown : truth(x == False);
+        }
         case FlagField: {
             const Value& v = row[l.field];
             bool f;
-            return v.index() != 0 && flagFromValue(v, f) && f;
+            if (v.index() == 0 || !flagFromValue(v, f)) return Unknown;
+            return truth(f);
         }
         case Like: {
             const Value& x = value(l, row);
             const Value& y = value(r, row);
-            if (x.index() == 0 || y.index() == 0) return false;
-            return likeMatch(textOf(l, row), textOf(r, row));
+            if (x.index() == 0 || y.index() == 0) return Unknown;
+            return truth(likeMatch(textOf(l, row), textOf(r, row)));
         }
         case Compare: {
             const Value& x = value(l, row);
             const Value& y = value(r, row);
-            if (x.index() == 0 || y.index() == 0) return false;
+            if (x.index() == 0 || y.index() == 0) return Unknown;
             switch (cat) {
             case Cat::Numeric: {
                 Num p, q;
-                if (!numFromValue(x, p) || !numFromValue(y, q)) return false;
-                return applyOp(op, compareNum(p, q));
+                if (!numFromValue(x, p) || !numFromValue(y, q)) return Unknown;
+                return truth(applyOp(op, compareNum(p, q)));
             }
             case Cat::Temporal: {
                 double p, q;
-                if (!serialFromValue(x, p) || !serialFromValue(y, q)) return false;
-                return applyOp(op, p < q ? -1 : (p > q ? 1 : 0));
+                if (!serialFromValue(x, p) || !serialFromValue(y, q)) return Unknown;
+                return truth(applyOp(op, p < q ? -1 : (p > q ? 1 : 0)));
             }
             case Cat::Flag: {
                 bool p, q;
-                if (!flagFromValue(x, p) || !flagFromValue(y, q)) return false;
-                return applyOp(op, p == q ? 0 : (p ? 1 : -1));
+                if (!flagFromValue(x, p) || !flagFromValue(y, q)) return Unknown;
+                return truth(applyOp(op, p == q ? 0 : (p ? 1 : -1)));
             }
             case Cat::Text: {
                 auto xs = std::get_if<std::string>(&x);
                 auto ys = std::get_if<std::string>(&y);
                 int c = (xs && ys) ? xs->compare(*ys) : textOf(l, row).compare(textOf(r, row));
-                return applyOp(op, c < 0 ? -1 : (c > 0 ? 1 : 0));
+                return truth(applyOp(op, c < 0 ? -1 : (c > 0 ? 1 : 0)));
             }
             }
-            return false;
+            return Unknown;
         }
         }
-        return false;
+        return Unknown;
     }
 };
 
@@ -577,7 +598,7 @@ std::shared_ptr<const FilterExpression> FilterExpression::compile(std::string_vi
 
 bool FilterExpression::matches(const std::vector<Value>& row) const
 {
-    return root_->eval(row);
+    return root_->eval(row) == Node::True;
 }
 
 // ---------------------------------------------------------------- Like

@@ -4,7 +4,8 @@
 // and / or / not, parentheses, quoted texts ('' for a quote inside), numbers,
 // and day serials (days from 30/12/1899) against date fields. Keywords are
 // case-insensitive, field names too; text comparisons are case-sensitive.
-// A comparison with a NULL value is false.
+// A comparison with a NULL value is unknown (three-valued logic): such a row
+// is left out, also under "not".
 #pragma once
 #include "platform/dataset/Dataset.h"
 

@@ -112,13 +112,9 @@ FieldKind kindOfValue(const Value& v)
 
 bool textToBool(std::string_view s, bool& out)
 {
-    s = trimmed(s);
-    if (s.empty()) return false;
-    char c = static_cast<char>(std::toupper(static_cast<unsigned char>(s.front())));
-    if (s.size() == 1 || c == 'T' || c == 'F' || c == 'S' || c == 'N') {
-        if (c == 'T' || c == 'S' || c == 'Y' || c == '1') { out = true; return true; }
-        if (c == 'F' || c == 'N' || c == '0') { out = false; return true; }
-    }
+    std::string up = detail::foldName(trimmed(s));
+    if (up == "TRUE" || up == "T" || up == "S" || up == "1") { out = true; return true; }
+    if (up == "FALSE" || up == "F" || up == "N" || up == "0") { out = false; return true; }
     return false;
 }
 

@@ -43,7 +43,10 @@ void check(bool ok)
     if (!ok) std::abort();
 }
 
-void roundTrip(Dataset& ds)
+// What was written reads back; for datasets whose details hang on their
+// master row (not on key values, which several rows may share) the text
+// written from what was read back is the same.
+void roundTrip(Dataset& ds, bool stable)
 {
     std::string once = toJson(ds);
     for (unsigned char c : once) check(c < 0x80);
@@ -55,7 +58,7 @@ void roundTrip(Dataset& ds)
         again.addDetail(link.name, d, link.keys);
     }
     fromJson(again, once);
-    // The text written from what was read back is stable.
+    if (!stable) return;
     std::string twice = toJson(again);
     Dataset third;
     third.copyStructure(again);
@@ -78,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::string before = toJson(*ds);
         try {
             fromJson(*ds, text);
-            roundTrip(*ds);
+            roundTrip(*ds, false);
         } catch (const DatasetError&) {
             check(ds->rawRowCount() == 0 && toJson(*ds) == before);
         }
@@ -87,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Dataset ds;
         try {
             fromJson(ds, text);
-            roundTrip(ds);
+            roundTrip(ds, true);
         } catch (const DatasetError&) {
             check(ds.fieldCount() == 0 && ds.rawRowCount() == 0);
         }
