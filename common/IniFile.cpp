@@ -176,7 +176,7 @@ void IniFile::parse(std::string_view raw)
             std::string name(trimBlanks(t.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1)));
             current = findSection(name);
             if (!current) {
-                sections_.push_back(Section{name, {}});
+                sections_.push_back(Section{name, fold(name), {}});
                 current = &sections_.back();
             }
             continue;
@@ -187,6 +187,7 @@ void IniFile::parse(std::string_view raw)
             l.isEntry = true;
             l.key = std::string(trimBlanks(t.substr(0, eq)));
             l.value = eq == std::string_view::npos ? std::string() : unquote(t.substr(eq + 1));
+            l.folded = fold(l.key);
         } else {
             l.key = std::string(line);
         }
@@ -199,7 +200,7 @@ const IniFile::Section* IniFile::findSection(std::string_view name) const
 {
     const std::string f = fold(trimBlanks(name));
     for (const auto& s : sections_)
-        if (fold(s.name) == f) return &s;
+        if (s.folded == f) return &s;
     return nullptr;
 }
 
@@ -212,7 +213,7 @@ const IniFile::Line* IniFile::findEntry(const Section& s, std::string_view key) 
 {
     const std::string f = fold(trimBlanks(key));
     for (const auto& l : s.lines)
-        if (l.isEntry && fold(l.key) == f) return &l;
+        if (l.isEntry && l.folded == f) return &l;
     return nullptr;
 }
 
@@ -266,11 +267,12 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     const std::string v = oneLine(value);
     Section* s = findSection(sec);
     if (!s) {
-        sections_.push_back(Section{sec, {}});
+        sections_.push_back(Section{sec, fold(sec), {}});
         s = &sections_.back();
     }
+    const std::string fk = fold(k);
     for (auto& l : s->lines) {
-        if (l.isEntry && fold(l.key) == fold(k)) {
+        if (l.isEntry && l.folded == fk) {
             l.value = v;
             changed();
             return;
@@ -280,7 +282,7 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     // that separates it from the next section stays in place.
     size_t at = s->lines.size();
     while (at > 0 && !s->lines[at - 1].isEntry && trimBlanks(s->lines[at - 1].key).empty()) --at;
-    s->lines.insert(s->lines.begin() + static_cast<std::ptrdiff_t>(at), Line{true, k, v});
+    s->lines.insert(s->lines.begin() + static_cast<std::ptrdiff_t>(at), Line{true, k, v, fk});
     changed();
 }
 
@@ -355,7 +357,7 @@ void IniFile::EraseSection(std::string_view section)
     const std::string f = fold(trimBlanks(section));
     bool any = false;
     for (auto it = sections_.begin(); it != sections_.end();) {
-        if (fold(it->name) == f) { it = sections_.erase(it); any = true; }
+        if (it->folded == f) { it = sections_.erase(it); any = true; }
         else ++it;
     }
     if (any) changed();
@@ -368,7 +370,7 @@ void IniFile::DeleteKey(std::string_view section, std::string_view key)
     const std::string f = fold(trimBlanks(key));
     bool any = false;
     for (auto it = s->lines.begin(); it != s->lines.end();) {
-        if (it->isEntry && fold(it->key) == f) { it = s->lines.erase(it); any = true; }
+        if (it->isEntry && it->folded == f) { it = s->lines.erase(it); any = true; }
         else ++it;
     }
     if (any) changed();

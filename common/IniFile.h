@@ -65,9 +65,11 @@ private:
         bool isEntry = false;
         std::string key;     // entry: the key as written; otherwise the raw line
         std::string value;   // entry: the value as read back (quotes removed)
+        std::string folded;  // entry: fold(key)
     };
     struct Section {
         std::string name;
+        std::string folded;  // fold(name)
         std::vector<Line> lines;
     };
 
