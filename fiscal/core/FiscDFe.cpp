@@ -69,7 +69,7 @@ void TFiscDFe::FazerLog(const std::string& msg, bool& tratado) {
 void TFiscDFe::GerarException(const std::string& msg, const std::exception* e) {
     std::string texto = msg;
     if (e)
-        texto += "\r\n" + std::string(e->what());
+        texto += (msg.empty() ? "" : "\r\n") + std::string(e->what());
     bool tratado = false;
     FazerLog("ERRO: " + texto, tratado);
     if (!tratado)

@@ -79,7 +79,8 @@ public:
     // for an empty line.
     void FazerLog(const std::string& msg, bool& tratado);
     // "ERRO: " + text to the log; raises EFiscDFeException with the text
-    // (msg, plus CR LF and the cause when given) unless the log handler took it.
+    // (msg, plus CR LF and the cause when given; the cause alone when msg is
+    // empty) unless the log handler took it.
     void GerarException(const std::string& msg, const std::exception* e = nullptr);
 
 protected:

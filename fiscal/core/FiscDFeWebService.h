@@ -1,0 +1,116 @@
+// TDFeWebService: the template of one call to an authority (or insurer) web
+// service. The steps are overridable operations run in a fixed order: the
+// URL, service and SOAP action, the message, the SOAP 1.2 envelope, saving
+// the request, sending through the component's facade (or its OnTransmit
+// event), reading the answer, saving it. Every failure goes through the
+// component's error path.
+#pragma once
+#include <exception>
+#include <string>
+
+#include "fiscal/core/FiscDFe.h"
+
+namespace fisc {
+
+class TDFeWebService {
+public:
+    explicit TDFeWebService(TFiscDFe& owner);
+    virtual ~TDFeWebService() = default;
+    TDFeWebService(const TDFeWebService&) = delete;
+    TDFeWebService& operator=(const TDFeWebService&) = delete;
+
+    virtual void Clear();
+    // One call; true when TratarResposta says the answer is a success.
+    virtual bool Executar();
+    // Copies the general writer options and makes WebServices.TimeZoneConf
+    // the process-wide time-zone setting; every service calls it before
+    // writing its request.
+    template <class TOpcoes>
+    void AjustarOpcoes(TOpcoes& opcoes) {
+        auto& c = owner_.Configuracoes();
+        opcoes.FormatoAlerta = c.Geral().FormatoAlerta();
+        opcoes.RetirarAcentos = c.Geral().RetirarAcentos;
+        opcoes.RetirarEspacos = c.Geral().RetirarEspacos;
+        opcoes.IdentarXML = c.Geral().IdentarXML;
+        opcoes.QuebraLinha = c.WebServices().QuebradeLinha;
+        DefinirTimeZoneConfProcesso(c.WebServices().TimeZoneConf);
+    }
+
+    const std::string& SoapVersion() const { return FPSoapVersion; }
+    const std::string& SoapEnvelopeAtributtes() const { return FPSoapEnvelopeAtributtes; }
+    const std::string& HeaderElement() const { return FPHeaderElement; }
+    const std::string& BodyElement() const { return FPBodyElement; }
+    const std::string& CabMsg() const { return FPCabMsg; }
+    const std::string& DadosMsg() const { return FPDadosMsg; }
+    const std::string& EnvelopeSoap() const { return FPEnvelopeSoap; }
+    const std::string& RetornoWS() const { return FPRetornoWS; }
+    const std::string& RetWS() const { return FPRetWS; }
+    const std::string& Msg() const { return FPMsg; }
+    const std::string& URL() const { return FPURL; }
+    const std::string& VersaoServico() const { return FPVersaoServico; }
+    const std::string& ArqEnv() const { return FPArqEnv; }
+    const std::string& ArqResp() const { return FPArqResp; }
+    const std::string& Servico() const { return FPServico; }
+    const std::string& SoapAction() const { return FPSoapAction; }
+    const std::string& MimeType() const { return FPMimeType; }
+    const std::string& AuthorizationHeader() const { return FPAuthorizationHeader; }
+    bool ValidateReturnCode() const { return FPValidateReturnCode; }
+
+    // The name used in the messages ("URL não definida para: " + name).
+    virtual std::string NomeClasse() const { return "TDFeWebService"; }
+
+protected:
+    virtual void FazerLog(const std::string& msg, bool exibir);
+    virtual void GerarException(const std::string& msg, const std::exception* e = nullptr);
+    virtual void InicializarServico();
+    virtual void DefinirServicoEAction();
+    virtual void DefinirURL();
+    virtual void DefinirDadosMsg();
+    virtual void DefinirEnvelopeSoap();
+    virtual void SalvarEnvio();
+    virtual void EnviarDados();
+    virtual bool TratarResposta();
+    virtual void SalvarResposta();
+    virtual void FinalizarServico() {}
+    virtual void VerificarSemResposta();
+    virtual std::string GerarUrlWsdl();
+    virtual void AssinarXML(const std::string& conteudoXML, const std::string& docElement,
+                            const std::string& infElement, const std::string& msgErro,
+                            const std::string& signatureNode = "", const std::string& selectionNamespaces = "",
+                            const std::string& idSignature = "");
+    virtual std::string GerarMsgLog() { return {}; }
+    virtual std::string GerarMsgErro(const std::exception& e) { return {}; }
+    virtual std::string GerarCabecalhoSoap();
+    virtual std::string GerarVersaoDadosSoap();
+    virtual std::string GerarUFSoap();
+    virtual std::string GerarPrefixoArquivo();
+
+    std::string FPSoapVersion = "soap12";
+    std::string FPSoapEnvelopeAtributtes =
+        "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+        "xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\"";
+    std::string FPHeaderElement = "nfeCabecMsg";
+    std::string FPBodyElement = "nfeDadosMsg";
+    std::string FPCabMsg;
+    std::string FPDadosMsg;
+    std::string FPEnvelopeSoap;
+    std::string FPRetornoWS;
+    std::string FPRetWS;
+    std::string FPMsg;
+    std::string FPURL;
+    std::string FPVersaoServico;
+    TConfiguracoes& FPConfiguracoes;
+    TFiscDFe& FPDFeOwner;
+    std::string FPArqEnv;
+    std::string FPArqResp;
+    std::string FPServico;
+    std::string FPSoapAction;
+    std::string FPMimeType;
+    std::string FPAuthorizationHeader;
+    bool FPValidateReturnCode = true;
+
+private:
+    TFiscDFe& owner_;
+};
+
+} // namespace fisc
