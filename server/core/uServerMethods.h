@@ -132,6 +132,11 @@ public:
     JsonText CobrancaRegistrada();
     JsonText Carteira(int AEmp_Cod, int ACobrancaRegistrada_Id);
     JsonText FaixaNumeracao(int AEmp_Cod, int ACarteira_Id);
+    // Not published; server code calls them on its own instance (uServerMethods_Lookups.cpp).
+    void AtualizaItemsCombo();
+    bool AdiaLembrete(TControleFrota tipo, int id, bool adiamento, trandor::DateTime dataLembrete);
+    bool CarregaDepartamentos();
+    bool CarregaPlanoContas(int AEmp_Cod);
 
 protected:
     // Classes with child datasets apply their details' pending changes here.

@@ -180,9 +180,12 @@ void AtualizaItemsCombo(fb::Attachment& banco)
     // ("xCampo" of the correction letter): each default row takes its own
     // existing row, so the second one is inserted instead of overwriting
     // the first.
+    // One transaction for the whole top-up (one write to disk instead of
+    // hundreds); each statement still stands alone: a failing one is undone
+    // by the engine and the loop goes on with the next entry.
     std::vector<int64_t> usados;
+    fb::Transaction tx(banco);
     for (const auto& item : TDefaultDados::ItemsCombo()) {
-        fb::Transaction tx(banco);
         try {
             int64_t id = 0;
             const std::string g = trimmed(item.NomeCampo), r = trimmed(item.Caption);
@@ -220,12 +223,11 @@ void AtualizaItemsCombo(fb::Attachment& banco)
                 if (const auto* n = std::get_if<int64_t>(&novo))
                     usados.push_back(*n);
             }
-            tx.commit();
         } catch (const std::exception& e) {
-            tx.rollback();
             std::cerr << "ITEMSCOMBO: " << e.what() << '\n';
         }
     }
+    tx.commit();
 }
 
 ds::Dataset ItemsCombo(fb::Transaction& tx, std::string_view nomeCampo)
