@@ -267,4 +267,198 @@ enum class TForcarGeracaoTag : uint8_t {
 };
 enum class TpcnindISSRet : uint8_t { iirSim, iirNao };
 
+
+// ---------------------------------------------------------------------------
+// Tax enumerations
+// ---------------------------------------------------------------------------
+
+enum class TdfeCSTIcms : uint8_t {
+    cst00, cst10, cst20, cst30, cst40, cst41, cst45, cst50, cst51, cst60, cst70, cst80, cst81, cst90,
+    cstPart10, cstPart90, cstRep41, cstVazio, cstICMSOutraUF, cstICMSSN, cstRep60, cst02, cst15, cst53,
+    cst61, cst01, cst12, cst13, cst14, cst21, cst72, cst73, cst74
+};
+// Written with the plain code of the situation a special group extends
+// (cstICMSOutraUF and cstPart90 as "90"); read from "91", "10part", "90part",
+// "41rep", "60rep". An unknown code reads as cstVazio.
+std::string CSTICMSToStr(TdfeCSTIcms t);
+TdfeCSTIcms StrToCSTICMS(bool& ok, std::string_view s);
+std::string CSTICMSToStrTagPos(TdfeCSTIcms t);
+std::string CSTICMSToDescStr(TdfeCSTIcms t);
+
+enum class TdfeCSOSNIcms : uint8_t {
+    csosnVazio, csosn101, csosn102, csosn103, csosn201, csosn202, csosn203, csosn300, csosn400,
+    csosn500, csosn900
+};
+std::string CSOSNIcmsToStr(TdfeCSOSNIcms t);
+TdfeCSOSNIcms StrToCSOSNIcms(bool& ok, std::string_view s);
+std::string CSOSNIcmsToGrupo(TdfeCSOSNIcms t);
+std::string CSOSNIcmsToStrTagPos(TdfeCSOSNIcms t);
+
+enum class TdfeIndicadorProcesso : uint8_t { ipSEFAZ, ipJusticaFederal, ipJusticaEstadual, ipSecexRFB, ipOutros };
+std::string IndProcToStr(TdfeIndicadorProcesso t);
+TdfeIndicadorProcesso StrToIndProc(bool& ok, std::string_view s);
+std::string IndProcToDescrStr(TdfeIndicadorProcesso t);
+
+enum class TdfeOrigemMercadoria : uint8_t {
+    oeNacional, oeEstrangeiraImportacaoDireta, oeEstrangeiraAdquiridaBrasil,
+    oeNacionalConteudoImportacaoSuperior40, oeNacionalProcessosBasicos,
+    oeNacionalConteudoImportacaoInferiorIgual40, oeEstrangeiraImportacaoDiretaSemSimilar,
+    oeEstrangeiraAdquiridaBrasilSemSimilar, oeNacionalConteudoImportacaoSuperior70,
+    oeReservadoParaUsoFuturo, oeVazio
+};
+std::string OrigToStr(TdfeOrigemMercadoria t);
+TdfeOrigemMercadoria StrToOrig(bool& ok, std::string_view s);
+
+enum class TdfeDeterminacaoBaseIcms : uint8_t {
+    dbiMargemValorAgregado, dbiPauta, dbiPrecoTabelado, dbiValorOperacao, dbiNenhum
+};
+std::string ModBCToStr(TdfeDeterminacaoBaseIcms t);
+TdfeDeterminacaoBaseIcms StrToModBC(bool& ok, std::string_view s);
+
+// The empty field reads as the "not given" marker NaoInformado<…>() (255).
+enum class TdfeDeterminacaoBaseIcmsST : uint8_t {
+    dbisPrecoTabelado, dbisListaNegativa, dbisListaPositiva, dbisListaNeutra,
+    dbisMargemValorAgregado, dbisPauta, dbisValordaOperacao
+};
+std::string ModBCSTToStr(TdfeDeterminacaoBaseIcmsST t);
+TdfeDeterminacaoBaseIcmsST StrToModBCST(bool& ok, std::string_view s);
+
+enum class TdfeMotivoDesoneracaoICMS : uint8_t {
+    mdiTaxi, mdiDeficienteFisico, mdiProdutorAgropecuario, mdiFrotistaLocadora,
+    mdiDiplomaticoConsular, mdiAmazoniaLivreComercio, mdiSuframa, mdiVendaOrgaosPublicos, mdiOutros,
+    mdiDeficienteCondutor, mdiDeficienteNaoCondutor, mdiOrgaoFomento, mdiOlimpiadaRio2016,
+    mdiSolicitadoFisco
+};
+std::string MotDesICMSToStr(TdfeMotivoDesoneracaoICMS t);
+TdfeMotivoDesoneracaoICMS StrToMotDesICMS(bool& ok, std::string_view s);
+
+enum class TdfeCstIpi : uint8_t {
+    ipi00, ipi49, ipi50, ipi99, ipi01, ipi02, ipi03, ipi04, ipi05, ipi51, ipi52, ipi53, ipi54, ipi55
+};
+std::string CSTIPIToStr(TdfeCstIpi t);
+TdfeCstIpi StrToCSTIPI(bool& ok, std::string_view s);
+enum class TdfeCstPis : uint8_t {
+    pis01, pis02, pis03, pis04, pis05, pis06, pis07, pis08, pis09, pis49, pis50, pis51, pis52, pis53, pis54, pis55, pis56, pis60, pis61, pis62, pis63, pis64, pis65, pis66, pis67, pis70, pis71, pis72, pis73, pis74, pis75, pis98, pis99
+};
+std::string CSTPISToStr(TdfeCstPis t);
+TdfeCstPis StrToCSTPIS(bool& ok, std::string_view s);
+
+enum class TdfeCstCofins : uint8_t {
+    cof01, cof02, cof03, cof04, cof05, cof06, cof07, cof08, cof09, cof49, cof50, cof51, cof52, cof53, cof54, cof55, cof56, cof60, cof61, cof62, cof63, cof64, cof65, cof66, cof67, cof70, cof71, cof72, cof73, cof74, cof75, cof98, cof99
+};
+std::string CSTCOFINSToStr(TdfeCstCofins t);
+TdfeCstCofins StrToCSTCOFINS(bool& ok, std::string_view s);
+
+// crtRegimeNormal is written "3"; "3" and the empty text read as crtRegimeNormal.
+enum class TdfeCRT : uint8_t { crtSimplesNacional, crtSimplesExcessoReceita, crtRegimeNormal };
+std::string CRTNFeToStr(TdfeCRT t);
+TdfeCRT StrToCRTNFe(bool& ok, std::string_view s);
+
+enum class TdfeIndicadorTotal : uint8_t { itSomaTotalNFe, itNaoSomaTotalNFe };
+std::string IndTotToStr(TdfeIndicadorTotal t);
+TdfeIndicadorTotal StrToIndTot(bool& ok, std::string_view s);
+
+enum class TdfeECFModRef : uint8_t { ECFModRefVazio, ECFModRef2B, ECFModRef2C, ECFModRef2D };
+std::string ECFModRefToStr(TdfeECFModRef t);
+TdfeECFModRef StrToECFModRef(bool& ok, std::string_view s);
+
+enum class TdfeISSQNcSitTrib : uint8_t {
+    ISSQNcSitTribVazio, ISSQNcSitTribNORMAL, ISSQNcSitTribRETIDA, ISSQNcSitTribSUBSTITUTA,
+    ISSQNcSitTribISENTA
+};
+std::string ISSQNcSitTribToStr(TdfeISSQNcSitTrib t);
+TdfeISSQNcSitTrib StrToISSQNcSitTrib(bool& ok, std::string_view s);
+
+enum class TIndSomaPISST : uint8_t { ispNenhum, ispPISSTNaoCompoe, ispPISSTCompoe };
+std::string IndSomaPISSTToStr(TIndSomaPISST t);
+TIndSomaPISST StrToIndSomaPISST(bool& ok, std::string_view s);
+
+enum class TIndSomaCOFINSST : uint8_t { iscNenhum, iscCOFINSSTNaoCompoe, iscCOFINSSTCompoe };
+std::string IndSomaCOFINSSTToStr(TIndSomaCOFINSST t);
+TIndSomaCOFINSST StrToIndSomaCOFINSST(bool& ok, std::string_view s);
+
+// ---------------------------------------------------------------------------
+// Commercial enumerations of the NF-e
+// ---------------------------------------------------------------------------
+
+enum class TdfeIndicadorPagamento : uint8_t { ipVista, ipPrazo, ipOutras, ipNenhum };
+std::string IndPagToStr(TdfeIndicadorPagamento t);
+TdfeIndicadorPagamento StrToIndPag(bool& ok, std::string_view s);
+
+enum class TdfeDestinoOperacao : uint8_t { doInterna, doInterestadual, doExterior };
+std::string DestinoOperacaoToStr(TdfeDestinoOperacao t);
+TdfeDestinoOperacao StrToDestinoOperacao(bool& ok, std::string_view s);
+
+enum class TdfeConsumidorFinal : uint8_t { cfNao, cfConsumidorFinal };
+std::string ConsumidorFinalToStr(TdfeConsumidorFinal t);
+TdfeConsumidorFinal StrToConsumidorFinal(bool& ok, std::string_view s);
+
+enum class TdfePresencaComprador : uint8_t {
+    pcNao, pcPresencial, pcInternet, pcTeleatendimento, pcEntregaDomicilio,
+    pcPresencialForaEstabelecimento, pcOutros
+};
+std::string PresencaCompradorToStr(TdfePresencaComprador t);
+TdfePresencaComprador StrToPresencaComprador(bool& ok, std::string_view s);
+
+enum class TdfeFormaPagamento : uint8_t {
+    fpDinheiro, fpCheque, fpCartaoCredito, fpCartaoDebito, fpCreditoLoja, fpValeAlimentacao,
+    fpValeRefeicao, fpValePresente, fpValeCombustivel, fpDuplicataMercantil, fpBoletoBancario,
+    fpDepositoBancario, fpPagamentoInstantaneo, fpTransfBancario, fpProgramaFidelidade,
+    fpSemPagamento, fpRegimeEspecial, fpOutro
+};
+std::string TPagToStr(TdfeFormaPagamento t);
+TdfeFormaPagamento StrToTPag(bool& ok, std::string_view s);
+
+// The empty field reads as the "not given" marker NaoInformado<…>() (255).
+enum class TdfeBandeiraCartao : uint8_t {
+    bcVisa, bcMasterCard, bcAmericanExpress, bcSorocred, bcDinersClub, bcElo, bcHipercard, bcAura, bcCabal,
+    bcAlelo, bcBanesCard, bcCalCard, bcCredz, bcDiscover, bcGoodCard, bcGreenCard, bcHiper, bcJcB,
+    bcMais, bcMaxVan, bcPolicard, bcRedeCompras, bcSodexo, bcValeCard, bcVerocheque, bcVR, bcTicket, bcOutros
+};
+std::string BandeiraCartaoToStr(TdfeBandeiraCartao t);
+TdfeBandeiraCartao StrToBandeiraCartao(bool& ok, std::string_view s);
+
+enum class TtpIntegra : uint8_t { tiNaoInformado, tiPagIntegrado, tiPagNaoIntegrado };
+std::string TpIntegraToStr(TtpIntegra t);
+TtpIntegra StrToTpIntegra(bool& ok, std::string_view s);
+
+enum class TdfeRegTribISSQN : uint8_t {
+    RTISSMicroempresaMunicipal, RTISSEstimativa, RTISSSociedadeProfissionais, RTISSCooperativa,
+    RTISSMEI, RTISSMEEPP, RTISSNenhum
+};
+std::string RegTribISSQNToStr(TdfeRegTribISSQN t);
+TdfeRegTribISSQN StrToRegTribISSQN(bool& ok, std::string_view s);
+
+enum class TpcnindISS : uint8_t {
+    iiExigivel, iiNaoIncidencia, iiIsencao, iiExportacao, iiImunidade, iiExigSuspDecisaoJudicial,
+    iiExigSuspProcessoAdm
+};
+std::string IndISSToStr(TpcnindISS t);
+TpcnindISS StrToIndISS(bool& ok, std::string_view s);
+
+enum class TpcnindIncentivo : uint8_t { iiSim, iiNao };
+std::string IndIncentivoToStr(TpcnindIncentivo t);
+TpcnindIncentivo StrToIndIncentivo(bool& ok, std::string_view s);
+
+enum class TdfeTipoViaTransp : uint8_t {
+    tvMaritima, tvFluvial, tvLacustre, tvAerea, tvPostal, tvFerroviaria, tvRodoviaria, tvConduto,
+    tvMeiosProprios, tvEntradaSaidaFicta, tvCourier, tvEmMaos, tvPorReboque
+};
+std::string TipoViaTranspToStr(TdfeTipoViaTransp t);
+TdfeTipoViaTransp StrToTipoViaTransp(bool& ok, std::string_view s);
+
+enum class TdfeTipoIntermedio : uint8_t { tiContaPropria, tiContaOrdem, tiEncomenda };
+std::string TipoIntermedioToStr(TdfeTipoIntermedio t);
+TdfeTipoIntermedio StrToTipoIntermedio(bool& ok, std::string_view s);
+
+enum class TdfeTipoAutor : uint8_t {
+    taEmpresaEmitente, taEmpresaDestinataria, taEmpresa, taFisco, taRFB, taOutros
+};
+std::string TipoAutorToStr(TdfeTipoAutor t);
+TdfeTipoAutor StrToTipoAutor(bool& ok, std::string_view s);
+
+enum class TdfeIndOperacao : uint8_t { ioConsultaCSC, ioNovoCSC, ioRevogaCSC };
+std::string IndOperacaoToStr(TdfeIndOperacao t);
+TdfeIndOperacao StrToIndOperacao(bool& ok, std::string_view s);
+
 } // namespace fisc

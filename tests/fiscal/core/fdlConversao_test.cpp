@@ -121,3 +121,97 @@ TEST(fdlConversao, SchemaNames)
         EXPECT_STREQ(e.what(), "\"schprocXYZ\" não é um valor TSchemaDFe válido.");
     }
 }
+
+TEST(fdlConversaoTributos, ICMSSituationLists)
+{
+    bool ok = false;
+    EXPECT_EQ(CSTICMSToStr(TdfeCSTIcms::cstICMSOutraUF), "90");
+    EXPECT_EQ(StrToCSTICMS(ok, "91"), TdfeCSTIcms::cstICMSOutraUF);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(StrToCSTICMS(ok, "90"), TdfeCSTIcms::cst90);
+    EXPECT_EQ(StrToCSTICMS(ok, "10PART"), TdfeCSTIcms::cstPart10);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(StrToCSTICMS(ok, "sn"), TdfeCSTIcms::cstICMSSN);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(StrToCSTICMS(ok, "99"), TdfeCSTIcms::cstVazio);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(StrToCSTICMS(ok, ""), TdfeCSTIcms::cstVazio);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(CSTICMSToStr(TdfeCSTIcms::cstPart90), "90");
+    EXPECT_EQ(CSTICMSToStr(TdfeCSTIcms::cstRep60), "60");
+    EXPECT_EQ(CSTICMSToStr(TdfeCSTIcms::cst72), "");
+    EXPECT_EQ(CSTICMSToDescStr(TdfeCSTIcms::cst72), "");
+    EXPECT_EQ(CSTICMSToDescStr(TdfeCSTIcms::cstVazio), "VAZIO");
+    EXPECT_EQ(CSTICMSToDescStr(TdfeCSTIcms::cst80),
+              "80 - RESPONSABILIDADE DO RECOLHIMENTO DO ICMS ATRIBUÍDO AO TOMADOR OU 3° POR ST");
+    EXPECT_EQ(CSTICMSToStrTagPos(TdfeCSTIcms::cst50), "06");
+    EXPECT_EQ(CSTICMSToStrTagPos(TdfeCSTIcms::cstRep41), "10b");
+    EXPECT_EQ(CSTICMSToStrTagPos(TdfeCSTIcms::cst45), "");
+}
+
+TEST(fdlConversaoTributos, SimplifiedRegimeAndProcess)
+{
+    EXPECT_EQ(CSOSNIcmsToGrupo(TdfeCSOSNIcms::csosn400), "102");
+    EXPECT_EQ(CSOSNIcmsToStrTagPos(TdfeCSOSNIcms::csosn203), "10f");
+    EXPECT_EQ(CSOSNIcmsToGrupo(TdfeCSOSNIcms::csosnVazio), "");
+    EXPECT_EQ(CSOSNIcmsToStr(TdfeCSOSNIcms::csosn900), "900");
+    EXPECT_EQ(IndProcToDescrStr(TdfeIndicadorProcesso::ipJusticaEstadual), "JUSTIÇA ESTADUAL");
+    EXPECT_EQ(IndProcToStr(TdfeIndicadorProcesso::ipOutros), "9");
+}
+
+TEST(fdlConversaoTributos, ListsThatStartElsewhereAndNotGivenMarker)
+{
+    bool ok = false;
+    EXPECT_EQ(CRTNFeToStr(TdfeCRT::crtRegimeNormal), "3");
+    EXPECT_EQ(StrToCRTNFe(ok, ""), TdfeCRT::crtRegimeNormal);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(StrToCRTNFe(ok, "3"), TdfeCRT::crtRegimeNormal);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(StrToCRTNFe(ok, "7"), TdfeCRT::crtRegimeNormal);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(StrToIndTot(ok, "x"), TdfeIndicadorTotal::itNaoSomaTotalNFe);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(StrToRegTribISSQN(ok, "x"), TdfeRegTribISSQN::RTISSNenhum);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(RegTribISSQNToStr(TdfeRegTribISSQN::RTISSMEEPP), "6");
+
+    EXPECT_EQ(StrToBandeiraCartao(ok, ""), NaoInformado<TdfeBandeiraCartao>());
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(static_cast<int>(StrToBandeiraCartao(ok, "")), 255);
+    EXPECT_EQ(BandeiraCartaoToStr(TdfeBandeiraCartao::bcOutros), "99");
+    EXPECT_EQ(BandeiraCartaoToStr(TdfeBandeiraCartao::bcTicket), "27");
+    EXPECT_EQ(BandeiraCartaoToStr(NaoInformado<TdfeBandeiraCartao>()), "");
+    EXPECT_EQ(StrToModBCST(ok, "7"), TdfeDeterminacaoBaseIcmsST::dbisPrecoTabelado);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(StrToModBCST(ok, ""), NaoInformado<TdfeDeterminacaoBaseIcmsST>());
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(MotDesICMSToStr(TdfeMotivoDesoneracaoICMS::mdiOlimpiadaRio2016), "16");
+    EXPECT_EQ(StrToMotDesICMS(ok, "90"), TdfeMotivoDesoneracaoICMS::mdiSolicitadoFisco);
+    EXPECT_EQ(StrToOrig(ok, ""), TdfeOrigemMercadoria::oeVazio);
+    EXPECT_TRUE(ok);
+}
+
+TEST(fdlConversaoTributos, OtherTaxAndCommercialCodes)
+{
+    bool ok = false;
+    EXPECT_EQ(CSTIPIToStr(TdfeCstIpi::ipi99), "99");
+    EXPECT_EQ(StrToCSTIPI(ok, "xx"), TdfeCstIpi::ipi00);
+    EXPECT_EQ(CSTPISToStr(TdfeCstPis::pis75), "75");
+    EXPECT_EQ(StrToCSTPIS(ok, "98"), TdfeCstPis::pis98);
+    EXPECT_EQ(CSTCOFINSToStr(TdfeCstCofins::cof49), "49");
+    EXPECT_EQ(TPagToStr(TdfeFormaPagamento::fpPagamentoInstantaneo), "17");
+    EXPECT_EQ(StrToTPag(ok, "90"), TdfeFormaPagamento::fpSemPagamento);
+    EXPECT_EQ(StrToIndPag(ok, ""), TdfeIndicadorPagamento::ipNenhum);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(TipoViaTranspToStr(TdfeTipoViaTransp::tvPorReboque), "13");
+    EXPECT_EQ(StrToTipoAutor(ok, "5"), TdfeTipoAutor::taFisco);
+    EXPECT_EQ(ECFModRefToStr(TdfeECFModRef::ECFModRef2D), "2D");
+    EXPECT_EQ(StrToECFModRef(ok, "2c"), TdfeECFModRef::ECFModRef2C);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(StrToISSQNcSitTrib(ok, "i"), TdfeISSQNcSitTrib::ISSQNcSitTribISENTA);
+    EXPECT_EQ(IndSomaCOFINSSTToStr(TIndSomaCOFINSST::iscCOFINSSTCompoe), "1");
+    EXPECT_EQ(PresencaCompradorToStr(TdfePresencaComprador::pcOutros), "9");
+    EXPECT_EQ(StrToTpIntegra(ok, "2"), TtpIntegra::tiPagNaoIntegrado);
+    EXPECT_EQ(IndISSToStr(TpcnindISS::iiExigSuspProcessoAdm), "7");
+    EXPECT_EQ(IndOperacaoToStr(TdfeIndOperacao::ioRevogaCSC), "3");
+}
