@@ -1,6 +1,10 @@
 #include "common/uDefaultDados.h"
 
+#include "common/uFuncoes.h"
+#include "common/uQuorvelTipos.h"
+
 #include <array>
+#include <cctype>
 
 namespace trandor {
 
@@ -342,6 +346,521 @@ const std::array<TItemComboPadrao, TDefaultDados::QtdItemsCombo> kItemsCombo = {
     {"OC_Tempo_Permanencia", "4 Horas", "8", "", "S"},
 }};
 
+// CT-e answer codes: status letter, code, text.
+const TCTeStatusPadrao kCTeStatus[] = {
+// BEGIN CTe answer codes (tools/seed/gerar_seeds.py)
+    {"A", "100", "Autorizado o uso do CT-e"},
+    {"C", "101", "Cancelamento de CT-e homologado"},
+    {"I", "102", "Inutilização de número homologado"},
+    {"", "103", "Lote recebido com sucesso"},
+    {"", "104", "Lote processado"},
+    {"", "105", "Lote em processamento"},
+    {"", "106", "Lote não localizado"},
+    {"", "107", "Serviço em Operação"},
+    {"", "108", "Serviço Paralisado Momentaneamente (curto prazo)"},
+    {"", "109", "Serviço Paralisado sem Previsão"},
+    {"", "110", "Uso Denegado"},
+    {"", "111", "Consulta cadastro com uma ocorrência"},
+    {"", "112", "Consulta cadastro com mais de uma ocorrência"},
+    {"", "113", "Serviço SVC em operação. Desativação prevista para a UF em dd/mm/aa, às hh:mm horas"},
+    {"", "114", "SVC-[SP/RS] desabilitada pela SEFAZ de Origem"},
+    {"", "134", "Evento registrado e vinculado ao CT-e com alerta para situação do documento. [Alerta Situação do CT-e: XXXXXXXXXX]"},
+    {"", "135", "Evento registrado e vinculado a CT-e"},
+    {"", "136", "Evento registrado, mas não vinculado a CT-e"},
+    {"N", "201", "Rejeição: O número máximo de numeração de CT-e a inutilizar ultrapassou o limite"},
+    {"N", "202", "Rejeição: Falha no reconhecimento da autoria ou integridade do arquivo digital"},
+    {"N", "203", "Rejeição: Emissor não habilitado para emissão do CT-e"},
+    {"N", "204", "Rejeição: Duplicidade de CT-e [nProt:999999999999999][dhAut: AAAA-MM-DDTHH:MM:SS TZD]"},
+    {"N", "205", "Rejeição: CT-e está denegado na base de dados da SEFAZ"},
+    {"N", "206", "Rejeição: Número de CT-e já está inutilizado na Base de dados da SEFAZ"},
+    {"N", "207", "Rejeição: CNPJ do emitente inválido"},
+    {"N", "208", "Rejeição: CNPJ do destinatário inválido"},
+    {"N", "209", "Rejeição: IE do emitente inválida"},
+    {"N", "210", "Rejeição: IE do destinatário inválida"},
+    {"N", "211", "Rejeição: IE do substituto inválida"},
+    {"N", "212", "Rejeição: Data de emissão CT-e posterior a data de recebimento"},
+    {"N", "213", "Rejeição: CNPJ-Base do Emitente difere do CNPJ-Base do Certificado Digital"},
+    {"N", "214", "Rejeição: Tamanho da mensagem excedeu o limite estabelecido"},
+    {"N", "215", "Rejeição: Falha no schema XML"},
+    {"N", "216", "Rejeição: Chave de Acesso difere da cadastrada"},
+    {"N", "217", "Rejeição: CT-e não consta na base de dados da SEFAZ"},
+    {"N", "218", "Rejeição: CT-e já está cancelado na base de dados da SEFAZ [nProt:999999999999999][dhCanc: AAAA-MM-DDTHH:MM:SS TZD]."},
+    {"N", "219", "Rejeição: Circulação do CT-e verificada"},
+    {"N", "220", "Rejeição: CT-e autorizado há mais de 7 dias (168 horas)"},
+    {"N", "221", "Rejeição: Confirmado a prestação do serviço do CT-e pelo destinatário"},
+    {"N", "222", "Rejeição: Protocolo de Autorização de Uso difere do cadastrado"},
+    {"N", "223", "Rejeição: CNPJ do transmissor do lote difere do CNPJ do transmissor da consulta"},
+    {"N", "224", "Rejeição: A faixa inicial é maior que a faixa final"},
+    {"N", "225", "Rejeição: Falha no Schema XML do CT-e"},
+    {"N", "226", "Rejeição: Código da UF do Emitente diverge da UF autorizadora"},
+    {"N", "227", "Rejeição: Erro na composição do Campo ID"},
+    {"N", "228", "Rejeição: Data de Emissão muito atrasada"},
+    {"N", "229", "Rejeição: IE do emitente não informada"},
+    {"N", "230", "Rejeição: IE do emitente não cadastrada"},
+    {"N", "231", "Rejeição: IE do emitente não vinculada ao CNPJ"},
+    {"N", "232", "Rejeição: IE do destinatário não informada"},
+    {"N", "233", "Rejeição: IE do destinatário não cadastrada"},
+    {"N", "235", "Rejeição: Inscrição SUFRAMA inválida"},
+    {"N", "236", "Rejeição: Chave de Acesso com dígito verificador inválido"},
+    {"N", "237", "Rejeição: CPF do destinatário inválido"},
+    {"N", "238", "Rejeição: Cabeçalho - Versão do arquivo XML superior a Versão vigente"},
+    {"N", "239", "Rejeição: Cabeçalho - Versão do arquivo XML não suportada"},
+    {"N", "240", "Rejeição: Cancelamento/Inutilização - Irregularidade Fiscal do Emitente"},
+    {"N", "241", "Rejeição: Um número da faixa já foi utilizado"},
+    {"N", "242", "Rejeição: Elemento cteCabecMsg inexistente no SOAP Header"},
+    {"N", "243", "Rejeição: XML Mal Formado"},
+    {"N", "245", "Rejeição: CNPJ Emitente não cadastrado"},
+    {"N", "247", "Rejeição: Sigla da UF do Emitente diverge da UF autorizadora"},
+    {"N", "248", "Rejeição: UF do Recibo diverge da UF autorizadora"},
+    {"N", "249", "Rejeição: UF da Chave de Acesso diverge da UF autorizadora"},
+    {"N", "250", "Rejeição: UF diverge da UF autorizadora"},
+    {"N", "251", "Rejeição: UF/Município destinatário não pertence a SUFRAMA"},
+    {"N", "252", "Rejeição: Ambiente informado diverge do Ambiente de recebimento"},
+    {"N", "253", "Rejeição: Dígito Verificador da chave de acesso composta inválido"},
+    {"N", "256", "Rejeição: Um número de CT-e da faixa está inutilizado na Base de dados da SEFAZ"},
+    {"N", "257", "Rejeição: Solicitante não habilitado para emissão do CT-e"},
+    {"N", "258", "Rejeição: CNPJ da consulta inválido"},
+    {"N", "259", "Rejeição: CNPJ da consulta não cadastrado como contribuinte na UF"},
+    {"N", "260", "Rejeição: IE da consulta inválida"},
+    {"N", "261", "Rejeição: IE da consulta não cadastrada como contribuinte na UF"},
+    {"N", "262", "Rejeição: UF não fornece consulta por CPF"},
+    {"N", "263", "Rejeição: CPF da consulta inválido"},
+    {"N", "264", "Rejeição: CPF da consulta não cadastrado como contribuinte na UF"},
+    {"N", "265", "Rejeição: Sigla da UF da consulta difere da UF do Web Service"},
+    {"N", "266", "Rejeição: Série utilizada não permitida no Web Service"},
+    {"N", "267", "Rejeição: CT-e Complementar referência um CT-e inexistente"},
+    {"N", "268", "Rejeição: CT-e Complementar referência outro CT-e Complementar"},
+    {"N", "269", "Rejeição: CNPJ Emitente do CT-e Complementar difere do CNPJ do CT complementado"},
+    {"N", "280", "Rejeição: Certificado Transmissor inválido"},
+    {"N", "281", "Rejeição: Certificado Transmissor Data Validade"},
+    {"N", "282", "Rejeição: Certificado Transmissor sem CNPJ"},
+    {"N", "283", "Rejeição: Certificado Transmissor - erro Cadeia de Certificação"},
+    {"N", "284", "Rejeição: Certificado Transmissor revogado"},
+    {"N", "285", "Rejeição: Certificado Transmissor difere ICP-Brasil"},
+    {"N", "286", "Rejeição: Certificado Transmissor erro no acesso a LCR"},
+    {"N", "289", "Rejeição: Código da UF informada diverge da UF solicitada"},
+    {"N", "290", "Rejeição: Certificado Assinatura inválido"},
+    {"N", "291", "Rejeição: Certificado Assinatura Data Validade"},
+    {"N", "292", "Rejeição: Certificado Assinatura sem CNPJ"},
+    {"N", "293", "Rejeição: Certificado Assinatura - erro Cadeia de Certificação"},
+    {"N", "294", "Rejeição: Certificado Assinatura revogado"},
+    {"N", "295", "Rejeição: Certificado Assinatura difere ICP-Brasil"},
+    {"N", "296", "Rejeição: Certificado Assinatura erro no acesso a LCR"},
+    {"N", "297", "Rejeição: Assinatura difere do calculado"},
+    {"N", "298", "Rejeição: Assinatura difere do padrão do Projeto"},
+    {"N", "299", "Rejeição: XML da área de cabeçalho com codificação diferente de UTF-8"},
+    {"N", "401", "Rejeição: CPF do remetente inválido"},
+    {"N", "402", "Rejeição: XML da área de dados com codificação diferente de UTF-8"},
+    {"N", "404", "Rejeição: Uso de prefixo de namespace não permitido"},
+    {"N", "405", "Rejeição: Código do país do emitente: dígito inválido"},
+    {"N", "406", "Rejeição: Código do país do destinatário: dígito inválido"},
+    {"N", "407", "Rejeição: O CPF só pode ser informado no campo emitente para o CT-e avulso"},
+    {"N", "408", "Rejeição: Lote com CT-e de diferentes UF"},
+    {"N", "409", "Rejeição: Campo cUF inexistente no elemento cteCabecMsg do SOAP Header"},
+    {"N", "410", "Rejeição: UF informada no campo cUF não é atendida pelo WebService"},
+    {"N", "411", "Rejeição: Campo versaoDados inexistente no elemento cteCabecMsg do SOAP Header"},
+    {"N", "414", "Rejeição: Código de Município diverge da UF de término da prestação"},
+    {"N", "415", "Rejeição: CNPJ do remetente inválido"},
+    {"N", "416", "Rejeição: CPF do remetente inválido"},
+    {"N", "418", "Rejeição: Código de Município diverge da UF de localização remetente"},
+    {"N", "419", "Rejeição: IE do remetente inválida"},
+    {"N", "421", "Rejeição: IE do remetente não cadastrada"},
+    {"N", "422", "Rejeição: IE do remetente não vinculada ao CNPJ"},
+    {"N", "424", "Rejeição: Código de Município diverge da UF de localização destinatário"},
+    {"N", "426", "Rejeição: IE do destinatário não cadastrada"},
+    {"N", "427", "Rejeição: IE do destinatário não vinculada ao CNPJ"},
+    {"N", "428", "Rejeição: CNPJ do expedidor inválido"},
+    {"N", "429", "Rejeição: CPF do expedidor inválido"},
+    {"N", "431", "Rejeição: Código de Município diverge da UF de localização expedidor"},
+    {"N", "432", "Rejeição: IE do expedidor inválida"},
+    {"N", "434", "Rejeição: IE do expedidor não cadastrada"},
+    {"N", "435", "Rejeição: IE do expedidor não vinculada ao CNPJ"},
+    {"N", "436", "Rejeição: CNPJ do recebedor inválido"},
+    {"N", "437", "Rejeição: CPF do recebedor inválido"},
+    {"N", "439", "Rejeição: Código de Município diverge da UF de localização recebedor"},
+    {"N", "440", "Rejeição: IE do recebedor inválida"},
+    {"N", "442", "Rejeição: IE do recebedor não cadastrada"},
+    {"N", "443", "Rejeição: IE do recebedor não vinculada ao CNPJ"},
+    {"N", "444", "Rejeição: CNPJ do tomador inválido"},
+    {"N", "445", "Rejeição: CPF do tomador inválido"},
+    {"N", "447", "Rejeição: Código de Município diverge da UF de localização tomador"},
+    {"N", "448", "Rejeição: IE do tomador inválida"},
+    {"N", "450", "Rejeição: Dígito Verificador inválido na Chave de acesso de CT-e Multimodal"},
+    {"N", "451", "Rejeição: Chave de acesso de CT-e Multimodal inválida (Ano < 2009 ou Ano maior que Ano corrente)"},
+    {"N", "452", "Rejeição: Chave de acesso de CT-e Multimodal inválida (Mês = 0 ou Mês > 12)"},
+    {"N", "453", "Rejeição: Chave de acesso de CT-e Multimodal inválida (CNPJ zerado ou digito inválido)"},
+    {"N", "454", "Rejeição: Chave de acesso de CT-e Multimodal inválida (modelo diferente de 57)"},
+    {"N", "456", "Rejeição: Código de Município diverge da UF de início da prestação"},
+    {"N", "457", "Rejeição: O lote contém CT-e de mais de um estabelecimento emissor"},
+    {"N", "458", "Rejeição: Grupo de CT-e normal não informado para CT-e normal"},
+    {"N", "459", "Rejeição: Grupo de CT-e complementar não informado para CT-e complementar"},
+    {"N", "460", "Rejeição: Não informado os dados do remetente indicado como tomador do serviço"},
+    {"N", "461", "Rejeição: Não informado os dados do expedidor indicado como tomador do serviço"},
+    {"N", "462", "Rejeição: Não informado os dados do recebedor indicado como tomador do serviço"},
+    {"N", "463", "Rejeição: Não informado os dados do destinatário indicado como tomador do serviço"},
+    {"N", "464", "Rejeição: Evento Cancelado MDF-e sem existir previamente o evento MDF-e Autorizado"},
+    {"N", "469", "Rejeição: Remetente deve ser informado para tipo de serviço diferente de redespacho intermediário ou Serviço vinculado a multimodal"},
+    {"N", "470", "Rejeição: Destinatário deve ser informado para tipo de serviço diferente de redespacho intermediário ou serviço vinculado a multimodal"},
+    {"N", "471", "Rejeição: Ano de inutilização não pode ser superior ao Ano atual"},
+    {"N", "472", "Rejeição: Ano de inutilização não pode ser inferior a 2008"},
+    {"N", "473", "Rejeição: Tipo Autorizador do Recibo diverge do Órgão Autorizador"},
+    {"N", "474", "Rejeição: Expedidor deve ser informado para tipo de serviço de redespacho intermediário e serviço vinculado a multimodal"},
+    {"N", "475", "Rejeição: Recebedor deve ser informado para tipo de serviço de redespacho intermediário e serviço vinculado a multimodal"},
+    {"N", "478", "Rejeição: Chave de acesso de CT-e Multimodal inválida (número CT = 0)"},
+    {"N", "479", "Rejeição: Chave de acesso de CT-e Multimodal inválida (Tipo de emissão inválido)"},
+    {"N", "480", "Rejeição: Chave de Acesso de CT-e anterior inválida (Tipo de emissão inválido)"},
+    {"N", "481", "Rejeição: IE deve ser informada para tomador Contribuinte"},
+    {"N", "482", "Rejeição: IE do tomador isento deve ser preenchida com “ISENTO”"},
+    {"N", "483", "Rejeição: IE não pode ser informada para tomador não contribuinte"},
+    {"N", "489", "Rejeição: IE do tomador não cadastrada"},
+    {"N", "490", "Rejeição: IE do tomador não vinculada ao CNPJ"},
+    {"N", "491", "Rejeição: CT-e complementado é diferente de Normal ou Substituição"},
+    {"N", "493", "Rejeição: Código de Município diverge da UF de envio"},
+    {"N", "495", "Rejeição: Solicitante não autorizado para consulta"},
+    {"N", "496", "Rejeição: Grupo CT-e de Anulação não informado para o CT-e de Anulação"},
+    {"N", "497", "Rejeição: CT-e objeto da anulação inexistente"},
+    {"N", "498", "Rejeição: CT-e objeto da anulação deve estar com a situação autorizada (não pode estar cancelado ou denegado)"},
+    {"N", "499", "Rejeição: CT-e de anulação deve ter tipo de emissão = normal"},
+    {"N", "500", "Rejeição: CT-e objeto da anulação deve ter Tipo = 0 (normal) ou 3 (Substituição)"},
+    {"N", "501", "Rejeição: Autorização do CT-e de Anulação deve ocorrer em até 60 dias da data de autorização do CT-e objeto de anulação"},
+    {"N", "502", "Rejeição: CT-e de anulação deve ter o valor do ICMS e de prestação iguais ao CT-e original"},
+    {"N", "503", "Rejeição: CT-e substituto deve ter tipo de emissão = normal"},
+    {"N", "504", "Rejeição: Chave de Acesso de NF-e inválida (UF inválida)"},
+    {"N", "505", "Rejeição: Grupo CT-e de Substituição não informado para o CT-e de Substituição"},
+    {"N", "507", "Rejeição: Chave de Acesso inválida (Tipo de emissão inválido)"},
+    {"N", "508", "Rejeição: Chave de Acesso de NF-e inválida (Tipo de emissão inválido)"},
+    {"N", "509", "Rejeição: Chave de Acesso de MDF-e inválida (Tipo de emissão inválido)"},
+    {"N", "510", "Rejeição: CNPJ do emitente do CT-e substituto deve ser igual ao informado no CT-e substituído"},
+    {"N", "511", "Rejeição: CNPJ/CPF do remetente do CT-e substituto deve ser igual ao informado no CT-e substituído"},
+    {"N", "512", "Rejeição: CNPJ/CPF do destinatário do CT-e substituto deve ser igual ao informado no CT-e substituído"},
+    {"N", "513", "Rejeicao: UF nao atendida pela SVC-[SP/RS]"},
+    {"N", "515", "Rejeição: O tpEmis informado só é válido na contingência SVC"},
+    {"N", "516", "Rejeição: O tpEmis informado é incompatível com SVC-[SP/RS]"},
+    {"N", "517", "Rejeição: CT-e informado em SVC deve ser Normal"},
+    {"N", "518", "Rejeição: Serviço indisponível na SVC"},
+    {"N", "519", "Rejeição: CFOP inválido para operação"},
+    {"N", "520", "Rejeição: CT-e não pode receber mais do que 10 CT-e Complementares"},
+    {"N", "521", "Rejeição: Os documentos de transporte anterior devem ser informados para os tipos de serviço Subcontratação, Redespacho e Redespacho Intermediário"},
+    {"N", "522", "Rejeição: Nro Item Alterado inválido. Preencher com valor numérico (01 – 99)"},
+    {"N", "523", "Rejeição: Vedado cancelamento quando existir evento Carta de Correção"},
+    {"N", "524", "Rejeição: CFOP inválido, informar 5932 ou 6932"},
+    {"N", "525", "Rejeição: Carta de correção inválida (campo/grupo “xxxx” informado não existe no schema do CT-e ou não existe no grupo informado)"},
+    {"N", "526", "Rejeição: Preencher informações dos containers somente para redespacho intermediário e serviço vinculado a multimodal"},
+    {"N", "527", "Rejeição: NF-e duplicada no CT-e [chNFe: 99999999999999999999999999999999999999999999]"},
+    {"N", "528", "Rejeição: Vedado cancelamento se exitir MDF-e autorizado para o CT-e"},
+    {"N", "530", "Rejeição: Se ambiente SVC, rejeitar eventos diferentes de EPEC, Liberação EPEC e Cancelamento"},
+    {"N", "531", "Rejeição: Valor a receber deve ser menor ou igual Valor da Prestação"},
+    {"N", "532", "Rejeição: Município do Remetente inexistente"},
+    {"N", "533", "Rejeição: Município do Destinatário inexistente"},
+    {"N", "534", "Rejeição: Município do Expedidor inexistente"},
+    {"N", "535", "Rejeição: Município do Recebedor inexistente"},
+    {"N", "536", "Rejeição: Município do Tomador inexistente"},
+    {"N", "537", "Rejeição: Município de Envio inexistente"},
+    {"N", "538", "Rejeição: Chave de acesso de CT-e anterior inválida (UF inválida)"},
+    {"N", "539", "Rejeição: Duplicidade de CT-e, com diferença na Chave de Acesso [chCTe: [9999999999999999999999999999999999999999999] [nProt:999999999999999][dhAut: AAAA-MM-DDTHH:MM:SS TZD]"},
+    {"N", "540", "Rejeição: Grupo de documentos informado inválido para remetente que emite NF-e"},
+    {"N", "541", "Rejeição: Município de início da prestação inexistente"},
+    {"N", "542", "Rejeição: Município de término da prestação inexistente"},
+    {"N", "543", "Rejeição: Chave de CT-e duplicada em documentos anteriores"},
+    {"N", "544", "Rejeição: Dígito Verificador inválido na Chave de acesso de CT-e anterior"},
+    {"N", "545", "Rejeição: Chave de acesso de CT-e anterior inválida (Ano < 2009 ou Ano maior que Ano corrente)"},
+    {"N", "546", "Rejeição: Chave de acesso de CT-e anterior inválida (Mês = 0 ou Mês > 12)"},
+    {"N", "547", "Rejeição: Chave de acesso de CT-e anterior inválida (CNPJ zerado ou digito inválido)"},
+    {"N", "548", "Rejeição: Chave de acesso de CT-e anterior inválida (modelo diferente de 57)"},
+    {"N", "549", "Rejeição: Chave de acesso de CT-e anterior inválida (número CT = 0)"},
+    {"N", "550", "Rejeição: O CNPJ/CPF do expedidor do CT-e substituto deve ser igual ao informado no CT-e substituído"},
+    {"N", "551", "Rejeição: O CNPJ/CPF do recebedor do CT-e substituto deve ser igual ao informado no CT-e substituído"},
+    {"N", "552", "Rejeição: O CNPJ/CPF do tomador do CT-e substituto deve ser igual ao informado no CT-e substituído"},
+    {"N", "553", "Rejeição: A IE do emitente do CT-e substituto deve ser igual ao informado no CT-e substituído"},
+    {"N", "554", "Rejeição: A IE do remetente do CT-e substituto deve ser igual ao informado no CT-e substituído"},
+    {"N", "555", "Rejeição: A IE do destinatário do CT-e substituto deve ser igual ao informado no CT-e substituído"},
+    {"N", "556", "Rejeição: A IE do expedidor do CT-e substituto deve ser igual ao informado no CT-e substituído"},
+    {"N", "557", "Rejeição: A IE do recebedor do CT-e substituto deve ser igual ao informado no CT-e substituído"},
+    {"N", "558", "Rejeição: A IE do tomador do CT-e substituto deve ser igual ao informado no CT-e substituído"},
+    {"N", "559", "Rejeição: A UF de início da prestação deve ser igual ao informado no CT-e substituído"},
+    {"N", "560", "Rejeição: A UF de fim da prestação deve ser igual ao informado no CT-e substituído"},
+    {"N", "561", "Rejeição: O valor da prestação do serviço deve ser menor ou igual ao informado no CT-e substituído"},
+    {"N", "562", "Rejeição: O valor do ICMS do CT-e substituto deve ser menor ou igual ao informado no CT-e substituído"},
+    {"N", "563", "Rejeição: A substituição de um CT-e deve ocorrer no prazo máximo de 60 dias contados da data de autorização do CT-e objeto de Substituição"},
+    {"N", "564", "Rejeição: O CT-e de anulação não pode ser cancelado"},
+    {"N", "565", "Rejeição: O CT-e só pode ser anulado pelo emitente"},
+    {"N", "566", "Rejeição: CT-e objeto da anulação não pode ter sido anulado anteriormente"},
+    {"N", "567", "Rejeição: CT-e objeto da anulação não pode ter sido substituído anteriormente"},
+    {"N", "568", "Rejeição: CT-e a ser substituído inexistente"},
+    {"N", "569", "Rejeição: CT-e a ser substituído deve estar com a situação autorizada (não pode estar cancelado ou denegado)"},
+    {"N", "570", "Rejeição: CT-e a ser substituído não pode ter sido substituído anteriormente"},
+    {"N", "571", "Rejeição: CT-e a ser substituído deve ter Tipo = 0 (normal) ou 3 (Substituição)"},
+    {"N", "572", "Rejeição: CT-e de anulação inexistente"},
+    {"N", "573", "Rejeição: CT-e de anulação informado deve ter Tipo=2(Anulação)"},
+    {"N", "574", "Rejeição: Vedado o cancelamento de CT-e do tipo substituto (tipo=3)"},
+    {"N", "575", "Rejeição: Vedado o cancelamento se possuir CT-e de Anulação associado"},
+    {"N", "576", "Rejeição: Vedado o cancelamento se possuir CT-e de Substituição associado"},
+    {"N", "577", "Rejeição: CT-e a ser substituído não pode ter sido anulado anteriormente quando informados os documentos emitidos pelo tomador contribuinte"},
+    {"N", "578", "Rejeição: Chave de acesso do CT-e anulado deve ser igual ao substituído"},
+    {"N", "579", "Rejeição: Versão informada para o modal não suportada"},
+    {"N", "580", "Rejeição: Falha no Schema XML específico para o modal"},
+    {"N", "581", "Rejeição: Campo Valor da Carga deve ser informado para o modal"},
+    {"N", "582", "Rejeição: Grupo Tráfego Mútuo deve ser informado"},
+    {"N", "583", "Rejeição: Ferrovia emitente deve ser a de origem quando respFat=1"},
+    {"N", "584", "Rejeição: Referenciar o CT-e que foi emitido pela ferrovia de origem"},
+    {"N", "585", "Rejeição: IE Emitente não autorizada a emitir CT-e para o modal informado"},
+    {"N", "586", "Rejeição: Data e Justificativa de entrada em contingência não devem ser informadas para tipo de emissão diferente de FS-DA."},
+    {"N", "587", "Rejeição: Data e Justificativa de entrada em contingência devem ser informadas"},
+    {"N", "588", "Rejeição: Data de entrada em contingência posterior a data de emissão."},
+    {"N", "589", "Rejeição: O lote contém CT-e de mais de um modal"},
+    {"N", "590", "Rejeição: O lote contém CT-e de mais de uma versão de modal"},
+    {"N", "591", "Rejeição: Dígito Verificador inválido na Chave de acesso de NF-e transportada"},
+    {"N", "592", "Rejeição: Chave de acesso inválida (Ano < 2009 ou Ano maior que Ano corrente)"},
+    {"N", "593", "Rejeição: Chave de acesso inválida (Mês = 0 ou Mês > 12)"},
+    {"N", "594", "Rejeição: Chave de acesso inválida (CNPJ zerado ou digito inválido)"},
+    {"N", "595", "Rejeição: Chave de acesso inválida (modelo diferente de 57 ou 67)"},
+    {"N", "596", "Rejeição: Chave de acesso inválida (número CT = 0)"},
+    {"N", "598", "Rejeição: Usar somente o namespace padrao do CT-e"},
+    {"N", "599", "Rejeição: Não é permitida a presença de caracteres de edição no início/fim da mensagem ou entre as tags da mensagem"},
+    {"N", "600", "Rejeição: Chave de Acesso difere da existente em BD"},
+    {"N", "601", "Rejeição: Quantidade de documentos informados no remetente excede limite de 2000"},
+    {"N", "602", "Rejeição: Chave de acesso de NF-e inválida (Ano < 2005 ou Ano maior que Ano corrente)"},
+    {"N", "603", "Rejeição: Chave de acesso de NF-e inválida (Mês = 0 ou Mês > 12)"},
+    {"N", "604", "Rejeição: Chave de acesso de NF-e inválida (CNPJ zerado ou digito inválido)"},
+    {"N", "605", "Rejeição: Chave de acesso de NF-e inválida (modelo diferente de 55)"},
+    {"N", "606", "Rejeição: Chave de acesso de NF-e inválida (numero NF = 0)"},
+    {"N", "608", "Rejeição: Chave de acesso de CT-e Multimodal inválida (UF inválida)"},
+    {"N", "609", "Rejeição: Chave de Acesso de MDF-e inválida (UF inválida)"},
+    {"N", "610", "Rejeição: Chave de Acesso inválida (UF inválida)"},
+    {"N", "611", "Rejeição: Registro Passagem CT-e inexistente"},
+    {"N", "612", "Rejeição: Registro Passagem CT-e, Nro Protocolo difere"},
+    {"N", "614", "Rejeição: IE do Substituto Tributário inválida"},
+    {"N", "615", "Rejeição: Chave de acesso de CT-e objeto da anulação inválida (modelo diferente de 67)"},
+    {"N", "616", "Rejeição: Chave de acesso de CT-e substituido inválida (modelo diferente de 67)"},
+    {"N", "617", "Rejeição: UF do tomador não aceita ISENTO com Inscrição Estadual"},
+    {"N", "618", "Rejeição: GTV informada em duplicidade no evento"},
+    {"N", "619", "Rejeição: GTV já informada em outro evento para o mesmo CT-e"},
+    {"N", "627", "Rejeição: CNPJ do autor do evento inválido"},
+    {"N", "628", "Rejeição: Erro Atributo ID do evento não corresponde a concatenação dos campos (“ID” + tpEvento + chCTe + nSeqEvento)"},
+    {"N", "629", "Rejeição: O tpEvento informado inválido"},
+    {"N", "630", "Rejeição: Falha no Schema XML específico para o evento"},
+    {"N", "631", "Rejeição: Duplicidade de evento [nProt:999999999999999][dhRegEvento: AAAA-MM-DDTHH:MM:SS TZD]"},
+    {"N", "632", "Rejeição: O autor do evento diverge do emissor do CT-e"},
+    {"N", "633", "Rejeição: O autor do evento não é um órgão autorizado a gerar o evento"},
+    {"N", "634", "Rejeição: A data do evento não pode ser menor que a data de emissão do CT-e"},
+    {"N", "635", "Rejeição: A data do evento não pode ser maior que a data do processamento"},
+    {"N", "636", "Rejeição: O número sequencial do evento é maior que o permitido"},
+    {"N", "637", "Rejeição: A data do evento não pode ser menor que a data de autorização do CT-e"},
+    {"N", "638", "Rejeição: Já existe CT-e autorizado com esta numeração"},
+    {"N", "639", "Rejeição: Existe EPEC emitido há mais de 7 dias (168h) sem a emissão do CT-e no ambiente normal de autorização"},
+    {"N", "640", "Rejeição: Tipo de emissão do CT-e difere de EPEC com EPEC autorizado na SVC-XX para este documento."},
+    {"N", "641", "Rejeição: O evento prévio deste CT-e não foi autorizado na SVC ou ainda não foi sincronizado. [OBS: Em caso de atraso na sincronização, favor aguardar alguns instantes para nova tentativa de transmissão]"},
+    {"N", "642", "Rejeição: Os valores de ICMS, Prestação e Total da Carga do CT-e devem ser iguais aos informados no EPEC."},
+    {"N", "643", "Rejeição: As informações do tomador de serviço do CT-e devem ser iguais as informadas no EPEC"},
+    {"N", "644", "Rejeição: A informação do modal do CT-e deve ser igual a informada no EPEC"},
+    {"N", "645", "Rejeição: A UF de início e fim de prestação do CT-e devem ser iguais as informadas no EPEC."},
+    {"N", "646", "Rejeição: CT-e emitido em ambiente de homologação com Razão Social do remetente diferente de CT-E EMITIDO EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL"},
+    {"N", "647", "Rejeição: CT-e emitido em ambiente de homologação com Razão Social do expedidor diferente de CT-E EMITIDO EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL"},
+    {"N", "648", "Rejeição: CT-e emitido em ambiente de homologação com Razão Social do recebedor diferente de CT-E EMITIDO EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL"},
+    {"N", "649", "Rejeição: CT-e emitido em ambiente de homologação com Razão Social do destinatário diferente de CT-E EMITIDO EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL"},
+    {"N", "650", "Rejeição: Valor total do serviço superior ao limite permitido (R$ 9.999.999,99)"},
+    {"N", "651", "Rejeição: Referenciar o CT-e Multimodal que foi emitido pelo OTM"},
+    {"N", "652", "Rejeição: NF-e não pode estar cancelada ou denegada"},
+    {"N", "653", "Rejeição: Tipo de evento não é permitido em ambiente de autorização Normal"},
+    {"N", "654", "Rejeição: Tipo de evento não é permitido em ambiente de autorização SVC"},
+    {"N", "655", "Rejeição: CT-e complementado deve estar com a situação autorizada (não pode estar cancelado ou denegado)"},
+    {"N", "656", "Rejeição: CT-e complementado não pode ter sido anulado"},
+    {"N", "657", "Rejeição: CT-e complementado não pode ter sido substituído"},
+    {"N", "658", "Rejeição: CT-e objeto da anulação não pode ter sido complementado"},
+    {"N", "659", "Rejeição: CT-e substituído não pode ter sido complementado"},
+    {"N", "660", "Rejeição: Vedado o cancelamento se possuir CT-e Complementar associado"},
+    {"N", "661", "Rejeição: NF-e inexistente na base de dados da SEFAZ"},
+    {"N", "662", "Rejeição: NF-e com diferença de Chave de Acesso"},
+    {"N", "664", "Rejeição: Evento não permitido para CT-e Substituído/Anulado"},
+    {"N", "667", "Rejeição: CNPJ-Base do Tomador deve ser igual ao CNPJ-Base do Emitente do CT-e Multimodal [chCTe: 99999999999999999999999999999999999999999999]"},
+    {"N", "668", "Rejeição: CPF do funcionário do registro de passagem inválido"},
+    {"N", "669", "Rejeição: Segundo código de barras deve ser informado para CT-e emitido em contingência FS-DA"},
+    {"N", "670", "Rejeição: Série utilizada não permitida no webservice"},
+    {"N", "671", "Rejeição: CT-e complementado no CT-e Complementar com diferença de Chave de Acesso [chCTe: 99999999999999999999999999999999999999999999] [nProt:999999999999999][dhAut: AAAA-MM-DDTHH:MM:SS TZD]."},
+    {"N", "672", "Rejeição: CT-e de Anulação com diferença de Chave de Acesso [chCTe: 99999999999999999999999999999999999999999999] [nProt:999999999999999][dhAut: AAAA-MM-DDTHH:MM:SS TZD]."},
+    {"N", "673", "Rejeição: CT-e Substituído com diferença de Chave de Acesso [chCTe: 99999999999999999999999999999999999999999999] [nProt:999999999999999][dhAut: AAAA-MM-DDTHH:MM:SS TZD]"},
+    {"N", "674", "Rejeição: CT-e Objeto de Anulação com diferença de Chave de Acesso [chCTe: 99999999999999999999999999999999999999999999] [nProt:999999999999999][dhAut: AAAA-MM-DDTHH:MM:SS TZD]"},
+    {"N", "675", "Rejeição: Valor do imposto não corresponde à base de cálculo X alíquota"},
+    {"N", "676", "Rejeição: CFOP informado inválido"},
+    {"N", "677", "Rejeição: Órgão de recepção do evento inválido"},
+    {"N", "678", "Rejeição: Consumo Indevido [Descrição: XXXXXXXXXXXXXXXXXXXXXXXXXXXX]"},
+    {"N", "679", "Rejeição: O modal do CT-e deve ser Multimodal para Evento Registros do Multimodal"},
+    {"N", "680", "Rejeição: Tipo de Emissão diferente de EPEC"},
+    {"N", "681", "Rejeição: Informação não pode ser alterada por carta de correção"},
+    {"N", "682", "Rejeição: Já existe pedido de inutilização com a mesma faixa de inutilização [nProt:999999999999999]"},
+    {"N", "683", "Rejeição: Chave de acesso de MDF-e inválida (Ano < 2012 ou Ano maior que Ano corrente)"},
+    {"N", "684", "Rejeição: Chave de acesso de MDF-e inválida (Mês = 0 ou Mês > 12)"},
+    {"N", "685", "Rejeição: Chave de acesso de MDF-e inválida (CNPJ zerado ou digito inválido)"},
+    {"N", "686", "Rejeição: Chave de acesso de MDF-e inválida (modelo diferente de 58)"},
+    {"N", "687", "Rejeição: Chave de acesso de MDF-e inválida (número MDF = 0)"},
+    {"N", "690", "Rejeição: CT-e Multimodal referenciado inexistente na base de dados da SEFAZ [chCTe: 99999999999999999999999999999999999999999999]"},
+    {"N", "691", "Rejeição: CT-e Multimodal referenciado existe com diferença de chave de acesso [chCTe: 99999999999999999999999999999999999999999999] [nProt:999999999999999][dhAut: AAAA-MM-DDTHH:MM:SS TZD]"},
+    {"N", "692", "Rejeição: CT-e Multimodal referenciado não pode estar cancelado ou denegado [chCTe: 99999999999999999999999999999999999999999999]"},
+    {"N", "693", "Rejeição: Grupo Documentos Transportados deve ser informado para tipo de serviço diferente de redespacho intermediário e serviço vinculado a multimodal"},
+    {"N", "694", "Rejeição: Grupo Documentos Transportados não pode ser informado para tipo de serviço redespacho intermediário e serviço vinculado a multimodal"},
+    {"N", "695", "Rejeição: CT-e com emissão anterior ao evento prévio (EPEC)"},
+    {"N", "696", "Rejeição: Existe EPEC aguardando CT-e nessa faixa de numeração"},
+    {"N", "697", "Rejeição: Data de emissão do CT-e deve ser menor igual à data de autorização da EPEC"},
+    {"N", "698", "Rejeição: Evento Prévio autorizado há mais de 7 dias (168 horas)"},
+    {"N", "699", "Rejeição: CNPJ autorizado para download inválido"},
+    {"N", "700", "Rejeição: CPF autorizado para download inválido"},
+    {"N", "701", "Rejeição: Dígito Verificador inválido na Chave de acesso de CT-e da Ferrovia de Origem"},
+    {"N", "702", "Rejeição: Chave de acesso de CT-e da Ferrovia de Origem inválida (Ano < 2009 ou Ano maior que Ano corrente)"},
+    {"N", "703", "Rejeição: Chave de acesso de CT-e da Ferrovia de Origem inválida (Mês = 0 ou Mês > 12)"},
+    {"N", "704", "Rejeição: Chave de acesso de CT-e da Ferrovia de Origem inválida (CNPJ zerado ou digito inválido)"},
+    {"N", "705", "Rejeição: Chave de acesso de CT-e da Ferrovia de Origem inválida (modelo diferente de 57)"},
+    {"N", "706", "Rejeição: Chave de acesso de CT-e da Ferrovia de Origem inválida (número CT = 0)"},
+    {"N", "707", "Rejeição: Chave de acesso de CT-e da Ferrovia de Origem inválida (Tipo de emissão inválido)"},
+    {"N", "708", "Rejeição: Chave de acesso de CT-e da Ferrovia de Origem inválida (UF inválida)"},
+    {"N", "709", "Rejeição: CT-e da Ferrovia de Origem referenciado inexistente na base de dados da SEFAZ"},
+    {"N", "710", "Rejeição: CT-e da Ferrovia de Origem referenciado existe com diferença de chave de acesso"},
+    {"N", "711", "Rejeição: CT-e da Ferrovia de Origem referenciado não pode estar cancelado ou denegado"},
+    {"N", "712", "Rejeição: Código de Município diverge da UF de localização do emitente"},
+    {"N", "713", "Rejeição: Município do Emitente inexistente"},
+    {"N", "714", "Rejeição: Chave de CT-e duplicada na relação de CT-e Multimodal"},
+    {"N", "715", "Rejeição: Documento autorizado ao XML duplicado no CT-e"},
+    {"N", "716", "Rejeição: IE do Remetente não informada"},
+    {"N", "717", "Rejeição: IE do Expedidor não informada"},
+    {"N", "718", "Rejeição: IE do Recebedor não informada"},
+    {"N", "719", "Rejeição: IE do Tomador não informada"},
+    {"N", "720", "Rejeição: CT-e EPEC deve ser do tipo Normal"},
+    {"N", "721", "Rejeição: Chave de acesso inválida (modelo diferente de 67)"},
+    {"N", "722", "Rejeição: Tomador do serviço deve ser remetente ou destinatário para CT-e Globalizado"},
+    {"N", "723", "Rejeição: CT-e Globalizado deve conter apenas NF-e nos documentos transportados"},
+    {"N", "724", "Rejeição: CT-e Globalizado deve conter NF-e com CNPJ diferentes para múltiplos remetentes"},
+    {"N", "725", "Rejeição: Razão Social do Remetente do CT-e Globalizado inválido"},
+    {"N", "726", "Rejeição: Razão Social do Destinatário do CT-e Globalizado inválido"},
+    {"N", "727", "Rejeição: CNPJ do remetente do CT-e Globalizado deve ser o mesmo do emitente do CT-e"},
+    {"N", "728", "Rejeição: CNPJ do destinatário do CT-e Globalizado deve ser o mesmo do emitente do CT-e"},
+    {"N", "729", "Rejeição: NF-e de múltiplos emitentes informadas nos documentos transportados sem indicador de CT-e Globalizado"},
+    {"N", "730", "Rejeição: Razão Social inválida para remetente/destinatário sem indicador de CT-e Globalizado"},
+    {"N", "731", "Rejeição: Consulta a uma Chave de Acesso muito antiga"},
+    {"N", "732", "Rejeição: Chave de acesso inválida (modelo diferente de 57)"},
+    {"N", "733", "Rejeição: CNPJ do documento anterior deve ser o mesmo indicado no grupo emiDocAnt"},
+    {"N", "734", "Rejeição: As NF-e transportadas do CT-e substituto devem ser iguais às informadas no CT-e substituído"},
+    {"N", "735", "Rejeição: CT-e de anulação para CT-e com tomador contribuinte exige evento de Prestação de Serviço em Desacordo"},
+    {"N", "736", "Rejeição: Existe CT-e de anulação autorizado há mais de 15 dias sem a autorização do CT-e Substituto"},
+    {"N", "738", "Rejeição: A indicação do tomador do CT-e de substituição deve ser igual a do CT-e substituído"},
+    {"N", "743", "Rejeição: CT-e Globalizado não pode ser utilizado para operação interestadual"},
+    {"N", "744", "Rejeição: CT-e Globalizado para tomador remetente com NF-e de emitentes diferentes"},
+    {"N", "745", "Rejeição: CNPJ base do tomador deve ser igual ao CNPJ base indicado no grupo emiDocAnt"},
+    {"N", "746", "Rejeição: Tipo de Serviço inválido para o tomador informado"},
+    {"N", "747", "Rejeição: Documentos anteriores informados para Tipo de Serviço Normal"},
+    {"N", "748", "Rejeição: CT-e referenciado em documentos anteriores inexistente na base de dados da SEFAZ"},
+    {"N", "749", "Rejeição: CT-e referenciado em documentos anteriores existe com diferença de chave de acesso"},
+    {"N", "750", "Rejeição: CT-e referenciado em documentos anteriores não pode estar cancelado ou denegado"},
+    {"N", "751", "Rejeição: UF de início e Fim da prestação devem estar preenchidas para Transporte de Pessoas"},
+    {"N", "752", "Rejeição: Município de início e Fim da prestação devem estar preenchidos para Transporte de Pessoas"},
+    {"N", "753", "Rejeição: Percurso inválido"},
+    {"N", "754", "Rejeição: Os documentos referenciados devem estar preenchidos para excesso de bagagem"},
+    {"N", "755", "Rejeição: Autor do evento prestação do serviço em desacordo deve ser o tomador do serviço do CT-e"},
+    {"N", "756", "Rejeição: Data de emissão do CT-e deve ser igual à data de emissão da EPEC"},
+    {"N", "757", "Rejeição: O tomador do serviço deve estar informado para Transporte de Pessoas e Valores"},
+    {"N", "758", "Rejeição: Existe CT-e OS de Transporte de Valores autorizado há mais de 45 dias sem informar as GTV [chCTe: 99999999999999999999999999999999999999999999]"},
+    {"N", "760", "Rejeição: INSS deve ser preenchido para tomador pessoa jurídica"},
+    {"N", "761", "Rejeição: Dígito Verificador inválido na Chave de acesso de CT-e objeto da anulação"},
+    {"N", "762", "Rejeição: Chave de acesso de CT-e objeto da anulação inválida (Ano < 2009 ou Ano maior que Ano corrente)"},
+    {"N", "763", "Rejeição: Chave de acesso de CT-e objeto da anulação inválida (Mês = 0 ou Mês > 12)"},
+    {"N", "764", "Rejeição: Chave de acesso de CT-e objeto da anulação inválida (CNPJ zerado ou digito inválido)"},
+    {"N", "765", "Rejeição: Chave de acesso de CT-e objeto da anulação inválida (modelo diferente de 57)"},
+    {"N", "766", "Rejeição: Chave de acesso de CT-e objeto da anulação inválida (número CT = 0)"},
+    {"N", "767", "Rejeição: Chave de acesso de CT-e objeto da anulação inválida (Tipo de emissão inválido)"},
+    {"N", "768", "Rejeição: Chave de acesso de CT-e objeto da anulação inválida (UF inválida)"},
+    {"N", "769", "Rejeição: Dígito Verificador inválido na Chave de acesso de CT-e substituído"},
+    {"N", "770", "Rejeição: Chave de acesso de CT-e substituído inválida (Ano < 2009 ou Ano maior que Ano corrente)"},
+    {"N", "771", "Rejeição: Chave de acesso de CT-e substituído inválida (Mês = 0 ou Mês > 12)"},
+    {"N", "772", "Rejeição: Chave de acesso de CT-e substituído inválida (CNPJ zerado ou digito inválido)"},
+    {"N", "773", "Rejeição: Chave de acesso de CT-e substituído inválida (modelo diferente de 57)"},
+    {"N", "774", "Rejeição: Chave de acesso de CT-e substituído inválida (número CT = 0)"},
+    {"N", "775", "Rejeição: Chave de acesso de CT-e substituído inválida (Tipo de emissão inválido)"},
+    {"N", "776", "Rejeição: Chave de acesso de CT-e substituído inválida (UF inválida)"},
+    {"N", "777", "Rejeição: Dígito Verificador inválido na Chave de acesso de CT-e complementado"},
+    {"N", "778", "Rejeição: Chave de acesso de CT-e complementado inválida (Ano < 2009 ou Ano maior que Ano corrente)"},
+    {"N", "779", "Rejeição: Chave de acesso de CT-e complementado inválida (Mês = 0 ou Mês > 12)"},
+    {"N", "780", "Rejeição: Chave de acesso de CT-e complementado inválida (CNPJ zerado ou digito inválido)"},
+    {"N", "781", "Rejeição: Chave de acesso de CT-e complementado inválida (modelo diferente de 57)"},
+    {"N", "782", "Rejeição: Chave de acesso de CT-e complementado inválida (número CT = 0)"},
+    {"N", "783", "Rejeição: Chave de acesso de CT-e complementado inválida (Tipo de emissão inválido)"},
+    {"N", "784", "Rejeição: Chave de acesso de CT-e complementado inválida (UF inválida)"},
+    {"N", "785", "Rejeição: Chave de acesso de CT-e complementado inválida (modelo diferente de 67)"},
+    {"N", "786", "Rejeição: Grupo de informações da partilha com a UF de fim da prestação deve estar preenchido"},
+    {"N", "787", "Rejeição: Data do evento de Prestação do Serviço em desacordo deve ocorrer em até 45 dias da autorização do CT-e"},
+    {"N", "788", "Rejeição: CT-e em situação que impede liberar prazo de cancelamento"},
+    {"N", "789", "Rejeição: UF não tem permissão de liberar prazo de cancelamento para o CT-e informado"},
+    {"N", "790", "Rejeição: Data de início da vigência inferior a data atual"},
+    {"N", "791", "Rejeição: Data de fim da vigência superior a 6 meses da data atual"},
+    {"N", "792", "Rejeição: Data de fim da vigência inferior a data de início da vigência"},
+    {"N", "793", "Rejeição: Evento de Liberação de prazo de cancelamento inexistente"},
+    {"N", "794", "Rejeição: Evento de Liberação de prazo de cancelamento já está anulado"},
+    {"N", "795", "Rejeição: Já existe CT-e autorizado para a EPEC"},
+    {"N", "796", "Rejeição: UF não tem permissão de liberar EPEC para o CT-e informado"},
+    {"N", "797", "Rejeição: A EPEC deve estar em situação de bloqueio para ser liberada pelo evento"},
+    {"N", "798", "Rejeição: Os dados específicos do modal devem estar preenchidos para Transporte de Pessoas e Excesso de Bagagem"},
+    {"N", "799", "Rejeição: Identificação do tomador utilizada em outro papel no CT-e (CNPJ/CPF ou IE)"},
+    {"N", "800", "Rejeição: CNPJ/CPF do remetente do CT-e complementar deve ser igual ao informado no CT-e complementado"},
+    {"N", "801", "Rejeição: CNPJ/CPF do destinatário do CT-e complementar deve ser igual ao informado no CT-e complementadp"},
+    {"N", "802", "Rejeição: O CNPJ/CPF do expedidor do CT-e complementar deve ser igual ao informado no CT-e complementado"},
+    {"N", "803", "Rejeição: O CNPJ/CPF do recebedor do CT-e complementar deve ser igual ao informado no CT-e complementado"},
+    {"N", "804", "Rejeição: O CNPJ/CPF do tomador do CT-e complementar deve ser igual ao informado no CT-e complementado"},
+    {"N", "805", "Rejeição: A IE do emitente do CT-e complementar deve ser igual ao informado no CT-e complementado"},
+    {"N", "806", "Rejeição: A IE do remetente do CT-e complementar deve ser igual ao informado no CT-e complementado"},
+    {"N", "807", "Rejeição: A IE do destinatário do CT-e complementar deve ser igual ao informado no CT-e complementado"},
+    {"N", "808", "Rejeição: A IE do expedidor do CT-e complementar deve ser igual ao informado no CT-e complementado"},
+    {"N", "809", "Rejeição: A IE do recebedor do CT-e complementar deve ser igual ao informado no CT-e complementado"},
+    {"N", "810", "Rejeição: A IE do tomador do CT-e complementar deve ser igual ao informado no CT-e complementado"},
+    {"N", "811", "Rejeição: A UF de início da prestação deve ser igual ao informado no CT-e complementado"},
+    {"N", "812", "Rejeição: A UF de fim da prestação deve ser igual ao informado no CT-e complementado"},
+    {"N", "813", "Rejeição: Tipo de Documento inválido para operação interestadual"},
+    {"N", "999", "Rejeição: Erro não catalogado (informar a mensagem de erro capturado no tratamento da exceção)"},
+    {"N", "301", "Uso Denegado: Irregularidade fiscal do emitente"},
+// END CTe answer codes
+};
+
+struct NomeCobranca {
+    const char* nome;
+    TFiscTipoCobranca tipo;
+};
+const NomeCobranca kCobrancas[] = {
+    {"cobBancoCECRED", TFiscTipoCobranca::cobBancoCECRED},
+    {"cobBancoDoBrasil", TFiscTipoCobranca::cobBancoDoBrasil},
+    {"cobBancoDoNordeste", TFiscTipoCobranca::cobBancoDoNordeste},
+    {"cobBancoMercantil", TFiscTipoCobranca::cobBancoMercantil},
+    {"cobSantander", TFiscTipoCobranca::cobSantander},
+    {"cobCaixaEconomica", TFiscTipoCobranca::cobCaixaEconomica},
+    {"cobCaixaSICOOB", TFiscTipoCobranca::cobCaixaSicob},
+    {"cobBradesco", TFiscTipoCobranca::cobBradesco},
+    {"cobItau", TFiscTipoCobranca::cobItau},
+    {"cobSicred", TFiscTipoCobranca::cobSicred},
+    {"cobBancoob", TFiscTipoCobranca::cobBancoob},
+    {"cobBanrisul", TFiscTipoCobranca::cobBanrisul},
+    {"cobBanestes", TFiscTipoCobranca::cobBanestes},
+    {"cobHSBC", TFiscTipoCobranca::cobHSBC},
+    {"cobBRB", TFiscTipoCobranca::cobBRB},
+    {"cobBicBanco", TFiscTipoCobranca::cobBicBanco},
+    {"cobBradescoSICOOB", TFiscTipoCobranca::cobBradescoSICOOB},
+    {"cobBancoSafra", TFiscTipoCobranca::cobBancoSafra},
+    {"cobSafraBradesco", TFiscTipoCobranca::cobSafraBradesco},
+};
+
+struct FeriadoFixo {
+    int dia, mes;
+    const char* nome;
+};
+const FeriadoFixo kFeriadosFixos[] = {
+    {1, 1, "Dia Mundial da Paz"}, {21, 4, "Tiradentes"}, {1, 5, "Dia do Trabalho"},
+    {7, 9, "Independência do Brasil"}, {20, 9, "Revolução Farroupilha"}, {12, 10, "Nossa Srª Aparecida"},
+    {2, 11, "Finados"}, {15, 11, "Proclamação da República"}, {25, 12, "Natal"},
+};
+
+// Gauss's Easter constants M and N by range of years, searched in order.
+struct ConstantesPascoa {
+    int de, ate, m, n;
+};
+const ConstantesPascoa kPascoa[] = {
+    {1582, 1599, 22, 2}, {1600, 1699, 22, 2}, {1700, 1799, 23, 3}, {1800, 1899, 23, 4},
+    {1900, 2019, 24, 5}, {2020, 2099, 24, 5}, {2100, 2199, 24, 6}, {2200, 2299, 25, 7},
+};
+
 constexpr std::array<std::string_view, 3> kNatProvisao = {"Valor bruto", "Acréscimo", "Renegociado"};
 constexpr std::array<std::string_view, 2> kNatBaixa = {"Desconto", "Baixa"};
 
@@ -374,6 +893,129 @@ bool TDefaultDados::fNatValorIsBaixa(std::string_view natureza)
         if (n == natureza)
             return true;
     return false;
+}
+
+std::string TDefaultDados::fNatValorFiltroSQL(std::string_view nomeCampo, std::string_view operador, bool provisao,
+                                              bool baixa)
+{
+    std::string filtro;
+    auto adiciona = [&](std::string_view natureza) {
+        AdicionaFiltro(filtro, std::string(nomeCampo) + " = '" + std::string(natureza) + "'", operador, true);
+    };
+    if (provisao)
+        for (auto n : kNatProvisao)
+            adiciona(n);
+    if (baixa)
+        for (auto n : kNatBaixa)
+            adiciona(n);
+    return filtro;
+}
+
+std::span<const TCTeStatusPadrao> TDefaultDados::CTeStatus()
+{
+    return {kCTeStatus, sizeof(kCTeStatus) / sizeof(kCTeStatus[0])};
+}
+
+int TDefaultDados::aCTeStatus_Index_CodStatus(std::string_view codStatus)
+{
+    const auto tabela = CTeStatus();
+    for (std::size_t i = 0; i < tabela.size(); ++i)
+        if (codStatus == tabela[i].Codigo)
+            return static_cast<int>(i) + 1;
+    return -1;
+}
+
+std::string TDefaultDados::aCTeStatus_CSefazToCQuorvel(std::string_view codStatus)
+{
+    const int i = aCTeStatus_Index_CodStatus(codStatus);
+    if (i < 0)
+        return "N";
+    return CTeStatus()[static_cast<std::size_t>(i - 1)].Letra;
+}
+
+std::string TDefaultDados::aCTeStatus_CSefazToCQuorvel(int codStatus)
+{
+    return aCTeStatus_CSefazToCQuorvel(std::to_string(codStatus));
+}
+
+std::string TDefaultDados::aCTeStatus_CSefazToSQuorvel(std::string_view codStatus)
+{
+    return StatusNumeracaoCaption(aCTeStatus_CSefazToCQuorvel(codStatus));
+}
+
+TFiscTipoCobranca TDefaultDados::fStringToTFiscTipoCobranca(std::string_view texto)
+{
+    for (const auto& c : kCobrancas)
+        if (texto == c.nome)
+            return c.tipo;
+    return TFiscTipoCobranca::cobNenhum;
+}
+
+std::string TDefaultDados::fTFiscTipoCobrancaToString(TFiscTipoCobranca tipo)
+{
+    for (const auto& c : kCobrancas)
+        if (tipo == c.tipo)
+            return c.nome;
+    return {};
+}
+
+TFiscLayoutRemessa TDefaultDados::fStringToTFiscLayoutRemessa(std::string_view texto)
+{
+    std::string minusculas(texto);
+    for (auto& ch : minusculas)
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return minusculas == "c240" ? TFiscLayoutRemessa::c240 : TFiscLayoutRemessa::c400;
+}
+
+std::string TDefaultDados::fTFiscLayoutRemessaToString(TFiscLayoutRemessa layout)
+{
+    return layout == TFiscLayoutRemessa::c240 ? "c240" : "c400";
+}
+
+void TDefaultDados::FeriadosCalc(const Date& data, Date& segundaCarnaval, Date& tercaCarnaval, Date& corpusChristi,
+                                 Date& sextaSanta)
+{
+    const int y = data.year;
+    const ConstantesPascoa* k = &kPascoa[0];
+    if (y > kPascoa[std::size(kPascoa) - 1].ate)
+        k = &kPascoa[std::size(kPascoa) - 1];
+    for (const auto& c : kPascoa)
+        if (y >= c.de && y <= c.ate) {
+            k = &c;
+            break;
+        }
+    const int a = y % 19;
+    const int d = (19 * a + k->m) % 30;
+    const int e = (2 * (y % 4) + 4 * (y % 7) + 6 * d + k->n) % 7;
+    int mes = 3, dia = 0;
+    if (d + e < 10) {
+        dia = d + e + 22;
+    } else {
+        mes = 4;
+        dia = d + e - 9;
+    }
+    if (mes == 4 && dia == 26)
+        dia = 19;
+    else if (mes == 4 && dia == 25 && d == 28 && a > 10)
+        dia = 18;
+    const Date pascoa = Date::make(y, mes, dia).value_or(Date{});
+    sextaSanta = pascoa.addDays(-2);
+    tercaCarnaval = pascoa.addDays(-47);
+    segundaCarnaval = pascoa.addDays(-48);
+    corpusChristi = pascoa.addDays(60);
+}
+
+bool TDefaultDados::fFeriado(const DateTime& data)
+{
+    if (data.time != Time{})
+        return false;
+    const Date& d = data.date;
+    for (const auto& f : kFeriadosFixos)
+        if (d.day == f.dia && d.month == f.mes)
+            return true;
+    Date seg, ter, corpus, sexta;
+    FeriadosCalc(d, seg, ter, corpus, sexta);
+    return d == seg || d == ter || d == corpus || d == sexta;
 }
 
 } // namespace trandor

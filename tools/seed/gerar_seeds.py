@@ -8,7 +8,8 @@ CFOP and the CT-e ICMS situations.
 
 DATA_DIR defaults to ../shared/data beside the project, OUT_DIR to
 server/db/scripts/3.00. The output is committed; run again when the
-reference tables change.
+reference tables change. It also rewrites the table of CT-e answer codes
+inside common/uDefaultDados.cpp (between its BEGIN/END marks).
 
 Rows go in batches of EXECUTE BLOCK so that a new database is filled in a
 few statements, and every key is given explicitly (then the generator of
@@ -123,5 +124,27 @@ def main():
             ['ST_ID', 'CODIGO', 'ROTULO', 'DESCRICAO'], linhas, len(linhas))
 
 
+def tabela_cte_status():
+    """The CT-e answer codes with the program's status letters, in the
+    authority's table order, as C++ rows inside common/uDefaultDados.cpp."""
+    linhas = ler('cte_cstat.csv')
+    def c(v):
+        return '"' + v.replace('\\', '\\\\').replace('"', '\\"') + '"'
+    corpo = ''.join(f'    {{{c(l["letra_status_spec"].strip())}, {c(l["cstat"].strip())}, {c(l["xmotivo"].strip())}}},\n'
+                    for l in linhas)
+    arquivo = os.path.join(ROOT, 'common', 'uDefaultDados.cpp')
+    with open(arquivo, encoding='utf-8') as f:
+        texto = f.read()
+    ini = '// BEGIN CTe answer codes (tools/seed/gerar_seeds.py)\n'
+    fim = '// END CTe answer codes\n'
+    a, b = texto.index(ini) + len(ini), texto.index(fim)
+    texto = texto[:a] + corpo + texto[b:]
+    with open(arquivo, 'w', encoding='utf-8', newline='\n') as f:
+        f.write(texto)
+    print(f'uDefaultDados.cpp: {len(linhas)} answer codes')
+
+
 if __name__ == '__main__':
     main()
+    if len(sys.argv) <= 2:
+        tabela_cte_status()
