@@ -219,6 +219,7 @@ struct Query::Impl {
     Firebird::IMessageMetadata* outMeta = nullptr;
     unsigned flags = 0;
     std::optional<Dataset> returned;
+    std::vector<char> blobBuffer;
 
     ~Impl()
     {
@@ -420,7 +421,8 @@ struct Query::Impl {
         Firebird::IBlob* blob = att()->openBlob(&st, tra(), &id, 0, nullptr);
         std::string out;
         try {
-            std::vector<char> buf(32768);
+            auto& buf = blobBuffer;
+            buf.resize(32768);
             for (;;) {
                 unsigned got = 0;
                 int r = blob->getSegment(&st, static_cast<unsigned>(buf.size()), buf.data(), &got);
@@ -462,6 +464,9 @@ struct Query::Impl {
         unsigned type = 0;
         int scale = 0;
         unsigned charset = 0;
+        unsigned length = 0;        // bytes in the message
+        unsigned offset = 0;
+        unsigned nullOffset = 0;
     };
 
     std::vector<Column> describe(Firebird::IMessageMetadata* meta)
@@ -476,6 +481,9 @@ struct Query::Impl {
             c.type = meta->getType(&st, i);
             c.scale = meta->getScale(&st, i);
             c.charset = meta->getCharSet(&st, i);
+            c.length = meta->getLength(&st, i);
+            c.offset = meta->getOffset(&st, i);
+            c.nullOffset = meta->getNullOffset(&st, i);
             std::string alias = meta->getAlias(&st, i);
             std::string field = meta->getField(&st, i);
             std::string relation = meta->getRelation(&st, i);
@@ -510,23 +518,23 @@ struct Query::Impl {
         return cols;
     }
 
-    std::vector<Value> readRow(Firebird::IMessageMetadata* meta, const std::vector<Column>& cols,
-                               const unsigned char* buf)
+    std::vector<Value> readRow(const std::vector<Column>& cols, const unsigned char* buf)
     {
-        Status st;
         std::vector<Value> row;
         row.reserve(cols.size());
         for (unsigned i = 0; i < cols.size(); ++i) {
             const Column& c = cols[i];
-            if (*reinterpret_cast<const int16_t*>(buf + meta->getNullOffset(&st, i)) != 0) {
+            int16_t isNull;
+            std::memcpy(&isNull, buf + c.nullOffset, 2);
+            if (isNull != 0) {
                 row.emplace_back();
                 continue;
             }
-            const unsigned char* data = buf + meta->getOffset(&st, i);
+            const unsigned char* data = buf + c.offset;
             bool money = c.def.kind == FieldKind::Money;
             switch (c.type) {
             case SQL_TEXT: {
-                std::string s(reinterpret_cast<const char*>(data), meta->getLength(&st, i));
+                std::string s(reinterpret_cast<const char*>(data), c.length);
                 row.emplace_back(c.charset == 1 ? s : trimRight(std::move(s)));
                 break;
             }
@@ -702,7 +710,7 @@ uint64_t Query::execute()
             Dataset ds = d_->makeDataset({}, cols);
             // An UPDATE/DELETE ... RETURNING that touched no row returns nothing.
             if (affected > 0 || firstKeyword(d_->sql) == "EXECUTE")
-                ds.appendRow(d_->readRow(d_->outMeta, cols, out.data()));
+                ds.appendRow(d_->readRow(cols, out.data()));
             ds.first();
             d_->returned.emplace(std::move(ds));
         }
@@ -747,7 +755,7 @@ Dataset Query::open(std::string datasetName)
         try {
             std::vector<unsigned char> buf(d_->outMeta->getMessageLength(&st));
             while (rs->fetchNext(&st, buf.data()) == Firebird::IStatus::RESULT_OK)
-                ds.appendRow(d_->readRow(d_->outMeta, cols, buf.data()));
+                ds.appendRow(d_->readRow(cols, buf.data()));
             rs->close(&st);
         } catch (...) {
             rs->release();
