@@ -73,6 +73,18 @@ void Dataset::Impl::markDirty(bool keepRow)
     if (!viewDirty) anchorId = keepRow ? currentId() : 0;
     else if (!keepRow) anchorId = 0;
     viewDirty = true;
+    changed(Change::Layout);
+}
+
+void Dataset::Impl::changed(Change c)
+{
+    if (listeners.empty()) return;
+    if (disabled > 0) {
+        pendingChange = true;
+        return;
+    }
+    auto copy = listeners;   // a listener may unsubscribe
+    for (auto& [id, fn] : copy) fn(c);
 }
 
 void Dataset::Impl::notifyDetails()
@@ -81,6 +93,7 @@ void Dataset::Impl::notifyDetails()
         Impl* d = link.detail->d_.get();
         d->viewDirty = true;
         d->anchorId = 0;   // a detail goes to its first row when the master moves
+        d->changed(Change::Layout);
         d->notifyDetails();
     }
 }
@@ -352,6 +365,7 @@ void Dataset::first()
     d_->pos = 0;
     d_->bof = true;
     d_->eof = d_->view.empty();
+    d_->changed(Change::Cursor);
     d_->notifyDetails();
 }
 
@@ -362,6 +376,7 @@ void Dataset::last()
     d_->pos = d_->view.empty() ? 0 : static_cast<int>(d_->view.size()) - 1;
     d_->bof = d_->view.empty();
     d_->eof = true;
+    d_->changed(Change::Cursor);
     d_->notifyDetails();
 }
 
@@ -372,6 +387,7 @@ void Dataset::next()
     if (d_->pos + 1 < static_cast<int>(d_->view.size())) {
         ++d_->pos;
         d_->bof = d_->eof = false;
+        d_->changed(Change::Cursor);
         d_->notifyDetails();
     } else {
         d_->eof = true;
@@ -385,6 +401,7 @@ void Dataset::prior()
     if (d_->pos > 0) {
         --d_->pos;
         d_->bof = d_->eof = false;
+        d_->changed(Change::Cursor);
         d_->notifyDetails();
     } else {
         d_->bof = true;
@@ -419,6 +436,7 @@ void Dataset::setRecNo(int n)
     n = std::clamp(n, 1, static_cast<int>(d_->view.size()));
     d_->pos = n - 1;
     d_->bof = d_->eof = false;
+    d_->changed(Change::Cursor);
     d_->notifyDetails();
 }
 
@@ -475,6 +493,7 @@ static void startInsert(Dataset& ds, Dataset::Impl& d, bool atEnd)
         }
     }
     d.state = State::Insert;
+    d.changed(Dataset::Change::Layout);
     d.notifyDetails();
 }
 
@@ -492,6 +511,7 @@ void Dataset::edit()
     }
     d_->buffer = d_->rows[d_->view[d_->pos]];
     d_->state = State::Edit;
+    d_->changed(Change::Record);
 }
 
 void Dataset::post()
@@ -513,6 +533,7 @@ void Dataset::post()
     d.state = State::Browse;
     d.viewDirty = true;
     d.anchorId = id;
+    d.changed(Change::Layout);
     d.notifyDetails();
 }
 
@@ -529,6 +550,7 @@ void Dataset::cancel()
     d.buffer = Row{};
     d.state = State::Browse;
     d.viewDirty = true;
+    d.changed(Change::Layout);
     d.notifyDetails();
 }
 
@@ -550,6 +572,7 @@ void Dataset::deleteRow()
     d.rows.erase(d.rows.begin() + raw);
     d.viewDirty = true;
     d.anchorId = nextId;
+    d.changed(Change::Layout);
     d.notifyDetails();
 }
 
@@ -596,6 +619,7 @@ void Dataset::appendRow(std::vector<Value> values)
         d.viewDirty = true;
         d.anchorId = d.rows.back().id;
     }
+    d.changed(Change::Layout);
     d.notifyDetails();
 }
 
@@ -712,6 +736,7 @@ bool Dataset::locate(const std::vector<std::string>& fieldNames, const std::vect
         if (ok) {
             d.pos = static_cast<int>(p);
             d.bof = d.eof = false;
+            d.changed(Change::Cursor);
             d.notifyDetails();
             return true;
         }
@@ -787,10 +812,39 @@ void Dataset::addDetail(std::string name, std::shared_ptr<Dataset> detail,
     dd.masterKeys = keys;
     dd.viewDirty = true;
     dd.anchorId = 0;
+    dd.changed(Change::Layout);
     d_->details.push_back(DetailLink{std::move(name), std::move(detail), std::move(keys)});
 }
 
 const std::vector<DetailLink>& Dataset::details() const { return d_->details; }
+
+// ---- change notifications
+
+int Dataset::subscribe(Listener listener)
+{
+    int id = d_->nextListener++;
+    d_->listeners.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void Dataset::unsubscribe(int id)
+{
+    auto& l = d_->listeners;
+    l.erase(std::remove_if(l.begin(), l.end(), [id](auto& p) { return p.first == id; }), l.end());
+}
+
+void Dataset::disableControls() { ++d_->disabled; }
+
+void Dataset::enableControls()
+{
+    if (d_->disabled == 0) return;
+    if (--d_->disabled == 0 && d_->pendingChange) {
+        d_->pendingChange = false;
+        d_->changed(Change::Layout);
+    }
+}
+
+bool Dataset::controlsDisabled() const { return d_->disabled > 0; }
 
 // ---- raw access
 
@@ -884,6 +938,7 @@ void Field::setValue(Value v)
     auto& d = *ds_->d_;
     if (d.state != State::Insert && d.state != State::Edit) notEditing();
     d.buffer.v[index_] = convertValue(v, kind(), name());
+    d.changed(Dataset::Change::Record);
     d.notifyDetails();
 }
 

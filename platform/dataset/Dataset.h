@@ -181,6 +181,20 @@ public:
                    std::vector<std::pair<std::string, std::string>> keys);
     const std::vector<DetailLink>& details() const;
 
+    // Change notifications for views bound to the dataset (the client's table
+    // model stands where the original's data links were): Layout = fields, rows
+    // or their order changed; Cursor = the current row moved; Record = the
+    // current row's values or state changed. While controls are disabled
+    // (counted, as DisableControls/EnableControls) no listener is called; the
+    // last enable sends one Layout when anything changed meanwhile.
+    enum class Change { Layout, Cursor, Record };
+    using Listener = std::function<void(Change)>;
+    int subscribe(Listener listener);
+    void unsubscribe(int id);
+    void disableControls();
+    void enableControls();
+    bool controlsDisabled() const;
+
     // Raw access for codecs and adapters (all rows, unfiltered, insertion order).
     int rawRowCount() const;
     const std::vector<Value>& rawRow(int i) const;

@@ -69,7 +69,14 @@ struct Dataset::Impl {
     Impl* master = nullptr;                          // set on a linked detail
     std::vector<std::pair<std::string, std::string>> masterKeys;
 
+    // Change notifications.
+    std::vector<std::pair<int, Listener>> listeners;
+    int nextListener = 1;
+    int disabled = 0;
+    bool pendingChange = false;
+
     // ---- helpers used by the dataset and the codec
+    void changed(Change c);
     void rebuildNameIndex();
     int indexOf(std::string_view fieldName) const;
     void addFieldDef(FieldDef def);

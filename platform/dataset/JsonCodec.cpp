@@ -549,8 +549,8 @@ void writeRows(W& w, Plan& p, const std::vector<int>* rows)
 {
     auto& d = *p.d;
     w.beginArray();
-    if (d.defs.empty()) {
-        // No structure (a query that did not open): one empty object.
+    if (d.defs.empty() || d.state == State::Inactive) {
+        // No structure, or closed (a query that did not open): one empty object.
         w.beginObject();
         w.endObject();
     } else if (!rows || rows->empty()) {
@@ -743,7 +743,11 @@ public:
     {
         if (frames_.empty()) {
             if (done_) fail("Malformed JSON: more than one value");
-            frames_.push_back(Frame{Frame::Array, target(root_)});
+            Frame a{Frame::Array, target(root_)};
+            // Rows loaded straight into an unkeyed detail belong to its master's current row.
+            if (root_.master && root_.masterKeys.empty())
+                if (const Row* m = root_.master->currentRow()) a.parent = m->id;
+            frames_.push_back(std::move(a));
             return;
         }
         Frame& f = frames_.back();
@@ -986,6 +990,7 @@ private:
             d.indexStale = true;
             d.viewDirty = true;
             d.anchorId = t.anchorBefore;
+            d.changed(Dataset::Change::Layout);
         }
     }
 
@@ -1000,6 +1005,7 @@ private:
             }
             d.viewDirty = true;
             d.anchorId = 0;
+            d.changed(Dataset::Change::Layout);
         }
         root_.notifyDetails();
     }

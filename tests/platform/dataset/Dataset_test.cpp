@@ -511,4 +511,46 @@ TEST(Dataset, MovedDatasetKeepsItsFields)
     EXPECT_EQ(c.fieldByName("NOME").asString(), "Caio");
 }
 
+TEST(Dataset, ListenersHearChangesUnlessControlsAreDisabled)
+{
+    using C = Dataset::Change;
+    Dataset ds;
+    fill(ds);
+    std::vector<C> seen;
+    int sub = ds.subscribe([&](C c) { seen.push_back(c); });
+    ds.first();
+    ds.next();
+    EXPECT_EQ(seen, (std::vector<C>{C::Cursor, C::Cursor}));
+    seen.clear();
+    ds.edit();
+    ds.fieldByName("NOME").setString("x");
+    ds.post();
+    EXPECT_EQ(seen, (std::vector<C>{C::Record, C::Record, C::Layout}));
+
+    seen.clear();
+    ds.disableControls();
+    ds.disableControls();
+    ds.appendRow({int64_t{9}});
+    ds.setIndexFieldNames("ID:D");
+    ds.enableControls();
+    EXPECT_TRUE(seen.empty());
+    EXPECT_TRUE(ds.controlsDisabled());
+    ds.enableControls();
+    EXPECT_EQ(seen, (std::vector<C>{C::Layout}));   // one reset for all that happened
+
+    seen.clear();
+    ds.unsubscribe(sub);
+    ds.next();
+    EXPECT_TRUE(seen.empty());
+}
+
+TEST(Dataset, DetailListenersHearTheMasterMove)
+{
+    Linked l;
+    int layouts = 0;
+    l.detail->subscribe([&](Dataset::Change c) { layouts += c == Dataset::Change::Layout; });
+    l.master->first();
+    EXPECT_GE(layouts, 1);
+}
+
 } // namespace

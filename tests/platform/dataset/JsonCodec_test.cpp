@@ -365,10 +365,28 @@ TEST(JsonCodec, CurrentRowIsTheBodyOfASave)
                            R"({"ENDERECO_ID":-1,"CLIENTES_ID":-1,"CEP":"01000-000"}]})");
 }
 
-TEST(JsonCodec, DatasetWithoutStructureIsOneEmptyObject)
+TEST(JsonCodec, DatasetWithoutStructureOrClosedIsOneEmptyObject)
 {
     Dataset ds;
     EXPECT_EQ(toJson(ds), "[{}]");
+    auto closed = make({fd("ID", FieldKind::Integer)});
+    closed->close();
+    EXPECT_EQ(toJson(*closed), "[{}]");
+}
+
+TEST(JsonCodec, RowsLoadedIntoAnUnkeyedDetailBelongToTheMasterRow)
+{
+    auto master = make({fd("ID", FieldKind::Integer)});
+    auto detail = make({fd("N", FieldKind::Integer), fd("Q", FieldKind::String)});
+    master->addDetail("Itens", detail, {});
+    master->appendRow({int64_t{1}});
+    master->appendRow({int64_t{2}});
+    master->setRecNo(2);
+    fromJson(*detail, R"([{"N":1,"Q":"a"}])");
+    EXPECT_EQ(detail->recordCount(), 1);
+    master->setRecNo(1);
+    EXPECT_EQ(detail->recordCount(), 0);
+    EXPECT_EQ(toJson(*master), R"([{"ID":1,"Itens":[{"N":0,"Q":null}]},{"ID":2,"Itens":[{"N":1,"Q":"a"}]}])");
 }
 
 } // namespace
