@@ -168,7 +168,7 @@ void Dataset::Impl::sortView(std::vector<int>& v)
     if (indexFields.empty()) return;
     std::stable_sort(v.begin(), v.end(), [this](int a, int b) {
         for (auto [f, desc] : indexFields) {
-            int c = compareValues(rows[a].v[f], rows[b].v[f]);
+            int c = compareForOrder(rows[a].v[f], rows[b].v[f]);
             if (c != 0) return desc ? c > 0 : c < 0;
         }
         return false;

@@ -101,6 +101,10 @@ std::string valueText(const Value& v, FieldKind kind);
 // Orders two stored values of one field kind (NULL first).
 int compareValues(const Value& a, const Value& b);
 bool equalValues(const Value& a, const Value& b);
+// Order of index fields: texts by their letters without case and accents
+// ("Álvaro" before "Bruno", "ana" before "BRUNO"), then by their bytes.
+int compareForOrder(const Value& a, const Value& b);
+int compareText(std::string_view a, std::string_view b);
 const char* kindName(FieldKind k);
 
 // Base64 (standard alphabet, padded), for picture and stream fields.

@@ -197,7 +197,23 @@ bool numFromText(std::string_view s, Num& n)
 bool numFromValue(const Value& v, Num& n)
 {
     switch (v.index()) {
-    case 1: return numFromText(std::get<std::string>(v), n);
+    case 1: {
+        // Tables that took their structure from JSON hold dates as "DD/MM/YYYY"
+        // texts: against a number they stand for their day serial.
+        const std::string& s = std::get<std::string>(v);
+        if (numFromText(s, n)) return true;
+        if (s.find('/') == std::string::npos) return false;
+        auto dt = trandor::DateTime::parseBr(s);
+        if (!dt) return false;
+        if (dt->time == trandor::Time{}) {
+            n.exact = true;
+            n.scaled = static_cast<__int128>(dt->date.serial()) * Currency::kScale;
+        } else {
+            n.exact = false;
+            n.d = dt->serial();
+        }
+        return true;
+    }
     case 2: n.exact = true; n.scaled = static_cast<__int128>(std::get<int64_t>(v)) * Currency::kScale; return true;
     case 3: n.exact = true; n.scaled = std::get<bool>(v) ? Currency::kScale : 0; return true;
     case 4: n.exact = false; n.d = std::get<double>(v); return true;
@@ -331,6 +347,9 @@ struct FilterExpression::Node {
             const Value& x = value(l, row);
             const Value& y = value(r, row);
             if (x.index() == 0 || y.index() == 0) return Unknown;
+            auto xs = std::get_if<std::string>(&x);
+            auto ys = std::get_if<std::string>(&y);
+            if (xs && ys) return truth(likeMatch(*xs, *ys));
             return truth(likeMatch(textOf(l, row), textOf(r, row)));
         }
         case Compare: {

@@ -319,6 +319,60 @@ int compareValues(const Value& a, const Value& b)
     return 0;
 }
 
+namespace {
+
+// Folds one character of a UTF-8 text for ordering: ASCII letters to upper
+// case, the Latin-1 accented letters to their plain upper-case letter.
+uint32_t foldForOrder(std::string_view s, size_t& i)
+{
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+        ++i;
+        return static_cast<uint32_t>(std::toupper(c));
+    }
+    if ((c == 0xC3) && i + 1 < s.size()) {
+        unsigned char c2 = static_cast<unsigned char>(s[i + 1]);
+        if (c2 >= 0x80 && c2 <= 0xBF) {
+            i += 2;
+            uint32_t cp = 0xC0 + (c2 - 0x80);   // U+00C0..U+00FF
+            static const char base[] = "AAAAAAACEEEEIIIIDNOOOOOxOUUUUYTsAAAAAAACEEEEIIIIDNOOOOO/OUUUUYTY";
+            char b = base[cp - 0xC0];
+            if (b == 'x' || b == '/' || b == 's' || b == 'T') return cp + 0x10000;   // keep apart from letters
+            return static_cast<uint32_t>(b);
+        }
+    }
+    // Any other sequence: ordered after the plain letters, by its bytes.
+    size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    n = std::min(n, s.size() - i);
+    uint32_t v = 0x200000;
+    for (size_t k = 0; k < n; ++k) v = (v << 8) | static_cast<unsigned char>(s[i + k]);
+    i += n;
+    return v;
+}
+
+} // namespace
+
+int compareText(std::string_view a, std::string_view b)
+{
+    size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        uint32_t x = foldForOrder(a, i), y = foldForOrder(b, j);
+        if (x != y) return x < y ? -1 : 1;
+    }
+    if (i < a.size()) return 1;
+    if (j < b.size()) return -1;
+    int c = a.compare(b);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+int compareForOrder(const Value& a, const Value& b)
+{
+    auto x = std::get_if<std::string>(&a);
+    auto y = std::get_if<std::string>(&b);
+    if (x && y) return compareText(*x, *y);
+    return compareValues(a, b);
+}
+
 bool equalValues(const Value& a, const Value& b)
 {
     return compareValues(a, b) == 0;

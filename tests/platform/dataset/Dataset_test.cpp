@@ -333,6 +333,18 @@ TEST(Dataset, IndexFieldNamesOrderTheView)
     EXPECT_EQ(ids(ds), "1,2,3,4,5");
 }
 
+TEST(Dataset, TextsOrderWithoutCaseAndAccents)
+{
+    Dataset ds;
+    ds.addField(fd("ID", FieldKind::Integer));
+    ds.addField(fd("NOME", FieldKind::String));
+    const char* names[] = {"Zeca", "\xC3\x81lvaro", "bruno", "Ana", "ana", "\xC3\xA9rica", "Eduardo", "\xC3\x87\xC3\xA9u"};
+    for (int i = 0; i < 8; ++i) ds.appendRow({int64_t{i + 1}, std::string(names[i])});
+    ds.setIndexFieldNames("NOME");
+    // Álvaro, Ana, ana, bruno, Céu, Eduardo, érica, Zeca
+    EXPECT_EQ(ids(ds), "2,4,5,3,8,7,6,1");
+}
+
 TEST(Dataset, IndexKeepsTheCursorOnItsRow)
 {
     Dataset ds;

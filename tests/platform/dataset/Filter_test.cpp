@@ -168,6 +168,24 @@ TEST(Filter, ErrorsNameTheFieldOrPosition)
     }
 }
 
+TEST(Filter, DatesHeldAsTextsCompareWithDaySerials)
+{
+    // A table that took its structure from JSON holds dates as texts.
+    Dataset ds;
+    FieldDef id = fd("ID", FieldKind::Integer), data = fd("DATA", FieldKind::String);
+    ds.addField(id);
+    ds.addField(data);
+    ds.appendRow({int64_t{1}, Date::fromSerial(46000).formatBr()});
+    ds.appendRow({int64_t{2}, Date::fromSerial(46010).formatBr() + " 10:00:00"});
+    ds.appendRow({int64_t{3}, std::string("sem data")});
+    ds.appendRow({int64_t{4}});
+    ds.setFilter("(DATA >= 46000) and (DATA <= 46010)");
+    ds.setFiltered(true);
+    EXPECT_EQ(ds.recordCount(), 1);
+    ds.setFilter("(DATA >= 46000) and (DATA < 46011)");
+    EXPECT_EQ(ds.recordCount(), 2);
+}
+
 TEST(Filter, FailedFilterKeepsThePreviousOne)
 {
     Table t;
