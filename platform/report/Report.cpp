@@ -600,13 +600,11 @@ Report::~Report() = default;
 void Report::loadFromFile(const std::string& path)
 {
     templ_ = ReportTemplate::fromFile(path);
-    if (title.empty()) title = templ_->title;
 }
 
 void Report::loadFromJson(const std::string& text, const std::string& baseDir)
 {
     templ_ = ReportTemplate::fromJson(text, baseDir);
-    if (title.empty()) title = templ_->title;
 }
 
 ReportTemplate& Report::reportTemplate()

@@ -89,9 +89,6 @@ public:
     PreparedReport& prepared();
     const PreparedReport& prepared() const;
 
-    // Title and author of the outputs (PDF information).
-    std::string title;
-
 private:
     struct Engine;
     std::unique_ptr<ReportTemplate> templ_;

@@ -5,6 +5,7 @@
 #include "platform/report/ReportBarcode.h"
 #include "platform/report/ReportOutput.h"
 
+#include <QBuffer>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -345,4 +346,50 @@ TEST(ReportEngine, ChartInAGroupFooterPlotsItsGroupsRows)
     auto pdf = tempDir("chart") / "grafico.pdf";
     exportPdf(r.prepared(), pdf);
     EXPECT_NE(pdfText(pdf).find("Despesa 4"), std::string::npos);
+}
+
+TEST(ReportEngine, OverlayPrintsOnEveryPage)
+{
+    Report r;
+    r.loadFromJson(page(R"({"type":"masterData","name":"M","dataset":"T","height":100,"objects":[{"name":"L","width":50,"height":5,"text":"Linha [T.ID]"}]},
+        {"type":"overlay","name":"Marca","top":120,"visibleIf":"CANCELADO","objects":[{"name":"Cancelado","width":190,"height":20,
+          "align":"center","font":{"size":30,"bold":true,"color":"#C00000"},"text":"CANCELADO"}]})"));
+    r.setDataSource("T", titulos(5));
+    r.setVariable("CANCELADO", true);
+    ASSERT_TRUE(r.prepare());
+    ASSERT_EQ(r.prepared().pageCount(), 3);
+    for (int p = 0; p < 3; ++p) EXPECT_NE(preparedText(r.prepared(), p).find("CANCELADO"), std::string::npos) << p;
+    r.setVariable("CANCELADO", false);
+    ASSERT_TRUE(r.prepare());
+    EXPECT_EQ(preparedText(r.prepared(), 0).find("CANCELADO"), std::string::npos);
+}
+
+TEST(ReportEngine, PicturesFromFieldsAndFiles)
+{
+    auto dir = tempDir("pictures");
+    QImage red(40, 40, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QImage blue(40, 40, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    ASSERT_TRUE(blue.save(QString::fromStdString((dir / "logo.png").string())));
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    red.save(&buf, "PNG");
+    std::ofstream(dir / "modelo.json") << page(R"({"type":"title","height":40,"objects":[
+        {"name":"Logo","type":"picture","field":"Parametros.LogoCarregado","left":0,"width":30,"height":30},
+        {"name":"Arquivo","type":"picture","file":"logo.png","left":50,"width":30,"height":30},
+        {"name":"Vazio","type":"picture","field":"Parametros.Nada","left":100,"width":30,"height":30,"frame":"all"},
+        {"name":"Linha","type":"line","left":0,"top":35,"width":150,"height":0,"lineWidth":2}]})");
+    Report r;
+    r.loadFromFile((dir / "modelo.json").string());
+    r.setDataSource("Parametros", std::make_shared<TableSource>(std::vector<std::string>{"LogoCarregado", "Nada"},
+        std::vector<std::vector<Value>>{{bytes.toStdString(), Value{}}}));
+    ASSERT_TRUE(r.prepare());
+    QImage img = r.prepared().pageImage(0, 254);   // ten pixels per millimetre; content starts at 10,10 mm
+    EXPECT_EQ(QColor(img.pixel(250, 250)), QColor(Qt::red));
+    EXPECT_EQ(QColor(img.pixel(750, 250)), QColor(Qt::blue));
+    EXPECT_EQ(QColor(img.pixel(1250, 250)), QColor(Qt::white));
+    EXPECT_LT(qGray(img.pixel(800, 450)), 128);   // the line
+    EXPECT_EQ(QColor(img.pixel(800, 480)), QColor(Qt::white));
 }

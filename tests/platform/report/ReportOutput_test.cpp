@@ -5,7 +5,9 @@
 #include "platform/report/ReportOutput.h"
 #include "platform/report/ReportPreview.h"
 
+#include <QBuffer>
 #include <QImage>
+#include <QPrinter>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -17,29 +19,6 @@ namespace ds = platform::dataset;
 using trandor::Currency;
 
 namespace {
-
-// The 3-row sample over real datasets.
-struct SampleData {
-    ds::Dataset clientes{"Clientes"}, pedidos{"Pedidos"};
-    SampleData()
-    {
-        clientes.addField({"ID", ds::FieldKind::Integer});
-        clientes.addField({"NOME", ds::FieldKind::String, 60});
-        clientes.addField({"CIDADE", ds::FieldKind::String, 60});
-        clientes.addField({"VALOR", ds::FieldKind::Money, 0, 2});
-        clientes.addField({"NUNCA_PREENCHIDO", ds::FieldKind::String, 10});
-        clientes.open();
-        clientes.appendRow({int64_t(1), std::string("Ana Souza"), std::string("Campinas"), Currency::fromRaw(1005000), {}});
-        clientes.appendRow({int64_t(2), std::string("Bruno Lima"), std::string("Campinas"), Currency::fromRaw(2002500), {}});
-        clientes.appendRow({int64_t(3), std::string("Carla Dias"), std::string("Santos"), Currency::fromRaw(500000), {}});
-        pedidos.addField({"CLIENTE_ID", ds::FieldKind::Integer});
-        pedidos.addField({"NUMERO", ds::FieldKind::Integer});
-        pedidos.addField({"DESCRICAO", ds::FieldKind::String, 60});
-        pedidos.open();
-        pedidos.appendRow({int64_t(1), int64_t(501), std::string("Frete Campinas-Santos")});
-        pedidos.appendRow({int64_t(3), int64_t(502), std::string("Coleta urgente")});
-    }
-};
 
 void prepareSample(Report& r, SampleData& d)
 {
@@ -74,7 +53,7 @@ TEST(ReportDatasets, SampleReadsPlatformDatasetsAndNullFields)
     Report r;
     prepareSample(r, d);
     std::string t = preparedText(r.prepared(), 0);
-    for (const char* s : {"Ana Souza", "Carla Dias", "Pedido 502 - Coleta urgente", "Total da cidade: R$ 300,75",
+    for (const char* s : {"Ana Souza", "Carla Dias", "Pedido 502 - Coleta urgente", "Pedido 503 - Entrega programada", "Total da cidade: R$ 300,75",
                           "Total geral: R$ 350,75"})
         EXPECT_NE(t.find(s), std::string::npos) << s;
     // A field that was never filled reads as an empty value, not an error.
@@ -201,4 +180,29 @@ TEST(ReportPreviewWidget, NavigatesZoomsAndFinds)
     for (int y = 0; y < img.height(); y += 2)
         for (int x = 0; x < img.width(); x += 2) dark += qGray(img.pixel(x, y)) < 100;
     EXPECT_GT(dark, 50);
+}
+
+TEST(ReportOutputs, PrinterAndStreamCarryEveryPage)
+{
+    Report r;
+    r.loadFromFile((templatesDir() / "listagem.json").string());
+    r.setDataSource("frDBDataset", rows(40));
+    ASSERT_TRUE(r.prepare());
+    auto dir = tempDir("printer");
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString((dir / "impresso.pdf").string()));
+        printReport(r.prepared(), printer);
+    }
+    EXPECT_EQ(pdfPageCount(dir / "impresso.pdf"), 2);
+    EXPECT_NE(pdfPageText(dir / "impresso.pdf", 2).find("Pagina 2 de 2"), std::string::npos);
+
+    QBuffer stream;
+    stream.open(QIODevice::WriteOnly);
+    exportPdf(r.prepared(), stream, {"Lista", "Trandor"});
+    ASSERT_TRUE(stream.data().startsWith("%PDF-"));
+    std::ofstream(dir / "stream.pdf", std::ios::binary).write(stream.data().constData(), stream.data().size());
+    EXPECT_EQ(pdfPageCount(dir / "stream.pdf"), 2);
+    EXPECT_NE(pdfPageText(dir / "stream.pdf", 1).find("Cliente número 31"), std::string::npos);
 }

@@ -12,33 +12,14 @@ using trandor::Currency;
 
 namespace {
 
-std::shared_ptr<TableSource> clientes()
-{
-    return std::make_shared<TableSource>(
-        std::vector<std::string>{"ID", "NOME", "CIDADE", "VALOR"},
-        std::vector<std::vector<Value>>{
-            {int64_t(1), std::string("Ana Souza"), std::string("Campinas"), Currency::fromRaw(1005000)},
-            {int64_t(2), std::string("Bruno Lima"), std::string("Campinas"), Currency::fromRaw(2002500)},
-            {int64_t(3), std::string("Carla Dias"), std::string("Santos"), Currency::fromRaw(500000)}});
-}
-
-std::shared_ptr<TableSource> pedidos()
-{
-    return std::make_shared<TableSource>(
-        std::vector<std::string>{"CLIENTE_ID", "NUMERO", "DESCRICAO"},
-        std::vector<std::vector<Value>>{{int64_t(1), int64_t(501), std::string("Frete Campinas-Santos")},
-                                        {int64_t(3), int64_t(502), std::string("Coleta urgente")},
-                                        {int64_t(1), int64_t(503), std::string("Entrega programada")}});
-}
-
 const std::string kCode128 = "35190212345678000195570010000012341000012345";
 const std::string kQrText = "https://dfe-portal.svrs.rs.gov.br/cte/qrCode?chCTe=35190212345678000195570010000012341000012345&tpAmb=2";
 
-void loadSample(Report& r)
+void loadSample(Report& r, SampleData& d)
 {
     r.loadFromFile((templatesDir() / "amostra.json").string());
-    r.setDataSource("Clientes", clientes());
-    r.setDataSource("Pedidos", pedidos());
+    r.setDataset("Clientes", &d.clientes);
+    r.setDataset("Pedidos", &d.pedidos);
     r.setVariable("CODIGO", kCode128);
     r.setVariable("QRTEXTO", kQrText);
 }
@@ -47,8 +28,9 @@ void loadSample(Report& r)
 
 TEST(ReportSample, RendersBandsGroupsChildAndCodesToPdf)
 {
+    SampleData d;
     Report r;
-    loadSample(r);
+    loadSample(r, d);
     r.find<Band>("ChildObs")->visible = false;   // hidden by name before printing
     ASSERT_TRUE(r.prepare());
     auto dir = tempDir("sample");
@@ -77,8 +59,9 @@ TEST(ReportSample, RendersBandsGroupsChildAndCodesToPdf)
 
 TEST(ReportSample, ChildBandPrintsWhenNotHidden)
 {
+    SampleData d;
     Report r;
-    loadSample(r);
+    loadSample(r, d);
     ASSERT_TRUE(r.prepare());
     std::string t = preparedText(r.prepared(), 0);
     EXPECT_NE(t.find("Observação confidencial de Ana Souza"), std::string::npos);
@@ -122,8 +105,9 @@ TEST(ReportSample, TwoHundredRowsPaginateWithHeaderOnEveryPage)
 
 TEST(ReportSample, PdfCarriesTitleAndAuthor)
 {
+    SampleData d;
     Report r;
-    loadSample(r);
+    loadSample(r, d);
     ASSERT_TRUE(r.prepare());
     auto pdf = tempDir("info") / "info.pdf";
     exportPdf(r.prepared(), pdf,

@@ -1,6 +1,7 @@
 // Helpers of the report tests: an in-memory table source, the poppler and
 // zbar command-line tools, and the folder of the sample templates.
 #pragma once
+#include "platform/dataset/Dataset.h"
 #include "platform/report/Report.h"
 
 #include <filesystem>
@@ -26,6 +27,12 @@ private:
     std::vector<std::string> fields_;
     std::vector<std::vector<Value>> rows_;
     int cur_ = 0;
+};
+
+// The three clients and their orders of the sample template "amostra.json".
+struct SampleData {
+    platform::dataset::Dataset clientes{"Clientes"}, pedidos{"Pedidos"};
+    SampleData();
 };
 
 std::filesystem::path templatesDir();

@@ -25,6 +25,28 @@ int TableSource::index(std::string_view name) const
     return -1;
 }
 
+SampleData::SampleData()
+{
+    namespace ds = platform::dataset;
+    using trandor::Currency;
+    clientes.addField({"ID", ds::FieldKind::Integer});
+    clientes.addField({"NOME", ds::FieldKind::String, 60});
+    clientes.addField({"CIDADE", ds::FieldKind::String, 60});
+    clientes.addField({"VALOR", ds::FieldKind::Money, 0, 2});
+    clientes.addField({"NUNCA_PREENCHIDO", ds::FieldKind::String, 10});
+    clientes.open();
+    clientes.appendRow({int64_t(1), std::string("Ana Souza"), std::string("Campinas"), Currency::fromRaw(1005000), {}});
+    clientes.appendRow({int64_t(2), std::string("Bruno Lima"), std::string("Campinas"), Currency::fromRaw(2002500), {}});
+    clientes.appendRow({int64_t(3), std::string("Carla Dias"), std::string("Santos"), Currency::fromRaw(500000), {}});
+    pedidos.addField({"CLIENTE_ID", ds::FieldKind::Integer});
+    pedidos.addField({"NUMERO", ds::FieldKind::Integer});
+    pedidos.addField({"DESCRICAO", ds::FieldKind::String, 60});
+    pedidos.open();
+    pedidos.appendRow({int64_t(1), int64_t(501), std::string("Frete Campinas-Santos")});
+    pedidos.appendRow({int64_t(3), int64_t(502), std::string("Coleta urgente")});
+    pedidos.appendRow({int64_t(1), int64_t(503), std::string("Entrega programada")});
+}
+
 std::filesystem::path templatesDir()
 {
     return std::filesystem::path(TRANDOR_SOURCE_DIR) / "tests/platform/report/templates";
