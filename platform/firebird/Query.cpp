@@ -218,6 +218,7 @@ struct Query::Impl {
     Firebird::IMessageMetadata* inMeta = nullptr;
     Firebird::IMessageMetadata* outMeta = nullptr;
     unsigned flags = 0;
+    unsigned type = 0;   // isc_info_sql_stmt_...
     std::optional<Dataset> returned;
     std::vector<char> blobBuffer;
 
@@ -296,6 +297,7 @@ struct Query::Impl {
             inMeta = stmt->getInputMetadata(&st);
             outMeta = stmt->getOutputMetadata(&st);
             flags = stmt->getFlags(&st);
+            type = stmt->getType(&st);
         });
     }
 
@@ -704,6 +706,8 @@ uint64_t Query::execute()
         d_->stmt->execute(&st, d_->tra(), in.meta ? in.meta : d_->inMeta, in.buffer.empty() ? nullptr : in.buffer.data(),
                           outCount ? d_->outMeta : nullptr, outCount ? out.data() : nullptr);
         uint64_t affected = d_->stmt->getAffectedRecords(&st);
+        if (d_->type == isc_info_sql_stmt_ddl)
+            d_->state().att->domains.clear();   // the columns may have changed
         d_->returned.reset();
         if (outCount) {
             auto cols = d_->describe(d_->outMeta);

@@ -226,6 +226,12 @@ TEST_F(QueryTest, DomainsAreReadAgainAfterDdlOnTheSameAttachment)
     EXPECT_EQ(kindOf("VALOR"), FieldKind::Money);   // the domains of TIPOS are cached now
     script("ALTER TABLE TIPOS ADD DESCONTO D_MONEY;");
     EXPECT_EQ(kindOf("DESCONTO"), FieldKind::Money);
+    {
+        Transaction tx(*att);
+        Query(tx, "ALTER TABLE TIPOS ADD ACRESCIMO D_MONEY").execute();
+        tx.commit();
+    }
+    EXPECT_EQ(kindOf("ACRESCIMO"), FieldKind::Money);
 }
 
 TEST_F(QueryTest, WorkAfterTheAttachmentClosedFailsCleanly)
