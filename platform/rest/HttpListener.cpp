@@ -422,7 +422,33 @@ struct HttpListener::Impl {
                 }
                 keep = wantsKeepAlive(req) && !res.closeConnection;
             }
-            if (!writeResponse(s, req, res, keep) || !keep)
+            if (!writeResponse(s, req, res, keep))
+                return;
+            if (failure) {
+                lingeringClose(fd, ssl != nullptr);
+                return;
+            }
+            if (!keep)
+                return;
+        }
+    }
+
+    // After refusing a request whose body is still arriving: stop sending,
+    // then read and drop what the client still sends for a short while, so
+    // the refusal is read by the client instead of lost to a reset.
+    static void lingeringClose(int fd, bool tls)
+    {
+        if (tls)
+            return;
+        ::shutdown(fd, SHUT_WR);
+        auto fim = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        char buf[16384];
+        while (std::chrono::steady_clock::now() < fim) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 500) <= 0)
+                return;
+            ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+            if (n <= 0)
                 return;
         }
     }

@@ -1,0 +1,180 @@
+// Settings in BD.ini, the server folders, the shared types and the small
+// routines of the server-class base.
+#include "server/core/uConfigServidor.h"
+#include "server/core/uGlobaisServidor.h"
+#include "server/core/uQuorvelTipos.h"
+#include "server/core/uServerMethods.h"
+
+#include "common/IniFile.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+using namespace trandor::server;
+using trandor::test::TempDir;
+
+namespace {
+
+TEST(QuorvelTipos, StatusTexts)
+{
+    struct Caso {
+        const char* letra;
+        const char* texto;
+    } casos[] = {{"U", "Em Uso"}, {"D", "Disponível"}, {"A", "Emitido"}, {"S", "Emitido em Modo Simulação"},
+                 {"C", "Cancelado"}, {"E", "Encerrado"}, {"I", "Inutilizado"}, {"N", "Não Emitido"},
+                 {"u", ""}, {"B", ""}, {"", ""}, {"UU", ""}};
+    for (const auto& c : casos)
+        EXPECT_EQ(StatusNumeracaoTexto(c.letra), c.texto) << c.letra;
+    EXPECT_EQ(static_cast<int>(TControleFrota::TControleFrota_Revisao), 8);
+    EXPECT_EQ(static_cast<int>(TControleFrota::TControleFrota_CtrlViag), 11);
+}
+
+TEST(Diretorios, CreatedUnderTheHome)
+{
+    TempDir t;
+    auto d = DiretoriosServidor::de(t.path() / "casa");
+    CriaDiretoriosServidor(d);
+    for (const char* p : {"Remessa", "Backups", "Config", "Retorno", "Temporários", "Exportações", "XML/Rejeitadas"})
+        EXPECT_TRUE(fs::is_directory(t.path() / "casa" / p)) << p;
+    EXPECT_TRUE(ForcaDiretorio(t.path() / "a" / "b" / "c"));
+    trandor::test::writeFile(t.path() / "arquivo", "x");
+    EXPECT_FALSE(ForcaDiretorio(t.path() / "arquivo" / "sub"));
+    EXPECT_EQ(ResolveHomeServidor(t.path() / "h"), t.path() / "h");
+}
+
+mode_t modo(const fs::path& p)
+{
+    struct stat st{};
+    ::stat(p.c_str(), &st);
+    return st.st_mode & 0777;
+}
+
+TEST(ConfigServidor, MissingFileIsWrittenWithARandomAccount)
+{
+    TempDir t;
+    auto d = DiretoriosServidor::de(t.path());
+    auto c = CarregaConfigServidor(d);
+    EXPECT_EQ(c.porta, 2210);
+    EXPECT_EQ(c.local, (t.path() / "dados" / "TRANDOR.FDB").string());
+    EXPECT_EQ(c.restUsuario, "trandor");
+    EXPECT_EQ(c.restSenha.size(), 24u);
+    EXPECT_EQ(modo(d.arquivoBD()), 0600u);
+    trandor::IniFile ini(d.arquivoBD());
+    EXPECT_EQ(ini.ReadString("DADOS", "PORTA"), "2210");
+    EXPECT_EQ(ini.ReadString("DADOS", "REST_SENHA"), c.restSenha);
+    // The next start reads the same account back.
+    auto c2 = CarregaConfigServidor(d);
+    EXPECT_EQ(c2.restSenha, c.restSenha);
+    EXPECT_NE(SenhaAleatoria(), SenhaAleatoria());
+}
+
+TEST(ConfigServidor, MissingAccountIsAddedToAnExistingFile)
+{
+    TempDir t;
+    auto d = DiretoriosServidor::de(t.path());
+    trandor::test::writeFile(d.arquivoBD(), "[DADOS]\r\nPORTA=1990\r\nLOCAL=/x/y.fdb\r\n");
+    ::chmod(d.arquivoBD().c_str(), 0644);
+    auto c = CarregaConfigServidor(d);
+    EXPECT_EQ(c.porta, 1990);
+    EXPECT_EQ(c.local, "/x/y.fdb");
+    EXPECT_FALSE(c.restSenha.empty());
+    EXPECT_EQ(modo(d.arquivoBD()), 0600u);
+    EXPECT_NE(trandor::test::readFile(d.arquivoBD()).find("REST_SENHA=" + c.restSenha), std::string::npos);
+}
+
+TEST(ConfigServidor, MissingPortOrDatabaseStopsTheStart)
+{
+    struct Caso {
+        const char* ini;
+        const char* msg;
+    } casos[] = {
+        {"[DADOS]\r\nLOCAL=/x.fdb\r\n", "Porta não informada"},
+        {"[DADOS]\r\nPORTA=  \r\nLOCAL=/x.fdb\r\n", "Porta não informada"},
+        {"[DADOS]\r\nPORTA=1990\r\n", "Diretorio de Banco de Dados nao informado"},
+        {"[DADOS]\r\nPORTA=1990\r\nLOCAL=\r\n", "Diretorio de Banco de Dados nao informado"},
+        {"[OUTRA]\r\nPORTA=1990\r\n", "Porta não informada"},
+        {"[DADOS]\r\nPORTA=abc\r\nLOCAL=/x.fdb\r\n", "Porta inválida: abc"},
+    };
+    for (const auto& c : casos) {
+        TempDir t;
+        auto d = DiretoriosServidor::de(t.path());
+        trandor::test::writeFile(d.arquivoBD(), c.ini);
+        try {
+            CarregaConfigServidor(d);
+            ADD_FAILURE() << c.ini;
+        } catch (const ErroInicio& e) {
+            EXPECT_EQ(std::string(e.what()), c.msg);
+        }
+    }
+}
+
+TEST(ConfigServidor, CommandLineWinsAndOptionalKeys)
+{
+    TempDir t;
+    auto d = DiretoriosServidor::de(t.path());
+    trandor::test::writeFile(d.arquivoBD(),
+                             "[DADOS]\r\nREST_USUARIO=u\r\nREST_SENHA=p\r\nTLS_CERTIFICADO=/c.pem\r\nTLS_CHAVE=/k.pem\r\n"
+                             "DBA_USUARIO=ADM\r\nDBA_SENHA=s\r\nLIMITE_CORPO_MB=2\r\n");
+    SubstituicoesInicio s;
+    s.porta = 3000;
+    s.banco = "servidor/3050:/dados/x.fdb";
+    auto c = CarregaConfigServidor(d, s);
+    EXPECT_EQ(c.porta, 3000);
+    EXPECT_EQ(c.local, "servidor/3050:/dados/x.fdb");
+    EXPECT_EQ(c.restUsuario, "u");
+    EXPECT_EQ(c.restSenha, "p");
+    EXPECT_EQ(c.tlsCertificado, "/c.pem");
+    EXPECT_EQ(c.tlsChave, "/k.pem");
+    EXPECT_EQ(c.dbaUsuario, "ADM");
+    EXPECT_EQ(c.dbaSenha, "s");
+    EXPECT_EQ(c.limiteCorpo, 2u << 20);
+    GravaPortaLocal(d.arquivoBD(), "1991", "/novo.fdb");
+    trandor::IniFile ini(d.arquivoBD());
+    EXPECT_EQ(ini.ReadString("DADOS", "PORTA"), "1991");
+    EXPECT_EQ(ini.ReadString("DADOS", "LOCAL"), "/novo.fdb");
+    EXPECT_EQ(ini.ReadString("DADOS", "REST_SENHA"), "p");
+}
+
+TEST(ServerMethodsRotinas, IndexNamesAndDetailNames)
+{
+    EXPECT_EQ(TfServerMethods::MontaCampoIndice("NUMERO", "SERIE", false), "NUMERO;SERIE:D");
+    EXPECT_EQ(TfServerMethods::MontaCampoIndice("", "SERIE", true), "SERIE");
+    EXPECT_EQ(TfServerMethods::MontaCampoIndice("A", "", true), "");
+    EXPECT_EQ(TfServerMethods::NomeDataSetJSON("FDQueryEndereco"), "Endereco");
+    EXPECT_EQ(TfServerMethods::NomeDataSetJSON("FDMemTableContatos"), "Contatos");
+    EXPECT_EQ(TfServerMethods::NomeDataSetJSON("fdqueryX"), "fdqueryX");
+    EXPECT_EQ(TfServerMethods::NomeDataSetJSON("Outro"), "Outro");
+    EXPECT_EQ(TfServerMethods::RetornoInteiroJSON(123, "AVERBACAO_ID").text, R"([{"AVERBACAO_ID":"123"}])");
+    EXPECT_EQ(TfServerMethods::RetornoInteiroJSON(-4, "X").text, R"([{"X":"-4"}])");
+    TfServerMethods m;
+    EXPECT_EQ(m.EchoString("abc"), "abc");
+    EXPECT_EQ(m.ReverseString("abc"), "cba");
+    EXPECT_EQ(m.IDSessao(), "");
+    EXPECT_EQ(m.ValorGerador(""), 0);
+    EXPECT_EQ(m.ValorGerador("GEN_X"), 0);   // no database: 0, never an exception
+    EXPECT_FALSE(m.Conectado());
+    EXPECT_TRUE(TfServerMethods::NomeSecreto("REST_SENHA"));
+    EXPECT_TRUE(TfServerMethods::NomeSecreto("csrt"));
+    EXPECT_FALSE(TfServerMethods::NomeSecreto("NOME"));
+}
+
+TEST(ServerMethodsRotinas, SalvaArquivoJSON)
+{
+    TempDir t;
+    TfServerMethods m;
+    using J = nlohmann::ordered_json;
+    auto pasta = t.path() / "Temporários";
+    EXPECT_EQ(m.SalvaArquivoJSON(J::parse(R"(["104, 105", 2, "a.txt"])"), pasta), (pasta / "a.txt").string());
+    EXPECT_EQ(trandor::test::readFile(pasta / "a.txt"), "hi");
+    EXPECT_EQ(m.SalvaArquivoJSON(J::parse(R"(["104,105,33", 2, "b.txt"])"), pasta), (pasta / "b.txt").string());
+    EXPECT_EQ(trandor::test::readFile(pasta / "b.txt"), "hi");
+    for (const char* ruim : {R"(["104, 105", 3, "a.txt"])", R"(["104, x", 2, "a.txt"])",
+                             R"(["104, 105", 2, "../fora.txt"])", R"(["104, 105", 2, "sub/a.txt"])",
+                             R"(["104, 105", 2, ""])", R"(["104"])", R"({"a":1})"})
+        EXPECT_EQ(m.SalvaArquivoJSON(J::parse(ruim), pasta), "") << ruim;
+    EXPECT_FALSE(fs::exists(t.path() / "fora.txt"));
+}
+
+} // namespace
