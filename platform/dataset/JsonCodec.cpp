@@ -653,6 +653,8 @@ Value fromScalar(const Scalar& s, const FieldDef& def)
 
     case FieldKind::Bcd:
     case FieldKind::Money:
+        if (s.t == Scalar::Str)
+            if (auto c = Currency::parse(s.text)) return *c;   // the usual "1234,56"
         if (s.t == Scalar::Int || s.t == Scalar::UInt || s.t == Scalar::Float) {
             if (auto c = Currency::parseDot(numberText(s))) return *c;
             if (s.t == Scalar::Float) return convertValue(s.d, def.kind, def.name);
@@ -664,7 +666,17 @@ Value fromScalar(const Scalar& s, const FieldDef& def)
     case FieldKind::Date:
     case FieldKind::Time:
     case FieldKind::DateTime:
-        if (s.t == Scalar::Str) return convertValue(std::string(s.text), def.kind, def.name);
+        if (s.t == Scalar::Str) {
+            // The wire forms first, without a copy; anything else through the general conversion.
+            if (def.kind == FieldKind::Date) {
+                if (auto d = trandor::Date::parseBr(s.text)) return *d;
+            } else if (def.kind == FieldKind::DateTime) {
+                if (auto dt = trandor::DateTime::parseBr(s.text)) return *dt;
+            } else if (auto t = trandor::Time::parse(s.text)) {
+                return *t;
+            }
+            return convertValue(std::string(s.text), def.kind, def.name);
+        }
         wrongKind(def, s);
 
     case FieldKind::Blob:

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -77,11 +78,12 @@ Currency currencyFrom(double d, const std::string& field)
     }
 }
 
+// As the original's FloatToStr: 15 significant digits, decimal comma.
 std::string doubleText(double d)
 {
     char buf[64];
-    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, d);
-    std::string s(buf, p);
+    std::snprintf(buf, sizeof buf, "%.15g", d);
+    std::string s(buf);
     for (char& c : s)
         if (c == '.') c = ',';
     return s;

@@ -234,6 +234,7 @@ TEST(Dataset, TextsConvertToTheFieldKind)
         {FieldKind::Money, "12.5", "12,5"},
         {FieldKind::Bcd, "0,1234", "0,1234"},
         {FieldKind::Float, "2,5", "2,5"},
+        {FieldKind::Float, "0.30000000000000004", "0,3"},
         {FieldKind::Date, "25/12/2024", "25/12/2024"},
         {FieldKind::Date, "29/02/2024 10:00:00", "29/02/2024"},
         {FieldKind::Time, "08:05", "08:05:00"},
