@@ -452,7 +452,7 @@ std::string TArquivosConf::GetPath(const std::string& aPath, const std::string& 
     };
     if (data.serial() == 0)
         data = trandor::DateTime::now();
-    char buf[16];
+    char buf[48];
     for (auto item : OrdenacaoPath) {
         switch (item) {
         case TTagOrdenacaoPath::opCNPJ: {

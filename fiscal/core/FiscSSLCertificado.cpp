@@ -258,7 +258,7 @@ std::string FormatarDataLocal(std::chrono::system_clock::time_point t) {
     std::time_t tt = std::chrono::system_clock::to_time_t(t);
     struct tm lt {};
     localtime_r(&tt, &lt);
-    char buf[16];
+    char buf[40];
     std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", lt.tm_mday, lt.tm_mon + 1, lt.tm_year + 1900);
     return buf;
 }
