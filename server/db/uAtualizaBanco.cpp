@@ -139,12 +139,14 @@ void GravaScriptFdb(const std::filesystem::path& arquivo, const std::vector<Scri
 {
     std::unique_ptr<fb::Attachment> att;
     try {
-        att = fb::Attachment::openOrCreate(paramsScriptFdb(arquivo));
+        // The script database is written again at every start: no need to
+        // wait for the disk on each commit.
+        att = fb::Attachment::openOrCreate(paramsScriptFdb(arquivo), nullptr, {.forcedWrites = false});
     } catch (const fb::FirebirdError&) {
         // An unreadable script database is only a copy of the program's scripts: make it again.
         std::error_code ec;
         std::filesystem::remove(arquivo, ec);
-        att = fb::Attachment::create(paramsScriptFdb(arquivo));
+        att = fb::Attachment::create(paramsScriptFdb(arquivo), {.forcedWrites = false});
     }
     fb::Transaction tx(*att);
     {

@@ -18,7 +18,7 @@ const std::filesystem::path& BancoBaseModelo()
     std::call_once(once, [] {
         fb::ConnectionParams p;
         p.database = arquivo.string();
-        auto att = fb::Attachment::create(p);
+        auto att = fb::Attachment::create(p, {.forcedWrites = false});
         serverdb::CriaBancoBase(*att);
         att->close();
     });
