@@ -583,7 +583,9 @@ struct Report::Engine : EvalContext {
     {
         for (auto& [name, s] : r.sources_)
             if (s->recordCount() > 0) s->setRecNo(1);
-        for (auto& [name, e] : t.variables) runtime[upper(name)] = eval(e, "variável " + name);
+        // Declared variables start with their template value unless the program set them.
+        for (auto& [name, e] : t.variables)
+            if (!r.variables_.count(upper(name))) runtime[upper(name)] = eval(e, "variável " + name);
         planAggregates();
         titleBands = emitBand(t.title_);
         for (Band* d : t.topLevel) runData(d);

@@ -393,3 +393,50 @@ TEST(ReportEngine, PicturesFromFieldsAndFiles)
     EXPECT_LT(qGray(img.pixel(800, 450)), 128);   // the line
     EXPECT_EQ(QColor(img.pixel(800, 480)), QColor(Qt::white));
 }
+
+TEST(ReportEngine, ProgramVariablesOverrideTheTemplatesDefaults)
+{
+    const std::string json = R"({"variables":{"bVisTotalDiario":"'SIM'","cTotal":"0"},"bands":[
+      {"type":"title","height":6,"objects":[{"name":"V","width":80,"height":5,"text":"[bVisTotalDiario]/[cTotal]"}]}]})";
+    Report r;
+    r.loadFromJson(json);
+    ASSERT_TRUE(r.prepare());
+    EXPECT_NE(preparedText(r.prepared(), 0).find("SIM/0"), std::string::npos);
+    r.setVariableExpression("bVisTotalDiario", "'NAO'");
+    ASSERT_TRUE(r.prepare());
+    EXPECT_NE(preparedText(r.prepared(), 0).find("NAO/0"), std::string::npos);
+}
+
+TEST(ReportEngine, LinkedPlatformDatasetsFollowTheirMaster)
+{
+    namespace pd = platform::dataset;
+    auto master = std::make_shared<pd::Dataset>("Titulos");
+    master->addField({"TITULO_ID", pd::FieldKind::Integer});
+    master->addField({"CLI_NOME", pd::FieldKind::String, 40});
+    master->open();
+    master->appendRow({int64_t(10), std::string("Transportes Alfa")});
+    master->appendRow({int64_t(20), std::string("Logística Beta")});
+    auto detail = std::make_shared<pd::Dataset>("TituloMov");
+    detail->addField({"TITULO_MOV_ID", pd::FieldKind::Integer});
+    detail->addField({"TITULO_ID", pd::FieldKind::Integer});
+    detail->addField({"VAL_BRUTO", pd::FieldKind::Money, 0, 2});
+    detail->open();
+    detail->appendRow({int64_t(1), int64_t(10), Currency::fromInt(100)});
+    detail->appendRow({int64_t(2), int64_t(20), Currency::fromInt(200)});
+    detail->appendRow({int64_t(3), int64_t(10), Currency::fromInt(300)});
+    master->addDetail("TituloMov", detail, {{"TITULO_ID", "TITULO_ID"}});
+    Report r;
+    r.loadFromJson(page(R"({"type":"masterData","name":"M","dataset":"frDBDataset","height":5,
+        "objects":[{"name":"N","width":80,"height":5,"text":"Titulo [frDBDataset.CLI_NOME]"}],
+        "details":[{"name":"D","dataset":"frDBDataset_TitMov","height":5,
+          "objects":[{"name":"P","left":10,"width":80,"height":5,"format":"%2.2m","text":"Parcela [frDBDataset_TitMov.\"VAL_BRUTO\"]"}],
+          "footer":{"name":"DF","height":5,"objects":[{"name":"S","left":10,"width":80,"height":5,"format":"%2.2m","text":"Soma [SUM(<frDBDataset_TitMov.\"VAL_BRUTO\">)]"}]}}]})"));
+    r.setDataset("frDBDataset", master.get());
+    r.setDataset("frDBDataset_TitMov", detail.get());
+    ASSERT_TRUE(r.prepare());
+    std::string t = preparedText(r.prepared(), 0);
+    EXPECT_NE(t.find("Titulo Transportes Alfa\nParcela R$ 100,00\nParcela R$ 300,00\nSoma R$ 400,00\n"
+                     "Titulo Logística Beta\nParcela R$ 200,00\nSoma R$ 200,00\n"),
+              std::string::npos)
+        << t;
+}
