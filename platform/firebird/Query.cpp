@@ -327,7 +327,7 @@ struct Query::Impl {
                     continue;
                 if (s->size() > kMaxVarying)
                     fail(FirebirdError("text of " + std::to_string(s->size()) + " bytes is too long for parameter " +
-                                       (positional ? std::to_string(occurrenceParam[i] + 1) : names[occurrenceParam[i]])));
+                                       occurrenceName(i)));
                 unsigned cs = (orig == SQL_TEXT || orig == SQL_VARYING) ? inMeta->getCharSet(&st, i) : state().att->charsetId;
                 b->setType(&st, i, SQL_VARYING);
                 b->setLength(&st, i, static_cast<unsigned>(std::max<size_t>(s->size(), 1)));
@@ -338,8 +338,15 @@ struct Query::Impl {
             }
             unsigned type = 0, length = 0;
             int scale = 0;
-            if (std::holds_alternative<int64_t>(v)) { type = SQL_INT64; length = 8; }
-            else if (std::holds_alternative<bool>(v)) { type = SQL_BOOLEAN; length = 1; }
+            if (std::holds_alternative<int64_t>(v)) {
+                // an integer given to a BOOLEAN parameter is a flag (non-zero: true)
+                if (orig == SQL_BOOLEAN) { type = SQL_BOOLEAN; length = 1; }
+                else { type = SQL_INT64; length = 8; }
+            } else if (std::holds_alternative<bool>(v)) {
+                // a Boolean given to an integer parameter (flags kept as 1/0) is 1 or 0
+                if (orig == SQL_SHORT || orig == SQL_LONG || orig == SQL_INT64) { type = SQL_INT64; length = 8; }
+                else { type = SQL_BOOLEAN; length = 1; }
+            }
             else if (std::holds_alternative<double>(v)) { type = SQL_DOUBLE; length = 8; }
             else if (std::holds_alternative<trandor::Currency>(v)) { type = SQL_INT64; length = 8; scale = -4; }
             else if (std::holds_alternative<trandor::Date>(v)) { type = SQL_TYPE_DATE; length = 4; }
@@ -359,13 +366,14 @@ struct Query::Impl {
             auto* null = reinterpret_cast<int16_t*>(buf + msg.meta->getNullOffset(&st, i));
             unsigned char* data = buf + msg.meta->getOffset(&st, i);
             *null = 0;
+            const unsigned type = msg.meta->getType(&st, i);
             std::visit(
                 [&](const auto& x) {
                     using T = std::decay_t<decltype(x)>;
                     if constexpr (std::is_same_v<T, std::monostate>) {
                         *null = -1;
                     } else if constexpr (std::is_same_v<T, std::string>) {
-                        if (msg.meta->getType(&st, i) == SQL_BLOB) {
+                        if (type == SQL_BLOB) {
                             ISC_QUAD id = writeBlob(x);
                             std::memcpy(data, &id, sizeof id);
                         } else {
@@ -373,28 +381,52 @@ struct Query::Impl {
                             std::memcpy(data, &len, 2);
                             std::memcpy(data + 2, x.data(), x.size());
                         }
-                    } else if constexpr (std::is_same_v<T, int64_t>) {
-                        std::memcpy(data, &x, 8);
-                    } else if constexpr (std::is_same_v<T, bool>) {
-                        *data = x ? 1 : 0;
+                    } else if constexpr (std::is_same_v<T, int64_t> || std::is_same_v<T, bool>) {
+                        if (type == SQL_BOOLEAN) {
+                            *data = x ? 1 : 0;
+                        } else {
+                            int64_t n = static_cast<int64_t>(x);
+                            std::memcpy(data, &n, 8);
+                        }
                     } else if constexpr (std::is_same_v<T, double>) {
                         std::memcpy(data, &x, 8);
                     } else if constexpr (std::is_same_v<T, trandor::Currency>) {
                         int64_t raw = x.raw();
                         std::memcpy(data, &raw, 8);
                     } else if constexpr (std::is_same_v<T, trandor::Date>) {
+                        checkDate(x, i);
                         ISC_DATE d = encodeDate(x);
                         std::memcpy(data, &d, 4);
                     } else if constexpr (std::is_same_v<T, trandor::Time>) {
+                        checkTime(x, i);
                         ISC_TIME t = encodeTime(x);
                         std::memcpy(data, &t, 4);
                     } else {
+                        checkDate(x.date, i);
+                        checkTime(x.time, i);
                         ISC_TIMESTAMP ts{encodeDate(x.date), encodeTime(x.time)};
                         std::memcpy(data, &ts, 8);
                     }
                 },
                 v);
         }
+    }
+
+    std::string occurrenceName(unsigned i) const
+    {
+        return positional ? std::to_string(occurrenceParam[i] + 1) : names[occurrenceParam[i]];
+    }
+
+    void checkDate(const trandor::Date& d, unsigned i) const
+    {
+        if (!trandor::Date::valid(d.year, d.month, d.day))
+            fail(FirebirdError("invalid date for parameter " + occurrenceName(i)));
+    }
+
+    void checkTime(const trandor::Time& t, unsigned i) const
+    {
+        if (!trandor::Time::valid(t.hour, t.minute, t.second, t.msec))
+            fail(FirebirdError("invalid time for parameter " + occurrenceName(i)));
     }
 
     ISC_QUAD writeBlob(const std::string& bytes)

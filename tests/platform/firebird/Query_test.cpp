@@ -158,6 +158,46 @@ TEST_F(QueryTest, EveryKindOfParameterRoundTrips)
     EXPECT_EQ(std::get<int64_t>(find.scalar()), 1);
 }
 
+TEST_F(QueryTest, ValuesAreConvertedToTheParameterType)
+{
+    script("CREATE TABLE FLAGS (ID INTEGER, ATIVO_NUM SMALLINT, ATIVO BOOLEAN, QTD INTEGER, DATA DATE);");
+    Transaction tx(*att);
+    struct Case {
+        const char* name;
+        const char* column;
+        Value given;
+        Value stored;
+    };
+    const Case cases[] = {
+        {"Boolean into a 1/0 flag", "ATIVO_NUM", Value{true}, Value{int64_t{1}}},
+        {"integer into a BOOLEAN", "ATIVO", Value{int64_t{0}}, Value{false}},
+        {"text into an INTEGER", "QTD", Value{std::string("42")}, Value{int64_t{42}}},
+        {"money into an INTEGER rounds", "QTD", Value{trandor::Currency::fromRaw(25000)}, Value{int64_t{3}}},
+        {"ISO text into a DATE", "DATA", Value{std::string("2024-02-29")}, Value{trandor::Date{2024, 2, 29}}},
+    };
+    int id = 0;
+    for (const auto& c : cases) {
+        ++id;
+        Query ins(tx, std::string("INSERT INTO FLAGS (ID, ") + c.column + ") VALUES (:ID, :V)");
+        ins.setInteger("ID", id).set("V", c.given);
+        ins.execute();
+        Query sel(tx, std::string("SELECT ") + c.column + " FROM FLAGS WHERE ID = :ID");
+        sel.setInteger("ID", id);
+        EXPECT_EQ(sel.scalar(), c.stored) << c.name;
+    }
+
+    // Impossible dates and times and over-long texts never reach the engine.
+    Query bad(tx, "INSERT INTO FLAGS (ID, DATA) VALUES (99, :DATA)");
+    bad.setDate("DATA", trandor::Date{2023, 2, 29});
+    EXPECT_THROW(bad.execute(), FirebirdError);
+    Query badTime(tx, "SELECT CAST(:HORA AS TIME) FROM RDB$DATABASE");
+    badTime.setTime("HORA", trandor::Time{24, 0, 0, 0});
+    EXPECT_THROW(badTime.execute(), FirebirdError);
+    Query longText(tx, "SELECT COUNT(*) FROM FLAGS WHERE CAST(ID AS VARCHAR(10)) = :T");
+    longText.setString("T", std::string(40000, 'x'));
+    EXPECT_THROW(longText.scalar(), FirebirdError);
+}
+
 TEST_F(QueryTest, FieldKindsFollowTypeAndDomain)
 {
     att->setMoneyColumns({"preco", "TOTAL_GERAL"});
