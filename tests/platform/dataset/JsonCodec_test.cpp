@@ -197,6 +197,50 @@ TEST(JsonCodec, DetailsAreNestedUnderTheirNames)
               R"({"ENDERECO_ID":11,"CLIENTES_ID":1,"CEP":"02000-000"}]},)"
               R"({"CLIENTES_ID":2,"NOME":"Bia","SALDO":"0,00","Endereco":[)"
               R"({"ENDERECO_ID":0,"CLIENTES_ID":0,"CEP":null}]}])");
+    EXPECT_EQ(toJsonValue(*md.master).dump(), toJson(*md.master));
+}
+
+TEST(JsonCodec, MixedDatasetRoundTripsExactly)
+{
+    auto build = [] {
+        MasterDetail md;
+        md.master->addField(fd("DATA", FieldKind::Date));
+        md.master->addField(fd("EMISSAO", FieldKind::DateTime));
+        md.master->addField(fd("HORA", FieldKind::Time));
+        md.master->addField(fd("ALIQ", FieldKind::Bcd));
+        md.master->addField(fd("PESO", FieldKind::Float));
+        md.master->addField(fd("ATIVO", FieldKind::Boolean));
+        md.master->addField(fd("GRANDE", FieldKind::LargeInt));
+        md.master->addField(fd("LOGOTIPO", FieldKind::Blob));
+        return md;
+    };
+    MasterDetail src = build();
+    for (int i = 1; i <= 50; ++i) {
+        bool nulls = i % 7 == 0;
+        src.master->appendRow({int64_t{i}, "Cliente \xC3\xA7 " + std::to_string(i), Currency::fromRaw(i * 1234567LL - 50000),
+                               nulls ? Value{} : Value{Date::fromSerial(45000 + i)},
+                               nulls ? Value{} : Value{DateTime{Date::fromSerial(45000 + i), Time{i % 24, i % 60, 59 - i % 60}}},
+                               nulls ? Value{} : Value{Time{i % 24, 0, i % 60}}, Currency::fromRaw(i * 37),
+                               i / 3.0, i % 2 == 0, int64_t{1} << (i % 62),
+                               nulls ? Value{} : Value{std::string("\x89PNG\r\n\x1a\n\0", 9)}});
+        for (int e = 0; e < i % 3; ++e)
+            src.detail->appendRow({int64_t{i * 10 + e}, int64_t{i}, "CEP \"" + std::to_string(e) + "\""});
+    }
+    std::string text = toJson(*src.master);
+    MasterDetail dst = build();
+    fromJson(*dst.master, text);
+    EXPECT_EQ(toJson(*dst.master), text);
+    EXPECT_EQ(dst.master->recordCount(), 50);
+}
+
+TEST(JsonCodec, LoadingWhileEditingIsRefused)
+{
+    auto ds = make({fd("ID", FieldKind::Integer), fd("NOME", FieldKind::String)});
+    ds->append();
+    ds->fieldByName("ID").setInteger(5);
+    EXPECT_THROW(fromJson(*ds, R"([{"ID":1}])"), DatasetError);
+    EXPECT_EQ(ds->state(), State::Insert);
+    EXPECT_EQ(ds->fieldByName("ID").asInteger(), 5);
 }
 
 TEST(JsonCodec, EmptyMasterNestsEmptyDetailShape)
