@@ -142,3 +142,14 @@ TEST_F(LookupsRestTest, AmbienteCarteirasEFaixas)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LookupsRestTest, ItemsComboSemCategoriaTrazTodas)
+{
+    auto todas = get("ItemsCombo/");
+    ASSERT_TRUE(todas.is_array());
+    EXPECT_EQ(todas.size(), 331u);
+}
+
+} // namespace
