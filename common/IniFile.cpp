@@ -5,8 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include <fcntl.h>
@@ -139,11 +137,28 @@ std::string IniFile::fold(std::string_view name)
 
 IniFile::IniFile(fs::path file, bool autoSave) : file_(std::move(file)), autoSave_(autoSave)
 {
-    std::ifstream in(file_, std::ios::binary);
-    if (!in) return;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    parse(ss.str());
+    // A missing file is an empty one; a file that exists but cannot be read
+    // is an error, so that a later write never replaces it with less.
+    int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return;
+        throw std::runtime_error("Não foi possível ler o arquivo " + file_.string() + ": " + std::strerror(errno));
+    }
+    std::string text;
+    char buf[8192];
+    while (true) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            int err = errno;
+            ::close(fd);
+            throw std::runtime_error("Não foi possível ler o arquivo " + file_.string() + ": " + std::strerror(err));
+        }
+        if (n == 0) break;
+        text.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    parse(text);
 }
 
 IniFile IniFile::fromText(std::string_view text)

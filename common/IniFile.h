@@ -7,6 +7,8 @@
 // Bound to a file, every Write…/Erase…/Delete… goes back to disk at once
 // (as a Windows program's INI writes do), replacing the file in one step and
 // keeping its permissions; `setAutoSave(false)` defers that to `UpdateFile`.
+// A file that exists but cannot be read makes the constructor throw
+// std::runtime_error (a missing file is an empty one).
 #pragma once
 #include <filesystem>
 #include <optional>

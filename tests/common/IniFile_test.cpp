@@ -160,4 +160,11 @@ TEST(IniFile, MissingFileIsEmptyAndUnwritableFolderThrows)
     EXPECT_THROW(bad.WriteString("A", "b", "c"), std::runtime_error);
 }
 
+TEST(IniFile, UnreadableFileIsAnErrorNotAnEmptyFile)
+{
+    TempDir dir;
+    std::filesystem::create_directories(dir / "BD.ini");   // something that exists but cannot be read as a file
+    EXPECT_THROW(IniFile(dir / "BD.ini"), std::runtime_error);
+}
+
 } // namespace
