@@ -75,11 +75,8 @@ void PreparedReport::renderPage(int index, QPainter& p, double k) const
                     double pad = 0.5 * k;
                     QRectF inner = r.adjusted(pad, 0, -pad, 0);
                     int flags = static_cast<int>(it.align) | (it.wordWrap ? Qt::TextWordWrap : 0);
-                    // Text never spills over its object (the next band starts right below).
-                    p.save();
-                    p.setClipRect(r.adjusted(-pad, -pad, pad, pad), Qt::IntersectClip);
+                    // Without Qt::TextDontClip Qt clips a text that does not fit to its rectangle.
                     p.drawText(inner, flags, s);
-                    p.restore();
                 }
                 drawFrame(p, r, it.frame, k);
                 break;

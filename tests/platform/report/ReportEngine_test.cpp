@@ -440,3 +440,16 @@ TEST(ReportEngine, LinkedPlatformDatasetsFollowTheirMaster)
               std::string::npos)
         << t;
 }
+
+TEST(ReportEngine, TextThatDoesNotFitStaysInsideItsObject)
+{
+    Report r;
+    r.loadFromJson(page(R"({"type":"title","height":30,"objects":[{"name":"Grande","width":60,"height":5,"font":{"size":20},
+        "text":"linha um muito longa que quebra em várias linhas abaixo do objeto"}]})"));
+    ASSERT_TRUE(r.prepare());
+    QImage img = r.prepared().pageImage(0, 254);
+    int inkBelow = 0;
+    for (int y = 160; y < 400; ++y)          // from 1 mm below the object (10 + 5 mm) down
+        for (int x = 100; x < 700; ++x) inkBelow += qGray(img.pixel(x, y)) < 128;
+    EXPECT_EQ(inkBelow, 0);
+}
