@@ -6,6 +6,7 @@
 #include "fiscal/core/FiscDFeException.h"
 #include "fiscal/core/FiscDFeWebService.h"
 #include "fiscal/core/FiscSSLXml.h"
+#include "fiscal/core/fdlGerador.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/fiscal/StubAutoridade.h"
 #include "tests/support/fiscal/TestPki.h"
@@ -294,6 +295,25 @@ TEST_F(FiscDFeWebServiceTeste, ManipuladorDeLogQueTrataOErroDevolveFalso) {
     ASSERT_GE(log.size(), 2u);
     EXPECT_EQ(log.front(), "Inicio TCTeStatusServico");
     EXPECT_EQ(log.back().rfind("ERRO: Erro HTTP: 500", 0), 0u) << log.back();
+}
+
+TEST_F(FiscDFeWebServiceTeste, AjustarOpcoesCopiaAsOpcoesDoEscritorEOFuso) {
+    auto& g = comp.Configuracoes().Geral();
+    g.SetFormatoAlerta("%TAG% - %MSG%");
+    g.RetirarAcentos = false;
+    g.IdentarXML = true;
+    comp.Configuracoes().WebServices().QuebradeLinha = ";";
+    comp.Configuracoes().WebServices().TimeZoneConf.SetModoDeteccao(TTimeZoneModoDeteccao::tzManual);
+    comp.Configuracoes().WebServices().TimeZoneConf.SetTimeZone("-02:00");
+    TGeradorOpcoes o;
+    TCTeStatusServico ws(comp);
+    ws.AjustarOpcoes(o);
+    EXPECT_EQ(o.FormatoAlerta, "%TAG% - %MSG%");
+    EXPECT_FALSE(o.RetirarAcentos);
+    EXPECT_TRUE(o.IdentarXML);
+    EXPECT_EQ(o.QuebraLinha, ";");
+    EXPECT_EQ(TimeZoneConfProcesso().TimeZone(), "-02:00");
+    DefinirTimeZoneConfProcesso(TTimeZoneConf{});
 }
 
 TEST(FiscDFeComum, PedidoDeStatusComESemCUF) {

@@ -10,7 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <atomic>
 #include <cstdlib>
+#include <thread>
+#include <vector>
 
 using namespace fisc;
 using trandor::test::TempDir;
@@ -226,4 +229,34 @@ TEST_F(FiscSSL, SchemaQueImportaDaRedeNaoEhBaixado) {
     EXPECT_NE(msg.find("http://127.0.0.1:1/tipos.xsd"), std::string::npos) << msg;
     EXPECT_FALSE(ValidarXmlSchema("<x/>", (d / "naoexiste.xsd").string(), msg));
     EXPECT_NE(msg.find("naoexiste.xsd"), std::string::npos) << msg;
+}
+
+TEST_F(FiscSSL, AssinaturaEValidacaoEmVariasThreads) {
+    auto t = pki->makeClient();
+    auto cert = TCertificadoPFX::CarregarArquivo(t.pfx.string(), t.password);
+    const std::string schema = Schemas("PL_CTe_400") + "/eventoCTe_v4.00.xsd";
+    std::atomic<int> falhas{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 6; ++i)
+        threads.emplace_back([&, i] {
+            for (int j = 0; j < 5; ++j) {
+                std::string xml = EventoCancelamento();
+                xml.replace(xml.find("duplicidade"), 11, "thread " + std::to_string(i) + "/" + std::to_string(j));
+                std::string assinado = AssinarXml(xml, "eventoCTe", "infEvento", *cert,
+                                                  i % 2 ? TSSLDgst::dgstSHA256 : TSSLDgst::dgstSHA1);
+                std::string msg;
+                if (!VerificarAssinaturaXml(assinado, msg, "infEvento")) {
+                    ++falhas;
+                    ADD_FAILURE() << "assinatura: " << msg;
+                }
+                // The authority's schema fixes RSA-SHA1: only those go through it.
+                if (i % 2 == 0 && !ValidarXmlSchema(assinado, schema, msg)) {
+                    ++falhas;
+                    ADD_FAILURE() << "schema: " << msg;
+                }
+            }
+        });
+    for (auto& th : threads)
+        th.join();
+    EXPECT_EQ(falhas.load(), 0);
 }
