@@ -80,47 +80,65 @@ unsigned sqlTypeOf(int type)
 
 } // namespace
 
-std::optional<std::string> findTable(Transaction& tx, std::string_view table)
+std::optional<std::string> findTable(Transaction& tx, std::string_view table, bool includeSystem)
 {
     if (!plausible(table))
         return std::nullopt;
     return lookup(tx,
-                  "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
-                  "WHERE UPPER(TRIM(RDB$RELATION_NAME)) = ?",
+                  includeSystem ? "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
+                                  "WHERE UPPER(TRIM(RDB$RELATION_NAME)) = ?"
+                                : "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
+                                  "WHERE UPPER(TRIM(RDB$RELATION_NAME)) = ? AND COALESCE(RDB$SYSTEM_FLAG, 0) = 0",
                   {std::string(table)});
 }
 
-std::optional<std::string> findColumn(Transaction& tx, std::string_view table, std::string_view column)
+std::optional<std::string> findColumn(Transaction& tx, std::string_view table, std::string_view column,
+                                      bool includeSystem)
 {
     if (!plausible(table) || !plausible(column))
         return std::nullopt;
     return lookup(tx,
-                  "SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS "
-                  "WHERE UPPER(TRIM(RDB$RELATION_NAME)) = ? AND UPPER(TRIM(RDB$FIELD_NAME)) = ?",
+                  includeSystem
+                      ? "SELECT TRIM(RF.RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS RF "
+                        "WHERE UPPER(TRIM(RF.RDB$RELATION_NAME)) = ? AND UPPER(TRIM(RF.RDB$FIELD_NAME)) = ?"
+                      : "SELECT TRIM(RF.RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS RF "
+                        "JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = RF.RDB$RELATION_NAME "
+                        "WHERE UPPER(TRIM(RF.RDB$RELATION_NAME)) = ? AND UPPER(TRIM(RF.RDB$FIELD_NAME)) = ? "
+                        "AND COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0",
                   {std::string(table), std::string(column)});
 }
 
-std::optional<std::string> findGenerator(Transaction& tx, std::string_view generator)
+std::optional<std::string> findGenerator(Transaction& tx, std::string_view generator, bool includeSystem)
 {
     if (!plausible(generator))
         return std::nullopt;
     return lookup(tx,
-                  "SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS "
-                  "WHERE UPPER(TRIM(RDB$GENERATOR_NAME)) = ?",
+                  includeSystem ? "SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS "
+                                  "WHERE UPPER(TRIM(RDB$GENERATOR_NAME)) = ?"
+                                : "SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS "
+                                  "WHERE UPPER(TRIM(RDB$GENERATOR_NAME)) = ? AND COALESCE(RDB$SYSTEM_FLAG, 0) = 0",
                   {std::string(generator)});
 }
 
-bool tableExists(Transaction& tx, std::string_view table) { return findTable(tx, table).has_value(); }
-bool columnExists(Transaction& tx, std::string_view table, std::string_view column)
+bool tableExists(Transaction& tx, std::string_view table, bool includeSystem)
 {
-    return findColumn(tx, table, column).has_value();
+    return findTable(tx, table, includeSystem).has_value();
 }
-bool generatorExists(Transaction& tx, std::string_view generator) { return findGenerator(tx, generator).has_value(); }
 
-std::vector<ColumnInfo> tableColumns(Transaction& tx, std::string_view table)
+bool columnExists(Transaction& tx, std::string_view table, std::string_view column, bool includeSystem)
+{
+    return findColumn(tx, table, column, includeSystem).has_value();
+}
+
+bool generatorExists(Transaction& tx, std::string_view generator, bool includeSystem)
+{
+    return findGenerator(tx, generator, includeSystem).has_value();
+}
+
+std::vector<ColumnInfo> tableColumns(Transaction& tx, std::string_view table, bool includeSystem)
 {
     std::vector<ColumnInfo> out;
-    auto name = findTable(tx, table);
+    auto name = findTable(tx, table, includeSystem);
     if (!name)
         return out;
     Query q(tx,

@@ -28,16 +28,19 @@ struct ColumnInfo {
 };
 
 // Names are matched as unquoted identifiers are: without regard to case.
-// The answers carry the catalogue's own spelling.
-std::optional<std::string> findTable(Transaction& tx, std::string_view table);     // tables and views
-std::optional<std::string> findColumn(Transaction& tx, std::string_view table, std::string_view column);
-std::optional<std::string> findGenerator(Transaction& tx, std::string_view generator);
-bool tableExists(Transaction& tx, std::string_view table);
-bool columnExists(Transaction& tx, std::string_view table, std::string_view column);
-bool generatorExists(Transaction& tx, std::string_view generator);
+// The answers carry the catalogue's own spelling. The engine's own tables
+// (RDB$..., MON$..., SEC$...) and generators are only found when asked
+// for, so a name that came in a request cannot reach them.
+std::optional<std::string> findTable(Transaction& tx, std::string_view table, bool includeSystem = false);   // tables and views
+std::optional<std::string> findColumn(Transaction& tx, std::string_view table, std::string_view column,
+                                      bool includeSystem = false);
+std::optional<std::string> findGenerator(Transaction& tx, std::string_view generator, bool includeSystem = false);
+bool tableExists(Transaction& tx, std::string_view table, bool includeSystem = false);
+bool columnExists(Transaction& tx, std::string_view table, std::string_view column, bool includeSystem = false);
+bool generatorExists(Transaction& tx, std::string_view generator, bool includeSystem = false);
 
 // The columns of a table or view in order (empty when there is no such table).
-std::vector<ColumnInfo> tableColumns(Transaction& tx, std::string_view table);
+std::vector<ColumnInfo> tableColumns(Transaction& tx, std::string_view table, bool includeSystem = false);
 
 // GEN_ID(generator, increment): increment 0 reads the current value.
 // Throws FirebirdError when there is no such generator.

@@ -403,6 +403,14 @@ TEST_F(QueryTest, CatalogueChecksAndGenerators)
     EXPECT_FALSE(columnExists(tx, "TIPOS", "NAO_EXISTE"));
     EXPECT_TRUE(tableColumns(tx, "NAO_EXISTE").empty());
 
+    // The engine's own tables only when asked for.
+    for (const char* system : {"RDB$RELATIONS", "mon$attachments", "SEC$USERS"})
+        EXPECT_FALSE(tableExists(tx, system)) << system;
+    EXPECT_EQ(findTable(tx, "rdb$relations", true), std::optional<std::string>("RDB$RELATIONS"));
+    EXPECT_FALSE(columnExists(tx, "RDB$RELATIONS", "RDB$RELATION_NAME"));
+    EXPECT_TRUE(columnExists(tx, "RDB$RELATIONS", "RDB$RELATION_NAME", true));
+    EXPECT_FALSE(tableColumns(tx, "RDB$RELATIONS", true).empty());
+
     EXPECT_TRUE(generatorExists(tx, "gen_tipos"));
     EXPECT_EQ(generatorValue(tx, "GEN_TIPOS"), 0);
     EXPECT_EQ(generatorValue(tx, "GEN_TIPOS", 1), 1);
