@@ -1,6 +1,7 @@
 #include "server/db/uLookupsBanco.h"
 
 #include "common/uDefaultDados.h"
+#include "common/uFuncoes.h"
 #include "platform/firebird/Catalog.h"
 #include "platform/firebird/Query.h"
 
@@ -33,32 +34,10 @@ std::string maiusculas(std::string_view s)
     return out;
 }
 
-// Accented Latin letters (UTF-8) replaced by their plain letters.
+// The accent removal of the program's text routines.
 std::string semAcentos(std::string_view s)
 {
-    static const std::pair<std::string_view, char> mapa[] = {
-        {"á", 'a'}, {"à", 'a'}, {"â", 'a'}, {"ã", 'a'}, {"ä", 'a'}, {"é", 'e'}, {"è", 'e'}, {"ê", 'e'},
-        {"ë", 'e'}, {"í", 'i'}, {"ì", 'i'}, {"î", 'i'}, {"ï", 'i'}, {"ó", 'o'}, {"ò", 'o'}, {"ô", 'o'},
-        {"õ", 'o'}, {"ö", 'o'}, {"ú", 'u'}, {"ù", 'u'}, {"û", 'u'}, {"ü", 'u'}, {"ç", 'c'}, {"ñ", 'n'},
-        {"Á", 'A'}, {"À", 'A'}, {"Â", 'A'}, {"Ã", 'A'}, {"Ä", 'A'}, {"É", 'E'}, {"È", 'E'}, {"Ê", 'E'},
-        {"Ë", 'E'}, {"Í", 'I'}, {"Ì", 'I'}, {"Î", 'I'}, {"Ï", 'I'}, {"Ó", 'O'}, {"Ò", 'O'}, {"Ô", 'O'},
-        {"Õ", 'O'}, {"Ö", 'O'}, {"Ú", 'U'}, {"Ù", 'U'}, {"Û", 'U'}, {"Ü", 'U'}, {"Ç", 'C'}, {"Ñ", 'N'},
-    };
-    std::string out;
-    for (std::size_t i = 0; i < s.size();) {
-        bool trocou = false;
-        if (static_cast<unsigned char>(s[i]) >= 0x80)
-            for (const auto& [de, para] : mapa)
-                if (s.substr(i, de.size()) == de) {
-                    out += para;
-                    i += de.size();
-                    trocou = true;
-                    break;
-                }
-        if (!trocou)
-            out += s[i++];
-    }
-    return out;
+    return RetiraAcentos(s);
 }
 
 // A table of the database, quoted as the catalogue spells it.

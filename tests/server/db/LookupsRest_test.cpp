@@ -1,6 +1,8 @@
 // The common lookups of TfServerMethods over REST on a fresh server.
 #include "tests/support/server/ServidorTeste.h"
 
+#include "server/core/uServerMethods.h"
+
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
 
@@ -150,6 +152,38 @@ TEST_F(LookupsRestTest, ItemsComboSemCategoriaTrazTodas)
     auto todas = get("ItemsCombo/");
     ASSERT_TRUE(todas.is_array());
     EXPECT_EQ(todas.size(), 331u);
+}
+
+} // namespace
+
+namespace {
+
+using trandor::server::TControleFrota;
+using trandor::server::TfServerMethods;
+
+TEST_F(LookupsRestTest, LembretesECargaDeDadosPadraoNaPropriaInstancia)
+{
+    exec("INSERT INTO VEIC_SEGUROS (VEIC_SEGUROS_ID, DISPENSA_AVISO) VALUES (3, 'S')");
+    const auto data = trandor::DateTime::parseBr("05/01/2027 00:00:00").value();
+    {
+        TfServerMethods m;
+        ASSERT_TRUE(m.Conectado());
+        EXPECT_FALSE(m.AdiaLembrete(TControleFrota::TControleFrota_Pedagio, 3, true, data));
+        EXPECT_TRUE(m.AdiaLembrete(TControleFrota::TControleFrota_Seguro, 3, true, data));
+        m.FinalizaChamada(true);
+    }
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM VEIC_SEGUROS WHERE DISPENSA_AVISO = 'N' AND DATA_LEMBRETE = '2027-01-05'"), 1);
+    {
+        TfServerMethods m;
+        EXPECT_TRUE(m.CarregaDepartamentos());
+        EXPECT_FALSE(m.CarregaDepartamentos());   // written once
+        EXPECT_TRUE(m.CarregaPlanoContas(1));
+        EXPECT_FALSE(m.CarregaPlanoContas(1));
+        m.FinalizaChamada(true);
+    }
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM DEPARTAMENTO"), 15);
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM PLANO_CONTAS WHERE EMPRESAS_ID = 1"), 512);
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM PLANO_GRUPOS WHERE EMPRESAS_ID = 1"), 4);
 }
 
 } // namespace
