@@ -96,6 +96,27 @@ TEST_F(FiscDFeSSLHttps, ServidorForaDoPacoteDeAutoridadesNaoEhAceito) {
     EXPECT_EQ(stub->quantidade(), 0u);
 }
 
+TEST_F(FiscDFeSSLHttps, ServidorComOutroNomeNaoEhAceito) {
+    // A server whose certificate names another host, from a CA we trust.
+    TempDir d("fisc-nome");
+    TestPki outroNome(d.path(), "CA do Outro Nome", "DNS:sefaz.exemplo");
+    StubAutoridade impostor(outroNome);
+    impostor.rota("/ws", "", "<ok/>");
+    auto cert = outroNome.makeClient();
+    TDFeSSL s;
+    s.ArquivoCA = outroNome.caPem().string();
+    s.SetArquivoPFX(cert.pfx.string());
+    s.SetSenha(cert.password);
+    try {
+        s.Enviar(kEnvelope, impostor.url("/ws"), "x");
+        FAIL() << "aceitou um servidor com outro nome";
+    } catch (const EFiscSSLException& e) {
+        EXPECT_NE(std::string(e.what()).find("127.0.0.1"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("certificate subject name"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(impostor.quantidade(), 0u);
+}
+
 TEST_F(FiscDFeSSLHttps, ErroHttpLevantaOuDevolveOCorpoConformeAValidacao) {
     try {
         ssl.Enviar(kEnvelope, stub->url("/falha"), "x");

@@ -81,7 +81,8 @@ std::string serialHex(X509* c) {
 
 } // namespace
 
-TestPki::TestPki(const std::filesystem::path& dir, const std::string& caName) : dir_(dir) {
+TestPki::TestPki(const std::filesystem::path& dir, const std::string& caName, const std::string& serverNames)
+    : dir_(dir) {
     OSSL_PROVIDER_load(nullptr, "default");
     OSSL_PROVIDER_load(nullptr, "legacy");
     std::filesystem::create_directories(dir_);
@@ -100,7 +101,7 @@ TestPki::TestPki(const std::filesystem::path& dir, const std::string& caName) : 
     EVP_PKEY* sk = newKey();
     X509* sc = newCert(sk, "localhost", "Autoridade de Testes", nextSerial_++, -1, 365, caCert_, caKey_);
     addExt(sc, caCert_, NID_basic_constraints, "CA:FALSE");
-    addExt(sc, caCert_, NID_subject_alt_name, "DNS:localhost,IP:127.0.0.1");
+    addExt(sc, caCert_, NID_subject_alt_name, serverNames.c_str());
     addExt(sc, caCert_, NID_ext_key_usage, "serverAuth");
     sign(sc, caKey_);
     serverCert_ = dir_ / "server.pem";

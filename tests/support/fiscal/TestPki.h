@@ -31,8 +31,10 @@ struct ClientCertOptions {
 
 class TestPki {
 public:
-    // Makes the CA (RSA-2048) and the server certificate in dir.
-    explicit TestPki(const std::filesystem::path& dir, const std::string& caName = "Trandor Test CA");
+    // Makes the CA (RSA-2048) and the server certificate in dir; the server
+    // certificate's subject alternative names are serverNames.
+    explicit TestPki(const std::filesystem::path& dir, const std::string& caName = "Trandor Test CA",
+                     const std::string& serverNames = "DNS:localhost,IP:127.0.0.1");
     ~TestPki();
     TestPki(const TestPki&) = delete;
     TestPki& operator=(const TestPki&) = delete;
