@@ -96,6 +96,10 @@ TEST_F(ScriptRun, CreatesTablesTriggersAndProceduresAndUsesThemInTheSameScript)
           SELECT SUM(SALDO), COUNT(*) FROM CLIENTES INTO :TOTAL, :QUANTOS;
           SUSPEND;
         END^
+        CREATE PROCEDURE DOBRO (X INTEGER) RETURNS (Y INTEGER) AS
+        BEGIN
+          Y = X * 2;
+        END^
         SET TERM ; ^
         INSERT INTO CLIENTES (CLIENTES_ID, NOME, SALDO) VALUES (0, 'Ana', 10.50);
         INSERT INTO CLIENTES (CLIENTES_ID, NOME, SALDO) VALUES (NULL, 'Bruno', 2.25);
@@ -114,6 +118,11 @@ TEST_F(ScriptRun, CreatesTablesTriggersAndProceduresAndUsesThemInTheSameScript)
     ASSERT_EQ(total.rawRowCount(), 1);
     EXPECT_EQ(std::get<trandor::Currency>(total.rawRow(0)[0]).raw(), 127500);
     EXPECT_EQ(std::get<int64_t>(total.rawRow(0)[1]), 2);
+
+    Query dobro(tx, "EXECUTE PROCEDURE DOBRO(:X)");
+    dobro.setInteger("X", 21);
+    dobro.execute();
+    EXPECT_EQ(std::get<int64_t>(dobro.returnedValue("Y")), 42);
 }
 
 TEST_F(ScriptRun, AFailingStatementStopsTheRunAndNamesItself)
