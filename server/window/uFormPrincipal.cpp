@@ -75,7 +75,10 @@ void TfFormPrincipal::showEvent(QShowEvent* e)
 void TfFormPrincipal::MensagemErro(const QString& texto)
 {
     try {
-        QMessageBox::critical(this, "Erro", texto);
+        if (mensagemErro_)
+            mensagemErro_(texto);
+        else
+            QMessageBox::critical(this, "Erro", texto);
     } catch (...) {
     }
 }

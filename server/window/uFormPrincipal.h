@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -25,6 +26,11 @@ public:
     void ParaServidor();
     bool Ativo() const;
 
+    // Where error messages go (a message box unless replaced, as tests do).
+    void DefineMensagemErro(std::function<void(const QString&)> f) { mensagemErro_ = std::move(f); }
+    trandor::server::Servidor* Servidor() const { return FServer_.get(); }
+    void Salvar() { Bt_ConectaBancoClick(); }
+
     QLineEdit* EditPort() const { return EditPort_; }
     QLineEdit* EdBancoLocal() const { return EdBancoLocal_; }
 
@@ -42,6 +48,7 @@ private:
     std::filesystem::path home_;
     std::unique_ptr<trandor::server::Servidor> FServer_;
     bool mostrado_ = false;
+    std::function<void(const QString&)> mensagemErro_;
 
     QPushButton* ButtonStart_;
     QPushButton* ButtonStop_;

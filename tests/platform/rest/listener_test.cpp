@@ -332,3 +332,25 @@ TEST_F(ListenerTest, ManyConnectionsAtOnceGrowThePoolAndStopJoinsThem)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ListenerRestart, StopThenStartAgainOnTheSamePort)
+{
+    int porta = 0;
+    for (int volta = 0; volta < 3; ++volta) {
+        ListenerOptions opt;
+        opt.host = "0.0.0.0";
+        opt.port = porta;
+        HttpListener l(opt, [](const HttpRequest&, HttpResponse& r) { r.body = "ok"; });
+        porta = l.start();
+        httplib::Client c("127.0.0.1", porta);   // left open across the stop
+        auto r = c.Get("/");
+        ASSERT_TRUE(r) << volta;
+        EXPECT_EQ(r->body, "ok");
+        l.stop();
+        EXPECT_FALSE(l.running());
+    }
+}
+
+} // namespace
