@@ -161,36 +161,55 @@ void AtualizaItemsCombo(fb::Attachment& banco)
     // the first.
     // One transaction for the whole top-up (one write to disk instead of
     // hundreds); each statement still stands alone: a failing one is undone
-    // by the engine and the loop goes on with the next entry.
-    std::vector<int64_t> usados;
+    // by the engine and the loop goes on with the next entry. The rows are
+    // read once and matched here as Retorna_ItemComboID matches them (exact
+    // caption, then without accents, in id order); a row that already holds
+    // its default texts is not written again.
+    struct Linha {
+        int64_t id;
+        std::string nomeCampo, caption, legenda, descricao, ativo;
+        bool usado = false;
+    };
     fb::Transaction tx(banco);
+    std::vector<Linha> linhas;
+    {
+        auto d = abre(tx, "SELECT ITEMSCOMBO_ID, NOMECAMPO, CAPTION, CTE_LEGENDA, DESCRICAO, ATIVO FROM ITEMSCOMBO "
+                          "ORDER BY ITEMSCOMBO_ID");
+        for (d.first(); !d.eof(); d.next())
+            linhas.push_back({d.field(0).asInteger(), d.field(1).asString(), d.field(2).asString(),
+                              d.field(3).asString(), d.field(4).asString(), d.field(5).asString()});
+    }
     for (const auto& item : TDefaultDados::ItemsCombo()) {
-        try {
-            int64_t id = 0;
-            const std::string g = trimmed(item.NomeCampo), r = trimmed(item.Caption);
-            const std::string procurado = semAcentos(r);
-            auto candidatos = abre(tx, "SELECT ITEMSCOMBO_ID, CAPTION FROM ITEMSCOMBO WHERE NOMECAMPO = :G "
-                                       "ORDER BY ITEMSCOMBO_ID",
-                                   {{"G", ds::Value{g}}});
-            for (int passo = 0; passo < 2 && id == 0; ++passo)   // exact caption first, then without accents
-                for (candidatos.first(); !candidatos.eof(); candidatos.next()) {
-                    const int64_t c = candidatos.field(0).asInteger();
-                    const std::string cap = candidatos.field(1).asString();
-                    const bool igual = passo == 0 ? cap == r : semAcentos(trimmed(cap)) == procurado;
-                    if (igual && std::find(usados.begin(), usados.end(), c) == usados.end()) {
-                        id = c;
-                        break;
-                    }
+        // A caption may appear twice in one category of the built-in table
+        // ("xCampo" of the correction letter): each default row takes its
+        // own existing row, so the second one is inserted instead of
+        // overwriting the first.
+        const std::string g = trimmed(item.NomeCampo), r = trimmed(item.Caption);
+        const std::string procurado = semAcentos(r);
+        Linha* achada = nullptr;
+        for (int passo = 0; passo < 2 && !achada; ++passo)
+            for (auto& l : linhas) {
+                if (l.usado || l.nomeCampo != g)
+                    continue;
+                if (passo == 0 ? l.caption == r : semAcentos(trimmed(l.caption)) == procurado) {
+                    achada = &l;
+                    break;
                 }
-            if (id > 0) {
+            }
+        try {
+            if (achada) {
+                achada->usado = true;
+                if (achada->nomeCampo == item.NomeCampo && achada->caption == item.Caption
+                    && achada->legenda == item.CteLegenda && achada->descricao == item.Descricao
+                    && achada->ativo == item.Ativo)
+                    continue;
                 fb::Query q(tx, "UPDATE ITEMSCOMBO SET NOMECAMPO = :NOMECAMPO, CAPTION = :CAPTION, "
                                 "CTE_LEGENDA = :CTE_LEGENDA, DESCRICAO = :DESCRICAO, ATIVO = :ATIVO "
                                 "WHERE ITEMSCOMBO_ID = :ID");
                 q.setString("NOMECAMPO", item.NomeCampo).setString("CAPTION", item.Caption);
                 q.setString("CTE_LEGENDA", item.CteLegenda).setString("DESCRICAO", item.Descricao);
-                q.setString("ATIVO", item.Ativo).setInteger("ID", id);
+                q.setString("ATIVO", item.Ativo).setInteger("ID", achada->id);
                 q.execute();
-                usados.push_back(id);
             } else if (!g.empty()) {
                 fb::Query q(tx, "INSERT INTO ITEMSCOMBO (NOMECAMPO, CAPTION, CTE_LEGENDA, DESCRICAO, ATIVO) "
                                 "VALUES (:NOMECAMPO, :CAPTION, :CTE_LEGENDA, :DESCRICAO, :ATIVO) RETURNING ITEMSCOMBO_ID");
@@ -200,7 +219,7 @@ void AtualizaItemsCombo(fb::Attachment& banco)
                 q.execute();
                 const auto novo = q.returnedValue("ITEMSCOMBO_ID");
                 if (const auto* n = std::get_if<int64_t>(&novo))
-                    usados.push_back(*n);
+                    linhas.push_back({*n, item.NomeCampo, item.Caption, item.CteLegenda, item.Descricao, item.Ativo, true});
             }
         } catch (const std::exception& e) {
             std::cerr << "ITEMSCOMBO: " << e.what() << '\n';
