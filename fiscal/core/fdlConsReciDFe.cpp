@@ -7,7 +7,7 @@ TConsReciDFe::TConsReciDFe(const std::string& aVersao, const std::string& aNameS
     : versao_(aVersao), nameSpace_(aNameSpace), tagGrupoMsg_(atagGrupoMsg) {}
 
 bool TConsReciDFe::GerarXML() {
-    Gerador.ArquivoFormatoXML.clear();
+    Gerador.LimparArquivo();
     Gerador.wGrupo("consReci" + tagGrupoMsg_ + " " + nameSpace_ + " versao=\"" + versao_ + "\"");
     Gerador.wCampo(TdfeTipoCampo::tcStr, "BP03", "tpAmb", 1, 1, 1, TpAmbToStr(tpAmb), "Identificação do Ambiente");
     Gerador.wCampo(TdfeTipoCampo::tcEsp, "BP04", "nRec", 15, 15, 1, nRec, "Numero do recibo");

@@ -23,6 +23,9 @@ TEST(FiscConsReci, PedidoValidaNoSchemaEAlertaReciboCurto) {
     c.nRec = "123";
     EXPECT_FALSE(c.GerarXML());
     EXPECT_NE(c.Gerador.ListaDeAlertas.back().find("nRec"), std::string::npos);
+    // Each request starts clean.
+    c.nRec = "351000012345678";
+    EXPECT_TRUE(c.GerarXML());
 }
 
 namespace {
