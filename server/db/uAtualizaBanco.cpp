@@ -181,6 +181,9 @@ void CriaBancoBase(fb::Attachment& banco)
 
 ResultadoAtualizacao AtualizaBanco(fb::Attachment& banco, const std::filesystem::path& scriptFdb)
 {
+    // At most one upgrade at a time in the process.
+    static std::mutex trava;
+    std::lock_guard guarda(trava);
     ResultadoAtualizacao r;
     r.sucesso = true;
 

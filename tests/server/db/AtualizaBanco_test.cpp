@@ -215,4 +215,36 @@ TEST_F(AtualizaBancoTest, CentroDeCustoEHistoricoPassamAosTitulos)
     EXPECT_EQ(Int(*banco, "SELECT COUNT(*) FROM TITULO WHERE TITULO_ID = 3 AND CENTRO_CUSTO_ID IS NULL AND HIST_PAD_ID = 9"), 1);
 }
 
+
+TEST_F(AtualizaBancoTest, BancoAntigoPassaPorTodasAsMigracoes)
+{
+    // An old database at 1.09 with data each migration works on.
+    Exec(*banco, "DELETE FROM ITEMSCOMBO WHERE NOMECAMPO = 'Tipo_Endereco'");
+    const auto cliente = idItem("TipoCadastro_Cliente", "Cliente");
+    Exec(*banco, "INSERT INTO EMPRESAS (EMPRESAS_ID, NOME, ENDERECO) VALUES (1, 'E', 'Rua da Empresa')");
+    Exec(*banco, "INSERT INTO CLIENTES (CLIENTES_ID, EMPRESAS_ID, TIPOCADASTRO_ID, STATUS, BAIRRO) VALUES (1, 1, "
+                     + std::to_string(cliente) + ", 'N', 'Centro')");
+    Exec(*banco, "INSERT INTO COMBUSTIVEIS (COMBUSTIVEIS_ID) VALUES (1)");
+    Exec(*banco, "INSERT INTO CONHECIMENTO (CONHECIMENTO_ID) VALUES (1)");
+    Exec(*banco, "INSERT INTO CONHECIMENTO_NUM (CONHECIMENTO_NUM_ID, CONHECIMENTO_ID, FIN_EMISSAO) VALUES (1, 1, 62)");
+    Exec(*banco, "INSERT INTO TITULO (TITULO_ID) VALUES (1)");
+    Exec(*banco, "INSERT INTO TITULO_MOV (TITULO_MOV_ID, TITULO_ID) VALUES (1, 1)");
+    Exec(*banco, "INSERT INTO MOV_CONTABIL (MOV_CONTABIL_ID, TITULO_MOV_ID, CENTRO_CUSTO_ID, HIST_PAD_ID) VALUES (1, 1, 3, 4)");
+
+    std::vector<ScriptVersao> scripts = {{"1.09", ""}};
+    for (const char* v : {"1.10", "1.11", "1.49", "1.54", "1.60", "1.69", "2.10", "2.11", "2.12"})
+        scripts.push_back({v, std::string("CREATE TABLE T_") + v[0] + v[2] + v[3] + " (X INTEGER);"});
+    auto r = roda("1.09", scripts);
+    EXPECT_TRUE(r.sucesso) << r.erro;
+    EXPECT_EQ(r.executadas.size(), 9u);
+    EXPECT_EQ(versao(), "2.12");
+    EXPECT_EQ(Int(*banco, "SELECT FINALIDADE_ID FROM CONHECIMENTO WHERE CONHECIMENTO_ID = 1"), 62);        // 1.10
+    EXPECT_EQ(Int(*banco, "SELECT ID_INTERNO FROM CLIENTES WHERE CLIENTES_ID = 1"), 1);                  // 1.49
+    EXPECT_EQ(Int(*banco, "SELECT ID_INTERNO FROM COMBUSTIVEIS WHERE COMBUSTIVEIS_ID = 1"), 2);          // 1.49, then 1.54
+    EXPECT_EQ(Str(*banco, "SELECT STATUS FROM CLIENTES WHERE CLIENTES_ID = 1"), "S");                    // 1.60
+    EXPECT_EQ(Int(*banco, "SELECT COUNT(*) FROM ENDERECO"), 2);                                          // 1.69
+    EXPECT_EQ(Int(*banco, "SELECT COUNT(*) FROM ITEMSCOMBO WHERE NOMECAMPO = 'Tipo_Endereco'"), 5);
+    EXPECT_EQ(Int(*banco, "SELECT CENTRO_CUSTO_ID + HIST_PAD_ID FROM TITULO WHERE TITULO_ID = 1"), 7);   // 2.11
+}
+
 } // namespace
