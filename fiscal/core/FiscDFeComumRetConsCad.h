@@ -28,6 +28,10 @@ public:
         itens_.push_back(std::make_unique<TInfCadCollectionItem>());
         return itens_.back().get();
     }
+    TInfCadCollectionItem* Add(std::unique_ptr<TInfCadCollectionItem> item) {
+        itens_.push_back(std::move(item));
+        return itens_.back().get();
+    }
     int Count() const { return static_cast<int>(itens_.size()); }
     TInfCadCollectionItem* Items(int i) const { return itens_.at(static_cast<size_t>(i)).get(); }
     void Clear() { itens_.clear(); }

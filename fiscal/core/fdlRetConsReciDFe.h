@@ -33,6 +33,10 @@ public:
         itens_.push_back(std::make_unique<TProtDFeCollectionItem>());
         return itens_.back().get();
     }
+    TProtDFeCollectionItem* Add(std::unique_ptr<TProtDFeCollectionItem> item) {
+        itens_.push_back(std::move(item));
+        return itens_.back().get();
+    }
     int Count() const { return static_cast<int>(itens_.size()); }
     TProtDFeCollectionItem* Items(int i) const { return itens_.at(static_cast<size_t>(i)).get(); }
     void Clear() { itens_.clear(); }
