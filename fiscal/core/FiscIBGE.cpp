@@ -32,6 +32,13 @@ std::string chaveNome(std::string_view nome)
 
 } // namespace
 
+TFiscIBGE::TFiscIBGE()
+{
+    chaves_.reserve(dados_ibge::kQuantidadeMunicipios);
+    for (std::size_t i = 0; i < dados_ibge::kQuantidadeMunicipios; ++i)
+        chaves_.push_back(chaveNome(dados_ibge::kMunicipios[i].Nome));
+}
+
 const TFiscIBGE& TFiscIBGE::Instancia()
 {
     static const TFiscIBGE instancia;
@@ -61,7 +68,7 @@ std::vector<TCidadeIBGE> TFiscIBGE::BuscarPorNome(std::string_view cidade, std::
     for (std::size_t i = 0; i < dados_ibge::kQuantidadeMunicipios; ++i) {
         const auto& m = dados_ibge::kMunicipios[i];
         if (m.Codigo / 100000 != codUF) continue;
-        std::string nome = chaveNome(m.Nome);
+        const std::string& nome = chaves_[i];
         if (nome == procurado) exatas.push_back(montar(m));
         else if (!exata && nome.find(procurado) != std::string::npos) contem.push_back(montar(m));
     }

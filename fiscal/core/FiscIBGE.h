@@ -47,7 +47,8 @@ public:
     std::size_t Count() const { return dados_ibge::kQuantidadeMunicipios; }
 
 private:
-    TFiscIBGE() = default;
+    TFiscIBGE();
+    std::vector<std::string> chaves_;  // names in comparison form, in table order
 };
 
 } // namespace fisc
