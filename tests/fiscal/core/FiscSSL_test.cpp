@@ -260,3 +260,18 @@ TEST_F(FiscSSL, AssinaturaEValidacaoEmVariasThreads) {
         th.join();
     EXPECT_EQ(falhas.load(), 0);
 }
+
+TEST_F(FiscSSL, SchemaEhCompiladoUmaVezEFicaEmCache) {
+    TempDir d("fisc-cache");
+    trandor::test::writeFile(d / "x.xsd",
+        "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:element name=\"x\" type=\"xs:int\"/></xs:schema>");
+    const std::string arq = (d / "x.xsd").string();
+    std::string msg;
+    EXPECT_TRUE(ValidarXmlSchema("<x>1</x>", arq, msg)) << msg;
+    std::filesystem::remove(d / "x.xsd");
+    EXPECT_TRUE(ValidarXmlSchema("<x>2</x>", arq, msg)) << msg;
+    EXPECT_FALSE(ValidarXmlSchema("<x>a</x>", arq, msg));
+    LimparCacheSchemas();
+    EXPECT_FALSE(ValidarXmlSchema("<x>1</x>", arq, msg));
+    EXPECT_NE(msg.find("x.xsd"), std::string::npos) << msg;
+}
