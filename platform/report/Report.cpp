@@ -410,6 +410,9 @@ struct Report::Engine : EvalContext {
 
     void runData(Band* d)
     {
+        // A data band switched off (by the template or the program) takes its
+        // header, footer, groups and details with it; visibleIf hides single rows.
+        if (!d->visible) return;
         ReportDataSource* src = nullptr;
         if (!d->dataset.empty()) {
             src = source(d->dataset);

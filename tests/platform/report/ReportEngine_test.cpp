@@ -453,3 +453,26 @@ TEST(ReportEngine, TextThatDoesNotFitStaysInsideItsObject)
         for (int x = 100; x < 700; ++x) inkBelow += qGray(img.pixel(x, y)) < 128;
     EXPECT_EQ(inkBelow, 0);
 }
+
+TEST(ReportEngine, SwitchedOffDataBandTakesItsHeaderAndFooterAlong)
+{
+    const std::string json = page(R"({"type":"masterData","name":"Veiculos","dataset":"T","height":5,
+        "objects":[{"name":"V","width":50,"height":5,"text":"Veiculo [T.ID]"}],
+        "details":[{"name":"SecaoConsumo","dataset":"T","height":5,"filter":"<T.ID> = 1",
+          "header":{"name":"TituloConsumo","height":5,"objects":[{"name":"TC","width":80,"height":5,"text":"CONSUMO DE COMBUSTÍVEL"}]},
+          "objects":[{"name":"C","width":50,"height":5,"visibleIf":"<T.C_STATUS> = 'A'","text":"Linha [T.ID]"}],
+          "footer":{"name":"Totais","height":5,"objects":[{"name":"TT","width":80,"height":5,"text":"Totais [COUNT()]"}]}}]})");
+    Report r;
+    r.loadFromJson(json);
+    r.setDataSource("T", titulos(1));
+    ASSERT_TRUE(r.prepare());
+    std::string on = preparedText(r.prepared(), 0);
+    EXPECT_NE(on.find("CONSUMO DE COMBUSTÍVEL"), std::string::npos);
+    EXPECT_NE(on.find("Totais 1"), std::string::npos);
+    r.find<Band>("SecaoConsumo")->visible = false;
+    ASSERT_TRUE(r.prepare());
+    std::string off = preparedText(r.prepared(), 0);
+    EXPECT_NE(off.find("Veiculo 1"), std::string::npos);
+    EXPECT_EQ(off.find("CONSUMO"), std::string::npos);
+    EXPECT_EQ(off.find("Totais"), std::string::npos);
+}
