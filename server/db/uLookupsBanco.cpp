@@ -342,7 +342,7 @@ bool VerificaID(fb::Transaction& tx, std::string_view tabela, std::string_view c
 
 ds::Dataset Paises(fb::Transaction& tx)
 {
-    return abre(tx, "SELECT * FROM PAISES ORDER BY NOME_PAIS");
+    return abre(tx, "SELECT * FROM PAISES ORDER BY NOME_PAIS COLLATE UNICODE");
 }
 
 ds::Dataset UnidadesFederais(fb::Transaction& tx)
@@ -350,13 +350,15 @@ ds::Dataset UnidadesFederais(fb::Transaction& tx)
     return abre(tx, "SELECT * FROM ESTADOS ORDER BY UF");
 }
 
+// Names are ordered as people read them ("Água Boa" among the A's), not by
+// their bytes.
 ds::Dataset Cidades(fb::Transaction& tx, int64_t ufId)
 {
     if (ufId <= 0)
         return abre(tx, "SELECT M.*, E.* FROM MUNICIPIOS M LEFT JOIN ESTADOS E ON E.ESTADOS_ID = M.ESTADOS_ID "
-                        "ORDER BY M.NOME_MUNICIPIO, E.NOME_UF");
+                        "ORDER BY M.NOME_MUNICIPIO COLLATE UNICODE, E.NOME_UF COLLATE UNICODE");
     return abre(tx, "SELECT M.*, E.* FROM MUNICIPIOS M LEFT JOIN ESTADOS E ON E.ESTADOS_ID = M.ESTADOS_ID "
-                    "WHERE M.ESTADOS_ID = :UF ORDER BY M.NOME_MUNICIPIO, E.NOME_UF",
+                    "WHERE M.ESTADOS_ID = :UF ORDER BY M.NOME_MUNICIPIO COLLATE UNICODE, E.NOME_UF COLLATE UNICODE",
                 {{"UF", ds::Value{ufId}}});
 }
 

@@ -191,6 +191,8 @@ TEST_F(LookupsBancoTest, GeografiaFaixasAmbienteELembretes)
     cidades.first();
     EXPECT_EQ(cidades.fieldByName("NOME_MUNICIPIO").asString(), "Aceguá");
     EXPECT_EQ(cidades.fieldByName("UF").asString(), "RS");
+    cidades.next();
+    EXPECT_EQ(cidades.fieldByName("NOME_MUNICIPIO").asString(), "Água Santa");   // among the A's
     EXPECT_EQ(Cidades(tx, 0).recordCount(), 5571);
     auto paises = Paises(tx);
     paises.first();
