@@ -136,6 +136,11 @@ TEST_F(FiscDFeSSLHttps, CertificadoPorNumeroDeSerieNaPastaEDadosDoCertificado) {
     porSerie.SetSenha(cliente->password);
     EXPECT_EQ(porSerie.CertCNPJ(), "12345678000195");
     EXPECT_EQ(porSerie.CertRazaoSocial(), "EMPRESA TESTE LTDA");
+    // The same certificate from its bytes (DadosPFX), as the INI keeps it.
+    TDFeSSL porDados;
+    porDados.SetDadosPFX(readFile(cliente->pfx));
+    porDados.SetSenha(cliente->password);
+    EXPECT_EQ(porDados.CertNumeroSerie(), cliente->serial);
     porSerie.SetSenha("trocada");
     EXPECT_FALSE(porSerie.CertificadoCarregado());
     EXPECT_THROW(porSerie.CarregarCertificado(), EFiscSSLException);
