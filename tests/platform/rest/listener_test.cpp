@@ -354,3 +354,44 @@ TEST(ListenerRestart, StopThenStartAgainOnTheSamePort)
 }
 
 } // namespace
+
+#include "tests/support/TempDir.h"
+
+namespace {
+
+TEST(ListenerTls, ServesHttpsWithThePemFilesAndRefusesPlainHttp)
+{
+    trandor::test::TempDir t;
+    const auto cert = t.path() / "cert.pem";
+    const auto key = t.path() / "key.pem";
+    std::string cmd = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
+                      "-addext subjectAltName=IP:127.0.0.1 -keyout '" + key.string() + "' -out '" +
+                      cert.string() + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    ListenerOptions opt;
+    opt.host = "127.0.0.1";
+    opt.tlsCertificate = cert.string();
+    opt.tlsKey = key.string();
+    HttpListener l(opt, [](const HttpRequest& q, HttpResponse& r) { r.body = "seguro " + q.path; });
+    int porta = l.start();
+
+    httplib::SSLClient c("127.0.0.1", porta);
+    c.set_ca_cert_path(cert.string().c_str());
+    c.enable_server_certificate_verification(true);
+    auto r = c.Get("/x");
+    ASSERT_TRUE(r) << httplib::to_string(r.error());
+    EXPECT_EQ(r->body, "seguro /x");
+
+    httplib::Client plano("127.0.0.1", porta);
+    plano.set_read_timeout(3, 0);
+    auto p = plano.Get("/x");
+    EXPECT_FALSE(p && p->status == 200);
+    l.stop();
+
+    ListenerOptions ruim = opt;
+    ruim.tlsKey = cert.string();   // not a key
+    HttpListener l2(ruim, [](const HttpRequest&, HttpResponse&) {});
+    EXPECT_THROW(l2.start(), std::runtime_error);
+}
+
+} // namespace

@@ -1,0 +1,143 @@
+// The trandor-server program itself: first start on an empty home folder,
+// the REST account it writes, answers over HTTP, a clean stop on SIGTERM,
+// and a start refused by an incomplete BD.ini.
+#include "common/IniFile.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+namespace fs = std::filesystem;
+using trandor::test::TempDir;
+
+namespace {
+
+const fs::path kPrograma = fs::path(TRANDOR_BINARY_DIR) / "server" / "app" / "trandor-server";
+
+int portaLivre()
+{
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t n = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
+    ::close(fd);
+    return ntohs(a.sin_port);
+}
+
+// Starts the program with its stderr in `saida`; answers the pid.
+pid_t executa(const std::vector<std::string>& args, const fs::path& saida)
+{
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        int fd = ::open(saida.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(fd, 2);
+        ::dup2(fd, 1);
+        std::vector<char*> argv;
+        std::string prog = kPrograma.string();
+        argv.push_back(prog.data());
+        std::vector<std::string> copia = args;
+        for (auto& a : copia)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(prog.c_str(), argv.data());
+        ::_exit(127);
+    }
+    return pid;
+}
+
+int espera(pid_t pid, int segundos)
+{
+    for (int i = 0; i < segundos * 20; ++i) {
+        int st = 0;
+        if (::waitpid(pid, &st, WNOHANG) == pid)
+            return WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+TEST(TrandorServer, FirstStartOnAnEmptyHome)
+{
+    ASSERT_TRUE(fs::exists(kPrograma)) << kPrograma;
+    TempDir t;
+    fs::path home = t.path() / "vazia";
+    fs::create_directories(home);
+    int porta = portaLivre();
+    pid_t pid = executa({"--home", home.string(), "--port", std::to_string(porta)}, t.path() / "saida.txt");
+
+    httplib::Client aberto("127.0.0.1", porta);
+    bool respondeu = false;
+    for (int i = 0; i < 600 && !respondeu; ++i) {
+        auto r = aberto.Get("/");
+        respondeu = r && r->status == 200;
+        if (!respondeu)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_TRUE(respondeu) << trandor::test::readFile(t.path() / "saida.txt");
+
+    trandor::IniFile ini(home / "BD.ini");
+    EXPECT_EQ(ini.ReadString("DADOS", "PORTA"), "2210");
+    EXPECT_EQ(ini.ReadString("DADOS", "LOCAL"), (home / "dados" / "TRANDOR.FDB").string());
+    const std::string usuario = ini.ReadString("DADOS", "REST_USUARIO");
+    const std::string senha = ini.ReadString("DADOS", "REST_SENHA");
+    ASSERT_FALSE(senha.empty());
+    struct stat st{};
+    ::stat((home / "BD.ini").c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_TRUE(fs::exists(home / "dados" / "TRANDOR.FDB"));
+    EXPECT_TRUE(fs::is_directory(home / "Temporários"));
+
+    httplib::Client c("127.0.0.1", porta);
+    c.set_url_encode(false);
+    c.set_basic_auth(usuario.c_str(), senha.c_str());
+    auto eco = c.Get("/datasnap/rest/TfServerMethods/EchoString/ol%C3%A1");
+    ASSERT_TRUE(eco);
+    EXPECT_EQ(eco->body, "\"ol\\u00e1\"");
+    auto rev = c.Get("/datasnap/rest/TfSMClientes/ReverseString/abc");
+    ASSERT_TRUE(rev);
+    EXPECT_EQ(rev->body, "\"cba\"");
+    auto sem = aberto.Get("/datasnap/rest/TfSMClientes/ReverseString/abc");
+    ASSERT_TRUE(sem);
+    EXPECT_EQ(sem->status, 401);
+
+    ::kill(pid, SIGTERM);
+    EXPECT_EQ(espera(pid, 30), 0);
+    // The password is written to BD.ini only: never to the output or the log.
+    EXPECT_EQ(trandor::test::readFile(t.path() / "saida.txt").find(senha), std::string::npos);
+    EXPECT_EQ(trandor::test::readFile(home / "trandor-server.log").find(senha), std::string::npos);
+}
+
+TEST(TrandorServer, IncompleteBdIniStopsTheStart)
+{
+    struct Caso {
+        const char* ini;
+        const char* msg;
+    } casos[] = {{"[DADOS]\r\nLOCAL=/tmp/x.fdb\r\n", "Porta não informada"},
+                 {"[DADOS]\r\nPORTA=2210\r\n", "Diretorio de Banco de Dados nao informado"}};
+    for (const auto& c : casos) {
+        TempDir t;
+        trandor::test::writeFile(t.path() / "BD.ini", c.ini);
+        pid_t pid = executa({"--home", t.path().string()}, t.path() / "saida.txt");
+        EXPECT_NE(espera(pid, 30), 0);
+        EXPECT_NE(trandor::test::readFile(t.path() / "saida.txt").find(c.msg), std::string::npos) << c.msg;
+    }
+}
+
+} // namespace
