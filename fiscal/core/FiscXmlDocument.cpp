@@ -367,6 +367,14 @@ void TFiscXmlDocument::LoadFromFile(const std::string& arquivo) {
     LoadFromXml(ss.str());
 }
 
+void TFiscXmlDocument::LoadFromStream(std::istream& stream) {
+    std::ostringstream ss;
+    ss << stream.rdbuf();
+    LoadFromXml(ss.str());
+}
+
+void TFiscXmlDocument::SaveToStream(std::ostream& stream) const { stream << Xml(); }
+
 std::string TFiscXmlDocument::Xml() const {
     xmlBufferPtr b = xmlBufferCreate();
     xmlSaveCtxtPtr ctx = xmlSaveToBuffer(b, "UTF-8", SaveOptions);

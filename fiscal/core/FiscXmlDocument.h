@@ -5,6 +5,7 @@
 // DTDs, entities or network access.
 #pragma once
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -176,7 +177,10 @@ public:
 
     void LoadFromXml(const std::string& xml);
     void LoadFromFile(const std::string& arquivo);
+    // The stream's whole content.
+    void LoadFromStream(std::istream& stream);
     void SaveToFile(const std::string& arquivo) const;
+    void SaveToStream(std::ostream& stream) const;
     std::string Xml() const;
     std::string Name() const;
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 using namespace fisc;
 
 TEST(FiscXmlDocument, PrefixoDeNamespaceSoSomeNaBuscaPorNomeLocal) {
@@ -118,6 +120,18 @@ TEST(FiscXmlDocument, MontarSalvarCdataERemover) {
     EXPECT_EQ(doc.Xml().find("Id="), std::string::npos);
     doc.Root()->Namespaces().Remove(doc.Root()->Namespaces()[0]);
     EXPECT_EQ(doc.Xml().find("urn:teste"), std::string::npos);
+}
+
+TEST(FiscXmlDocument, StreamsEArquivos) {
+    std::istringstream in("<r><a>1</a></r>");
+    TFiscXmlDocument doc;
+    doc.LoadFromStream(in);
+    EXPECT_EQ(doc.Name(), "r");
+    doc.SaveOptions = 32;
+    std::ostringstream out;
+    doc.SaveToStream(out);
+    EXPECT_NE(out.str().find("<r><a>1</a></r>"), std::string::npos) << out.str();
+    EXPECT_THROW(doc.LoadFromFile("/nao/existe.xml"), EFiscXmlException);
 }
 
 TEST(FiscXmlDocument, ErrosDoModelo) {
