@@ -149,8 +149,19 @@ private:
         return n;
     }
 
+    // Nesting limit: a pathological template must fail, not exhaust the stack.
+    struct Depth {
+        Parser& p;
+        explicit Depth(Parser& pp, size_t pos) : p(pp)
+        {
+            if (++p.depth_ > 200) Lexer::fail("expressão aninhada demais", pos);
+        }
+        ~Depth() { --p.depth_; }
+    };
+
     NodeP parseOr()
     {
+        Depth guard(*this, peek().pos);
         NodeP l = parseAnd();
         while (isWord("OR") || isWord("XOR")) {
             std::string op = upper(take().text);
@@ -195,6 +206,7 @@ private:
     }
     NodeP parseUnary()
     {
+        Depth guard(*this, peek().pos);
         if (isOp("-") || isWord("NOT")) {
             std::string op = upper(take().text);
             auto n = std::make_shared<ExprNode>();
@@ -309,6 +321,7 @@ private:
 
     std::vector<Token> t_;
     size_t p_ = 0;
+    int depth_ = 0;
     std::vector<std::shared_ptr<AggregateCall>>& aggs_;
 };
 

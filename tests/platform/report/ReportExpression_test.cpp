@@ -77,6 +77,9 @@ TEST(ReportExpression, ReportsFaultsWithoutCrashing)
     MapContext ctx;
     for (const char* bad : {"1 +", "'open", "(1 + 2", "Foo(", "1 $ 2", "<Dataset.", "SUM()"})
         EXPECT_THROW(Expression::parse(bad), ReportError) << bad;
+    EXPECT_THROW(Expression::parse(std::string(100000, '(') + "1" + std::string(100000, ')')), ReportError);
+    EXPECT_THROW(Expression::parse(std::string(100000, '-') + "1"), ReportError);
+    EXPECT_NO_THROW(Expression::parse(std::string(50, '(') + "1" + std::string(50, ')')));
     for (const char* bad : {"Desconhecida", "X.Y", "1 / 0", "NaoExiste(1)", "Copy('a')"})
         EXPECT_THROW(Expression::parse(bad).evaluate(ctx), ReportError) << bad;
 }

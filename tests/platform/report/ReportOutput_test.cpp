@@ -206,3 +206,22 @@ TEST(ReportOutputs, PrinterAndStreamCarryEveryPage)
     EXPECT_EQ(pdfPageCount(dir / "stream.pdf"), 2);
     EXPECT_NE(pdfPageText(dir / "stream.pdf", 1).find("Cliente número 31"), std::string::npos);
 }
+
+TEST(ReportOutputs, LandscapeAndCustomPagesKeepTheirSize)
+{
+    struct Case { const char* page; const char* size; };
+    const Case cases[] = {{R"({"size":"A4","orientation":"landscape"})", "842 x 595"},
+                          {R"({"size":"A4"})", "595 x 842"},
+                          {R"({"size":"Custom","width":100,"height":50})", "283 x 142"}};
+    auto dir = tempDir("pagesize");
+    for (const auto& c : cases) {
+        Report r;
+        r.loadFromJson(std::string(R"({"page":)") + c.page
+                       + R"(,"bands":[{"type":"title","height":5,"objects":[{"name":"M","width":30,"height":5,"text":"Folha"}]}]})");
+        ASSERT_TRUE(r.prepare());
+        auto pdf = dir / "folha.pdf";
+        exportPdf(r.prepared(), pdf);
+        std::string info = run("pdfinfo '" + pdf.string() + "'");
+        EXPECT_NE(info.find(std::string("Page size:       ") + c.size), std::string::npos) << c.page << "\n" << info;
+    }
+}
