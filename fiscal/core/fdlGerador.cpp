@@ -114,8 +114,8 @@ void TGerador::wGrupo(std::string_view TAG, std::string_view ID, bool Identar)
 {
     const bool fechamento = !TAG.empty() && TAG.front() == '/';
     std::string texto = fechamento ? "/" + Prefixo + std::string(TAG.substr(1)) : Prefixo + std::string(TAG);
-    // An empty element ("tag/") neither opens nor closes a level.
-    const bool vazio = !fechamento && !texto.empty() && texto.back() == '/';
+    // An empty element ("tag/") counts as an opening tag, as it always has:
+    // writers that use one list it in FIgnorarTagIdentacao to keep the indentation.
 
     gtNivel(ID);
 
@@ -131,7 +131,7 @@ void TGerador::wGrupo(std::string_view TAG, std::string_view ID, bool Identar)
             gtCampo(Trim(texto.substr(branco + 1, igual - branco - 1)), texto.substr(a1 + 1, a2 - a1 - 1));
     }
 
-    if (!vazio && !comecaComEntrada(texto, FIgnorarTagNivel)) {
+    if (!comecaComEntrada(texto, FIgnorarTagNivel)) {
         if (!fechamento) {
             tagNivel_ += "<" + texto + ">";
         } else {
@@ -153,7 +153,7 @@ void TGerador::wGrupo(std::string_view TAG, std::string_view ID, bool Identar)
     ArquivoFormatoXML += identacao() + "<" + texto + ">";
     if (Opcoes.IdentarXML) ArquivoFormatoXML += "\r\n";
 
-    if (!fechamento && !vazio && Identar) ++Opcoes.nivelIdentacao_;
+    if (!fechamento && Identar) ++Opcoes.nivelIdentacao_;
 }
 
 void TGerador::wCampo(TdfeTipoCampo Tipo, std::string_view ID, std::string_view TAG, int min, int max,

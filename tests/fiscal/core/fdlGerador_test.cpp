@@ -203,7 +203,6 @@ TEST(fdlGerador, LevelPathIndentationAndPrefix)
     EXPECT_EQ(g.TagNivel(), "<det nItem=\"1\"><prod>");
     g.wCampo(T::tcStr, "#9", "x", 1, 2, 1, "");
     g.wGrupo("/prod");
-    g.wGrupo("vazio/");
     g.wGrupo("/det");
     EXPECT_EQ(g.TagNivel(), "");
     g.wGrupo("/infCte");
@@ -216,7 +215,6 @@ TEST(fdlGerador, LevelPathIndentationAndPrefix)
               "         <prod>\r\n"
               "            <x/>\r\n"
               "         </prod>\r\n"
-              "         <vazio/>\r\n"
               "      </det>\r\n"
               "   </infCte>\r\n"
               "</CTe>\r\n");
@@ -228,6 +226,23 @@ TEST(fdlGerador, LevelPathIndentationAndPrefix)
     p.wCampo(T::tcStr, "", "b", 0, 9, 1, "1");
     p.wGrupo("/a");
     EXPECT_EQ(p.ArquivoFormatoXML, "<ns:a><ns:b>1</ns:b></ns:a>");
+}
+
+// Empty elements open a level like any opening tag; a writer that uses them
+// lists them (and the closing tags after them) in FIgnorarTagIdentacao, as
+// the signature writer does, to keep the indentation.
+TEST(fdlGerador, EmptyElementsAndIgnoredIndentation)
+{
+    TGerador g;
+    g.Opcoes.IdentarXML = true;
+    g.Opcoes.TamanhoIdentacao = 1;
+    g.FIgnorarTagIdentacao = "Y/|/A";
+    g.wGrupo("A");
+    g.wGrupo("X/");  // written inside A; the level rises after it
+    g.wGrupo("Y/");  // listed: one level up, back inside A
+    g.wGrupo("/A");  // listed: one more level down
+    EXPECT_EQ(g.ArquivoFormatoXML, "<A>\r\n <X/>\r\n <Y/>\r\n</A>\r\n");
+    EXPECT_EQ(g.Opcoes.NivelIdentacao(), 0);
 }
 
 TEST(fdlGerador, OnlyValidateAndCustomAlertTemplate)
