@@ -665,7 +665,7 @@ void Dataset::setIndexFieldNames(std::string_view names)
     d.indexNames = std::string(names);
     d.indexStale = true;
     try {
-        d.resolveIndex();
+        if (!d.defs.empty()) d.resolveIndex();   // a table without fields yet checks it when it gets them
     } catch (...) {
         d.indexNames = old;
         d.indexStale = true;

@@ -346,6 +346,14 @@ TEST(Dataset, TextsOrderWithoutCaseAndAccents)
     EXPECT_EQ(ids(ds), "2,4,5,3,8,7,6,1");
 }
 
+TEST(Dataset, IndexSetBeforeTheFieldsAppliesOnceTheyCome)
+{
+    Dataset ds;
+    ds.setIndexFieldNames("ID:D");
+    fill(ds);
+    EXPECT_EQ(ids(ds), "3,2,1");
+}
+
 TEST(Dataset, IndexKeepsTheCursorOnItsRow)
 {
     Dataset ds;
