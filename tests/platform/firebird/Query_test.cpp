@@ -326,17 +326,23 @@ TEST_F(QueryTest, ALockedRowFailsAfterTheLockTimeout)
     auto other = Attachment::open(params);
     Transaction first(*att);
     Query(first, "UPDATE TIPOS SET NOME = 'b' WHERE TIPOS_ID = 1").execute();
-    Transaction second(*other, {.lockTimeoutSeconds = 1});
-    Query upd(second, "UPDATE TIPOS SET NOME = 'c' WHERE TIPOS_ID = :ID");
-    upd.setInteger("ID", 1);
-    try {
-        upd.execute();
-        FAIL() << "no lock conflict";
-    } catch (const FirebirdError& e) {
-        EXPECT_TRUE(e.isLockConflict()) << e.what();
-        EXPECT_NE(std::string(e.what()).find("update conflicts with concurrent update"), std::string::npos);
-        EXPECT_EQ(e.sql(), "UPDATE TIPOS SET NOME = 'c' WHERE TIPOS_ID = :ID");
+    // Waiting one second, or not at all: both end in a lock conflict.
+    for (int timeout : {1, 0}) {
+        Transaction second(*other, {.lockTimeoutSeconds = timeout});
+        Query upd(second, "UPDATE TIPOS SET NOME = 'c' WHERE TIPOS_ID = :ID");
+        upd.setInteger("ID", 1);
+        try {
+            upd.execute();
+            FAIL() << "no lock conflict";
+        } catch (const FirebirdError& e) {
+            EXPECT_TRUE(e.isLockConflict()) << e.what();
+            EXPECT_NE(std::string(e.what()).find("update conflicts with concurrent update"), std::string::npos);
+            EXPECT_EQ(e.sql(), "UPDATE TIPOS SET NOME = 'c' WHERE TIPOS_ID = :ID");
+        }
     }
+    // A read-only transaction refuses to write.
+    Transaction reader(*other, {.readOnly = true});
+    EXPECT_THROW(Query(reader, "INSERT INTO TIPOS (NOME) VALUES ('r')").execute(), FirebirdError);
 }
 
 TEST_F(QueryTest, ErrorsCarryFirebirdsMessageCodesAndRedactedParameters)
