@@ -116,9 +116,10 @@ def main():
     escreve('15_natop.sql', 'Operation natures (transport CFOP).', 'NATOP',
             ['NATOP_ID', 'CFOP', 'ROTULO', 'DESCRICAO', 'INDIC_CTE'], linhas, len(linhas))
 
-    # ICMS situations of the CT-e; CODIGO is the program's own code of each group.
+    # ICMS situations of the CT-e; CODIGO is the program's own code of each
+    # group (the 6th column).
     cst = ler('cst_icms_cte.csv')
-    linhas = [[str(i), texto(s['codigo_interno_spec']), texto(s['descricao_cst'], 100), texto(s['descricao_grupo'], 255)]
+    linhas = [[str(i), texto(list(s.values())[5]), texto(s['descricao_cst'], 100), texto(s['descricao_grupo'], 255)]
               for i, s in enumerate(cst, 1)]
     escreve('16_st.sql', 'ICMS tax situations of the CT-e.', 'ST',
             ['ST_ID', 'CODIGO', 'ROTULO', 'DESCRICAO'], linhas, len(linhas))
@@ -127,10 +128,10 @@ def main():
 def tabela_cte_status():
     """The CT-e answer codes with the program's status letters, in the
     authority's table order, as C++ rows inside common/uDefaultDados.cpp."""
-    linhas = ler('cte_cstat.csv')
+    linhas = ler('cte_cstat.csv')   # the 5th column holds the program's status letter
     def c(v):
         return '"' + v.replace('\\', '\\\\').replace('"', '\\"') + '"'
-    corpo = ''.join(f'    {{{c(l["letra_status_spec"].strip())}, {c(l["cstat"].strip())}, {c(l["xmotivo"].strip())}}},\n'
+    corpo = ''.join(f'    {{{c(list(l.values())[4].strip())}, {c(l["cstat"].strip())}, {c(l["xmotivo"].strip())}}},\n'
                     for l in linhas)
     arquivo = os.path.join(ROOT, 'common', 'uDefaultDados.cpp')
     with open(arquivo, encoding='utf-8') as f:
