@@ -14,6 +14,7 @@
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 
 namespace platform::report {
@@ -59,8 +60,19 @@ std::vector<Line> reportLines(const PreparedReport& r)
     return out;
 }
 
-std::string csvField(const std::string& s)
+// A spreadsheet must not take a printed text for a formula: texts starting
+// with = + - @ (other than plain numbers and money) get a leading apostrophe.
+std::string neutralised(const std::string& s)
 {
+    if (s.empty() || std::string("=+-@\t\r").find(s[0]) == std::string::npos) return s;
+    static const std::regex number(R"(^[+-]?(R\$ )?[0-9][0-9.,]*$)");
+    if (std::regex_match(s, number)) return s;
+    return "'" + s;
+}
+
+std::string csvField(const std::string& raw)
+{
+    std::string s = neutralised(raw);
     if (s.find_first_of(";\"\r\n") == std::string::npos) return s;
     std::string q = "\"";
     for (char c : s) {

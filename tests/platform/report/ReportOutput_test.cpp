@@ -225,3 +225,20 @@ TEST(ReportOutputs, LandscapeAndCustomPagesKeepTheirSize)
         EXPECT_NE(info.find(std::string("Page size:       ") + c.size), std::string::npos) << c.page << "\n" << info;
     }
 }
+
+TEST(ReportExports, CsvNeverHandsAFormulaToTheSpreadsheet)
+{
+    Report r;
+    r.loadFromJson(R"({"bands":[{"type":"masterData","name":"M","dataset":"T","height":5,"objects":[
+        {"name":"A","width":50,"height":5,"text":"[T.TEXTO]"},{"name":"B","left":60,"width":50,"height":5,"text":"fim"}]}]})");
+    r.setDataSource("T", std::make_shared<TableSource>(std::vector<std::string>{"TEXTO"},
+        std::vector<std::vector<Value>>{{std::string("=HYPERLINK(\"http://x\")")}, {std::string("@SUM(A1)")},
+                                        {std::string("-R$ 0,50")}, {std::string("+55 11 5555-0000")},
+                                        {std::string("-12,5")}, {std::string("Ana; \"Bia\"")}}));
+    ASSERT_TRUE(r.prepare());
+    auto file = exportByExtension(r.prepared(), tempDir("csv"), "Lista", ".csv")[0];
+    std::string csv = readFile(file);
+    for (const char* line : {"\"'=HYPERLINK(\"\"http://x\"\")\";fim\r\n", "'@SUM(A1);fim\r\n", "-R$ 0,50;fim\r\n",
+                             "'+55 11 5555-0000;fim\r\n", "-12,5;fim\r\n", "\"Ana; \"\"Bia\"\"\";fim\r\n"})
+        EXPECT_NE(csv.find(line), std::string::npos) << line << "\n" << csv;
+}
