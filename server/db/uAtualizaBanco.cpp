@@ -225,8 +225,9 @@ ResultadoAtualizacao AtualizaBanco(fb::Attachment& banco, const std::filesystem:
         return r;
     }
     std::size_t atual = scripts.size();
+    r.versao = trimmed(r.versao);
     for (std::size_t i = 0; i < scripts.size(); ++i)
-        if (scripts[i].versao == r.versao) {
+        if (trimmed(scripts[i].versao) == r.versao) {
             atual = i;
             break;
         }
