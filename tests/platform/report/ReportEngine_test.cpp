@@ -476,3 +476,21 @@ TEST(ReportEngine, SwitchedOffDataBandTakesItsHeaderAndFooterAlong)
     EXPECT_EQ(off.find("CONSUMO"), std::string::npos);
     EXPECT_EQ(off.find("Totais"), std::string::npos);
 }
+
+TEST(ReportEngine, BarChartOfTheWholeReportInTheSummary)
+{
+    Report r;
+    r.loadFromJson(page(R"J({"type":"masterData","name":"M","dataset":"T","height":0},
+        {"type":"summary","height":80,"objects":[{"name":"Barras","type":"chart","kind":"bar","source":"M","width":150,"height":75,
+           "title":"Média de Consumo","label":"'Abast. ' + IntToStr(<T.ID>)","value":"<T.VALOR>"}]})J"));
+    r.setDataSource("T", titulos(4));
+    ASSERT_TRUE(r.prepare());
+    const PreparedItem* bars = item(r.prepared(), "Barras");
+    ASSERT_TRUE(bars);
+    EXPECT_EQ(bars->chartPoints.size(), 4u);
+    auto pdf = tempDir("bars") / "barras.pdf";
+    exportPdf(r.prepared(), pdf);
+    std::string text = pdfText(pdf);
+    EXPECT_NE(text.find("Média de Consumo"), std::string::npos) << text;
+    EXPECT_NE(text.find("Abast. 3"), std::string::npos) << text;
+}
