@@ -98,6 +98,35 @@ bool CarregaDepartamentos(platform::firebird::Attachment& banco, std::string* er
     }
 }
 
+bool CarregaHistoricosPadrao(platform::firebird::Attachment& banco, int64_t empresa, std::string* erro)
+{
+    static const char* const kDescricoesLongas[] = {
+        "VALOR COMPRA CONFORME NF NR", "PAGAMENTO DE DUPLICATA NR", "RECEBIMENTO DUPLICATA NR",
+        "PAGAM. DESPESAS COMBUSTIVEIS CONFORME NF NR"};
+    platform::firebird::Transaction tx(banco);
+    try {
+        platform::firebird::Query existe(tx, "SELECT COUNT(*) FROM HIST_PAD WHERE EMPRESAS_ID = :EMP");
+        existe.setInteger("EMP", empresa);
+        auto d = existe.open();
+        d.first();
+        if (d.field(0).asInteger() > 0)
+            return true;
+        platform::firebird::Query q(tx, "INSERT INTO HIST_PAD (EMPRESAS_ID, HISTORICO, DESCRICAO) "
+                                        "VALUES (:EMP, :HISTORICO, :DESCRICAO)");
+        for (int i = 0; i < kQtdHistoricosPadrao; ++i) {
+            q.setInteger("EMP", empresa).setString("HISTORICO", kHistoricosPadrao[i]);
+            q.setString("DESCRICAO", i < 4 ? kDescricoesLongas[i] : kHistoricosPadrao[i]);
+            q.execute();
+        }
+        tx.commit();
+        return true;
+    } catch (const std::exception& e) {
+        tx.rollback();
+        informa(erro, e.what());
+        return false;
+    }
+}
+
 bool CarregaPlanoContas(platform::firebird::Attachment& banco, int64_t empresa, std::string* erro)
 {
     // 1. The groups.

@@ -1,6 +1,6 @@
 // Ready data a new installation or a new company loads on demand: the
-// default departments and the default account groups and chart of accounts
-// of a road-transport company. Each loader writes all its rows with one
+// default departments, standard histories, account groups and chart of
+// accounts of a road-transport company. Each loader writes all its rows with one
 // prepared insert inside a transaction of its own on the given attachment.
 #pragma once
 #include "platform/firebird/Attachment.h"
@@ -19,6 +19,10 @@ bool CarregaDepartamentos(platform::firebird::Attachment& banco, std::string* er
 // same company is refused by the groups' unique internal code.
 bool CarregaPlanoContas(platform::firebird::Attachment& banco, int64_t empresa, std::string* erro = nullptr);
 
+// Inserts the 248 default standard histories for the company; a company
+// that already has standard histories gets nothing and the answer is true.
+bool CarregaHistoricosPadrao(platform::firebird::Attachment& banco, int64_t empresa, std::string* erro = nullptr);
+
 // The level splitter of the loaders: answers the part of the working text
 // before its first point and removes it with the point; without a point,
 // answers the whole text and empties it; a blank text gives "".
@@ -32,5 +36,9 @@ struct ContaPadrao {
 };
 extern const ContaPadrao kPlanoContasPadrao[];
 extern const int kQtdPlanoContasPadrao;
+
+// The default standard histories (HISTORICO; the first four have a longer DESCRICAO).
+extern const char* const kHistoricosPadrao[];
+extern const int kQtdHistoricosPadrao;
 
 } // namespace trandor::serverdb

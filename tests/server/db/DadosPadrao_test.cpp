@@ -98,4 +98,20 @@ TEST(DadosPadrao, PlanoDeContasDaEmpresa)
                           "WHERE P.EMPRESAS_ID = 8 AND G.EMPRESAS_ID = 8"), 512);
 }
 
+
+TEST(DadosPadrao, HistoricosPadraoUmaVezPorEmpresa)
+{
+    trandor::test::TempDir dir("trandor-db-hist");
+    auto banco = trandor::test::CopiaBancoBase(dir.path());
+    EXPECT_EQ(kQtdHistoricosPadrao, 248);
+    EXPECT_TRUE(CarregaHistoricosPadrao(*banco, 3));
+    EXPECT_TRUE(CarregaHistoricosPadrao(*banco, 3));   // the company has histories: nothing written
+    EXPECT_EQ(Int(*banco, "SELECT COUNT(*) FROM HIST_PAD WHERE EMPRESAS_ID = 3"), 248);
+    EXPECT_EQ(Int(*banco, "SELECT COUNT(*) FROM HIST_PAD WHERE HISTORICO <> DESCRICAO"), 4);
+    EXPECT_EQ(Str(*banco, "SELECT FIRST 1 DESCRICAO FROM HIST_PAD ORDER BY HIST_PAD_ID"), "VALOR COMPRA CONFORME NF NR");
+    EXPECT_EQ(Str(*banco, "SELECT FIRST 1 HISTORICO FROM HIST_PAD ORDER BY HIST_PAD_ID DESC"), "PREST. SERVICOS DE TRANSPORTE/");
+    EXPECT_TRUE(CarregaHistoricosPadrao(*banco, 4));
+    EXPECT_EQ(Int(*banco, "SELECT COUNT(*) FROM HIST_PAD"), 496);
+}
+
 } // namespace
