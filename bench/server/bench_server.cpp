@@ -1,0 +1,239 @@
+// bench_server: the REST server under load on 127.0.0.1.
+//  (a) requests per second with 150 keep-alive connections (wrk) for the
+//      default page, TfServerMethods/EchoString and a one-row dataset read
+//      from the database; EchoString and the row as a ratio to the page;
+//      resident memory idle and at its highest under that load.
+//  (b) one list of 10,000 rows x 30 columns served as JSON, against isql-fb
+//      fetching the same rows into /dev/null (median of several runs each;
+//      goal: within 1.5x of the engine alone).
+// Other arguments (as tools/bench.sh passes) are ignored.
+#include "platform/dataset/JsonCodec.h"
+#include "platform/firebird/Query.h"
+#include "platform/firebird/Transaction.h"
+#include "platform/rest/BasicAuth.h"
+#include "server/core/uServerMethods.h"
+#include "tests/support/server/ServidorTeste.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <regex>
+#include <sstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+using platform::firebird::Query;
+
+namespace {
+
+constexpr int kLinhas = 10000;
+constexpr int kColunas = 30;
+
+class TfSMBench : public trandor::server::TfServerMethods {
+public:
+    trandor::server::JsonText Lista()
+    {
+        Query q(FDTransaction(), "SELECT * FROM BENCH_LINHAS ORDER BY ID");
+        auto ds = q.open();
+        return {platform::dataset::toJson(ds)};
+    }
+    trandor::server::JsonText Linha(int id)
+    {
+        Query q(FDTransaction(), "SELECT * FROM BENCH_LINHAS WHERE ID = :ID");
+        q.setInteger("ID", id);
+        auto ds = q.open();
+        return {platform::dataset::toJson(ds)};
+    }
+};
+const trandor::server::RegistraClasse<TfSMBench> classe("TfSMBench");
+const trandor::server::RegistraMetodos<TfSMBench> metodos("TfSMBench", [](auto& m) {
+    m("Lista", &TfSMBench::Lista);
+    m("Linha", &TfSMBench::Linha);
+});
+
+// 30 columns: id, 8 texts, 7 integers, 6 money, 4 dates, 2 timestamps, 2 decimals.
+std::string ddl()
+{
+    std::string s = "CREATE TABLE BENCH_LINHAS (ID INTEGER NOT NULL PRIMARY KEY";
+    for (int i = 1; i <= 8; ++i) s += ", TXT" + std::to_string(i) + " VARCHAR(60)";
+    for (int i = 1; i <= 7; ++i) s += ", INT" + std::to_string(i) + " INTEGER";
+    for (int i = 1; i <= 6; ++i) s += ", VAL" + std::to_string(i) + " D_MONEY";
+    for (int i = 1; i <= 4; ++i) s += ", DAT" + std::to_string(i) + " DATE";
+    for (int i = 1; i <= 2; ++i) s += ", MOM" + std::to_string(i) + " TIMESTAMP";
+    for (int i = 1; i <= 2; ++i) s += ", DEC" + std::to_string(i) + " NUMERIC(15,4)";
+    return s + ")";
+}
+
+void criaDados(platform::firebird::Attachment& banco)
+{
+    {
+        platform::firebird::Transaction tx(banco);
+        Query(tx, ddl()).execute();
+        tx.commit();
+    }
+    platform::firebird::Transaction tx(banco);
+    std::string sql = "INSERT INTO BENCH_LINHAS VALUES (?";
+    for (int i = 1; i < kColunas; ++i)
+        sql += ", ?";
+    sql += ")";
+    Query ins(tx, sql);
+    for (int r = 1; r <= kLinhas; ++r) {
+        int p = 0;
+        ins.set(p++, int64_t{r});
+        for (int i = 1; i <= 8; ++i) ins.set(p++, "Texto da coluna " + std::to_string(i) + " linha " + std::to_string(r));
+        for (int i = 1; i <= 7; ++i) ins.set(p++, int64_t{r * i});
+        for (int i = 1; i <= 6; ++i) ins.set(p++, trandor::Currency::fromRaw(int64_t{r} * 1234500 + i * 100));
+        for (int i = 1; i <= 4; ++i) ins.set(p++, trandor::Date{2020, 1 + i, 1 + r % 28});
+        for (int i = 1; i <= 2; ++i) ins.set(p++, trandor::DateTime{trandor::Date{2021, i, 1 + r % 28}, trandor::Time{10, r % 60, 5}});
+        for (int i = 1; i <= 2; ++i) ins.set(p++, trandor::Currency::fromRaw(int64_t{r} * 7 + i));
+        ins.execute();
+    }
+    tx.commit();
+}
+
+long rssKb()
+{
+    std::ifstream f("/proc/self/status");
+    std::string l;
+    while (std::getline(f, l))
+        if (l.rfind("VmRSS:", 0) == 0)
+            return std::stol(l.substr(6));
+    return 0;
+}
+
+double mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double segundos(std::chrono::steady_clock::time_point a)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count();
+}
+
+std::string executa(const std::string& cmd)
+{
+    std::string out;
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p)
+        return out;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
+        out.append(buf, n);
+    ::pclose(p);
+    return out;
+}
+
+struct ResultadoWrk {
+    double rps = 0;
+    long rssMaxKb = 0;
+};
+
+ResultadoWrk wrk(int porta, const std::string& caminho, const std::string& auth, int segundosCarga)
+{
+    std::atomic<bool> fim{false};
+    std::atomic<long> pico{rssKb()};
+    std::thread amostra([&] {
+        while (!fim) {
+            pico = std::max(pico.load(), rssKb());
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    });
+    std::string cmd = "wrk -t4 -c150 -d" + std::to_string(segundosCarga) + "s --latency" +
+                      (auth.empty() ? std::string() : " -H 'Authorization: " + auth + "'") + " http://127.0.0.1:" +
+                      std::to_string(porta) + caminho + " 2>&1";
+    std::string out = executa(cmd);
+    fim = true;
+    amostra.join();
+    ResultadoWrk r;
+    std::smatch m;
+    if (std::regex_search(out, m, std::regex("Requests/sec:\\s+([0-9.]+)")))
+        r.rps = std::stod(m[1]);
+    else
+        std::cerr << out << "\n";
+    if (out.find("Non-2xx") != std::string::npos)
+        std::cerr << "wrk: respostas de erro em " << caminho << "\n" << out << "\n";
+    r.rssMaxKb = pico;
+    return r;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // --escrita-assincrona: the bench database without forced writes, to see
+    // how much of the per-call cost is the engine's synchronous page writes.
+    bool assincrona = false;
+    for (int i = 1; i < argc; ++i)
+        assincrona = assincrona || std::string(argv[i]) == "--escrita-assincrona";
+    if (executa("command -v wrk").empty() || executa("command -v isql-fb").empty()) {
+        std::cerr << "bench_server: wrk e isql-fb são necessários\n";
+        return 1;
+    }
+    trandor::test::ServidorTeste::Opcoes o;
+    o.iniciar = false;
+    trandor::test::ServidorTeste srv(o);
+    {
+        auto b = srv.banco();
+        criaDados(*b);
+    }
+
+    if (assincrona)
+        executa("fbsvcmgr service_mgr -user SYSDBA action_properties dbname '" + srv.arquivoBanco().string() +
+                "' prp_write_mode prp_wm_async 2>&1");
+
+    // (b) the engine alone: isql-fb fetching every row into /dev/null.
+    const fs::path script = srv.home() / "bench.sql";
+    trandor::test::writeFile(script, "SET HEADING OFF;\nSELECT * FROM BENCH_LINHAS ORDER BY ID;\nQUIT;\n");
+    std::vector<double> tIsql;
+    for (int i = 0; i < 5; ++i) {
+        auto a = std::chrono::steady_clock::now();
+        executa("isql-fb -q -user SYSDBA -i '" + script.string() + "' '" + srv.arquivoBanco().string() +
+                "' > /dev/null 2>&1");
+        tIsql.push_back(segundos(a));
+    }
+
+    srv.inicia();
+    const long rssOcioso = rssKb();
+    auto cli = srv.cliente();
+    std::vector<double> tHttp;
+    size_t bytes = 0;
+    for (int i = 0; i < 5; ++i) {
+        auto a = std::chrono::steady_clock::now();
+        auto r = cli->Get("/datasnap/rest/TfSMBench/Lista");
+        tHttp.push_back(segundos(a));
+        if (!r || r->status != 200) {
+            std::cerr << "lista falhou\n";
+            return 1;
+        }
+        bytes = r->body.size();
+    }
+    const double isql = mediana(tIsql), http = mediana(tHttp);
+
+    // (a) 150 keep-alive connections.
+    const std::string auth = "Basic " + platform::rest::base64Encode(o.usuario + ":" + o.senha);
+    const int dur = 5;
+    auto pagina = wrk(srv.porta(), "/", "", dur);
+    auto eco = wrk(srv.porta(), "/datasnap/rest/TfServerMethods/EchoString/abc", auth, dur);
+    auto linha = wrk(srv.porta(), "/datasnap/rest/TfSMBench/Linha/5000", auth, dur);
+    const long rssCarga = std::max({pagina.rssMaxKb, eco.rssMaxKb, linha.rssMaxKb});
+
+    std::printf("bench_server (127.0.0.1, wrk -t4 -c150 -d%ds%s)\n", dur,
+                assincrona ? ", database without forced writes" : "");
+    std::printf("  (a) default page           %10.0f req/s\n", pagina.rps);
+    std::printf("      EchoString             %10.0f req/s  ratio to page %.2f\n", eco.rps,
+                pagina.rps > 0 ? eco.rps / pagina.rps : 0);
+    std::printf("      one-row dataset (db)   %10.0f req/s  ratio to page %.2f\n", linha.rps,
+                pagina.rps > 0 ? linha.rps / pagina.rps : 0);
+    std::printf("      resident memory        idle %ld KB, under load (peak) %ld KB\n", rssOcioso, rssCarga);
+    std::printf("  (b) list %d x %d as JSON   %.3f s (%zu bytes)\n", kLinhas, kColunas, http, bytes);
+    std::printf("      isql-fb to /dev/null   %.3f s\n", isql);
+    std::printf("      ratio server / engine  %.2f  (goal <= 1.50: %s)\n", http / isql,
+                http / isql <= 1.5 ? "met" : "NOT met");
+    return 0;
+}
