@@ -30,8 +30,8 @@
 // class's own RegistraClasse then takes its place.
 //
 // Static registrars live in static libraries: a program must link the
-// library whole (CMake: $<LINK_LIBRARY:WHOLE_ARCHIVE,trandor_server_core>,
-// which the target trandor_server_core_all does) or they are dropped.
+// library whole (the CMake target trandor_server_core_all does, with
+// --whole-archive) or they are dropped.
 #pragma once
 #include "platform/dataset/Dataset.h"
 #include "platform/rest/Dispatcher.h"
