@@ -4,6 +4,7 @@
 #include "tests/server/db/BancoTeste.h"
 
 #include "common/uDefaultDados.h"
+#include "platform/dataset/JsonCodec.h"
 #include "platform/firebird/Catalog.h"
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
@@ -166,6 +167,23 @@ TEST(PreparaBanco, BancoSemRegistroDeVersaoParaAPartida)
     p.database = (home / "VAZIO.FDB").string();
     fb::Attachment::create(p)->close();
     EXPECT_THROW(PrepararBanco(p, home / "Config"), std::runtime_error);
+}
+
+
+TEST(PreparaBanco, ColunasDeDinheiroViajamComoTexto)
+{
+    trandor::test::TempDir dir("trandor-db-dinheiro");
+    auto banco = trandor::test::CopiaBancoBase(dir.path());
+    Exec(*banco, "INSERT INTO PRECOS (PRECOS_ID, FRETE_PESO, DESP_ADICIONAL, PERC_GRIS) VALUES (1, 12.5, NULL, 0.35)");
+    Exec(*banco, "INSERT INTO ORDCOLETA (ORDCOLETA_ID) VALUES (1)");
+    Exec(*banco, "INSERT INTO ORDCOLETA_DET (ORDCOLETA_ID, VALOR_NF, VOLUMES) VALUES (1, 1000, 3)");
+    fb::Transaction tx(*banco, {.readOnly = true});
+    auto precos = fb::Query(tx, "SELECT FRETE_PESO, DESP_ADICIONAL, PERC_GRIS FROM PRECOS").open();
+    EXPECT_EQ(precos.fieldByName("FRETE_PESO").kind(), platform::dataset::FieldKind::Money);
+    EXPECT_EQ(precos.fieldByName("PERC_GRIS").kind(), platform::dataset::FieldKind::Bcd);
+    EXPECT_EQ(platform::dataset::toJson(precos), R"([{"FRETE_PESO":"12,50","DESP_ADICIONAL":"0,00","PERC_GRIS":0.35}])");
+    auto linhas = fb::Query(tx, "SELECT VALOR_NF, VOLUMES FROM ORDCOLETA_DET").open();
+    EXPECT_EQ(platform::dataset::toJson(linhas), R"([{"VALOR_NF":"1000,00","VOLUMES":3}])");
 }
 
 } // namespace
