@@ -286,8 +286,19 @@ void PrepararBanco(const fb::ConnectionParams& params, const std::filesystem::pa
 
         bool criado = false;
         auto banco = fb::Attachment::openOrCreate(params, &criado);
-        if (criado)
-            CriaBancoBase(*banco);
+        if (criado) {
+            try {
+                CriaBancoBase(*banco);
+            } catch (...) {
+                // A half-made database would stop every later start: the
+                // next start makes it again.
+                banco->close();
+                banco.reset();
+                std::error_code ec;
+                std::filesystem::remove(params.database, ec);
+                throw;
+            }
+        }
         auto r = AtualizaBanco(*banco, scriptFdb);
         if (!r.erro.empty())
             throw std::runtime_error(r.erro);
