@@ -242,7 +242,7 @@ std::string formatFloatMask(std::string_view mask, double value)
     while (static_cast<int>(ip.size()) < minInt) ip = "0" + ip;
     std::string r = thousands ? groupThousands(ip, '.') : ip;
     if (!fp.empty()) r += "," + fp;
-    if (r.empty()) r = "0";
+    if (r.empty()) r.assign(1, '0');
     bool zero = isZeroText(ip.empty() ? "0" : ip, fp);
     if (value < 0 && !useNegSection && !zero) r = "-" + r;
     return prefix + r + suffix;
