@@ -1,0 +1,165 @@
+#include "fiscal/cte/fdlProcCTe.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "fiscal/core/FiscTextoUtil.h"
+#include "fiscal/core/fdlLeitor.h"
+
+namespace fisc::cte {
+
+namespace {
+
+// The text after the first `ini` up to the first `fim` after it; empty when
+// `ini` is absent.
+std::string TextoEntre(const std::string& texto, std::string_view ini, std::string_view fim)
+{
+    std::size_t p = texto.find(ini);
+    if (p == std::string::npos) return {};
+    p += ini.size();
+    std::size_t q = texto.find(fim, p);
+    if (q == std::string::npos) return texto.substr(p);
+    return texto.substr(p, q - p);
+}
+
+std::string ChaveDoXml(const std::string& xml) { return Trim(TextoEntre(xml, "Id=\"CTe", "\"")); }
+
+bool LerArquivo(const std::string& caminho, std::string& texto)
+{
+    std::error_code ec;
+    if (caminho.empty() || !std::filesystem::is_regular_file(caminho, ec)) return false;
+    std::ifstream f(caminho, std::ios::binary);
+    std::ostringstream ss;
+    ss << f.rdbuf();
+    texto = ss.str();
+    return true;
+}
+
+std::string DataHoraSemFuso(const trandor::DateTime& dt)
+{
+    return dt.formatIso();
+}
+
+} // namespace
+
+bool TProcCTe::GerarXML()
+{
+    Gerador.ListaDeAlertas.clear();
+
+    if (XML_CTe.empty() && XML_prot.empty()) {
+        nProt.clear();
+        std::string documento;
+        if (!LerArquivo(PathCTe, documento))
+            Gerador.wAlerta("XR04", "CTe", "CTe", "Arquivo não encontrado");
+        chCTe = ChaveDoXml(documento);
+        if (chCTe.empty())
+            Gerador.wAlerta("XR01", "ID/CTe", "Numero da chave do CTe", "Nenhum valor informado");
+
+        std::string protocolo;
+        const bool semRecibo = PathRetConsReciCTe.empty();
+        const bool semSituacao = PathRetConsSitCTe.empty();
+        bool dasPropriedades = false;
+        if (semRecibo && semSituacao) {
+            if (!chCTe.empty() || !nProt.empty())
+                dasPropriedades = true;
+            else
+                Gerador.wAlerta("XR06", "RECIBO/SITUAÇÃO", "RECIBO/SITUAÇÃO", "Arquivo não encontrado");
+        } else if (!semRecibo) {
+            TLeitor leitor;
+            if (!std::filesystem::is_regular_file(PathRetConsReciCTe)) {
+                Gerador.wAlerta("XR06", "PROTOCOLO", "PROTOCOLO", "Arquivo não encontrado");
+            } else {
+                leitor.CarregarArquivo(PathRetConsReciCTe);
+                for (int i = 1;; ++i) {
+                    std::string grupo = leitor.rExtrai(1, "protCTe", "", i);
+                    if (grupo.empty()) break;
+                    if (leitor.rCampo(TdfeTipoCampo::tcStr, "chCTe").AsString() == chCTe)
+                        nProt = leitor.rCampo(TdfeTipoCampo::tcStr, "nProt").AsString();
+                    if (!Trim(nProt).empty()) {
+                        protocolo = grupo;
+                        Gerador.ListaDeAlertas.clear();
+                        break;
+                    }
+                    Gerador.wAlerta("XR01", "PROTOCOLO/CTe", "Numero do protocolo", "Nenhum valor informado");
+                }
+            }
+        } else {
+            std::string resposta;
+            if (!LerArquivo(PathRetConsSitCTe, resposta)) {
+                Gerador.wAlerta("XR06", "SITUAÇÃO", "SITUAÇÃO", "Arquivo não encontrado");
+            } else {
+                const std::string cStatTxt = Trim(TextoEntre(resposta, "<cStat>", "</cStat>"));
+                std::string fonte;
+                if (cStatTxt == "101") fonte = TextoEntre(resposta, "<infCanc", "</infCanc>");
+                if (fonte.empty()) fonte = TextoEntre(resposta, "<infProt", "</infProt>");
+                const std::string id = TextoEntre(fonte, "Id=\"", "\">");
+                protocolo = "<protCTe versao=\"" + Versao + "\">";
+                protocolo += id.empty() ? "<infProt>" : "<infProt Id=\"" + id + "\">";
+                for (const char* tag : {"tpAmb", "verAplic", "chCTe", "dhRecbto", "nProt", "digVal", "cStat",
+                                        "xMotivo"}) {
+                    const std::string t = tag;
+                    protocolo += "<" + t + ">" + TextoEntre(fonte, "<" + t + ">", "</" + t + ">") + "</" + t + ">";
+                }
+                protocolo += "</infProt>";
+                const std::string cMsgTxt = TextoEntre(fonte, "<cMsg>", "</cMsg>");
+                if (!cMsgTxt.empty())
+                    protocolo += "<infFisco><cMsg>" + cMsgTxt + "</cMsg><xMsg>" +
+                                 TextoEntre(fonte, "<xMsg>", "</xMsg>") + "</xMsg></infFisco>";
+                protocolo += "</protCTe>";
+            }
+        }
+
+        if (dasPropriedades) {
+            protocolo = "<protCTe versao=\"" + Versao + "\">";
+            protocolo += Id.empty() ? "<infProt>" : "<infProt Id=\"" + Id + "\">";
+            protocolo += "<tpAmb>" + TpAmbToStr(tpAmb) + "</tpAmb>";
+            protocolo += "<verAplic>" + verAplic + "</verAplic>";
+            protocolo += "<chCTe>" + chCTe + "</chCTe>";
+            protocolo += "<dhRecbto>" + DataHoraSemFuso(dhRecbto) + "</dhRecbto>";
+            protocolo += "<nProt>" + nProt + "</nProt>";
+            protocolo += "<digVal>" + digVal + "</digVal>";
+            protocolo += "<cStat>" + std::to_string(cStat) + "</cStat>";
+            protocolo += "<xMotivo>" + xMotivo + "</xMotivo>";
+            protocolo += "</infProt>";
+            if (cMsg > 0 || !xMsg.empty())
+                protocolo += "<infFisco><cMsg>" + std::to_string(cMsg) + "</cMsg><xMsg>" + xMsg + "</xMsg></infFisco>";
+            protocolo += "</protCTe>";
+        }
+        XML_CTe = documento;
+        XML_prot = protocolo;
+    }
+
+    if (Gerador.ListaDeAlertas.empty() && !XML_CTe.empty() && !XML_prot.empty()) {
+        chCTe = ChaveDoXml(XML_CTe);
+        int modelo = 57;
+        if (chCTe.size() >= 22) {
+            const std::string m = chCTe.substr(20, 2);
+            if (StrIsNumber(m)) modelo = std::stoi(m);
+        }
+        std::string raiz = "cteProc", doc = "CTe";
+        if (modelo == 64) {
+            raiz = "GTVeProc";
+            doc = "GTVe";
+        } else if (modelo == 67) {
+            raiz = "cteOSProc";
+            doc = "CTeOS";
+        }
+        Gerador.ArquivoFormatoXML.clear();
+        Gerador.wTexto("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+        Gerador.wTexto("<" + raiz + " versao=\"" + Versao + "\" xmlns=\"" + kNameSpaceCTe + "\">");
+        const std::string abre = "<" + doc + " xmlns";
+        const std::string fecha = "</" + doc + ">";
+        std::size_t ini = XML_CTe.find(abre);
+        if (ini != std::string::npos) {
+            std::size_t fim = XML_CTe.find(fecha, ini);
+            Gerador.wTexto(fim == std::string::npos ? XML_CTe.substr(ini)
+                                                    : XML_CTe.substr(ini, fim + fecha.size() - ini));
+        }
+        Gerador.wTexto(XML_prot);
+        Gerador.wTexto("</" + raiz + ">");
+    }
+    return Gerador.ListaDeAlertas.empty();
+}
+
+} // namespace fisc::cte

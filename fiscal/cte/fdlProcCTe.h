@@ -1,0 +1,44 @@
+// TProcCTe: the authority's authorisation protocol of one CT-e, CT-e OS or
+// GTV-e ("protCTe"), and the writer of the processed document that the
+// layout prescribes: the signed document and its protocol side by side in
+// "cteProc", "cteOSProc" or "GTVeProc". The two parts come ready made
+// (XML_CTe, XML_prot) or are assembled from the signed document's file and
+// a receipt or situation answer, or from the protocol fields.
+#pragma once
+#include <string>
+
+#include "common/DateTime.h"
+#include "fiscal/core/fdlConversao.h"
+#include "fiscal/core/fdlGerador.h"
+
+namespace fisc::cte {
+
+inline constexpr const char* kNameSpaceCTe = "http://www.portalfiscal.inf.br/cte";
+
+class TProcCTe {
+public:
+    TGerador Gerador;
+    std::string PathCTe;
+    std::string PathRetConsReciCTe;
+    std::string PathRetConsSitCTe;
+    TdfeTipoAmbiente tpAmb = TdfeTipoAmbiente::taProducao;
+    std::string verAplic;
+    std::string chCTe;
+    trandor::DateTime dhRecbto;
+    std::string nProt;
+    std::string digVal;
+    int cStat = 0;
+    std::string xMotivo;
+    std::string Id;
+    std::string Versao;
+    int cMsg = 0;
+    std::string xMsg;
+    std::string XML_CTe;
+    std::string XML_prot;
+
+    // Writes the processed document into Gerador.ArquivoFormatoXML; true when
+    // no alert was recorded. Nothing is written when an alert was.
+    bool GerarXML();
+};
+
+} // namespace fisc::cte
