@@ -3,24 +3,47 @@
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
 #include "server/db/uAtualizaBanco.h"
+#include "server/db/uScriptsBanco.h"
 
+#include <cstdio>
 #include <mutex>
+
+#include <unistd.h>
 
 namespace trandor::test {
 
 namespace fb = platform::firebird;
 
+// The baseline database is made once for every test program of the build
+// and kept under the build folder, named by a hash of the scripts; a change
+// in a script makes a new one.
 const std::filesystem::path& BancoBaseModelo()
 {
-    static TempDir dir("trandor-db-modelo");
-    static std::filesystem::path arquivo = dir / "modelo.fdb";
+    static std::filesystem::path arquivo;
     static std::once_flag once;
     std::call_once(once, [] {
+        std::string todos;
+        for (const auto& s : serverdb::ScriptsDoPrograma())
+            todos += s.versao + '\n' + s.script;
+        char nome[64];
+        std::snprintf(nome, sizeof nome, "banco-base-%016zx.fdb", std::hash<std::string>{}(todos));
+        const auto dir = std::filesystem::path(TRANDOR_BINARY_DIR) / "tests-cache";
+        std::filesystem::create_directories(dir);
+        arquivo = dir / nome;
+        if (std::filesystem::exists(arquivo))
+            return;
+        // Made under a name of its own, then renamed into place in one step,
+        // so a program running beside this one never copies a half-made file.
+        const auto temp = dir / (std::string(nome) + "." + std::to_string(::getpid()) + ".tmp");
+        std::filesystem::remove(temp);
         fb::ConnectionParams p;
-        p.database = arquivo.string();
-        auto att = fb::Attachment::create(p, {.forcedWrites = false});
-        serverdb::CriaBancoBase(*att);
-        att->close();
+        p.database = temp.string();
+        {
+            auto att = fb::Attachment::create(p, {.forcedWrites = false});
+            serverdb::CriaBancoBase(*att);
+            att->close();
+        }
+        std::filesystem::rename(temp, arquivo);
     });
     return arquivo;
 }
