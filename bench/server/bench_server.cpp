@@ -134,7 +134,7 @@ struct ResultadoWrk {
     long rssMaxKb = 0;
 };
 
-ResultadoWrk wrk(int porta, const std::string& caminho, const std::string& auth, int segundosCarga)
+ResultadoWrk wrk(int porta, const std::string& caminho, const std::string& auth, int segundosCarga, int conexoes)
 {
     std::atomic<bool> fim{false};
     std::atomic<long> pico{rssKb()};
@@ -144,7 +144,8 @@ ResultadoWrk wrk(int porta, const std::string& caminho, const std::string& auth,
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     });
-    std::string cmd = "wrk -t4 -c150 -d" + std::to_string(segundosCarga) + "s --latency" +
+    std::string cmd = "wrk -t" + std::to_string(std::min(4, conexoes)) + " -c" + std::to_string(conexoes) +
+                      " -d" + std::to_string(segundosCarga) + "s --latency" +
                       (auth.empty() ? std::string() : " -H 'Authorization: " + auth + "'") + " http://127.0.0.1:" +
                       std::to_string(porta) + caminho + " 2>&1";
     std::string out = executa(cmd);
@@ -168,9 +169,15 @@ int main(int argc, char** argv)
 {
     // --escrita-assincrona: the bench database without forced writes, to see
     // how much of the per-call cost is the engine's synchronous page writes.
+    // --conexoes N: another number of keep-alive connections than 150.
     bool assincrona = false;
-    for (int i = 1; i < argc; ++i)
-        assincrona = assincrona || std::string(argv[i]) == "--escrita-assincrona";
+    int conexoes = 150;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        assincrona = assincrona || a == "--escrita-assincrona";
+        if (a == "--conexoes" && i + 1 < argc)
+            conexoes = std::max(1, std::atoi(argv[++i]));
+    }
     if (executa("command -v wrk").empty() || executa("command -v isql-fb").empty()) {
         std::cerr << "bench_server: wrk e isql-fb são necessários\n";
         return 1;
@@ -218,12 +225,12 @@ int main(int argc, char** argv)
     // (a) 150 keep-alive connections.
     const std::string auth = "Basic " + platform::rest::base64Encode(o.usuario + ":" + o.senha);
     const int dur = 5;
-    auto pagina = wrk(srv.porta(), "/", "", dur);
-    auto eco = wrk(srv.porta(), "/datasnap/rest/TfServerMethods/EchoString/abc", auth, dur);
-    auto linha = wrk(srv.porta(), "/datasnap/rest/TfSMBench/Linha/5000", auth, dur);
+    auto pagina = wrk(srv.porta(), "/", "", dur, conexoes);
+    auto eco = wrk(srv.porta(), "/datasnap/rest/TfServerMethods/EchoString/abc", auth, dur, conexoes);
+    auto linha = wrk(srv.porta(), "/datasnap/rest/TfSMBench/Linha/5000", auth, dur, conexoes);
     const long rssCarga = std::max({pagina.rssMaxKb, eco.rssMaxKb, linha.rssMaxKb});
 
-    std::printf("bench_server (127.0.0.1, wrk -t4 -c150 -d%ds%s)\n", dur,
+    std::printf("bench_server (127.0.0.1, wrk -c%d -d%ds%s)\n", conexoes, dur,
                 assincrona ? ", database without forced writes" : "");
     std::printf("  (a) default page           %10.0f req/s\n", pagina.rps);
     std::printf("      EchoString             %10.0f req/s  ratio to page %.2f\n", eco.rps,

@@ -398,9 +398,8 @@ struct HttpListener::Impl {
                 return;
             HttpRequest req;
             int failure = 0;
-            bool gone = false;
             try {
-                if (!readRequest(s, req, gone))
+                if (!readRequest(s, req))
                     return;
             } catch (const ParseFailure& f) {
                 failure = f.status;
@@ -462,7 +461,7 @@ struct HttpListener::Impl {
     }
 
     // False when the peer closed or went silent before a request began.
-    bool readRequest(Stream& s, HttpRequest& req, bool& gone)
+    bool readRequest(Stream& s, HttpRequest& req)
     {
         const int rt = waitMs(opt.readTimeoutSeconds);
         std::string line;
@@ -551,7 +550,6 @@ struct HttpListener::Impl {
                     return false;
             }
         }
-        (void)gone;
         return true;
     }
 

@@ -1,0 +1,69 @@
+// The pieces of the database backup and restore that are not server
+// methods: the 7z archive of a backup (written and read in-process with
+// libarchive, in place of the archiver program), the restore that swaps a
+// fully restored copy in place of the database, and the time limits of
+// every outside step.
+#pragma once
+#include "platform/firebird/ConnectionParams.h"
+#include "platform/firebird/Services.h"
+
+#include <chrono>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+namespace trandor::server {
+
+// How long each outside step may take.
+struct PrazosBackup {
+    std::chrono::milliseconds espera{60000};        // another backup or restore to end
+    std::chrono::milliseconds conexoes{20000};      // calls in progress to give their connections back
+    std::chrono::milliseconds servico{1800000};     // the engine's backup or restore service
+    std::chrono::milliseconds arquivo{1800000};     // packing or unpacking the archive
+};
+PrazosBackup Prazos();
+void DefinePrazos(const PrazosBackup& prazos);
+
+using Prazo = std::chrono::steady_clock::time_point;
+inline Prazo PrazoDe(std::chrono::milliseconds duracao) { return std::chrono::steady_clock::now() + duracao; }
+
+// A step that ran past its time limit.
+class TempoEsgotado : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Packs `arquivo` into a new 7z archive `pacote` holding one entry named
+// after the file (no folder). Throws on failure; a half-written archive is removed.
+void Compacta7z(const std::filesystem::path& arquivo, const std::filesystem::path& pacote, Prazo prazo);
+
+enum class ResultadoDescompacta {
+    Ok,
+    PacoteInvalido,    // not a readable 7z archive (corrupt, truncated, another format)
+    EntradaAusente,    // a good archive without that entry
+};
+// Writes the entry named exactly `entrada` (a plain file name at the top of
+// the archive) of the 7z archive `pacote` to the new file `destino`. No
+// other entry is written anywhere, whatever its name. On any result but Ok
+// `destino` does not exist afterwards.
+ResultadoDescompacta Descompacta7z(const std::filesystem::path& pacote, const std::string& entrada,
+                                   const std::filesystem::path& destino, Prazo prazo);
+
+// Turns a service's progress handler into one that also stops the service
+// once the time limit has passed (checked at every progress line).
+platform::firebird::ServiceProgress ComPrazo(platform::firebird::ServiceProgress progresso, Prazo prazo);
+
+// Restores `fbk` over the database of `banco` so that a failed restore
+// leaves it as it was. A local database is restored into a new file beside
+// it, which then takes its place (the old file goes only after the new one
+// opened); a database on a Firebird server is first restored into a
+// scratch file with the embedded engine (`pastaTrabalho`) to prove the
+// backup, then over the live database. Every connection to the database
+// must be closed first. Throws with the service's message.
+void RestauraBanco(const platform::firebird::ConnectionParams& banco, const std::filesystem::path& fbk,
+                   const std::filesystem::path& pastaTrabalho, Prazo prazo);
+
+// Number of attachments to the database other than the caller's own.
+int OutrasConexoes(const platform::firebird::ConnectionParams& banco);
+
+} // namespace trandor::server

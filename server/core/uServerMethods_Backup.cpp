@@ -1,0 +1,326 @@
+// Backup and restore of the database, published by TfServerMethods.
+//
+// A backup runs the engine's backup service on the live database (the
+// service reads one consistent snapshot, so no copy of the open file is
+// made), packs the .fbk into a 7z archive "Bkp<dd_mm_yyyy_hh_nn>.mbk" in
+// Backups and records the day in DATA_ULT_BKP.ini.
+//
+// A restore takes a file name from the client, reduced to its bare name
+// inside Backups, unpacks the .fbk of an .mbk beside it under a scratch
+// name, drains the attachment pool (calls that arrive meanwhile wait for
+// their connection until the restore ends, or fail after the pool's
+// time-out), restores into a new file and swaps it in only when that
+// worked: a failed restore leaves the database as it was.
+//
+// One backup or restore runs at a time in the process.
+#include "server/core/uServerMethods.h"
+
+#include "server/core/ContextoServidor.h"
+#include "server/core/LogServidor.h"
+#include "server/core/uBackup.h"
+
+#include "common/DateTime.h"
+#include "common/IniFile.h"
+
+#include <algorithm>
+#include <ctime>
+#include <mutex>
+#include <optional>
+
+namespace fs = std::filesystem;
+
+namespace trandor::server {
+
+namespace {
+
+constexpr const char* kMsgErroRestauracao =
+    "Ocorreu um erro ao restaurar o bkp\r\nContate a Quorvel Sistemas para resolver esta questão\r";
+constexpr const char* kMsgSucessoRestauracao = "Backup restaurado com sucesso";
+constexpr const char* kMsgNaoEncontrado = "Arquivo de Backup não encontrado";
+constexpr const char* kMsgNaoDescompactado = "Arquivo não pode ser descompactado";
+constexpr const char* kMsgConexoesFechadas = "As conexões de banco não puderam ser fechadas";
+constexpr const char* kMsgConexoesAbertas = "As conexões de banco não puderam ser abertas";
+constexpr const char* kArqDataUltBkp = "DATA_ULT_BKP.ini";
+
+// The last progress line of the backup service, shared by every call.
+std::mutex g_msg;
+std::string g_ultimaMsg;
+
+void defineMsg(const std::string& linha)
+{
+    std::lock_guard lk(g_msg);
+    g_ultimaMsg = linha;
+}
+
+// One backup or restore at a time.
+std::timed_mutex g_operacao;
+
+std::string doisDigitos(int v)
+{
+    return v < 10 ? "0" + std::to_string(v) : std::to_string(v);
+}
+
+// "Bkp" + DD_MM_YYYY_HH_NN
+std::string nomeBackup(const trandor::DateTime& t)
+{
+    return "Bkp" + doisDigitos(t.date.day) + "_" + doisDigitos(t.date.month) + "_" + std::to_string(t.date.year) +
+           "_" + doisDigitos(t.time.hour) + "_" + doisDigitos(t.time.minute);
+}
+
+bool terminaCom(const std::string& s, std::string_view fim)
+{
+    return s.size() >= fim.size() && s.compare(s.size() - fim.size(), fim.size(), fim) == 0;
+}
+
+// The last component of a name sent by the client, whichever separator it used.
+std::string nomeBase(const std::string& nome)
+{
+    auto pos = nome.find_last_of("/\\");
+    return pos == std::string::npos ? nome : nome.substr(pos + 1);
+}
+
+bool arquivoComum(const fs::path& p)
+{
+    std::error_code ec;
+    return fs::is_regular_file(fs::symlink_status(p, ec));
+}
+
+std::string json(const nlohmann::ordered_json& v)
+{
+    return v.dump(-1, ' ', true, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+JsonText respostaRestauracao(const char* chave, const std::string& texto)
+{
+    nlohmann::ordered_json o;
+    o[chave] = texto;
+    return JsonText{json(nlohmann::ordered_json::array({o}))};
+}
+
+JsonText erroRestauracao(const std::string& detalhe)
+{
+    return respostaRestauracao("Erro", std::string(kMsgErroRestauracao) + detalhe);
+}
+
+} // namespace
+
+bool TfServerMethods::Backup_Geracao(std::string AFilePath)
+{
+    // The backup always goes to Backups: a folder named by the caller is not used.
+    (void)AFilePath;
+    fs::path fbk;
+    fs::path parcial;
+    try {
+        auto ctx = Contexto();
+        if (!ctx)
+            return false;
+        const DiretoriosServidor& d = ctx->dirs;
+        std::error_code ec;
+        if (!fs::exists(d.arquivoBD(), ec))
+            return false;
+        if (!IniFile(d.arquivoBD(), false).ValueExists("DADOS", "LOCAL") || ctx->banco.database.empty())
+            return false;
+        const PrazosBackup prazos = Prazos();
+        std::unique_lock operacao(g_operacao, std::defer_lock);
+        if (!operacao.try_lock_for(prazos.espera))
+            return false;
+
+        CriaDiretoriosServidor(d);
+        const std::string nome = nomeBackup(trandor::DateTime::now());
+        fbk = d.DirBackups / (nome + ".fbk");
+        const fs::path mbk = d.DirBackups / (nome + ".mbk");
+        parcial = d.DirBackups / (nome + ".mbk.parcial");
+        fs::remove(fbk, ec);
+        fs::remove(parcial, ec);
+
+        platform::firebird::backupDatabase(ctx->banco, fbk.string(),
+                                           ComPrazo(&defineMsg, PrazoDe(prazos.servico)));
+        if (!arquivoComum(fbk))
+            return false;
+        // Packed under a scratch name first: a failed packing never spoils
+        // an archive of the same minute.
+        Compacta7z(fbk, parcial, PrazoDe(prazos.arquivo));
+        fs::rename(parcial, mbk);
+        fs::remove(fbk, ec);
+
+        IniFile ini(d.DirBackups / kArqDataUltBkp, false);
+        ini.WriteString("DADOS", "DATA_ULT_BKP", trandor::Date::today().formatBr());
+        ini.UpdateFile();
+        LogInfo("Backup gerado: " + mbk.filename().string());
+        return true;
+    } catch (const std::exception& e) {
+        LogErro(std::string("Backup não gerado: ") + e.what());
+    } catch (...) {
+        LogErro("Backup não gerado");
+    }
+    std::error_code ec;
+    if (!parcial.empty())
+        fs::remove(parcial, ec);
+    if (!fbk.empty())
+        fs::remove(fbk, ec);
+    return false;
+}
+
+std::string TfServerMethods::Backup_Geracao_Msg()
+{
+    std::lock_guard lk(g_msg);
+    return g_ultimaMsg;
+}
+
+bool TfServerMethods::Backup_FoiGerado()
+{
+    try {
+        const fs::path arq = Diretorios().DirBackups / kArqDataUltBkp;
+        std::error_code ec;
+        if (Diretorios().DirBackups.empty() || !fs::exists(arq, ec))
+            return false;
+        IniFile ini(arq, false);
+        if (!ini.ValueExists("DADOS", "DATA_ULT_BKP"))
+            return false;
+        auto data = trandor::Date::parseBr(ini.ReadString("DADOS", "DATA_ULT_BKP"));
+        return data && *data == trandor::Date::today();
+    } catch (...) {
+        return false;
+    }
+}
+
+JsonText TfServerMethods::Listar_Arq_Backup()
+{
+    struct Item {
+        TArquivoInfo info;
+        fs::file_time_type quando;
+    };
+    std::vector<Item> itens;
+    const fs::path& pasta = Diretorios().DirBackups;
+    if (!pasta.empty()) {
+        for (const char* ext : {".fbk", ".mbk"}) {
+            std::error_code ec;
+            for (fs::directory_iterator it(pasta, ec), fim; !ec && it != fim; it.increment(ec)) {
+                const std::string nome = it->path().filename().string();
+                if (!terminaCom(nome, ext) || !arquivoComum(it->path()))
+                    continue;
+                std::error_code ecData;
+                auto quando = fs::last_write_time(it->path(), ecData);
+                if (ecData)
+                    continue;
+                const std::time_t t = std::chrono::system_clock::to_time_t(
+                    std::chrono::time_point_cast<std::chrono::system_clock::duration>(
+                        std::chrono::file_clock::to_sys(quando)));
+                std::tm tm{};
+                localtime_r(&t, &tm);
+                Item item;
+                item.info.Nome = nome;
+                item.info.DataModificacao = {{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday},
+                                             {tm.tm_hour, tm.tm_min, tm.tm_sec, 0}};
+                item.quando = quando;
+                itens.push_back(std::move(item));
+            }
+        }
+    }
+    std::stable_sort(itens.begin(), itens.end(), [](const Item& a, const Item& b) { return a.quando > b.quando; });
+    nlohmann::ordered_json lista = nlohmann::ordered_json::array();
+    for (const auto& item : itens) {
+        nlohmann::ordered_json o;
+        o["NOME_ARQ_BKP"] = item.info.Nome;
+        o["DATA_ARQ_BKP"] = item.info.DataModificacao.date.formatBr();
+        o["HORA_ARQ_BKP"] = item.info.DataModificacao.time.format();
+        lista.push_back(std::move(o));
+    }
+    return JsonText{json(lista)};
+}
+
+JsonText TfServerMethods::Backup_Restauracao(std::string AFileName)
+{
+    // The .fbk unpacked from an archive goes whatever happens.
+    fs::path desempacotado;
+    struct Apaga {
+        fs::path* p;
+        ~Apaga()
+        {
+            std::error_code ec;
+            if (!p->empty())
+                fs::remove(*p, ec);
+        }
+    } apaga{&desempacotado};
+
+    try {
+        auto ctx = Contexto();
+        std::error_code ec;
+        std::string aparado = AFileName;
+        aparado.erase(0, aparado.find_first_not_of(" \t\r\n"));
+        aparado.erase(aparado.find_last_not_of(" \t\r\n") + 1);
+        if (!ctx || !fs::exists(ctx->dirs.arquivoBD(), ec) || aparado.empty())
+            return JsonText{"[]"};
+        const DiretoriosServidor& d = ctx->dirs;
+
+        // Only a file of Backups itself, whatever folder the name tries to reach.
+        const std::string nome = nomeBase(AFileName);
+        const fs::path arquivo = d.DirBackups / nome;
+        const bool ehFbk = terminaCom(nome, ".fbk");
+        const bool ehMbk = terminaCom(nome, "mbk");
+        if (nome.empty() || nome == "." || nome == ".." || (!ehFbk && !ehMbk) || !arquivoComum(arquivo))
+            return erroRestauracao(kMsgNaoEncontrado);
+
+        const PrazosBackup prazos = Prazos();
+        std::unique_lock operacao(g_operacao, std::defer_lock);
+        if (!operacao.try_lock_for(prazos.espera))
+            return erroRestauracao("Outra cópia ou restauração do banco está em andamento");
+
+        fs::path fbk = arquivo;
+        if (terminaCom(nome, ".mbk")) {
+            const std::string base = nome.substr(0, nome.size() - 4);
+            desempacotado = d.DirBackups / (base + ".fbk.restauracao");
+            fs::remove(desempacotado, ec);
+            switch (Descompacta7z(arquivo, base + ".fbk", desempacotado, PrazoDe(prazos.arquivo))) {
+            case ResultadoDescompacta::Ok:
+                break;
+            case ResultadoDescompacta::PacoteInvalido:
+                return erroRestauracao(kMsgNaoDescompactado);
+            case ResultadoDescompacta::EntradaAusente:
+                return erroRestauracao(kMsgNaoEncontrado);
+            }
+            fbk = desempacotado;
+        }
+
+        // This call's own connection first, then every other one: calls in
+        // progress are waited for, new ones wait for the restore to end.
+        FinalizaChamada(false);
+        if (!ctx->pool)
+            return erroRestauracao(kMsgConexoesFechadas);
+        std::optional<platform::firebird::ConnectionPool::DrainGuard> drenado;
+        try {
+            drenado.emplace(ctx->pool->drain(prazos.conexoes));
+        } catch (const std::exception& e) {
+            LogErro(std::string("Restauração: ") + e.what());
+            return erroRestauracao(kMsgConexoesFechadas);
+        }
+        // Connections from outside the pool (another program on the same
+        // database) would see the file change under them.
+        if (OutrasConexoes(ctx->banco) > 0)
+            return erroRestauracao(kMsgConexoesFechadas);
+
+        RestauraBanco(ctx->banco, fbk, d.DirBackups, PrazoDe(prazos.servico));
+        drenado.reset();
+        if (!Conectado())
+            return erroRestauracao(kMsgConexoesAbertas);
+        LogInfo("Backup restaurado: " + nome);
+        return respostaRestauracao("Sucesso", kMsgSucessoRestauracao);
+    } catch (const std::exception& e) {
+        LogErro(std::string("Restauração: ") + e.what());
+        return erroRestauracao(e.what());
+    } catch (...) {
+        return erroRestauracao("Erro desconhecido");
+    }
+}
+
+namespace {
+const RegistraMetodos<TfServerMethods> metodosBackup("TfServerMethods", [](auto& m) {
+    m("Backup_Restauracao", &TfServerMethods::Backup_Restauracao);
+    m("Listar_Arq_Backup", &TfServerMethods::Listar_Arq_Backup);
+    m("Backup_Geracao", &TfServerMethods::Backup_Geracao);
+    m("Backup_Geracao_Msg", &TfServerMethods::Backup_Geracao_Msg);
+    m("Backup_FoiGerado", &TfServerMethods::Backup_FoiGerado);
+});
+} // namespace
+
+} // namespace trandor::server
