@@ -132,6 +132,12 @@ public:
     JsonText CobrancaRegistrada();
     JsonText Carteira(int AEmp_Cod, int ACobrancaRegistrada_Id);
     JsonText FaixaNumeracao(int AEmp_Cod, int ACarteira_Id);
+    // Backup and restore of the database (defined in uServerMethods_Backup.cpp).
+    JsonText Backup_Restauracao(std::string AFileName);
+    JsonText Listar_Arq_Backup();
+    bool Backup_Geracao(std::string AFilePath);
+    std::string Backup_Geracao_Msg();
+    bool Backup_FoiGerado();
     // Not published; server code calls them on its own instance (uServerMethods_Lookups.cpp).
     void AtualizaItemsCombo();
     bool AdiaLembrete(TControleFrota tipo, int id, bool adiamento, trandor::DateTime dataLembrete);

@@ -1,0 +1,437 @@
+// Backup and restore of the database over real HTTP, on the real server
+// with an embedded database; the archives are opened with the 7z program.
+#include "platform/firebird/Attachment.h"
+#include "platform/firebird/Query.h"
+#include "platform/firebird/Services.h"
+#include "platform/firebird/Transaction.h"
+#include "server/core/ContextoServidor.h"
+#include "server/core/uBackup.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/server/ServidorTeste.h"
+
+#include "common/DateTime.h"
+#include "common/IniFile.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cstdlib>
+#include <future>
+#include <map>
+#include <regex>
+#include <thread>
+
+namespace fs = std::filesystem;
+namespace fb = platform::firebird;
+using trandor::test::ServidorTeste;
+using trandor::test::TempDir;
+using Json = nlohmann::json;
+
+namespace {
+
+const std::string kRaiz = "/datasnap/rest/TfServerMethods/";
+const std::string kPrefixoErro =
+    "Ocorreu um erro ao restaurar o bkp\r\nContate a Quorvel Sistemas para resolver esta quest\xC3\xA3o\r";
+
+// Row count and a hash of the contents of every user table, so that any
+// lost, extra or changed row shows.
+using Impressao = std::map<std::string, std::pair<int64_t, int64_t>>;
+
+int64_t inteiro(const platform::dataset::Value& v)
+{
+    if (auto* i = std::get_if<int64_t>(&v))
+        return *i;
+    return 0;
+}
+
+Impressao impressao(const ServidorTeste& srv)
+{
+    auto b = srv.banco();
+    fb::Transaction tx(*b, fb::TransactionOptions{true, 0});
+    auto tabelas = fb::Query(tx, "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
+                                 "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$VIEW_BLR IS NULL")
+                       .open();
+    Impressao out;
+    for (int i = 0; i < tabelas.rawRowCount(); ++i) {
+        const std::string t = std::get<std::string>(tabelas.rawRow(i)[0]);
+        out[t].first = inteiro(fb::Query(tx, "SELECT COUNT(*) FROM \"" + t + "\"").scalar());
+    }
+    for (const char* t : {"BKP_CLIENTES", "BKP_TITULOS"}) {
+        if (out.count(t))
+            out[t].second = inteiro(fb::Query(tx, std::string("SELECT SUM(MOD(HASH(ID || '|' || COALESCE(NOME, '') || '|' || "
+                                                              "COALESCE(VALOR, -1) || '|' || COALESCE(CAST(DATA AS VARCHAR(12)), '') || "
+                                                              "COALESCE(HASH(NOTA), 0)), 1000000007)) FROM ") + t)
+                                         .scalar());
+    }
+    tx.rollback();
+    return out;
+}
+
+void executa(const ServidorTeste& srv, const std::vector<std::string>& comandos)
+{
+    auto b = srv.banco();
+    fb::Transaction tx(*b);
+    for (const auto& c : comandos) {
+        fb::Query(tx, c).execute();
+        tx.checkpoint();
+    }
+    tx.commit();
+}
+
+// Two tables of our own beside the seeded ones, with texts, money, dates and blobs.
+void criaDados(const ServidorTeste& srv)
+{
+    std::vector<std::string> cmds;
+    for (const char* t : {"BKP_CLIENTES", "BKP_TITULOS"})
+        cmds.push_back(std::string("CREATE TABLE ") + t +
+                       " (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(60), VALOR NUMERIC(18,2), DATA DATE, "
+                       "NOTA BLOB SUB_TYPE TEXT)");
+    executa(srv, cmds);
+    cmds.clear();
+    for (int i = 1; i <= 40; ++i) {
+        cmds.push_back("INSERT INTO BKP_CLIENTES VALUES (" + std::to_string(i) + ", 'Transportes Ára\xC3\xA7\xC3\xA1 " +
+                       std::to_string(i) + "', " + std::to_string(i * 10) + ".25, DATE '2024-02-" +
+                       std::to_string(1 + i % 28) + "', 'nota " + std::string(static_cast<size_t>(i * 50), 'x') + "')");
+        cmds.push_back("INSERT INTO BKP_TITULOS VALUES (" + std::to_string(i) + ", NULL, -" + std::to_string(i) +
+                       ".99, NULL, NULL)");
+    }
+    executa(srv, cmds);
+}
+
+// Changes made after a backup, which a restore must take away.
+void alteraDados(const ServidorTeste& srv)
+{
+    executa(srv, {"DELETE FROM BKP_CLIENTES WHERE ID > 20", "UPDATE BKP_TITULOS SET VALOR = 0 WHERE ID = 3",
+                  "INSERT INTO BKP_TITULOS VALUES (1000, 'depois do backup', 1, CURRENT_DATE, 'x')",
+                  "CREATE TABLE BKP_NOVA (ID INTEGER)", "INSERT INTO BKP_NOVA VALUES (1)"});
+}
+
+std::string get(const ServidorTeste& srv, const std::string& caminho, int status = 200)
+{
+    auto r = srv.get(caminho);
+    EXPECT_TRUE(r) << caminho;
+    if (!r)
+        return {};
+    EXPECT_EQ(r->status, status) << caminho << " -> " << r->body;
+    return r->body;
+}
+
+std::string geraBackup(const ServidorTeste& srv)
+{
+    EXPECT_EQ(get(srv, kRaiz + "Backup_Geracao/"), R"({"result":[true]})");
+    auto lista = Json::parse(get(srv, kRaiz + "Listar_Arq_Backup"));
+    EXPECT_FALSE(lista.empty());
+    return lista.empty() ? std::string() : lista[0]["NOME_ARQ_BKP"].get<std::string>();
+}
+
+Json restaura(const ServidorTeste& srv, const std::string& nome, const std::string& classe = "TfServerMethods")
+{
+    return Json::parse(get(srv, "/datasnap/rest/" + classe + "/Backup_Restauracao/" + nome));
+}
+
+Json erro(const std::string& detalhe)
+{
+    return Json::array({{{"Erro", kPrefixoErro + detalhe}}});
+}
+
+int roda(const std::string& comando)
+{
+    return std::system((comando + " >/dev/null 2>&1").c_str());
+}
+
+std::vector<std::string> arquivos(const fs::path& pasta)
+{
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(pasta))
+        out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+class Backup : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        criaDados(srv);
+        backups = srv.home() / "Backups";
+    }
+    void TearDown() override { trandor::server::DefinePrazos({}); }
+
+    ServidorTeste srv;
+    fs::path backups;
+};
+
+TEST_F(Backup, BackupListaERestauraDevolvemCadaLinha)
+{
+    const Impressao antes = impressao(srv);
+    ASSERT_EQ(antes.at("BKP_CLIENTES").first, 40);
+    ASSERT_GT(antes.size(), 10u);   // the seeded tables are in it too
+
+    EXPECT_EQ(get(srv, kRaiz + "Backup_FoiGerado"), R"({"result":[false]})");
+    const std::string nome = geraBackup(srv);
+    EXPECT_TRUE(std::regex_match(nome, std::regex(R"(Bkp\d\d_\d\d_\d{4}_\d\d_\d\d\.mbk)"))) << nome;
+    EXPECT_EQ(get(srv, kRaiz + "Backup_FoiGerado"), R"({"result":[true]})");
+    // The progress message keeps the envelope and holds a line of the service.
+    auto msg = Json::parse(get(srv, kRaiz + "Backup_Geracao_Msg"));
+    ASSERT_TRUE(msg["result"].is_array());
+    EXPECT_NE(msg["result"][0].get<std::string>().find("gbak"), std::string::npos) << msg.dump();
+    // Only the archive and the date file stay in Backups.
+    EXPECT_EQ(arquivos(backups), (std::vector<std::string>{nome, "DATA_ULT_BKP.ini"}));
+    EXPECT_EQ(trandor::IniFile(backups / "DATA_ULT_BKP.ini").ReadString("DADOS", "DATA_ULT_BKP"),
+              trandor::Date::today().formatBr());
+    auto lista = Json::parse(get(srv, kRaiz + "Listar_Arq_Backup"));
+    ASSERT_EQ(lista.size(), 1u);
+    EXPECT_EQ(lista[0]["DATA_ARQ_BKP"], trandor::Date::today().formatBr());
+    EXPECT_TRUE(std::regex_match(lista[0]["HORA_ARQ_BKP"].get<std::string>(), std::regex(R"(\d\d:\d\d:\d\d)")));
+
+    alteraDados(srv);
+    ASSERT_NE(impressao(srv), antes);
+    const std::string paisesAntes = get(srv, kRaiz + "Paises");
+
+    // The client restores through the company configuration class.
+    EXPECT_EQ(restaura(srv, nome, "TfSMEmpresas_Config"),
+              Json::parse(R"([{"Sucesso":"Backup restaurado com sucesso"}])"));
+    EXPECT_EQ(impressao(srv), antes);
+    // The archive stays, the unpacked .fbk is gone, nothing is left beside the database.
+    EXPECT_EQ(arquivos(backups), (std::vector<std::string>{nome, "DATA_ULT_BKP.ini"}));
+    EXPECT_EQ(arquivos(srv.arquivoBanco().parent_path()), (std::vector<std::string>{"TRANDOR.FDB"}));
+    // The server goes on serving calls on the restored database.
+    EXPECT_EQ(get(srv, kRaiz + "Paises"), paisesAntes);
+}
+
+TEST_F(Backup, ArquivoAbreNoPrograma7zEGuardaOBackupDoBanco)
+{
+    const std::string nome = geraBackup(srv);
+    const fs::path mbk = backups / nome;
+    ASSERT_EQ(roda("7z t '" + mbk.string() + "'"), 0);
+    TempDir fora("trandor-7z");
+    ASSERT_EQ(roda("7z x -y '-o" + fora.path().string() + "' '" + mbk.string() + "'"), 0);
+    const std::string fbk = nome.substr(0, nome.size() - 4) + ".fbk";
+    EXPECT_EQ(arquivos(fora.path()), std::vector<std::string>{fbk});
+    // What 7z took out is a backup the engine restores with every row.
+    fb::ConnectionParams p;
+    p.database = (fora.path() / "copia.fdb").string();
+    fb::restoreDatabase(p, (fora.path() / fbk).string(), false);
+    auto b = fb::Attachment::open(p);
+    fb::Transaction tx(*b);
+    EXPECT_EQ(inteiro(fb::Query(tx, "SELECT COUNT(*) FROM BKP_CLIENTES").scalar()), 40);
+    tx.rollback();
+}
+
+TEST_F(Backup, RestauracaoRecusadaDeixaOBancoComoEstava)
+{
+    const std::string nome = geraBackup(srv);
+    const std::string base = nome.substr(0, nome.size() - 4);
+    alteraDados(srv);
+    const Impressao depois = impressao(srv);
+
+    // A real backup outside Backups, which no name may reach.
+    fs::copy_file(backups / nome, srv.home() / "fora.mbk");
+    fs::copy_file(backups / nome, srv.home().parent_path() / (srv.home().filename().string() + "-fora.mbk"),
+                  fs::copy_options::overwrite_existing);
+    const std::string mbk = trandor::test::readFile(backups / nome);
+    trandor::test::writeFile(backups / "Truncado.mbk", mbk.substr(0, mbk.size() / 2));
+    trandor::test::writeFile(backups / "Lixo.mbk", std::string(4096, '\x5a'));
+    std::string corrompido = mbk;
+    for (size_t i = 64; i < corrompido.size() / 2; i += 97)
+        corrompido[i] = static_cast<char>(corrompido[i] ^ 0x55);
+    trandor::test::writeFile(backups / "Corrompido.mbk", corrompido);
+    trandor::test::writeFile(backups / "Lixo.fbk", std::string(100000, '\x01'));
+    trandor::test::writeFile(backups / "notas.txt", "x");
+    // A good 7z archive without the .fbk of its name, and one whose .fbk is not a backup.
+    TempDir tmp("trandor-7z");
+    trandor::test::writeFile(tmp / "outro.txt", "nada");
+    ASSERT_EQ(roda("7z a -t7z '" + (backups / "SemFbk.mbk").string() + "' '" + (tmp / "outro.txt").string() + "'"), 0);
+    trandor::test::writeFile(tmp / "FbkRuim.fbk", std::string(50000, '\x02'));
+    ASSERT_EQ(roda("7z a -t7z '" + (backups / "FbkRuim.mbk").string() + "' '" + (tmp / "FbkRuim.fbk").string() + "'"),
+              0);
+    // The .fbk of an archive with a folder in its entry name is not taken either.
+    fs::create_directories(tmp / "sub");
+    fs::copy_file(srv.arquivoBanco(), tmp / "sub" / "ComPasta.fbk");
+    ASSERT_EQ(roda("cd '" + tmp.path().string() + "' && 7z a -t7z '" + (backups / "ComPasta.mbk").string() +
+                   "' sub/ComPasta.fbk"),
+              0);
+    const auto antesArquivos = arquivos(backups);
+
+    struct Caso {
+        std::string nome;
+        Json esperado;
+    };
+    const std::vector<Caso> casos = {
+        {"", Json::array()},
+        {"%20%20", Json::array()},
+        {"Bkp01_01_2000_00_00.mbk", erro("Arquivo de Backup não encontrado")},
+        {"..%2Ffora.mbk", erro("Arquivo de Backup não encontrado")},
+        {"..%5Cfora.mbk", erro("Arquivo de Backup não encontrado")},
+        {"..%2F..%2F" + srv.home().filename().string() + "-fora.mbk", erro("Arquivo de Backup não encontrado")},
+        {"%2E%2E", erro("Arquivo de Backup não encontrado")},
+        {"..%2FBD.ini", erro("Arquivo de Backup não encontrado")},
+        {"..%2Fdados%2FTRANDOR.FDB", erro("Arquivo de Backup não encontrado")},
+        {"notas.txt", erro("Arquivo de Backup não encontrado")},
+        {"DATA_ULT_BKP.ini", erro("Arquivo de Backup não encontrado")},
+        {base + ".fbk", erro("Arquivo de Backup não encontrado")},   // packed and removed by the backup
+        {"Truncado.mbk", erro("Arquivo não pode ser descompactado")},
+        {"Lixo.mbk", erro("Arquivo não pode ser descompactado")},
+        {"Corrompido.mbk", erro("Arquivo não pode ser descompactado")},
+        {"SemFbk.mbk", erro("Arquivo de Backup não encontrado")},
+        {"ComPasta.mbk", erro("Arquivo de Backup não encontrado")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(restaura(srv, c.nome), c.esperado);
+    }
+    // Files that unpack but are no backup: the service's message follows the texts.
+    for (const char* nomeRuim : {"FbkRuim.mbk", "Lixo.fbk"}) {
+        SCOPED_TRACE(nomeRuim);
+        auto r = restaura(srv, nomeRuim);
+        ASSERT_EQ(r.size(), 1u);
+        ASSERT_TRUE(r[0].contains("Erro")) << r.dump();
+        const std::string texto = r[0]["Erro"];
+        EXPECT_EQ(texto.rfind(kPrefixoErro, 0), 0u);
+        EXPECT_GT(texto.size(), kPrefixoErro.size());
+    }
+    EXPECT_EQ(impressao(srv), depois);
+    EXPECT_EQ(arquivos(backups), antesArquivos);
+    EXPECT_EQ(arquivos(srv.arquivoBanco().parent_path()), (std::vector<std::string>{"TRANDOR.FDB"}));
+    fs::remove(srv.home().parent_path() / (srv.home().filename().string() + "-fora.mbk"));
+}
+
+TEST_F(Backup, ConexaoDeForaDoServidorImpedeARestauracao)
+{
+    const std::string nome = geraBackup(srv);
+    alteraDados(srv);
+    const Impressao depois = impressao(srv);
+    {
+        auto outra = srv.banco();   // another program on the same database
+        EXPECT_EQ(restaura(srv, nome), erro("As conexões de banco não puderam ser fechadas"));
+    }
+    EXPECT_EQ(impressao(srv), depois);
+    // With it gone the restore goes through.
+    EXPECT_EQ(restaura(srv, nome), Json::parse(R"([{"Sucesso":"Backup restaurado com sucesso"}])"));
+}
+
+TEST_F(Backup, ChamadasNovasEsperamARestauracaoTerminar)
+{
+    const std::string nome = geraBackup(srv);
+    const std::string paises = get(srv, kRaiz + "Paises");
+    auto pool = trandor::server::ContextoServidor::atual()->pool;
+    // A call in progress holds a connection: the restore waits for it.
+    auto emUso = std::make_unique<fb::ConnectionPool::Lease>(pool->take());
+    auto restauracao = std::async(std::launch::async, [&] { return restaura(srv, nome); });
+    for (int i = 0; i < 500 && !pool->drained(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(pool->drained());
+    // A call arriving now waits for its connection.
+    auto nova = std::async(std::launch::async, [&] { return get(srv, kRaiz + "Paises"); });
+    EXPECT_EQ(nova.wait_for(std::chrono::milliseconds(400)), std::future_status::timeout);
+    EXPECT_EQ(restauracao.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout);
+    emUso.reset();
+    EXPECT_EQ(restauracao.get(), Json::parse(R"([{"Sucesso":"Backup restaurado com sucesso"}])"));
+    EXPECT_EQ(nova.get(), paises);
+    EXPECT_FALSE(pool->drained());
+}
+
+TEST_F(Backup, CadaEtapaDeFimTemPrazo)
+{
+    const std::string nome = geraBackup(srv);
+    alteraDados(srv);
+    const Impressao depois = impressao(srv);
+    auto pool = trandor::server::ContextoServidor::atual()->pool;
+
+    // A connection that never comes back: the restore gives up after its time limit.
+    trandor::server::PrazosBackup prazos;
+    prazos.conexoes = std::chrono::milliseconds(300);
+    trandor::server::DefinePrazos(prazos);
+    {
+        auto emUso = pool->take();
+        const auto inicio = std::chrono::steady_clock::now();
+        EXPECT_EQ(restaura(srv, nome), erro("As conexões de banco não puderam ser fechadas"));
+        EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(10));
+        EXPECT_FALSE(pool->drained());
+    }
+    // The engine's service stopped at its limit: no restore, no backup, nothing left behind.
+    prazos = {};
+    prazos.servico = std::chrono::milliseconds(0);
+    trandor::server::DefinePrazos(prazos);
+    auto r = restaura(srv, nome);
+    ASSERT_TRUE(r[0].contains("Erro")) << r.dump();
+    EXPECT_NE(r[0]["Erro"].get<std::string>().find("Tempo esgotado"), std::string::npos) << r.dump();
+    EXPECT_EQ(get(srv, kRaiz + "Backup_Geracao/"), R"({"result":[false]})");
+    EXPECT_EQ(arquivos(backups), (std::vector<std::string>{nome, "DATA_ULT_BKP.ini"}));
+    EXPECT_EQ(arquivos(srv.arquivoBanco().parent_path()), (std::vector<std::string>{"TRANDOR.FDB"}));
+    EXPECT_EQ(impressao(srv), depois);
+    // Calls are served again.
+    get(srv, kRaiz + "Paises");
+    trandor::server::DefinePrazos({});
+    EXPECT_EQ(restaura(srv, nome), Json::parse(R"([{"Sucesso":"Backup restaurado com sucesso"}])"));
+}
+
+TEST(BackupSemBanco, ListaOrdenaOsMaisNovosPrimeiroEIgnoraOQueNaoEhBackup)
+{
+    ServidorTeste srv;
+    const fs::path b = srv.home() / "Backups";
+    const auto agora = fs::file_time_type::clock::now();
+    auto cria = [&](const std::string& nome, std::chrono::minutes idade) {
+        trandor::test::writeFile(b / nome, "x");
+        fs::last_write_time(b / nome, agora - idade);
+    };
+    cria("Bkp01_02_2021_10_00.mbk", std::chrono::minutes(120));
+    cria("Bkp01_02_2021_11_00.mbk", std::chrono::minutes(60));
+    cria("Manual.fbk", std::chrono::minutes(90));
+    cria("notas.txt", std::chrono::minutes(1));
+    cria("Bkp.mbk.parcial", std::chrono::minutes(1));
+    fs::create_directories(b / "pasta.mbk");
+    TempDir fora("trandor-fora");
+    trandor::test::writeFile(fora / "segredo.mbk", "x");
+    fs::create_symlink(fora / "segredo.mbk", b / "Link.mbk");
+
+    auto lista = Json::parse(get(srv, kRaiz + "Listar_Arq_Backup"));
+    std::vector<std::string> nomes;
+    for (const auto& o : lista)
+        nomes.push_back(o["NOME_ARQ_BKP"]);
+    EXPECT_EQ(nomes, (std::vector<std::string>{"Bkp01_02_2021_11_00.mbk", "Manual.fbk", "Bkp01_02_2021_10_00.mbk"}));
+    // Date and time of the file, as the server's clock shows them.
+    const auto quando = std::chrono::system_clock::to_time_t(
+        std::chrono::time_point_cast<std::chrono::system_clock::duration>(
+            std::chrono::file_clock::to_sys(agora - std::chrono::minutes(60))));
+    std::tm tm{};
+    localtime_r(&quando, &tm);
+    char data[16], hora[16];
+    std::strftime(data, sizeof data, "%d/%m/%Y", &tm);
+    std::strftime(hora, sizeof hora, "%H:%M:%S", &tm);
+    EXPECT_EQ(lista[0], Json({{"NOME_ARQ_BKP", "Bkp01_02_2021_11_00.mbk"}, {"DATA_ARQ_BKP", data}, {"HORA_ARQ_BKP", hora}}));
+
+    // A folder without backups gives an empty list.
+    for (const auto& n : {"Bkp01_02_2021_10_00.mbk", "Bkp01_02_2021_11_00.mbk", "Manual.fbk"})
+        fs::remove(b / n);
+    EXPECT_EQ(get(srv, kRaiz + "Listar_Arq_Backup"), "[]");
+}
+
+TEST(BackupSemBanco, FoiGeradoSoComADataDeHoje)
+{
+    ServidorTeste srv;
+    const fs::path ini = srv.home() / "Backups" / "DATA_ULT_BKP.ini";
+    EXPECT_EQ(get(srv, kRaiz + "Backup_FoiGerado"), R"({"result":[false]})");
+    const trandor::Date hoje = trandor::Date::today();
+    struct Caso {
+        std::string valor;
+        bool esperado;
+    };
+    for (const auto& c : std::vector<Caso>{{hoje.formatBr(), true},
+                                           {hoje.addDays(-1).formatBr(), false},
+                                           {hoje.addDays(1).formatBr(), false},
+                                           {"", false},
+                                           {"31/02/2024", false},
+                                           {"ontem", false}}) {
+        SCOPED_TRACE(c.valor);
+        fs::remove(ini);
+        trandor::IniFile f(ini);
+        f.WriteString("DADOS", "DATA_ULT_BKP", c.valor);
+        EXPECT_EQ(get(srv, kRaiz + "Backup_FoiGerado"), c.esperado ? R"({"result":[true]})" : R"({"result":[false]})");
+    }
+    // The same method through an area class answers the same.
+    EXPECT_EQ(get(srv, "/datasnap/rest/TfSMEmpresas_Config/Backup_FoiGerado"), R"({"result":[false]})");
+}
+
+} // namespace
