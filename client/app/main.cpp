@@ -1,0 +1,8 @@
+// trandor-client: the carrier staff's desktop program.
+// Home folder: --home DIR, else $TRANDOR_HOME, else beside the program.
+#include "client/shell/uPrograma.h"
+
+int main(int argc, char** argv)
+{
+    return trandor::client::ExecutaPrograma(argc, argv);
+}

@@ -1,0 +1,144 @@
+#include "client/shell/uClientModule.h"
+
+#include <stdexcept>
+
+#include "client/shell/uGlobais.h"
+#include "client/shell/uRestCliente.h"
+
+namespace trandor::client {
+
+TfClientModule* fClientModule = nullptr;
+
+int PortaDosProxies()
+{
+    return TextoParaInteiro(PortaServidor, 2211);
+}
+
+std::string TProxyServidor::Url(const std::string& metodo, const std::vector<std::string>& args) const
+{
+    std::string url = MontaURLServidor(HostServidor, std::to_string(PortaDosProxies())) + classe_ + "/" + metodo;
+    for (const auto& a : args)
+        url += "/" + EscapaSegmento(a);
+    return url;
+}
+
+nlohmann::json TProxyServidor::Resultado(const std::string& corpo)
+{
+    if (corpo.empty())
+        return nullptr;
+    auto j = nlohmann::json::parse(corpo);
+    if (j.is_object() && j.size() == 1 && j.contains("result")) {
+        const auto& r = j["result"];
+        if (r.is_array())
+            return r.empty() ? nlohmann::json() : r[0];
+        return r;
+    }
+    return j;
+}
+
+nlohmann::json TProxyServidor::envia(const std::string& verbo, const std::string& metodo,
+                                     const std::vector<std::string>& args, const std::string& corpo)
+{
+    TRespostaRest r = EnviaRequisicao(verbo, Url(metodo, args), corpo, RestUsuario, RestSenha, 25000);
+    if (!r.ok())
+        throw TErroServidor(r.status, MensagemDoServidor(r));
+    return Resultado(r.corpo);
+}
+
+nlohmann::json TProxyServidor::Chama(const std::string& metodo, const std::vector<std::string>& args)
+{
+    return envia("GET", metodo, args, {});
+}
+
+nlohmann::json TProxyServidor::ChamaComCorpo(const std::string& metodo, const nlohmann::json& corpo,
+                                             const std::vector<std::string>& args)
+{
+    return envia("POST", metodo, args, corpo.dump(-1, ' ', true));
+}
+
+namespace {
+int comoInteiro(const nlohmann::json& j)
+{
+    if (j.is_number_integer())
+        return j.get<int>();
+    if (j.is_string())
+        return TextoParaInteiro(j.get<std::string>(), 0);
+    return 0;
+}
+bool comoBool(const nlohmann::json& j)
+{
+    if (j.is_boolean())
+        return j.get<bool>();
+    throw std::runtime_error("Resposta inesperada do servidor: " + j.dump());
+}
+} // namespace
+
+int TfServerMethodsClient::RetornaAmbiente(int ACodEmp)
+{
+    return comoInteiro(Chama("RetornaAmbiente", {std::to_string(ACodEmp)}));
+}
+
+std::string TfServerMethodsClient::Retorna_ItemComboCaption(int id)
+{
+    auto j = Chama("Retorna_ItemComboCaption", {std::to_string(id)});
+    return j.is_string() ? j.get<std::string>() : std::string();
+}
+
+int TfServerMethodsClient::Retorna_MaxCodInterno(const std::string& tabela, int emp, const std::string& tipo)
+{
+    return comoInteiro(Chama("Retorna_MaxCodInterno", {tabela, std::to_string(emp), tipo}));
+}
+
+bool TfServerMethodsClient::Backup_FoiGerado()
+{
+    return comoBool(Chama("Backup_FoiGerado"));
+}
+
+bool TfServerMethodsClient::Backup_Geracao(const std::string& caminho)
+{
+    return comoBool(Chama("Backup_Geracao", {caminho}));
+}
+
+bool TfSMOperadoresClient::Operadores_Login(const std::string& login, const std::string& senha)
+{
+    nlohmann::json corpo = {{"LOGIN", login}, {"SENHA", senha}};
+    return comoBool(ChamaComCorpo("Operadores_Login", corpo));
+}
+
+TfClientModule::TfClientModule() = default;
+TfClientModule::~TfClientModule() = default;
+
+TfServerMethodsClient* TfClientModule::GetfServerMethodsClient()
+{
+    auto& p = proxies_["TfServerMethods"];
+    if (!p)
+        p = std::make_unique<TfServerMethodsClient>();
+    return static_cast<TfServerMethodsClient*>(p.get());
+}
+
+TfSMOperadoresClient* TfClientModule::GetfSMOperadoresClient()
+{
+    auto& p = proxies_["TfSMOperadores"];
+    if (!p)
+        p = std::make_unique<TfSMOperadoresClient>();
+    return static_cast<TfSMOperadoresClient*>(p.get());
+}
+
+TProxyServidor* TfClientModule::GetProxy(const std::string& classe)
+{
+    if (classe == "TfServerMethods")
+        return GetfServerMethodsClient();
+    if (classe == "TfSMOperadores")
+        return GetfSMOperadoresClient();
+    auto& p = proxies_[classe];
+    if (!p)
+        p = std::make_unique<TProxyServidor>(classe);
+    return p.get();
+}
+
+bool TfClientModule::ProxyCriado(const std::string& classe) const
+{
+    return proxies_.count(classe) > 0;
+}
+
+} // namespace trandor::client

@@ -1,0 +1,297 @@
+#include "client/shell/uDmPadrao.h"
+
+#include <stdexcept>
+
+#include "client/shell/uForPrincipal.h"
+#include "client/shell/uGlobais.h"
+#include "client/shell/uMensagens.h"
+#include "client/shell/uRestCliente.h"
+#include "client/shell/uTrataErros.h"
+#include "common/Quorvel.h"
+#include "platform/dataset/JsonCodec.h"
+
+namespace trandor::client {
+
+TfDmPadrao* fDmPadrao = nullptr;
+
+namespace {
+std::function<void()> g_aoRecusarConta;
+
+std::string base2(std::string_view base, std::string_view sm, std::string_view col)
+{
+    return std::string(base) + std::string(sm) + "/" + std::string(col);
+}
+
+bool vazioAposTrim(std::string_view s)
+{
+    for (char c : s)
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
+            return false;
+    return true;
+}
+} // namespace
+
+void SetAoRecusarConta(std::function<void()> acao)
+{
+    g_aoRecusarConta = std::move(acao);
+}
+
+TRequisicaoRest MontaRequisicao(std::string_view base, std::string_view sm, std::string_view col,
+                                std::string_view ACampo, TRest_Opcoes op, bool TemCodEmp, int empresa)
+{
+    const std::string b = base2(base, sm, col);
+    const std::string emp = std::to_string(empresa);
+    const std::string key = EscapaSegmento(ACampo);
+    switch (op) {
+    case roGet:
+        if (vazioAposTrim(ACampo))
+            return {"GET", b, false};
+        return {"GET", TemCodEmp ? b + "/" + emp + "/" + key : b + "/" + key, false};
+    case roGet_Inclusao: return {"GET", b + "/0", false};
+    case roGet_Edicao: return {"GET", b + "/" + key, false};
+    case roGetDataSet: return {"GET", b, false};
+    case roPut: return {"PUT", b + "/1", true};
+    case roPost: return {"POST", b, true};
+    case roDelete: return {"DELETE", TemCodEmp ? b + "/" + emp + "/" + key : b + "/" + key, false};
+    }
+    throw std::invalid_argument("operação REST desconhecida");
+}
+
+TRequisicaoRest MontaRequisicao(std::string_view base, std::string_view sm, std::string_view col, int AID,
+                                TRest_Opcoes op, bool TemCodEmp, int empresa)
+{
+    const std::string b = base2(base, sm, col);
+    if (op == roGet && AID < 1)
+        return {"GET", b, false};
+    return MontaRequisicao(base, sm, col, std::to_string(AID), op, TemCodEmp, empresa);
+}
+
+int RetornaIdGerado(std::string_view resposta)
+{
+    try {
+        auto j = nlohmann::json::parse(resposta);
+        if (!j.is_array())
+            return 0;
+        int id = 0;
+        for (const auto& el : j) {
+            if (!el.is_object())
+                continue;
+            for (const char* k : {"CONHECIMENTO_ID", "CONHECIMENTO_OS_ID", "COMP_ENTREGA_ID", "MANIFESTO_ID",
+                                  "AVERBACAO_ID"}) {
+                auto it = el.find(k);
+                if (it == el.end())
+                    continue;
+                if (!it->is_null()) {
+                    if (it->is_number_integer())
+                        id = it->get<int>();
+                    else if (it->is_string())
+                        id = TextoParaInteiro(it->get<std::string>(), 0);
+                    else
+                        id = 0;
+                }
+                break;
+            }
+        }
+        return id;
+    } catch (...) {
+        return 0;
+    }
+}
+
+TfDmPadrao::TfDmPadrao()
+{
+    FDMemTableDados = NovaTabela("FDMemTableDados");
+}
+
+TfDmPadrao::~TfDmPadrao() = default;
+
+std::shared_ptr<Dataset> TfDmPadrao::NovaTabela(const std::string& nome)
+{
+    auto t = std::make_shared<Dataset>(nome);
+    tabelas_.push_back(t);
+    return t;
+}
+
+bool TfDmPadrao::Logado() const
+{
+    return OperadorId > 0;
+}
+
+bool TfDmPadrao::Selecionada() const
+{
+    return EmpresaId > 0;
+}
+
+bool TfDmPadrao::TestaServidor(const std::string& AHost, int APort)
+{
+    try {
+        return TestaConexaoTCP(AHost, APort, 2000);
+    } catch (...) {
+        return false;
+    }
+}
+
+void TfDmPadrao::Limpar_MemTable(Dataset* AMemTable)
+{
+    if (AMemTable && AMemTable->active() && AMemTable->recordCount() > 0)
+        AMemTable->emptyDataset();
+}
+
+bool TfDmPadrao::DesabilitaControles()
+{
+    try {
+        for (auto& t : tabelas_)
+            t->disableControls();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool TfDmPadrao::HabilitaControles()
+{
+    try {
+        for (auto& t : tabelas_)
+            if (t->controlsDisabled())
+                t->enableControls();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void TfDmPadrao::Cancelar() { throw std::logic_error("Abstract Error"); }
+void TfDmPadrao::Carregar() { throw std::logic_error("Abstract Error"); }
+void TfDmPadrao::Incluir() { throw std::logic_error("Abstract Error"); }
+void TfDmPadrao::Modificar(int) { throw std::logic_error("Abstract Error"); }
+bool TfDmPadrao::Excluir(int) { throw std::logic_error("Abstract Error"); }
+bool TfDmPadrao::Gravar() { return false; }
+bool TfDmPadrao::Localiza(int) { throw std::logic_error("Abstract Error"); }
+bool TfDmPadrao::LocalizaF(const std::string&, const std::string&) { throw std::logic_error("Abstract Error"); }
+
+bool TfDmPadrao::Executar_Requisicao(const std::string& AServerMethod, const std::string& AColecao,
+                                     Dataset* ADataset, const std::string& ACampo,
+                                     const nlohmann::ordered_json* AJsonObject, TRest_Opcoes op, bool TemCodEmp)
+{
+    return executa(MontaRequisicao(URLServidor, AServerMethod, AColecao, ACampo, op, TemCodEmp, EmpresaId),
+                   ADataset, AJsonObject, op, false);
+}
+
+bool TfDmPadrao::Executar_Requisicao(const std::string& AServerMethod, const std::string& AColecao,
+                                     Dataset* ADataset, int AID, const nlohmann::ordered_json* AJsonObject,
+                                     TRest_Opcoes op, bool TemCodEmp)
+{
+    return executa(MontaRequisicao(URLServidor, AServerMethod, AColecao, AID, op, TemCodEmp, EmpresaId),
+                   ADataset, AJsonObject, op, op == roPut || op == roPost);
+}
+
+bool TfDmPadrao::executa(const TRequisicaoRest& rq, Dataset* ADataset, const nlohmann::ordered_json* corpo,
+                         TRest_Opcoes op, bool lerId)
+{
+    UltimoStatus = 0;
+    UltimaResposta.clear();
+    if (!TestaServidor(HostServidor, TextoParaInteiro(PortaServidor, 0))) {
+        Mensagem(kMsgSemComunicacaoContato, TTipoMensagem::Informacao, mbOK);
+        return false;
+    }
+    const bool leitura = op == roGet || op == roGet_Inclusao || op == roGet_Edicao || op == roGetDataSet;
+    const char* textoFalha = leitura ? kMsgNenhumRegistro : kMsgFalhaGravacaoServidor;
+    if (op == roGet && !DesabilitaControles())
+        return false;
+    bool ok = false;
+    try {
+        std::string texto = rq.comCorpo && corpo ? corpo->dump(-1, ' ', true) : std::string();
+        if (rq.comCorpo && !corpo)
+            texto = "{}";
+        TRespostaRest r = EnviaRequisicao(rq.verbo, rq.url, texto, RestUsuario, RestSenha, 25000);
+        UltimoStatus = r.status;
+        UltimaResposta = r.corpo;
+        if (r.status == 401) {
+            TrataErro(kMsgContaRecusada, std::make_exception_ptr(std::runtime_error(MensagemDoServidor(r))));
+            if (op == roGet)
+                HabilitaControles();
+            if (g_aoRecusarConta)
+                g_aoRecusarConta();
+            return false;
+        }
+        if (!r.ok())
+            throw std::runtime_error(MensagemDoServidor(r));
+        if (leitura) {
+            auto j = nlohmann::ordered_json::parse(r.corpo);
+            if (!j.is_array())
+                throw std::runtime_error("A resposta do servidor não é uma lista de registros");
+            if (ADataset) {
+                ADataset->disableControls();
+                try {
+                    platform::dataset::fromJsonValue(*ADataset, j);
+                } catch (...) {
+                    ADataset->enableControls();
+                    throw;
+                }
+                ADataset->enableControls();
+            }
+        }
+        if (lerId)
+            Id_Retorno = RetornaIdGerado(r.corpo);
+        ok = true;
+    } catch (...) {
+        if (op == roGet)
+            HabilitaControles();
+        TrataErro(textoFalha, std::current_exception());
+        return false;
+    }
+    if (op == roGet)
+        HabilitaControles();
+    return ok;
+}
+
+bool TfDmPadrao::GravaLinhaAtual(const std::string& AServerMethod, const std::string& AColecao, Dataset& tabela)
+{
+    if (!DB_Incluindo() && !DB_Editando())
+        return false;
+    nlohmann::ordered_json corpo;
+    try {
+        corpo = platform::dataset::currentRowToJsonValue(tabela);
+    } catch (...) {
+        TrataErro(kMsgErroInesperado, std::current_exception());
+        return false;
+    }
+    TRest_Opcoes op = DB_Incluindo() ? roPost : roPut;
+    // A refused save leaves the row being edited as the user left it.
+    if (!Executar_Requisicao(AServerMethod, AColecao, nullptr, 0, &corpo, op, false))
+        return false;
+    try {
+        if (tabela.state() == platform::dataset::State::Insert || tabela.state() == platform::dataset::State::Edit)
+            tabela.post();
+    } catch (...) {
+        TrataErro(kMsgErroInesperado, std::current_exception());
+    }
+    DbState = dbsNenhum;
+    return true;
+}
+
+void TfDmPadrao::Config_fForPrincipal()
+{
+    if (fForPrincipal)
+        fForPrincipal->ConfiguraEstado();
+}
+
+void TfDmPadrao::AbasteceDados()
+{
+    AbasteceDados_Opr();
+    AbasteceDados_Emp();
+}
+
+void TfDmPadrao::AbasteceDados_Opr()
+{
+    if (fForPrincipal)
+        fForPrincipal->Painel(3, TextoOperadorLogado());
+}
+
+void TfDmPadrao::AbasteceDados_Emp()
+{
+    if (fForPrincipal)
+        fForPrincipal->Painel(1, TextoEmpresaSelecionada());
+}
+
+} // namespace trandor::client

@@ -1,0 +1,138 @@
+// TfDmPadrao: the base of every data module of the client (TfDm<Area>). It
+// carries the REST request layer (Executar_Requisicao: probe, URL, verb,
+// basic authentication, answer loaded into an in-memory dataset), the data
+// module's state, the include/modify/delete/save/locate operations that
+// each area overrides, and the login-state display of the main window.
+//
+// A register's data module follows this pattern:
+//
+//     class TfDmDepartamento : public TfDmPadrao {
+//         void Incluir() override {          // empty template of a new row
+//             FDMemTableDepartamento->close();
+//             Executar_Requisicao("TfSMDepartamento", "Departamento", FDMemTableDepartamento.get(), 0,
+//                                 nullptr, roGet_Inclusao, false);
+//             DbState = dbsIncluindo; ...
+//         }
+//         bool Gravar() override { return GravaLinhaAtual("TfSMDepartamento", "Departamento", *tabela); }
+//     };
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "common/DateTime.h"
+#include "common/uQuorvelTipos.h"
+#include "platform/dataset/Dataset.h"
+
+namespace trandor::client {
+
+using platform::dataset::Dataset;
+
+// The verb and the address of one request of the layer.
+struct TRequisicaoRest {
+    std::string verbo;     // "GET", "POST", "PUT", "DELETE"
+    std::string url;
+    bool comCorpo = false; // PUT and POST send the row object
+};
+
+// The URL table of the layer. `base` is URLServidor; `empresa` the selected
+// company. The key segment is percent-escaped; class and resource are the
+// code's own names and go as written.
+TRequisicaoRest MontaRequisicao(std::string_view base, std::string_view AServerMethod, std::string_view AColecao,
+                                std::string_view ACampo, TRest_Opcoes op, bool TemCodEmp, int empresa);
+TRequisicaoRest MontaRequisicao(std::string_view base, std::string_view AServerMethod, std::string_view AColecao,
+                                int AID, TRest_Opcoes op, bool TemCodEmp, int empresa);
+
+// The key the server gave a row: the first of CONHECIMENTO_ID,
+// CONHECIMENTO_OS_ID, COMP_ENTREGA_ID, MANIFESTO_ID, AVERBACAO_ID found in
+// each object of the answer array, the last object winning; 0 otherwise.
+int RetornaIdGerado(std::string_view resposta);
+
+// Called when the server refuses the REST account (HTTP 401); the program
+// opens the server-settings form there.
+void SetAoRecusarConta(std::function<void()> acao);
+
+class TfDmPadrao {
+public:
+    TfDmPadrao();
+    virtual ~TfDmPadrao();
+    TfDmPadrao(const TfDmPadrao&) = delete;
+    TfDmPadrao& operator=(const TfDmPadrao&) = delete;
+
+    // The class name the start-up knows the module by ("TfDmPadrao", "TfDmClientes", …).
+    virtual std::string NomeClasse() const { return "TfDmPadrao"; }
+
+    bool ModoHomologacao = false;
+    int Id_Retorno = 0;
+    TDbState DbState = dbsNenhum;
+    // The general-purpose table of a data module.
+    std::shared_ptr<Dataset> FDMemTableDados;
+
+    bool Logado() const;
+    bool Selecionada() const;
+
+    bool TestaServidor(const std::string& AHost, int APort);
+    void Limpar_MemTable(Dataset* AMemTable);
+
+    // Overridable operations; the abstract ones throw std::logic_error("Abstract Error").
+    virtual bool DesabilitaControles();
+    virtual bool HabilitaControles();
+    virtual void Cancelar();
+    virtual void Carregar();
+    virtual void Incluir();
+    virtual void Modificar(int AID);
+    virtual bool Excluir(int AID);
+    virtual bool Gravar();
+    virtual bool Localiza(int AID);
+    virtual bool LocalizaF(const std::string& AFieldName, const std::string& ADado);
+    virtual void ExibeAvisos() {}
+    virtual bool DispensaAviso(int Id, DateTime DataLembrete, bool Adiamento) { return false; }
+
+    // The request layer. True: the request completed; false: it failed and
+    // the user was told. `ADataset` receives the rows of a read (the layer
+    // does not empty it first); `AJsonObject` is the body of PUT and POST.
+    bool Executar_Requisicao(const std::string& AServerMethod, const std::string& AColecao, Dataset* ADataset,
+                             const std::string& ACampo, const nlohmann::ordered_json* AJsonObject,
+                             TRest_Opcoes ARest_Opcoes, bool TemCodEmp);
+    bool Executar_Requisicao(const std::string& AServerMethod, const std::string& AColecao, Dataset* ADataset,
+                             int AID, const nlohmann::ordered_json* AJsonObject, TRest_Opcoes ARest_Opcoes,
+                             bool TemCodEmp);
+
+    // The answer of the last request (status and body), for callers that read more than rows.
+    int UltimoStatus = 0;
+    std::string UltimaResposta;
+
+    bool DB_Incluindo() const { return DbState == dbsIncluindo; }
+    bool DB_Editando() const { return DbState == dbsEditando; }
+    bool DB_Deletando() const { return DbState == dbsDeletando; }
+
+    // Login state on the main window.
+    void Config_fForPrincipal();
+    void AbasteceDados();
+    void AbasteceDados_Opr();
+    void AbasteceDados_Emp();
+
+protected:
+    // Tables the module owns (DesabilitaControles/HabilitaControles visit them).
+    std::shared_ptr<Dataset> NovaTabela(const std::string& nome);
+    const std::vector<std::shared_ptr<Dataset>>& Tabelas() const { return tabelas_; }
+
+    // The usual save of a register: the current row of `tabela` (with its
+    // detail rows) by POST while including, PUT while editing; back to
+    // dbsNenhum on success. False in any other state or when the server
+    // refused; the row stays as the user left it.
+    bool GravaLinhaAtual(const std::string& AServerMethod, const std::string& AColecao, Dataset& tabela);
+
+private:
+    bool executa(const TRequisicaoRest& rq, Dataset* ADataset, const nlohmann::ordered_json* corpo,
+                 TRest_Opcoes op, bool lerId);
+    std::vector<std::shared_ptr<Dataset>> tabelas_;
+};
+
+extern TfDmPadrao* fDmPadrao;
+
+} // namespace trandor::client

@@ -1,0 +1,199 @@
+#include "client/shell/uForEditConfigServidor.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "client/shell/PosSaver.h"
+#include "client/shell/uDmPadrao.h"
+#include "client/shell/uGlobais.h"
+#include "client/shell/uMensagens.h"
+#include "client/shell/uSysManager.h"
+#include "client/shell/uTrataErros.h"
+
+namespace trandor::client {
+
+TfForEditConfigServidor::TfForEditConfigServidor(QWidget* parent) : QDialog(parent)
+{
+    setObjectName("fForEditConfigServidor");
+    setWindowTitle("Configurações do Servidor do Banco de Dados");
+    resize(760, 520);
+    auto* raiz = new QHBoxLayout(this);
+
+    auto* corpo = new QVBoxLayout;
+    auto* titulo = new QLabel("Configuração do Servidor");
+    QFont ft = titulo->font();
+    ft.setPointSize(ft.pointSize() + 6);
+    ft.setBold(true);
+    titulo->setFont(ft);
+    corpo->addWidget(titulo);
+    corpo->addWidget(new QLabel("Selecione uma das opções a seguir:"));
+
+    rbLocal = new QRadioButton("Local");
+    rbLocal->setObjectName("rbLocal");
+    rbRede = new QRadioButton("Rede");
+    rbRede->setObjectName("rbRede");
+    rbLocal->setAutoExclusive(false);
+    rbRede->setAutoExclusive(false);
+    auto* lbLocal = new QLabel("Esta máquina será o servidor de dados (banco de dados local)");
+    auto* lbRede = new QLabel("O servidor de dados está localizado em outro computador da rede interna");
+    lbLocal->setIndent(24);
+    lbRede->setIndent(24);
+    corpo->addWidget(rbLocal);
+    corpo->addWidget(lbLocal);
+    corpo->addWidget(rbRede);
+    corpo->addWidget(lbRede);
+
+    auto* form = new QFormLayout;
+    EdIpBancoRemoto = new QLineEdit;
+    EdIpBancoRemoto->setObjectName("EdIpBancoRemoto");
+    EdPortaRemota = new QSpinBox;
+    EdPortaRemota->setObjectName("EdPortaRemota");
+    EdPortaRemota->setRange(1, 65535);
+    EdRestUsuario = new QLineEdit;
+    EdRestUsuario->setObjectName("EdRestUsuario");
+    EdRestSenha = new QLineEdit;
+    EdRestSenha->setObjectName("EdRestSenha");
+    EdRestSenha->setEchoMode(QLineEdit::Password);
+    form->addRow("Endereço IP ou HostName", EdIpBancoRemoto);
+    form->addRow("Porta de Conexão", EdPortaRemota);
+    form->addRow("Usuário REST", EdRestUsuario);
+    form->addRow("Senha REST", EdRestSenha);
+    corpo->addLayout(form);
+    BtTestarConexao = new QPushButton("Testar Conexão");
+    BtTestarConexao->setObjectName("BtTestarConexao");
+    corpo->addWidget(BtTestarConexao, 0, Qt::AlignLeft);
+    ShellListView = new QListWidget;
+    ShellListView->setObjectName("ShellListView");
+    corpo->addWidget(ShellListView, 1);
+    raiz->addLayout(corpo, 1);
+
+    // Side bar of the edit forms: "Gravar" and "Sair".
+    auto* lateral = new QVBoxLayout;
+    nbiGravar = new QToolButton;
+    nbiGravar->setObjectName("nbiGravar");
+    nbiGravar->setText("Gravar");
+    nbiGravar->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    nbiFechar = new QToolButton;
+    nbiFechar->setObjectName("nbiFechar");
+    nbiFechar->setText("Sair");
+    nbiFechar->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    for (QToolButton* b : {nbiGravar, nbiFechar}) {
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        b->setMinimumWidth(120);
+        b->setAutoRaise(true);
+        lateral->addWidget(b);
+    }
+    lateral->addStretch(1);
+    raiz->addLayout(lateral);
+
+    connect(rbLocal, &QRadioButton::clicked, this, [this] { rbLocalClick(); });
+    connect(rbRede, &QRadioButton::clicked, this, [this] { rbRedeClick(); });
+    connect(BtTestarConexao, &QPushButton::clicked, this, [this] { BtTestarConexaoClick(); });
+    connect(ShellListView, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* it) { EdIpBancoRemoto->setText(it->text()); });
+    connect(nbiGravar, &QToolButton::clicked, this, [this] { Gravar(); });
+    connect(nbiFechar, &QToolButton::clicked, this, [this] { BtFecharOnClick(); });
+
+    // On_Create
+    bConexaoBanco = false;
+    rbLocal->setChecked(true);
+    EdIpBancoRemoto->setText("127.0.0.1");
+    EdPortaRemota->setValue(2210);
+    ShellListView->setEnabled(false);
+    EdRestUsuario->setText(QString::fromStdString(RestUsuario));
+    EdRestSenha->setText(QString::fromStdString(RestSenha));
+    new TFormPosSaver(this);
+}
+
+void TfForEditConfigServidor::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    ExibeAvisoEspera("");
+    setWindowTitle("Configurações do Servidor do Banco de Dados");
+}
+
+void TfForEditConfigServidor::rbLocalClick()
+{
+    rbLocal->setChecked(true);
+    rbRede->setChecked(false);
+    bConexaoBanco = false;
+    BtTestarConexao->setEnabled(true);
+    EdIpBancoRemoto->setText("127.0.0.1");
+    EdPortaRemota->setValue(2210);
+    ShellListView->setEnabled(false);
+}
+
+void TfForEditConfigServidor::rbRedeClick()
+{
+    rbRede->setChecked(true);
+    rbLocal->setChecked(false);
+    bConexaoBanco = false;
+    BtTestarConexao->setEnabled(true);
+    EdPortaRemota->setValue(2210);
+    ShellListView->setEnabled(true);
+}
+
+void TfForEditConfigServidor::BtTestarConexaoClick()
+{
+    TfDmPadrao local;
+    TfDmPadrao* dm = fDmPadrao ? fDmPadrao : &local;
+    if (dm->TestaServidor(EdIpBancoRemoto->text().trimmed().toStdString(), EdPortaRemota->value())) {
+        bConexaoBanco = true;
+        MensagemConfirmacao("Teste de Conexão efetuado com sucesso.");
+    } else {
+        bConexaoBanco = false;
+        MensagemInformacao(kMsgSemComunicacaoTente);
+    }
+}
+
+void TfForEditConfigServidor::Gravar()
+{
+    if (!bConexaoBanco) {
+        MensagemConfirmacao(kMsgSemConfirmacaoConexao);
+        BtTestarConexao->setFocus();
+        return;
+    }
+    try {
+        const std::string host = EdIpBancoRemoto->text().toStdString();
+        const std::string porta = std::to_string(EdPortaRemota->value());
+        const std::string usuario = EdRestUsuario->text().toStdString();
+        const std::string senha = EdRestSenha->text().toStdString();
+        GravaArqLogin([&](IniFile& ini) {
+            ini.WriteString(kSecaoArqLogin, "HOST_SERVER", host);
+            ini.WriteString(kSecaoArqLogin, "PORTA_SERVER", porta);
+            ini.WriteString(kSecaoArqLogin, "USAR_VERSAO_CTE_ANTERIOR", "N");
+            ini.WriteString(kSecaoArqLogin, "REST_USUARIO", usuario);
+            ini.WriteString(kSecaoArqLogin, "REST_SENHA", senha);
+        });
+    } catch (...) {
+        // The form closes also when the file could not be written; the next
+        // pass of the login finds the old values.
+    }
+    accept();
+}
+
+void TfForEditConfigServidor::BtFecharOnClick()
+{
+    MensagemConfirmacao("Não foi efetuada a configuração do caminho da aplicação servidora.\r\n"
+                        "O sistema será encerrado");
+    EncerraProcesso(ExeNome.filename().string());
+    QDialog::reject();
+}
+
+void TfForEditConfigServidor::reject()
+{
+    // Esc and the window's close button leave as "Sair" does.
+    BtFecharOnClick();
+}
+
+} // namespace trandor::client

@@ -1,0 +1,22 @@
+// Texts the shell shows in more than one place.
+#pragma once
+
+namespace trandor::client {
+
+inline constexpr const char* kMsgErroInesperado = "Erro inesperado. Contate a Quorvel Sistemas";
+inline constexpr const char* kMsgSemComunicacaoContato =
+    "Não foi possível estabelecer comunicação com o servidor\n\n"
+    "Entre em contato com a Quorvel Sistemas para resolver esta questão";
+inline constexpr const char* kMsgSemComunicacaoTente =
+    "Não foi possível estabelecer comunicação com o servidor\n\nTente novamente";
+inline constexpr const char* kMsgNenhumRegistro = "Não há nenhum registro.";
+inline constexpr const char* kMsgFalhaGravacaoServidor = "O servidor não aceitou a operação.";
+inline constexpr const char* kMsgContaRecusada =
+    "O servidor recusou a conta de acesso (REST_USUARIO e REST_SENHA do ArqLogin.ini).\n"
+    "Informe a conta configurada no servidor (BD.ini).";
+inline constexpr const char* kMsgLoginInvalido = "Usuário e/ou Senha inválidos";
+inline constexpr const char* kMsgAguardeConfigServidor = "Aguarde - Configuração do Servidor em Processo";
+inline constexpr const char* kMsgSemConfirmacaoConexao =
+    "Não há confirmação de conexao com o banco de dados.\r\nClique no botão Teste de Conexão";
+
+} // namespace trandor::client

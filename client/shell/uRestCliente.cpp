@@ -1,0 +1,135 @@
+#include "client/shell/uRestCliente.h"
+
+#include <QAuthenticator>
+#include <QByteArray>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QUrl>
+
+#include <charconv>
+#include <nlohmann/json.hpp>
+
+namespace trandor::client {
+
+TRespostaRest EnviaRequisicao(std::string_view verbo, const std::string& url, const std::string& corpo,
+                              const std::string& usuario, const std::string& senha, int timeoutMs)
+{
+    TRespostaRest r;
+    QNetworkAccessManager nam;
+    QNetworkRequest req(QUrl::fromEncoded(QByteArray::fromStdString(url), QUrl::StrictMode));
+    req.setRawHeader("Accept", "application/json");
+    QByteArray cred = QByteArray::fromStdString(usuario + ":" + senha).toBase64();
+    req.setRawHeader("Authorization", "Basic " + cred);
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    req.setTransferTimeout(timeoutMs);
+    QByteArray dados = QByteArray::fromStdString(corpo);
+    if (verbo == "POST" || verbo == "PUT")
+        req.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+    QNetworkReply* reply = nullptr;
+    if (verbo == "GET")
+        reply = nam.get(req);
+    else if (verbo == "POST")
+        reply = nam.post(req, dados);
+    else if (verbo == "PUT")
+        reply = nam.put(req, dados);
+    else if (verbo == "DELETE")
+        reply = nam.deleteResource(req);
+    else
+        reply = nam.sendCustomRequest(req, QByteArray(verbo.data(), static_cast<int>(verbo.size())), dados);
+    QEventLoop loop;
+    QTimer limite;
+    limite.setSingleShot(true);
+    bool estourou = false;
+    QObject::connect(&limite, &QTimer::timeout, &loop, [&] {
+        estourou = true;
+        reply->abort();
+    });
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    // A 401 must come back as an answer, not as a second try with other credentials.
+    QObject::connect(&nam, &QNetworkAccessManager::authenticationRequired, &loop,
+                     [](QNetworkReply*, QAuthenticator*) {});
+    limite.start(timeoutMs);
+    if (!reply->isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    limite.stop();
+    QVariant st = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    r.status = st.isValid() ? st.toInt() : 0;
+    r.corpo = reply->readAll().toStdString();
+    if (estourou)
+        r.erro = "Tempo de espera esgotado (" + std::to_string(timeoutMs) + " ms) aguardando o servidor";
+    else if (r.status == 0)
+        r.erro = reply->errorString().toStdString();
+    delete reply;
+    return r;
+}
+
+bool TestaConexaoTCP(const std::string& host, int porta, int timeoutMs)
+{
+    if (porta <= 0 || porta > 65535 || host.empty())
+        return false;
+    QTcpSocket s;
+    s.connectToHost(QString::fromStdString(host), static_cast<quint16>(porta));
+    bool ok = s.waitForConnected(timeoutMs);
+    if (ok)
+        s.disconnectFromHost();
+    s.abort();
+    return ok;
+}
+
+std::string MensagemDoServidor(const TRespostaRest& r)
+{
+    if (!r.erro.empty())
+        return r.erro;
+    std::string msg;
+    try {
+        auto j = nlohmann::json::parse(r.corpo);
+        if (j.is_string())
+            msg = j.get<std::string>();
+        else if (j.is_object()) {
+            for (const char* k : {"error", "erro", "Erro", "message", "mensagem"})
+                if (j.contains(k) && j[k].is_string()) {
+                    msg = j[k].get<std::string>();
+                    break;
+                }
+            if (msg.empty())
+                msg = r.corpo;
+        } else
+            msg = r.corpo;
+    } catch (...) {
+        msg = r.corpo;
+    }
+    if (msg.empty())
+        msg = "O servidor respondeu HTTP " + std::to_string(r.status);
+    else
+        msg = "HTTP " + std::to_string(r.status) + ": " + msg;
+    return msg;
+}
+
+std::string EscapaSegmento(std::string_view segmento)
+{
+    return QUrl::toPercentEncoding(QString::fromUtf8(segmento.data(), static_cast<int>(segmento.size())))
+        .toStdString();
+}
+
+int TextoParaInteiro(std::string_view texto, int padrao)
+{
+    while (!texto.empty() && (texto.front() == ' ' || texto.front() == '\t'))
+        texto.remove_prefix(1);
+    while (!texto.empty() && (texto.back() == ' ' || texto.back() == '\t'))
+        texto.remove_suffix(1);
+    int v = 0;
+    const char* b = texto.data();
+    const char* e = b + texto.size();
+    if (!texto.empty() && *b == '+')
+        ++b;
+    auto [p, ec] = std::from_chars(b, e, v);
+    if (ec != std::errc() || p != e || b == e)
+        return padrao;
+    return v;
+}
+
+} // namespace trandor::client

@@ -1,0 +1,46 @@
+// The HTTP side of the request layer: one synchronous request to the
+// server with basic authentication, Accept "application/json" and a time-out
+// (25000 ms), and the plain TCP probe of the server (2000 ms). Runs on the
+// UI thread with a local event loop.
+#pragma once
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace trandor::client {
+
+struct TRespostaRest {
+    int status = 0;           // HTTP status; 0 when no answer came
+    std::string corpo;        // the answer's body
+    std::string erro;         // transport error (refused, time-out, TLS), empty when an answer came
+    bool ok() const { return erro.empty() && status >= 200 && status < 300; }
+};
+
+// A call the server refused or that got no answer; `status` is the HTTP
+// status (0: no answer).
+class TErroServidor : public std::runtime_error {
+public:
+    TErroServidor(int status, const std::string& msg) : std::runtime_error(msg), status(status) {}
+    int status;
+};
+
+// Sends the request. `verbo`: "GET", "POST", "PUT", "DELETE". The body (POST
+// and PUT) goes as application/json.
+TRespostaRest EnviaRequisicao(std::string_view verbo, const std::string& url, const std::string& corpo,
+                              const std::string& usuario, const std::string& senha, int timeoutMs = 25000);
+
+// True when a TCP connection to host:port is made within the time.
+bool TestaConexaoTCP(const std::string& host, int porta, int timeoutMs = 2000);
+
+// The message of an error answer: the server's JSON text, the "error" or
+// "message" of a JSON object, or the body as it came.
+std::string MensagemDoServidor(const TRespostaRest& r);
+
+// A path segment escaped for a URL (reserved characters, "/", blanks and
+// non-ASCII as %XX).
+std::string EscapaSegmento(std::string_view segmento);
+
+// Text to integer the way the client reads ports ("2210" -> 2210); `padrao` when not a number.
+int TextoParaInteiro(std::string_view texto, int padrao);
+
+} // namespace trandor::client

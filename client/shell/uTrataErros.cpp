@@ -1,0 +1,174 @@
+#include "client/shell/uTrataErros.h"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTextStream>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "client/shell/PosSaver.h"
+#include "client/shell/uGlobais.h"
+
+namespace trandor::client {
+
+namespace {
+std::string g_emailSuporte = "suporte@quorvel.com.br";
+} // namespace
+
+void SetEmailSuporte(const std::string& endereco)
+{
+    g_emailSuporte = endereco;
+}
+
+std::string EmailSuporte()
+{
+    return g_emailSuporte;
+}
+
+TfTrataErros::TfTrataErros(QWidget* parent) : QDialog(parent)
+{
+    setObjectName("fTrataErros");
+    setWindowTitle("Erro");
+    setFixedSize(578, 365);
+    setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) & ~Qt::WindowContextHelpButtonHint);
+    auto* lay = new QVBoxLayout(this);
+    auto* topo = new QHBoxLayout;
+    auto* Image1 = new QLabel;
+    Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(32, 32));
+    topo->addWidget(Image1);
+    auto* rotulo = new QLabel("Contate Quorvel Sistemas e passe a mensagem abaixo:");
+    QFont f = rotulo->font();
+    f.setBold(true);
+    rotulo->setFont(f);
+    rotulo->setAlignment(Qt::AlignCenter);
+    topo->addWidget(rotulo, 1);
+    lay->addLayout(topo);
+    Memo1 = new QPlainTextEdit;
+    Memo1->setObjectName("Memo1");
+    Memo1->setReadOnly(true);
+    QFont fm("Tahoma");
+    fm.setPixelSize(13);
+    fm.setBold(true);
+    Memo1->setFont(fm);
+    lay->addWidget(Memo1, 1);
+    auto* base = new QHBoxLayout;
+    BtSalvar = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), "Salvar em Arquivo");
+    BtEnviar = new QPushButton(style()->standardIcon(QStyle::SP_ArrowRight), "Enviar por e-mail");
+    BtFechar = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), "Fechar");
+    BtSalvar->setObjectName("BtSalvar");
+    BtEnviar->setObjectName("BtEnviar");
+    BtFechar->setObjectName("BtFechar");
+    base->addWidget(BtSalvar);
+    base->addWidget(BtEnviar);
+    base->addStretch(1);
+    base->addWidget(BtFechar);
+    lay->addLayout(base);
+    connect(BtSalvar, &QPushButton::clicked, this, [this] { BtSalvarClick(); });
+    connect(BtEnviar, &QPushButton::clicked, this, [this] { BtEnviarClick(); });
+    // QDialog already closes on Esc (reject), as "Fechar" does.
+    connect(BtFechar, &QPushButton::clicked, this, &QDialog::reject);
+    new TFormPosSaver(this);
+}
+
+void TfTrataErros::Exibe(const std::string& Mensagem, const std::string& Detalhe)
+{
+    Memo1->clear();
+    Memo1->appendPlainText(QString::fromStdString(Mensagem));
+    if (!Detalhe.empty())
+        Memo1->appendPlainText(QString::fromStdString(Detalhe));
+}
+
+QString TfTrataErros::Texto() const
+{
+    return Memo1->toPlainText();
+}
+
+bool TfTrataErros::SalvaEm(const QString& arquivo) const
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        return false;
+    QTextStream out(&f);
+    out << Memo1->toPlainText() << "\n";
+    return true;
+}
+
+QString TfTrataErros::EnderecoEmail() const
+{
+    QUrl url;
+    url.setScheme("mailto");
+    url.setPath(QString::fromStdString(EmailSuporte()));
+    url.setQuery("subject=" + QString(QUrl::toPercentEncoding("Mensagem de erro")) + "&body=" +
+                 QString(QUrl::toPercentEncoding(Memo1->toPlainText())));
+    return url.toString(QUrl::FullyEncoded);
+}
+
+void TfTrataErros::BtSalvarClick()
+{
+    QString pasta = QString::fromStdString(ExeDiretorio.string());
+    QString arq = QFileDialog::getSaveFileName(this, "Salvar em Arquivo", pasta + "/Erro.txt", "Arquivo Texto (*.txt)");
+    if (arq.isEmpty())
+        return;
+    if (!arq.contains('.'))
+        arq += ".TXT";
+    SalvaEm(arq);
+}
+
+void TfTrataErros::BtEnviarClick()
+{
+    QDesktopServices::openUrl(QUrl(EnderecoEmail(), QUrl::StrictMode));
+}
+
+void TrataErroForm(const std::string& Mensagem, const std::exception* E)
+{
+    Dialogos().TrataErroForm(Mensagem, E ? std::string(E->what()) : std::string());
+}
+
+int Mensagem(const std::string& Texto, TTipoMensagem Tipo, unsigned Botoes, int AjudaContexto, int BotaoPadrao)
+{
+    return Dialogos().Mensagem(Texto, Tipo, Botoes, AjudaContexto, BotaoPadrao);
+}
+
+int MensagemErro(const std::string& Texto, unsigned Botoes, int AjudaContexto, int BotaoPadrao)
+{
+    return Mensagem(Texto, TTipoMensagem::Erro, Botoes, AjudaContexto, BotaoPadrao);
+}
+
+int MensagemConfirmacao(const std::string& Texto, unsigned Botoes, int AjudaContexto, int BotaoPadrao)
+{
+    return Mensagem(Texto, TTipoMensagem::Confirmacao, Botoes, AjudaContexto, BotaoPadrao);
+}
+
+int MensagemInformacao(const std::string& Texto, unsigned Botoes)
+{
+    return Mensagem(Texto, TTipoMensagem::Informacao, Botoes);
+}
+
+int MensagemAviso(const std::string& Texto, unsigned Botoes)
+{
+    return Mensagem(Texto, TTipoMensagem::Aviso, Botoes);
+}
+
+std::string InputData(const std::string& Titulo, const std::string& Rotulo)
+{
+    return Dialogos().InputData(Titulo, Rotulo);
+}
+
+void InstalaTrataErroCliente()
+{
+    SetTrataErroHandler([](const std::string& msg, const std::string& detalhe) {
+        try {
+            Dialogos().TrataErroForm(msg, detalhe);
+        } catch (...) {
+        }
+    });
+}
+
+} // namespace trandor::client
