@@ -140,4 +140,19 @@ TEST(TrandorServer, IncompleteBdIniStopsTheStart)
     }
 }
 
+TEST(TrandorServer, ADatabaseThatCannotBeOpenedStopsTheStart)
+{
+    TempDir t;
+    trandor::test::writeFile(t.path() / "nao-e-banco.fdb", "isto nao e um banco Firebird");
+    trandor::test::writeFile(t.path() / "BD.ini", "[DADOS]\r\nPORTA=2210\r\nLOCAL=" +
+                                                      (t.path() / "nao-e-banco.fdb").string() + "\r\n");
+    int porta = portaLivre();
+    pid_t pid = executa({"--home", t.path().string(), "--port", std::to_string(porta)}, t.path() / "saida.txt");
+    EXPECT_NE(espera(pid, 60), 0);
+    EXPECT_NE(trandor::test::readFile(t.path() / "saida.txt").find("ERRO"), std::string::npos);
+    // The listener never opened.
+    httplib::Client c("127.0.0.1", porta);
+    EXPECT_FALSE(c.Get("/"));
+}
+
 } // namespace
