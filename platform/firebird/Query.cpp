@@ -142,6 +142,13 @@ void setSecretParameterNames(std::set<std::string> names)
     secretNames = std::move(up);
 }
 
+void addSecretParameterNames(const std::set<std::string>& names)
+{
+    std::lock_guard lock(secretMutex);
+    for (const auto& n : names)
+        secretNames.insert(upper(n));
+}
+
 ParsedSql parseParameters(std::string_view sql)
 {
     ParsedSql out;

@@ -87,6 +87,8 @@ private:
 // Parameter names whose values are secret in every query of the process
 // (passwords, certificate data); compared without regard to case.
 void setSecretParameterNames(std::set<std::string> names);
+// Adds names to that set (each library registers the secrets of its own tables).
+void addSecretParameterNames(const std::set<std::string>& names);
 
 // Splits ":NAME" parameters out of an SQL text, outside quoted texts,
 // quoted identifiers and comments. Answers the text with each parameter

@@ -1,0 +1,577 @@
+#include "server/services/uSMCadastro.h"
+
+#include "platform/dataset/JsonCodec.h"
+#include "platform/firebird/Catalog.h"
+#include "platform/firebird/Transaction.h"
+#include "server/core/uCustomDB.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <memory>
+#include <mutex>
+
+namespace trandor::server {
+
+using platform::dataset::Dataset;
+using platform::dataset::DatasetError;
+using platform::dataset::FieldDef;
+using platform::dataset::FieldKind;
+using platform::dataset::Value;
+using platform::firebird::FirebirdError;
+using platform::firebird::Query;
+using platform::firebird::Transaction;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+bool mesmoNome(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+           });
+}
+
+bool contem(const std::vector<std::string>& nomes, std::string_view nome)
+{
+    return std::any_of(nomes.begin(), nomes.end(), [&](const std::string& n) { return mesmoNome(n, nome); });
+}
+
+// Blobs that travel in Base64 (the wire's rule) are read back from Base64.
+bool blobBase64(const FieldDef& d)
+{
+    return d.kind == FieldKind::Blob && (mesmoNome(d.name, "LOGOTIPO") || mesmoNome(d.name, "IMG_ENTREGA"));
+}
+
+void marcaSegredos(Query& q, const std::vector<std::string>& secretas)
+{
+    for (const auto& s : secretas)
+        if (q.hasParam(s))
+            q.markSecret(s);
+}
+
+// The table's row `id` (none when id names no row) in a dataset shaped for
+// TCustomDB: the key and the protected columns are left out of the copy.
+Dataset linhaDeEscrita(Transaction& tx, const EscritaLinha& e, int64_t id, const std::string& condicaoExtra,
+                       const std::vector<std::pair<std::string, int64_t>>& paramsExtra)
+{
+    Query q(tx, "SELECT * FROM " + e.tabela + " WHERE " + e.chave + " = :CHAVE_REGISTRO" + condicaoExtra);
+    marcaSegredos(q, e.secretas);
+    q.set("CHAVE_REGISTRO", Value{id});
+    for (const auto& [nome, valor] : paramsExtra)
+        q.set(nome, Value{valor});
+    Dataset lido = q.open();
+    Dataset ds(e.tabela);
+    for (FieldDef def : lido.fieldDefs()) {
+        if (mesmoNome(def.name, e.chave) || contem(e.protegidas, def.name))
+            def.visible = false;
+        if (blobBase64(def))
+            def.kind = FieldKind::Graphic;
+        ds.addField(std::move(def));
+    }
+    ds.open();
+    if (!lido.isEmpty()) {
+        lido.first();
+        std::vector<Value> valores;
+        for (int i = 0; i < lido.fieldCount(); ++i)
+            valores.push_back(lido.field(i).value());
+        ds.appendRow(std::move(valores));
+        ds.first();
+    }
+    return ds;
+}
+
+void copiaCorpo(Dataset& ds, const EscritaLinha& e, const Json& corpo,
+                const std::function<void(Dataset&)>& ajusta)
+{
+    TCustomDB writer(ds);
+    writer.JSONObjectToDataSet(corpo, e.ligacao, e.valorLigacao);
+    // A child row always carries its parent's key, whatever the body said.
+    if (!e.ligacao.empty())
+        ds.fieldByName(e.ligacao).setInteger(e.valorLigacao);
+    if (ajusta)
+        ajusta(ds);
+}
+
+void posta(Dataset& ds)
+{
+    try {
+        ds.post();
+    } catch (const DatasetError& err) {
+        throw ErroRequisicao(std::string("Registro inválido: ") + err.what());
+    }
+}
+
+// The secret columns of these registers are secret in every query of the
+// process, so no failed-query log shows their values.
+void registraSegredos()
+{
+    static std::once_flag uma;
+    std::call_once(uma, [] { platform::firebird::addSecretParameterNames({"SENHA", "SMTP_PASS", "ATM_SENHA"}); });
+}
+
+std::string qi(std::string_view nome)
+{
+    return platform::firebird::quoteIdentifier(nome);
+}
+
+} // namespace
+
+std::optional<int64_t> InteiroDoCorpo(const Json& corpo, const std::string& chave)
+{
+    if (!corpo.is_object())
+        return std::nullopt;
+    auto it = corpo.find(chave);
+    if (it == corpo.end())
+        return std::nullopt;
+    const Json& v = *it;
+    if (v.is_number_integer())
+        return v.get<int64_t>();
+    if (v.is_number_unsigned())
+        return static_cast<int64_t>(std::min<uint64_t>(v.get<uint64_t>(), INT64_MAX));
+    if (v.is_number_float())
+        return static_cast<int64_t>(v.get<double>());
+    if (v.is_string()) {
+        std::string s = v.get<std::string>();
+        s.erase(0, s.find_first_not_of(' '));
+        s.erase(s.find_last_not_of(' ') + 1);
+        int64_t n = 0;
+        auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
+        if (ec == std::errc() && p == s.data() + s.size() && !s.empty())
+            return n;
+    }
+    return 0;
+}
+
+int64_t InsereLinha(Transaction& tx, const EscritaLinha& e, const Json& corpo,
+                    const std::function<void(Dataset&)>& ajusta)
+{
+    Dataset ds = linhaDeEscrita(tx, e, -1, {}, {});
+    ds.append();
+    copiaCorpo(ds, e, corpo, ajusta);
+    const int ichave = ds.fieldIndex(e.chave);
+    ds.field(ichave).setInteger(0);   // the database gives the key
+    posta(ds);
+
+    std::string colunas, valores;
+    std::vector<int> usados;
+    for (int i = 0; i < ds.fieldCount(); ++i) {
+        if (i == ichave)
+            continue;
+        const FieldDef& def = ds.fieldDefs()[static_cast<size_t>(i)];
+        // A column the body did not fill keeps the table's default.
+        const bool noCorpo = def.visible && corpo.contains(def.name);
+        if (ds.field(i).isNull() && !noCorpo)
+            continue;
+        if (!colunas.empty()) {
+            colunas += ", ";
+            valores += ", ";
+        }
+        colunas += qi(def.name);
+        valores += ":" + def.name;
+        usados.push_back(i);
+    }
+    std::string sql = "INSERT INTO " + e.tabela;
+    sql += usados.empty() ? std::string(" DEFAULT VALUES") : " (" + colunas + ") VALUES (" + valores + ")";
+    sql += " RETURNING " + e.chave;
+    Query q(tx, sql);
+    marcaSegredos(q, e.secretas);
+    for (int i : usados)
+        q.set(ds.fieldDefs()[static_cast<size_t>(i)].name, ds.field(i).value());
+    q.execute();
+    Value chave = q.returnedValue(e.chave);
+    if (auto n = std::get_if<int64_t>(&chave))
+        return *n;
+    throw std::runtime_error("A inclusão em " + e.tabela + " não devolveu a chave");
+}
+
+bool AlteraLinha(Transaction& tx, const EscritaLinha& e, int64_t id, const Json& corpo,
+                 const std::function<void(Dataset&)>& ajusta, const std::string& condicaoExtra,
+                 const std::vector<std::pair<std::string, int64_t>>& paramsExtra)
+{
+    Dataset ds = linhaDeEscrita(tx, e, id, condicaoExtra, paramsExtra);
+    if (ds.isEmpty())
+        return false;
+    std::vector<Value> antes;
+    for (int i = 0; i < ds.fieldCount(); ++i)
+        antes.push_back(ds.field(i).value());
+    ds.edit();
+    copiaCorpo(ds, e, corpo, ajusta);
+    posta(ds);
+
+    std::string sets;
+    std::vector<int> usados;
+    for (int i = 0; i < ds.fieldCount(); ++i) {
+        const std::string& nome = ds.fieldDefs()[static_cast<size_t>(i)].name;
+        if (mesmoNome(nome, e.chave) || ds.field(i).value() == antes[static_cast<size_t>(i)])
+            continue;
+        if (!sets.empty())
+            sets += ", ";
+        sets += qi(nome) + " = :" + nome;
+        usados.push_back(i);
+    }
+    if (usados.empty())
+        return true;
+    Query q(tx, "UPDATE " + e.tabela + " SET " + sets + " WHERE " + e.chave + " = :CHAVE_REGISTRO");
+    marcaSegredos(q, e.secretas);
+    for (int i : usados)
+        q.set(ds.fieldDefs()[static_cast<size_t>(i)].name, ds.field(i).value());
+    q.set("CHAVE_REGISTRO", Value{id});
+    q.execute();
+    return true;
+}
+
+// ---------------------------------------------------------------- children
+
+DeclaracaoFilho FilhoEnderecos(const std::string& ligacao)
+{
+    DeclaracaoFilho f;
+    f.nome = "Enderecos";
+    f.tabela = "ENDERECO";
+    f.chave = "ENDERECO_ID";
+    f.ligacao = ligacao;
+    f.alias = "EN";
+    f.sql =
+        "SELECT EN.*,"
+        " CASE EN.STATUS WHEN 'S' THEN 'Sim' WHEN 'N' THEN 'Não' END AS STATUS_D,"
+        " TE.CAPTION AS TIPO_ENDERECO_TXT,"
+        " MU.ESTADOS_ID, MU.COD_MUNICIPIO, MU.NOME_MUNICIPIO AS MUNICIPIO_NOME,"
+        " UF.UF AS UF_SIGLA, PA.NOME_PAIS AS PAISES_NOME"
+        " FROM ENDERECO EN"
+        " LEFT JOIN MUNICIPIOS MU ON MU.MUNICIPIOS_ID = EN.MUNICIPIOS_ID"
+        " LEFT JOIN ESTADOS UF ON UF.ESTADOS_ID = MU.ESTADOS_ID"
+        " LEFT JOIN PAISES PA ON PA.PAISES_ID = EN.PAISES_ID"
+        " LEFT JOIN ITEMSCOMBO TE ON TE.ITEMSCOMBO_ID = EN.TIPO_ENDERECO_ID";
+    for (const char* dono : {"EMPRESAS_ID", "CLIENTES_ID", "MOTORISTAS_ID", "VENDEDOR_ID"})
+        if (ligacao != dono)
+            f.protegidas.emplace_back(dono);
+    f.metodoCancela = "CancelEnderecos";
+    return f;
+}
+
+DeclaracaoFilho FilhoContatos(const std::string& ligacao)
+{
+    DeclaracaoFilho f;
+    f.nome = "Contatos";
+    f.tabela = "CONTATOS";
+    f.chave = "CONTATOS_ID";
+    f.ligacao = ligacao;
+    f.alias = "CO";
+    f.sql =
+        "SELECT CO.*, DP.ID_INTERNO AS DEPARTAMENTO_COD, DP.DESCRICAO AS DEPARTAMENTO_TXT"
+        " FROM CONTATOS CO"
+        " LEFT JOIN DEPARTAMENTO DP ON DP.DEPARTAMENTO_ID = CO.DEPARTAMENTO_ID";
+    for (const char* dono : {"EMPRESAS_ID", "CLIENTES_ID"})
+        if (ligacao != dono)
+            f.protegidas.emplace_back(dono);
+    // The contact's number within its owner is the server's.
+    f.protegidas.emplace_back("ID_INTERNO");
+    f.numeraInterno = true;
+    f.metodoCancela = "CancelContatos";
+    return f;
+}
+
+// ---------------------------------------------------------------- engine
+
+TfSMCadastro::TfSMCadastro(DeclaracaoCadastro declaracao) : decl_(std::move(declaracao))
+{
+    registraSegredos();
+}
+
+std::string TfSMCadastro::NomeModulo() const
+{
+    return decl_.classe.size() > 1 && decl_.classe[0] == 'T' ? decl_.classe.substr(1) : decl_.classe;
+}
+
+int64_t TfSMCadastro::ItemCombo(const std::string& caption, const std::string& grupo)
+{
+    const std::string chave = grupo + '\x1f' + caption;
+    for (const auto& [k, v] : itens_)
+        if (k == chave)
+            return v;
+    int64_t id = Retorna_ItemComboID(caption, grupo);
+    itens_.emplace_back(chave, id);
+    return id;
+}
+
+void TfSMCadastro::DefineParametros(Query& q, int64_t empresa)
+{
+    if (q.hasParam("EMPRESAS_ID"))
+        q.set("EMPRESAS_ID", Value{empresa});
+    if (q.hasParam("TIPO_ENDERECO_ID"))
+        q.set("TIPO_ENDERECO_ID", Value{ItemCombo("Principal", "Tipo_Endereco")});
+}
+
+void TfSMCadastro::AjustaRegistro(Dataset&, const Json&, ModoGravacao) {}
+
+std::optional<Json> TfSMCadastro::Corpo()
+{
+    if (ConteudoVazio())
+        return std::nullopt;
+    Json corpo = ConteudoJSON();
+    if (!corpo.is_object())
+        throw ErroRequisicao("O corpo da requisição deve ser um objeto JSON");
+    return corpo;
+}
+
+int64_t TfSMCadastro::EmpresaDoCorpo(const Json& corpo) const
+{
+    auto emp = InteiroDoCorpo(corpo, "EMPRESAS_ID");
+    if (!emp)
+        throw ErroRequisicao("EMPRESAS_ID não informado");
+    return *emp;
+}
+
+Dataset TfSMCadastro::AbreLista(int64_t empresa, std::optional<int64_t> id)
+{
+    std::string sql = decl_.sqlLista;
+    if (id)
+        sql += " AND " + decl_.alias + "." + decl_.chave + " = :CHAVE_REGISTRO";
+    if (!decl_.ordem.empty())
+        sql += " ORDER BY " + decl_.ordem;
+    try {
+        Query q(FDTransaction(), sql);
+        DefineParametros(q, empresa);
+        if (id)
+            q.set("CHAVE_REGISTRO", Value{*id});
+        Dataset ds = q.open("FDQuery" + decl_.area);
+        AposAbrir(q);
+        return ds;
+    } catch (const FirebirdError& e) {
+        GravaLogSQL(e, NomeModulo(), "FDQuery" + decl_.area);
+        throw;
+    }
+}
+
+Dataset TfSMCadastro::AbreFilho(const DeclaracaoFilho& f, std::optional<int64_t> paiId, int64_t empresa)
+{
+    std::string sql = f.sql + " WHERE ";
+    if (paiId)
+        sql += f.alias + "." + f.ligacao + " = :PAI";
+    else if (!decl_.colunaEmpresa.empty())
+        sql += f.alias + "." + f.ligacao + " IN (SELECT PAI." + decl_.chave + " FROM " + decl_.tabela + " PAI WHERE PAI." +
+               decl_.colunaEmpresa + " = :EMPRESAS_ID)";
+    else
+        sql += f.alias + "." + f.ligacao + " IS NOT NULL";
+    sql += " ORDER BY " + f.alias + "." + f.chave;
+    try {
+        Query q(FDTransaction(), sql);
+        if (paiId)
+            q.set("PAI", Value{*paiId});
+        else if (q.hasParam("EMPRESAS_ID"))
+            q.set("EMPRESAS_ID", Value{empresa});
+        return q.open("FDQuery" + f.nome);
+    } catch (const FirebirdError& e) {
+        GravaLogSQL(e, NomeModulo(), "FDQuery" + f.nome);
+        throw;
+    }
+}
+
+JsonText TfSMCadastro::lista(int64_t empresa, std::optional<int64_t> id, bool comFilhos)
+{
+    Dataset ds = AbreLista(empresa, id);
+    if (comFilhos) {
+        for (const auto& f : decl_.filhos) {
+            auto filho = std::make_shared<Dataset>(AbreFilho(f, id, empresa));
+            ds.addDetail(f.nome, filho, {{decl_.chave, f.ligacao}});
+        }
+    }
+    return JsonText{platform::dataset::toJson(ds)};
+}
+
+JsonText TfSMCadastro::ListaPorEmpresa(int AEmp_Cod)
+{
+    return lista(AEmp_Cod, std::nullopt, decl_.listaComFilhos);
+}
+
+JsonText TfSMCadastro::ListaPorId(int AID)
+{
+    return lista(0, AID > 0 ? std::optional<int64_t>(AID) : std::nullopt, decl_.listaComFilhos);
+}
+
+JsonText TfSMCadastro::DetalhesPorEmpresa(int AEmp_Cod, int AID)
+{
+    return lista(AEmp_Cod, AID, true);
+}
+
+JsonText TfSMCadastro::DetalhesPorId(int AID)
+{
+    return lista(0, AID, true);
+}
+
+bool TfSMCadastro::Visivel(int64_t empresa, int64_t id)
+{
+    if (id <= 0)
+        return false;
+    if (decl_.localizacao == Localizacao::Lista)
+        return !AbreLista(empresa, id).isEmpty();
+    std::string sql = "SELECT 1 FROM " + decl_.tabela + " WHERE " + decl_.chave + " = :CHAVE_REGISTRO";
+    if (!decl_.colunaEmpresa.empty())
+        sql += " AND " + decl_.colunaEmpresa + " = :EMPRESAS_ID";
+    Query q(FDTransaction(), sql);
+    q.set("CHAVE_REGISTRO", Value{id});
+    if (!decl_.colunaEmpresa.empty())
+        q.set("EMPRESAS_ID", Value{empresa});
+    return !q.open().isEmpty();
+}
+
+std::optional<int64_t> TfSMCadastro::GravaRegistro(const Json& corpo, ModoGravacao modo)
+{
+    if (!corpo.is_object())
+        throw ErroRequisicao("O corpo da requisição deve ser um objeto JSON");
+    const int64_t empresa = decl_.colunaEmpresa.empty() ? 0 : EmpresaDoCorpo(corpo);
+    Transaction& tx = FDTransaction();
+    EscritaLinha e;
+    e.tabela = decl_.tabela;
+    e.chave = decl_.chave;
+    e.protegidas = decl_.protegidas;
+    e.secretas = decl_.secretas;
+    auto ajusta = [&](Dataset& linha) { AjustaRegistro(linha, corpo, modo); };
+
+    int64_t id = 0;
+    if (modo == ModoGravacao::Inclusao) {
+        id = InsereLinha(tx, e, corpo, ajusta);
+    } else {
+        auto chave = InteiroDoCorpo(corpo, decl_.chave);
+        if (!chave)
+            throw ErroRequisicao(decl_.chave + " não informado");
+        if (!Visivel(empresa, *chave))
+            return std::nullopt;
+        AlteraLinha(tx, e, *chave, corpo, ajusta);
+        id = *chave;
+    }
+    // The children in the order the body gives them, after their parent.
+    for (auto it = corpo.begin(); it != corpo.end(); ++it) {
+        if (!it.value().is_array())
+            continue;
+        for (const auto& f : decl_.filhos)
+            if (it.key() == f.nome)
+                gravaFilhos(f, it.value(), modo, id);
+    }
+    AposGravar(id, modo);
+    return id;
+}
+
+void TfSMCadastro::gravaFilhos(const DeclaracaoFilho& f, const Json& lista, ModoGravacao modo, int64_t pai)
+{
+    Transaction& tx = FDTransaction();
+    EscritaLinha e;
+    e.tabela = f.tabela;
+    e.chave = f.chave;
+    e.protegidas = f.protegidas;
+    e.ligacao = f.ligacao;
+    e.valorLigacao = pai;
+    // Rows added in one request are numbered from the rows already stored,
+    // so they all receive the same number.
+    std::optional<int64_t> proximo;
+    for (const auto& elemento : lista) {
+        if (!elemento.is_object())
+            throw ErroRequisicao(f.nome + ": cada elemento deve ser um objeto JSON");
+        auto chave = InteiroDoCorpo(elemento, f.chave);
+        if (!chave)
+            throw ErroRequisicao(f.nome + ": " + f.chave + " não informado");
+        if (*chave <= 0) {
+            InsereLinha(tx, e, elemento, [&](Dataset& linha) {
+                if (!f.numeraInterno)
+                    return;
+                if (!proximo) {
+                    Query q(tx, "SELECT MAX(ID_INTERNO) FROM " + f.tabela + " WHERE " + f.ligacao + " = :PAI");
+                    q.set("PAI", Value{pai});
+                    Value v = q.scalar();
+                    auto n = std::get_if<int64_t>(&v);
+                    proximo = (n ? *n : 0) + 1;
+                }
+                linha.fieldByName("ID_INTERNO").setInteger(*proximo);
+            });
+        } else if (modo == ModoGravacao::Edicao) {
+            // Only a row of this parent; any other key is skipped.
+            AlteraLinha(tx, e, *chave, elemento, {}, " AND " + f.ligacao + " = :PAI", {{"PAI", pai}});
+        }
+    }
+}
+
+void TfSMCadastro::Insere()
+{
+    auto corpo = Corpo();
+    if (!corpo)
+        return;
+    GravaRegistro(*corpo, ModoGravacao::Inclusao);
+}
+
+void TfSMCadastro::Altera(int)
+{
+    auto corpo = Corpo();
+    if (!corpo)
+        return;
+    GravaRegistro(*corpo, ModoGravacao::Edicao);
+}
+
+void TfSMCadastro::cancela(int64_t empresa, int64_t id)
+{
+    if (!Visivel(empresa, id))
+        return;
+    Query q(FDTransaction(), "DELETE FROM " + decl_.tabela + " WHERE " + decl_.chave + " = :CHAVE_REGISTRO");
+    q.set("CHAVE_REGISTRO", Value{id});
+    q.execute();
+}
+
+void TfSMCadastro::CancelaPorEmpresa(int AEmp_Cod, int AID)
+{
+    cancela(AEmp_Cod, AID);
+}
+
+void TfSMCadastro::CancelaPorId(int AID)
+{
+    cancela(0, AID);
+}
+
+void TfSMCadastro::cancelaFilho(size_t indice, int64_t id)
+{
+    if (indice >= decl_.filhos.size())
+        throw ErroRequisicao("Detalhe inexistente");
+    const auto& f = decl_.filhos[indice];
+    Query q(FDTransaction(), "DELETE FROM " + f.tabela + " WHERE " + f.chave + " = :CHAVE_REGISTRO");
+    q.set("CHAVE_REGISTRO", Value{id});
+    q.execute();
+}
+
+void TfSMCadastro::CancelaFilho0(int AID)
+{
+    cancelaFilho(0, AID);
+}
+
+void TfSMCadastro::CancelaFilho1(int AID)
+{
+    cancelaFilho(1, AID);
+}
+
+bool TfSMCadastro::Ativar(int AEmp_Cod, int AID)
+{
+    if (!Visivel(AEmp_Cod, AID))
+        return false;
+    Transaction& tx = FDTransaction();
+    Query le(tx, "SELECT STATUS FROM " + decl_.tabela + " WHERE " + decl_.chave + " = :CHAVE_REGISTRO");
+    le.set("CHAVE_REGISTRO", Value{int64_t{AID}});
+    Value atual = le.scalar();
+    const std::string* s = std::get_if<std::string>(&atual);
+    const std::string novo = (s && *s == "N") ? "S" : "N";
+    Query q(tx, "UPDATE " + decl_.tabela + " SET STATUS = :STATUS WHERE " + decl_.chave + " = :CHAVE_REGISTRO");
+    q.set("STATUS", Value{novo});
+    q.set("CHAVE_REGISTRO", Value{int64_t{AID}});
+    q.execute();
+    return true;
+}
+
+bool TfSMCadastro::AbreDataSet(int AEmp_Cod)
+{
+    try {
+        principal_ = AbreLista(AEmp_Cod, std::nullopt);
+        if (decl_.abreDataSetComFilhos && !decl_.filhos.empty())
+            filho_ = AbreFilho(decl_.filhos[0], std::nullopt, AEmp_Cod);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+} // namespace trandor::server

@@ -1,0 +1,213 @@
+// TfSMCadastro: the register engine every register class of the server is
+// declared on. A register is a parent table (one row per register entry,
+// usually of one company) with optional child tables (addresses, contacts)
+// linked on the parent's key. The class that serves it gives a
+// DeclaracaoCadastro (tables, keys, the list query, the children and how the
+// row to change is found) and, where the register has rules of its own,
+// overrides DefineParametros / AjustaRegistro; the methods below then serve
+// every REST family of the register:
+//
+//   list     GET  <Area>/{AEmp_Cod}                 ListaPorEmpresa / ListaPorId
+//   detail   GET  <Area>_Detalhes/{AEmp_Cod}/{AID}  DetalhesPorEmpresa / DetalhesPorId
+//   insert   POST <Area>          (Update<Area>)    Insere
+//   update   PUT  <Area>/1        (Accept<Area>)    Altera
+//   delete   DELETE <Area>/{AEmp_Cod}/{AID}         CancelaPorEmpresa / CancelaPorId
+//   child    GET  Cancel<Child>/{AID}               CancelaFilho<N> (N = the child's position)
+//   status   GET  Ativar/{AEmp_Cod}/{AID}           Ativar
+//
+// RegistraCadastro<T> publishes the families a declaration asks for under
+// the class's own names. Every call runs in the call's one transaction: a
+// write that fails throws, and the whole request is rolled back.
+//
+// Writes: the body (one JSON object; its child arrays under the children's
+// names) is copied into a row of the table through TCustomDB, the register's
+// rules run, and the row is written by parameterised INSERT … RETURNING or
+// UPDATE of the columns that changed. Column names come from the table's own
+// columns, never from the body. A new parent's key comes from its INSERT …
+// RETURNING, and its children are written with that key.
+#pragma once
+#include "platform/dataset/Dataset.h"
+#include "platform/firebird/Query.h"
+#include "server/core/RegistroClasses.h"
+#include "server/core/uServerMethods.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace trandor::server {
+
+// The write mode: the values of the client's dbsIncluindo and dbsEditando.
+enum class ModoGravacao { Inclusao = 2, Edicao = 3 };
+
+// A child table of a register (addresses, contacts), linked on the parent's key.
+struct DeclaracaoFilho {
+    std::string nome;             // wire key of the nested array and of the body pair ("Enderecos")
+    std::string tabela;           // "ENDERECO"
+    std::string chave;            // "ENDERECO_ID"
+    std::string ligacao;          // column holding the parent's key ("CLIENTES_ID")
+    std::string alias;            // alias of the child table in `sql`
+    std::string sql;              // the child's SELECT without WHERE (joins and captions)
+    std::vector<std::string> protegidas;   // columns never taken from the body (the other owners)
+    bool numeraInterno = false;   // new rows get ID_INTERNO = highest of the parent + 1
+    std::string metodoCancela;    // "CancelEnderecos"
+};
+
+// How Accept, Cancel and Ativar find the row they change.
+enum class Localizacao {
+    Tabela,   // the table's row with that key (of the company, when the register has one)
+    Lista,    // the row as the list of the company shows it (kind, principal address, status)
+};
+
+struct DeclaracaoCadastro {
+    std::string classe;           // "TfSMClientes"
+    std::string area;             // "Clientes": names the REST families
+    std::string tabela;           // "CLIENTES"
+    std::string chave;            // "CLIENTES_ID"
+    std::string alias;            // alias of the parent table in sqlLista
+    std::string colunaEmpresa;    // "EMPRESAS_ID"; empty for registers of no company
+    // The list: parameters :EMPRESAS_ID, :TIPOCADASTRO_ID, :TIPO_ENDERECO_ID
+    // (each bound when present). Must hold a WHERE clause, and no ORDER BY.
+    std::string sqlLista;
+    std::string ordem;            // ORDER BY of the list ("" for none)
+    Localizacao localizacao = Localizacao::Tabela;
+    bool listaComFilhos = false;  // the list nests the children
+    bool temDetalhes = false;     // publishes <Area>_Detalhes
+    bool temAtivar = false;       // publishes Ativar
+    bool temAbreDataSet = false;  // publishes AbreDataSet
+    bool abreDataSetComFilhos = false;    // AbreDataSet also opens the first child
+    std::vector<DeclaracaoFilho> filhos;
+    std::vector<std::string> protegidas;  // parent columns never taken from the body
+    std::vector<std::string> secretas;    // columns whose values never reach a log
+};
+
+class TfSMCadastro : public TfServerMethods {
+public:
+    explicit TfSMCadastro(DeclaracaoCadastro declaracao);
+
+    const DeclaracaoCadastro& Declaracao() const { return decl_; }
+
+    // ---- published families ----
+    JsonText ListaPorEmpresa(int AEmp_Cod);
+    JsonText ListaPorId(int AID);              // registers of no company: all when AID <= 0
+    JsonText DetalhesPorEmpresa(int AEmp_Cod, int AID);
+    JsonText DetalhesPorId(int AID);
+    void Insere();                             // POST: the body is the new row
+    void Altera(int AIgnorado);                // PUT: the row named by the body's key
+    void CancelaPorEmpresa(int AEmp_Cod, int AID);
+    void CancelaPorId(int AID);
+    void CancelaFilho0(int AID);
+    void CancelaFilho1(int AID);
+    bool Ativar(int AEmp_Cod, int AID);
+    bool AbreDataSet(int AEmp_Cod);
+
+    // ---- in-process use (importers) ----
+    // Writes one body as Insere/Altera do, in the instance's transaction.
+    // Answers the row's key, or nullopt when an edit names no row it may change.
+    std::optional<int64_t> GravaRegistro(const nlohmann::ordered_json& corpo, ModoGravacao modo);
+    // After AbreDataSet: the company's rows as the list shows them, and the
+    // first child's rows of all of them.
+    platform::dataset::Dataset& DataSetPrincipal() { return principal_; }
+    platform::dataset::Dataset& DataSetFilho() { return filho_; }
+
+protected:
+    // Binds the list's parameters other than the key (EMPRESAS_ID,
+    // TIPO_ENDERECO_ID; a register adds its own, e.g. TIPOCADASTRO_ID).
+    virtual void DefineParametros(platform::firebird::Query& q, int64_t empresa);
+    // Rules that overwrite columns after the body is copied into the row.
+    virtual void AjustaRegistro(platform::dataset::Dataset& linha, const nlohmann::ordered_json& corpo,
+                                ModoGravacao modo);
+    // After the list query has been opened.
+    virtual void AposAbrir(const platform::firebird::Query& q) {}
+    // After the parent and its children are written.
+    virtual void AposGravar(int64_t id, ModoGravacao modo) {}
+
+    // The id of an items-combo caption in a group (cached per instance).
+    int64_t ItemCombo(const std::string& caption, const std::string& grupo);
+    // Is the row `id` one this call may change (of that company, as the list shows it)?
+    bool Visivel(int64_t empresa, int64_t id);
+    // The list (optionally restricted to one row) as a dataset.
+    platform::dataset::Dataset AbreLista(int64_t empresa, std::optional<int64_t> id);
+    // A child's rows of one parent, or (paiId empty) of every parent of the company.
+    platform::dataset::Dataset AbreFilho(const DeclaracaoFilho& f, std::optional<int64_t> paiId, int64_t empresa);
+    std::string NomeModulo() const;   // "fSMClientes": prefix of the SQL dumps
+    // The body of a POST/PUT; nullopt (and status 204) when it is empty.
+    std::optional<nlohmann::ordered_json> Corpo();
+    int64_t EmpresaDoCorpo(const nlohmann::ordered_json& corpo) const;
+
+private:
+    JsonText lista(int64_t empresa, std::optional<int64_t> id, bool comFilhos);
+    void cancela(int64_t empresa, int64_t id);
+    void cancelaFilho(size_t indice, int64_t id);
+    void gravaFilhos(const DeclaracaoFilho& f, const nlohmann::ordered_json& lista, ModoGravacao modo, int64_t pai);
+
+    DeclaracaoCadastro decl_;
+    std::vector<std::pair<std::string, int64_t>> itens_;
+    platform::dataset::Dataset principal_;
+    platform::dataset::Dataset filho_;
+};
+
+// Writes one row of a table from a JSON object (the engine's write step,
+// also used by the registers that write a table of their own).
+struct EscritaLinha {
+    std::string tabela;
+    std::string chave;
+    std::vector<std::string> protegidas;   // never taken from the body (the key always is)
+    std::vector<std::string> secretas;
+    std::string ligacao;                    // foreign key column and its value
+    int64_t valorLigacao = 0;
+};
+
+// Inserts a row: the body copied through TCustomDB, `ajusta` run on the row,
+// then INSERT … RETURNING the key. Answers the new key.
+int64_t InsereLinha(platform::firebird::Transaction& tx, const EscritaLinha& e, const nlohmann::ordered_json& corpo,
+                    const std::function<void(platform::dataset::Dataset&)>& ajusta = {});
+// Updates the row with key `id` (which the caller has checked it may change)
+// with the columns that changed. False when there is no such row.
+bool AlteraLinha(platform::firebird::Transaction& tx, const EscritaLinha& e, int64_t id,
+                 const nlohmann::ordered_json& corpo, const std::function<void(platform::dataset::Dataset&)>& ajusta = {},
+                 const std::string& condicaoExtra = {}, const std::vector<std::pair<std::string, int64_t>>& paramsExtra = {});
+
+// The integer of a body pair (a number or a numeric text); nullopt when absent.
+std::optional<int64_t> InteiroDoCorpo(const nlohmann::ordered_json& corpo, const std::string& chave);
+
+// Publishes the families of a register class under its names.
+template <class T>
+void RegistraCadastro(const DeclaracaoCadastro& d)
+{
+    RegistraClasse<T> classe(d.classe);
+    RegistraMetodos<T> metodos(d.classe, [&](auto& m) {
+        if (d.colunaEmpresa.empty()) {
+            m(d.area, &TfSMCadastro::ListaPorId);
+            m("Cancel" + d.area, &TfSMCadastro::CancelaPorId);
+            if (d.temDetalhes)
+                m(d.area + "_Detalhes", &TfSMCadastro::DetalhesPorId);
+        } else {
+            m(d.area, &TfSMCadastro::ListaPorEmpresa);
+            m("Cancel" + d.area, &TfSMCadastro::CancelaPorEmpresa);
+            if (d.temDetalhes)
+                m(d.area + "_Detalhes", &TfSMCadastro::DetalhesPorEmpresa);
+        }
+        m("Update" + d.area, &TfSMCadastro::Insere);
+        m("Accept" + d.area, &TfSMCadastro::Altera);
+        if (d.filhos.size() > 0 && !d.filhos[0].metodoCancela.empty())
+            m(d.filhos[0].metodoCancela, &TfSMCadastro::CancelaFilho0);
+        if (d.filhos.size() > 1 && !d.filhos[1].metodoCancela.empty())
+            m(d.filhos[1].metodoCancela, &TfSMCadastro::CancelaFilho1);
+        if (d.temAtivar)
+            m("Ativar", &TfSMCadastro::Ativar);
+        if (d.temAbreDataSet)
+            m("AbreDataSet", &TfSMCadastro::AbreDataSet);
+    });
+}
+
+// The address and contact children every party-like register shares,
+// linked on `ligacao` ("EMPRESAS_ID", "CLIENTES_ID", "MOTORISTAS_ID", "VENDEDOR_ID").
+DeclaracaoFilho FilhoEnderecos(const std::string& ligacao);
+DeclaracaoFilho FilhoContatos(const std::string& ligacao);
+
+} // namespace trandor::server

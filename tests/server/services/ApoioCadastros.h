@@ -1,0 +1,125 @@
+// Shared helpers of the register tests: one real server per test suite over
+// a fresh embedded database, JSON calls and direct checks in the database.
+#pragma once
+#include "platform/firebird/Query.h"
+#include "platform/firebird/Transaction.h"
+#include "tests/support/server/ServidorTeste.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <string>
+
+namespace trandor::test {
+
+using Json = nlohmann::ordered_json;
+
+class CadastrosTeste : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { srv_ = new ServidorTeste(); }
+    static void TearDownTestSuite()
+    {
+        delete srv_;
+        srv_ = nullptr;
+    }
+
+    static std::string base(const std::string& classe) { return "/datasnap/rest/" + classe + "/"; }
+
+    // GET that must answer 200 with JSON.
+    static Json get(const std::string& caminho)
+    {
+        auto r = srv_->get(caminho);
+        EXPECT_TRUE(r) << caminho;
+        if (!r)
+            return {};
+        EXPECT_EQ(r->status, 200) << caminho << " -> " << r->body;
+        return Json::parse(r->body.empty() ? std::string("null") : r->body);
+    }
+    static int post(const std::string& caminho, const Json& corpo)
+    {
+        auto r = srv_->post(caminho, corpo.is_null() ? std::string() : corpo.dump());
+        EXPECT_TRUE(r) << caminho;
+        return r ? r->status : -1;
+    }
+    static int put(const std::string& caminho, const Json& corpo)
+    {
+        auto r = srv_->put(caminho, corpo.is_null() ? std::string() : corpo.dump());
+        EXPECT_TRUE(r) << caminho;
+        return r ? r->status : -1;
+    }
+    static int del(const std::string& caminho)
+    {
+        auto r = srv_->del(caminho);
+        EXPECT_TRUE(r) << caminho;
+        return r ? r->status : -1;
+    }
+
+    // One value from the test's own attachment.
+    static platform::dataset::Value escalar(const std::string& sql, std::vector<platform::dataset::Value> params = {})
+    {
+        auto b = srv_->banco();
+        platform::firebird::Transaction tx(*b);
+        platform::firebird::Query q(tx, sql);
+        for (size_t i = 0; i < params.size(); ++i)
+            q.set(static_cast<int>(i), params[i]);
+        return q.scalar();
+    }
+    static int64_t inteiro(const std::string& sql, std::vector<platform::dataset::Value> params = {})
+    {
+        auto v = escalar(sql, std::move(params));
+        auto n = std::get_if<int64_t>(&v);
+        return n ? *n : 0;
+    }
+    static std::string texto(const std::string& sql, std::vector<platform::dataset::Value> params = {})
+    {
+        auto v = escalar(sql, std::move(params));
+        auto s = std::get_if<std::string>(&v);
+        return s ? *s : std::string("<null>");
+    }
+    static void executa(const std::string& sql, std::vector<platform::dataset::Value> params = {})
+    {
+        auto b = srv_->banco();
+        platform::firebird::Transaction tx(*b);
+        platform::firebird::Query q(tx, sql);
+        for (size_t i = 0; i < params.size(); ++i)
+            q.set(static_cast<int>(i), params[i]);
+        q.execute();
+        tx.commit();
+    }
+
+    static int64_t itemCombo(const std::string& caption, const std::string& grupo)
+    {
+        return inteiro("SELECT MIN(ITEMSCOMBO_ID) FROM ITEMSCOMBO WHERE CAPTION = ? AND NOMECAMPO = ?",
+                       {caption, grupo});
+    }
+    static int64_t principal() { return itemCombo("Principal", "Tipo_Endereco"); }
+
+    // A text no other test uses.
+    static std::string unico(const std::string& prefixo)
+    {
+        static std::atomic<int> n{0};
+        return prefixo + std::to_string(++n);
+    }
+
+    // An address object for a body.
+    static Json endereco(const std::string& logradouro, int64_t tipo, const std::string& status = "S")
+    {
+        return Json{{"ENDERECO_ID", 0}, {"TIPO_ENDERECO_ID", tipo}, {"STATUS", status},
+                    {"LOGRADOURO", logradouro}, {"CEP", "01001000"}, {"MUNICIPIOS_ID", 1}};
+    }
+
+    // A new company with a principal address; answers its key.
+    static int64_t novaEmpresa()
+    {
+        const std::string cnpj = unico("E");
+        Json corpo{{"NOME", "Empresa " + cnpj}, {"CNPJ", cnpj}, {"ID_INTERNO", 1},
+                   {"Enderecos", Json::array({endereco("Rua da Empresa", principal())})}};
+        EXPECT_EQ(post(base("TfSMEmpresas") + "Empresas", corpo), 200);
+        return inteiro("SELECT EMPRESAS_ID FROM EMPRESAS WHERE CNPJ = ?", {cnpj});
+    }
+
+    static ServidorTeste* srv_;
+};
+
+} // namespace trandor::test
