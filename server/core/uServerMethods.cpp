@@ -206,7 +206,7 @@ void gravaLog(const fs::path& temporarios, std::string_view nome, std::string_vi
               const std::vector<platform::firebird::LoggedParam>& params, bool gravaSQL, bool gravaParametros)
 {
     const std::string base = std::string(nome) + "_" + std::string(nomeQuery);
-    if (base.find('/') != std::string::npos)
+    if (temporarios.empty() || base.find('/') != std::string::npos)
         return;
     std::lock_guard lk(g_arquivos);
     ForcaDiretorio(temporarios);
@@ -243,6 +243,8 @@ void TfServerMethods::GravaLogSQL(const platform::firebird::FirebirdError& erro,
 void TfServerMethods::GravaLogJSON(const nlohmann::ordered_json& objeto, std::string_view nome)
 {
     try {
+        if (Diretorios().DirTemporarios.empty())
+            return;
         CriaDiretoriosServidor(Diretorios());
         std::string n = nome.empty() ? std::string(objeto.is_array() ? "TJSONArray" : "TJSONObject") : std::string(nome);
         if (n.find('/') != std::string::npos)

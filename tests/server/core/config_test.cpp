@@ -1,5 +1,6 @@
 // Settings in BD.ini, the server folders, the shared types and the small
 // routines of the server-class base.
+#include "server/core/ContextoServidor.h"
 #include "server/core/uConfigServidor.h"
 #include "server/core/uGlobaisServidor.h"
 #include "server/core/uQuorvelTipos.h"
@@ -175,6 +176,28 @@ TEST(ServerMethodsRotinas, SalvaArquivoJSON)
                              R"(["104, 105", 2, ""])", R"(["104"])", R"({"a":1})"})
         EXPECT_EQ(m.SalvaArquivoJSON(J::parse(ruim), pasta), "") << ruim;
     EXPECT_FALSE(fs::exists(t.path() / "fora.txt"));
+}
+
+TEST(ServerMethodsRotinas, GravaLogJSONSplitsAfterEachComma)
+{
+    TempDir t;
+    auto ctx = std::make_shared<ContextoServidor>();
+    ctx->dirs = DiretoriosServidor::de(t.path());
+    ContextoServidor::define(ctx);
+    {
+        TfServerMethods m;
+        m.GravaLogJSON(nlohmann::ordered_json::parse(R"({"A":1,"B":"x,y","C":[1,2]})"), "Dump");
+        m.GravaLogJSON(nlohmann::ordered_json::parse(R"({"Z":0})"), "");
+    }
+    ContextoServidor::define(nullptr);
+    EXPECT_EQ(trandor::test::readFile(t.path() / "Temporários" / "Dump.txt"),
+              "{\"A\":1,\r\n\"B\":\"x,\r\ny\",\r\n\"C\":[1,\r\n2]}");
+    EXPECT_EQ(trandor::test::readFile(t.path() / "Temporários" / "TJSONObject.txt"), "{\"Z\":0}");
+    // Without a running server nothing is written anywhere.
+    TfServerMethods semServidor;
+    semServidor.GravaLogJSON(nlohmann::ordered_json::parse(R"({"A":1})"), "NaoGrava");
+    EXPECT_FALSE(fs::exists("Temporários/NaoGrava.txt"));
+    EXPECT_FALSE(fs::exists("NaoGrava.txt"));
 }
 
 } // namespace
