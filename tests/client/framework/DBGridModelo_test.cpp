@@ -1,0 +1,224 @@
+#include "client/framework/uDBGridModelo.h"
+#include "client/framework/uFrDbGrid.h"
+#include "tests/client/framework/DialogosTeste.h"
+#include "tests/support/TempDir.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+using namespace trandor;
+using namespace trandor::client;
+namespace pd = platform::dataset;
+
+namespace {
+
+class TDBGridTeste : public TDBGridModelo {
+public:
+    using TDBGridModelo::TDBGridModelo;
+    TDBGridBase* ID_INTERNO = nullptr;
+    TDBGridBase* DESCRICAO = nullptr;
+    TDBGridBase* DESCRICAO2 = nullptr;
+    bool listMaster = true;
+
+protected:
+    void SetCustomName() override { CustomName = "DEPARTAMENTO"; }
+    void ConfiguraGrid() override
+    {
+        TDBGridModelo::ConfiguraGrid();
+        ListMaster = listMaster;
+    }
+    void CriaObjetos() override
+    {
+        TDBGridModelo::CriaObjetos();
+        Id->FieldName = "DEPARTAMENTO_ID";
+        ID_INTERNO = Coluna("ID_INTERNO", "Número", tdNenhum, ta_Direita);
+        DESCRICAO = Coluna("DESCRICAO", "Departamento");
+        DESCRICAO2 = Coluna("DESCRICAO", "  ");
+    }
+};
+
+std::unique_ptr<pd::Dataset> dados()
+{
+    auto ds = std::make_unique<pd::Dataset>("Dados");
+    ds->addField({"DEPARTAMENTO_ID", pd::FieldKind::Integer});
+    ds->addField({"ID_INTERNO", pd::FieldKind::Integer});
+    ds->addField({"DESCRICAO", pd::FieldKind::String, 80});
+    ds->open();
+    const char* nomes[] = {"Financeiro", "Compras", "Expedição & <Frota>", "Diretoria"};
+    for (int i = 0; i < 4; ++i)
+        ds->appendRow({int64_t{10 + i}, int64_t{4 - i}, std::string(nomes[i])});
+    return ds;
+}
+
+class GradeTeste : public ::testing::Test {
+protected:
+    void SetUp() override { TDBGridModelo::SetPastaLayout(dir.path() / "Report" / "View"); }
+    void TearDown() override { TDBGridModelo::SetPastaLayout({}); }
+    trandor::test::TempDir dir;
+    trandor::client::test::DialogosTeste dialogos;
+};
+
+std::string le(const std::filesystem::path& p)
+{
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+} // namespace
+
+TEST_F(GradeTeste, ColunasEmOrdemComNomesUnicosETitulos)
+{
+    auto ds = dados();
+    TfFrDbGrid fr;
+    auto g = TDBGridModelo::Criar<TDBGridTeste>(ds.get(), fr.GridDBView);
+    g->MontaColunas();
+    auto* v = fr.GridDBView;
+    ASSERT_EQ(v->numeroDeColunas(), 4);
+    EXPECT_EQ(v->nomeDaColuna(0), "DEPARTAMENTO_ID");
+    EXPECT_EQ(v->nomeDaColuna(2), "DESCRICAO");
+    EXPECT_EQ(v->nomeDaColuna(3), "DESCRICAO_1");
+    auto* m = v->proxy();
+    EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), "ID");
+    EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString(), "Número");
+    EXPECT_EQ(m->headerData(3, Qt::Horizontal).toString(), "DESCRICAO");   // blank caption
+    EXPECT_EQ(g->Id->Alinhamento, ta_Direita);
+}
+
+TEST_F(GradeTeste, CliqueNoCabecalhoOrdenaODatasetQuandoListMaster)
+{
+    auto ds = dados();
+    TfFrDbGrid fr;
+    auto g = TDBGridModelo::Criar<TDBGridTeste>(ds.get(), fr.GridDBView);
+    g->MontaColunas();
+    g->ColumnHeaderClick(2);
+    EXPECT_EQ(ds->indexFieldNames(), "DESCRICAO");
+    EXPECT_EQ(fr.GridDBView->proxy()->index(0, 2).data().toString(), "Compras");
+    g->ColumnHeaderClick(2);
+    EXPECT_EQ(ds->indexFieldNames(), "DESCRICAO:D");
+    EXPECT_EQ(fr.GridDBView->proxy()->index(0, 2).data().toString(), "Financeiro");
+}
+
+TEST_F(GradeTeste, SemListMasterAGradeOrdenaSoAsSuasLinhas)
+{
+    auto ds = dados();
+    TfFrDbGrid fr;
+    auto g = TDBGridModelo::Criar<TDBGridTeste>(ds.get(), fr.GridDBView);
+    g->listMaster = false;
+    g->MontaColunas();
+    emit fr.GridDBView->tabela()->horizontalHeader()->sectionClicked(1);
+    EXPECT_EQ(ds->indexFieldNames(), "");
+    EXPECT_EQ(fr.GridDBView->proxy()->index(0, 1).data().toString(), "1");
+}
+
+TEST_F(GradeTeste, LayoutGravadoAoLiberarERestauradoNaProximaAbertura)
+{
+    auto ds = dados();
+    auto arquivo = dir.path() / "Report" / "View" / "DEPARTAMENTO_View.ini";
+    {
+        TfFrDbGrid fr;
+        auto g = TDBGridModelo::Criar<TDBGridTeste>(ds.get(), fr.GridDBView);
+        g->MontaColunas();
+        EXPECT_FALSE(std::filesystem::exists(arquivo));
+        auto* h = fr.GridDBView->tabela()->horizontalHeader();
+        h->resizeSection(2, 237);
+        h->moveSection(h->visualIndex(2), 0);   // description first
+        h->setSectionHidden(3, true);
+        fr.GridDBView->editorFiltro(2)->setText("ra");
+        g->ColumnHeaderClick(1);
+        g->ColumnHeaderClick(1);   // descending by code
+    }   // freeing the set stores the layout
+    ASSERT_TRUE(std::filesystem::exists(arquivo));
+
+    ds->setIndexFieldNames("");
+    TfFrDbGrid fr;
+    auto g = TDBGridModelo::Criar<TDBGridTeste>(ds.get(), fr.GridDBView);
+    g->MontaColunas();
+    auto* h = fr.GridDBView->tabela()->horizontalHeader();
+    EXPECT_EQ(h->sectionSize(2), 237);
+    EXPECT_EQ(h->logicalIndex(0), 2);
+    EXPECT_TRUE(h->isSectionHidden(3));
+    EXPECT_EQ(fr.GridDBView->filtro(2), "ra");
+    EXPECT_EQ(fr.GridDBView->linhasVisiveis(), 1);   // only "Compras" has "ra"
+    EXPECT_EQ(ds->indexFieldNames(), "ID_INTERNO:D");
+}
+
+TEST_F(GradeTeste, ExportacoesGravamOQueAGradeMostra)
+{
+    auto ds = dados();
+    TfFrDbGrid fr;
+    auto g = TDBGridModelo::Criar<TDBGridTeste>(ds.get(), fr.GridDBView);
+    g->MontaColunas();
+    fr.GridDBView->tabela()->horizontalHeader()->setSectionHidden(3, true);
+    fr.GridDBView->editorFiltro(2)->setText("o");   // Compras, Expedição…, Diretoria, Financeiro
+
+    std::filesystem::path escolhido;
+    TfFrDbGrid::SetEscolheArquivo([&](const QString&, const QString&, const QString& ext) {
+        escolhido = dir.path() / ("grade." + ext.toStdString());
+        return QString::fromStdString(escolhido.string());
+    });
+    QString aberto;
+    TfFrDbGrid::SetAbreArquivo([&](const QString& a) { aberto = a; });
+    dialogos.respostas = {mrNo};
+
+    fr.ExpTxt();
+    EXPECT_EQ(dialogos.ultimaCaixa(), "Exportação realizada.\rAbrir o arquivo gerado?");
+    EXPECT_TRUE(aberto.isEmpty());
+    std::string txt = le(escolhido);
+    EXPECT_EQ(txt.substr(0, txt.find("\r\n")), "ID\tNúmero\tDepartamento");
+    EXPECT_NE(txt.find("11\t3\tCompras\r\n"), std::string::npos);
+    EXPECT_EQ(std::count(txt.begin(), txt.end(), '\n'), 5);
+
+    fr.ExpHtml();   // answered Yes: the file is opened
+    std::string html = le(escolhido);
+    EXPECT_NE(html.find("<th>Departamento</th>"), std::string::npos);
+    EXPECT_NE(html.find("Expedição &amp; &lt;Frota&gt;"), std::string::npos);
+    EXPECT_EQ(aberto.toStdString(), escolhido.string());
+
+    fr.ExpXml();
+    std::string xml = le(escolhido);
+    EXPECT_NE(xml.find("<Campo Titulo=\"Departamento\">Diretoria</Campo>"), std::string::npos);
+
+    for (auto exp : {&TfFrDbGrid::ExpXlsx, &TfFrDbGrid::ExpXls}) {
+        (fr.*exp)();
+        std::string x = le(escolhido);
+        ASSERT_GT(x.size(), 100u);
+        EXPECT_EQ(x.substr(0, 2), "PK");   // an xlsx package, also under .xls
+    }
+
+    // A file that cannot be written: only the failure box.
+    TfFrDbGrid::SetEscolheArquivo([&](const QString&, const QString&, const QString&) {
+        return QString::fromStdString((dir.path() / "nao" / "existe" / "x.txt").string());
+    });
+    size_t antes = dialogos.caixas.size();
+    fr.ExpTxt();
+    ASSERT_EQ(dialogos.caixas.size(), antes + 1);
+    EXPECT_EQ(dialogos.ultimaCaixa(), "Não foi possível finalizar a exportação");
+
+    // Cancelling the save dialog does nothing.
+    TfFrDbGrid::SetEscolheArquivo([](const QString&, const QString&, const QString&) { return QString(); });
+    fr.ExpTxt();
+    EXPECT_EQ(dialogos.caixas.size(), antes + 1);
+    TfFrDbGrid::SetEscolheArquivo({});
+    TfFrDbGrid::SetAbreArquivo({});
+}
+
+TEST_F(GradeTeste, ModoSelecaoComOuSemMultiplaSelecao)
+{
+    auto ds = dados();
+    TfFrDbGrid fr;
+    auto g = TDBGridModelo::Criar<TDBGridTeste>(ds.get(), fr.GridDBView);
+    g->bHabilitaCheckSelecao = true;
+    g->bHabilitaMultiSelecao = false;
+    g->MontaColunas();
+    EXPECT_EQ(fr.GridDBView->tabela()->selectionMode(), QAbstractItemView::SingleSelection);
+    fr.GridDBView->selecionaLinha(1);
+    EXPECT_EQ(fr.IdSelec(), (TResultArray{11}));
+    g->bHabilitaMultiSelecao = true;
+    g->DbView_Seleciona();
+    EXPECT_EQ(fr.GridDBView->tabela()->selectionMode(), QAbstractItemView::MultiSelection);
+}

@@ -1,0 +1,35 @@
+#include "tests/client/framework/DialogosTeste.h"
+
+#include <QApplication>
+
+namespace trandor::client::test {
+
+int DialogosTeste::Mensagem(const std::string& Texto, TTipoMensagem Tipo, unsigned Botoes, int, int)
+{
+    caixas.push_back({Texto, Tipo});
+    if (!respostas.empty()) {
+        int r = respostas.front();
+        respostas.pop_front();
+        return r;
+    }
+    return (Botoes & mbSim) ? mrYes : mrOk;
+}
+
+void DialogosTeste::TrataErroForm(const std::string& Mensagem, const std::string& Detalhe)
+{
+    erros.push_back(Detalhe.empty() ? Mensagem : Mensagem + "\n" + Detalhe);
+}
+
+int DialogosTeste::ExibeModal(QDialog& form)
+{
+    ++modais;
+    form.setResult(0);
+    form.show();
+    QApplication::processEvents();
+    if (aoExibir) aoExibir(form);
+    QApplication::processEvents();
+    if (form.isVisible()) form.close();
+    return form.result();
+}
+
+} // namespace trandor::client::test
