@@ -537,7 +537,9 @@ void TCTeW::GerarEmit()
     Gerador.wCampo(T::tcStr, "#101", "xNome", 2, 60, 1, e.xNome, "Razão social ou Nome");
     Gerador.wCampo(T::tcStr, "#102", "xFant", 2, 60, 0, e.xFant, "Nome fantasia");
     GerarEnderEmit();
-    if (modelo() != 64)
+    // Layout 3.00 has no CRT: the published 3.00 schema refuses the element,
+    // so it is left out there even when the company's regime is known.
+    if (modelo() != 64 && FVersaoDF != TVersaoCTe::ve300)
         Gerador.wCampo(T::tcStr, "#", "CRT", 1, 1, antesDe400() ? 0 : 1, CRTToStr(e.CRT),
                        "Código do Regime Tributário");
     Gerador.wGrupo("/emit");

@@ -1,0 +1,692 @@
+// The CT-e writer against real parts: every representative document is
+// written, signed with a certificate of a CA made here, checked by the
+// xmlsec1 program and by the signature check of the fiscal core, and
+// validated against the authority's schemas (layout 4.00 against PL_CTe_400,
+// 3.00 against PL_CTe_300a, the modal part against its own modal schema,
+// the processed wrapper against the proc schema).
+#include "fiscal/core/FiscDFeUtil.h"
+#include "fiscal/core/FiscSSLCertificado.h"
+#include "fiscal/core/FiscSSLXml.h"
+#include "fiscal/core/FiscSSLXmlSign.h"
+#include "fiscal/core/FiscTextoUtil.h"
+#include "fiscal/core/FiscTimeZone.h"
+#include "fiscal/cte/fdlCTeW.h"
+#include "fiscal/cte/fdlProcCTe.h"
+#include "tests/fiscal/cte/CTeDocumentos.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/fiscal/TestPki.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+using namespace fisc;
+using namespace fisc::cte;
+using namespace cte_teste;
+using trandor::test::TempDir;
+using trandor::test::TestPki;
+
+namespace {
+
+std::string Pacote(double versao)
+{
+    return (trandor::test::sharedDir() / "schemas" / (versao == 4.0 ? "PL_CTe_400" : "PL_CTe_300a")).string();
+}
+
+std::string Juntar(const std::vector<std::string>& linhas)
+{
+    std::string r;
+    for (const auto& l : linhas) r += l + "\n";
+    return r;
+}
+
+std::string Entre(const std::string& texto, const std::string& ini, const std::string& fim)
+{
+    auto p = texto.find(ini);
+    if (p == std::string::npos) return {};
+    auto q = texto.find(fim, p);
+    if (q == std::string::npos) return {};
+    return texto.substr(p, q + fim.size() - p);
+}
+
+// The modal element inside infModal, with the CT-e namespace of its own, as
+// the authority validates it against the modal schema.
+std::string ExtrairModal(const std::string& xml)
+{
+    auto p = xml.find("<infModal versaoModal=\"");
+    if (p == std::string::npos) return {};
+    p = xml.find('>', p) + 1;
+    auto q = xml.find("</infModal>", p);
+    std::string modal = xml.substr(p, q - p);
+    auto fimNome = modal.find_first_of(" >");
+    modal.insert(fimNome, std::string(" xmlns=\"") + kNameSpaceCTe + "\"");
+    return modal;
+}
+
+std::string Protocolo(const std::string& chave, const std::string& versao, const std::string& digVal)
+{
+    return "<protCTe versao=\"" + versao + "\"><infProt Id=\"CTe135240000000001\"><tpAmb>2</tpAmb>"
+           "<verAplic>SP-CTe-2024</verAplic><chCTe>" + chave + "</chCTe>"
+           "<dhRecbto>2024-03-15T10:30:05-03:00</dhRecbto><nProt>135240000000001</nProt>"
+           "<digVal>" + digVal + "</digVal><cStat>100</cStat>"
+           "<xMotivo>Autorizado o uso do CT-e</xMotivo></infProt></protCTe>";
+}
+
+struct Ambiente {
+    TempDir tmp{"fisc-cte-w"};
+    TestPki pki{tmp.path() / "pki"};
+    std::unique_ptr<TCertificadoPFX> cert;
+    Ambiente()
+    {
+        auto t = pki.makeClient();
+        cert = TCertificadoPFX::CarregarArquivo(t.pfx.string(), t.password);
+    }
+};
+
+Ambiente& A()
+{
+    static Ambiente a;
+    return a;
+}
+
+bool Xmlsec1Verifica(const std::string& xml)
+{
+    auto arq = A().tmp / "verificar.xml";
+    trandor::test::writeFile(arq, xml);
+    std::string cmd = "xmlsec1 --verify --id-attr:Id infCte --trusted-pem '" + A().pki.caPem().string() + "' '" +
+                      arq.string() + "' >/dev/null 2>&1";
+    return std::system(cmd.c_str()) == 0;
+}
+
+std::string Escrever(TCTe& cte, TCTeW& w)
+{
+    w.GerarXml();
+    return w.Gerador.ArquivoFormatoXML;
+}
+
+// The documents take the offset of the issuer's state while the test runs.
+struct FusoDoEstado {
+    TTimeZoneConf antes = TimeZoneConfProcesso();
+    FusoDoEstado()
+    {
+        TTimeZoneConf pcn;
+        pcn.SetModoDeteccao(TTimeZoneModoDeteccao::tzPCN);
+        DefinirTimeZoneConfProcesso(pcn);
+    }
+    ~FusoDoEstado() { DefinirTimeZoneConfProcesso(antes); }
+};
+
+class DocumentoCTe : public ::testing::TestWithParam<TCasoDocumento> {};
+
+} // namespace
+
+TEST_P(DocumentoCTe, EscreveAssinaConfereEValidaNosSchemasOficiais)
+{
+    const auto& caso = GetParam();
+    FusoDoEstado fuso;
+    TCTe cte;
+    caso.preencher(cte);
+    TCTeW w(cte);
+    w.IdCSRT = 1;
+    w.CSRT = "G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO";
+    ASSERT_TRUE(w.GerarXml()) << Juntar(w.Gerador.ListaDeAlertas);
+    const bool comQr = caso.nome.find("Minimo") == std::string::npos;
+    if (comQr) {
+        // The key is stable between runs: the numeric code is in the model.
+        cte.infCTeSupl.qrCodCTe = "https://dfe-portal.svrs.rs.gov.br/cte/qrCode?chCTe=" + w.ChaveCTe() + "&tpAmb=2";
+        ASSERT_TRUE(w.GerarXml()) << Juntar(w.Gerador.ListaDeAlertas);
+    }
+    const std::string xml = w.Gerador.ArquivoFormatoXML;
+    EXPECT_NE(xml.find("<dhEmi>2024-03-15T10:30:00-03:00</dhEmi>"), std::string::npos);
+    EXPECT_EQ(xml.find('\n'), std::string::npos);
+    EXPECT_EQ(xml.find("> "), std::string::npos);
+    EXPECT_EQ(xml.find(" <"), std::string::npos);
+
+    const std::string assinado = AssinarXml(xml, caso.raiz, "infCte", *A().cert);
+    // infCte keeps its content through the signing (the signer writes quotes
+    // of element text unescaped, the same characters).
+    EXPECT_TRUE(Entre(assinado, "<infCte ", "</infCte>") ==
+                SubstituirTodos(Entre(xml, "<infCte ", "</infCte>"), ">Observacao com &lt;sinais&gt; &amp; &quot;aspas&quot;<",
+                                ">Observacao com &lt;sinais&gt; &amp; \"aspas\"<"));
+    EXPECT_TRUE(Xmlsec1Verifica(assinado));
+    std::string msg;
+    EXPECT_TRUE(VerificarAssinaturaXml(assinado, msg, "infCte")) << msg;
+
+    const std::string pacote = Pacote(caso.versao);
+    EXPECT_TRUE(ValidarXmlSchema(assinado, pacote + "/" + caso.schema, msg)) << msg;
+
+    const std::string modal = ExtrairModal(assinado);
+    if (caso.schemaModal.empty()) {
+        EXPECT_TRUE(modal.empty());
+    } else {
+        ASSERT_FALSE(modal.empty());
+        EXPECT_TRUE(ValidarXmlSchema(modal, pacote + "/" + caso.schemaModal, msg)) << msg << "\n" << modal;
+    }
+
+    TProcCTe proc;
+    proc.Versao = caso.versao == 4.0 ? "4.00" : "3.00";
+    proc.XML_CTe = assinado;
+    proc.XML_prot = Protocolo(w.ChaveCTe(), proc.Versao, Entre(assinado, "<DigestValue>", "</DigestValue>")
+                                                             .substr(13, 28));
+    ASSERT_TRUE(proc.GerarXML()) << Juntar(proc.Gerador.ListaDeAlertas);
+    EXPECT_TRUE(ValidarXmlSchema(proc.Gerador.ArquivoFormatoXML, pacote + "/" + caso.schemaProc, msg))
+        << msg;
+    EXPECT_TRUE(VerificarAssinaturaXml(proc.Gerador.ArquivoFormatoXML, msg, "infCte")) << msg;
+
+    // One changed byte inside infCte: both checks refuse the document.
+    std::string alterado = assinado;
+    const auto p = alterado.find("<nCT>1234<");
+    ASSERT_NE(p, std::string::npos);
+    alterado[p + 5] = '9';
+    EXPECT_FALSE(Xmlsec1Verifica(alterado));
+    EXPECT_FALSE(VerificarAssinaturaXml(alterado, msg, "infCte"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabela, DocumentoCTe, ::testing::ValuesIn(CasosDocumentos()),
+                         [](const auto& info) { return info.param.nome; });
+
+// --- document frame and identification ------------------------------------------
+
+TEST(CTeW, RaizEInfCteNaFormaDoLayoutPorModelo)
+{
+    struct Caso {
+        int modelo;
+        double versao;
+        std::string inicio;
+    } casos[] = {
+        {57, 4.0, "<CTe xmlns=\"http://www.portalfiscal.inf.br/cte\"><infCte versao=\"4.00\" Id=\"CTe"},
+        {67, 4.0, "<CTeOS xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"4.00\"><infCte versao=\"4.00\" Id=\"CTe"},
+        {64, 3.0, "<GTVe xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"3.00\"><infCte versao=\"3.00\" Id=\"CTe"},
+        {57, 0, "<CTe xmlns=\"http://www.portalfiscal.inf.br/cte\"><infCte versao=\"2.00\" Id=\"CTe"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.modelo);
+        TCTe cte;
+        PreencherBase(cte, c.versao, c.modelo);
+        TCTeW w(cte);
+        const std::string xml = Escrever(cte, w);
+        EXPECT_EQ(xml.rfind(c.inicio, 0), 0u) << xml.substr(0, 160);
+        EXPECT_EQ(cte.infCTe.Id, "CTe" + w.ChaveCTe());
+        EXPECT_EQ(w.ChaveCTe().substr(20, 2), std::to_string(c.modelo));
+    }
+}
+
+TEST(CTeW, CodigoNumericoSorteadoFicaNoModeloENaChave)
+{
+    TCTe cte;
+    PreencherRodoviarioNormal(cte, 4.0);
+    cte.ide.cCT = 0;
+    TCTeW w(cte);
+    const std::string xml = Escrever(cte, w);
+    const std::string chave = w.ChaveCTe();
+    ASSERT_EQ(chave.size(), 44u);
+    EXPECT_TRUE(ValidarChave(chave));
+    EXPECT_NE(cte.ide.cCT, 0);
+    EXPECT_EQ(PoemZeros(cte.ide.cCT, 8), chave.substr(35, 8));
+    EXPECT_NE(xml.find("<cCT>" + chave.substr(35, 8) + "</cCT>"), std::string::npos);
+    EXPECT_NE(xml.find("<cDV>" + chave.substr(43, 1) + "</cDV>"), std::string::npos);
+    // A second run keeps the drawn code.
+    TCTeW w2(cte);
+    EXPECT_EQ(Escrever(cte, w2), xml);
+}
+
+TEST(CTeW, DataHoraComFusoDaUFEEmissaoEmContingencia)
+{
+    struct Caso {
+        double versao;
+        int cUF;
+        std::string dhEmi;
+    } casos[] = {
+        {4.0, 35, "<dhEmi>2024-03-15T10:30:00-03:00</dhEmi>"},
+        {3.0, 51, "<dhEmi>2024-03-15T10:30:00-04:00</dhEmi>"},
+        {0, 35, "<dhEmi>2024-03-15T10:30:00</dhEmi>"},
+    };
+    auto anterior = TimeZoneConfProcesso();
+    TTimeZoneConf pcn;
+    pcn.SetModoDeteccao(TTimeZoneModoDeteccao::tzPCN);
+    DefinirTimeZoneConfProcesso(pcn);
+    for (const auto& c : casos) {
+        TCTe cte;
+        PreencherRodoviarioNormal(cte, c.versao);
+        cte.ide.cUF = c.cUF;
+        TCTeW w(cte);
+        std::string xml = Escrever(cte, w);
+        EXPECT_NE(xml.find(c.dhEmi), std::string::npos) << xml.substr(0, 400);
+        EXPECT_EQ(xml.find("<dhCont>"), std::string::npos);
+        cte.ide.tpEmis = TdfeTipoEmissao::teFSDA;
+        cte.ide.dhCont = cte.ide.dhEmi;
+        cte.ide.xJust = "Falha na comunicacao com a SEFAZ";
+        xml = Escrever(cte, w);
+        EXPECT_NE(xml.find("<dhCont>2024-03-15T10:30:00"), std::string::npos);
+        EXPECT_NE(xml.find("<xJust>Falha na comunicacao com a SEFAZ</xJust>"), std::string::npos);
+    }
+    DefinirTimeZoneConfProcesso(anterior);
+}
+
+TEST(CTeW, CamposDoLayoutPorVersao)
+{
+    struct Caso {
+        double versao;
+        bool forPag, toma03, indIEToma, qtdRat3;
+    } casos[] = {
+        {0, true, true, false, false},
+        {3.0, false, false, true, false},
+        {4.0, false, false, true, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.versao);
+        TCTe cte;
+        PreencherRodoviarioNormal(cte, c.versao);
+        auto& uc = cte.infCTeNorm.infDoc.infNFe.Items(0).infUnidCarga.New();
+        uc.idUnidCarga = "X1";
+        uc.qtdRat = 1.5;
+        TCTeW w(cte);
+        const std::string xml = Escrever(cte, w);
+        EXPECT_EQ(xml.find("<forPag>0</forPag>") != std::string::npos, c.forPag);
+        EXPECT_EQ(xml.find("<toma03><toma>0</toma></toma03>") != std::string::npos, c.toma03);
+        EXPECT_EQ(xml.find("<toma3><toma>0</toma></toma3>") != std::string::npos, !c.toma03);
+        EXPECT_EQ(xml.find("<indIEToma>1</indIEToma>") != std::string::npos, c.indIEToma);
+        EXPECT_NE(xml.find(c.qtdRat3 ? "<qtdRat>1.500</qtdRat>" : "<qtdRat>1.50</qtdRat>"), std::string::npos);
+    }
+}
+
+// --- parties, values and taxes -------------------------------------------------
+
+TEST(CTeW, NomeDasPartesEmHomologacao)
+{
+    struct Caso {
+        double versao;
+        int cUF;
+        std::string nome;
+    } casos[] = {
+        {4.0, 35, "CTE EMITIDO EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL"},
+        {4.0, 51, "CT-E EMITIDO EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL"},
+        {3.0, 35, "CT-E EMITIDO EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL"},
+    };
+    for (const auto& c : casos) {
+        TCTe cte;
+        PreencherRodoviarioNormal(cte, c.versao);
+        cte.ide.cUF = c.cUF;
+        TCTeW w(cte);
+        const std::string xml = Escrever(cte, w);
+        EXPECT_NE(Entre(xml, "<rem>", "</rem>").find("<xNome>" + c.nome + "</xNome>"), std::string::npos);
+        EXPECT_NE(Entre(xml, "<dest>", "</dest>").find("<xNome>" + c.nome + "</xNome>"), std::string::npos);
+        EXPECT_NE(xml.find("<xNome>TRANSPORTADORA TRANDOR LTDA</xNome>"), std::string::npos);
+    }
+    TCTe producao;
+    PreencherRodoviarioNormal(producao, 4.0);
+    producao.ide.tpAmb = TdfeTipoAmbiente::taProducao;
+    TCTeW w(producao);
+    EXPECT_NE(Escrever(producao, w).find("<xNome>REMETENTE INDUSTRIA LTDA</xNome>"), std::string::npos);
+}
+
+TEST(CTeW, ParteNoExteriorSemCNPJEComCidadeExterior)
+{
+    TCTe cte;
+    PreencherRodoviarioNormal(cte, 4.0);
+    cte.dest.enderDest.cPais = 2496;
+    cte.dest.enderDest.xPais = "ESTADOS UNIDOS";
+    cte.rem.enderReme.cPais = 0;
+    TCTeW w(cte);
+    const std::string xml = Escrever(cte, w);
+    const std::string dest = Entre(xml, "<dest>", "</dest>");
+    EXPECT_NE(dest.find("<CNPJ>00000000000000</CNPJ>"), std::string::npos);
+    EXPECT_NE(dest.find("<cMun>9999999</cMun><xMun>EXTERIOR</xMun>"), std::string::npos);
+    EXPECT_NE(dest.find("<UF>EX</UF><cPais>2496</cPais>"), std::string::npos);
+    EXPECT_EQ(cte.rem.enderReme.cPais, 1058);
+    EXPECT_EQ(cte.dest.enderDest.cMun, 3304557);  // the model keeps its own city
+}
+
+TEST(CTeW, GruposDeICMSPelaSituacaoTributaria)
+{
+    struct Caso {
+        TdfeCSTIcms situ;
+        std::string grupo;
+    } casos[] = {
+        {TdfeCSTIcms::cst41, "<ICMS><ICMS45><CST>41</CST></ICMS45></ICMS>"},
+        {TdfeCSTIcms::cst10, "<ICMS></ICMS>"},
+        {TdfeCSTIcms::cstICMSSN, "<ICMS><ICMSSN><CST>90</CST><indSN>1</indSN></ICMSSN></ICMS>"},
+    };
+    for (const auto& c : casos) {
+        TCTe cte;
+        PreencherRodoviarioNormal(cte, 4.0);
+        cte.imp.ICMS.SituTrib = c.situ;
+        cte.imp.ICMS.ICMS45.CST = TdfeCSTIcms::cst41;
+        cte.imp.ICMS.ICMSSN.indSN = 1;
+        TCTeW w(cte);
+        EXPECT_NE(Escrever(cte, w).find(c.grupo), std::string::npos) << c.grupo;
+    }
+}
+
+TEST(CTeW, PartilhaComUFDeDestinoParaNaoContribuinteInterestadual)
+{
+    for (auto ind : {TpcnindIEDest::inNaoContribuinte, TpcnindIEDest::inContribuinte}) {
+        TCTe cte;
+        PreencherRodoviarioNormal(cte, 4.0);
+        cte.ide.indIEToma = ind;
+        cte.imp.ICMSUFFim.pICMSInter = Valor("12.00");
+        TCTeW w(cte);
+        const std::string xml = Escrever(cte, w);
+        const bool esperado = ind == TpcnindIEDest::inNaoContribuinte;
+        EXPECT_EQ(xml.find("<ICMSUFFim><vBCUFFim>0.00</vBCUFFim><pFCPUFFim>0.00</pFCPUFFim>"
+                           "<pICMSUFFim>0.00</pICMSUFFim><pICMSInter>12.00</pICMSInter>") != std::string::npos,
+                  esperado);
+    }
+}
+
+TEST(CTeW, INSSObrigatorioNoCTeOSDePassageirosComTomadorPessoaJuridica)
+{
+    for (std::string doc : {"11222333000181", "52998224725"}) {
+        TCTe cte;
+        PreencherCTeOS(cte, 4.0);
+        cte.imp.infTribFed.vPIS = {};
+        cte.toma.CNPJCPF = doc;
+        TCTeW w(cte);
+        const std::string xml = Escrever(cte, w);
+        EXPECT_EQ(xml.find("<infTribFed><vINSS>0.00</vINSS></infTribFed>") != std::string::npos, doc.size() == 14);
+    }
+}
+
+// --- texts of the user ----------------------------------------------------------------
+
+TEST(CTeW, TextosDoUsuarioSaoEscapadosInclusiveONomeDoCampo)
+{
+    TCTe cte;
+    PreencherRodoviarioNormal(cte, 4.0);
+    PreencherOpcionais(cte);
+    auto& o = cte.compl_.ObsCont.New();
+    o.xCampo = "x\"/><Signature a=\"";
+    o.xTexto = "</xTexto><injetado/>";
+    TCTeW w(cte);
+    const std::string xml = Escrever(cte, w);
+    EXPECT_NE(xml.find("<ObsCont xCampo=\"Pedido &quot;A&amp;B&quot; &lt;1&gt;\"><xTexto>4500012345</xTexto>"),
+              std::string::npos);
+    EXPECT_NE(xml.find("<ObsCont xCampo=\"x&quot;/&gt;&lt;Signature a=&quot;\">"
+                       "<xTexto>&lt;/xTexto&gt;&lt;injetado/&gt;</xTexto></ObsCont>"),
+              std::string::npos);
+    EXPECT_NE(xml.find("<xObs>Observacao com &lt;sinais&gt; &amp; &quot;aspas&quot;</xObs>"), std::string::npos);
+    EXPECT_EQ(xml.find("<injetado"), std::string::npos);
+    std::string msg;
+    EXPECT_TRUE(ValidarXmlSchema(AssinarXml(xml, "CTe", "infCte", *A().cert), Pacote(4.0) + "/cte_v4.00.xsd", msg))
+        << msg;
+}
+
+// --- repeated groups and checks ------------------------------------------------------
+
+TEST(CTeW, OcorrenciasAlemDoMaximoSaoEscritasComUmAlerta)
+{
+    struct Caso {
+        std::string nome;
+        std::function<void(TCTe&)> encher;
+        std::string fimDoAlerta;
+        int grupos;
+        std::string tag;
+    } casos[] = {
+        {"ObsCont", [](TCTe& c) { for (int i = 0; i < 11; ++i) { auto& o = c.compl_.ObsCont.New(); o.xCampo = "C"; o.xTexto = "T"; } },
+         "Máximo 10.", 11, "<ObsCont "},
+        {"pass", [](TCTe& c) { for (int i = 0; i < 991; ++i) c.compl_.fluxo.pass.New().xPass = "P"; }, "Máximo 990.",
+         991, "<pass>"},
+        {"infNFe", [](TCTe& c) { for (int i = 0; i < 989; ++i) c.infCTeNorm.infDoc.infNFe.New().chave = ChaveNFe(1000 + i); },
+         "Máximo 990.", 991, "<infNFe>"},
+        {"occ", [](TCTe& c) { for (int i = 0; i < 11; ++i) { auto& o = c.infCTeNorm.rodo.occ.New(); o.nOcc = i + 1; o.dEmi = Data(2024, 1, 1);
+                                  o.emiOcc.CNPJ = "11222333000181"; o.emiOcc.IE = "123"; o.emiOcc.UF = "SP"; } },
+         "Máximo 10.", 11, "<occ>"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TCTe cte;
+        PreencherRodoviarioNormal(cte, 4.0);
+        c.encher(cte);
+        TCTeW w(cte);
+        EXPECT_FALSE(w.GerarXml());
+        ASSERT_EQ(w.Gerador.ListaDeAlertas.size(), 1u) << Juntar(w.Gerador.ListaDeAlertas);
+        const std::string& alerta = w.Gerador.ListaDeAlertas[0];
+        EXPECT_NE(alerta.find("Número de ocorrências maior que o máximo permitido - " + c.fimDoAlerta),
+                  std::string::npos) << alerta;
+        int n = 0;
+        const std::string& xml = w.Gerador.ArquivoFormatoXML;
+        for (auto p = xml.find(c.tag); p != std::string::npos; p = xml.find(c.tag, p + 1)) ++n;
+        EXPECT_EQ(n, c.grupos);
+    }
+}
+
+TEST(CTeW, ChaveInvalidaECRTAusenteGeramAlertasSemParar)
+{
+    TCTe cte;
+    PreencherRodoviarioNormal(cte, 4.0);
+    cte.infCTeNorm.infDoc.infNFe.Items(1).chave[43] = cte.infCTeNorm.infDoc.infNFe.Items(1).chave[43] == '1' ? '2' : '1';
+    cte.emit.CRT = TCRT::crtNenhum;
+    TCTeW w(cte);
+    EXPECT_FALSE(w.GerarXml());
+    const std::string alertas = Juntar(w.Gerador.ListaDeAlertas);
+    EXPECT_NE(alertas.find("ID:#298/chave(Chave de acesso das NF-e referenciadas) - Conteúdo inválido."),
+              std::string::npos) << alertas;
+    EXPECT_NE(alertas.find("/CRT(Código do Regime Tributário) - Nenhum valor informado."), std::string::npos)
+        << alertas;
+    EXPECT_NE(w.Gerador.ArquivoFormatoXML.find("<CRT/></emit>"), std::string::npos);
+    EXPECT_NE(w.Gerador.ArquivoFormatoXML.find("</infCte></CTe>"), std::string::npos);
+}
+
+TEST(CTeW, AutorizadosRepetindoUmaParteSaemDoModelo)
+{
+    TCTe cte;
+    PreencherRodoviarioNormal(cte, 4.0);
+    cte.autXML.New().CNPJCPF = " 33000167000101 ";    // the recipient, blanks around
+    cte.autXML.New().CNPJCPF = "33.000.167/0001-01";  // same digits, other text: stays
+    cte.autXML.New().CNPJCPF = "";                    // blank, as the CT-e OS taker
+    TCTeW w(cte);
+    const std::string xml = Escrever(cte, w);
+    ASSERT_EQ(cte.autXML.Count(), 1);
+    EXPECT_EQ(cte.autXML.Items(0).CNPJCPF, "33.000.167/0001-01");
+    EXPECT_NE(xml.find("<autXML><CNPJ>33000167000101</CNPJ></autXML>"), std::string::npos);
+}
+
+TEST(CTeW, ResponsavelTecnicoComHashDoCSRTSobreAChave)
+{
+    TCTe cte;
+    PreencherRodoviarioNormal(cte, 4.0);
+    PreencherOpcionais(cte);
+    TCTeW w(cte);
+    std::string xml = Escrever(cte, w);
+    EXPECT_EQ(xml.find("<idCSRT>"), std::string::npos);
+    w.IdCSRT = 1;
+    w.CSRT = "CSRT-DE-TESTE";
+    xml = Escrever(cte, w);
+    EXPECT_NE(xml.find("<fone>1130001000</fone><idCSRT>001</idCSRT><hashCSRT>" +
+                       CalcularHashCSRT("CSRT-DE-TESTE", w.ChaveCTe()) + "</hashCSRT></infRespTec>"),
+              std::string::npos);
+    TCTe v2;
+    PreencherRodoviarioNormal(v2, 0);
+    v2.infRespTec.CNPJ = "12345678000195";
+    TCTeW w2(v2);
+    EXPECT_EQ(Escrever(v2, w2).find("<infRespTec>"), std::string::npos);
+}
+
+TEST(CTeW, GruposDeNormalPorTipoDeCTeEServico)
+{
+    struct Caso {
+        std::string nome;
+        std::function<void(TCTe&)> preparar;
+        std::vector<std::string> presentes, ausentes;
+    } casos[] = {
+        {"complemento", [](TCTe& c) { PreencherComplemento(c, 4.0); },
+         {"<infCteComp><chCTe>"}, {"<infCTeNorm>", "<infCteAnu>"}},
+        {"anulacao 4.00", [](TCTe& c) { PreencherAnulacao(c, 4.0); }, {}, {"<infCTeNorm>", "<infCteAnu>"}},
+        {"anulacao 3.00", [](TCTe& c) { PreencherAnulacao(c, 3.0); }, {"<infCteAnu><chCte>"}, {"<infCTeNorm>"}},
+        {"substituto 4.00", [](TCTe& c) { PreencherSubstituto(c, 4.0); },
+         {"<indAlteraToma>1</indAlteraToma></infCteSub>"}, {"<tomaICMS>"}},
+        {"substituto 3.00", [](TCTe& c) { PreencherSubstituto(c, 3.0); }, {"<tomaICMS><refNFe>"}, {}},
+        {"subcontratacao sem documentos", [](TCTe& c) { PreencherRodoviarioNormal(c, 4.0); c.ide.tpServ = TcteTipoServico::tsSubcontratacao; c.infCTeNorm.infDoc.infNFe.Clear(); },
+         {"<infDoc></infDoc>"}, {}},
+        {"intermediario", [](TCTe& c) { PreencherRodoviarioNormal(c, 4.0); c.ide.tpServ = TcteTipoServico::tsIntermediario; },
+         {"<infModal versaoModal=\"4.00\">"}, {"<infDoc>"}},
+        {"cte os de valores", [](TCTe& c) { PreencherCTeOS(c, 4.0); c.ide.tpServ = TcteTipoServico::tsTranspValores; c.infCTeNorm.refCTeCanc = ChaveCTe(8, 67); },
+         {"<refCTeCanc>" + ChaveCTe(8, 67) + "</refCTeCanc>"}, {"<infModal"}},
+        {"cte os aereo", [](TCTe& c) { PreencherCTeOS(c, 4.0); c.ide.modal = TcteModal::mdAereo; }, {}, {"<infModal"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TCTe cte;
+        c.preparar(cte);
+        TCTeW w(cte);
+        const std::string xml = Escrever(cte, w);
+        for (const auto& s : c.presentes) EXPECT_NE(xml.find(s), std::string::npos) << s;
+        for (const auto& s : c.ausentes) EXPECT_EQ(xml.find(s), std::string::npos) << s;
+    }
+}
+
+TEST(CTeW, ProtocoloNoModeloEscreveODocumentoProcessado)
+{
+    TCTe cte;
+    PreencherRodoviarioNormal(cte, 4.0);
+    TCTeW w(cte);
+    std::string xml = Escrever(cte, w);
+    EXPECT_EQ(xml.find("cteProc"), std::string::npos);
+    cte.procCTe.nProt = "135240000000001";
+    cte.procCTe.tpAmb = TdfeTipoAmbiente::taHomologacao;
+    cte.procCTe.verAplic = "SP-CTe";
+    cte.procCTe.chCTe = w.ChaveCTe();
+    cte.procCTe.dhRecbto = Data(2024, 3, 15, 10, 30, 5);
+    cte.procCTe.digVal = "abc=";
+    cte.procCTe.cStat = 100;
+    cte.procCTe.xMotivo = "Autorizado o uso do CT-e";
+    xml = Escrever(cte, w);
+    EXPECT_EQ(xml.rfind("<cteProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/cte\"><CTe xmlns=", 0), 0u);
+    EXPECT_NE(xml.find("</CTe><protCTe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SP-CTe</verAplic><chCTe>" +
+                       w.ChaveCTe() + "</chCTe><dhRecbto>2024-03-15T10:30:05"),
+              std::string::npos);
+    EXPECT_NE(xml.find("<cStat>100</cStat><xMotivo>Autorizado o uso do CT-e</xMotivo></infProt></protCTe></cteProc>"),
+              std::string::npos);
+    EXPECT_EQ(xml.find("<infFisco>"), std::string::npos);
+    cte.procCTe.cMsg = 7;
+    EXPECT_NE(Escrever(cte, w).find("</infProt><infFisco><cMsg>7</cMsg><xMsg></xMsg></infFisco></protCTe>"),
+              std::string::npos);
+}
+
+TEST(CTeW, AssinaturaDoModeloConformeAOpcao)
+{
+    struct Caso {
+        TdfeTagAssinatura opcao;
+        bool assinado, escrita;
+    } casos[] = {
+        {TdfeTagAssinatura::taSomenteSeAssinada, false, false},
+        {TdfeTagAssinatura::taSomenteSeAssinada, true, true},
+        {TdfeTagAssinatura::taSempre, false, true},
+        {TdfeTagAssinatura::taNunca, true, false},
+        {TdfeTagAssinatura::taSomenteParaNaoAssinada, false, true},
+        {TdfeTagAssinatura::taSomenteParaNaoAssinada, true, false},
+    };
+    for (const auto& c : casos) {
+        TCTe cte;
+        PreencherRodoviarioNormal(cte, 4.0);
+        if (c.assinado) {
+            cte.signature.DigestValue = "ZGlnZXN0";
+            cte.signature.SignatureValue = "c2lnbmF0dXJl";
+            cte.signature.X509Certificate = "Y2VydA==";
+        }
+        TCTeW w(cte);
+        w.Opcoes.GerarTagAssinatura = c.opcao;
+        const std::string xml = Escrever(cte, w);
+        EXPECT_EQ(xml.find("</infCte><Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\">") != std::string::npos,
+                  c.escrita);
+        if (c.escrita) {
+            EXPECT_NE(xml.find("<Reference URI=\"#" + cte.infCTe.Id + "\">"), std::string::npos);
+        }
+    }
+}
+
+// --- model and processed wrapper ------------------------------------------------------
+
+TEST(CTeModelo, GruposEListasExistemComSeusPadroes)
+{
+    TCTe cte;
+    EXPECT_EQ(cte.infCTeNorm.rodo.veic.Count(), 0);
+    EXPECT_EQ(cte.ide.indGlobalizado, TIndicador::tiNao);
+    EXPECT_EQ(cte.infCTeNorm.infCteSub.indAlteraToma, TIndicador::tiNao);
+    EXPECT_EQ(cte.ide.tpAmb, TdfeTipoAmbiente::taProducao);
+    EXPECT_EQ(cte.ide.tpCTe, TcteTipoCTe::tcNormal);
+    EXPECT_EQ(cte.imp.ICMS.SituTrib, TdfeCSTIcms::cst00);
+    EXPECT_EQ(cte.infCTeNorm.rodoOS.infFretamento.tpFretamento, TtpFretamento::tfNenhum);
+    EXPECT_EQ(cte.infCTe.VersaoStr(), "versao=\"2.00\"");
+    cte.infCTe.versao = 3;
+    EXPECT_EQ(cte.infCTe.VersaoStr(), "versao=\"3.00\"");
+    cte.infCTe.versao = 4.5;
+    EXPECT_EQ(cte.infCTe.VersaoStr(), "versao=\"4.50\"");
+    EXPECT_EQ(cte.infCTeNorm.rodo.veic.New().Prop.tpProp, TcteProp::tpTACAgregado);
+    cte.compl_.ObsCont.New();
+    EXPECT_EQ(cte.compl_.ObsFisco.Count(), 0);
+    auto& nfe = cte.infCTeNorm.infDoc.infNFe.New();
+    auto& ut = nfe.infUnidTransp.New();
+    ut.lacUnidTransp.New().nLacre = "L";
+    TinfUnidTranspCollectionItem* endereco = &ut;
+    for (int i = 0; i < 100; ++i) cte.infCTeNorm.infDoc.infNFe.New();
+    EXPECT_EQ(&cte.infCTeNorm.infDoc.infNFe.Items(0).infUnidTransp.Items(0), endereco);
+    for (int i = 0; i < 11; ++i) cte.infCteComp10.New();
+    EXPECT_EQ(cte.infCteComp10.Count(), 11);
+}
+
+TEST(ProcCTe, EmbrulhaODocumentoDeCadaModeloComOProtocolo)
+{
+    struct Caso {
+        int modelo;
+        std::string doc, raiz;
+    } casos[] = {{57, "CTe", "cteProc"}, {67, "CTeOS", "cteOSProc"}, {64, "GTVe", "GTVeProc"}};
+    for (const auto& c : casos) {
+        const std::string chave = ChaveCTe(3, c.modelo);
+        const std::string doc = "<" + c.doc + " xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"4.00\">"
+                                "<infCte Id=\"CTe" + chave + "\"/></" + c.doc + ">";
+        TProcCTe p;
+        p.Versao = "4.00";
+        p.XML_CTe = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + doc;
+        p.XML_prot = "<protCTe versao=\"4.00\"/>";
+        EXPECT_TRUE(p.GerarXML());
+        EXPECT_EQ(p.Gerador.ArquivoFormatoXML, "<?xml version=\"1.0\" encoding=\"UTF-8\"?><" + c.raiz +
+                                                   " versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/cte\">" +
+                                                   doc + "<protCTe versao=\"4.00\"/></" + c.raiz + ">");
+        EXPECT_EQ(p.chCTe, chave);
+    }
+    TProcCTe so;
+    so.Gerador.ArquivoFormatoXML = "anterior";
+    so.XML_CTe = "<CTe xmlns=\"x\"/>";
+    EXPECT_TRUE(so.GerarXML());
+    EXPECT_EQ(so.Gerador.ArquivoFormatoXML, "anterior");
+}
+
+TEST(ProcCTe, MontaOProtocoloDasPropriedadesEDoArquivoDeSituacao)
+{
+    TempDir d("fisc-proccte");
+    const std::string chave = ChaveCTe(4);
+    const std::string doc = "<CTe xmlns=\"http://www.portalfiscal.inf.br/cte\"><infCte Id=\"CTe" + chave + "\"/></CTe>";
+    trandor::test::writeFile(d / "cte.xml", doc);
+
+    TProcCTe p;
+    p.Versao = "4.00";
+    p.PathCTe = (d / "cte.xml").string();
+    p.tpAmb = TdfeTipoAmbiente::taHomologacao;
+    p.cStat = 100;
+    EXPECT_TRUE(p.GerarXML());
+    EXPECT_NE(p.Gerador.ArquivoFormatoXML.find(doc + "<protCTe versao=\"4.00\"><infProt><tpAmb>2</tpAmb>"),
+              std::string::npos);
+    EXPECT_EQ(p.Gerador.ArquivoFormatoXML.find("<infFisco>"), std::string::npos);
+
+    trandor::test::writeFile(d / "sit.xml",
+                             "<retConsSitCTe><cStat>101</cStat><protCTe><infProt Id=\"CTe1\"><tpAmb>2</tpAmb>"
+                             "<chCTe>" + chave + "</chCTe><nProt>135</nProt><cStat>100</cStat></infProt></protCTe>"
+                             "</retConsSitCTe>");
+    TProcCTe s;
+    s.Versao = "4.00";
+    s.PathCTe = (d / "cte.xml").string();
+    s.PathRetConsSitCTe = (d / "sit.xml").string();
+    EXPECT_TRUE(s.GerarXML());
+    EXPECT_EQ(s.XML_prot, "<protCTe versao=\"4.00\"><infProt Id=\"CTe1\"><tpAmb>2</tpAmb><verAplic></verAplic>"
+                          "<chCTe>" + chave + "</chCTe><dhRecbto></dhRecbto><nProt>135</nProt><digVal></digVal>"
+                          "<cStat>100</cStat><xMotivo></xMotivo></infProt></protCTe>");
+
+    TProcCTe faltando;
+    faltando.PathCTe = (d / "nao-existe.xml").string();
+    EXPECT_FALSE(faltando.GerarXML());
+    EXPECT_NE(Juntar(faltando.Gerador.ListaDeAlertas).find("ID:XR04/CTe(CTe) - Arquivo não encontrado."),
+              std::string::npos) << Juntar(faltando.Gerador.ListaDeAlertas);
+}
