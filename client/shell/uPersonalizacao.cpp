@@ -80,7 +80,6 @@ bool TPersonalizacao::confereOperador(const std::string& Usuario, const std::str
 {
     contaRecusada = false;
     const std::string login = apara(Usuario);
-    const std::string senhaCodificada = ConverteTexto(Senha);
     // A fresh database has no operator: the first login makes the Master.
     const int status = fDmOperadores->SemOperadores() ? 1 : 0;
     if (fDmOperadores->UltimoStatus == 401)
@@ -96,7 +95,7 @@ bool TPersonalizacao::confereOperador(const std::string& Usuario, const std::str
     }
     bool aceito = false;
     try {
-        aceito = fClientModule->GetfSMOperadoresClient()->Operadores_Login(login, senhaCodificada);
+        aceito = fClientModule->GetfSMOperadoresClient()->Operadores_Login(login, Senha);
     } catch (const TErroServidor& e) {
         if (e.status == 401) {
             TrataErro(kMsgContaRecusada, e);

@@ -65,7 +65,7 @@ std::vector<std::string> CriaDataModules()
         fClientModule = new TfClientModule;
     for (const std::string& nome : OrdemDataModules()) {
         auto it = fabricas().find(nome);
-        if (it == fabricas().end())
+        if (it == fabricas().end() || !it->second)
             continue;
         g_modulos.emplace_back(it->second());
         criados.push_back(nome);
