@@ -1,0 +1,204 @@
+// Company configuration, drivers, sellers and price tables over REST.
+#include "ApoioCadastros.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using namespace trandor::test;
+using platform::dataset::Value;
+namespace fs = std::filesystem;
+
+namespace {
+
+class Registros : public CadastrosTeste {
+protected:
+    void SetUp() override { emp_ = novaEmpresa(); }
+    std::string e() const { return std::to_string(emp_); }
+
+    // Every file under the server's home but the databases holds none of the texts.
+    static void semSegredos(const std::vector<std::string>& segredos)
+    {
+        int lidos = 0;
+        bool log = false;
+        for (const auto& ent : fs::recursive_directory_iterator(srv_->home())) {
+            if (!ent.is_regular_file())
+                continue;
+            std::string ext = ent.path().extension().string();
+            for (auto& c : ext)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (ext == ".fdb")
+                continue;
+            std::ifstream f(ent.path(), std::ios::binary);
+            std::stringstream ss;
+            ss << f.rdbuf();
+            ++lidos;
+            log = log || ss.str().find("UpdateEmpresas_Config") != std::string::npos;
+            for (const auto& s : segredos)
+                EXPECT_EQ(ss.str().find(s), std::string::npos) << s << " in " << ent.path();
+        }
+        // The failures were logged (without the secrets).
+        EXPECT_TRUE(log);
+        EXPECT_GT(lidos, 2);
+    }
+
+    int64_t emp_ = 0;
+};
+
+TEST_F(Registros, CompanyConfigurationAnswersItsSecretsButNeverLogsThem)
+{
+    const std::string cfg = base("TfSMEmpresas_Config");
+    Json corpo{{"EMPRESAS_ID", emp_}, {"SMTP_HOST", "smtp.exemplo.com.br"}, {"SMTP_PORT", 587},
+               {"SMTP_PASS", "smtp-segredo-123"}, {"ATM_SENHA", "atm-segredo-456"},
+               {"LOCAL_EXPORTAXML", "  C:\\XML\\Saida\\  "}, {"AMBIENTE_ID", itemCombo("Homologação", "CTe_AmbienteEmissao")}};
+    ASSERT_EQ(post(cfg + "Empresas_Config", corpo), 200);
+    EXPECT_EQ(texto("SELECT LOCAL_EXPORTAXML FROM EMPRESAS_CONFIG WHERE EMPRESAS_ID = ?", {Value{emp_}}),
+              "  C:\\XML\\Saida\\  ");
+
+    Json lista = get(cfg + "Empresas_Config/" + e());
+    ASSERT_EQ(lista.size(), 1u);
+    EXPECT_EQ(lista[0]["LOCAL_EXPORTAXML"], "C:/XML/Saida/");
+    EXPECT_EQ(lista[0]["SMTP_PASS"], "smtp-segredo-123");
+    EXPECT_EQ(lista[0]["ATM_SENHA"], "atm-segredo-456");
+    EXPECT_EQ(lista[0]["SMTP_PORT"], 587);
+    const int64_t id = lista[0]["EMPRESAS_CONFIG_ID"].get<int64_t>();
+
+    // The read leaves the query's dump, with the company as its parameter.
+    const fs::path temp = srv_->home() / "Temporários";
+    std::ifstream txt(temp / "FDQueryEmpresas_Config_FDQueryEmpresas_Config.txt");
+    ASSERT_TRUE(txt.good());
+    std::stringstream ss;
+    ss << txt.rdbuf();
+    EXPECT_NE(ss.str().find("EMPRESAS_ID = " + e()), std::string::npos) << ss.str();
+    EXPECT_TRUE(fs::exists(temp / "FDQueryEmpresas_Config_FDQueryEmpresas_Config.sql"));
+
+    // A write the database refuses, carrying new secrets: an error, nothing logged.
+    Json ruim{{"EMPRESAS_CONFIG_ID", id}, {"EMPRESAS_ID", emp_}, {"SMTP_PASS", "smtp-falhou-789"},
+              {"ATM_SENHA", "atm-falhou-012"}, {"CERT_TIPO", std::string(80, 'A')}};
+    EXPECT_GE(put(cfg + "Empresas_Config/1", ruim), 500);
+    ruim.erase("EMPRESAS_CONFIG_ID");
+    EXPECT_GE(post(cfg + "Empresas_Config", ruim), 500);
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM EMPRESAS_CONFIG WHERE EMPRESAS_ID = ?", {Value{emp_}}), 1);
+    // The same for an operator's password.
+    EXPECT_GE(post(base("TfSMOperadores") + "Operadores",
+                   Json{{"LOGIN", "X"}, {"SENHA", "op-falhou-345"}, {"SKIN", std::string(300, 'x')}}),
+              500);
+    semSegredos({"smtp-segredo-123", "atm-segredo-456", "smtp-falhou-789", "atm-falhou-012", "op-falhou-345"});
+
+    // An edit of another company's row changes nothing; the company's own is edited.
+    const int64_t outra = novaEmpresa();
+    EXPECT_EQ(put(cfg + "Empresas_Config/1", Json{{"EMPRESAS_CONFIG_ID", id}, {"EMPRESAS_ID", outra},
+                                                   {"SMTP_HOST", "invadido"}}),
+              200);
+    EXPECT_EQ(put(cfg + "Empresas_Config/1", Json{{"EMPRESAS_CONFIG_ID", id}, {"EMPRESAS_ID", emp_},
+                                                   {"LOCAL_EXPORTAXML", "D:\\Novo"}}),
+              200);
+    EXPECT_EQ(texto("SELECT SMTP_HOST FROM EMPRESAS_CONFIG WHERE EMPRESAS_CONFIG_ID = ?", {Value{id}}),
+              "smtp.exemplo.com.br");
+    EXPECT_EQ(texto("SELECT LOCAL_EXPORTAXML FROM EMPRESAS_CONFIG WHERE EMPRESAS_CONFIG_ID = ?", {Value{id}}),
+              "D:\\Novo");
+
+    EXPECT_EQ(del(cfg + "Empresas_Config/" + std::to_string(outra) + "/" + std::to_string(id)), 200);
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM EMPRESAS_CONFIG WHERE EMPRESAS_CONFIG_ID = ?", {Value{id}}), 1);
+    EXPECT_EQ(del(cfg + "Empresas_Config/" + e() + "/" + std::to_string(id)), 200);
+    Json vazio = get(cfg + "Empresas_Config/" + e());
+    ASSERT_EQ(vazio.size(), 1u);
+    EXPECT_TRUE(vazio[0]["SMTP_PASS"].is_null());
+}
+
+TEST_F(Registros, DriversNestTheirAddressesAndOnlyListedOnesAreDeleted)
+{
+    const std::string mot = base("TfSMMotoristas");
+    Json corpo{{"MOTORISTAS_ID", 0}, {"EMPRESAS_ID", emp_}, {"NOME", "Motorista Um"}, {"CPF", "12345678909"},
+               {"CNH_VAL", "31/12/2030"}, {"PERC_COMISSAO", 2.5},
+               {"Enderecos", Json::array({endereco("Rua do Motorista", principal()),
+                                          endereco("Rua Dois", itemCombo("Residência", "Tipo_Endereco"))})}};
+    ASSERT_EQ(post(mot + "Motoristas", corpo), 200);
+    Json sem = corpo;
+    sem["NOME"] = "Motorista Sem Principal";
+    sem["Enderecos"] = Json::array({endereco("Rua Tres", itemCombo("Trabalho", "Tipo_Endereco"))});
+    ASSERT_EQ(post(mot + "Motoristas", sem), 200);
+    const int64_t um = inteiro("SELECT MOTORISTAS_ID FROM MOTORISTAS WHERE NOME = 'Motorista Um'");
+    const int64_t dois = inteiro("SELECT MOTORISTAS_ID FROM MOTORISTAS WHERE NOME = 'Motorista Sem Principal'");
+
+    Json lista = get(mot + "Motoristas/" + e());
+    ASSERT_EQ(lista.size(), 1u) << lista.dump();
+    EXPECT_EQ(lista[0]["MOTORISTAS_ID"], um);
+    EXPECT_EQ(lista[0]["CNH_VAL"], "31/12/2030");
+    EXPECT_EQ(lista[0]["PERC_COMISSAO"], 2.5);
+    EXPECT_EQ(lista[0]["STATUS_D"], "Sim");
+    EXPECT_EQ(lista[0]["E_LOGRADOURO"], "Rua do Motorista");
+    ASSERT_EQ(lista[0]["Enderecos"].size(), 2u);
+    for (const auto& en : lista[0]["Enderecos"])
+        EXPECT_EQ(en["MOTORISTAS_ID"], um);
+
+    EXPECT_EQ(del(mot + "Motoristas/" + e() + "/" + std::to_string(dois)), 200);
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM MOTORISTAS WHERE MOTORISTAS_ID = ?", {Value{dois}}), 1);
+    EXPECT_EQ(del(mot + "Motoristas/" + e() + "/" + std::to_string(um)), 200);
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM MOTORISTAS WHERE MOTORISTAS_ID = ?", {Value{um}}), 0);
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM ENDERECO WHERE MOTORISTAS_ID = ?", {Value{um}}), 0);
+
+    // AbreDataSet of a company with no drivers answers true.
+    EXPECT_EQ(get(mot + "AbreDataSet/" + std::to_string(novaEmpresa())), Json::parse(R"({"result":[true]})"));
+}
+
+TEST_F(Registros, SellersWithAddressesInsertedEditedAndDeleted)
+{
+    const std::string ven = base("TfSMVendedores");
+    Json corpo{{"VENDEDOR_ID", 0}, {"EMPRESAS_ID", emp_}, {"NOME", "Vendedor"}, {"STATUS", "S"},
+               {"Enderecos", Json::array({endereco("Rua V1", principal()), endereco("Rua V2", principal())})}};
+    ASSERT_EQ(post(ven + "Vendedores", corpo), 200);
+    const int64_t id = inteiro("SELECT MAX(VENDEDOR_ID) FROM VENDEDOR WHERE EMPRESAS_ID = ?", {Value{emp_}});
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM ENDERECO WHERE VENDEDOR_ID = ?", {Value{id}}), 2);
+
+    Json lista = get(ven + "Vendedores/" + e());
+    ASSERT_EQ(lista.size(), 2u);   // two principal addresses: listed twice
+    EXPECT_FALSE(lista[0].contains("STATUS_D"));
+    EXPECT_EQ(lista[0]["Enderecos"].size(), 2u);
+
+    ASSERT_EQ(put(ven + "Vendedores/1", Json{{"VENDEDOR_ID", id}, {"EMPRESAS_ID", emp_}, {"EMAIL", "v@x.com"}}),
+              200);
+    EXPECT_EQ(texto("SELECT EMAIL FROM VENDEDOR WHERE VENDEDOR_ID = ?", {Value{id}}), "v@x.com");
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM ENDERECO WHERE VENDEDOR_ID = ?", {Value{id}}), 2);
+
+    const int64_t end = inteiro("SELECT MIN(ENDERECO_ID) FROM ENDERECO WHERE VENDEDOR_ID = ?", {Value{id}});
+    EXPECT_TRUE(get(ven + "CancelEnderecos/" + std::to_string(end)).is_null());
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM ENDERECO WHERE VENDEDOR_ID = ?", {Value{id}}), 1);
+    EXPECT_EQ(del(ven + "Vendedores/" + e() + "/" + std::to_string(id)), 200);
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM VENDEDOR WHERE VENDEDOR_ID = ?", {Value{id}}), 0);
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM ENDERECO WHERE VENDEDOR_ID = ?", {Value{id}}), 0);
+}
+
+TEST_F(Registros, PriceTablesListCaptionsAndStayWithinTheirCompany)
+{
+    const std::string pre = base("TfSMPrecos");
+    const int64_t carga = inteiro("SELECT MIN(ITEMSCOMBO_ID) FROM ITEMSCOMBO WHERE NOMECAMPO IS NOT NULL");
+    Json corpo{{"PRECOS_ID", 0}, {"EMPRESAS_ID", emp_}, {"DESCRICAO", "Tabela A"}, {"FRETE_PESO", "1234,56"},
+               {"DESP_ADICIONAL", 10.5}, {"PERC_GRIS", 0.3}, {"CATEGORIA_TRANSP", carga}, {"TIPO_CARGA", 999999}};
+    ASSERT_EQ(post(pre + "Precos", corpo), 200);
+    Json lista = get(pre + "Precos/" + e());
+    ASSERT_EQ(lista.size(), 1u);
+    const int64_t id = lista[0]["PRECOS_ID"].get<int64_t>();
+    EXPECT_EQ(lista[0]["FRETE_PESO"], "1234,56");
+    EXPECT_EQ(lista[0]["DESP_ADICIONAL"], "10,50");
+    EXPECT_EQ(lista[0]["PERC_GRIS"], 0.3);
+    EXPECT_TRUE(lista[0]["CATEGORIA_TRANSP_TXT"].is_string());
+    EXPECT_TRUE(lista[0]["TIPO_CARGA_TXT"].is_null());
+    EXPECT_TRUE(lista[0]["NUM_EIXOS_TXT"].is_null());
+
+    const int64_t outra = novaEmpresa();
+    EXPECT_EQ(put(pre + "Precos/1", Json{{"PRECOS_ID", id}, {"EMPRESAS_ID", outra}, {"DESCRICAO", "Invadida"}}), 200);
+    EXPECT_EQ(texto("SELECT DESCRICAO FROM PRECOS WHERE PRECOS_ID = ?", {Value{id}}), "Tabela A");
+    EXPECT_EQ(put(pre + "Precos/1", Json{{"PRECOS_ID", id}, {"EMPRESAS_ID", emp_}, {"FRETE_PESO", "99,90"}}), 200);
+    EXPECT_EQ(get(pre + "Precos/" + e())[0]["FRETE_PESO"], "99,90");
+
+    EXPECT_EQ(del(pre + "Precos/" + std::to_string(outra) + "/" + std::to_string(id)), 200);
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM PRECOS WHERE PRECOS_ID = ?", {Value{id}}), 1);
+    EXPECT_EQ(del(pre + "Precos/" + e() + "/" + std::to_string(id)), 200);
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM PRECOS WHERE PRECOS_ID = ?", {Value{id}}), 0);
+
+    EXPECT_EQ(post(pre + "Precos", nullptr), 204);
+    EXPECT_EQ(put(pre + "Precos/1", nullptr), 204);
+}
+
+} // namespace
