@@ -230,6 +230,34 @@ int main(int argc, char** argv)
     auto linha = wrk(srv.porta(), "/datasnap/rest/TfSMBench/Linha/5000", auth, dur, conexoes);
     const long rssCarga = std::max({pagina.rssMaxKb, eco.rssMaxKb, linha.rssMaxKb});
 
+    // The same one-row read without HTTP: threads on attachments of their
+    // own, each read in its own transaction (what a call does).
+    auto motorSozinho = [&](int threads, bool somenteLeitura) {
+        std::atomic<long> total{0};
+        std::atomic<bool> fim{false};
+        std::vector<std::thread> ts;
+        for (int i = 0; i < threads; ++i)
+            ts.emplace_back([&] {
+                auto att = srv.banco();
+                long n = 0;
+                while (!fim) {
+                    platform::firebird::Transaction tx(*att, platform::firebird::TransactionOptions{somenteLeitura, 10});
+                    Query q(tx, "SELECT * FROM BENCH_LINHAS WHERE ID = :ID");
+                    q.setInteger("ID", 5000);
+                    auto ds = q.open();
+                    tx.commit();
+                    ++n;
+                }
+                total += n;
+            });
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        fim = true;
+        for (auto& t : ts)
+            t.join();
+        return total / 3.0;
+    };
+    const double motor1 = motorSozinho(1, false), motor8 = motorSozinho(8, false), motor8l = motorSozinho(8, true);
+
     std::printf("bench_server (127.0.0.1, wrk -c%d -d%ds%s)\n", conexoes, dur,
                 assincrona ? ", database without forced writes" : "");
     std::printf("  (a) default page           %10.0f req/s\n", pagina.rps);
@@ -238,6 +266,8 @@ int main(int argc, char** argv)
     std::printf("      one-row dataset (db)   %10.0f req/s  ratio to page %.2f\n", linha.rps,
                 pagina.rps > 0 ? linha.rps / pagina.rps : 0);
     std::printf("      resident memory        idle %ld KB, under load (peak) %ld KB\n", rssOcioso, rssCarga);
+    std::printf("      engine alone, one-row read per transaction: 1 thread %.0f/s, 8 threads %.0f/s,"
+                " 8 threads read-only %.0f/s\n", motor1, motor8, motor8l);
     std::printf("  (b) list %d x %d as JSON   %.3f s (%zu bytes)\n", kLinhas, kColunas, http, bytes);
     std::printf("      isql-fb to /dev/null   %.3f s\n", isql);
     std::printf("      ratio server / engine  %.2f  (goal <= 1.50: %s)\n", http / isql,
