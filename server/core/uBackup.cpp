@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <mutex>
@@ -65,6 +66,21 @@ bool escreveTudo(int fd, const char* p, size_t n)
 }
 
 } // namespace
+
+PastaTrabalho::PastaTrabalho(const fs::path& pai)
+{
+    std::string modelo = (pai / ".trabalho-XXXXXX").string();
+    if (!::mkdtemp(modelo.data()))
+        throw std::runtime_error("Pasta de trabalho não pode ser criada em " + pai.string() + ": " +
+                                 std::strerror(errno));
+    caminho_ = modelo;
+}
+
+PastaTrabalho::~PastaTrabalho()
+{
+    std::error_code ec;
+    fs::remove_all(caminho_, ec);
+}
 
 PrazosBackup Prazos()
 {
@@ -205,47 +221,34 @@ void restauraLocal(const fb::ConnectionParams& banco, const fs::path& fbk, Prazo
 {
     const fs::path vivo(banco.database);
     const std::string nome = vivo.filename().string();
-    const fs::path novo = vivo.parent_path() / (nome + ".restauracao");
-    const fs::path anterior = vivo.parent_path() / (nome + ".anterior");
-    std::error_code ec;
-    fs::remove(novo, ec);
-    fs::remove(anterior, ec);
+    PastaTrabalho pasta(vivo.parent_path());
+    const fs::path novo = pasta / nome;
+    const fs::path anterior = pasta / (nome + ".anterior");
 
     fb::ConnectionParams pNovo = banco;
     pNovo.database = novo.string();
-    try {
-        fb::restoreDatabase(pNovo, fbk.string(), false, ComPrazo({}, prazo));
-        fb::Attachment::open(pNovo)->close();
-    } catch (...) {
-        fs::remove(novo, ec);
-        throw;
-    }
+    fb::restoreDatabase(pNovo, fbk.string(), false, ComPrazo({}, prazo));
+    fb::Attachment::open(pNovo)->close();
 
     // Keep the old file under a second name until the new one is in place
     // and opens; the rename below replaces the database in one step.
+    std::error_code ec;
     fs::create_hard_link(vivo, anterior, ec);
     if (ec) {
         ec.clear();
-        fs::copy_file(vivo, anterior, fs::copy_options::overwrite_existing, ec);
-        if (ec) {
-            fs::remove(novo, ec);
+        fs::copy_file(vivo, anterior, ec);
+        if (ec)
             throw std::runtime_error("O banco atual não pôde ser preservado: " + ec.message());
-        }
     }
     fs::rename(novo, vivo, ec);
-    if (ec) {
-        std::string msg = ec.message();
-        fs::remove(novo, ec);
-        fs::remove(anterior, ec);
-        throw std::runtime_error("O banco restaurado não pôde substituir o atual: " + msg);
-    }
+    if (ec)
+        throw std::runtime_error("O banco restaurado não pôde substituir o atual: " + ec.message());
     try {
         fb::Attachment::open(banco)->close();
     } catch (...) {
         fs::rename(anterior, vivo, ec);
         throw;
     }
-    fs::remove(anterior, ec);
 }
 
 void restauraRemoto(const fb::ConnectionParams& banco, const fs::path& fbk, const fs::path& pastaTrabalho,
@@ -253,18 +256,12 @@ void restauraRemoto(const fb::ConnectionParams& banco, const fs::path& fbk, cons
 {
     // The backup is proved on a scratch database first: the replacing
     // restore that follows is never the one that finds it bad.
-    const fs::path rascunho = pastaTrabalho / "restauracao-teste.fdb";
-    std::error_code ec;
-    fs::remove(rascunho, ec);
-    fb::ConnectionParams pRascunho;
-    pRascunho.database = rascunho.string();
-    try {
+    {
+        PastaTrabalho pasta(pastaTrabalho);
+        fb::ConnectionParams pRascunho;
+        pRascunho.database = (pasta / "restauracao-teste.fdb").string();
         fb::restoreDatabase(pRascunho, fbk.string(), false, ComPrazo({}, prazo));
-    } catch (...) {
-        fs::remove(rascunho, ec);
-        throw;
     }
-    fs::remove(rascunho, ec);
     fb::restoreDatabase(banco, fbk.string(), true, ComPrazo({}, prazo));
 }
 

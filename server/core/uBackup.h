@@ -33,6 +33,23 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A private folder for the files of one backup or restore, made under
+// `pai` and removed with whatever is in it when the object goes. A service
+// stopped at its time limit may still write a moment after: its file then
+// has no folder left to land in.
+class PastaTrabalho {
+public:
+    explicit PastaTrabalho(const std::filesystem::path& pai);
+    ~PastaTrabalho();
+    PastaTrabalho(const PastaTrabalho&) = delete;
+    PastaTrabalho& operator=(const PastaTrabalho&) = delete;
+    const std::filesystem::path& caminho() const { return caminho_; }
+    std::filesystem::path operator/(const std::string& nome) const { return caminho_ / nome; }
+
+private:
+    std::filesystem::path caminho_;
+};
+
 // Packs `arquivo` into a new 7z archive `pacote` holding one entry named
 // after the file (no folder). Throws on failure; a half-written archive is removed.
 void Compacta7z(const std::filesystem::path& arquivo, const std::filesystem::path& pacote, Prazo prazo);
@@ -54,12 +71,13 @@ ResultadoDescompacta Descompacta7z(const std::filesystem::path& pacote, const st
 platform::firebird::ServiceProgress ComPrazo(platform::firebird::ServiceProgress progresso, Prazo prazo);
 
 // Restores `fbk` over the database of `banco` so that a failed restore
-// leaves it as it was. A local database is restored into a new file beside
-// it, which then takes its place (the old file goes only after the new one
-// opened); a database on a Firebird server is first restored into a
-// scratch file with the embedded engine (`pastaTrabalho`) to prove the
-// backup, then over the live database. Every connection to the database
-// must be closed first. Throws with the service's message.
+// leaves it as it was. A local database is restored into a new file in a
+// work folder beside it, which then takes its place in one rename (the old
+// file goes only after the new one opened); a database on a Firebird
+// server is first restored into a scratch file with the embedded engine
+// (in a work folder under `pastaTrabalho`) to prove the backup, then over
+// the live database. Every connection to the database must be closed
+// first. Throws with the service's message.
 void RestauraBanco(const platform::firebird::ConnectionParams& banco, const std::filesystem::path& fbk,
                    const std::filesystem::path& pastaTrabalho, Prazo prazo);
 

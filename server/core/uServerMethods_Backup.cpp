@@ -6,8 +6,7 @@
 // Backups and records the day in DATA_ULT_BKP.ini.
 //
 // A restore takes a file name from the client, reduced to its bare name
-// inside Backups, unpacks the .fbk of an .mbk beside it under a scratch
-// name, drains the attachment pool (calls that arrive meanwhile wait for
+// inside Backups, unpacks the .fbk of an .mbk into a work folder, drains the attachment pool (calls that arrive meanwhile wait for
 // their connection until the restore ends, or fail after the pool's
 // time-out), restores into a new file and swaps it in only when that
 // worked: a failed restore leaves the database as it was.
@@ -108,8 +107,6 @@ bool TfServerMethods::Backup_Geracao(std::string AFilePath)
 {
     // The backup always goes to Backups: a folder named by the caller is not used.
     (void)AFilePath;
-    fs::path fbk;
-    fs::path parcial;
     try {
         auto ctx = Contexto();
         if (!ctx)
@@ -127,21 +124,19 @@ bool TfServerMethods::Backup_Geracao(std::string AFilePath)
 
         CriaDiretoriosServidor(d);
         const std::string nome = nomeBackup(trandor::DateTime::now());
-        fbk = d.DirBackups / (nome + ".fbk");
-        const fs::path mbk = d.DirBackups / (nome + ".mbk");
-        parcial = d.DirBackups / (nome + ".mbk.parcial");
-        fs::remove(fbk, ec);
-        fs::remove(parcial, ec);
-
+        // The .fbk and the archive being written stay in a work folder until
+        // the archive is whole: a failed backup leaves nothing behind and
+        // never spoils an archive of the same minute.
+        PastaTrabalho pasta(d.DirBackups);
+        const fs::path fbk = pasta / (nome + ".fbk");
+        const fs::path parcial = pasta / (nome + ".mbk");
         platform::firebird::backupDatabase(ctx->banco, fbk.string(),
                                            ComPrazo(&defineMsg, PrazoDe(prazos.servico)));
         if (!arquivoComum(fbk))
             return false;
-        // Packed under a scratch name first: a failed packing never spoils
-        // an archive of the same minute.
         Compacta7z(fbk, parcial, PrazoDe(prazos.arquivo));
+        const fs::path mbk = d.DirBackups / (nome + ".mbk");
         fs::rename(parcial, mbk);
-        fs::remove(fbk, ec);
 
         IniFile ini(d.DirBackups / kArqDataUltBkp, false);
         ini.WriteString("DADOS", "DATA_ULT_BKP", trandor::Date::today().formatBr());
@@ -153,11 +148,6 @@ bool TfServerMethods::Backup_Geracao(std::string AFilePath)
     } catch (...) {
         LogErro("Backup não gerado");
     }
-    std::error_code ec;
-    if (!parcial.empty())
-        fs::remove(parcial, ec);
-    if (!fbk.empty())
-        fs::remove(fbk, ec);
     return false;
 }
 
@@ -231,18 +221,6 @@ JsonText TfServerMethods::Listar_Arq_Backup()
 
 JsonText TfServerMethods::Backup_Restauracao(std::string AFileName)
 {
-    // The .fbk unpacked from an archive goes whatever happens.
-    fs::path desempacotado;
-    struct Apaga {
-        fs::path* p;
-        ~Apaga()
-        {
-            std::error_code ec;
-            if (!p->empty())
-                fs::remove(*p, ec);
-        }
-    } apaga{&desempacotado};
-
     try {
         auto ctx = Contexto();
         std::error_code ec;
@@ -266,11 +244,13 @@ JsonText TfServerMethods::Backup_Restauracao(std::string AFileName)
         if (!operacao.try_lock_for(prazos.espera))
             return erroRestauracao("Outra cópia ou restauração do banco está em andamento");
 
+        // The .fbk unpacked from an archive goes with this folder, whatever happens.
+        std::optional<PastaTrabalho> pasta;
         fs::path fbk = arquivo;
         if (terminaCom(nome, ".mbk")) {
             const std::string base = nome.substr(0, nome.size() - 4);
-            desempacotado = d.DirBackups / (base + ".fbk.restauracao");
-            fs::remove(desempacotado, ec);
+            pasta.emplace(d.DirBackups);
+            const fs::path desempacotado = *pasta / (base + ".fbk");
             switch (Descompacta7z(arquivo, base + ".fbk", desempacotado, PrazoDe(prazos.arquivo))) {
             case ResultadoDescompacta::Ok:
                 break;

@@ -230,17 +230,26 @@ TEST_F(Backup, RestauracaoRecusadaDeixaOBancoComoEstava)
     fs::copy_file(backups / nome, srv.home() / "fora.mbk");
     fs::copy_file(backups / nome, srv.home().parent_path() / (srv.home().filename().string() + "-fora.mbk"),
                   fs::copy_options::overwrite_existing);
-    const std::string mbk = trandor::test::readFile(backups / nome);
-    trandor::test::writeFile(backups / "Truncado.mbk", mbk.substr(0, mbk.size() / 2));
     trandor::test::writeFile(backups / "Lixo.mbk", std::string(4096, '\x5a'));
-    std::string corrompido = mbk;
-    for (size_t i = 64; i < corrompido.size() / 2; i += 97)
-        corrompido[i] = static_cast<char>(corrompido[i] ^ 0x55);
-    trandor::test::writeFile(backups / "Corrompido.mbk", corrompido);
     trandor::test::writeFile(backups / "Lixo.fbk", std::string(100000, '\x01'));
     trandor::test::writeFile(backups / "notas.txt", "x");
-    // A good 7z archive without the .fbk of its name, and one whose .fbk is not a backup.
+    // Good archives of the real backup under their own names, then broken:
+    // cut in half, and with bytes of the packed data changed.
     TempDir tmp("trandor-7z");
+    ASSERT_EQ(roda("7z x -y '-o" + tmp.path().string() + "' '" + (backups / nome).string() + "'"), 0);
+    for (const char* n : {"Truncado", "Corrompido"}) {
+        fs::copy_file(tmp / (base + ".fbk"), tmp / (std::string(n) + ".fbk"));
+        ASSERT_EQ(roda("7z a -t7z '" + (backups / (std::string(n) + ".mbk")).string() + "' '" +
+                       (tmp / (std::string(n) + ".fbk")).string() + "'"),
+                  0);
+    }
+    std::string pacote = trandor::test::readFile(backups / "Truncado.mbk");
+    trandor::test::writeFile(backups / "Truncado.mbk", pacote.substr(0, pacote.size() / 2));
+    pacote = trandor::test::readFile(backups / "Corrompido.mbk");
+    for (size_t i = 64; i < pacote.size() / 2; i += 97)
+        pacote[i] = static_cast<char>(pacote[i] ^ 0x55);
+    trandor::test::writeFile(backups / "Corrompido.mbk", pacote);
+    // A good 7z archive without the .fbk of its name, and one whose .fbk is not a backup.
     trandor::test::writeFile(tmp / "outro.txt", "nada");
     ASSERT_EQ(roda("7z a -t7z '" + (backups / "SemFbk.mbk").string() + "' '" + (tmp / "outro.txt").string() + "'"), 0);
     trandor::test::writeFile(tmp / "FbkRuim.fbk", std::string(50000, '\x02'));
@@ -361,9 +370,16 @@ TEST_F(Backup, CadaEtapaDeFimTemPrazo)
     EXPECT_EQ(arquivos(backups), (std::vector<std::string>{nome, "DATA_ULT_BKP.ini"}));
     EXPECT_EQ(arquivos(srv.arquivoBanco().parent_path()), (std::vector<std::string>{"TRANDOR.FDB"}));
     EXPECT_EQ(impressao(srv), depois);
-    // Calls are served again.
+    // Calls are served again; once the stopped service has let go of the
+    // database, a restore goes through.
     get(srv, kRaiz + "Paises");
     trandor::server::DefinePrazos({});
+    {
+        auto semPool = pool->drain(std::chrono::seconds(5));
+        for (int i = 0; i < 100 && trandor::server::OutrasConexoes(srv.params()) > 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ASSERT_EQ(trandor::server::OutrasConexoes(srv.params()), 0);
+    }
     EXPECT_EQ(restaura(srv, nome), Json::parse(R"([{"Sucesso":"Backup restaurado com sucesso"}])"));
 }
 
