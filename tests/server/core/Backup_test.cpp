@@ -217,6 +217,23 @@ TEST_F(Backup, ArquivoAbreNoPrograma7zEGuardaOBackupDoBanco)
     fb::Transaction tx(*b);
     EXPECT_EQ(inteiro(fb::Query(tx, "SELECT COUNT(*) FROM BKP_CLIENTES").scalar()), 40);
     tx.rollback();
+    b->close();
+
+    // The other way round: a plain .fbk in Backups, and an archive the 7z
+    // program made, are restored by the server.
+    const Impressao antes = impressao(srv);
+    fs::copy_file(fora / fbk, backups / "Manual.fbk");
+    fs::copy_file(fora / fbk, fora / "Externo.fbk");
+    ASSERT_EQ(roda("7z a -t7z -mx=9 '" + (backups / "Externo.mbk").string() + "' '" + (fora / "Externo.fbk").string() +
+                   "'"),
+              0);
+    for (const char* n : {"Manual.fbk", "Externo.mbk"}) {
+        SCOPED_TRACE(n);
+        alteraDados(srv);
+        EXPECT_EQ(restaura(srv, n), Json::parse(R"([{"Sucesso":"Backup restaurado com sucesso"}])"));
+        EXPECT_EQ(impressao(srv), antes);
+    }
+    EXPECT_EQ(arquivos(backups), (std::vector<std::string>{nome, "DATA_ULT_BKP.ini", "Externo.mbk", "Manual.fbk"}));
 }
 
 TEST_F(Backup, RestauracaoRecusadaDeixaOBancoComoEstava)
