@@ -46,14 +46,14 @@ TEST_F(CadastrosGerais, EveryCompanySeesTheSameRowsThroughInsertEditAndDelete)
     for (const auto& g : kGerais) {
         SCOPED_TRACE(g.classe);
         const std::string b = base(g.classe);
-        const std::string texto = unico(std::string(g.area) + " ");
+        const std::string valor = unico(std::string(g.area) + " ");
         const std::string sel = std::string("SELECT MAX(") + g.chave + ") FROM " + g.tabela + " WHERE " + g.campo + " = ?";
         // The key travels with the body (the departments require it also on insert).
-        Json corpo{{g.chave, 0}, {g.campo, texto}};
+        Json corpo{{g.chave, 0}, {g.campo, valor}};
         if (std::string(g.tabela) == "DEPARTAMENTO")
             corpo["ID_INTERNO"] = ++interno;
         ASSERT_EQ(post(b + g.area, corpo), 200);
-        const int64_t id = inteiro(sel, {texto});
+        const int64_t id = inteiro(sel, {valor});
         ASSERT_GT(id, 0);
 
         auto lista = [&](int emp) {
@@ -62,15 +62,15 @@ TEST_F(CadastrosGerais, EveryCompanySeesTheSameRowsThroughInsertEditAndDelete)
         if (g.listaComEmpresa) {
             const Json a = lista(0), c = lista(7);
             EXPECT_EQ(a, c);
-            EXPECT_EQ(linha(a, g.chave, id)[g.campo], texto);
+            EXPECT_EQ(linha(a, g.chave, id)[g.campo], valor);
         } else {
-            EXPECT_EQ(linha(lista(0), g.chave, id)[g.campo], texto);
+            EXPECT_EQ(linha(lista(0), g.chave, id)[g.campo], valor);
         }
 
         // PUT names the row by the body's key, among all rows.
-        ASSERT_EQ(put(b + g.area + "/1", Json{{g.chave, id}, {g.campo, texto + " editado"}}), 200);
+        ASSERT_EQ(put(b + g.area + "/1", Json{{g.chave, id}, {g.campo, valor + " editado"}}), 200);
         EXPECT_EQ(texto(std::string("SELECT ") + g.campo + " FROM " + g.tabela + " WHERE " + g.chave + " = ?", {id}),
-                  texto + " editado");
+                  valor + " editado");
         // A key that names no row changes nothing.
         EXPECT_EQ(put(b + g.area + "/1", Json{{g.chave, id + 100000}, {g.campo, "x"}}), 200);
         EXPECT_EQ(inteiro(std::string("SELECT COUNT(*) FROM ") + g.tabela + " WHERE " + g.campo + " = 'x'"), 0);
@@ -142,13 +142,16 @@ TEST_F(CadastrosGerais, BrokerListedWithItsMunicipalityOrNullsWithoutOne)
 
 TEST_F(CadastrosGerais, TaxSituationsOrderedByCodeAndNaturesCarryTheirCaption)
 {
-    ASSERT_EQ(post(base("TfSMSitTributaria") + "SitTributaria",
-                   Json{{"ST_ID", 0}, {"CODIGO", "000"}, {"ROTULO", "Primeira"}}),
+    // Inserted last-code first, then a code before every seeded one.
+    ASSERT_EQ(post(base("TfSMSitTributaria") + "SitTributaria", Json{{"ST_ID", 0}, {"CODIGO", "ZZ"}, {"ROTULO", "Última"}}),
+              200);
+    ASSERT_EQ(post(base("TfSMSitTributaria") + "SitTributaria", Json{{"ST_ID", 0}, {"CODIGO", "0"}, {"ROTULO", "Primeira"}}),
               200);
     Json lista = get(base("TfSMSitTributaria") + "SitTributaria/3");
     ASSERT_GT(lista.size(), 2u);
-    EXPECT_EQ(lista[0]["CODIGO"], "000");
-    EXPECT_EQ(lista[0]["SITUACAO"], "000 - Primeira");
+    EXPECT_EQ(lista[0]["CODIGO"], "0");
+    EXPECT_EQ(lista[0]["SITUACAO"], "0 - Primeira");
+    EXPECT_EQ(lista.back()["SITUACAO"], "ZZ - Última");
     for (size_t i = 1; i < lista.size(); ++i)
         EXPECT_LE(lista[i - 1]["CODIGO"].get<std::string>(), lista[i]["CODIGO"].get<std::string>());
 
