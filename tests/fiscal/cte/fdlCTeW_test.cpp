@@ -690,3 +690,164 @@ TEST(ProcCTe, MontaOProtocoloDasPropriedadesEDoArquivoDeSituacao)
     EXPECT_NE(Juntar(faltando.Gerador.ListaDeAlertas).find("ID:XR04/CTe(CTe) - Arquivo não encontrado."),
               std::string::npos) << Juntar(faltando.Gerador.ListaDeAlertas);
 }
+
+// --- edge cases of the groups, one row each ---------------------------------------
+
+namespace {
+
+struct CasoDeBorda {
+    std::string nome;
+    std::function<void(TCTe&, TCTeW&)> preparar;
+    std::vector<std::string> presentes;
+    std::vector<std::string> ausentes;
+    std::vector<std::string> alertas;  // each must be in some alert line; empty: no alert at all
+};
+
+void Encher(TCTeW& w, TCTe& cte, std::string& xml, std::string& alertas)
+{
+    w.GerarXml();
+    xml = w.Gerador.ArquivoFormatoXML;
+    alertas = Juntar(w.Gerador.ListaDeAlertas);
+    (void)cte;
+}
+
+} // namespace
+
+TEST(CTeW, CasosDeBordaDosGrupos)
+{
+    const std::string ocorr = "Número de ocorrências maior que o máximo permitido - Máximo ";
+    std::vector<CasoDeBorda> casos = {
+        {"compl so com data de entrega",
+         [](TCTe& c, TCTeW&) { PreencherRodoviarioNormal(c, 4.0); c.compl_.Entrega.TipoData = TcteTipoDataPeriodo::tdNaData;
+                               c.compl_.Entrega.TipoHora = TcteTipoHorarioIntervalo::thNaoInformado; },
+         {}, {"<compl>"}, {}},
+        {"entrega com data e hora",
+         [](TCTe& c, TCTeW&) { PreencherRodoviarioNormal(c, 4.0); c.compl_.Entrega.TipoData = TcteTipoDataPeriodo::tdNaData;
+                               c.compl_.Entrega.comData.tpPer = TcteTipoDataPeriodo::tdNaData; c.compl_.Entrega.comData.dProg = Data(2024, 3, 20);
+                               c.compl_.Entrega.TipoHora = TcteTipoHorarioIntervalo::thSemHorario; },
+         {"<compl><Entrega><comData><tpPer>1</tpPer><dProg>2024-03-20</dProg></comData><semHora><tpHor>0</tpHor></semHora></Entrega></compl>"},
+         {}, {}},
+        {"cte os sem percurso inicial e final",
+         [](TCTe& c, TCTeW&) { PreencherCTeOS(c, 4.0); c.ide.cMunIni = 0; c.ide.xMunIni.clear(); c.ide.UFIni.clear();
+                               c.ide.cMunFim = 0; c.ide.xMunFim.clear(); c.ide.UFFim.clear(); },
+         {"<tpServ>6</tpServ><indIEToma>1</indIEToma><infPercurso><UFPer>MG</UFPer></infPercurso></ide>"},
+         {"<cMunIni>", "<UFFim>", "<retira>"}, {}},
+        {"gtve com tomador terceiro e sem origem",
+         [](TCTe& c, TCTeW&) { PreencherGTVe(c, 4.0); c.ide.toma4.toma = TcteTomador::tmOutros; c.ide.toma4.CNPJCPF = "60701190000104";
+                               c.ide.toma4.xNome = "BANCO"; EnderecoSP(c.ide.toma4.enderToma); c.origem.xLgr.clear();
+                               c.detGTV.infEspecie.Clear(); c.detGTV.infVeiculo.Clear(); },
+         {"<tomaTerceiro><toma>4</toma><CNPJ>60701190000104</CNPJ>", "<detGTV><qCarga>10.5000</qCarga></detGTV>"},
+         {"<toma><toma>", "<origem>"}, {}},
+        {"componente sem valor e nome longo",
+         [](TCTe& c, TCTeW&) { PreencherRodoviarioNormal(c, 4.0); c.vPrest.Comp.Items(0).vComp = {};
+                               c.vPrest.Comp.Items(1).xNome = "COMPONENTE LONGO"; },
+         {"<Comp><xNome>COMPONENTE LONGO</xNome><vComp>300.00</vComp></Comp></vPrest>"}, {"FRETE PESO"},
+         {"ID:#212/xNome(Nome do Componente) - Tamanho maior que o máximo permitido [COMPONENTE LONGO]."}},
+        {"remetente so com nome",
+         [](TCTe& c, TCTeW&) { PreencherRodoviarioNormal(c, 4.0); c.rem.CNPJCPF.clear(); },
+         {"<rem><CNPJ>00000000000000</CNPJ>"}, {}, {"CNPJ"}},
+        {"ie com pontos e ie vazia",
+         [](TCTe& c, TCTeW&) { PreencherRodoviarioNormal(c, 4.0); c.rem.IE = "123.456.789.012"; c.dest.IE.clear(); },
+         {"<IE>123456789012</IE>"}, {"<IE></IE>", "<dest><CNPJ>33000167000101</CNPJ><IE>"}, {}},
+        {"inscricoes validadas",
+         [](TCTe& c, TCTeW& w) { PreencherRodoviarioNormal(c, 4.0); w.Opcoes.ValidarInscricoes = true; c.rem.IE = "123"; c.emit.IE = "110042490114"; },
+         {}, {}, {"ID:#115/IE(Inscrição Estadual) - Conteúdo inválido."}},
+        {"tres documentos anteriores de um emissor",
+         [](TCTe& c, TCTeW&) { PreencherRodoviarioNormal(c, 4.0); auto& e = c.infCTeNorm.docAnt.emiDocAnt.New();
+                               e.CNPJCPF = "11444777000161"; e.IE = "123456"; e.UF = "SP"; e.xNome = "ANTERIOR";
+                               for (int i = 0; i < 3; ++i) e.idDocAnt.New().idDocAntEle.New().chCTe = ChaveCTe(60 + i); },
+         {}, {}, {"ID:#351/idDocAnt(Documentos de transporte anterior) - " + ocorr + "02."}},
+        {"documento referenciado por bpe",
+         [](TCTe& c, TCTeW&) { PreencherCTeOS(c, 4.0); auto& r = c.infCTeNorm.infDocRef.Items(0); r.chBPe = ChaveCTe(70, 63); },
+         {"<infDocRef><chBPe>" + ChaveCTe(70, 63) + "</chBPe></infDocRef>"}, {"<nDoc>12345</nDoc>"}, {}},
+        {"cobranca vazia e globalizado sem observacao",
+         [](TCTe& c, TCTeW&) { PreencherRodoviarioNormal(c, 4.0); c.ide.indGlobalizado = TIndicador::tiSim; c.infCTeNorm.infGlobalizado.xObs = "  "; },
+         {"<indGlobalizado>1</indGlobalizado>"}, {"<cobr>", "<infGlobalizado>"}, {}},
+        {"rodoviario 4.00 so com rntrc e ordens de coleta",
+         [](TCTe& c, TCTeW&) { PreencherRodoviarioNormal(c, 4.0); c.infCTeNorm.rodo.lota = TcteLotacao::ltSim;
+                               c.infCTeNorm.rodo.veic.New().placa = "ABC1234"; c.infCTeNorm.rodo.moto.New().xNome = "JOAO";
+                               c.infCTeNorm.rodo.lacRodo.New().nLacre = "1"; c.infCTeNorm.rodo.CIOT = "123456789012"; },
+         {"<infModal versaoModal=\"4.00\"><rodo><RNTRC>12345678</RNTRC></rodo></infModal>"}, {"<veic>", "<moto>", "<CIOT>"}, {}},
+        {"rntrc isento e isento com branco",
+         [](TCTe& c, TCTeW&) { PreencherRodoviarioNormal(c, 4.0); c.infCTeNorm.rodo.RNTRC = " ISENTO"; },
+         {"<rodo><RNTRC/></rodo>"}, {}, {"/RNTRC(Registro Nacional de Transportadores Rodoviários de Carga) - Nenhum valor informado."}},
+        {"rodoviario 2.00 sem lotacao",
+         [](TCTe& c, TCTeW&) { PreencherRodoviarioNormal(c, 0); c.infCTeNorm.rodo.RNTRC = "ISENTO"; c.infCTeNorm.rodo.dPrev = Data(2024, 3, 18);
+                               auto& v = c.infCTeNorm.rodo.veic.New(); v.placa = "ABC1234"; c.infCTeNorm.rodo.moto.New().xNome = "JOAO";
+                               c.infCTeNorm.rodo.lacRodo.New().nLacre = "L9"; },
+         {"<rodo><RNTRC>ISENTO</RNTRC><dPrev>2024-03-18</dPrev><lota>0</lota><lacRodo><nLacre>L9</nLacre></lacRodo></rodo>"},
+         {"<veic>", "<moto>"}, {}},
+        {"rodoviario 2.00 com lotacao",
+         [](TCTe& c, TCTeW&) { PreencherRodoviarioNormal(c, 0); c.infCTeNorm.rodo.lota = TcteLotacao::ltSim; c.infCTeNorm.rodo.dPrev = Data(2024, 3, 18);
+                               auto& v = c.infCTeNorm.rodo.veic.New(); v.RENAVAM = "123456789"; v.placa = "ABC1234"; v.tara = 5000;
+                               v.capKG = 20000; v.capM3 = 80; v.tpProp = TcteTipoPropriedade::tpTerceiro; v.tpRod = TcteTipoRodado::trTruck;
+                               v.tpCar = TcteTipoCarroceria::tcFechada; v.UF = "SP"; v.Prop.CNPJCPF = "52998224725"; v.Prop.RNTRC = "87654321";
+                               v.Prop.xNome = "DONO"; v.Prop.UF = "SP"; v.Prop.tpProp = TcteProp::tpTACIndependente;
+                               auto& m = c.infCTeNorm.rodo.moto.New(); m.xNome = "JOAO"; m.CPF = "52998224725"; },
+         {"<veic><RENAVAM>123456789</RENAVAM><placa>ABC1234</placa><tara>5000</tara><capKG>20000</capKG><capM3>80</capM3>"
+          "<tpProp>T</tpProp><tpVeic>0</tpVeic><tpRod>01</tpRod><tpCar>02</tpCar><UF>SP</UF><prop><CPF>52998224725</CPF>"
+          "<RNTRC>87654321</RNTRC><xNome>DONO</xNome><UF>SP</UF><tpProp>1</tpProp></prop></veic>",
+          "<moto><xNome>JOAO</xNome><CPF>52998224725</CPF></moto></rodo>"},
+         {}, {}},
+        {"cte os sem taf nem registro estadual e fretamento continuo",
+         [](TCTe& c, TCTeW&) { PreencherCTeOS(c, 4.0); c.infCTeNorm.rodoOS.TAF.clear();
+                               c.infCTeNorm.rodoOS.infFretamento.tpFretamento = TtpFretamento::tpContinuo;
+                               c.infCTeNorm.rodoOS.veic.prop.CNPJCPF.clear(); c.infCTeNorm.rodoOS.veic.prop.xNome.clear(); },
+         {"<rodoOS><NroRegEstadual/>", "<infFretamento><tpFretamento>2</tpFretamento></infFretamento>"},
+         {"<dhViagem>", "<prop>"}, {"/NroRegEstadual(Número do Registro Estadual) - Nenhum valor informado."}},
+        {"aereo 3.00 e 2.00",
+         [](TCTe& c, TCTeW&) { PreencherAereo(c, 3.0); },
+         {"</dPrevAereo><natCarga><xDime>1234X1234X1234</xDime><cInfManu>01</cInfManu><cInfManu>10</cInfManu></natCarga><tarifa>",
+          "</tarifa><peri><nONU>1234</nONU>"},
+         {"<cIMP>"}, {}},
+        {"aereo 2.00",
+         [](TCTe& c, TCTeW&) { PreencherAereo(c, 0); c.infCTeNorm.aereo.natCarga.cIMP = "ABC"; },
+         {"</tarifa><natCarga><xDime>1234X1234X1234</xDime><cInfManu>1</cInfManu><cIMP>ABC</cIMP></natCarga></aereo></infModal><peri><nONU>1234</nONU><xNomeAE"},
+         {}, {"xNomeAE"}},
+        {"conteiner com quatro lacres e sem documentos",
+         [](TCTe& c, TCTeW&) { PreencherAquaviario(c, 4.0); auto& k = c.infCTeNorm.aquav.detCont.New(); k.nCont = "K2";
+                               for (int i = 0; i < 4; ++i) k.Lacre.New().nLacre = "L" + std::to_string(i); },
+         {"<detCont><nCont>K2</nCont><lacre><nLacre>L0</nLacre></lacre>", "<lacre><nLacre>L3</nLacre></lacre></detCont><tpNav>1</tpNav></aquav>"},
+         {"<nCont>K2</nCont><lacre><nLacre>L0</nLacre></lacre><lacre><nLacre>L1</nLacre></lacre><lacre><nLacre>L2</nLacre></lacre><lacre><nLacre>L3</nLacre></lacre><infDoc>"},
+         {"ID:#18/lacre(Número dos Lacres) - " + ocorr + "3."}},
+        {"ferroviario de trafego proprio",
+         [](TCTe& c, TCTeW&) { PreencherFerroviario(c, 4.0); c.infCTeNorm.ferrov.tpTraf = TcteTipoTrafego::ttProprio; },
+         {"<ferrov><tpTraf>0</tpTraf><fluxo>FLUXO01</fluxo></ferrov>"}, {"<trafMut>", "<ferroEnv>"}, {}},
+        {"multimodal sem seguradora",
+         [](TCTe& c, TCTeW&) { PreencherMultimodal(c, 4.0); c.infCTeNorm.multimodal.xSeg.clear(); },
+         {"<multimodal><COTM>COTM123</COTM><indNegociavel>1</indNegociavel></multimodal>"}, {"<seg>"}, {}},
+        {"onze ctes complementados",
+         [](TCTe& c, TCTeW&) { PreencherComplemento(c, 4.0); for (int i = 0; i < 9; ++i) c.infCteComp10.New().chCTe = ChaveCTe(40 + i); },
+         {}, {}, {"ID:#382/infCteComp() - " + ocorr + "10."}},
+        {"complemento 3.00 e 2.00",
+         [](TCTe& c, TCTeW&) { PreencherComplemento(c, 3.0); },
+         {"<infCteComp><chCTe>" + ChaveCTe(1) + "</chCTe></infCteComp>"}, {}, {}},
+        {"complemento 2.00",
+         [](TCTe& c, TCTeW&) { PreencherComplemento(c, 0); },
+         {"<infCteComp><chave>" + ChaveCTe(1) + "</chave></infCteComp>"}, {}, {}},
+        {"cte os com vinte e seis estados",
+         [](TCTe& c, TCTeW&) { PreencherCTeOS(c, 4.0); for (int i = 0; i < 25; ++i) c.ide.infPercurso.New().UFPer = "MG"; },
+         {}, {}, {"ID:#023/infPercurso() - " + ocorr + "25."}},
+        {"mil gtv-e numa cte os",
+         [](TCTe& c, TCTeW&) { PreencherCTeOS(c, 4.0); for (int i = 0; i < 1000; ++i) c.infCTeNorm.infGTVe.New().chCTe = ChaveCTe(i, 64); },
+         {}, {}, {"infGTVe(Informações do GTVe) - " + ocorr + "999."}},
+        {"municipios completados da tabela do IBGE",
+         [](TCTe& c, TCTeW& w) { PreencherRodoviarioNormal(c, 4.0); w.Opcoes.NormatizarMunicipios = true;
+                                 c.rem.enderReme.cMun = 0; c.dest.enderDest.xMun.clear(); c.dest.enderDest.UF.clear(); },
+         {"<enderReme><xLgr>AVENIDA PAULISTA</xLgr><nro>1000</nro><xBairro>BELA VISTA</xBairro><cMun>3550308</cMun>",
+          "<cMun>3304557</cMun><xMun>Rio de Janeiro</xMun><CEP>20040030</CEP><UF>RJ</UF>"},
+         {}, {"ID:#124/cMun(Código IBGE do município) - Conteúdo inválido."}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TCTe cte;
+        TCTeW w(cte);
+        c.preparar(cte, w);
+        std::string xml, alertas;
+        Encher(w, cte, xml, alertas);
+        for (const auto& s : c.presentes) EXPECT_NE(xml.find(s), std::string::npos) << s;
+        for (const auto& s : c.ausentes) EXPECT_EQ(xml.find(s), std::string::npos) << s;
+        if (c.alertas.empty()) EXPECT_EQ(alertas, "");
+        for (const auto& s : c.alertas) EXPECT_NE(alertas.find(s), std::string::npos) << s << "\n" << alertas;
+    }
+}
