@@ -236,7 +236,8 @@ JsonText TfServerMethods::Backup_Restauracao(std::string AFileName)
         const fs::path arquivo = d.DirBackups / nome;
         const bool ehFbk = terminaCom(nome, ".fbk");
         const bool ehMbk = terminaCom(nome, "mbk");
-        if (nome.empty() || nome == "." || nome == ".." || (!ehFbk && !ehMbk) || !arquivoComum(arquivo))
+        if (nome.empty() || nome == "." || nome == ".." || nome.find('\0') != std::string::npos || (!ehFbk && !ehMbk) ||
+            !arquivoComum(arquivo))
             return erroRestauracao(kMsgNaoEncontrado);
 
         const PrazosBackup prazos = Prazos();

@@ -292,6 +292,7 @@ TEST_F(Backup, RestauracaoRecusadaDeixaOBancoComoEstava)
         {"..%5Cfora.mbk", erro("Arquivo de Backup não encontrado")},
         {"..%2F..%2F" + srv.home().filename().string() + "-fora.mbk", erro("Arquivo de Backup não encontrado")},
         {"%2E%2E", erro("Arquivo de Backup não encontrado")},
+        {"Truncado.mbk%00.fbk", erro("Arquivo de Backup não encontrado")},
         {"..%2FBD.ini", erro("Arquivo de Backup não encontrado")},
         {"..%2Fdados%2FTRANDOR.FDB", erro("Arquivo de Backup não encontrado")},
         {"notas.txt", erro("Arquivo de Backup não encontrado")},
