@@ -308,3 +308,51 @@ TEST_F(Partes, CompanyAcceptAndCancel)
 }
 
 } // namespace
+
+#include "server/services/uSMClientes.h"
+#include "server/services/uSMEmpresas.h"
+
+namespace {
+
+using trandor::server::ModoGravacao;
+
+// The importers' in-process use: an instance of their own, its transaction
+// ended by the caller.
+TEST_F(Partes, InProcessLocalizaAbreDataSetAndGravaRegistro)
+{
+    const int64_t outra = novaEmpresa();
+    {
+        trandor::server::TfSMEmpresas empresas;
+        EXPECT_FALSE(empresas.Localiza(0));
+        EXPECT_FALSE(empresas.Localiza(999999));
+        ASSERT_TRUE(empresas.Localiza(static_cast<int>(emp_)));
+        ASSERT_TRUE(empresas.Localiza(static_cast<int>(outra)));
+        EXPECT_EQ(empresas.DataSetPrincipal().fieldByName("EMPRESAS_ID").asInteger(), outra);
+        empresas.FinalizaChamada(true);
+    }
+    int64_t id = 0;
+    {
+        trandor::server::TfSMClientes clientes;
+        Json corpo = parte("Cliente Importado");
+        auto r = clientes.GravaRegistro(corpo, ModoGravacao::Inclusao);
+        ASSERT_TRUE(r.has_value());
+        id = *r;
+        clientes.FinalizaChamada(true);
+    }
+    EXPECT_EQ(idParte("Cliente Importado"), id);
+    {
+        trandor::server::TfSMClientes clientes;
+        ASSERT_TRUE(clientes.AbreDataSet(static_cast<int>(emp_)));
+        auto& ds = clientes.DataSetPrincipal();
+        ASSERT_TRUE(ds.locate({"CLIENTES_ID"}, {Value{id}}));
+        EXPECT_EQ(ds.fieldByName("NOME").asString(), "Cliente Importado");
+        EXPECT_TRUE(clientes.DataSetFilho().locate({"CLIENTES_ID"}, {Value{id}}));
+        // An edit that names a row of another company is not written.
+        Json alheio{{"CLIENTES_ID", id}, {"EMPRESAS_ID", outra}, {"NOME", "Outro"}};
+        EXPECT_FALSE(clientes.GravaRegistro(alheio, ModoGravacao::Edicao).has_value());
+        clientes.FinalizaChamada(true);
+    }
+    EXPECT_EQ(texto("SELECT NOME FROM CLIENTES WHERE CLIENTES_ID = ?", {Value{id}}), "Cliente Importado");
+}
+
+} // namespace
