@@ -43,6 +43,23 @@ std::string DataHoraSemFuso(const trandor::DateTime& dt)
 
 } // namespace
 
+std::string TextoProtocoloXml(std::string_view texto)
+{
+    std::string r;
+    r.reserve(texto.size());
+    for (char c : texto) {
+        switch (c) {
+        case '&': r += "&amp;"; break;
+        case '<': r += "&lt;"; break;
+        case '>': r += "&gt;"; break;
+        case '"': r += "&quot;"; break;
+        case '\'': r += "&#39;"; break;
+        default: r += c;
+        }
+    }
+    return r;
+}
+
 bool TProcCTe::GerarXML()
 {
     Gerador.ListaDeAlertas.clear();
@@ -111,19 +128,21 @@ bool TProcCTe::GerarXML()
         }
 
         if (dasPropriedades) {
-            protocolo = "<protCTe versao=\"" + Versao + "\">";
-            protocolo += Id.empty() ? "<infProt>" : "<infProt Id=\"" + Id + "\">";
+            // The protocol fields come from the authority's answer: escaped as text.
+            const auto x = TextoProtocoloXml;
+            protocolo = "<protCTe versao=\"" + x(Versao) + "\">";
+            protocolo += Id.empty() ? "<infProt>" : "<infProt Id=\"" + x(Id) + "\">";
             protocolo += "<tpAmb>" + TpAmbToStr(tpAmb) + "</tpAmb>";
-            protocolo += "<verAplic>" + verAplic + "</verAplic>";
-            protocolo += "<chCTe>" + chCTe + "</chCTe>";
+            protocolo += "<verAplic>" + x(verAplic) + "</verAplic>";
+            protocolo += "<chCTe>" + x(chCTe) + "</chCTe>";
             protocolo += "<dhRecbto>" + DataHoraSemFuso(dhRecbto) + "</dhRecbto>";
-            protocolo += "<nProt>" + nProt + "</nProt>";
-            protocolo += "<digVal>" + digVal + "</digVal>";
+            protocolo += "<nProt>" + x(nProt) + "</nProt>";
+            protocolo += "<digVal>" + x(digVal) + "</digVal>";
             protocolo += "<cStat>" + std::to_string(cStat) + "</cStat>";
-            protocolo += "<xMotivo>" + xMotivo + "</xMotivo>";
+            protocolo += "<xMotivo>" + x(xMotivo) + "</xMotivo>";
             protocolo += "</infProt>";
             if (cMsg > 0 || !xMsg.empty())
-                protocolo += "<infFisco><cMsg>" + std::to_string(cMsg) + "</cMsg><xMsg>" + xMsg + "</xMsg></infFisco>";
+                protocolo += "<infFisco><cMsg>" + std::to_string(cMsg) + "</cMsg><xMsg>" + x(xMsg) + "</xMsg></infFisco>";
             protocolo += "</protCTe>";
         }
         XML_CTe = documento;

@@ -6,6 +6,7 @@
 // a receipt or situation answer, or from the protocol fields.
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "common/DateTime.h"
 #include "fiscal/core/fdlConversao.h"
@@ -14,6 +15,11 @@
 namespace fisc::cte {
 
 inline constexpr const char* kNameSpaceCTe = "http://www.portalfiscal.inf.br/cte";
+
+// A text of the authority's protocol (xMotivo, xMsg, verAplic, …) as element
+// or attribute text: the five XML special characters escaped, nothing else
+// changed (accents stay as the authority sent them).
+std::string TextoProtocoloXml(std::string_view texto);
 
 class TProcCTe {
 public:

@@ -563,6 +563,16 @@ TEST(CTeW, ProtocoloNoModeloEscreveODocumentoProcessado)
     cte.procCTe.cMsg = 7;
     EXPECT_NE(Escrever(cte, w).find("</infProt><infFisco><cMsg>7</cMsg><xMsg></xMsg></infFisco></protCTe>"),
               std::string::npos);
+
+    // Texts of the authority are escaped, accents kept.
+    cte.procCTe.xMotivo = "Rejeição: <tag> & \"aspas\"";
+    cte.procCTe.xMsg = "</xMsg><x/>";
+    cte.procCTe.Id = "ID1\"/><x";
+    xml = Escrever(cte, w);
+    EXPECT_NE(xml.find("<xMotivo>Rejeição: &lt;tag&gt; &amp; &quot;aspas&quot;</xMotivo>"), std::string::npos);
+    EXPECT_NE(xml.find("<xMsg>&lt;/xMsg&gt;&lt;x/&gt;</xMsg>"), std::string::npos);
+    EXPECT_NE(xml.find("<infProt Id=\"ID1&quot;/&gt;&lt;x\">"), std::string::npos);
+    EXPECT_EQ(xml.find("<x/>"), std::string::npos);
 }
 
 TEST(CTeW, AssinaturaDoModeloConformeAOpcao)
@@ -670,6 +680,12 @@ TEST(ProcCTe, MontaOProtocoloDasPropriedadesEDoArquivoDeSituacao)
     EXPECT_NE(p.Gerador.ArquivoFormatoXML.find(doc + "<protCTe versao=\"4.00\"><infProt><tpAmb>2</tpAmb>"),
               std::string::npos);
     EXPECT_EQ(p.Gerador.ArquivoFormatoXML.find("<infFisco>"), std::string::npos);
+    TProcCTe escapado;
+    escapado.Versao = "4.00";
+    escapado.PathCTe = (d / "cte.xml").string();
+    escapado.xMotivo = "A & B <c>";
+    EXPECT_TRUE(escapado.GerarXML());
+    EXPECT_NE(escapado.XML_prot.find("<xMotivo>A &amp; B &lt;c&gt;</xMotivo>"), std::string::npos);
 
     trandor::test::writeFile(d / "sit.xml",
                              "<retConsSitCTe><cStat>101</cStat><protCTe><infProt Id=\"CTe1\"><tpAmb>2</tpAmb>"
