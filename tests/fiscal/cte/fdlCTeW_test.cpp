@@ -700,6 +700,21 @@ TEST(ProcCTe, MontaOProtocoloDasPropriedadesEDoArquivoDeSituacao)
                           "<chCTe>" + chave + "</chCTe><dhRecbto></dhRecbto><nProt>135</nProt><digVal></digVal>"
                           "<cStat>100</cStat><xMotivo></xMotivo></infProt></protCTe>");
 
+    const std::string outro = ChaveCTe(5);
+    trandor::test::writeFile(d / "reci.xml",
+                             "<retConsReciCTe><protCTe versao=\"4.00\"><infProt><chCTe>" + outro + "</chCTe><nProt>1</nProt>"
+                             "</infProt></protCTe><protCTe versao=\"4.00\"><infProt><chCTe>" + chave + "</chCTe>"
+                             "<nProt>135240000000009</nProt></infProt></protCTe></retConsReciCTe>");
+    TProcCTe r;
+    r.Versao = "4.00";
+    r.PathCTe = (d / "cte.xml").string();
+    r.PathRetConsReciCTe = (d / "reci.xml").string();
+    EXPECT_TRUE(r.GerarXML()) << Juntar(r.Gerador.ListaDeAlertas);
+    EXPECT_EQ(r.nProt, "135240000000009");
+    EXPECT_EQ(r.XML_prot, "<protCTe versao=\"4.00\"><infProt><chCTe>" + chave +
+                              "</chCTe><nProt>135240000000009</nProt></infProt></protCTe>");
+    EXPECT_NE(r.Gerador.ArquivoFormatoXML.find(doc + r.XML_prot + "</cteProc>"), std::string::npos);
+
     TProcCTe faltando;
     faltando.PathCTe = (d / "nao-existe.xml").string();
     EXPECT_FALSE(faltando.GerarXML());
