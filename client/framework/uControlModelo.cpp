@@ -1,0 +1,92 @@
+#include "client/framework/uControlModelo.h"
+
+#include "common/Quorvel.h"
+
+namespace trandor::client {
+
+TControlModelo::TControlModelo(QWidget* AOwner, platform::dataset::Dataset* ds) : FDataset(ds), Owner(AOwner) {}
+
+TControlModelo::~TControlModelo() = default;
+
+void TControlModelo::Inicializa()
+{
+    SetCustomName();
+    CriaObjetos();
+    SetFieldNames();
+    SetCaption();
+    Configura();
+    SetControles();
+    ConfiguraControles();
+    if (!Validador) Validador = std::make_unique<TCustomValidador>();
+}
+
+TControlBase* TControlModelo::Campo(std::string campo, QString caption, QWidget* controle, TTipoDado tipo)
+{
+    auto b = std::make_unique<TControlBase>(FDataset);
+    b->FFieldName = std::move(campo);
+    b->FCaption = std::move(caption);
+    b->pTipoDado = tipo;
+    if (controle) b->SetControl(controle);
+    return Guarda(std::move(b));
+}
+
+void TControlModelo::CriaObjetos() { Id = Campo(); }
+
+void TControlModelo::SetCaption()
+{
+    if (Id) Id->FCaption = "ID";
+}
+
+bool TControlModelo::ValidarFocando()
+{
+    if (!Validador) Validador = std::make_unique<TCustomValidador>();
+    Validador->bFocarCtrl = true;
+    bool r = false;
+    try {
+        r = Validar();
+    } catch (...) {
+        Validador->bFocarCtrl = false;
+        throw;
+    }
+    Validador->bFocarCtrl = false;
+    return r;
+}
+
+void TControlModelo::CarregarDados()
+{
+    for (auto* c : aControlBase) c->WriteInControl();
+}
+
+bool TControlModelo::GravarDados()
+{
+    try {
+        if (!ValidarFocando()) return false;
+        if (!PreparaGravacao()) return false;
+        for (auto* c : aControlBase) {
+            try {
+                c->WriteInField();
+            } catch (...) {
+                TrataErro("Erro inesperado. Contate a Quorvel Sistemas", std::current_exception());
+            }
+        }
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool TControlModelo::ValidarDados()
+{
+    try {
+        return ValidarFocando();
+    } catch (...) {
+        return false;
+    }
+}
+
+void TControlModelo::HabilitaControles(bool on)
+{
+    for (auto* c : aControlBase) on ? c->EnableControl() : c->DisableControl();
+}
+
+} // namespace trandor::client

@@ -1,0 +1,117 @@
+#include "client/framework/uDmItemsCombo.h"
+
+#include "client/shell/uTrataErros.h"
+#include "common/uFuncoes.h"
+
+namespace trandor::client {
+
+TfDmItemsCombo* fDmItemsCombo = nullptr;
+
+TfDmItemsCombo& DmItemsCombo()
+{
+    if (!fDmItemsCombo) fDmItemsCombo = new TfDmItemsCombo();
+    return *fDmItemsCombo;
+}
+
+TfDmItemsCombo::TfDmItemsCombo() { FDMemTableItemsCombo = NovaTabela("FDMemTableItemsCombo"); }
+
+namespace {
+std::string aspas(const std::string& s)
+{
+    std::string r = "'";
+    for (char c : s) {
+        r += c;
+        if (c == '\'') r += '\'';
+    }
+    return r + "'";
+}
+std::string limpo(const std::string& s)
+{
+    std::string t = RetiraAcentos(s);
+    size_t a = t.find_first_not_of(" \t\r\n");
+    size_t b = t.find_last_not_of(" \t\r\n");
+    return a == std::string::npos ? std::string() : t.substr(a, b - a + 1);
+}
+} // namespace
+
+bool TfDmItemsCombo::Carrega()
+{
+    auto& t = *FDMemTableItemsCombo;
+    if (t.active() && t.fieldCount() > 0) return true;
+    t.close();
+    if (!Executar_Requisicao("TfServerMethods", "ItemsCombo", &t, 0, nullptr, roGet, false) || t.fieldCount() == 0) {
+        Mensagem("Não foi possível carregar os dados da empresa.", TTipoMensagem::Erro, mbOK);
+        t.clearFields();
+        return false;
+    }
+    return true;
+}
+
+void TfDmItemsCombo::Consultar_ItemCombo(Dataset* DataSet, const std::string& NomeCampo)
+{
+    try {
+        if (!Carrega() || !DataSet) return;
+        auto& t = *FDMemTableItemsCombo;
+        if (t.isEmpty()) return;
+        t.setFilter("NOMECAMPO = " + aspas(NomeCampo));
+        t.setFiltered(true);
+        try {
+            DataSet->copyFrom(t, true);
+        } catch (...) {
+            t.setFiltered(false);
+            t.setFilter("");
+            throw;
+        }
+        t.setFiltered(false);
+        t.setFilter("");
+    } catch (...) {
+    }
+}
+
+int TfDmItemsCombo::LoadRotulo(const std::string& Rotulo, const std::string& Grupo)
+{
+    int r = 0;
+    try {
+        if (!Carrega()) return 0;
+        auto& t = *FDMemTableItemsCombo;
+        if (t.isEmpty()) return 0;
+        t.setFilter("NOMECAMPO = " + aspas(Grupo));
+        t.setFiltered(true);
+        std::string alvo = limpo(Rotulo);
+        for (t.first(); !t.eof(); t.next()) {
+            if (limpo(t.fieldByName("CAPTION").asString()) == alvo) {
+                r = static_cast<int>(t.fieldByName("ITEMSCOMBO_ID").asInteger());
+                break;
+            }
+        }
+        t.setFiltered(false);
+        t.setFilter("");
+    } catch (...) {
+        FDMemTableItemsCombo->setFiltered(false);
+        return 0;
+    }
+    return r;
+}
+
+bool TfDmItemsCombo::Localiza(int aid)
+{
+    if (!Carrega()) return false;
+    auto& t = *FDMemTableItemsCombo;
+    if (t.isEmpty()) return false;
+    return t.locate({"ITEMSCOMBO_ID"}, {int64_t{aid}});
+}
+
+double TfDmItemsCombo::RetornaTempoPermanencia(int aid)
+{
+    if (!Localiza(aid)) return 0;
+    static const std::pair<const char*, double> tabela[] = {
+        {"5 Minutos", 0.00347222}, {"15 Minutos", 0.0104167}, {"30 Minutos", 0.0208333}, {"45 Minutos", 0.03125},
+        {"1 Hora", 0.0416667},     {"2 Horas", 0.0833333},    {"3 Horas", 0.125},       {"4 Horas", 0.166667},
+    };
+    std::string c = FDMemTableItemsCombo->fieldByName("CAPTION").asString();
+    for (auto& [cap, dias] : tabela)
+        if (c == cap) return dias;
+    return 0;
+}
+
+} // namespace trandor::client

@@ -1,0 +1,36 @@
+// TfDmItemsCombo: the generic items of the ITEMSCOMBO table (categories of
+// captioned items with a code), downloaded once per run and then answered
+// locally: the items of a category for the combo frames, the id of an item by
+// its caption, positioning on an item by id, and the stay time of a
+// collection-order permanence item.
+#pragma once
+#include "client/shell/uDmPadrao.h"
+#include "common/Arredondamento.h"
+
+namespace trandor::client {
+
+class TfDmItemsCombo : public TfDmPadrao {
+public:
+    TfDmItemsCombo();
+    std::string NomeClasse() const override { return "TfDmItemsCombo"; }
+
+    std::shared_ptr<Dataset> FDMemTableItemsCombo;
+    TArredondamento Arredondamento;
+
+    // Copies the items of the category (structure and rows) into DataSet.
+    void Consultar_ItemCombo(Dataset* DataSet, const std::string& NomeCampo);
+    // Id of the item of `Grupo` whose caption is `Rotulo` (accents removed and
+    // trimmed on both sides, case counting); 0 when none.
+    int LoadRotulo(const std::string& Rotulo, const std::string& Grupo);
+    bool Localiza(int aid) override;
+    double RetornaTempoPermanencia(int aid);
+
+    // Loads the table when it is not open; false when the server failed.
+    bool Carrega();
+};
+
+// The module the screens use (created at start by the program, or on first use).
+TfDmItemsCombo& DmItemsCombo();
+extern TfDmItemsCombo* fDmItemsCombo;
+
+} // namespace trandor::client

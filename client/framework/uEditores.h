@@ -1,0 +1,90 @@
+// The editors of the edit screens, where a plain Qt widget does not say
+// enough for the field bindings: the mask edit (masks in the system's own
+// notation), the currency edit, date and time edits that can be empty, the
+// radio group and the picture. Plain QLineEdit, QSpinBox, QCheckBox,
+// QComboBox, QPlainTextEdit (memo), QTextEdit (rich text), QTabWidget and
+// QLabel serve as they are.
+#pragma once
+#include <QDate>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimeEdit>
+#include <string>
+
+class QButtonGroup;
+class QVBoxLayout;
+
+namespace trandor::client {
+
+class TMaskEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TMaskEdit(QWidget* parent = nullptr);
+    // A mask in the system's notation ("00\.000\-000;0;_"); empty: no mask.
+    void SetEditMask(const std::string& mascara);
+    const std::string& EditMask() const { return mascara_; }
+    // The text without the mask's literals and blanks (what the field keeps).
+    QString EditText() const;
+    bool UseDisplayFormatWhenEditing = false;
+    bool AlwaysShowBlanksAndLiterals = false;
+
+private:
+    std::string mascara_;
+};
+
+// A number with a fixed count of decimals ("0.00;"), no spin buttons.
+class TCurrencyEdit : public QDoubleSpinBox {
+    Q_OBJECT
+public:
+    explicit TCurrencyEdit(QWidget* parent = nullptr);
+    QString textFromValue(double v) const override;
+    double valueFromText(const QString& t) const override;
+    QValidator::State validate(QString& t, int& pos) const override;
+};
+
+// A date that may be blank (the minimum date shows as empty).
+class TDateEdit : public QDateEdit {
+    Q_OBJECT
+public:
+    explicit TDateEdit(QWidget* parent = nullptr);
+    bool Vazio() const { return date() == minimumDate(); }
+    void Limpar() { setDate(minimumDate()); }
+};
+
+// A time of day that may be blank (midnight shows as empty).
+class TTimeEdit : public QTimeEdit {
+    Q_OBJECT
+public:
+    explicit TTimeEdit(QWidget* parent = nullptr);
+    bool Vazio() const { return time() == minimumTime(); }
+    void Limpar() { setTime(minimumTime()); }
+};
+
+// Captioned radio buttons with one chosen item (ItemIndex -1: none).
+class TRadioGroup : public QGroupBox {
+    Q_OBJECT
+public:
+    explicit TRadioGroup(QWidget* parent = nullptr);
+    void SetItems(const QStringList& itens);
+    QStringList Items() const;
+    int ItemIndex() const;
+    void SetItemIndex(int i);
+
+private:
+    QButtonGroup* grupo_;
+    QVBoxLayout* lay_;
+};
+
+// A picture from a blob field.
+class TImagem : public QLabel {
+    Q_OBJECT
+public:
+    explicit TImagem(QWidget* parent = nullptr);
+    void Limpar() { clear(); }
+    bool TemImagem() const;
+};
+
+} // namespace trandor::client

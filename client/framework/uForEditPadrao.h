@@ -1,0 +1,43 @@
+// TfForEditPadrao: the edit screen of one record: "Gravar" and "Sair", the
+// screen's database state and the include / modify / load / save hooks that
+// each register fills. The editors go into Lcg_Dados.
+#pragma once
+#include "client/framework/uForPnOpcoes.h"
+
+class QFormLayout;
+class QGroupBox;
+
+namespace trandor::client {
+
+class TfForEditPadrao : public TfForPnOpcoes {
+    Q_OBJECT
+public:
+    explicit TfForEditPadrao(QWidget* parent = nullptr);
+
+    TNavBarItem* nbiGravar = nullptr;
+    QGroupBox* Lcg_Dados = nullptr;
+    QFormLayout* Lcg_DadosLayout = nullptr;
+    TDbState DbState = dbsNenhum;
+    int IdTemp = -1;
+    bool PermitidoEditar = true;
+
+    virtual void nbiSairClick();
+    virtual void nbiGravarClick();
+    virtual void Limpar() {}
+    virtual void Atualizar() {}
+    virtual void Carregar(int AID) {}
+    virtual void Incluir();
+    virtual void Modificar(int AID);
+    virtual void Gravar() {}
+    virtual void SetaValorDefault() {}
+    void Show() override;
+
+    bool DB_Incluindo_Client() const { return DbState == dbsIncluindo; }
+    bool DB_Editando_Client() const { return DbState == dbsEditando; }
+    bool DB_Deletando_Client() const { return DbState == dbsDeletando; }
+
+    // Puts an editor in the data group with its layout caption.
+    void AdicionaEditor(const QString& caption, QWidget* editor);
+};
+
+} // namespace trandor::client

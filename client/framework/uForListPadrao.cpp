@@ -1,0 +1,183 @@
+#include "client/framework/uForListPadrao.h"
+
+#include "client/shell/uSysManager.h"
+#include "client/shell/uTrataErros.h"
+
+#include <QGroupBox>
+#include <QVBoxLayout>
+
+namespace trandor::client {
+
+namespace pd = platform::dataset;
+
+TfForListPadrao::TfForListPadrao(QWidget* parent) : TfForPnOpcoes(parent)
+{
+    resize(800, 500);
+    lcgFiltro = new QGroupBox("Filtro", this);
+    lcgFiltro->setObjectName("lcgFiltro");
+    lcgFiltroLayout = new QVBoxLayout(lcgFiltro);
+    fFrDbGrid = new TfFrDbGrid(this);
+    LayoutControlGroup_Root->addWidget(lcgFiltro);
+    LayoutControlGroup_Root->addWidget(fFrDbGrid, 1);
+
+    auto item = [this](const char* nome, const char* caption) { return NavBar->NovoItem(nome, caption); };
+    nbiSelec = item("nbiSelec", "Selecionar");
+    nbiInc = item("nbiInc", "Incluir");
+    nbiIncDup = item("nbiIncDup", "Duplicar");
+    nbiEdit = item("nbiEdit", "Editar");
+    nbiDel = item("nbiDel", "Deletar");
+    for (auto* i : {nbiSelec, nbiInc, nbiIncDup, nbiEdit, nbiDel, nbiSair}) nbgOpcoes->Link(i);
+    nbgExp = NavBar->AddGroup("nbgExp", "Exportações");
+    nbiExpTxt = item("nbiExpTxt", "Texto (.txt)");
+    nbiExpXls = item("nbiExpXls", "Excel (.xls)");
+    nbiExpXlsx = item("nbiExpXlsx", "Excel 2010 (.xlsx)");
+    nbiExpXml = item("nbiExpXml", "Arquivo de Marcação (.xml)");
+    nbiExpHtml = item("nbiExpHtml", "Página de Internet (.html)");
+    for (auto* i : {nbiExpTxt, nbiExpXls, nbiExpXlsx, nbiExpXml, nbiExpHtml}) nbgExp->Link(i);
+    nbiRelList = item("nbiRelList", "Listagem de dados");
+
+    IdSelecionado = 0;
+    HabilitaCheckSelecao = false;
+    HabilitaMultiSelecao = false;
+    auto* v = fFrDbGrid->GridDBView;
+    v->setSelecaoMultipla(true);
+    v->setFiltroLinhaVisivel(true);
+
+    Liga(nbiSelec, [this] { Selecionar(); });
+    Liga(nbiInc, [this] { Incluir(); });
+    Liga(nbiIncDup, [this] { Duplicar(); });
+    Liga(nbiEdit, [this] { Editar(); });
+    Liga(nbiDel, [this] { Deletar(); });
+    Liga(nbiSair, [this] { Sair(); });
+    Liga(nbiExpTxt, [this] { ExportaTxt(); });
+    Liga(nbiExpXls, [this] { ExportaXls(); });
+    Liga(nbiExpXlsx, [this] { ExportaXlsx(); });
+    Liga(nbiExpXml, [this] { ExportaXml(); });
+    Liga(nbiExpHtml, [this] { ExportaHtml(); });
+    connect(v, &TGridDBView::duploClique, this, [this](int) {
+        try {
+            fFrDbGridGridDBViewCellDblClick();
+        } catch (...) {
+            TrataErro("Erro inesperado. Contate a Quorvel Sistemas", std::current_exception());
+        }
+    });
+    ocioso_.setInterval(150);
+    connect(&ocioso_, &QTimer::timeout, this, [this] { ApplicationEventsIdle(); });
+    ocioso_.start();
+}
+
+void TfForListPadrao::On_Create()
+{
+    TfForPnOpcoes::On_Create();
+    lcgFiltro->hide();
+    nbiSelec->hide();
+    nbiIncDup->hide();
+}
+
+void TfForListPadrao::Show()
+{
+    TfForPnOpcoes::Show();
+    setWindowTitle("Listagem de ");
+}
+
+void TfForListPadrao::Selecionar()
+{
+    Acao = acaoSelec;
+    IdSelecionado = RetornaIdSelecionado();
+    Fechar();
+}
+
+void TfForListPadrao::Incluir() { ExibeAvisoEspera("Aguarde - Preparando para inclusão"); }
+void TfForListPadrao::IncluirRapido() { ExibeAvisoEspera("Aguarde - Preparando para inclusão"); }
+void TfForListPadrao::Editar() { ExibeAvisoEspera("Aguarde - Carregando dados para edição"); }
+
+void TfForListPadrao::Sair()
+{
+    Acao = AcaoSair;
+    IdSelecionado = 0;
+    Fechar();
+}
+
+void TfForListPadrao::DataSourceToGridView(pd::Dataset* DsSource) { fFrDbGrid->GridDBView->setDataset(DsSource); }
+
+bool TfForListPadrao::PossuiRegistroSelecionado() const { return !fFrDbGrid->GridDBView->linhasSelecionadas().empty(); }
+
+int TfForListPadrao::RetornaIdSelecionado() const
+{
+    auto ids = fFrDbGrid->IdSelec();
+    return ids.empty() ? -1 : ids.front();
+}
+
+nlohmann::json TfForListPadrao::GetJSON_Selecionados() const
+{
+    auto r = nlohmann::json::array();
+    try {
+        auto* v = fFrDbGrid->GridDBView;
+        std::string campo = v->modelo()->campoDaColuna(0);
+        for (auto& c : campo) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (int id : fFrDbGrid->IdSelec()) r.push_back({{campo, std::to_string(id)}});
+    } catch (const std::exception& e) {
+        MensagemErro(std::string("Erro ao criar JSON Selecionados\n") + e.what());
+    }
+    return r;
+}
+
+nlohmann::json TfForListPadrao::JSON_Registros(const std::string& _NomeCampo) const
+{
+    auto r = nlohmann::json::array();
+    try {
+        auto* m = fFrDbGrid->GridDBView->modelo();
+        std::string campo = _NomeCampo.empty() ? m->campoDaColuna(0) : _NomeCampo;
+        if (auto* ds = m->dataset()) {
+            int f = ds->fieldIndex(m->campoDaColuna(0));
+            if (_NomeCampo.empty() && f >= 0) campo = ds->fieldDefs()[f].name;
+        }
+        for (int l = 0; l < m->rowCount(); ++l) {
+            QVariant v = m->index(l, 0).data(Qt::UserRole);
+            r.push_back({{campo, std::to_string(v.toLongLong())}});
+        }
+    } catch (const std::exception& e) {
+        MensagemErro(std::string("Erro ao criar JSON\n") + e.what());
+    }
+    return r;
+}
+
+void TfForListPadrao::ApplicationEventsIdle()
+{
+    auto* ds = fFrDbGrid->GridDBView->dataset();
+    if (!ds) return;
+    bool tem = ds->active() && !ds->isEmpty();
+    nbiEdit->setEnabled(tem);
+    nbiDel->setEnabled(tem);
+    nbiIncDup->setEnabled(tem);
+}
+
+void TfForListPadrao::fFrDbGridGridDBViewCellDblClick()
+{
+    if (HabilitaCheckSelecao) Selecionar();
+    else Editar();
+}
+
+TfForListSelecao::TfForListSelecao(QWidget* parent) : TfForListPadrao(parent)
+{
+    setObjectName("fForListSelecao");
+    Criado();
+}
+
+void TfForListSelecao::On_Create()
+{
+    TfForListPadrao::On_Create();
+    for (auto* i : {nbiInc, nbiEdit, nbiDel, nbiRelList, nbiExpTxt, nbiExpXls, nbiExpXlsx, nbiExpXml, nbiExpHtml,
+                    nbiIncDup})
+        i->hide();
+    nbgExp->hide();
+    CaptionTela.clear();
+}
+
+void TfForListSelecao::Show()
+{
+    TfForListPadrao::Show();
+    setWindowTitle(windowTitle() + CaptionTela);
+}
+
+} // namespace trandor::client

@@ -1,0 +1,389 @@
+#include "client/framework/uFrEditComboDataset.h"
+
+#include "client/framework/uForQuorvel.h"
+#include "client/shell/uTrataErros.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTableView>
+#include <QToolButton>
+
+namespace trandor::client {
+
+namespace pd = platform::dataset;
+
+namespace {
+
+std::string aspas(const std::string& s)
+{
+    std::string r = "'";
+    for (char c : s) {
+        r += c;
+        if (c == '\'') r += '\'';
+    }
+    return r + "'";
+}
+
+bool envolvido(const std::string& s)
+{
+    if (s.size() < 2 || s.front() != '(' || s.back() != ')') return false;
+    int n = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '(') ++n;
+        else if (s[i] == ')' && --n == 0 && i + 1 < s.size()) return false;
+    }
+    return true;
+}
+
+std::string apara(const std::string& s) { return QString::fromStdString(s).trimmed().toStdString(); }
+
+} // namespace
+
+TfFrEditComboDataset::TfFrEditComboDataset(QWidget* parent) : TfFrLayoutCtrl(parent)
+{
+    Panel1 = new QWidget(this);
+    auto* h = new QHBoxLayout(Panel1);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(1);
+    EdCombo = new QLineEdit(Panel1);
+    EdCombo->setObjectName("EdCombo");
+    BtProcura = new QToolButton(Panel1);
+    BtProcura->setObjectName("BtProcura");
+    BtProcura->setText("…");
+    BtProcura->setToolTip("Abrir tela de pesquisa");
+    BtProcura->setFocusPolicy(Qt::NoFocus);
+    BtEdicao = new QToolButton(Panel1);
+    BtEdicao->setObjectName("BtEdicao");
+    BtEdicao->setText("x");
+    BtEdicao->setToolTip("Incluir um novo registro");
+    BtEdicao->setFocusPolicy(Qt::NoFocus);
+    h->addWidget(EdCombo, 1);
+    h->addWidget(BtProcura);
+    h->addWidget(BtEdicao);
+    LayoutControlGroup_Root->addWidget(Panel1);
+    setFocusProxy(EdCombo);
+    setToolTip("Pressione * ou tecla para baixo\npara Abrir Lista Completa");
+
+    DataSet = std::make_shared<pd::Dataset>("DataSet_EditCombo_" + objectName().toStdString());
+    Grid = new QTableView(this);
+    Grid->setObjectName("GridEditCombo");
+    modeloGrid_ = new DatasetTableModel(Grid);
+    modeloGrid_->setDataset(DataSet.get());
+    Grid->setModel(modeloGrid_);
+    Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grid->verticalHeader()->hide();
+    Grid->setFrameShape(QFrame::Box);
+    Grid->hide();
+    Grid->installEventFilter(this);
+    EdCombo->installEventFilter(this);
+    connect(Grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& i) { if (i.isValid()) modeloGrid_->posiciona(i.row()); });
+    connect(modeloGrid_, &QAbstractItemModel::modelReset, this, [this] {
+        connect(Grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                [this](const QModelIndex& i) { if (i.isValid()) modeloGrid_->posiciona(i.row()); },
+                Qt::UniqueConnection);
+    });
+    auto escolhe = [this](const QModelIndex&) {
+        try {
+            SelecionaLinha();
+        } catch (...) {
+            TrataErro("Erro inesperado. Contate a Quorvel Sistemas", std::current_exception());
+        }
+    };
+    connect(Grid, &QTableView::clicked, this, escolhe);
+    connect(Grid, &QTableView::doubleClicked, this, escolhe);
+    connect(EdCombo, &QLineEdit::textChanged, this, [this](const QString& t) {
+        try {
+            EdComboPropertiesChange(t);
+        } catch (...) {
+            TrataErro("Erro inesperado. Contate a Quorvel Sistemas", std::current_exception());
+        }
+        emit textoMudou(t);
+    });
+    connect(BtEdicao, &QToolButton::clicked, this, [this] { LimparCampo(true); });
+}
+
+TfFrEditComboDataset::~TfFrEditComboDataset()
+{
+    if (fonte_ && assinaturaFonte_ >= 0) fonte_->unsubscribe(assinaturaFonte_);
+    modeloGrid_->setDataset(nullptr);
+}
+
+void TfFrEditComboDataset::SetDataSource(pd::Dataset* ds)
+{
+    if (!ds) return;
+    if (fonte_ && assinaturaFonte_ >= 0) fonte_->unsubscribe(assinaturaFonte_);
+    fonte_ = ds;
+    assinaturaFonte_ = ds->subscribe([this](pd::Dataset::Change) {
+        if (!fonte_ || campoFonte_.empty() || !fonte_->active()) return;
+        auto* f = fonte_->findField(campoFonte_);
+        if (!f) return;
+        std::string v = f->asString();
+        if (v == KeyValue) return;
+        iAlt = 1;
+        SetKeyValue(v);
+    });
+}
+
+void TfFrEditComboDataset::defineTexto(const QString& t)
+{
+    programatico_ = true;
+    EdCombo->setText(t);
+    programatico_ = false;
+}
+
+bool TfFrEditComboDataset::FiltraDados(const std::string& texto, const std::string& campo)
+{
+    if (!DataSet) return false;
+    try {
+        if (texto == "*") {
+            DataSet->setFiltered(false);
+            DataSet->setFilter("");
+            if (DataSet->active()) DataSet->first();
+            return true;
+        }
+        DataSet->setFiltered(false);
+        DataSet->setFilter("");
+        std::string p;
+        switch (TipoPesq) {
+        case tpParcialinicio: p = texto + "%"; break;
+        case tpParcialMeio: p = "%" + texto + "%"; break;
+        case tpParcialFim: p = "%" + texto; break;
+        case tpExata: p = texto; break;
+        }
+        std::string maius = QString::fromStdString(p).toUpper().toStdString();
+        std::string cond = campo + " Like " + aspas(p) + " or " + campo + " Like " + aspas(maius);
+        if (!envolvido(cond)) cond = "(" + cond + ")";
+        DataSet->setFilter(cond);
+        DataSet->setFiltered(!cond.empty());
+        if (DataSet->active() && !DataSet->isEmpty()) DataSet->first();
+        return DataSet->active() && !DataSet->isEmpty();
+    } catch (const std::exception& e) {
+        throw std::runtime_error(std::string("Erro: ") + e.what());
+    }
+}
+
+void TfFrEditComboDataset::SetKeyValue(const std::string& Value)
+{
+    std::string v = apara(Value);
+    if (v.empty() || v == "0") {
+        KeyValue.clear();
+        defineTexto({});
+        if (ComponentLink) ComponentLink->setText(QString::fromStdString(Value));
+        iAlt = 0;
+        return;
+    }
+    KeyValue = Value;
+    if (DataSet && DataSet->active() && DataSet->fieldCount() > 0 && FiltraDados(Value, KeyField)) {
+        defineTexto(QString::fromStdString(DataSet->fieldByName(ListField).asString()));
+        if (fonte_ && iAlt == 0 && (fonte_->state() == pd::State::Edit || fonte_->state() == pd::State::Insert))
+            if (auto* f = fonte_->findField(campoFonte_)) f->setString(Value);
+    } else {
+        defineTexto({});
+    }
+    if (ComponentLink) ComponentLink->setText(QString::fromStdString(Value));
+    iAlt = 0;
+}
+
+void TfFrEditComboDataset::LimparCampo(bool SetFocus)
+{
+    SetKeyValue("");
+    defineTexto({});
+    if (SetFocus) EdCombo->setFocus();
+}
+
+void TfFrEditComboDataset::SetHabilitado(bool b)
+{
+    habilitado_ = b;
+    EdCombo->setEnabled(b);
+    if (!BtProcura->isHidden()) BtProcura->setEnabled(b);
+    if (!BtEdicao->isHidden()) BtEdicao->setEnabled(b);
+    if (!b) LimparCampo(false);
+}
+
+bool TfFrEditComboDataset::GridVisivel() const { return Grid->isVisible(); }
+
+void TfFrEditComboDataset::escondeGrid()
+{
+    Grid->hide();
+    if (Grid->parent() != this) Grid->setParent(this);
+    Grid->hide();
+}
+
+void TfFrEditComboDataset::mostraGrid()
+{
+    QWidget* form = window();
+    QPoint pos = mapTo(form, QPoint(0, 0));
+    int topo = pos.y() + height();
+    int restante = form->height() - topo;
+    int altura = restante > 160 ? 145 : restante - 30;
+    QStringList cols;
+    for (const auto& c : QString::fromStdString(ColunaExibir).split(';', Qt::SkipEmptyParts)) cols << c.trimmed();
+    if (cols.isEmpty()) cols << QString::fromStdString(ListField);
+    std::vector<DatasetTableModel::Coluna> defs;
+    for (const auto& c : cols) defs.push_back({c.toStdString(), c});
+    modeloGrid_->setColunas(defs);
+    FCamposView = static_cast<int>(cols.size());
+    int largura = width() * FCamposView;
+    if (pos.x() + largura > form->width()) largura = form->width() - pos.x();
+    if (Grid->parent() != form) Grid->setParent(form);
+    Grid->setGeometry(pos.x(), topo, largura, altura);
+    Grid->horizontalHeader()->setVisible(TitleGrid);
+    int porColuna = FCamposView > 0 ? largura / FCamposView : largura;
+    for (int i = 0; i < FCamposView; ++i) Grid->setColumnWidth(i, porColuna);
+    if (largura < width() && FCamposView > 0) Grid->setColumnWidth(FCamposView - 1, porColuna + width() - largura);
+    Grid->show();
+    Grid->raise();
+    if (modeloGrid_->rowCount() > 0)
+        Grid->selectionModel()->setCurrentIndex(modeloGrid_->index(0, 0),
+                                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    if (bReturn) Grid->setFocus();
+}
+
+void TfFrEditComboDataset::PesquisaDropDown(const std::string& texto)
+{
+    if (!DataSet || !DataSet->active() || DataSet->fieldCount() == 0) {
+        MensagemInformacao("Não há registros a exibir.");
+        defineTexto({});
+        return;
+    }
+    iAlt = 0;
+    std::string t = apara(texto);
+    if (t.empty()) return;
+    if (!FiltraDados(t, ListField)) return;
+    if (DataSet->recordCount() == 1) {
+        if (bReturn) SelecionaLinha();
+        return;
+    }
+    bSelecionou_ = false;
+    mostraGrid();
+}
+
+void TfFrEditComboDataset::SelecionaLinha()
+{
+    if (!DataSet || !DataSet->active() || DataSet->isEmpty()) SetKeyValue("");
+    else SetKeyValue(DataSet->fieldByName(KeyField).asString());
+    bSelecionou_ = true;
+    escondeGrid();
+    if (habilitado_) EdCombo->setFocus();
+    if (OnSelecionado) OnSelecionado();
+    emit selecionado();
+}
+
+void TfFrEditComboDataset::proximoControle()
+{
+    if (auto* f = qobject_cast<TfForQuorvel*>(window())) {
+        if (QApplication::focusWidget() == EdCombo) f->SelectNextPadrao(EdCombo, true, true);
+        return;
+    }
+    if (QApplication::focusWidget() != EdCombo) return;
+    for (QWidget* n = EdCombo->nextInFocusChain(); n && n != EdCombo; n = n->nextInFocusChain())
+        if (n->isVisible() && n->isEnabled() && (n->focusPolicy() & Qt::TabFocus) && n != Grid) {
+            n->setFocus();
+            return;
+        }
+}
+
+void TfFrEditComboDataset::EdComboPropertiesChange(const QString& texto)
+{
+    if (programatico_) return;
+    std::string t = texto.toStdString();
+    if (!texto.trimmed().isEmpty()) {
+        if (BuscaDigitando && bFocusEdit && !bReturn) PesquisaDropDown(t);
+        if (KeyField == ListField) KeyValue = t;
+    } else {
+        escondeGrid();
+        KeyValue = t;
+    }
+}
+
+void TfFrEditComboDataset::EdComboEnter()
+{
+    bFocusEdit = true;
+    if (!EnterField.empty() && DataSet && DataSet->active() && !DataSet->isEmpty())
+        if (auto* f = DataSet->findField(EnterField)) defineTexto(QString::fromStdString(f->asString()));
+}
+
+void TfFrEditComboDataset::EdComboExit()
+{
+    bFocusEdit = false;
+    if (!Grid->hasFocus()) escondeGrid();
+    if (!apara(KeyValue).empty() && !EdCombo->text().trimmed().isEmpty() && !Grid->hasFocus()) {
+        if (FiltraDados(KeyValue, KeyField)) {
+            QString nome = QString::fromStdString(DataSet->fieldByName(ListField).asString());
+            if (nome != EdCombo->text()) defineTexto(nome);
+        }
+    }
+}
+
+bool TfFrEditComboDataset::EdComboKeyDown(QKeyEvent* e)
+{
+    bReturn = false;
+    auto mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    std::string t = EdCombo->text().toStdString();
+    if (enter && mods == Qt::ControlModifier) {
+        bReturn = true;
+        if (apara(t).empty()) {
+            proximoControle();
+            return true;
+        }
+        PesquisaDropDown(t);
+        if (GridVisivel()) return true;
+    }
+    if (enter) {
+        if (!apara(t).empty() && DataSet && DataSet->active() && DataSet->recordCount() == 1 && !bSelecionou_)
+            SelecionaLinha();
+        proximoControle();
+        return true;
+    }
+    if (e->key() == Qt::Key_Down) {
+        if (!GridVisivel()) {
+            bReturn = true;
+            defineTexto("*");
+            PesquisaDropDown("*");
+        } else {
+            Grid->setFocus();
+        }
+        return true;
+    }
+    return false;
+}
+
+bool TfFrEditComboDataset::eventFilter(QObject* obj, QEvent* ev)
+{
+    try {
+        if (obj == EdCombo) {
+            if (ev->type() == QEvent::FocusIn) EdComboEnter();
+            else if (ev->type() == QEvent::FocusOut) EdComboExit();
+            else if (ev->type() == QEvent::KeyPress) return EdComboKeyDown(static_cast<QKeyEvent*>(ev));
+        } else if (obj == Grid) {
+            if (ev->type() == QEvent::KeyPress) {
+                auto* k = static_cast<QKeyEvent*>(ev);
+                if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+                    bReturn = true;
+                    SelecionaLinha();
+                    return true;
+                }
+                if (k->key() == Qt::Key_Escape) {
+                    if (habilitado_) EdCombo->setFocus();
+                    escondeGrid();
+                    return true;
+                }
+            } else if (ev->type() == QEvent::FocusOut) {
+                if (QApplication::focusWidget() != EdCombo || !bFocusEdit) escondeGrid();
+            }
+        }
+    } catch (...) {
+        TrataErro("Erro inesperado. Contate a Quorvel Sistemas", std::current_exception());
+        return true;
+    }
+    return TfFrLayoutCtrl::eventFilter(obj, ev);
+}
+
+} // namespace trandor::client

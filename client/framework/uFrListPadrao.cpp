@@ -1,0 +1,116 @@
+#include "client/framework/uFrListPadrao.h"
+
+#include "client/shell/uSysManager.h"
+#include "client/shell/uTrataErros.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace trandor::client {
+
+TfFrPnOpcoes::TfFrPnOpcoes(QWidget* parent) : TfFrLayoutCtrl(parent)
+{
+    auto* h = new QHBoxLayout();
+    areaPrincipal = new QVBoxLayout();
+    h->addLayout(areaPrincipal, 1);
+    NavBar = new TNavBar(this);
+    dxLayoutGroup1 = NavBar;
+    h->addWidget(NavBar);
+    LayoutControlGroup_Root->addLayout(h);
+    nbgOpcoes = NavBar->AddGroup("nbgOpcoes", "Opções");
+    nbiSair = NavBar->NovoItem("nbiSair", "Sair");
+}
+
+TfFrListPadrao::TfFrListPadrao(QWidget* parent) : TfFrPnOpcoes(parent)
+{
+    fFrDbGrid = new TfFrDbGrid(this);
+    areaPrincipal->addWidget(fFrDbGrid);
+    nbiInc = NavBar->NovoItem("nbiInc", "Incluir");
+    nbiEdit = NavBar->NovoItem("nbiEdit", "Editar");
+    nbiDel = NavBar->NovoItem("nbiDel", "Deletar");
+    for (auto* i : {nbiInc, nbiEdit, nbiDel}) nbgOpcoes->Link(i);
+    auto* v = fFrDbGrid->GridDBView;
+    v->setSelecaoMultipla(true);
+    v->setFiltroLinhaVisivel(true);
+    auto liga = [this](TNavBarItem* i, std::function<void()> f) {
+        connect(i, &QToolButton::clicked, this, [f] {
+            try {
+                f();
+            } catch (...) {
+                TrataErro("Erro inesperado. Contate a Quorvel Sistemas", std::current_exception());
+            }
+        });
+    };
+    liga(nbiInc, [this] { Incluir(); });
+    liga(nbiEdit, [this] { Editar(); });
+    liga(nbiDel, [this] { Deletar(); });
+    PermitidoEditar = true;
+    ocioso_.setInterval(150);
+    connect(&ocioso_, &QTimer::timeout, this, [this] { ApplicationEventsIdle(); });
+    ocioso_.start();
+}
+
+void TfFrListPadrao::Incluir() { ExibeAvisoEspera("Aguarde - Preparando para inclusão"); }
+void TfFrListPadrao::Editar() { ExibeAvisoEspera("Aguarde - Carregando dados para edição"); }
+
+void TfFrListPadrao::ApplicationEventsIdle()
+{
+    auto* ds = fFrDbGrid->GridDBView->dataset();
+    if (!ds) return;
+    bool tem = ds->active() && !ds->isEmpty();
+    nbiInc->setEnabled(PermitidoEditar);
+    nbiEdit->setEnabled(tem);
+    nbiEdit->SetCaption(PermitidoEditar ? "Editar" : "Visualizar");
+    nbiDel->setEnabled(tem && PermitidoEditar);
+}
+
+void TfFrListPadrao::DataSourceToGridView(platform::dataset::Dataset* DsSource)
+{
+    fFrDbGrid->GridDBView->setDataset(DsSource);
+}
+
+bool TfFrListPadrao::PossuiRegistroSelecionado() const { return !fFrDbGrid->GridDBView->linhasSelecionadas().empty(); }
+
+TResultArray TfFrListPadrao::ItensSelecionados() const
+{
+    try {
+        return fFrDbGrid->IdSelec();
+    } catch (...) {
+        return {};
+    }
+}
+
+nlohmann::json TfFrListPadrao::JSON_Selecionados() const
+{
+    auto r = nlohmann::json::array();
+    try {
+        auto* m = fFrDbGrid->GridDBView->modelo();
+        std::string campo = m->campoDaColuna(0);
+        if (auto* ds = m->dataset(); ds && ds->fieldIndex(campo) >= 0) campo = ds->fieldDefs()[ds->fieldIndex(campo)].name;
+        for (int id : fFrDbGrid->IdSelec()) r.push_back({{campo, std::to_string(id)}});
+    } catch (const std::exception& e) {
+        MensagemErro(std::string("Erro ao criar JSON Selecionados\n") + e.what());
+    }
+    return r;
+}
+
+nlohmann::json TfFrListPadrao::JSON_Registros(const std::string& _NomeCampo) const
+{
+    auto r = nlohmann::json::array();
+    try {
+        auto* m = fFrDbGrid->GridDBView->modelo();
+        std::string campo = _NomeCampo;
+        if (campo.empty()) {
+            campo = m->campoDaColuna(0);
+            if (auto* ds = m->dataset(); ds && ds->fieldIndex(campo) >= 0)
+                campo = ds->fieldDefs()[ds->fieldIndex(campo)].name;
+        }
+        for (int l = 0; l < m->rowCount(); ++l)
+            r.push_back({{campo, std::to_string(m->index(l, 0).data(Qt::UserRole).toLongLong())}});
+    } catch (const std::exception& e) {
+        MensagemErro(std::string("Erro ao criar JSON\n") + e.what());
+    }
+    return r;
+}
+
+} // namespace trandor::client

@@ -1,0 +1,101 @@
+#include "client/framework/uFrRegional.h"
+
+#include "common/Quorvel.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace trandor::client {
+
+TfFrRegional::TfFrRegional(QWidget* parent) : TfFrLayoutCtrl(parent)
+{
+    auto* g = new QGridLayout();
+    FrPaises = new TfFrEditCombo(this);
+    FrPaises->setObjectName("FrPaises");
+    FrUnidadesFederais = new TfFrComboDataset(this);
+    FrUnidadesFederais->setObjectName("FrUnidadesFederais");
+    FrCidades = new TfFrEditCombo(this);
+    FrCidades->setObjectName("FrCidades");
+    dxLayoutItem2 = new QLabel("UF", this);
+    dxLayoutItem3 = new QLabel("Cidades", this);
+    g->addWidget(new QLabel("Paises", this), 0, 0);
+    g->addWidget(FrPaises, 0, 1, 1, 3);
+    g->addWidget(dxLayoutItem2, 1, 0);
+    g->addWidget(FrUnidadesFederais, 1, 1);
+    g->addWidget(dxLayoutItem3, 1, 2);
+    g->addWidget(FrCidades, 1, 3);
+    LayoutControlGroup_Root->addLayout(g);
+
+    FrPaises->Listar_Paises();
+    FrUnidadesFederais->Listar_UnidadesFederais();
+    FrCidades->Listar_Cidades(0);
+
+    auto seguro = [](auto f) {
+        try {
+            f();
+        } catch (...) {
+            TrataErro("Erro inesperado. Contate a Quorvel Sistemas", std::current_exception());
+        }
+    };
+    connect(FrPaises, &TfFrEditComboDataset::textoMudou, this,
+            [this, seguro](const QString&) { seguro([this] { FrPaisesEdComboPropertiesChange(); }); });
+    connect(FrPaises, &TfFrEditComboDataset::selecionado, this,
+            [this, seguro] { seguro([this] { FrPaisesEdComboPropertiesChange(); }); });
+    connect(FrUnidadesFederais->cbDataSet, &QComboBox::editTextChanged, this, [this, seguro](const QString& t) {
+        seguro([this, t] { FrUnidadesFederaiscbDataSetPropertiesChange(t); });
+    });
+    connect(FrUnidadesFederais, &TfFrComboDataset::valorMudou, this,
+            [this, seguro] { seguro([this] { FrUnidadesFederaiscbDataSetPropertiesEditValueChanged(); }); });
+}
+
+void TfFrRegional::FrPaisesEdComboPropertiesChange()
+{
+    if (ajustando_) return;
+    if (FrPaises->GetValorToInteger() <= 0) return;
+    ajustando_ = true;
+    try {
+        bool brasil = FrPaises->ValorField("NOME_PAIS") == "BRASIL";
+        if (!brasil) {
+            FrUnidadesFederais->LoadUF("EX");
+            FrCidades->LoadNomeMunicipio("EXTERIOR");
+        } else {
+            FrUnidadesFederais->LimparCampo();
+            FrCidades->LimparCampo(false);
+        }
+        for (QWidget* w : {static_cast<QWidget*>(FrUnidadesFederais), dxLayoutItem2, static_cast<QWidget*>(FrCidades),
+                           dxLayoutItem3})
+            w->setEnabled(brasil);
+        for (QToolButton* b : {FrUnidadesFederais->BtProcura, FrUnidadesFederais->BtEdicao, FrCidades->BtProcura,
+                               FrCidades->BtEdicao})
+            b->setEnabled(brasil);
+    } catch (...) {
+        ajustando_ = false;
+        throw;
+    }
+    ajustando_ = false;
+}
+
+void TfFrRegional::FrUnidadesFederaiscbDataSetPropertiesChange(const QString& texto)
+{
+    if (ajustando_) return;
+    auto* cb = FrUnidadesFederais->cbDataSet;
+    if (cb->currentIndex() >= 0 && cb->currentText() == texto) return;   // a choice, not typing
+    int pos = cb->lineEdit() ? cb->lineEdit()->cursorPosition() : 0;
+    FrUnidadesFederais->SetIndexByCaption(texto.toStdString());
+    if (cb->currentIndex() < 0 && cb->lineEdit()) {
+        QSignalBlocker b(cb);
+        cb->setEditText(texto);
+        cb->lineEdit()->setCursorPosition(pos);
+    }
+    FrCidades->EdCombo->clear();
+}
+
+void TfFrRegional::FrUnidadesFederaiscbDataSetPropertiesEditValueChanged()
+{
+    FrCidades->Listar_Cidades(FrUnidadesFederais->GetValorToInteger());
+}
+
+} // namespace trandor::client
