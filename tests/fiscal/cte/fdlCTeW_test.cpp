@@ -878,7 +878,9 @@ TEST(CTeW, CasosDeBordaDosGrupos)
         Encher(w, cte, xml, alertas);
         for (const auto& s : c.presentes) EXPECT_NE(xml.find(s), std::string::npos) << s;
         for (const auto& s : c.ausentes) EXPECT_EQ(xml.find(s), std::string::npos) << s;
-        if (c.alertas.empty()) EXPECT_EQ(alertas, "");
+        if (c.alertas.empty()) {
+            EXPECT_EQ(alertas, "");
+        }
         for (const auto& s : c.alertas) EXPECT_NE(alertas.find(s), std::string::npos) << s << "\n" << alertas;
     }
 }
