@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <future>
@@ -399,6 +400,52 @@ TEST_F(Backup, CadaEtapaDeFimTemPrazo)
         ASSERT_EQ(trandor::server::OutrasConexoes(srv.params()), 0);
     }
     EXPECT_EQ(restaura(srv, nome), Json::parse(R"([{"Sucesso":"Backup restaurado com sucesso"}])"));
+}
+
+TEST_F(Backup, BackupDoBancoEmUsoGuardaUmEstadoConsistente)
+{
+    // Every transaction of the writer adds one row to each table; a backup
+    // taken while it runs must hold both rows of a transaction or neither.
+    std::atomic<bool> parar{false};
+    std::atomic<int> gravadas{0};
+    std::thread escritor([&] {
+        auto b = srv.banco();
+        for (int id = 1000; !parar; ++id) {
+            fb::Transaction tx(*b);
+            fb::Query(tx, "INSERT INTO BKP_CLIENTES (ID, NOME) VALUES (" + std::to_string(id) + ", 'durante')").execute();
+            fb::Query(tx, "INSERT INTO BKP_TITULOS (ID, VALOR) VALUES (" + std::to_string(id) + ", 1)").execute();
+            tx.commit();
+            ++gravadas;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        b->close();
+    });
+    while (gravadas < 20)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // Backups asked for at the same time run one after the other.
+    std::vector<std::future<std::string>> pedidos;
+    for (int i = 0; i < 2; ++i)
+        pedidos.push_back(std::async(std::launch::async, [&] { return get(srv, kRaiz + "Backup_Geracao/"); }));
+    for (auto& p : pedidos)
+        EXPECT_EQ(p.get(), R"({"result":[true]})");
+    parar = true;
+    escritor.join();
+
+    auto lista = Json::parse(get(srv, kRaiz + "Listar_Arq_Backup"));
+    ASSERT_FALSE(lista.empty());
+    for (const auto& o : lista)
+        EXPECT_EQ(roda("7z t '" + (backups / o["NOME_ARQ_BKP"].get<std::string>()).string() + "'"), 0) << o.dump();
+    // Nothing but archives and the date file is left in Backups.
+    for (const auto& n : arquivos(backups))
+        EXPECT_TRUE(n == "DATA_ULT_BKP.ini" || std::regex_match(n, std::regex(R"(Bkp[\d_]+\.mbk)"))) << n;
+
+    const int total = gravadas;
+    ASSERT_EQ(restaura(srv, lista[0]["NOME_ARQ_BKP"]), Json::parse(R"([{"Sucesso":"Backup restaurado com sucesso"}])"));
+    const Impressao depois = impressao(srv);
+    const int64_t clientes = depois.at("BKP_CLIENTES").first - 40;
+    EXPECT_EQ(clientes, depois.at("BKP_TITULOS").first - 40);
+    EXPECT_GE(clientes, 20);
+    EXPECT_LE(clientes, total);
 }
 
 TEST(BackupSemBanco, ListaOrdenaOsMaisNovosPrimeiroEIgnoraOQueNaoEhBackup)
