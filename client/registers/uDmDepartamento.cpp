@@ -1,0 +1,137 @@
+#include "client/registers/uDmDepartamento.h"
+
+#include "client/shell/uClientModule.h"
+#include "client/shell/uTrataErros.h"
+#include "common/Quorvel.h"
+
+namespace trandor::client {
+
+TfDmDepartamento* fDmDepartamento = nullptr;
+
+TfDmDepartamento& DmDepartamento()
+{
+    if (!fDmDepartamento) fDmDepartamento = new TfDmDepartamento();
+    return *fDmDepartamento;
+}
+
+namespace {
+constexpr const char* kClasse = "TfSMDepartamento";
+constexpr const char* kMsgCarga = "Não foi possível carregar os dados da empresa.";
+} // namespace
+
+TfDmDepartamento::TfDmDepartamento() { FDMemTableDepartamento = NovaTabela("FDMemTableDepartamento"); }
+
+void TfDmDepartamento::ConsultarDepartamento(Dataset* DataSet)
+{
+    try {
+        FDMemTableDados->close();
+        if (!Executar_Requisicao(kClasse, "Departamento", FDMemTableDados.get(), 0, nullptr, roGet, false)) {
+            Mensagem(kMsgCarga, TTipoMensagem::Erro, mbOK);
+            return;
+        }
+        if (!FDMemTableDados->isEmpty()) FDMemTableDados->last();
+        if (DataSet && !FDMemTableDados->isEmpty()) DataSet->copyFrom(*FDMemTableDados, true);
+    } catch (...) {
+    }
+}
+
+void TfDmDepartamento::ConsultarDepartamento_Detalhes(int ADepartamento_Id)
+{
+    FDMemTableDepartamento->close();
+    if (!Executar_Requisicao(kClasse, "Departamento_Detalhes", FDMemTableDepartamento.get(), ADepartamento_Id, nullptr,
+                             roGet, false))
+        Mensagem(kMsgCarga, TTipoMensagem::Erro, mbOK);
+}
+
+void TfDmDepartamento::Incluir()
+{
+    try {
+        ConsultarDepartamento_Detalhes(0);
+        DbState = dbsIncluindo;
+        auto& t = *FDMemTableDepartamento;
+        t.append();
+        t.fieldByName("DEPARTAMENTO_ID").setInteger(0);
+        t.post();
+        t.edit();
+    } catch (const std::exception& e) {
+        Cancelar();
+        TrataErroForm("Não foi possivel iniciar inclusão de dados", &e);
+    }
+}
+
+void TfDmDepartamento::Modificar(int AID)
+{
+    ConsultarDepartamento_Detalhes(AID);
+    DbState = dbsEditando;
+    FDMemTableDepartamento->edit();
+}
+
+bool TfDmDepartamento::Gravar()
+{
+    TfDmPadrao::Gravar();
+    try {
+        return GravaLinhaAtual(kClasse, "Departamento", *FDMemTableDepartamento);
+    } catch (...) {
+        TrataErro("Erro inesperado. Contate a Quorvel Sistemas", std::current_exception());
+        return false;
+    }
+}
+
+bool TfDmDepartamento::Excluir(int AID)
+{
+    try {
+        return Executar_Requisicao(kClasse, "Departamento", nullptr, AID, nullptr, roDelete, false);
+    } catch (...) {
+        TrataErro("Erro inesperado. Contate a Quorvel Sistemas", std::current_exception());
+        return false;
+    }
+}
+
+void TfDmDepartamento::Cancelar()
+{
+    auto& t = *FDMemTableDepartamento;
+    if (t.state() == platform::dataset::State::Insert || t.state() == platform::dataset::State::Edit) t.cancel();
+    if (DbState == dbsIncluindo && t.active()) {
+        // the new row was posted to open it; dropping it leaves the table as loaded
+        if (t.locate({"DEPARTAMENTO_ID"}, {int64_t{0}})) t.deleteRow();
+    }
+    DbState = dbsNenhum;
+}
+
+bool TfDmDepartamento::Localiza(int AID)
+{
+    auto& t = *FDMemTableDepartamento;
+    if (!t.active() || t.fieldCount() == 0) ConsultarDepartamento_Detalhes(AID);
+    if (!t.active() || t.isEmpty()) return false;
+    return t.locate({"DEPARTAMENTO_ID"}, {int64_t{AID}});
+}
+
+void TfDmDepartamento::LimparDados()
+{
+    auto& t = *FDMemTableDepartamento;
+    if (t.active() && !t.isEmpty()) Limpar_MemTable(&t);
+}
+
+int TfDmDepartamento::Retorna_MaxCodInterno()
+{
+    try {
+        if (fClientModule) return fClientModule->GetfServerMethodsClient()->Retorna_MaxCodInterno("DEPARTAMENTO", 0, "");
+        return TfServerMethodsClient().Retorna_MaxCodInterno("DEPARTAMENTO", 0, "");
+    } catch (...) {
+        return 0;
+    }
+}
+
+bool TfDmDepartamento::CarregaDadosDefault()
+{
+    try {
+        TProxyServidor p(kClasse);
+        auto r = p.Chama("CarregaDadosDefault");
+        return r.is_boolean() ? r.get<bool>() : (r.is_string() && r.get<std::string>() == "true");
+    } catch (...) {
+        TrataErro("Erro inesperado. Contate a Quorvel Sistemas", std::current_exception());
+        return false;
+    }
+}
+
+} // namespace trandor::client

@@ -1,0 +1,91 @@
+#include "client/registers/uForEditDepartamento.h"
+
+#include "client/registers/uControlDepartamento.h"
+#include "client/registers/uDmDepartamento.h"
+#include "client/shell/uTrataErros.h"
+
+#include <QLineEdit>
+#include <QSpinBox>
+
+namespace trandor::client {
+
+TfForEditDepartamento* fForEditDepartamento = nullptr;
+
+TfForEditDepartamento::TfForEditDepartamento(QWidget* parent) : TfForEditPadrao(parent)
+{
+    setObjectName("fForEditDepartamento");
+    EdDescricao = new QLineEdit(this);
+    EdDescricao->setObjectName("EdDescricao");
+    EdDescricao->setMaxLength(80);
+    EdCodInterno = new QSpinBox(this);
+    EdCodInterno->setObjectName("EdCodInterno");
+    EdCodInterno->setRange(0, 999999999);
+    AdicionaEditor("Descrição", EdDescricao);
+    AdicionaEditor("Código", EdCodInterno);
+    Criado();
+}
+
+TfForEditDepartamento::~TfForEditDepartamento() = default;
+
+void TfForEditDepartamento::On_Create()
+{
+    TfForEditPadrao::On_Create();
+    if (!ControlDepartamento_)
+        ControlDepartamento_ =
+            TControlModelo::Criar<TControlDepartamento>(this, DmDepartamento().FDMemTableDepartamento.get());
+}
+
+void TfForEditDepartamento::Show()
+{
+    TfForEditPadrao::Show();
+    setWindowTitle(windowTitle() + "Departamentos");
+}
+
+void TfForEditDepartamento::Incluir()
+{
+    TfForEditPadrao::Incluir();
+    DmDepartamento().Incluir();
+    EdCodInterno->setValue(DmDepartamento().Retorna_MaxCodInterno());
+}
+
+void TfForEditDepartamento::Modificar(int AID)
+{
+    TfForEditPadrao::Modificar(AID);
+    DmDepartamento().Modificar(AID);
+    Carregar(0);
+}
+
+void TfForEditDepartamento::Carregar(int AID)
+{
+    TfForEditPadrao::Carregar(AID);
+    try {
+        if (ControlDepartamento_) ControlDepartamento_->CarregarDados();
+    } catch (const std::exception& e) {
+        TrataErroForm("Não foi possivel configurar dados", &e);
+    }
+}
+
+void TfForEditDepartamento::Gravar()
+{
+    if (!ControlDepartamento_ || !ControlDepartamento_->GravarDados()) return;
+    try {
+        auto& t = *DmDepartamento().FDMemTableDepartamento;
+        if (t.state() == platform::dataset::State::Edit || t.state() == platform::dataset::State::Insert) t.post();
+        if (DmDepartamento().Gravar()) MensagemInformacao("Dado gravado com sucesso");
+        else MensagemErro("Não foi possivel gravar dados");
+    } catch (const std::exception& e) {
+        TrataErroForm("Não foi possivel gravar dados", &e);
+    }
+    Fechar();
+}
+
+void TfForEditDepartamento::On_Close()
+{
+    ControlDepartamento_.reset();
+    auto& dm = DmDepartamento();
+    if (dm.DB_Incluindo() || dm.DB_Editando()) dm.Cancelar();
+    dm.ConsultarDepartamento(nullptr);
+    TfForEditPadrao::On_Close();
+}
+
+} // namespace trandor::client
