@@ -124,7 +124,7 @@ void TCTeW::GrupoEndereco(const char* tagGrupo, int idBase, TEndereco& e)
     Gerador.wCampo(T::tcStr, Id(idBase + 2), "xCpl", 1, 60, 0, e.xCpl, "Complemento");
     Gerador.wCampo(T::tcStr, Id(idBase + 3), "xBairro", 2, 60, 1, e.xBairro, "Bairro");
     Gerador.wCampo(T::tcInt, Id(idBase + 4), "cMun", 7, 7, 1, a.cMun, "Código IBGE do município");
-    if (!ValidarCodigoMunicipio(e.cMun) && (e.cPais == 1058 || e.cPais == 0))
+    if (!ValidarCodigoMunicipio(e.cMun))
         Gerador.wAlerta(Id(idBase + 4), "cMun", "Código IBGE do município", kConteudoInvalido);
     Gerador.wCampo(T::tcStr, Id(idBase + 5), "xMun", 2, 60, 1, a.xMun, "Nome do município");
     Gerador.wCampo(T::tcInt, Id(idBase + 6), "CEP", 8, 8, 0, e.CEP, "CEP");
