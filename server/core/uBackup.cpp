@@ -28,7 +28,7 @@ namespace {
 std::mutex g_prazos;
 PrazosBackup g_valores;
 
-void confereprazo(Prazo prazo, const char* etapa)
+void confirmaPrazo(Prazo prazo, const char* etapa)
 {
     if (std::chrono::steady_clock::now() > prazo)
         throw TempoEsgotado(std::string("Tempo esgotado: ") + etapa);
@@ -129,7 +129,7 @@ void Compacta7z(const fs::path& arquivo, const fs::path& pacote, Prazo prazo)
                 break;
             if (archive_write_data(a, buf.data(), static_cast<size_t>(n)) != n)
                 throw std::runtime_error(erroArchive(a, "Arquivo compactado não pode ser escrito"));
-            confereprazo(prazo, "compactação do backup");
+            confirmaPrazo(prazo, "compactação do backup");
         }
         if (in.bad())
             throw std::runtime_error("Arquivo não pode ser lido: " + arquivo.filename().string());
@@ -144,6 +144,12 @@ void Compacta7z(const fs::path& arquivo, const fs::path& pacote, Prazo prazo)
     }
     archive_entry_free(e);
     archive_write_free(a);
+    // The archive is the kept backup: on disk before it is called done.
+    Descritor fd{::open(pacote.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (fd.fd < 0 || ::fsync(fd.fd) != 0) {
+        fs::remove(pacote, ec);
+        throw std::runtime_error("Arquivo compactado não pode ser gravado: " + pacote.filename().string());
+    }
 }
 
 ResultadoDescompacta Descompacta7z(const fs::path& pacote, const std::string& entrada, const fs::path& destino,
@@ -160,7 +166,7 @@ ResultadoDescompacta Descompacta7z(const fs::path& pacote, const std::string& en
     if (archive_read_open_filename(a, pacote.c_str(), 1 << 16) != ARCHIVE_OK)
         return ResultadoDescompacta::PacoteInvalido;
     for (;;) {
-        confereprazo(prazo, "descompactação do backup");
+        confirmaPrazo(prazo, "descompactação do backup");
         archive_entry* e = nullptr;
         int r = archive_read_next_header(a, &e);
         if (r == ARCHIVE_EOF)
@@ -190,7 +196,7 @@ ResultadoDescompacta Descompacta7z(const fs::path& pacote, const std::string& en
             if (std::chrono::steady_clock::now() > prazo) {
                 std::error_code ec;
                 fs::remove(destino, ec);
-                confereprazo(prazo, "descompactação do backup");
+                confirmaPrazo(prazo, "descompactação do backup");
             }
         }
         if (ok && ::fsync(fd.fd) != 0)
@@ -211,7 +217,7 @@ fb::ServiceProgress ComPrazo(fb::ServiceProgress progresso, Prazo prazo)
             progresso(linha);
         // Leaving the handler by an exception detaches from the service,
         // which makes the engine stop the running backup or restore.
-        confereprazo(prazo, "serviço de cópia ou restauração do banco");
+        confirmaPrazo(prazo, "serviço de cópia ou restauração do banco");
     };
 }
 

@@ -6,10 +6,11 @@
 // Backups and records the day in DATA_ULT_BKP.ini.
 //
 // A restore takes a file name from the client, reduced to its bare name
-// inside Backups, unpacks the .fbk of an .mbk into a work folder, drains the attachment pool (calls that arrive meanwhile wait for
-// their connection until the restore ends, or fail after the pool's
-// time-out), restores into a new file and swaps it in only when that
-// worked: a failed restore leaves the database as it was.
+// inside Backups, unpacks the .fbk of an .mbk into a work folder, drains
+// the attachment pool (calls that arrive meanwhile wait for their
+// connection until the restore ends, or fail after the pool's time-out),
+// restores into a new file and swaps it in only when that worked: a failed
+// restore leaves the database as it was.
 //
 // One backup or restore runs at a time in the process.
 #include "server/core/uServerMethods.h"
