@@ -1,0 +1,337 @@
+#include "fiscal/cte/fdlEnvEventoCTe.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "fiscal/core/FiscDFeUtil.h"
+#include "fiscal/core/FiscTextoUtil.h"
+#include "fiscal/core/FiscTimeZone.h"
+#include "fiscal/cte/fdlProcCTe.h"
+#include "fiscal/cte/fdlRetEnvEventoCTe.h"
+
+namespace fisc::cte {
+
+namespace {
+
+using T = TdfeTipoCampo;
+const char* const kConteudoInvalido = "Conteúdo inválido";
+
+std::string Sequencia(int n, int digitos)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.*d", digitos, n);
+    return buf;
+}
+
+std::string DataHoraSemFuso(const trandor::DateTime& dt)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", dt.date.year, dt.date.month, dt.date.day,
+                  dt.time.hour, dt.time.minute, dt.time.second);
+    return buf;
+}
+
+} // namespace
+
+std::string TEventoCTe::DataHoraEvento(const trandor::DateTime& dt, const std::string& uf) const
+{
+    if (VersaoDF == TVersaoCTe::ve200) return DataHoraSemFuso(dt);
+    return DataHoraComFuso(dt, FusoHorario(TimeZoneConfProcesso(), uf));
+}
+
+void TEventoCTe::CampoIE(const char* id, const std::string& ie, const std::string& uf, bool validar, bool aparar)
+{
+    const std::string valor = aparar ? Trim(ie) : ie;
+    if (valor.empty()) return;
+    const std::string escrito = Trim(valor) != "ISENTO" ? OnlyNumber(valor) : valor;
+    Gerador.wCampo(T::tcStr, id, "IE", 0, 14, 1, escrito);
+    if (validar && !ValidarIE(valor, uf)) Gerador.wAlerta(id, "IE", "Inscrição Estadual", kConteudoInvalido);
+}
+
+bool TEventoCTe::GerarXML()
+{
+    Gerador.LimparArquivo();
+    bool ok = false;
+    VersaoDF = StrToVersaoCTe(ok, Versao);
+    if (Evento.Vazia()) return false;
+
+    TInfEventoCollectionItem& item = Evento.Items(0);
+    TInfEvento& ev = item.InfEvento;
+    const bool v400 = VersaoDF == TVersaoCTe::ve400;
+    ev.Id = "ID" + ev.TipoEvento() + OnlyNumber(ev.chCTe) + Sequencia(ev.nSeqEvento, v400 ? 3 : 2);
+
+    Gerador.wGrupo(std::string("eventoCTe xmlns=\"") + kNameSpaceCTe + "\" versao=\"" + Versao + "\"");
+    Gerador.wGrupo("infEvento Id=\"" + ev.Id + "\"");
+    if (ev.Id.size() < 54) Gerador.wAlerta("EP04", "ID", "", "ID de Evento inválido");
+
+    const int orgao = ev.cOrgao();
+    Gerador.wCampo(T::tcInt, "EP05", "cOrgao", 1, 2, 1, orgao);
+    Gerador.wCampo(T::tcStr, "EP06", "tpAmb", 1, 1, 1, TpAmbToStr(ev.tpAmb));
+    const std::string doc = OnlyNumber(ev.CNPJ);
+    if (doc.size() == 11) {
+        Gerador.wCampo(T::tcStr, "EP07", "CPF", 11, 11, 1, doc);
+        if (!ValidarCPF(doc)) Gerador.wAlerta("HP11", "CPF", "CPF", kConteudoInvalido);
+    } else if (doc.size() == 14) {
+        Gerador.wCampo(T::tcStr, "EP07", "CNPJ", 14, 14, 1, doc);
+        if (!ValidarCNPJ(doc)) Gerador.wAlerta("HP10", "CNPJ", "CNPJ(MF)", kConteudoInvalido);
+    }
+    Gerador.wCampo(T::tcStr, "EP08", "chCTe", 44, 44, 1, ev.chCTe);
+    if (!ValidarChave(ev.chCTe)) Gerador.wAlerta("EP08", "chCTe", "", "Chave de CTe inválida");
+    const std::string ufOrgao = (orgao == 90 || orgao == 91) ? std::string("DF") : CUFtoUF(orgao);
+    Gerador.wCampo(T::tcStr, "EP09", "dhEvento", 1, 27, 1, DataHoraEvento(ev.dhEvento, ufOrgao));
+    Gerador.wCampo(T::tcInt, "EP10", "tpEvento", 6, 6, 1, ev.TipoEvento());
+    Gerador.wCampo(T::tcInt, "EP11", "nSeqEvento", 1, v400 ? 3 : 2, 1, ev.nSeqEvento);
+    Gerador.wGrupo("detEvento versaoEvento=\"" + Versao + "\"");
+    GerarDetEvento(ev);
+    Gerador.wGrupo("/detEvento");
+    Gerador.wGrupo("/infEvento");
+    if (!Trim(item.signature.URI).empty()) {
+        item.signature.Gerador.Opcoes.IdentarXML = Gerador.Opcoes.IdentarXML;
+        item.signature.GerarXML();
+        Gerador.wTexto(item.signature.Gerador.ArquivoFormatoXML);
+    }
+    Gerador.wGrupo("/eventoCTe");
+    return Gerador.ListaDeAlertas.empty();
+}
+
+void TEventoCTe::GerarDetEvento(const TInfEvento& ev)
+{
+    const TDetEvento& d = ev.detEvento;
+    const std::string desc = ev.DescEvento();
+    auto& G = Gerador;
+    auto checarUF = [&](const char* id, const char* tag, const std::string& uf) {
+        if (!ValidarUF(uf)) G.wAlerta(id, tag, "Sigla da UF", kConteudoInvalido);
+    };
+    auto chavesEntrega = [&] {
+        for (const auto& e : d.infEntrega) {
+            G.wGrupo("infEntrega", "EP11");
+            G.wCampo(T::tcStr, "EP12", "chNFe", 44, 44, 1, e.chNFe);
+            G.wGrupo("/infEntrega");
+        }
+    };
+
+    switch (ev.tpEvento) {
+    case TdfeTpEvento::teCCe:
+        G.wGrupo("evCCeCTe");
+        G.wCampo(T::tcStr, "EP02", "descEvento", 17, 17, 1, desc);
+        for (const auto& c : d.infCorrecao) {
+            G.wGrupo("infCorrecao", "EP03");
+            G.wCampo(T::tcStr, "EP04", "grupoAlterado", 1, 20, 1, c.grupoAlterado);
+            G.wCampo(T::tcStr, "EP05", "campoAlterado", 1, 20, 1, c.campoAlterado);
+            G.wCampo(T::tcStr, "EP06", "valorAlterado", 1, 500, 1, c.valorAlterado);
+            G.wCampo(T::tcInt, "EP07", "nroItemAlterado", 2, 2, 0, c.nroItemAlterado);
+            G.wGrupo("/infCorrecao");
+        }
+        G.wCampo(T::tcStr, "EP08", "xCondUso", 1, 5000, 1, d.xCondUso());
+        G.wGrupo("/evCCeCTe");
+        break;
+    case TdfeTpEvento::teCancelamento:
+        G.wGrupo("evCancCTe");
+        G.wCampo(T::tcStr, "EP02", "descEvento", 12, 12, 1, desc);
+        G.wCampo(T::tcStr, "EP03", "nProt", 15, 15, 1, d.nProt);
+        G.wCampo(T::tcStr, "EP04", "xJust", 15, 255, 1, d.xJust);
+        G.wGrupo("/evCancCTe");
+        break;
+    case TdfeTpEvento::teEPEC: {
+        G.wGrupo("evEPECCTe");
+        G.wCampo(T::tcStr, "EP02", "descEvento", 4, 4, 1, desc);
+        G.wCampo(T::tcStr, "EP04", "xJust", 15, 255, 1, d.xJust);
+        G.wCampo(T::tcDe2, "EP05", "vICMS", 1, 15, 1, d.vICMS, "Valor do ICMS");
+        G.wCampo(T::tcDe2, "EP05", "vICMSST", 1, 15, 0, d.vICMSST, "Valor do ICMS");
+        G.wCampo(T::tcDe2, "EP06", "vTPrest", 1, 15, 1, d.vTPrest, "Valor total da prestação do serviço");
+        G.wCampo(T::tcDe2, "EP07", "vCarga", 1, 15, 1, d.vCarga, "Valor total da mercadoria");
+        const char* grupoToma = VersaoDF == TVersaoCTe::ve200 ? "toma04" : "toma4";
+        G.wGrupo(grupoToma, "EP08");
+        G.wCampo(T::tcStr, "EP09", "toma", 1, 1, 1, TomadorToStr(d.toma));
+        G.wCampo(T::tcStr, "EP10", "UF", 2, 2, 1, d.UF);
+        checarUF("EP10", "UF", d.UF);
+        G.wCampoCNPJCPF("EP11", "EP12", d.CNPJCPF);
+        CampoIE("EP13", d.IE, d.UF, true, false);
+        G.wGrupo(std::string("/") + grupoToma);
+        G.wCampo(T::tcStr, "EP14", "modal", 2, 2, 1, TpModalToStr(d.modal));
+        G.wCampo(T::tcStr, "EP15", "UFIni", 2, 2, 1, d.UFIni);
+        checarUF("EP15", "UFIni", d.UFIni);
+        G.wCampo(T::tcStr, "EP16", "UFFim", 2, 2, 1, d.UFFim);
+        checarUF("EP16", "UFFim", d.UFFim);
+        if (VersaoDF != TVersaoCTe::ve200) {
+            G.wCampo(T::tcStr, "EP17", "tpCTe", 1, 1, 1, "0");
+            G.wCampo(T::tcStr, "EP18", "dhEmi", 25, 25, 1, DataHoraEvento(d.dhEmi, d.UF));
+        }
+        G.wGrupo("/evEPECCTe");
+        break;
+    }
+    case TdfeTpEvento::teMultiModal:
+        G.wGrupo("evRegMultimodal");
+        G.wCampo(T::tcStr, "EP02", "descEvento", 19, 19, 1, desc);
+        G.wCampo(T::tcStr, "EP03", "xRegistro", 15, 1000, 1, d.xRegistro);
+        G.wCampo(T::tcStr, "EP04", "nDoc", 1, 43, 0, d.nDoc);
+        G.wGrupo("/evRegMultimodal");
+        break;
+    case TdfeTpEvento::tePrestDesacordo:
+        G.wGrupo("evPrestDesacordo");
+        G.wCampo(T::tcStr, "EP02", "descEvento", 33, 33, 1, desc);
+        G.wCampo(T::tcStr, "EP03", "indDesacordoOper", 1, 1, 1, "1");
+        G.wCampo(T::tcStr, "EP04", "xObs", 15, 255, 1, d.xOBS);
+        G.wGrupo("/evPrestDesacordo");
+        break;
+    case TdfeTpEvento::teCancPrestDesacordo:
+        G.wGrupo("evCancPrestDesacordo");
+        G.wCampo(T::tcStr, "EP02", "descEvento", 46, 46, 1, desc);
+        G.wCampo(T::tcStr, "EP03", "nProtEvPrestDes", 1, 15, 1, d.nProt);
+        G.wGrupo("/evCancPrestDesacordo");
+        break;
+    case TdfeTpEvento::teGTV:
+        G.wGrupo("evGTV");
+        G.wCampo(T::tcStr, "EP02", "descEvento", 18, 18, 1, desc);
+        for (const auto& g : d.infGTV) {
+            G.wGrupo("infGTV", "EP03");
+            G.wCampo(T::tcStr, "EP04", "nDoc", 20, 20, 1, g.nDoc);
+            G.wCampo(T::tcStr, "EP05", "id", 20, 20, 1, g.id);
+            G.wCampo(T::tcStr, "EP06", "serie", 3, 3, 0, g.serie);
+            G.wCampo(T::tcStr, "EP07", "subserie", 3, 3, 0, g.subserie);
+            G.wCampo(T::tcDat, "EP08", "dEmi", 10, 10, 1, g.dEmi);
+            G.wCampo(T::tcInt, "EP09", "nDV", 1, 1, 1, g.nDV);
+            G.wCampo(T::tcDe4, "EP10", "qCarga", 1, 15, 1, g.qCarga);
+            for (const auto& e : g.infEspecie) {
+                G.wGrupo("infEspecie", "EP11");
+                G.wCampo(T::tcStr, "EP12", "tpEspecie", 1, 1, 1, EspecieToStr(e.tpEspecie));
+                G.wCampo(T::tcDe2, "EP13", "vEspecie", 1, 15, 0, e.vEspecie);
+                G.wGrupo("/infEspecie");
+            }
+            auto parte = [&](const char* tag, const TInfRemDest& p, const char* id1, const char* id2,
+                             const char* idIE, const char* idUF, const char* idNome) {
+                G.wGrupo(tag);
+                G.wCampoCNPJCPF(id1, id2, p.CNPJCPF);
+                CampoIE(idIE, p.IE, p.UF, Opcoes.ValidarInscricoes, true);
+                G.wCampo(T::tcStr, idUF, "UF", 2, 2, 1, p.UF);
+                G.wCampo(T::tcStr, idNome, "xNome", 2, 60, 1, p.xNome, "Razão social ou Nome");
+                G.wGrupo(std::string("/") + tag);
+            };
+            parte("rem", g.rem, "EP15", "EP16", "EP17", "EP18", "EP19");
+            parte("dest", g.dest, "EP21", "EP22", "EP23", "EP24", "EP25");
+            G.wCampo(T::tcStr, "EP26", "placa", 7, 7, 0, g.placa, "Placa do Veículo");
+            G.wCampo(T::tcStr, "EP27", "UF", 2, 2, 0, g.UF);
+            G.wCampo(T::tcStr, "EP28", "RNTRC", 6, 8, 0, g.RNTRC,
+                     "Registro Nacional de Transportadores Rodoviários de Carga");
+            G.wGrupo("/infGTV");
+        }
+        G.wGrupo("/evGTV");
+        break;
+    case TdfeTpEvento::teComprEntrega:
+        G.wGrupo("evCECTe");
+        G.wCampo(T::tcStr, "EP02", "descEvento", 30, 46, 1, desc);
+        G.wCampo(T::tcStr, "EP03", "nProt", 15, 15, 1, d.nProt);
+        G.wCampo(T::tcStr, "EP05", "dhEntrega", 25, 25, 1, DataHoraEvento(d.dhEntrega, d.UF));
+        G.wCampo(T::tcStr, "EP04", "nDoc", 2, 20, 1, d.nDoc);
+        G.wCampo(T::tcStr, "EP06", "xNome", 2, 60, 1, d.xNome);
+        G.wCampo(T::tcDe6, "EP07", "latitude", 1, 10, 0, d.latitude);
+        G.wCampo(T::tcDe6, "EP08", "longitude", 1, 11, 0, d.longitude);
+        G.wCampo(T::tcStr, "EP09", "hashEntrega", 28, 28, 1, d.hashEntrega);
+        G.wCampo(T::tcStr, "EP10", "dhHashEntrega", 25, 25, 1, DataHoraEvento(d.dhHashEntrega, d.UF));
+        chavesEntrega();
+        G.wGrupo("/evCECTe");
+        break;
+    case TdfeTpEvento::teCancComprEntrega:
+        G.wGrupo("evCancCECTe");
+        G.wCampo(T::tcStr, "IP02", "descEvento", 12, 46, 1, desc);
+        G.wCampo(T::tcStr, "IP03", "nProt", 15, 15, 1, d.nProt);
+        G.wCampo(T::tcStr, "IP04", "nProtCE", 15, 15, 1, d.nProtCE);
+        G.wGrupo("/evCancCECTe");
+        break;
+    case TdfeTpEvento::teInsucessoEntregaCTe:
+        G.wGrupo("evIECTe");
+        G.wCampo(T::tcStr, "EP02", "descEvento", 28, 46, 1, desc);
+        G.wCampo(T::tcStr, "EP03", "nProt", 15, 15, 1, d.nProt);
+        G.wCampo(T::tcStr, "EP05", "dhTentativaEntrega", 25, 25, 1, DataHoraEvento(d.dhTentativaEntrega, d.UF));
+        G.wCampo(T::tcInt, "EP04", "nTentativa", 3, 3, 0, d.nTentativa);
+        G.wCampo(T::tcStr, "EP06", "tpMotivo", 1, 1, 1, tpMotivoToStr(d.tpMotivo));
+        G.wCampo(T::tcStr, "EP07", "xJustMotivo", 25, 250, 0, d.xJustMotivo);
+        G.wCampo(T::tcDe6, "EP08", "latitude", 1, 10, 0, d.latitude);
+        G.wCampo(T::tcDe6, "EP09", "longitude", 1, 11, 0, d.longitude);
+        G.wCampo(T::tcStr, "EP10", "hashTentativaEntrega", 28, 28, 1, d.hashTentativaEntrega);
+        G.wCampo(T::tcStr, "EP11", "dhHashTentativaEntrega", 25, 25, 1,
+                 DataHoraEvento(d.dhHashTentativaEntrega, d.UF));
+        chavesEntrega();
+        G.wGrupo("/evIECTe");
+        break;
+    case TdfeTpEvento::teCancInsucessoEntregaCTe:
+        G.wGrupo("evCancIECTe");
+        G.wCampo(T::tcStr, "IP02", "descEvento", 12, 44, 1, desc);
+        G.wCampo(T::tcStr, "IP03", "nProt", 15, 15, 1, d.nProt);
+        G.wCampo(T::tcStr, "IP04", "nProtIE", 15, 15, 1, d.nProtIE);
+        G.wGrupo("/evCancIECTe");
+        break;
+    default:
+        break;  // a type without a detail group: detEvento stays empty
+    }
+}
+
+bool TEventoCTe::LerXML(const std::string& CaminhoArquivo)
+{
+    std::ifstream f(CaminhoArquivo, std::ios::binary);
+    if (!f) throw EventoCTeException("Arquivo não encontrado: " + CaminhoArquivo);
+    std::string texto((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    if (f.bad()) throw EventoCTeException("Falha ao ler o arquivo: " + CaminhoArquivo);
+    return LerXMLFromString(texto);
+}
+
+bool TEventoCTe::LerXMLFromString(const std::string& AXML)
+{
+    XML = AXML;
+    TRetEventoCTe r;
+    r.Leitor.Arquivo = AXML;
+    const bool ok = r.LerXml();
+
+    auto& item = Evento.New();
+    item.InfEvento.Assign(r.InfEvento);
+    item.InfEvento.SetcOrgao(r.InfEvento.cOrgao());
+    item.signature.Assign(r.signature);
+    if (r.retEvento.Count() > 0) {
+        const TRetInfEvento& de = r.retEvento.Items(0).RetInfEvento;
+        TRetInfEvento& para = item.RetInfEvento;
+        para.Id = de.Id;
+        para.tpAmb = de.tpAmb;
+        para.verAplic = de.verAplic;
+        para.cOrgao = de.cOrgao;
+        para.cStat = de.cStat;
+        para.xMotivo = de.xMotivo;
+        para.chCTe = de.chCTe;
+        para.tpEvento = de.tpEvento;
+        para.xEvento = de.xEvento;
+        para.nSeqEvento = de.nSeqEvento;
+        para.CNPJDest = de.CNPJDest;
+        para.emailDest = de.emailDest;
+        para.dhRegEvento = de.dhRegEvento;
+        para.nProt = de.nProt;
+        para.XML = de.XML;
+    }
+    return ok;
+}
+
+std::string TEventoCTe::ObterNomeArquivo(TdfeTpEvento tpEvento) const
+{
+    switch (tpEvento) {
+    case TdfeTpEvento::teCCe:
+        return std::to_string(idLote) + "-cce.xml";
+    case TdfeTpEvento::teCancelamento:
+        return (Evento.Vazia() ? std::string() : Evento.Items(0).InfEvento.chCTe) + "-can-eve.xml";
+    case TdfeTpEvento::teEPEC:
+        return (Evento.Vazia() ? std::string() : Evento.Items(0).InfEvento.chCTe) + "-ped-epec.xml";
+    default:
+        throw EventoCTeException("Obter nome do arquivo de Evento não Implementado!");
+    }
+}
+
+void TEventoCTe::AssignEvento(const TInfEventoCollection& de)
+{
+    Evento.Clear();
+    for (const auto& i : de) {
+        auto& n = Evento.New();
+        n.InfEvento.Assign(i.InfEvento);
+        n.signature.Assign(i.signature);
+        n.RetInfEvento = i.RetInfEvento;
+    }
+}
+
+} // namespace fisc::cte
