@@ -73,20 +73,25 @@ bool TfSMOperadores::UpdateOperadores_Login()
     if (login.empty() || senha.empty())
         return false;
 
-    std::lock_guard lk(g_primeiroOperador);
     auto& tx = FDTransaction();
-    Query conta(tx, "SELECT COUNT(*) FROM OPERADORES");
-    Value n = conta.scalar();
-    if (auto c = std::get_if<int64_t>(&n); c && *c == 0) {
-        Query novo(tx, "INSERT INTO OPERADORES (NOME, LOGIN, SENHA, NIVEL, LEMBRAR_SENHA)"
-                       " VALUES (:NOME, :LOGIN, :SENHA, 1, 0)");
-        novo.markSecret("SENHA");
-        novo.set("NOME", Value{login});
-        novo.set("LOGIN", Value{login});
-        novo.set("SENHA", Value{GeraHashSenha(senha)});
-        novo.execute();
-        tx.commit();   // before another login can count the operators
-        return true;
+    auto semOperadores = [&tx] {
+        Value n = Query(tx, "SELECT COUNT(*) FROM OPERADORES").scalar();
+        auto c = std::get_if<int64_t>(&n);
+        return c && *c == 0;
+    };
+    if (semOperadores()) {
+        std::lock_guard lk(g_primeiroOperador);
+        if (semOperadores()) {
+            Query novo(tx, "INSERT INTO OPERADORES (NOME, LOGIN, SENHA, NIVEL, LEMBRAR_SENHA)"
+                           " VALUES (:NOME, :LOGIN, :SENHA, 1, 0)");
+            novo.markSecret("SENHA");
+            novo.set("NOME", Value{login});
+            novo.set("LOGIN", Value{login});
+            novo.set("SENHA", Value{GeraHashSenha(senha)});
+            novo.execute();
+            tx.commit();   // before another login can count the operators
+            return true;
+        }
     }
 
     // User names are typed in upper case on the login screen; stored ones may not be.

@@ -2,6 +2,9 @@
 // answered, the login check and the first operator of an empty database.
 #include "ApoioCadastros.h"
 
+#include <algorithm>
+#include <thread>
+
 using namespace trandor::test;
 using platform::dataset::Value;
 
@@ -71,6 +74,25 @@ TEST_F(Operadores, FirstLoginOfAnEmptyDatabaseMakesTheMasterOperator)
     auto r = srv_->get(op() + "Operadores_Login/" + std::to_string(id) + "/segredo");
     ASSERT_TRUE(r);
     EXPECT_NE(r->status, 200);
+}
+
+TEST_F(Operadores, TwoFirstLoginsAtOnceMakeOneOperator)
+{
+    executa("DELETE FROM OPERADORES");
+    std::vector<Json> respostas(4);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < respostas.size(); ++i)
+        threads.emplace_back([&respostas, i] {
+            auto r = srv_->post(op() + "Operadores_Login",
+                                Json{{"LOGIN", "PRIMEIRO" + std::to_string(i)}, {"SENHA", "s"}}.dump());
+            if (r && r->status == 200)
+                respostas[i] = Json::parse(r->body);
+        });
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM OPERADORES"), 1);
+    EXPECT_EQ(std::count(respostas.begin(), respostas.end(), verdadeiro()), 1);
+    EXPECT_EQ(std::count(respostas.begin(), respostas.end(), falso()), 3);
 }
 
 TEST_F(Operadores, PasswordIsHashedKeptWhenAbsentAndNeverAnswered)
