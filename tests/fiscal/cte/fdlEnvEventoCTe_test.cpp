@@ -12,6 +12,7 @@
 #include "fiscal/core/FiscTimeZone.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/fiscal/TestPki.h"
+#include "tests/fiscal/cte/AssinaturaTeste.h"
 
 #include <gtest/gtest.h>
 
@@ -193,36 +194,10 @@ std::string Payload(const std::string& xml, const std::string& grupo)
     return p;
 }
 
-// One test CA and one company certificate for the whole run.
-struct Assinatura {
-    TempDir tmp{"cte-eventos"};
-    TestPki pki{tmp.path() / "pki"};
-    std::unique_ptr<TCertificadoPFX> cert;
-    Assinatura()
-    {
-        auto t = pki.makeClient();
-        cert = TCertificadoPFX::CarregarArquivo(t.pfx.string(), t.password);
-    }
-    std::string Assinar(const std::string& xml) { return AssinarXml(xml, "eventoCTe", "infEvento", *cert); }
-    bool Xmlsec1(const std::string& xml)
-    {
-        auto arq = tmp.path() / "evento.xml";
-        trandor::test::writeFile(arq, xml);
-        std::string cmd = "xmlsec1 --verify --id-attr:Id infEvento --trusted-pem '" + pki.caPem().string() + "' '" +
-                          arq.string() + "' >/dev/null 2>&1";
-        return std::system(cmd.c_str()) == 0;
-    }
-};
+std::string Assinar(const std::string& xml) { return cte_teste::Assinador().Assinar(xml, "eventoCTe", "infEvento"); }
+bool Xmlsec1(const std::string& xml) { return cte_teste::Assinador().Xmlsec1(xml, "infEvento"); }
 
-Assinatura& Assinador()
-{
-    static Assinatura a;
-    return a;
-}
-
-struct EventosAssinados : ::testing::TestWithParam<TCasoEvento> {
-    bool Xmlsec1(const std::string& xml) { return Assinador().Xmlsec1(xml); }
-};
+struct EventosAssinados : ::testing::TestWithParam<TCasoEvento> {};
 
 TEST_P(EventosAssinados, AssinadoConferidoEValidoNosSchemas)
 {
@@ -237,7 +212,7 @@ TEST_P(EventosAssinados, AssinadoConferidoEValidoNosSchemas)
     const std::string xml = e.Gerador.ArquivoFormatoXML;
     EXPECT_EQ(item.InfEvento.Id, "ID" + item.InfEvento.TipoEvento() + kChave + "001");
 
-    const std::string assinado = Assinador().Assinar(xml);
+    const std::string assinado = Assinar(xml);
     std::string msg;
     EXPECT_TRUE(VerificarAssinaturaXml(assinado, msg, "infEvento")) << msg;
     EXPECT_TRUE(Xmlsec1(assinado));
@@ -302,8 +277,8 @@ TEST(EventoCTe, Layout300ValidaNosSchemas300)
         e.GerarXML();
         EXPECT_EQ(item.InfEvento.Id, "ID" + item.InfEvento.TipoEvento() + kChave + "01");
         std::string msg;
-        const std::string assinado = Assinador().Assinar(e.Gerador.ArquivoFormatoXML);
-        EXPECT_TRUE(Assinador().Xmlsec1(assinado));
+        const std::string assinado = Assinar(e.Gerador.ArquivoFormatoXML);
+        EXPECT_TRUE(Xmlsec1(assinado));
         EXPECT_TRUE(ValidarXmlSchema(assinado, Schema("PL_CTe_300a", "eventoCTe_v3.00.xsd"), msg)) << msg;
         EXPECT_TRUE(ValidarXmlSchema(Payload(e.Gerador.ArquivoFormatoXML, caso.grupo),
                                      Schema("PL_CTe_300a", caso.grupo + "_v3.00.xsd"), msg))
