@@ -89,7 +89,8 @@ bool TfForQuorvel::eventFilter(QObject* obj, QEvent* ev)
     auto* w = qobject_cast<QWidget*>(obj);
     if (!w || w->window() != this || !isVisible()) return false;
     // Only the focus widget's own event counts (not its propagation to parents).
-    if (w != QApplication::focusWidget() && w != this) return false;
+    QWidget* foco = QApplication::focusWidget();
+    if (w != foco && !(w == this && (!foco || foco == this))) return false;
     try {
         return FormKeyDown(static_cast<QKeyEvent*>(ev));
     } catch (...) {

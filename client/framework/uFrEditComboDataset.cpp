@@ -83,11 +83,6 @@ TfFrEditComboDataset::TfFrEditComboDataset(QWidget* parent) : TfFrLayoutCtrl(par
     EdCombo->installEventFilter(this);
     connect(Grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& i) { if (i.isValid()) modeloGrid_->posiciona(i.row()); });
-    connect(modeloGrid_, &QAbstractItemModel::modelReset, this, [this] {
-        connect(Grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                [this](const QModelIndex& i) { if (i.isValid()) modeloGrid_->posiciona(i.row()); },
-                Qt::UniqueConnection);
-    });
     auto escolhe = [this](const QModelIndex&) {
         try {
             SelecionaLinha();

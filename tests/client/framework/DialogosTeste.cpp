@@ -25,6 +25,8 @@ int DialogosTeste::ExibeModal(QDialog& form)
     ++modais;
     form.setResult(0);
     form.show();
+    QApplication::setActiveWindow(&form);
+    form.activateWindow();
     QApplication::processEvents();
     if (aoExibir) aoExibir(form);
     QApplication::processEvents();

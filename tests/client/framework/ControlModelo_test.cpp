@@ -1,0 +1,258 @@
+#include "client/framework/MascaraEdicao.h"
+#include "client/framework/uControlModelo.h"
+#include "client/framework/uEditores.h"
+#include "client/framework/uForEditPadrao.h"
+#include "client/framework/uValidacoesGerais.h"
+#include "tests/client/framework/DialogosTeste.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <gtest/gtest.h>
+
+using namespace trandor;
+using namespace trandor::client;
+namespace pd = platform::dataset;
+
+namespace {
+
+class TfForEditCadastro : public TfForEditPadrao {
+public:
+    TfForEditCadastro()
+    {
+        EdCodigo = new QSpinBox(this);
+        EdCodigo->setRange(0, 99999);
+        EdNome = new QLineEdit(this);
+        EdCep = new TMaskEdit(this);
+        EdCep->SetEditMask(kMascaraCep);
+        EdValor = new TCurrencyEdit(this);
+        EdData = new TDateEdit(this);
+        CkAtivo = new QCheckBox(this);
+        CbTipo = new QComboBox(this);
+        CbTipo->addItems({"Um", "Dois", "Três"});
+        MmObs = new QPlainTextEdit(this);
+        for (QWidget* w : std::initializer_list<QWidget*>{EdCodigo, EdNome, EdCep, EdValor, EdData, CkAtivo, CbTipo, MmObs})
+            AdicionaEditor("x", w);
+        Criado();
+    }
+    QSpinBox* EdCodigo;
+    QLineEdit* EdNome;
+    TMaskEdit* EdCep;
+    TCurrencyEdit* EdValor;
+    TDateEdit* EdData;
+    QCheckBox* CkAtivo;
+    QComboBox* CbTipo;
+    QPlainTextEdit* MmObs;
+};
+
+class TControlCadastro : public TControlModelo {
+public:
+    TControlCadastro(TfForEditCadastro* f, pd::Dataset* ds) : TControlModelo(f, ds), f_(f) {}
+    TControlBase *CODIGO{}, *NOME{}, *CEP{}, *VALOR{}, *DATA{}, *ATIVO{}, *TIPO{}, *OBS{};
+
+protected:
+    void SetCustomName() override { CustomName = "CADASTRO"; }
+    void CriaObjetos() override
+    {
+        TControlModelo::CriaObjetos();
+        Id->FFieldName = "CADASTRO_ID";
+        CODIGO = Campo("ID_INTERNO", "Número", f_->EdCodigo);
+        NOME = Campo("NOME", "Nome", f_->EdNome);
+        CEP = Campo("CEP", "CEP", f_->EdCep);
+        VALOR = Campo("VALOR", "Valor", f_->EdValor);
+        DATA = Campo("DATA", "Data", f_->EdData);
+        ATIVO = Campo("ATIVO", "Ativo", f_->CkAtivo);
+        TIPO = Campo("TIPO", "Tipo", f_->CbTipo, tdInteiro);
+        OBS = Campo("OBS", "Observação", f_->MmObs);
+    }
+    void ConfiguraControles() override { ATIVO->SetCtrlMode(cmCheckB_Boolean); }
+    bool Validar() override
+    {
+        return Validador->ValidaValorPositivo(CODIGO) && Validador->ValidaNome(NOME) && Validador->ValidaCep(CEP);
+    }
+
+private:
+    TfForEditCadastro* f_;
+};
+
+std::unique_ptr<pd::Dataset> registro()
+{
+    auto ds = std::make_unique<pd::Dataset>("FDMemTableCadastro");
+    ds->addField({"CADASTRO_ID", pd::FieldKind::Integer});
+    ds->addField({"ID_INTERNO", pd::FieldKind::Integer});
+    ds->addField({"NOME", pd::FieldKind::String, 60});
+    ds->addField({"CEP", pd::FieldKind::String, 8});
+    ds->addField({"VALOR", pd::FieldKind::Money, 0, 2});
+    ds->addField({"DATA", pd::FieldKind::Date});
+    ds->addField({"ATIVO", pd::FieldKind::String, 1});
+    ds->addField({"TIPO", pd::FieldKind::Integer});
+    ds->addField({"OBS", pd::FieldKind::String});
+    ds->open();
+    ds->appendRow({int64_t{5}, int64_t{12}, std::string("Matriz"), std::string("01001000"), Currency::fromRaw(1234500),
+                   Date::fromSerial(46007), std::string("S"), int64_t{2}, std::string("linha 1\nlinha 2")});
+    return ds;
+}
+
+} // namespace
+
+TEST(ControlBase, ModoSegueAClasseDoEditor)
+{
+    TfForEditCadastro f;
+    auto ds = registro();
+    auto c = TControlModelo::Criar<TControlCadastro>(&f, ds.get());
+    EXPECT_EQ(c->CODIGO->CtrlMode(), cmSpinEdit1);
+    EXPECT_EQ(c->NOME->CtrlMode(), cmEd_Padrao1);
+    EXPECT_EQ(c->CEP->CtrlMode(), cmEd_Padrao2);
+    EXPECT_EQ(c->VALOR->CtrlMode(), cmEd_Currency1);
+    EXPECT_EQ(c->DATA->CtrlMode(), cmEd_Date1);
+    EXPECT_EQ(c->ATIVO->CtrlMode(), cmCheckB_Boolean);   // set after binding
+    EXPECT_EQ(c->TIPO->CtrlMode(), cmCb_Padrao1);
+    EXPECT_EQ(c->OBS->CtrlMode(), cmMM_Padrao1);
+    EXPECT_EQ(c->Id->CtrlMode(), cmEd_Padrao1);   // no editor: unchanged
+    EXPECT_FALSE(c->Id->ControlOk());
+    TControlBase solta(ds.get());
+    solta.SetControl(new QLabel(&f));
+    EXPECT_EQ(solta.CtrlMode(), cmLabel);
+    solta.SetControl(nullptr);
+    EXPECT_EQ(solta.CtrlMode(), cmNone);
+}
+
+TEST(ControlBase, CarregaEGravaORegistroInteiro)
+{
+    test::DialogosTeste dialogos;
+    TfForEditCadastro f;
+    auto ds = registro();
+    auto c = TControlModelo::Criar<TControlCadastro>(&f, ds.get());
+    c->CarregarDados();
+    EXPECT_EQ(f.EdCodigo->value(), 12);
+    EXPECT_EQ(f.EdNome->text(), "Matriz");
+    EXPECT_EQ(f.EdCep->text(), "01.001-000");
+    EXPECT_DOUBLE_EQ(f.EdValor->value(), 123.45);
+    EXPECT_EQ(f.EdData->date(), QDate(2025, 12, 16));
+    EXPECT_TRUE(f.CkAtivo->isChecked());
+    EXPECT_EQ(f.CbTipo->currentIndex(), 1);
+    EXPECT_EQ(f.MmObs->toPlainText(), "linha 1\nlinha 2");
+
+    f.EdCodigo->setValue(13);
+    f.EdNome->setText("Filial");
+    f.EdCep->setText("20040020");
+    f.EdValor->setValue(10.5);
+    f.EdData->Limpar();
+    f.CkAtivo->setChecked(false);
+    f.CbTipo->setCurrentIndex(2);
+    ds->edit();
+    ASSERT_TRUE(c->GravarDados());
+    ds->post();
+    EXPECT_EQ(ds->fieldByName("ID_INTERNO").asInteger(), 13);
+    EXPECT_EQ(ds->fieldByName("NOME").asString(), "Filial");
+    EXPECT_EQ(ds->fieldByName("CEP").asString(), "20040020");   // the mask's literals are not kept
+    EXPECT_EQ(ds->fieldByName("VALOR").asCurrency(), Currency::fromRaw(105000));
+    EXPECT_TRUE(ds->fieldByName("DATA").isNull());
+    EXPECT_EQ(ds->fieldByName("ATIVO").asString(), "N");
+    EXPECT_EQ(ds->fieldByName("TIPO").asInteger(), 3);
+    EXPECT_TRUE(dialogos.caixas.empty());
+}
+
+TEST(Validador, MensagemComCaptionEFocoNoEditor)
+{
+    test::DialogosTeste dialogos;
+    TfForEditCadastro f;
+    f.show();
+    QApplication::setActiveWindow(&f);
+    QApplication::processEvents();
+    auto ds = registro();
+    auto c = TControlModelo::Criar<TControlCadastro>(&f, ds.get());
+    c->CarregarDados();
+    ds->edit();
+    struct Caso {
+        std::function<void()> prepara;
+        const char* mensagem;
+        QWidget* foco;
+    } casos[] = {
+        {[&] { f.EdCodigo->setValue(0); }, "Número inválido ou não informado.", f.EdCodigo},
+        {[&] { f.EdCodigo->setValue(1); f.EdNome->setText(""); }, "Nome Está vazio.", f.EdNome},
+        {[&] { f.EdNome->setText("   "); }, "Nome Contém somente espaços.", f.EdNome},
+        {[&] { f.EdNome->setText("Ok"); f.EdCep->setText("0100"); }, "CEP O tamanho mínimo é de 8 caracteres.", f.EdCep},
+    };
+    for (const auto& cs : casos) {
+        cs.prepara();
+        f.EdValor->setFocus();
+        dialogos.caixas.clear();
+        EXPECT_FALSE(c->GravarDados());
+        ASSERT_EQ(dialogos.caixas.size(), 1u);
+        EXPECT_EQ(dialogos.caixas[0].texto, cs.mensagem);
+        EXPECT_EQ(dialogos.caixas[0].tipo, TTipoMensagem::Erro);
+        EXPECT_EQ(f.focusWidget(), cs.foco) << cs.mensagem;
+    }
+    EXPECT_EQ(ds->fieldByName("NOME").asString(), "Matriz");   // nothing written after a failure
+
+    // With an external log no box is shown and the handler gets the full text.
+    std::string recebido;
+    c->Validador->GerarLogExterno = [&](const std::string& m) { recebido = m; };
+    dialogos.caixas.clear();
+    EXPECT_FALSE(c->ValidarDados());
+    EXPECT_EQ(recebido, "CEP O tamanho mínimo é de 8 caracteres.");
+    EXPECT_TRUE(dialogos.caixas.empty());
+}
+
+TEST(Validador, RegrasDeTamanhoRenavamPlacaEDatas)
+{
+    test::DialogosTeste dialogos;
+    TfForEditCadastro f;
+    auto ds = registro();
+    auto c = TControlModelo::Criar<TControlCadastro>(&f, ds.get());
+    auto& v = *c->Validador;
+    std::vector<std::string> log;
+    v.GerarLogExterno = [&](const std::string& m) { log.push_back(m); };
+    f.EdNome->setText("1234567");
+    EXPECT_FALSE(v.ValidaLength(c->NOME, 8));
+    EXPECT_EQ(log.back(), "Nome O tamanho esperado é de 8 caracteres.");
+    f.EdNome->setText("12345678");
+    EXPECT_TRUE(v.ValidaLength(c->NOME, 8));
+    f.EdNome->setText("123456789");
+    EXPECT_TRUE(v.ValidaRenavam(c->NOME));
+    f.EdNome->setText("123456788");
+    EXPECT_FALSE(v.ValidaRenavam(c->NOME));
+    EXPECT_EQ(log.back(), "Nome inválido ou não informado.");
+    f.EdNome->setText(" abc1d23 ");
+    EXPECT_TRUE(v.ValidaPlaca(c->NOME));
+    f.EdNome->setText("ABC1D2");
+    EXPECT_FALSE(v.ValidaPlaca(c->NOME));
+    EXPECT_EQ(log.back(), "Nome Campo incompleto.");
+    f.EdCodigo->setValue(0);
+    size_t antes = log.size();
+    EXPECT_FALSE(v.ValidaValorPositivo(c->CODIGO, false));   // silent
+    EXPECT_EQ(log.size(), antes);
+    EXPECT_TRUE(v.bGerarLog);
+    f.EdData->setDate(QDate(2026, 1, 10));
+    EXPECT_TRUE(v.ValidaDataPorPeriodo(nullptr, c->DATA, 46000, 0, "A", "B"));
+    EXPECT_FALSE(v.ValidaDataPorPeriodo(nullptr, c->DATA, 0, 46000, "A", "o limite"));
+    EXPECT_EQ(log.back(), "Data Superior a o limite..");
+}
+
+TEST(ValidacoesGerais, CnpjECpf)
+{
+    test::DialogosTeste dialogos;
+    struct Caso {
+        const char* numero;
+        bool cnpj;
+        bool valido;
+    } casos[] = {
+        {"11222333000181", true, true},   {"11222333000182", true, false},
+        {"00000000000000", true, false},  {"1122233300018", true, false},
+        {"11222333000l81", true, false},  {"11144477735", false, true},
+        {"11144477736", false, false},    {"00000000000", false, false},
+        {"111444777-35", false, true},    {"11144477-735", false, true},   // only the first "-" goes
+        {"11144477735-", false, true},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(c.cnpj ? ValidaCNPJ(c.numero, false) : ValidaCPF(c.numero, false), c.valido) << c.numero;
+    EXPECT_TRUE(dialogos.caixas.empty());
+    EXPECT_FALSE(ValidaCNPJ("123", true));
+    EXPECT_EQ(dialogos.ultimaCaixa(), "CNPJ inválido ou incompleto");
+    EXPECT_FALSE(ValidaCPF("123", true));
+    EXPECT_EQ(dialogos.ultimaCaixa(), "CPF inválido ou incompleto");
+}

@@ -1,0 +1,188 @@
+#include "client/framework/uForEditPadrao.h"
+#include "client/framework/uForListPadrao.h"
+#include "tests/client/framework/DialogosTeste.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+using namespace trandor;
+using namespace trandor::client;
+namespace pd = platform::dataset;
+
+namespace {
+
+class TfForEditTeste : public TfForEditPadrao {
+public:
+    TfForEditTeste()
+    {
+        for (auto* e : {&ed1, &ed2, &ed3}) {
+            *e = new QLineEdit(this);
+            AdicionaEditor("Campo", *e);
+        }
+        ed1->setObjectName("ed1");
+        ed2->setObjectName("ed2");
+        ed3->setObjectName("ed3");
+        bt = new QPushButton("Botão", this);
+        bt->setObjectName("bt");
+        AdicionaEditor("", bt);
+        Criado();
+    }
+    void On_Create() override { ++criacoes; }
+    void On_Close() override { ++fechamentos; }
+    QLineEdit *ed1 = nullptr, *ed2 = nullptr, *ed3 = nullptr;
+    QPushButton* bt = nullptr;
+    int criacoes = 0, fechamentos = 0;
+};
+
+void ativa(QWidget& w)
+{
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.activateWindow();
+    QApplication::processEvents();
+}
+
+std::unique_ptr<pd::Dataset> tabela(std::initializer_list<int> ids)
+{
+    auto ds = std::make_unique<pd::Dataset>("FDMemTableDados");
+    ds->addField({"DEPARTAMENTO_ID", pd::FieldKind::Integer});
+    ds->addField({"DESCRICAO", pd::FieldKind::String, 80});
+    ds->open();
+    for (int id : ids) ds->appendRow({int64_t{id}, std::string("D") + std::to_string(id)});
+    return ds;
+}
+
+} // namespace
+
+TEST(FormChain, EnterMoveOFocoSalvoEmBotoesECtrlSozinho)
+{
+    test::DialogosTeste dialogos;
+    TfForEditTeste f;
+    EXPECT_EQ(f.criacoes, 1);
+    ativa(f);
+    f.ed1->setFocus();
+    struct Caso {
+        QWidget* origem;
+        Qt::KeyboardModifiers mods;
+        QWidget* destino;
+    } casos[] = {
+        {f.ed1, Qt::NoModifier, f.ed2},
+        {f.ed2, Qt::ShiftModifier, f.ed3},    // Shift+Enter moves forward like Enter
+        {f.ed1, Qt::ControlModifier, f.ed1},  // Ctrl alone: nothing
+        {f.ed1, Qt::AltModifier, f.ed1},
+        {f.bt, Qt::NoModifier, f.bt},         // Enter on a button stays
+    };
+    for (const auto& c : casos) {
+        c.origem->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), c.origem);
+        QTest::keyClick(c.origem, Qt::Key_Return, c.mods);
+        QWidget* foco = QApplication::focusWidget();
+        EXPECT_EQ(foco ? foco->objectName().toStdString() : "", c.destino->objectName().toStdString())
+            << c.origem->objectName().toStdString() << " mods " << int(c.mods);
+    }
+    EXPECT_TRUE(f.isVisible());
+}
+
+TEST(FormChain, EscFechaERodaOn_CloseUmaVez)
+{
+    test::DialogosTeste dialogos;
+    TfForEditTeste f;
+    ativa(f);
+    f.ed2->setFocus();
+    QTest::keyClick(f.ed2, Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(f.fechamentos, 1);
+    EXPECT_EQ(f.windowTitle(), "Inclusão/Edição de ");
+    // Shown again: the same instance, closed again by "Sair".
+    ativa(f);
+    f.nbiSair->Click();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(f.fechamentos, 2);
+}
+
+TEST(FormChain, EditSemPermissaoDesabilitaGravar)
+{
+    test::DialogosTeste dialogos;
+    TfForEditTeste f;
+    f.PermitidoEditar = false;
+    ativa(f);
+    EXPECT_FALSE(f.nbiGravar->isEnabled());
+    f.Incluir();
+    EXPECT_TRUE(f.DB_Incluindo_Client());
+    f.Modificar(3);
+    EXPECT_TRUE(f.DB_Editando_Client());
+}
+
+TEST(FormChain, ListaPickerSelecionaOuSaiComEsc)
+{
+    test::DialogosTeste dialogos;
+    auto ds = tabela({3, 7, 9});
+    {
+        TfForListSelecao l;
+        l.DataSourceToGridView(ds.get());
+        l.HabilitaCheckSelecao = true;
+        l.nbiSelec->show();
+        ativa(l);
+        EXPECT_EQ(l.windowTitle(), "Listagem de ");
+        // Only "Selecionar" and "Sair" remain in a selection list.
+        std::vector<std::string> visiveis;
+        for (auto* i : l.nbgOpcoes->Itens())
+            if (!i->isHidden()) visiveis.push_back(i->Caption().toStdString());
+        EXPECT_EQ(visiveis, (std::vector<std::string>{"Selecionar", "Sair"}));
+        EXPECT_TRUE(l.nbgExp->isHidden());
+        l.fFrDbGrid->GridDBView->selecionaLinha(1);
+        emit l.fFrDbGrid->GridDBView->duploClique(1);   // picker: a double click selects
+        EXPECT_EQ(l.Acao, acaoSelec);
+        EXPECT_EQ(l.IdSelecionado, 7);
+        EXPECT_FALSE(l.isVisible());
+    }
+    {
+        TfForListSelecao l;
+        l.DataSourceToGridView(ds.get());
+        ativa(l);
+        l.fFrDbGrid->GridDBView->tabela()->setFocus();
+        QTest::keyClick(l.fFrDbGrid->GridDBView->tabela(), Qt::Key_Escape);
+        EXPECT_FALSE(l.isVisible());
+        EXPECT_EQ(l.Acao, AcaoNenhum);
+        EXPECT_EQ(l.IdSelecionado, 0);
+    }
+    {
+        TfForListSelecao l;
+        l.DataSourceToGridView(ds.get());
+        ativa(l);
+        l.nbiSair->Click();
+        EXPECT_EQ(l.Acao, AcaoSair);
+        EXPECT_EQ(l.IdSelecionado, 0);
+    }
+}
+
+TEST(FormChain, JsonDosSelecionadosEItensHabilitadosPelasLinhas)
+{
+    test::DialogosTeste dialogos;
+    auto vazia = tabela({});
+    TfForListPadrao l;
+    l.DataSourceToGridView(vazia.get());
+    l.ApplicationEventsIdle();
+    EXPECT_FALSE(l.nbiEdit->isEnabled());
+    EXPECT_FALSE(l.nbiDel->isEnabled());
+    EXPECT_FALSE(l.nbiIncDup->isEnabled());
+    EXPECT_EQ(l.GetJSON_Selecionados(), nlohmann::json::array());
+    EXPECT_EQ(l.RetornaIdSelecionado(), -1);
+
+    auto ds = tabela({3, 5, 7});
+    l.DataSourceToGridView(ds.get());
+    l.ApplicationEventsIdle();
+    EXPECT_TRUE(l.nbiEdit->isEnabled());
+    EXPECT_TRUE(l.nbiDel->isEnabled());
+    auto* v = l.fFrDbGrid->GridDBView;
+    v->selecionaLinha(0);
+    v->selecionaLinha(2, true);
+    EXPECT_EQ(l.GetJSON_Selecionados(),
+              nlohmann::json::parse(R"([{"DEPARTAMENTO_ID":"3"},{"DEPARTAMENTO_ID":"7"}])"));
+    EXPECT_EQ(l.JSON_Registros("ID"), nlohmann::json::parse(R"([{"ID":"3"},{"ID":"5"},{"ID":"7"}])"));
+    EXPECT_TRUE(l.PossuiRegistroSelecionado());
+}
