@@ -304,11 +304,21 @@ void TfSMCadastro::DefineParametros(Query& q, int64_t empresa)
 
 void TfSMCadastro::AjustaRegistro(Dataset&, const Json&, ModoGravacao) {}
 
+Json TfSMCadastro::CorpoJSON() const
+{
+    try {
+        return Json::parse(ConteudoRequisicao());
+    } catch (const Json::parse_error& e) {
+        // Only the position: the text around it may hold a password.
+        throw ErroRequisicao("JSON inválido na posição " + std::to_string(e.byte));
+    }
+}
+
 std::optional<Json> TfSMCadastro::Corpo()
 {
     if (ConteudoVazio())
         return std::nullopt;
-    Json corpo = ConteudoJSON();
+    Json corpo = CorpoJSON();
     if (!corpo.is_object())
         throw ErroRequisicao("O corpo da requisição deve ser um objeto JSON");
     return corpo;
@@ -470,22 +480,27 @@ void TfSMCadastro::gravaFilhos(const DeclaracaoFilho& f, const Json& lista, Modo
         auto chave = InteiroDoCorpo(elemento, f.chave);
         if (!chave)
             throw ErroRequisicao(f.nome + ": " + f.chave + " não informado");
+        auto numera = [&](Dataset& linha) {
+            if (!f.numeraInterno)
+                return;
+            if (!proximo) {
+                Query q(tx, "SELECT MAX(ID_INTERNO) FROM " + f.tabela + " WHERE " + f.ligacao + " = :PAI");
+                q.set("PAI", Value{pai});
+                Value v = q.scalar();
+                auto n = std::get_if<int64_t>(&v);
+                proximo = (n ? *n : 0) + 1;
+            }
+            linha.fieldByName("ID_INTERNO").setInteger(*proximo);
+        };
         if (*chave <= 0) {
-            InsereLinha(tx, e, elemento, [&](Dataset& linha) {
-                if (!f.numeraInterno)
-                    return;
-                if (!proximo) {
-                    Query q(tx, "SELECT MAX(ID_INTERNO) FROM " + f.tabela + " WHERE " + f.ligacao + " = :PAI");
-                    q.set("PAI", Value{pai});
-                    Value v = q.scalar();
-                    auto n = std::get_if<int64_t>(&v);
-                    proximo = (n ? *n : 0) + 1;
-                }
-                linha.fieldByName("ID_INTERNO").setInteger(*proximo);
-            });
-        } else if (modo == ModoGravacao::Edicao) {
-            // Only a row of this parent; any other key is skipped.
-            AlteraLinha(tx, e, *chave, elemento, {}, " AND " + f.ligacao + " = :PAI", {{"PAI", pai}});
+            InsereLinha(tx, e, elemento, numera);
+        } else {
+            // Only a row of this parent; any other key is skipped, or added
+            // as a new row where the child asks for it.
+            const bool alterou = modo == ModoGravacao::Edicao &&
+                                 AlteraLinha(tx, e, *chave, elemento, {}, " AND " + f.ligacao + " = :PAI", {{"PAI", pai}});
+            if (!alterou && f.insereNaoEncontrado)
+                InsereLinha(tx, e, elemento, numera);
         }
     }
 }

@@ -54,6 +54,9 @@ struct DeclaracaoFilho {
     std::string sql;              // the child's SELECT without WHERE (joins and captions)
     std::vector<std::string> protegidas;   // columns never taken from the body (the other owners)
     bool numeraInterno = false;   // new rows get ID_INTERNO = highest of the parent + 1
+    // An element whose key names no row of this parent is added as a new row
+    // (default: it is skipped).
+    bool insereNaoEncontrado = false;
     std::string metodoCancela;    // "CancelEnderecos"
 };
 
@@ -135,6 +138,9 @@ protected:
     // A child's rows of one parent, or (paiId empty) of every parent of the company.
     platform::dataset::Dataset AbreFilho(const DeclaracaoFilho& f, std::optional<int64_t> paiId, int64_t empresa);
     std::string NomeModulo() const;   // "fSMClientes": prefix of the SQL dumps
+    // The request content parsed as JSON; a bad text answers 400 naming only
+    // the position (never the text, which may hold a password).
+    nlohmann::ordered_json CorpoJSON() const;
     // The body of a POST/PUT; nullopt (and status 204) when it is empty.
     std::optional<nlohmann::ordered_json> Corpo();
     int64_t EmpresaDoCorpo(const nlohmann::ordered_json& corpo) const;

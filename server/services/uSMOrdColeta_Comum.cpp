@@ -1,0 +1,119 @@
+#include "server/services/uSMOrdColeta_Comum.h"
+
+#include "platform/firebird/FirebirdError.h"
+
+#include <charconv>
+
+namespace trandor::server::frete {
+
+using Json = nlohmann::ordered_json;
+using platform::dataset::Value;
+
+std::optional<int64_t> InteiroEstrito(const Json& v)
+{
+    if (v.is_number_integer())
+        return v.get<int64_t>();
+    if (v.is_number_unsigned()) {
+        uint64_t u = v.get<uint64_t>();
+        if (u > static_cast<uint64_t>(INT64_MAX))
+            return std::nullopt;
+        return static_cast<int64_t>(u);
+    }
+    if (v.is_number_float()) {
+        double d = v.get<double>();
+        if (d != static_cast<double>(static_cast<int64_t>(d)))
+            return std::nullopt;
+        return static_cast<int64_t>(d);
+    }
+    if (!v.is_string())
+        return std::nullopt;
+    std::string s = v.get<std::string>();
+    const auto ini = s.find_first_not_of(" \t");
+    if (ini == std::string::npos)
+        return std::nullopt;
+    s = s.substr(ini, s.find_last_not_of(" \t") - ini + 1);
+    int64_t n = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
+    if (ec != std::errc() || p != s.data() + s.size())
+        return std::nullopt;
+    return n;
+}
+
+Json ArrayDoCampo(const std::string& texto, std::string_view nomeCampo)
+{
+    Json v;
+    try {
+        v = Json::parse(texto);
+    } catch (const nlohmann::json::exception&) {
+        throw ErroRequisicao("Filtro " + std::string(nomeCampo) + " inválido: não é um JSON");
+    }
+    if (!v.is_array())
+        throw ErroRequisicao("Filtro " + std::string(nomeCampo) + " inválido: deve ser uma lista");
+    return v;
+}
+
+std::vector<int64_t> ChavesDoArray(const Json& lista, const std::string& chave)
+{
+    std::vector<int64_t> ids;
+    for (const auto& el : lista) {
+        if (!el.is_object() || !el.contains(chave))
+            throw ErroRequisicao("Elemento sem " + chave);
+        auto n = InteiroEstrito(el[chave]);
+        if (!n)
+            throw ErroRequisicao(chave + " inválido: " + el[chave].dump());
+        ids.push_back(*n);
+    }
+    return ids;
+}
+
+namespace {
+
+std::string condicao(const std::string& coluna, size_t n, const std::string& prefixo, bool exclui)
+{
+    if (n == 0)
+        return {};
+    if (n == 1)
+        return " AND " + coluna + (exclui ? " <> :" : " = :") + prefixo + "0";
+    std::string s = " AND " + coluna + (exclui ? " NOT IN (" : " IN (");
+    for (size_t i = 0; i < n; ++i)
+        s += (i ? ", :" : ":") + prefixo + std::to_string(i);
+    return s + ")";
+}
+
+} // namespace
+
+std::string CondicaoLista(const std::string& coluna, const std::vector<int64_t>& valores, const std::string& prefixo,
+                          std::vector<std::pair<std::string, Value>>& params, bool exclui)
+{
+    for (size_t i = 0; i < valores.size(); ++i)
+        params.emplace_back(prefixo + std::to_string(i), Value{valores[i]});
+    return condicao(coluna, valores.size(), prefixo, exclui);
+}
+
+std::string CondicaoListaTexto(const std::string& coluna, const std::vector<int64_t>& valores,
+                               const std::string& prefixo, std::vector<std::pair<std::string, Value>>& params,
+                               bool exclui)
+{
+    for (size_t i = 0; i < valores.size(); ++i)
+        params.emplace_back(prefixo + std::to_string(i), Value{std::to_string(valores[i])});
+    return condicao(coluna, valores.size(), prefixo, exclui);
+}
+
+void DefineParametros(platform::firebird::Query& q, const std::vector<std::pair<std::string, Value>>& params)
+{
+    for (const auto& [nome, valor] : params)
+        q.set(nome, valor);
+}
+
+bool ViolacaoUnica(const std::exception& e, std::string_view restricao)
+{
+    auto fb = dynamic_cast<const platform::firebird::FirebirdError*>(&e);
+    if (!fb)
+        return false;
+    const std::string msg = fb->what();
+    return (fb->gdsCode() == platform::firebird::gds::uniqueKey || msg.find("UNIQUE") != std::string::npos ||
+            msg.find("unique") != std::string::npos) &&
+           msg.find(restricao) != std::string::npos;
+}
+
+} // namespace trandor::server::frete

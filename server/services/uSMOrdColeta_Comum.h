@@ -1,0 +1,49 @@
+// Small routines shared by the freight quote, collection order and manifest
+// classes: reading the GET methods' query content (fields by position), the
+// key lists the client sends as JSON arrays of objects, and the IN lists
+// built from them with one bound parameter per value.
+#pragma once
+#include "platform/firebird/Query.h"
+#include "server/core/RegistroClasses.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace trandor::server::frete {
+
+// A whole number written as a JSON number or as a text of digits (blanks
+// around allowed); nullopt for anything else.
+std::optional<int64_t> InteiroEstrito(const nlohmann::ordered_json& v);
+
+// The field's text parsed as a JSON array; ErroRequisicao naming the field
+// when it is not one.
+nlohmann::ordered_json ArrayDoCampo(const std::string& texto, std::string_view nomeCampo);
+
+// The integers under `chave` of every element of a JSON array of objects;
+// ErroRequisicao when an element lacks the pair or holds no whole number.
+std::vector<int64_t> ChavesDoArray(const nlohmann::ordered_json& lista, const std::string& chave);
+
+// " AND <coluna> = :P0" for one value, " AND <coluna> IN (:P0, :P1, …)" for
+// more ("<>" / "NOT IN" when `exclui`); empty for none. The parameter names
+// start with `prefixo`; the values go to `params`.
+std::string CondicaoLista(const std::string& coluna, const std::vector<int64_t>& valores, const std::string& prefixo,
+                          std::vector<std::pair<std::string, platform::dataset::Value>>& params, bool exclui = false);
+// The same with the values bound as texts (columns that hold numbers as text).
+std::string CondicaoListaTexto(const std::string& coluna, const std::vector<int64_t>& valores,
+                               const std::string& prefixo,
+                               std::vector<std::pair<std::string, platform::dataset::Value>>& params,
+                               bool exclui = false);
+
+void DefineParametros(platform::firebird::Query& q,
+                      const std::vector<std::pair<std::string, platform::dataset::Value>>& params);
+
+// True when the error is the refusal of a unique key.
+bool ViolacaoUnica(const std::exception& e, std::string_view restricao);
+
+} // namespace trandor::server::frete
