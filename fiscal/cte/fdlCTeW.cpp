@@ -155,8 +155,12 @@ bool TCTeW::GerarXml()
     FChaveCTe = MontarChaveAcesso(cte.ide.cUF, cte.emit.CNPJ, cte.ide.serie, cte.ide.dhEmi, cte.ide.nCT, tpEmis,
                                   cte.ide.cCT, cte.ide.modelo);
     cte.infCTe.Id = "CTe" + FChaveCTe;
-    cte.ide.cDV = FChaveCTe.back() - '0';
-    cte.ide.cCT = std::stoi(FChaveCTe.substr(35, 8));
+    // A model with values out of their ranges gives a malformed key: the
+    // fields then keep what they can, and the checks of ide report the rest.
+    if (!FChaveCTe.empty() && FChaveCTe.back() >= '0' && FChaveCTe.back() <= '9')
+        cte.ide.cDV = FChaveCTe.back() - '0';
+    const std::string codigo = FChaveCTe.size() >= 43 ? OnlyNumber(FChaveCTe.substr(35, 8)) : std::string();
+    if (!codigo.empty()) cte.ide.cCT = std::stoi(codigo);
 
     const std::string ns = std::string("xmlns=\"") + kNameSpaceCTe + "\"";
     const bool comProtocolo = !Trim(cte.procCTe.nProt).empty();

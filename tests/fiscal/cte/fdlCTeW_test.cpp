@@ -232,6 +232,25 @@ TEST(CTeW, CodigoNumericoSorteadoFicaNoModeloENaChave)
     EXPECT_EQ(Escrever(cte, w2), xml);
 }
 
+TEST(CTeW, ValoresForaDaFaixaGeramAlertasENaoExcecoes)
+{
+    TCTe cte;
+    PreencherRodoviarioNormal(cte, 4.0);
+    cte.ide.cUF = -1;
+    cte.ide.nCT = -5;
+    cte.ide.serie = 12345;
+    cte.emit.CNPJ = "123";
+    TCTeW w(cte);
+    bool ok = true;
+    EXPECT_NO_THROW(ok = w.GerarXml());
+    EXPECT_FALSE(ok);
+    const std::string alertas = Juntar(w.Gerador.ListaDeAlertas);
+    EXPECT_NE(alertas.find("ID:#005/cUF(Código IBGE da UF) - Conteúdo inválido."), std::string::npos) << alertas;
+    EXPECT_NE(alertas.find("ID:#011/serie(Série do Documento Fiscal) - Tamanho maior que o máximo permitido [12345]."),
+              std::string::npos) << alertas;
+    EXPECT_NE(w.Gerador.ArquivoFormatoXML.find("</infCte></CTe>"), std::string::npos);
+}
+
 TEST(CTeW, DataHoraComFusoDaUFEEmissaoEmContingencia)
 {
     struct Caso {
