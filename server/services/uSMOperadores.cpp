@@ -65,7 +65,7 @@ bool TfSMOperadores::UpdateOperadores_Login()
 {
     if (ConteudoVazio())
         return false;
-    const Json corpo = ConteudoJSON();
+    const Json corpo = CorpoJSON();
     if (!corpo.is_object())
         throw ErroRequisicao("O corpo da requisição deve ser um objeto JSON");
     const std::string login = LimpaSenha(textoDoCorpo(corpo, "LOGIN"));

@@ -3,6 +3,9 @@
 #include "ApoioCadastros.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 using namespace trandor::test;
@@ -74,6 +77,23 @@ TEST_F(Operadores, FirstLoginOfAnEmptyDatabaseMakesTheMasterOperator)
     auto r = srv_->get(op() + "Operadores_Login/" + std::to_string(id) + "/segredo");
     ASSERT_TRUE(r);
     EXPECT_NE(r->status, 200);
+}
+
+TEST_F(Operadores, MalformedBodiesAreRefusedWithoutEchoingTheirText)
+{
+    for (const std::string& caminho : {op() + "Operadores_Login", op() + "Operadores"}) {
+        auto r = srv_->post(caminho, R"({"LOGIN":"ADMIN","SENHA":"segredo-malformado-42" x})");
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->status, 400) << caminho;
+        EXPECT_EQ(r->body.find("segredo-malformado-42"), std::string::npos) << r->body;
+    }
+    for (const auto& ent : std::filesystem::recursive_directory_iterator(srv_->home())) {
+        if (!ent.is_regular_file() || ent.path().extension() == ".fdb" || ent.path().extension() == ".FDB")
+            continue;
+        std::ifstream f(ent.path(), std::ios::binary);
+        std::string conteudo((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(conteudo.find("segredo-malformado-42"), std::string::npos) << ent.path();
+    }
 }
 
 TEST_F(Operadores, TwoFirstLoginsAtOnceMakeOneOperator)
