@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 
 using namespace fisc;
 using namespace fisc::cte;
@@ -902,4 +903,28 @@ TEST(CTeW, CasosDeBordaDosGrupos)
         }
         for (const auto& s : c.alertas) EXPECT_NE(alertas.find(s), std::string::npos) << s << "\n" << alertas;
     }
+}
+
+TEST(CTeW, DocumentosEscritosEmVariasThreadsAoMesmoTempo)
+{
+    const auto casos = CasosDocumentos();
+    std::vector<std::string> sozinho(casos.size()), juntos(casos.size());
+    for (std::size_t i = 0; i < casos.size(); ++i) {
+        TCTe cte;
+        casos[i].preencher(cte);
+        TCTeW w(cte);
+        sozinho[i] = Escrever(cte, w);
+    }
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (std::size_t i = t; i < casos.size(); i += 4) {
+                TCTe cte;
+                casos[i].preencher(cte);
+                TCTeW w(cte);
+                juntos[i] = Escrever(cte, w);
+            }
+        });
+    for (auto& th : threads) th.join();
+    for (std::size_t i = 0; i < casos.size(); ++i) EXPECT_EQ(juntos[i], sozinho[i]) << casos[i].nome;
 }
