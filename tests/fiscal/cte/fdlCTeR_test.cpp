@@ -355,7 +355,9 @@ TEST(CTeR, UnidadesDeTransporteECarga)
         const auto& nfe = cte.infCTeNorm.infDoc.infNFe[0];
         ASSERT_EQ(nfe.infUnidTransp.Count(), c.transp) << c.unidades;
         EXPECT_EQ(nfe.infUnidCarga.Count(), c.cargasDiretas) << c.unidades;
-        if (c.transp) EXPECT_DOUBLE_EQ(nfe.infUnidTransp[0].qtdRat, c.qtdTransp) << c.unidades;
+        if (c.transp) {
+            EXPECT_DOUBLE_EQ(nfe.infUnidTransp[0].qtdRat, c.qtdTransp) << c.unidades;
+        }
     }
     TCTe cte;
     Ler(cte, comUnidades(casos[0].unidades));

@@ -314,7 +314,9 @@ TEST(EventoCTe, IdentificadorPorVersaoEChaveSoComDigitos)
         bool temAlertaId = false;
         for (const auto& a : e.Gerador.ListaDeAlertas) temAlertaId = temAlertaId || a.find("ID de Evento inválido") != std::string::npos;
         EXPECT_EQ(temAlertaId, c.alertaId);
-        if (c.chave == agrupada) EXPECT_FALSE(e.Gerador.ListaDeAlertas.empty());
+        if (c.chave == agrupada) {
+            EXPECT_FALSE(e.Gerador.ListaDeAlertas.empty());
+        }
     }
 }
 
