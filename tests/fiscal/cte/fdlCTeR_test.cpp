@@ -444,3 +444,69 @@ TEST(CTeR, NumerosQueNaoConvertemLevantamErro)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CTeR, FerroviarioPorVersao)
+{
+    const std::string ferrov300 =
+        "<ferrov><tpTraf>1</tpTraf><fluxo>F1</fluxo><trafMut><respFat>2</respFat><ferrEmi>1</ferrEmi><vFrete>10.00</vFrete>"
+        "<ferroEnv><CNPJ>60701190000104</CNPJ><xNome>A</xNome><enderFerro><xLgr>R</xLgr><cMun>3304557</cMun></enderFerro></ferroEnv>"
+        "<ferroEnv><CNPJ>11222333000181</CNPJ><xNome>B</xNome></ferroEnv></trafMut>"
+        "<ferroEnv><xNome>FORA</xNome></ferroEnv><detVag><nVag>1</nVag></detVag></ferrov>";
+    struct Caso {
+        std::string versao;
+        int ferroEnv, detVag;
+        std::string vFrete;
+    };
+    const Caso casos[] = {{"4.00", 2, 0, "10.00"}, {"3.00", 2, 0, "10.00"}, {"2.00", 3, 1, "10.00"}};
+    for (const auto& c : casos) {
+        std::string xml = Trocar(kCteProc100, R"(versao="4.00">)" "<ide>", "versao=\"" + c.versao + "\"><ide>");
+        xml = Trocar(xml, "<rodo><RNTRC>12345678</RNTRC></rodo>", ferrov300);
+        TCTe cte;
+        Ler(cte, xml);
+        const auto& f = cte.infCTeNorm.ferrov;
+        EXPECT_EQ(f.ferroEnv.Count(), c.ferroEnv) << c.versao;
+        EXPECT_EQ(f.detVag.Count(), c.detVag) << c.versao;
+        EXPECT_EQ(f.vFrete, Valor(c.vFrete.c_str())) << c.versao;
+        EXPECT_EQ(f.trafMut.respFat, TcteTrafegoMutuo::tmDestino) << c.versao;
+        EXPECT_EQ(f.ferroEnv[0].enderFerro.cMun, 3304557) << c.versao;
+    }
+}
+
+TEST(CTeR, ListasDeDocumentosSoQuandoHaInfDoc)
+{
+    const std::string docs =
+        "<infDoc><infNF><mod>04</mod><serie>1</serie><nDoc>10</nDoc><dEmi>2024-03-01</dEmi><vProd>5.00</vProd><vNF>5.00</vNF>"
+        "<nCFOP>5102</nCFOP><nPeso>1.500</nPeso></infNF><infNF><nDoc>11</nDoc></infNF>"
+        "<infNFe><chave>A</chave></infNFe><infNFe><chave>B</chave></infNFe><infNFe><chave>C</chave></infNFe></infDoc>";
+    const std::string semDoc = Trocar(kCteProc100, "<infDoc><infNFe><chave>35240311222333000181550010000001011100001014</chave></infNFe></infDoc>", "");
+    TCTe cte;
+    cte.infCTeNorm.infDoc.infOutros.New();
+    Ler(cte, Trocar(semDoc, "<infModal", docs + "<infModal"));
+    EXPECT_EQ(cte.infCTeNorm.infDoc.infNF.Count(), 2);
+    EXPECT_EQ(cte.infCTeNorm.infDoc.infNFe.Count(), 3);
+    EXPECT_EQ(cte.infCTeNorm.infDoc.infOutros.Count(), 0);
+    EXPECT_EQ(cte.infCTeNorm.infDoc.infNF[0].modelo, TcteModeloNF::moNFProdutor);
+    EXPECT_EQ(cte.infCTeNorm.infDoc.infNF[0].nPeso, Valor("1.5"));
+    EXPECT_EQ(cte.infCTeNorm.infDoc.infNF[0].nCFOP, 5102);
+
+    TCTe outro;
+    outro.infCTeNorm.infDoc.infOutros.New();
+    Ler(outro, semDoc);
+    EXPECT_EQ(outro.infCTeNorm.infDoc.infOutros.Count(), 1);  // no infDoc: left as it was
+}
+
+TEST(CTeR, DeclaracaoDeEntidadesNaoEExpandida)
+{
+    // The reader searches tags in the text: a DOCTYPE is never processed and
+    // an entity it declares stays as written, so no outside content comes in.
+    std::string xml = Trocar(kCteProc100, R"(<?xml version="1.0" encoding="UTF-8"?>)",
+                             R"(<?xml version="1.0"?><!DOCTYPE cteProc [<!ENTITY x SYSTEM "file:///etc/passwd">]>)");
+    xml = Trocar(xml, "<xNome>REMETENTE</xNome>", "<xNome>&x;</xNome>");
+    TCTe cte;
+    Ler(cte, xml);
+    EXPECT_EQ(cte.rem.xNome, "&x;");
+}
+
+}  // namespace
