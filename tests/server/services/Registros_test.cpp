@@ -50,7 +50,9 @@ TEST_F(Registros, CompanyConfigurationAnswersItsSecretsButNeverLogsThem)
     const std::string cfg = base("TfSMEmpresas_Config");
     Json corpo{{"EMPRESAS_ID", emp_}, {"SMTP_HOST", "smtp.exemplo.com.br"}, {"SMTP_PORT", 587},
                {"SMTP_PASS", "smtp-segredo-123"}, {"ATM_SENHA", "atm-segredo-456"},
-               {"LOCAL_EXPORTAXML", "  C:\\XML\\Saida\\  "}, {"AMBIENTE_ID", itemCombo("Homologação", "CTe_AmbienteEmissao")}};
+               {"LOCAL_EXPORTAXML", "  C:\\XML\\Saida\\  "}, {"AMBIENTE_ID", itemCombo("Homologação", "CTe_AmbienteEmissao")},
+               {"MSG_EMAIL", "Olá, segue o conhecimento em anexo."}, {"CERT_DATAVENC", "31/12/2027 23:59:58"},
+               {"REQUER_TLS", "S"}};
     ASSERT_EQ(post(cfg + "Empresas_Config", corpo), 200);
     EXPECT_EQ(texto("SELECT LOCAL_EXPORTAXML FROM EMPRESAS_CONFIG WHERE EMPRESAS_ID = ?", {Value{emp_}}),
               "  C:\\XML\\Saida\\  ");
@@ -61,6 +63,10 @@ TEST_F(Registros, CompanyConfigurationAnswersItsSecretsButNeverLogsThem)
     EXPECT_EQ(lista[0]["SMTP_PASS"], "smtp-segredo-123");
     EXPECT_EQ(lista[0]["ATM_SENHA"], "atm-segredo-456");
     EXPECT_EQ(lista[0]["SMTP_PORT"], 587);
+    EXPECT_EQ(lista[0]["MSG_EMAIL"], "Olá, segue o conhecimento em anexo.");
+    EXPECT_EQ(lista[0]["CERT_DATAVENC"], "31/12/2027 23:59:58");
+    EXPECT_EQ(lista[0]["REQUER_TLS"], "S");
+    EXPECT_EQ(lista[0]["AMBIENTE_TXT"], "Homologação");
     const int64_t id = lista[0]["EMPRESAS_CONFIG_ID"].get<int64_t>();
 
     // The read leaves the query's dump, with the company as its parameter.
