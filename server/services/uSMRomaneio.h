@@ -1,0 +1,75 @@
+// TfSMRomaneio: what the pickup manifest (TfSMOrdColeta_Saida) and the
+// delivery manifest (TfSMOrdColeta_Entrega) share. A manifest is a header
+// row of the company, the work it carries (whole orders, or single invoice
+// lines, linked by the manifest's key in their link column) and its trip
+// legs (CONT_VIAGENS rows linked the same way). Each class is a
+// DeclaracaoRomaneio on this one.
+//
+// A save touches only work of the manifest's own company; an edit replaces
+// the manifest's legs with those of the body; a failure anywhere rolls the
+// whole request back.
+#pragma once
+#include "server/services/uSMCadastro.h"
+
+namespace trandor::server {
+
+struct DeclaracaoRomaneio {
+    DeclaracaoCadastro cadastro;   // the header: list, insert, edit, delete
+    std::string sqlUm;             // one header: :EMPRESAS_ID, :CHAVE_REGISTRO
+    DeclaracaoFilho trabalho;      // the orders or lines ("OrdColeta" / "OrdColeta_Det")
+    // The work rows of the company: a condition on the work table's own
+    // columns with the parameter :EMPRESA ("EMPRESAS_ID = :EMPRESA").
+    std::string trabalhoDaEmpresa;
+    // The column of a new work row that names its owner in the company
+    // ("EMPRESAS_ID" forced to the company; "ORDCOLETA_ID" checked against it).
+    std::string donoTrabalho;
+    DeclaracaoFilho viagens;       // the trip legs ("ContViagens")
+    std::string outraLigacaoViagem;   // the twin's link column on CONT_VIAGENS (never written here)
+    std::string arquivoJson;       // debug dump of each saved body ("" for none)
+    std::string sqlRelatorio;      // report rows: WHERE …EMPRESAS_ID = :EMPRESAS_ID
+    std::string colunaRelatorio;   // "S.ORDCOLETA_SAIDA_ID"
+    std::string ordemRelatorio;
+    // The search of the work that can still go on a manifest.
+    struct Busca {
+        std::string sql;           // base with WHERE (company, address, availability)
+        std::string chaves[4];     // keys of the elements of positions 0 to 3
+        std::string colunaNumero;  // position 0
+        bool numeroTexto = false;  // the compared number is held as text
+        std::string colunaParte, colunaUF, colunaMunicipio;
+        std::string colunaLogradouro, colunaCep, colunaBairro;
+        std::string colunaTipoCarr;
+        bool capacidadeDerivada = false;   // weight and volume are sums of the row
+        std::string colunaPeso, colunaVolume;
+    } busca;
+    std::string nomeQueryBusca;    // "FDQueryOrdColeta_Saida"
+};
+
+class TfSMRomaneio : public TfSMCadastro {
+public:
+    explicit TfSMRomaneio(const DeclaracaoRomaneio& d);
+
+    JsonText Detalhes(int AEmp_Cod, int AId);
+    void Update();
+    void Accept(int AIgnorado);
+    // Takes one order / line off its manifest (only work of the company).
+    void CancelaTrabalho(int AEmp_Cod, int AId);
+    int ProximoNumero(int AEmp_Cod);
+    JsonText Relatorio(int AEmp_Cod);
+    JsonText RelatorioViagens(int AEmp_Cod);
+    JsonText Filtrar(int AEmp_Cod);
+    JsonText UltimoDoVeiculo(int AEmp_Cod, int AVeiculosAssoc_Id);
+
+    // Trip legs: every CONT_VIAGENS column with captions, addresses and the
+    // elapsed time; no WHERE (alias VIA).
+    static const std::string& SqlViagens();
+
+private:
+    void grava(ModoGravacao modo);
+    void gravaTrabalho(const nlohmann::ordered_json& lista, int64_t empresa, int64_t manifesto);
+    void gravaViagens(const nlohmann::ordered_json& valor, ModoGravacao modo, int64_t empresa, int64_t manifesto);
+    std::vector<int64_t> manifestosDoConteudo(bool& vazio);
+
+    const DeclaracaoRomaneio& dr_;
+};
+
+} // namespace trandor::server
