@@ -163,6 +163,11 @@ TEST_F(Partes, ListAndDetailsAnswerTheWireShape)
 
     // A company with no parties of the kind: one all-null object.
     const int64_t vazia = novaEmpresa();
+    // The details of a party asked for through another company show none of its rows.
+    Json alheio = get(base("TfSMLogistica") + "Logistica_Detalhes/" + std::to_string(vazia) + "/" + std::to_string(id));
+    ASSERT_EQ(alheio.size(), 1u);
+    EXPECT_EQ(alheio[0]["CLIENTES_ID"], 0);
+    EXPECT_EQ(alheio.dump().find("Unidade Logistica"), std::string::npos) << alheio.dump();
     Json nada = get(base("TfSMLogistica") + "Logistica/" + std::to_string(vazia));
     ASSERT_EQ(nada.size(), 1u);
     EXPECT_EQ(nada[0]["CLIENTES_ID"], 0);
