@@ -1,8 +1,10 @@
 // trandor-client: the carrier staff's desktop program.
 // Home folder: --home DIR, else $TRANDOR_HOME, else beside the program.
+#include "client/registers/uRegistroCadastros.h"
 #include "client/shell/uPrograma.h"
 
 int main(int argc, char** argv)
 {
+    trandor::client::RegistraCadastros();
     return trandor::client::ExecutaPrograma(argc, argv);
 }

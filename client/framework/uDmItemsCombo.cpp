@@ -1,6 +1,7 @@
 #include "client/framework/uDmItemsCombo.h"
 
 #include "client/shell/uTrataErros.h"
+#include "client/framework/uControlBase.h"
 #include "common/uFuncoes.h"
 
 namespace trandor::client {
@@ -11,6 +12,19 @@ TfDmItemsCombo& DmItemsCombo()
 {
     if (!fDmItemsCombo) fDmItemsCombo = new TfDmItemsCombo();
     return *fDmItemsCombo;
+}
+
+void DescartaLinhaVazia(Dataset& t)
+{
+    if (!t.active() || t.fieldCount() == 0 || t.rawRowCount() != 1) return;
+    const auto& v = t.rawRow(0)[0];
+    int64_t n = 0;
+    bool vazia = std::holds_alternative<std::monostate>(v) || (ValorParaInteiro(v, n) && n == 0);
+    if (!vazia) return;
+    t.disableControls();
+    t.first();
+    t.deleteRow();
+    t.enableControls();
 }
 
 TfDmItemsCombo::TfDmItemsCombo() { FDMemTableItemsCombo = NovaTabela("FDMemTableItemsCombo"); }
@@ -44,6 +58,7 @@ bool TfDmItemsCombo::Carrega()
         t.clearFields();
         return false;
     }
+    DescartaLinhaVazia(t);
     return true;
 }
 

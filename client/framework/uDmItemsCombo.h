@@ -34,3 +34,12 @@ TfDmItemsCombo& DmItemsCombo();
 extern TfDmItemsCombo* fDmItemsCombo;
 
 } // namespace trandor::client
+
+namespace trandor::client {
+
+// An empty answer of the server is one row of NULLs: after a load, the
+// table's only row goes when its first column is NULL or 0, so the table
+// keeps the columns and has no row.
+void DescartaLinhaVazia(Dataset& tabela);
+
+} // namespace trandor::client

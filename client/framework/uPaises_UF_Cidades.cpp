@@ -1,5 +1,6 @@
 #include "client/framework/uPaises_UF_Cidades.h"
 
+#include "client/framework/uDmItemsCombo.h"
 #include "client/shell/uTrataErros.h"
 
 namespace trandor::client {
@@ -20,6 +21,7 @@ bool carrega(Dataset& t, const char* recurso, const std::string& chave)
         t.clearFields();
         return false;
     }
+    DescartaLinhaVazia(t);
     return t.fieldCount() > 0;
 }
 

@@ -1,5 +1,6 @@
 #include "client/registers/uDmDepartamento.h"
 
+#include "client/framework/uDmItemsCombo.h"
 #include "client/shell/uClientModule.h"
 #include "client/shell/uTrataErros.h"
 #include "common/Quorvel.h"
@@ -29,6 +30,7 @@ void TfDmDepartamento::ConsultarDepartamento(Dataset* DataSet)
             Mensagem(kMsgCarga, TTipoMensagem::Erro, mbOK);
             return;
         }
+        DescartaLinhaVazia(*FDMemTableDados);
         if (!FDMemTableDados->isEmpty()) FDMemTableDados->last();
         if (DataSet && !FDMemTableDados->isEmpty()) DataSet->copyFrom(*FDMemTableDados, true);
     } catch (...) {
@@ -41,6 +43,8 @@ void TfDmDepartamento::ConsultarDepartamento_Detalhes(int ADepartamento_Id)
     if (!Executar_Requisicao(kClasse, "Departamento_Detalhes", FDMemTableDepartamento.get(), ADepartamento_Id, nullptr,
                              roGet, false))
         Mensagem(kMsgCarga, TTipoMensagem::Erro, mbOK);
+    else
+        DescartaLinhaVazia(*FDMemTableDepartamento);
 }
 
 void TfDmDepartamento::Incluir()

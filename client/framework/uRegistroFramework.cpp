@@ -1,0 +1,13 @@
+#include "client/framework/uRegistroFramework.h"
+
+#include "client/framework/uDmItemsCombo.h"
+#include "client/shell/uPrograma.h"
+
+namespace trandor::client {
+
+void RegistraFramework()
+{
+    RegistraDataModule("TfDmItemsCombo", [] { return &DmItemsCombo(); });
+}
+
+} // namespace trandor::client

@@ -1,0 +1,14 @@
+#include "client/registers/uRegistroCadastros.h"
+
+#include "client/framework/uRegistroFramework.h"
+#include "client/registers/uForListDepartamento.h"
+
+namespace trandor::client {
+
+void RegistraCadastros()
+{
+    RegistraFramework();
+    RegistraDepartamento();
+}
+
+} // namespace trandor::client
