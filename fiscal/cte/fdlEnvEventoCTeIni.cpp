@@ -3,6 +3,7 @@
 // groups of the correction letter, the GTV and the delivery events.
 #include <cmath>
 #include <cstdio>
+#include <stdexcept>
 
 #include "common/IniFile.h"
 #include "fiscal/core/fdlVariante.h"
@@ -38,7 +39,11 @@ double Numero(const trandor::IniFile& ini, const std::string& sec, const char* c
 
 trandor::Currency Dinheiro(const trandor::IniFile& ini, const std::string& sec, const char* chave)
 {
-    return trandor::Currency::fromDouble(Numero(ini, sec, chave));
+    try {
+        return trandor::Currency::fromDouble(Numero(ini, sec, chave));
+    } catch (const std::out_of_range&) {
+        return {};
+    }
 }
 
 template <class F>

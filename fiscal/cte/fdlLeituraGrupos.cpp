@@ -73,7 +73,12 @@ double TCampos::Dbl(std::string_view tag, TdfeTipoCampo tipo) { return L.rCampo(
 
 trandor::Currency TCampos::Cur(std::string_view tag, TdfeTipoCampo tipo)
 {
-    return trandor::Currency::fromDouble(Dbl(tag, tipo));
+    const double valor = Dbl(tag, tipo);
+    try {
+        return trandor::Currency::fromDouble(valor);
+    } catch (const std::out_of_range&) {
+        throw std::invalid_argument("Valor fora da faixa em <" + std::string(tag) + ">");
+    }
 }
 
 trandor::DateTime TCampos::Dat(std::string_view tag) { return L.rCampo(TdfeTipoCampo::tcDat, tag).AsDateTime(); }

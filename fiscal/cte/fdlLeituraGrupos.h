@@ -33,6 +33,7 @@ public:
     std::string Esp(std::string_view tag);
     int Int(std::string_view tag);
     int64_t Int64(std::string_view tag);
+    // A value beyond the money range raises std::invalid_argument.
     trandor::Currency Cur(std::string_view tag, TdfeTipoCampo tipo = TdfeTipoCampo::tcDe2);
     double Dbl(std::string_view tag, TdfeTipoCampo tipo = TdfeTipoCampo::tcDe2);
     trandor::DateTime Dat(std::string_view tag);

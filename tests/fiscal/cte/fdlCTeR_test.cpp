@@ -510,3 +510,15 @@ TEST(CTeR, DeclaracaoDeEntidadesNaoEExpandida)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CTeR, ValorForaDaFaixaDeMoedaLevantaErroDeConversao)
+{
+    TCTe cte;
+    TCTeR r(cte);
+    r.Leitor.Arquivo = Trocar(kCteProc100, "<vTPrest>1500.00</vTPrest>", "<vTPrest>1e300</vTPrest>");
+    EXPECT_THROW(r.LerXml(), std::invalid_argument);
+}
+
+}  // namespace
