@@ -119,8 +119,12 @@ nlohmann::ordered_json TfServerMethods::ConteudoJSON() const
 {
     try {
         return nlohmann::ordered_json::parse(ConteudoRequisicao());
-    } catch (const nlohmann::json::exception& e) {
-        throw ErroRequisicao(std::string("JSON inválido: ") + e.what());
+    } catch (const nlohmann::json::parse_error& e) {
+        // Only the position: the parser's own text quotes the body around the
+        // error, and a body can carry a password.
+        throw ErroRequisicao("JSON inválido na posição " + std::to_string(e.byte));
+    } catch (const nlohmann::json::exception&) {
+        throw ErroRequisicao("JSON inválido");
     }
 }
 

@@ -237,6 +237,17 @@ TEST_F(ServidorHttp, BadJsonBodyIs400AndNothingIsWritten)
     EXPECT_EQ(contaLinhas(), 0);
 }
 
+TEST_F(ServidorHttp, BadJsonAnswerNamesOnlyThePositionNeverTheBody)
+{
+    // The parser's own message quotes the text around the error; a body can
+    // carry a password, and the message reaches the answer and the log.
+    auto r = srv_->post("/datasnap/rest/TfSMTeste/Teste", R"({"SENHA":"segredo-42" x})");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 400);
+    EXPECT_EQ(r->body.find("segredo"), std::string::npos) << r->body;
+    EXPECT_NE(r->body.find("posi"), std::string::npos) << r->body;
+}
+
 TEST_F(ServidorHttp, CommitOnSuccessRollbackOnException)
 {
     corpo("/datasnap/rest/TfSMTeste/Grava/10/fica");
