@@ -1,0 +1,362 @@
+// Server settings and login against the real server: the first start
+// without ArqLogin.ini, the first login that makes the Master operator, a
+// refused password, the company chosen by the CNPJ typed or by EMP_SEL, and
+// the remembered CNPJ/CPF and user name.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QToolButton>
+
+#include <sys/stat.h>
+
+#include "client/shell/uDmOperadores.h"
+#include "client/shell/uForEditConfigServidor.h"
+#include "client/shell/uForLoginSistema.h"
+#include "client/shell/uForPrincipal.h"
+#include "client/shell/uMensagens.h"
+#include "client/shell/uPersonalizacao.h"
+#include "common/uFuncoes.h"
+#include "tests/client/shell/ClienteTeste.h"
+
+namespace trandor::client::teste {
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr const char* kMsgNenhumOperadorInicio = "Nenhum operador está cadastrado.";
+
+class Login : public ClienteTeste {
+protected:
+    void SetUp() override
+    {
+        ClienteTeste::SetUp();
+        fForPrincipal = new TfForPrincipal;
+    }
+    void TearDown() override
+    {
+        delete fForPrincipal;
+        fForPrincipal = nullptr;
+        ClienteTeste::TearDown();
+    }
+
+    // Fills the login form and clicks "Entrar".
+    TAcao entra(const std::string& cnpj, const std::string& usuario, const std::string& senha)
+    {
+        TfForLoginSistema form;
+        form.edCNPJ->setText(QString::fromStdString(cnpj));
+        form.EdUsuario->setText(QString::fromStdString(usuario));
+        form.EdSenha->setText(QString::fromStdString(senha));
+        form.BtLogarClick();
+        return form.Acao;
+    }
+
+    bool viuMensagemQueComeca(const std::string& inicio) const
+    {
+        for (const auto& m : dialogos.mensagens)
+            if (m.texto.rfind(inicio, 0) == 0)
+                return true;
+        return false;
+    }
+
+    Json operadores()
+    {
+        auto r = srv->get("/datasnap/rest/TfSMOperadores/Operadores/0");
+        return Json::parse(r->body);
+    }
+
+    int criaEmpresa(const std::string& nome, const std::string& cnpj, int idInterno)
+    {
+        Json corpo{{"NOME", nome}, {"CNPJ", cnpj}, {"ID_INTERNO", idInterno}, {"HABILITAR_CONTAB", "S"}};
+        auto r = srv->post("/datasnap/rest/TfSMEmpresas/Empresas", corpo.dump());
+        EXPECT_EQ(r->status, 200) << r->body;
+        auto lista = Json::parse(srv->get("/datasnap/rest/TfSMEmpresas/Empresas/0")->body);
+        for (const auto& e : lista)
+            if (e["CNPJ"] == cnpj)
+                return e["EMPRESAS_ID"].get<int>();
+        return 0;
+    }
+};
+
+TEST_F(Login, PrimeiroLoginCriaOMasterEMostraOperadorNaJanela)
+{
+    ligaServidor();
+    gravaArqLogin();
+    EXPECT_EQ(entra("12345678000195", "ADMIN", "segredo-1"), acaoLogin) << dialogos.resumo();
+    EXPECT_TRUE(viuMensagemQueComeca(kMsgNenhumOperadorInicio)) << dialogos.resumo();
+    Json ops = operadores();
+    ASSERT_EQ(ops.size(), 1u) << ops.dump();
+    EXPECT_EQ(ops[0]["LOGIN"], "ADMIN");
+    EXPECT_EQ(ops[0]["NIVEL"], 1);
+    EXPECT_FALSE(ops[0].contains("SENHA"));
+    EXPECT_EQ(OperadorId, ops[0]["OPERADORES_ID"].get<int>());
+    EXPECT_EQ(OperadorLogin, "ADMIN");
+    EXPECT_EQ(URLServidor, "http://127.0.0.1:" + std::to_string(srv->porta()) + "/datasnap/rest/");
+    EXPECT_EQ(fForPrincipal->TextoPainel(3), "ADMIN");
+    EXPECT_EQ(fForPrincipal->TextoPainel(1), "Selecione uma empresa.");
+    EXPECT_EQ(fForPrincipal->TextoPainel(5), "127.0.0.1");
+    EXPECT_EQ(fForPrincipal->TextoPainel(7), std::to_string(srv->porta()));
+    // No company yet: the company register is reachable, the company tabs are not.
+    EXPECT_FALSE(fForPrincipal->Controle("BtListEmpresas")->isHidden());
+    EXPECT_FALSE(fForPrincipal->AbaVisivel("RibTabDocFisE"));
+    EXPECT_TRUE(dialogos.erros.empty()) << dialogos.resumo();
+}
+
+TEST_F(Login, SenhaErradaERecusadaEOFormularioFicaAberto)
+{
+    ligaServidor();
+    gravaArqLogin();
+    ASSERT_EQ(entra("12345678000195", "ADMIN", "segredo-1"), acaoLogin) << dialogos.resumo();
+    ZeraGlobais();
+    dialogos.mensagens.clear();
+    for (const char* senha : {"segredo-2", "SEGREDO-1"}) {
+        EXPECT_EQ(entra("12345678000195", "ADMIN", senha), AcaoNenhum);
+        ASSERT_FALSE(dialogos.mensagens.empty());
+        EXPECT_EQ(dialogos.mensagens.back().texto, kMsgLoginInvalido);
+        EXPECT_EQ(dialogos.mensagens.back().tipo, TTipoMensagem::Erro);
+        EXPECT_EQ(OperadorId, 0);
+    }
+    EXPECT_FALSE(viuMensagemQueComeca(kMsgNenhumOperadorInicio));
+    // The right one, with blanks around, still enters.
+    EXPECT_EQ(entra("12345678000195", "admin", " segredo-1 "), acaoLogin) << dialogos.resumo();
+    EXPECT_EQ(operadores().size(), 1u);
+}
+
+TEST_F(Login, RecusarCriarOMasterNaoCriaNada)
+{
+    ligaServidor();
+    gravaArqLogin();
+    dialogos.respostas.push_back(mrNo);
+    EXPECT_EQ(entra("12345678000195", "ADMIN", "segredo-1"), AcaoNenhum);
+    Json ops = operadores();
+    ASSERT_EQ(ops.size(), 1u);
+    EXPECT_TRUE(ops[0]["OPERADORES_ID"].is_null() || ops[0]["OPERADORES_ID"] == 0) << ops.dump();
+    EXPECT_EQ(OperadorId, 0);
+}
+
+TEST_F(Login, CNPJDigitadoSelecionaAEmpresa)
+{
+    ligaServidor();
+    gravaArqLogin();
+    criaEmpresa("Filial", "98.765.432/0001-98", 2);
+    const int id = criaEmpresa("Matriz", "12.345.678/0001-95", 7);
+    ASSERT_GT(id, 0);
+    ASSERT_EQ(entra("12345678000195", "ADMIN", "segredo-1"), acaoLogin) << dialogos.resumo();
+    EXPECT_EQ(EmpresaId, id);
+    EXPECT_EQ(EmpresaNome, "Matriz");
+    EXPECT_EQ(fForPrincipal->TextoPainel(1), "007 - Matriz");
+    EXPECT_TRUE(fForPrincipal->AbaVisivel("RibTabDocFisE"));
+    EXPECT_TRUE(dialogos.erros.empty()) << dialogos.resumo();
+}
+
+TEST_F(Login, EmpSelEscolheAEmpresaAntesDoCNPJ)
+{
+    ligaServidor();
+    gravaArqLogin();
+    const int matriz = criaEmpresa("Matriz", "12.345.678/0001-95", 1);
+    const int filial = criaEmpresa("Filial", "98.765.432/0001-98", 2);
+    GravaArqLogin([&](IniFile& ini) { ini.WriteString(kSecaoArqLogin, "EMP_SEL", std::to_string(filial)); });
+    ASSERT_EQ(entra("12345678000195", "ADMIN", "segredo-1"), acaoLogin) << dialogos.resumo();
+    EXPECT_NE(EmpresaId, matriz);
+    EXPECT_EQ(EmpresaId, filial);
+    EXPECT_EQ(fForPrincipal->TextoPainel(1), "002 - Filial");
+}
+
+TEST_F(Login, EmpSelNaoNumericoFalhaOLogin)
+{
+    ligaServidor();
+    gravaArqLogin();
+    GravaArqLogin([&](IniFile& ini) { ini.WriteString(kSecaoArqLogin, "EMP_SEL", "x1"); });
+    EXPECT_EQ(entra("12345678000195", "ADMIN", "segredo-1"), AcaoNenhum);
+    EXPECT_TRUE(dialogos.viuErro("Não foi possível buscar dados da personalização")) << dialogos.resumo();
+}
+
+TEST_F(Login, PrimeiraPartidaSemArqLoginAbreConfiguracaoDoServidor)
+{
+    ligaServidor();
+    ASSERT_FALSE(std::filesystem::exists(ArqLogin()));
+    std::string avisoNaAbertura;
+    bool avisoVisivel = false;
+    dialogos.aoExibirForm = [&](QDialog& d) {
+        auto* f = dynamic_cast<TfForEditConfigServidor*>(&d);
+        if (!f || dialogos.formsExibidos > 1) {
+            ADD_FAILURE() << "the settings form opened again";
+            f->nbiFechar->click();
+            return int(QDialog::Rejected);
+        }
+        avisoVisivel = SysManager->AvisoEspera->Visivel();
+        avisoNaAbertura = SysManager->AvisoEspera->Mensagem();
+        f->show();
+        EXPECT_FALSE(SysManager->AvisoEspera->Visivel());
+        EXPECT_EQ(f->windowTitle().toStdString(), "Configurações do Servidor do Banco de Dados");
+        EXPECT_EQ(f->EdIpBancoRemoto->text().toStdString(), "127.0.0.1");
+        EXPECT_EQ(f->EdPortaRemota->value(), 2210);
+        f->Gravar();   // no test yet
+        EXPECT_EQ(dialogos.mensagens.back().texto, kMsgSemConfirmacaoConexao);
+        EXPECT_EQ(dialogos.mensagens.back().tipo, TTipoMensagem::Confirmacao);
+        EXPECT_FALSE(std::filesystem::exists(ArqLogin()));
+        f->EdPortaRemota->setValue(srv->porta());
+        f->EdRestUsuario->setText(QString::fromStdString(srv->opcoes().usuario));
+        f->EdRestSenha->setText(QString::fromStdString(srv->opcoes().senha));
+        f->BtTestarConexaoClick();
+        EXPECT_EQ(dialogos.mensagens.back().texto, "Teste de Conexão efetuado com sucesso.");
+        f->rbRedeClick();      // a change of choice asks for a new test
+        EXPECT_EQ(f->EdPortaRemota->value(), 2210);
+        f->Gravar();
+        EXPECT_EQ(dialogos.mensagens.back().texto, kMsgSemConfirmacaoConexao);
+        f->EdPortaRemota->setValue(srv->porta());
+        f->BtTestarConexaoClick();
+        f->Gravar();
+        f->hide();
+        return f->result();
+    };
+    EXPECT_EQ(entra("12345678000195", "ADMIN", "segredo-1"), acaoLogin) << dialogos.resumo();
+    EXPECT_EQ(dialogos.formsExibidos, 1);
+    EXPECT_TRUE(avisoVisivel);
+    EXPECT_EQ(avisoNaAbertura, kMsgAguardeConfigServidor);
+    EXPECT_FALSE(SysManager->AvisoEspera->Visivel());
+    IniFile ini = LeArqLogin();
+    EXPECT_EQ(ini.ReadString("DADOS", "HOST_SERVER"), "127.0.0.1");
+    EXPECT_EQ(ini.ReadString("DADOS", "PORTA_SERVER"), std::to_string(srv->porta()));
+    EXPECT_EQ(ini.ReadString("DADOS", "USAR_VERSAO_CTE_ANTERIOR"), "N");
+    EXPECT_EQ(ini.ReadString("DADOS", "REST_USUARIO"), srv->opcoes().usuario);
+    struct stat st {};
+    ASSERT_EQ(::stat(ArqLogin().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600);
+    EXPECT_FALSE(UsarVersaoCTeAnterior);
+}
+
+TEST_F(Login, ArquivoSemHostAbreConfiguracaoEGravaVersaoN)
+{
+    ligaServidor();
+    GravaArqLogin([](IniFile& ini) { ini.WriteString(kSecaoArqLogin, "USAR_VERSAO_CTE_ANTERIOR", "S"); });
+    dialogos.aoExibirForm = [&](QDialog& d) {
+        auto* f = dynamic_cast<TfForEditConfigServidor*>(&d);
+        if (dialogos.formsExibidos > 1) {
+            ADD_FAILURE() << "the settings form opened again";
+            f->nbiFechar->click();
+            return int(QDialog::Rejected);
+        }
+        f->EdPortaRemota->setValue(srv->porta());
+        f->EdRestUsuario->setText(QString::fromStdString(srv->opcoes().usuario));
+        f->EdRestSenha->setText(QString::fromStdString(srv->opcoes().senha));
+        f->BtTestarConexaoClick();
+        f->Gravar();
+        return f->result();
+    };
+    EXPECT_EQ(entra("12345678000195", "ADMIN", "segredo-1"), acaoLogin) << dialogos.resumo();
+    EXPECT_EQ(LeArqLogin().ReadString("DADOS", "USAR_VERSAO_CTE_ANTERIOR"), "N");
+}
+
+TEST_F(Login, ServidorQueNaoRespondeAbreConfiguracaoESairEncerra)
+{
+    ligaServidor();
+    gravaArqLogin();
+    srv->para();
+    dialogos.aoExibirForm = [&](QDialog& d) {
+        auto* f = dynamic_cast<TfForEditConfigServidor*>(&d);
+        f->BtTestarConexaoClick();
+        EXPECT_EQ(dialogos.mensagens.back().texto, kMsgSemComunicacaoTente);
+        EXPECT_EQ(dialogos.mensagens.back().tipo, TTipoMensagem::Informacao);
+        f->nbiFechar->click();
+        return f->result();
+    };
+    EXPECT_EQ(entra("12345678000195", "ADMIN", "segredo-1"), AcaoNenhum);
+    EXPECT_EQ(dialogos.formsExibidos, 1);
+    EXPECT_EQ(encerramentos, 1);
+    EXPECT_TRUE(dialogos.viuMensagem("Não foi efetuada a configuração do caminho da aplicação servidora.\r\n"
+                                     "O sistema será encerrado"));
+}
+
+TEST_F(Login, ContaRestErradaAvisaEAbreConfiguracao)
+{
+    ligaServidor();
+    gravaArqLogin();
+    GravaArqLogin([](IniFile& ini) { ini.WriteString(kSecaoArqLogin, "REST_SENHA", "outra"); });
+    SetAoRecusarConta([] { TPersonalizacao().AbreConfigServidor(); });
+    dialogos.aoExibirForm = [&](QDialog& d) {
+        auto* f = dynamic_cast<TfForEditConfigServidor*>(&d);
+        EXPECT_EQ(f->EdRestSenha->text().toStdString(), "outra");
+        return int(QDialog::Rejected);
+    };
+    EXPECT_EQ(entra("12345678000195", "ADMIN", "segredo-1"), AcaoNenhum);
+    EXPECT_TRUE(dialogos.viuErro(kMsgContaRecusada)) << dialogos.resumo();
+    EXPECT_EQ(dialogos.formsExibidos, 1);
+    EXPECT_EQ(operadores().size(), 1u);
+    EXPECT_EQ(OperadorId, 0);
+}
+
+TEST_F(Login, ValidaCamposNaOrdem)
+{
+    struct Caso {
+        const char* cnpj;
+        const char* usuario;
+        const char* senha;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {"", "ADMIN", "x", "CNPJ não informado."},
+        {"  ", "", "", "CNPJ não informado."},
+        {"123", " ", "x", "Usuário não informado."},
+        {"123", "ADMIN", " ", "Senha não informada."},
+    };
+    for (const auto& c : casos) {
+        dialogos.mensagens.clear();
+        TfForLoginSistema form;
+        form.edCNPJ->setText(c.cnpj);
+        form.EdUsuario->setText(c.usuario);
+        form.EdSenha->setText(c.senha);
+        EXPECT_FALSE(form.ValidaLogin());
+        ASSERT_EQ(dialogos.mensagens.size(), 1u);
+        EXPECT_EQ(dialogos.mensagens[0].texto, c.mensagem);
+        EXPECT_EQ(dialogos.mensagens[0].tipo, TTipoMensagem::Erro);
+    }
+}
+
+TEST(FormataCNPJCPF, MascaraPorQuantidadeDeDigitos)
+{
+    const std::pair<const char*, const char*> casos[] = {
+        {"12345678901", "123456789-01"},
+        {"12345678000195", "12.345.678/0001-95"},
+        {" 12.345.678/0001-95 ", "12.345.678/0001-95"},
+        {"123", "123"},
+        {"", ""},
+    };
+    for (auto [entrada, saida] : casos)
+        EXPECT_EQ(TfForLoginSistema::FormataCNPJCPF(entrada).toStdString(), saida) << entrada;
+}
+
+TEST_F(Login, LembraCNPJEUsuarioCodificadosEPoeFocoNaSenha)
+{
+    {
+        TfForLoginSistema form;
+        form.edCNPJ->setText("12.345.678/0001-95");
+        form.EdUsuario->setText(" ADMIN ");
+    }
+    IniFile ini = LeArqLogin();
+    const std::string cnpj = ini.ReadString("DADOS", "CNPJ_CPF");
+    const std::string login = ini.ReadString("DADOS", "LOGIN");
+    EXPECT_NE(cnpj, "12345678000195");
+    EXPECT_EQ(DesconverteTexto(cnpj), "12345678000195");
+    EXPECT_EQ(DesconverteTexto(login), "ADMIN");
+    TfForLoginSistema outro;
+    EXPECT_EQ(outro.edCNPJ->text().toStdString(), "12.345.678/0001-95");
+    EXPECT_EQ(outro.EdUsuario->text().toStdString(), "ADMIN");
+    outro.PosicionaFoco();
+    EXPECT_EQ(outro.focusWidget(), outro.EdSenha);
+}
+
+TEST_F(Login, SairNaoLembraNada)
+{
+    {
+        TfForLoginSistema form;
+        form.edCNPJ->setText("12345678000195");
+        form.BtSair->click();
+        EXPECT_EQ(form.Acao, AcaoSair);
+    }
+    EXPECT_FALSE(std::filesystem::exists(ArqLogin()));
+}
+
+} // namespace
+} // namespace trandor::client::teste
