@@ -10,9 +10,16 @@ if [ ! -x "$srv" ]; then echo "trandor-server is not built yet"; exit 1; fi
 "$srv" --home "$root/run/server" &
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
-for i in $(seq 1 100); do [ -f "$root/run/server/BD.ini" ] && break; sleep 0.1; done
-ini_get() { grep -i "^$1=" "$root/run/server/BD.ini" | head -1 | cut -d= -f2- | tr -d '\r'; }
-port=$(ini_get PORTA)
+ini_get() { { grep -i "^$1=" "$root/run/server/BD.ini" 2>/dev/null || true; } | head -1 | cut -d= -f2- | tr -d '\r'; }
+# The first start writes BD.ini (port and REST account) and builds the
+# database before it listens: wait for both.
+port=
+for i in $(seq 1 600); do
+  kill -0 $pid 2>/dev/null || { echo "trandor-server stopped: see run/server/trandor-server.log"; exit 1; }
+  port=$(ini_get PORTA)
+  if [ -n "$port" ] && [ -n "$(ini_get REST_SENHA)" ] && (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then break; fi
+  sleep 0.2
+done
 if [ -x "$cli" ]; then
   cfg="$root/run/client/ArqLogin.ini"
   printf '[DADOS]\r\nHOST_SERVER=127.0.0.1\r\nPORTA_SERVER=%s\r\nREST_USUARIO=%s\r\nREST_SENHA=%s\r\n' \
