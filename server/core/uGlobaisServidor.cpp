@@ -1,6 +1,6 @@
 #include "server/core/uGlobaisServidor.h"
 
-#include <unistd.h>
+#include "common/ExeDiretorio.h"
 
 #include <cstdlib>
 #include <system_error>
@@ -25,21 +25,18 @@ DiretoriosServidor DiretoriosServidor::de(const fs::path& home)
 
 fs::path ResolveHomeServidor(const std::optional<fs::path>& argumento)
 {
-    std::error_code ec;
-    if (argumento && !argumento->empty())
-        return fs::absolute(*argumento, ec);
-    if (const char* env = std::getenv("TRANDOR_SERVER_HOME"); env && *env)
-        return fs::absolute(env, ec);
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec && !exe.empty()) {
-        fs::path dir = exe.parent_path();
-        if (::access(dir.c_str(), W_OK) == 0)
-            return dir;
-    }
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        return fs::path(xdg) / "trandor-server";
-    const char* home = std::getenv("HOME");
-    return fs::path(home && *home ? home : "/tmp") / ".local" / "share" / "trandor-server";
+    auto env = [](const char* nome) -> std::optional<std::string> {
+        const char* v = std::getenv(nome);
+        if (!v || !*v) return std::nullopt;
+        return std::string(v);
+    };
+    HomeSources s;
+    s.homeArgument = argumento;
+    s.envValue = env("TRANDOR_SERVER_HOME");
+    s.exeFolder = ExecutableFolder();
+    s.xdgDataHome = env("XDG_DATA_HOME");
+    s.userHome = env("HOME");
+    return ResolveExeDiretorio(s, "trandor-server");
 }
 
 bool ForcaDiretorio(const fs::path& pasta)
