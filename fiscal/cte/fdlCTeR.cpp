@@ -13,15 +13,6 @@ using namespace leitura;
 
 namespace {
 
-// Enumeration codes: the conversion's "ok" is not looked at; an unknown code
-// gives the list's first member.
-template <class F>
-auto Conv(F f, const std::string& s)
-{
-    bool ok = false;
-    return f(ok, s);
-}
-
 void LerEndereco(TCampos& c, const std::string& g, TEndereco& e)
 {
     c.Em(g);
@@ -65,6 +56,24 @@ void LerLocal(TCampos& c, const std::string& g, L& l)
     l.cMun = c.Int("cMun");
     l.xMun = c.Str("xMun");
     l.UF = c.Str("UF");
+}
+
+// The fields a party shares (toma4, toma, rem, exped, receb, dest), then its
+// address; the name is read only up to paradaNome, the party's own place
+// group, whose name belongs to that place.
+template <class P>
+void LerParte(TCampos& c, const std::string& g, P& p, std::string_view tagEnder, TEndereco& ender,
+              std::string_view paradaNome = {})
+{
+    c.Em(g);
+    p.CNPJCPF = c.CNPJCPF();
+    p.IE = c.Str("IE");
+    p.xNome = c.Str("xNome", paradaNome);
+    if constexpr (requires { p.xFant; }) p.xFant = c.Str("xFant");
+    p.fone = c.Str("fone");
+    if constexpr (requires { p.ISUF; }) p.ISUF = c.Str("ISUF");
+    p.email = c.Str("email");
+    if (auto e = Extrai(g, tagEnder); !e.empty()) LerEndereco(c, e, ender);
 }
 
 void LerLacres(TCampos& c, const std::string& pai, std::string_view tag, TLacreCollection& lista)
@@ -203,13 +212,7 @@ void TCTeR::LerIde(const std::string& g)
         c.Em(t4);
         t.toma = Conv(StrToTomador, c.Str("toma"));
         ide.toma03.Toma = t.toma;
-        t.CNPJCPF = c.CNPJCPF();
-        t.IE = c.Str("IE");
-        t.xNome = c.Str("xNome");
-        t.xFant = c.Str("xFant");
-        t.fone = c.Str("fone");
-        t.email = c.Str("email");
-        if (auto e = Extrai(t4, "enderToma"); !e.empty()) LerEndereco(c, e, t.enderToma);
+        LerParte(c, t4, t, "enderToma", t.enderToma);
     }
 }
 
@@ -308,55 +311,16 @@ void TCTeR::LerPartes()
     const std::string& texto = Leitor.Arquivo;
 
     if (v300()) {
-        if (auto g = Extrai(texto, "toma"); !g.empty()) {
-            c.Em(g);
-            cte.toma.CNPJCPF = c.CNPJCPF();
-            cte.toma.IE = c.Str("IE");
-            cte.toma.xNome = c.Str("xNome");
-            cte.toma.xFant = c.Str("xFant");
-            cte.toma.fone = c.Str("fone");
-            cte.toma.email = c.Str("email");
-            if (auto e = Extrai(g, "enderToma"); !e.empty()) LerEndereco(c, e, cte.toma.enderToma);
-        }
+        if (auto g = Extrai(texto, "toma"); !g.empty()) LerParte(c, g, cte.toma, "enderToma", cte.toma.enderToma);
     }
     if (auto g = Extrai(texto, "rem"); !g.empty()) {
-        c.Em(g);
-        cte.rem.CNPJCPF = c.CNPJCPF();
-        cte.rem.IE = c.Str("IE");
-        cte.rem.xNome = c.Str("xNome", "locColeta");
-        cte.rem.xFant = c.Str("xFant");
-        cte.rem.fone = c.Str("fone");
-        cte.rem.email = c.Str("email");
-        if (auto e = Extrai(g, "enderReme"); !e.empty()) LerEndereco(c, e, cte.rem.enderReme);
+        LerParte(c, g, cte.rem, "enderReme", cte.rem.enderReme, "locColeta");
         if (auto l = Extrai(g, "locColeta"); !l.empty()) LerLocal(c, l, cte.rem.locColeta);
     }
-    if (auto g = Extrai(texto, "exped"); !g.empty()) {
-        c.Em(g);
-        cte.exped.CNPJCPF = c.CNPJCPF();
-        cte.exped.IE = c.Str("IE");
-        cte.exped.xNome = c.Str("xNome");
-        cte.exped.fone = c.Str("fone");
-        cte.exped.email = c.Str("email");
-        if (auto e = Extrai(g, "enderExped"); !e.empty()) LerEndereco(c, e, cte.exped.enderExped);
-    }
-    if (auto g = Extrai(texto, "receb"); !g.empty()) {
-        c.Em(g);
-        cte.receb.CNPJCPF = c.CNPJCPF();
-        cte.receb.IE = c.Str("IE");
-        cte.receb.xNome = c.Str("xNome");
-        cte.receb.fone = c.Str("fone");
-        cte.receb.email = c.Str("email");
-        if (auto e = Extrai(g, "enderReceb"); !e.empty()) LerEndereco(c, e, cte.receb.enderReceb);
-    }
+    if (auto g = Extrai(texto, "exped"); !g.empty()) LerParte(c, g, cte.exped, "enderExped", cte.exped.enderExped);
+    if (auto g = Extrai(texto, "receb"); !g.empty()) LerParte(c, g, cte.receb, "enderReceb", cte.receb.enderReceb);
     if (auto g = Extrai(texto, "dest"); !g.empty()) {
-        c.Em(g);
-        cte.dest.CNPJCPF = c.CNPJCPF();
-        cte.dest.IE = c.Str("IE");
-        cte.dest.xNome = c.Str("xNome", "locEnt");
-        cte.dest.fone = c.Str("fone");
-        cte.dest.ISUF = c.Str("ISUF");
-        cte.dest.email = c.Str("email");
-        if (auto e = Extrai(g, "enderDest"); !e.empty()) LerEndereco(c, e, cte.dest.enderDest);
+        LerParte(c, g, cte.dest, "enderDest", cte.dest.enderDest, "locEnt");
         if (auto l = Extrai(g, "locEnt"); !l.empty()) LerLocal(c, l, cte.dest.locEnt);
     }
 }
@@ -1049,32 +1013,17 @@ void TCTeR::LerOutrosGrupos()
 
 void TCTeR::LerAssinatura()
 {
-    TSignature& s = FCTe->signature;
     TCampos c(Leitor);
-    c.Em(Leitor.Arquivo);
-    s.URI = c.Atributo("URI", "Reference");
-    s.DigestValue = c.Str("DigestValue");
-    s.SignatureValue = c.Str("SignatureValue");
-    s.X509Certificate = c.Str("X509Certificate");
+    LerGrupoAssinatura(c, Leitor.Arquivo, FCTe->signature);
 }
 
 void TCTeR::LerProtocolo()
 {
     auto g = Extrai(Leitor.Arquivo, "protCTe");
     if (g.empty()) return;
-    TProcCTe& p = FCTe->procCTe;
     TCampos c(Leitor);
     c.Em(g);
-    p.tpAmb = Conv(StrToTpAmb, c.Str("tpAmb"));
-    p.verAplic = c.Str("verAplic");
-    p.chCTe = c.Str("chCTe");
-    p.dhRecbto = c.DatHor("dhRecbto");
-    p.nProt = c.Str("nProt");
-    p.digVal = c.Str("digVal");
-    p.cStat = c.Int("cStat");
-    p.xMotivo = c.Str("xMotivo");
-    p.cMsg = c.Int("cMsg");
-    p.xMsg = c.Str("xMsg");
+    LerDadosProtocolo(c, FCTe->procCTe);
 }
 
 } // namespace fisc::cte

@@ -12,6 +12,8 @@
 
 namespace fisc::cte {
 
+using leitura::Conv;
+
 namespace {
 
 std::string Numerado(const char* prefixo, int n, int digitos)
@@ -44,13 +46,6 @@ trandor::Currency Dinheiro(const trandor::IniFile& ini, const std::string& sec, 
     } catch (const std::out_of_range&) {
         return {};
     }
-}
-
-template <class F>
-auto Conv(F f, const std::string& s)
-{
-    bool ok = false;
-    return f(ok, s);
 }
 
 void ChavesEntrega(const trandor::IniFile& ini, TDetEvento& d)

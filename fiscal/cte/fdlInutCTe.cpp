@@ -86,8 +86,7 @@ bool TinutCTe::LerXMLFromString(const std::string& AXML)
             ID = c.Atributo("Id", "infInut");
             if (auto pedido = Extrai(AXML, "inutCTe"); !pedido.empty()) Versao = c.Em(pedido).Atributo("versao", "inutCTe");
             c.Em(inf);
-            bool ok = false;
-            tpAmb = StrToTpAmb(ok, c.Str("tpAmb"));
+            tpAmb = Conv(StrToTpAmb, c.Str("tpAmb"));
             cUF = c.Int("cUF");
             ano = c.Int("ano");
             CNPJ = c.Str("CNPJ");
@@ -97,13 +96,7 @@ bool TinutCTe::LerXMLFromString(const std::string& AXML)
             nCTFin = c.Int("nCTFin");
             xJust = c.Str("xJust");
         }
-        if (auto sig = Extrai(AXML, "Signature"); !sig.empty()) {
-            c.Em(sig);
-            signature.URI = c.Atributo("URI", "Reference");
-            signature.DigestValue = c.Str("DigestValue");
-            signature.SignatureValue = c.Str("SignatureValue");
-            signature.X509Certificate = c.Str("X509Certificate");
-        }
+        if (auto sig = Extrai(AXML, "Signature"); !sig.empty()) LerGrupoAssinatura(c, sig, signature);
         TRetInutCTe ret;
         ret.Leitor.Arquivo = AXML;
         const bool ok = ret.LerXml();

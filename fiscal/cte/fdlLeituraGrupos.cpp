@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "fiscal/core/FiscTextoUtil.h"
+#include "fiscal/core/fdlSignature.h"
 
 namespace fisc::cte::leitura {
 
@@ -86,6 +87,15 @@ trandor::DateTime TCampos::Dat(std::string_view tag) { return L.rCampo(TdfeTipoC
 trandor::DateTime TCampos::DatHor(std::string_view tag)
 {
     return L.rCampo(TdfeTipoCampo::tcDatHor, tag).AsDateTime();
+}
+
+void LerGrupoAssinatura(TCampos& c, const std::string& g, TSignature& s)
+{
+    c.Em(g);
+    s.URI = c.Atributo("URI", "Reference");
+    s.DigestValue = c.Str("DigestValue");
+    s.SignatureValue = c.Str("SignatureValue");
+    s.X509Certificate = c.Str("X509Certificate");
 }
 
 int TextoParaInteiro(const std::string& texto)

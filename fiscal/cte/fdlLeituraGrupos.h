@@ -12,6 +12,10 @@
 
 #include "fiscal/core/fdlLeitor.h"
 
+namespace fisc {
+class TSignature;
+}
+
 namespace fisc::cte::leitura {
 
 // The first occurrence of the group in texto; empty when absent.
@@ -46,6 +50,48 @@ public:
 
     TLeitor& L;
 };
+
+// Enumeration codes: the conversion's "ok" is not looked at; an unknown code
+// gives the list's first member.
+template <class F>
+auto Conv(F f, const std::string& s)
+{
+    bool ok = false;
+    return f(ok, s);
+}
+
+// The status an answer of the authority carries in its current group:
+// environment, application version, status code, reason and state.
+template <class R>
+void LerSituacaoRetorno(TCampos& c, R& r)
+{
+    r.tpAmb = Conv(StrToTpAmb, c.Str("tpAmb"));
+    r.verAplic = c.Str("verAplic");
+    r.cStat = c.Int("cStat");
+    r.xMotivo = c.Str("xMotivo");
+    r.cUF = c.Int("cUF");
+}
+
+// The authorisation protocol's fields in the current group (protCTe or its
+// infProt).
+template <class P>
+void LerDadosProtocolo(TCampos& c, P& p)
+{
+    p.tpAmb = Conv(StrToTpAmb, c.Str("tpAmb"));
+    p.verAplic = c.Str("verAplic");
+    p.chCTe = c.Str("chCTe");
+    p.dhRecbto = c.DatHor("dhRecbto");
+    p.nProt = c.Str("nProt");
+    p.digVal = c.Str("digVal");
+    p.cStat = c.Int("cStat");
+    p.xMotivo = c.Str("xMotivo");
+    p.cMsg = c.Int("cMsg");
+    p.xMsg = c.Str("xMsg");
+}
+
+// The signature's values read out of g (the Signature group, or a text
+// that holds it).
+void LerGrupoAssinatura(TCampos& c, const std::string& g, TSignature& s);
 
 // Text to integer as the platform converts it: blanks around are allowed,
 // anything else (an empty text included) raises std::invalid_argument.

@@ -21,12 +21,7 @@ bool TretEnvCTe::LerXml()
         if (g.empty()) return false;
         c.Em(g);
         versao = c.Atributo("versao", raiz);
-        bool ok = false;
-        tpAmb = StrToTpAmb(ok, c.Str("tpAmb"));
-        cUF = c.Int("cUF");
-        verAplic = c.Str("verAplic");
-        cStat = c.Int("cStat");
-        xMotivo = c.Str("xMotivo");
+        LerSituacaoRetorno(c, *this);
         infRec.nRec = c.Str("nRec");
         infRec.dhRecbto = c.DatHor("dhRecbto");
         infRec.tMed = c.Int("tMed");

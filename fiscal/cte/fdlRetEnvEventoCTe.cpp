@@ -10,13 +10,6 @@ using namespace leitura;
 
 namespace {
 
-template <class F>
-auto Conv(F f, const std::string& s)
-{
-    bool ok = false;
-    return f(ok, s);
-}
-
 TdfeTpEvento TipoEventoCTe(const std::string& s) { return Conv(StrToTpEventoCTe, s); }
 
 void LerDetEvento(TCampos& c, const std::string& g, TInfEvento& ev)
@@ -127,13 +120,7 @@ bool TRetEventoCTe::LerXml()
                 ev.nSeqEvento = c.Int("nSeqEvento");
                 if (auto det = Extrai(inf, "detEvento"); !det.empty()) LerDetEvento(c, det, ev);
             }
-            if (auto sig = Extrai(evento, "Signature"); !sig.empty()) {
-                c.Em(sig);
-                signature.URI = c.Atributo("URI", "Reference");
-                signature.DigestValue = c.Str("DigestValue");
-                signature.SignatureValue = c.Str("SignatureValue");
-                signature.X509Certificate = c.Str("X509Certificate");
-            }
+            if (auto sig = Extrai(evento, "Signature"); !sig.empty()) LerGrupoAssinatura(c, sig, signature);
             lido = true;
         }
 

@@ -23,12 +23,7 @@ bool TRetInutCTe::LerXml()
         if (pedido.empty()) Id = c.Em(g).Atributo("Id", "infInut");
         c.Em(g);
         versao = c.Atributo("versao", "retInutCTe");
-        bool ok = false;
-        tpAmb = StrToTpAmb(ok, c.Str("tpAmb"));
-        verAplic = c.Str("verAplic");
-        cStat = c.Int("cStat");
-        xMotivo = c.Str("xMotivo");
-        cUF = c.Int("cUF");
+        LerSituacaoRetorno(c, *this);
         if (cStat == 102) {
             ano = c.Int("ano");
             CNPJ = c.Str("CNPJ");
