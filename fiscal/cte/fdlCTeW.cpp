@@ -596,16 +596,27 @@ void TCTeW::GerarTomaOS()
     Gerador.wGrupo("/toma");
 }
 
+// Opens a party's group (rem, exped, receb, dest) at its id and writes the
+// fields it opens with under the ids that follow: CNPJ or CPF, IE and the
+// name, which in homologation is the fixed test-environment text. A party
+// with neither CNPJ/CPF nor name is left out: false, nothing written.
+bool TCTeW::AbrirParte(const char* tag, int idGrupo, const std::string& CNPJCPF, const std::string& IE,
+                       const std::string& xNome, TEndereco& ender)
+{
+    if (Vazio(CNPJCPF) && Vazio(xNome)) return false;
+    const bool homolog = FCTe->ide.tpAmb == TdfeTipoAmbiente::taHomologacao;
+    Gerador.wGrupo(tag, Id(idGrupo));
+    CampoCNPJCPFParte(Id(idGrupo + 1).c_str(), Id(idGrupo + 2).c_str(), CNPJCPF, ender.cPais);
+    CampoIE(Id(idGrupo + 3).c_str(), IE, ender.UF);
+    Gerador.wCampo(T::tcStr, Id(idGrupo + 4), "xNome", 2, 60, 1,
+                   homolog ? NomeHomologacao(antesDe400(), FCTe->ide.cUF) : xNome, "Razão social ou Nome");
+    return true;
+}
+
 void TCTeW::GerarRem()
 {
     TRem& p = FCTe->rem;
-    if (Vazio(p.CNPJCPF) && Vazio(p.xNome)) return;
-    const bool homolog = FCTe->ide.tpAmb == TdfeTipoAmbiente::taHomologacao;
-    Gerador.wGrupo("rem", "#112");
-    CampoCNPJCPFParte("#113", "#114", p.CNPJCPF, p.enderReme.cPais);
-    CampoIE("#115", p.IE, p.enderReme.UF);
-    Gerador.wCampo(T::tcStr, "#116", "xNome", 2, 60, 1,
-                   homolog ? NomeHomologacao(antesDe400(), FCTe->ide.cUF) : p.xNome, "Razão social ou Nome");
+    if (!AbrirParte("rem", 112, p.CNPJCPF, p.IE, p.xNome, p.enderReme)) return;
     Gerador.wCampo(T::tcStr, "#117", "xFant", 2, 60, 0, p.xFant, "Nome fantasia");
     Gerador.wCampo(T::tcStr, "#118", "fone", 7, 12, 0, OnlyNumber(p.fone), "Telefone");
     GrupoEndereco("enderReme", 120, p.enderReme);
@@ -616,13 +627,7 @@ void TCTeW::GerarRem()
 void TCTeW::GerarExped()
 {
     TExped& p = FCTe->exped;
-    if (Vazio(p.CNPJCPF) && Vazio(p.xNome)) return;
-    const bool homolog = FCTe->ide.tpAmb == TdfeTipoAmbiente::taHomologacao;
-    Gerador.wGrupo("exped", "#142");
-    CampoCNPJCPFParte("#143", "#144", p.CNPJCPF, p.enderExped.cPais);
-    CampoIE("#145", p.IE, p.enderExped.UF);
-    Gerador.wCampo(T::tcStr, "#146", "xNome", 2, 60, 1,
-                   homolog ? NomeHomologacao(antesDe400(), FCTe->ide.cUF) : p.xNome, "Razão social ou Nome");
+    if (!AbrirParte("exped", 142, p.CNPJCPF, p.IE, p.xNome, p.enderExped)) return;
     Gerador.wCampo(T::tcStr, "#147", "fone", 7, 12, 0, OnlyNumber(p.fone), "Telefone");
     GrupoEndereco("enderExped", 149, p.enderExped);
     Gerador.wCampo(T::tcStr, "#159", "email", 1, 60, 0, p.email, "Endereço de E-mail");
@@ -632,13 +637,7 @@ void TCTeW::GerarExped()
 void TCTeW::GerarReceb()
 {
     TReceb& p = FCTe->receb;
-    if (Vazio(p.CNPJCPF) && Vazio(p.xNome)) return;
-    const bool homolog = FCTe->ide.tpAmb == TdfeTipoAmbiente::taHomologacao;
-    Gerador.wGrupo("receb", "#160");
-    CampoCNPJCPFParte("#161", "#162", p.CNPJCPF, p.enderReceb.cPais);
-    CampoIE("#163", p.IE, p.enderReceb.UF);
-    Gerador.wCampo(T::tcStr, "#164", "xNome", 2, 60, 1,
-                   homolog ? NomeHomologacao(antesDe400(), FCTe->ide.cUF) : p.xNome, "Razão social ou Nome");
+    if (!AbrirParte("receb", 160, p.CNPJCPF, p.IE, p.xNome, p.enderReceb)) return;
     Gerador.wCampo(T::tcStr, "#165", "fone", 7, 12, 0, OnlyNumber(p.fone), "Telefone");
     GrupoEndereco("enderReceb", 167, p.enderReceb);
     Gerador.wCampo(T::tcStr, "#177", "email", 1, 60, 0, p.email, "Endereço de E-mail");
@@ -648,13 +647,7 @@ void TCTeW::GerarReceb()
 void TCTeW::GerarDest()
 {
     TDest& p = FCTe->dest;
-    if (Vazio(p.CNPJCPF) && Vazio(p.xNome)) return;
-    const bool homolog = FCTe->ide.tpAmb == TdfeTipoAmbiente::taHomologacao;
-    Gerador.wGrupo("dest", "#178");
-    CampoCNPJCPFParte("#179", "#180", p.CNPJCPF, p.enderDest.cPais);
-    CampoIE("#181", p.IE, p.enderDest.UF);
-    Gerador.wCampo(T::tcStr, "#182", "xNome", 2, 60, 1,
-                   homolog ? NomeHomologacao(antesDe400(), FCTe->ide.cUF) : p.xNome, "Razão social ou Nome");
+    if (!AbrirParte("dest", 178, p.CNPJCPF, p.IE, p.xNome, p.enderDest)) return;
     Gerador.wCampo(T::tcStr, "#183", "fone", 7, 12, 0, OnlyNumber(p.fone), "Telefone");
     Gerador.wCampo(T::tcStr, "#184", "ISUF", 8, 9, 0, p.ISUF, "Inscrição na SUFRAMA");
     if (Opcoes.ValidarInscricoes && !Vazio(p.ISUF) && !ValidarISUF(p.ISUF))

@@ -69,6 +69,8 @@ private:
     void CampoCNPJCPFParte(const char* id1, const char* id2, const std::string& cnpjcpf, int& cPais);
     void CampoRNTRC(const char* id, const std::string& rntrc);
     void GrupoEndereco(const char* tagGrupo, int idBase, TEndereco& ender);
+    bool AbrirParte(const char* tag, int idGrupo, const std::string& CNPJCPF, const std::string& IE,
+                    const std::string& xNome, TEndereco& ender);
 
     void GerarInfCTe();
     void GerarIde();
