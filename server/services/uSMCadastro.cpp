@@ -271,6 +271,38 @@ DeclaracaoFilho FilhoContatos(const std::string& ligacao)
     return f;
 }
 
+DeclaracaoCadastro DeclaracaoComEndereco(const std::string& classe, const std::string& area,
+                                         const std::string& tabela, const std::string& chave,
+                                         const std::string& colunasExtras)
+{
+    DeclaracaoCadastro d;
+    d.classe = classe;
+    d.area = area;
+    d.tabela = tabela;
+    d.chave = chave;
+    d.alias = "P";
+    d.colunaEmpresa = "EMPRESAS_ID";
+    d.sqlLista =
+        "SELECT P.*," + colunasExtras +
+        " E.CEP AS E_CEP, E.BAIRRO AS E_BAIRRO, E.LOGRADOURO AS E_LOGRADOURO, E.NUMERO AS E_NUMERO,"
+        " E.COMPLEMENTO AS E_COMPLEMENTO, E.MUNICIPIOS_ID AS E_MUNICIPIOS_ID,"
+        " M.NOME_MUNICIPIO AS E_NOME_MUNICIPIO, UF.COD_UF AS E_COD_UF, UF.UF AS E_UF,"
+        " PA.COD_PAIS AS E_COD_PAIS, PA.NOME_PAIS AS E_NOME_PAIS"
+        " FROM " + tabela + " P"
+        " LEFT JOIN ENDERECO E ON E." + chave + " = P." + chave +
+        " LEFT JOIN MUNICIPIOS M ON M.MUNICIPIOS_ID = E.MUNICIPIOS_ID"
+        " LEFT JOIN ESTADOS UF ON UF.ESTADOS_ID = M.ESTADOS_ID"
+        " LEFT JOIN PAISES PA ON PA.PAISES_ID = E.PAISES_ID"
+        " WHERE P.EMPRESAS_ID = :EMPRESAS_ID"
+        " AND (E.TIPO_ENDERECO_ID = :TIPO_ENDERECO_ID OR E.TIPO_ENDERECO_ID IS NULL)"
+        " AND (E.STATUS = 'S' OR E.STATUS IS NULL)";
+    // Edits and deletes reach only the rows the list shows.
+    d.localizacao = Localizacao::Lista;
+    d.listaComFilhos = true;
+    d.filhos = {FilhoEnderecos(chave)};
+    return d;
+}
+
 // ---------------------------------------------------------------- engine
 
 TfSMCadastro::TfSMCadastro(DeclaracaoCadastro declaracao) : decl_(std::move(declaracao))

@@ -216,4 +216,12 @@ void RegistraCadastro(const DeclaracaoCadastro& d)
 DeclaracaoFilho FilhoEnderecos(const std::string& ligacao);
 DeclaracaoFilho FilhoContatos(const std::string& ligacao);
 
+// A register of people of one company (drivers, sellers) in `tabela` keyed
+// on `chave`, whose addresses are its children and whose list shows each row
+// with its principal address; colunasExtras ("X AS Y," each) follow the
+// row's own columns.
+DeclaracaoCadastro DeclaracaoComEndereco(const std::string& classe, const std::string& area,
+                                         const std::string& tabela, const std::string& chave,
+                                         const std::string& colunasExtras);
+
 } // namespace trandor::server
