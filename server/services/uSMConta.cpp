@@ -32,6 +32,21 @@ int64_t chaveDoElemento(const Json& elemento, const std::string& lista, const st
     return *id;
 }
 
+// Writes one element of a child list of the row e.valorLigacao: a new row
+// when its key is zero or less, else an edit of its row when that row is a
+// child of this parent. Answers the row's key, or 0 for a row of another
+// parent, which is skipped.
+int64_t gravaElemento(platform::firebird::Transaction& tx, const EscritaLinha& e, const Json& elemento,
+                      const std::string& lista, int64_t empresa)
+{
+    const int64_t id = chaveDoElemento(elemento, lista, e.chave);
+    if (id <= 0)
+        return InsereLinha(tx, e, elemento, daEmpresa(empresa));
+    if (!AlteraLinha(tx, e, id, elemento, daEmpresa(empresa), " AND " + e.ligacao + " = :PAI", {{"PAI", e.valorLigacao}}))
+        return 0;
+    return id;
+}
+
 } // namespace
 
 const DeclaracaoCadastro& TfSMConta::DeclaracaoConta()
@@ -62,37 +77,34 @@ JsonText TfSMConta::Conta_Detalhes(int AEmp_Cod, int AConta_Id)
 {
     Dataset conta = AbreLista(AEmp_Cod, AConta_Id);
     auto& tx = FDTransaction();
-    std::shared_ptr<Dataset> carteiras, faixas;
-    try {
-        Query q(tx, "SELECT W.* FROM CARTEIRA W WHERE W.EMPRESAS_ID = :EMPRESAS_ID AND W.CONTA_ID = :CONTA_ID"
-                    " ORDER BY W.CARTEIRA_ID");
-        q.set("EMPRESAS_ID", Value{int64_t{AEmp_Cod}});
-        q.set("CONTA_ID", Value{int64_t{AConta_Id}});
-        carteiras = std::make_shared<Dataset>(q.open("FDQueryCarteira"));
-    } catch (const platform::firebird::FirebirdError& e) {
-        GravaLogSQL(e, NomeModulo(), "FDQueryCarteira");
-        throw;
-    }
-    try {
-        // NUMERACAO "first-last"; PROX_NUM the next number to use;
-        // QTD_NUM_RESTANTE the size of the whole range.
-        Query q(tx,
-                "SELECT F.*,"
-                " CAST(F.INICIAL AS VARCHAR(15)) || '-' || CAST(F.FINAL AS VARCHAR(15)) AS NUMERACAO,"
-                " CASE WHEN COALESCE(F.ULTIMO_NUMERO_UTILIZADO, 0) = 0 THEN F.INICIAL"
-                " ELSE F.ULTIMO_NUMERO_UTILIZADO + 1 END AS PROX_NUM,"
-                " F.FINAL - F.INICIAL + 1 AS QTD_NUM_RESTANTE"
-                " FROM FAIXA_NOSSONUMERO F"
-                " WHERE F.CARTEIRA_ID IN (SELECT W.CARTEIRA_ID FROM CARTEIRA W"
-                " WHERE W.EMPRESAS_ID = :EMPRESAS_ID AND W.CONTA_ID = :CONTA_ID)"
-                " ORDER BY F.FAIXA_NOSSONUMERO_ID");
-        q.set("EMPRESAS_ID", Value{int64_t{AEmp_Cod}});
-        q.set("CONTA_ID", Value{int64_t{AConta_Id}});
-        faixas = std::make_shared<Dataset>(q.open("FDQueryFaixaNumeracao"));
-    } catch (const platform::firebird::FirebirdError& e) {
-        GravaLogSQL(e, NomeModulo(), "FDQueryFaixaNumeracao");
-        throw;
-    }
+    // Each detail is opened under its own name; a database fault is logged
+    // under that name and raised again.
+    auto abre = [&](const char* nome, const char* sql) {
+        try {
+            Query q(tx, sql);
+            q.set("EMPRESAS_ID", Value{int64_t{AEmp_Cod}});
+            q.set("CONTA_ID", Value{int64_t{AConta_Id}});
+            return std::make_shared<Dataset>(q.open(nome));
+        } catch (const platform::firebird::FirebirdError& e) {
+            GravaLogSQL(e, NomeModulo(), nome);
+            throw;
+        }
+    };
+    auto carteiras = abre("FDQueryCarteira",
+                          "SELECT W.* FROM CARTEIRA W WHERE W.EMPRESAS_ID = :EMPRESAS_ID AND W.CONTA_ID = :CONTA_ID"
+                          " ORDER BY W.CARTEIRA_ID");
+    // NUMERACAO "first-last"; PROX_NUM the next number to use;
+    // QTD_NUM_RESTANTE the size of the whole range.
+    auto faixas = abre("FDQueryFaixaNumeracao",
+                       "SELECT F.*,"
+                       " CAST(F.INICIAL AS VARCHAR(15)) || '-' || CAST(F.FINAL AS VARCHAR(15)) AS NUMERACAO,"
+                       " CASE WHEN COALESCE(F.ULTIMO_NUMERO_UTILIZADO, 0) = 0 THEN F.INICIAL"
+                       " ELSE F.ULTIMO_NUMERO_UTILIZADO + 1 END AS PROX_NUM,"
+                       " F.FINAL - F.INICIAL + 1 AS QTD_NUM_RESTANTE"
+                       " FROM FAIXA_NOSSONUMERO F"
+                       " WHERE F.CARTEIRA_ID IN (SELECT W.CARTEIRA_ID FROM CARTEIRA W"
+                       " WHERE W.EMPRESAS_ID = :EMPRESAS_ID AND W.CONTA_ID = :CONTA_ID)"
+                       " ORDER BY F.FAIXA_NOSSONUMERO_ID");
     carteiras->addDetail(kFaixa, faixas, {{"CARTEIRA_ID", "CARTEIRA_ID"}});
     conta.addDetail(kCarteira, carteiras, {{"CONTA_ID", "CONTA_ID"}});
     return JsonText{platform::dataset::toJson(conta)};
@@ -135,13 +147,9 @@ void TfSMConta::gravaCarteiras(const Json& lista, int64_t conta, int64_t empresa
     e.ligacao = "CONTA_ID";
     e.valorLigacao = conta;
     for (const auto& elemento : lista) {
-        int64_t carteira = chaveDoElemento(elemento, kCarteira, e.chave);
-        if (carteira <= 0) {
-            carteira = InsereLinha(tx, e, elemento, daEmpresa(empresa));
-        } else if (!AlteraLinha(tx, e, carteira, elemento, daEmpresa(empresa), " AND CONTA_ID = :PAI",
-                                {{"PAI", conta}})) {
+        const int64_t carteira = gravaElemento(tx, e, elemento, kCarteira, empresa);
+        if (carteira == 0)
             continue;   // not a wallet of this account: skipped with its ranges
-        }
         for (auto it = elemento.begin(); it != elemento.end(); ++it)
             if (it.key() == kFaixa && it.value().is_array())
                 gravaFaixas(it.value(), carteira, empresa);
@@ -156,13 +164,8 @@ void TfSMConta::gravaFaixas(const Json& lista, int64_t carteira, int64_t empresa
     e.chave = "FAIXA_NOSSONUMERO_ID";
     e.ligacao = "CARTEIRA_ID";
     e.valorLigacao = carteira;
-    for (const auto& elemento : lista) {
-        const int64_t faixa = chaveDoElemento(elemento, kFaixa, e.chave);
-        if (faixa <= 0)
-            InsereLinha(tx, e, elemento, daEmpresa(empresa));
-        else   // only a range of this wallet; any other key is skipped
-            AlteraLinha(tx, e, faixa, elemento, daEmpresa(empresa), " AND CARTEIRA_ID = :PAI", {{"PAI", carteira}});
-    }
+    for (const auto& elemento : lista)   // only a range of this wallet; any other key is skipped
+        gravaElemento(tx, e, elemento, kFaixa, empresa);
 }
 
 void TfSMConta::Cancel_Carteira(int AEmp_Cod, int ACarteira_Id)
