@@ -507,8 +507,7 @@ std::string TArquivosConf::GetPath(const std::string& aPath, const std::string& 
     return caminho;
 }
 
-std::string TArquivosConf::GetPathDownload(const std::string& xNome, const std::string& cnpj, const std::string& ie,
-                                           trandor::DateTime data) {
+std::string TArquivosConf::PastaDownload(const std::string& xNome) {
     if (DownloadDFe.PathDownload.empty())
         DownloadDFe.PathDownload = PathSalvar();
     std::string caminho = DownloadDFe.PathDownload;
@@ -523,35 +522,29 @@ std::string TArquivosConf::GetPathDownload(const std::string& xNome, const std::
             caminho += nome;
         }
     }
-    return GetPath(caminho, "Down", cnpj, ie, data, "");
+    return caminho;
 }
 
-std::string TArquivosConf::GetPathDownloadEvento(TdfeTpEvento tipoEvento, const std::string& xNome,
-                                                 const std::string& cnpj, const std::string& ie,
-                                                 trandor::DateTime data) {
-    if (DownloadDFe.PathDownload.empty())
-        DownloadDFe.PathDownload = PathSalvar();
-    std::string caminho = DownloadDFe.PathDownload;
-    if (DownloadDFe.SepararPorNome && !xNome.empty()) {
-        std::string nome;
-        for (char c : TiraAcentos(xNome))
-            if (std::isalnum(static_cast<unsigned char>(c)))
-                nome += c;
-        if (!nome.empty()) {
-            if (caminho.back() != '/')
-                caminho += '/';
-            caminho += nome;
-        }
-    }
-    std::string r = GetPath(caminho, "Evento", cnpj, ie, data, "");
+std::string TArquivosConf::PastaDoEvento(std::string r, TdfeTpEvento tipoEvento) const {
     if (AdicionarLiteral) {
-        if (r.back() != '/')
+        if (r.empty() || r.back() != '/')
             r += '/';
         r += TpEventoToDescStr(tipoEvento);
         std::error_code ec;
         std::filesystem::create_directories(r, ec);
     }
     return r;
+}
+
+std::string TArquivosConf::GetPathDownload(const std::string& xNome, const std::string& cnpj, const std::string& ie,
+                                           trandor::DateTime data) {
+    return GetPath(PastaDownload(xNome), "Down", cnpj, ie, data, "");
+}
+
+std::string TArquivosConf::GetPathDownloadEvento(TdfeTpEvento tipoEvento, const std::string& xNome,
+                                                 const std::string& cnpj, const std::string& ie,
+                                                 trandor::DateTime data) {
+    return PastaDoEvento(GetPath(PastaDownload(xNome), "Evento", cnpj, ie, data, ""), tipoEvento);
 }
 
 void TArquivosConf::Assign(const TArquivosConf& de) {

@@ -241,9 +241,18 @@ public:
     virtual void LerIni(const trandor::IniFile& ini);
 
 protected:
+    // An event's folder: r, and below it the event's description when
+    // AdicionarLiteral (then created).
+    std::string PastaDoEvento(std::string r, TdfeTpEvento tipoEvento) const;
+
     TConfiguracoes* conf_;
 
 private:
+    // The download folder (PathSalvar when none is set, which is then kept),
+    // below it the letters and digits of xNome when downloads are separated
+    // by name.
+    std::string PastaDownload(const std::string& xNome);
+
     mutable std::string pathSalvar_, pathSchemas_, iniServicos_;
     bool separarPorMes_ = false, separarPorDia_ = false;
 };

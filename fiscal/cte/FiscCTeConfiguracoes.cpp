@@ -62,15 +62,7 @@ std::string TArquivosConfCTe::GetPathInu(trandor::DateTime, const std::string& c
 
 std::string TArquivosConfCTe::GetPathEvento(TdfeTpEvento tipoEvento, const std::string& cnpj, const std::string& ie,
                                             trandor::DateTime data) {
-    std::string r = GetPath(PathEvento, "Evento", cnpj, ie, data, "");
-    if (AdicionarLiteral) {
-        if (r.empty() || r.back() != '/')
-            r += '/';
-        r += TpEventoToDescStr(tipoEvento);
-        std::error_code ec;
-        std::filesystem::create_directories(r, ec);
-    }
-    return r;
+    return PastaDoEvento(GetPath(PathEvento, "Evento", cnpj, ie, data, ""), tipoEvento);
 }
 
 void TArquivosConfCTe::Assign(const TArquivosConf& de) {
