@@ -116,6 +116,22 @@ std::string NormalizarSerie(const std::string& s) {
     return p == std::string::npos ? "0" : r.substr(p);
 }
 
+// The files of the folder with a certificate's extension (.pfx or .p12, in
+// any case), in the folder's order; none when the folder cannot be read.
+std::vector<std::filesystem::path> ArquivosDeCertificado(const std::string& pasta) {
+    std::vector<std::filesystem::path> r;
+    std::error_code ec;
+    for (auto& e : std::filesystem::directory_iterator(pasta, ec)) {
+        if (!e.is_regular_file())
+            continue;
+        std::string ext = e.path().extension().string();
+        std::transform(ext.begin(), ext.end(), ext.begin(), ::tolower);
+        if (ext == ".pfx" || ext == ".p12")
+            r.push_back(e.path());
+    }
+    return r;
+}
+
 } // namespace
 
 TDadosCertificado LerDadosCertificado(X509* cert) {
@@ -212,16 +228,9 @@ std::string TCertificadoPFX::CertificadoPEM() const {
 
 std::vector<TDadosCertificado> ListarCertificados(const std::string& pasta, const std::string& senha) {
     std::vector<TDadosCertificado> r;
-    std::error_code ec;
-    for (auto& e : std::filesystem::directory_iterator(pasta, ec)) {
-        if (!e.is_regular_file())
-            continue;
-        std::string ext = e.path().extension().string();
-        std::transform(ext.begin(), ext.end(), ext.begin(), ::tolower);
-        if (ext != ".pfx" && ext != ".p12")
-            continue;
+    for (const auto& arquivo : ArquivosDeCertificado(pasta)) {
         try {
-            r.push_back(TCertificadoPFX::CarregarArquivo(e.path().string(), senha)->Dados());
+            r.push_back(TCertificadoPFX::CarregarArquivo(arquivo.string(), senha)->Dados());
         } catch (const EFiscSSLException&) {
             // not ours to open with this password
         }
@@ -236,16 +245,9 @@ std::unique_ptr<TCertificadoPFX> CarregarCertificadoPorNumeroSerie(const std::st
                                                                    const std::string& numeroSerie,
                                                                    const std::string& senha) {
     const std::string alvo = NormalizarSerie(numeroSerie);
-    std::error_code ec;
-    for (auto& e : std::filesystem::directory_iterator(pasta, ec)) {
-        if (!e.is_regular_file())
-            continue;
-        std::string ext = e.path().extension().string();
-        std::transform(ext.begin(), ext.end(), ext.begin(), ::tolower);
-        if (ext != ".pfx" && ext != ".p12")
-            continue;
+    for (const auto& arquivo : ArquivosDeCertificado(pasta)) {
         try {
-            auto c = TCertificadoPFX::CarregarArquivo(e.path().string(), senha);
+            auto c = TCertificadoPFX::CarregarArquivo(arquivo.string(), senha);
             if (NormalizarSerie(c->Dados().NumeroSerie) == alvo)
                 return c;
         } catch (const EFiscSSLException&) {
