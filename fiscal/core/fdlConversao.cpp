@@ -882,4 +882,20 @@ TdfeTipoAutor StrToTipoAutor(bool& ok, std::string_view s) { return StrToEnumera
 std::string IndOperacaoToStr(TdfeIndOperacao t) { return EnumeradoToStr(t, kIndOperacao); }
 TdfeIndOperacao StrToIndOperacao(bool& ok, std::string_view s) { return StrToEnumerado(ok, s, kIndOperacao); }
 
+int CasasDecimais(TdfeTipoCampo t)
+{
+    switch (t) {
+    case TdfeTipoCampo::tcDe1: return 1;
+    case TdfeTipoCampo::tcDe2: return 2;
+    case TdfeTipoCampo::tcDe3: return 3;
+    case TdfeTipoCampo::tcDe4: return 4;
+    case TdfeTipoCampo::tcDe5: return 5;
+    case TdfeTipoCampo::tcDe6: return 6;
+    case TdfeTipoCampo::tcDe7: return 7;
+    case TdfeTipoCampo::tcDe8: return 8;
+    case TdfeTipoCampo::tcDe10: return 10;
+    default: return 0;
+    }
+}
+
 } // namespace fisc

@@ -254,6 +254,8 @@ enum class TdfeTipoCampo : uint8_t {
     tcDe10, tcHor, tcDatCFe, tcHorCFe, tcDatVcto, tcDatHorCFe, tcBoolStr, tcStrOrig, tcNumStr,
     tcInt64, tcDe1, tcDatBol
 };
+// The decimal places of a decimal kind (tcDe1 ... tcDe10); 0 for any other kind.
+int CasasDecimais(TdfeTipoCampo t);
 enum class TdfeFormatoGravacao : uint8_t { fgXML, fgTXT };
 enum class TdfeTagAssinatura : uint8_t {
     taSempre, taNunca, taSomenteSeAssinada, taSomenteParaNaoAssinada

@@ -45,22 +45,6 @@ std::string horaTexto(const trandor::Time& t)
 
 bool dataZero(const trandor::Date& d) { return d == trandor::Date{}; }
 
-int casasDecimais(TdfeTipoCampo t)
-{
-    switch (t) {
-    case TdfeTipoCampo::tcDe1: return 1;
-    case TdfeTipoCampo::tcDe2: return 2;
-    case TdfeTipoCampo::tcDe3: return 3;
-    case TdfeTipoCampo::tcDe4: return 4;
-    case TdfeTipoCampo::tcDe5: return 5;
-    case TdfeTipoCampo::tcDe6: return 6;
-    case TdfeTipoCampo::tcDe7: return 7;
-    case TdfeTipoCampo::tcDe8: return 8;
-    case TdfeTipoCampo::tcDe10: return 10;
-    default: return -1;
-    }
-}
-
 std::vector<std::string> dividirLinhas(const std::string& s)
 {
     std::vector<std::string> r;
@@ -242,7 +226,7 @@ void TGerador::wCampo(TdfeTipoCampo Tipo, std::string_view ID, std::string_view 
         break;
     case T::tcDe1: case T::tcDe2: case T::tcDe3: case T::tcDe4: case T::tcDe5:
     case T::tcDe6: case T::tcDe7: case T::tcDe8: case T::tcDe10: {
-        const int casas = casasDecimais(Tipo);
+        const int casas = CasasDecimais(Tipo);
         if (!Opcoes.SuprimirDecimais) {
             ++min;
             ++max;

@@ -60,21 +60,6 @@ int segundos(const std::string& s)
     }
 }
 
-int casasDecimais(TdfeTipoCampo t)
-{
-    switch (t) {
-    case TdfeTipoCampo::tcDe2: return 2;
-    case TdfeTipoCampo::tcDe3: return 3;
-    case TdfeTipoCampo::tcDe4: return 4;
-    case TdfeTipoCampo::tcDe5: return 5;
-    case TdfeTipoCampo::tcDe6: return 6;
-    case TdfeTipoCampo::tcDe7: return 7;
-    case TdfeTipoCampo::tcDe8: return 8;
-    case TdfeTipoCampo::tcDe10: return 10;
-    default: return 0;
-    }
-}
-
 bool lerDouble(std::string t, double& out)
 {
     if (t.empty()) return false;
@@ -176,7 +161,7 @@ TVariante converter(TdfeTipoCampo tipo, const std::string& tag, const std::strin
     case T::tcDe2: case T::tcDe3: case T::tcDe4: case T::tcDe5:
     case T::tcDe6: case T::tcDe7: case T::tcDe8: case T::tcDe10: {
         if (!floatIsInt) return decimalTolerante(conteudo);
-        const std::size_t n = static_cast<std::size_t>(casasDecimais(tipo));
+        const std::size_t n = static_cast<std::size_t>(CasasDecimais(tipo));
         std::string t = conteudo;
         if (t.size() < n) t = std::string(n - t.size(), '0') + t;
         t.insert(t.size() - n, ".");
