@@ -40,8 +40,12 @@ void TfDmDepartamento::ConsultarDepartamento(Dataset* DataSet)
 void TfDmDepartamento::ConsultarDepartamento_Detalhes(int ADepartamento_Id)
 {
     FDMemTableDepartamento->close();
+    // The server's detail takes the key as its one argument: the empty record
+    // of a new row is asked for with key 0 (the empty template), never
+    // without the segment.
+    const TRest_Opcoes op = ADepartamento_Id < 1 ? roGet_Inclusao : roGet;
     if (!Executar_Requisicao(kClasse, "Departamento_Detalhes", FDMemTableDepartamento.get(), ADepartamento_Id, nullptr,
-                             roGet, false))
+                             op, false))
         Mensagem(kMsgCarga, TTipoMensagem::Erro, mbOK);
     else
         DescartaLinhaVazia(*FDMemTableDepartamento);

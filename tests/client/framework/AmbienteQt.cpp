@@ -1,12 +1,22 @@
-// One QApplication for the whole test program (offscreen platform).
+// One QApplication for the whole test program (offscreen platform), and a
+// temporary home folder for the client, so that what the screens store
+// beside the program (form positions, grid layouts, working folders) never
+// lands in the folder the tests run from.
+#include "client/shell/uGlobais.h"
+#include "tests/support/TempDir.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 class AmbienteQt : public ::testing::Environment {
 public:
     void SetUp() override
     {
+        home_ = std::make_unique<trandor::test::TempDir>("trandor-client-home");
+        trandor::client::InicializaDiretorios(home_->path());
         if (!QApplication::instance()) {
             qputenv("QT_QPA_PLATFORM", "offscreen");
             static int argc = 1;
@@ -15,7 +25,11 @@ public:
             app_ = new QApplication(argc, argv);
         }
     }
+    // The globals keep naming the removed folder: a late write fails there
+    // instead of falling back to the working folder.
+    void TearDown() override { home_.reset(); }
     QApplication* app_ = nullptr;
+    std::unique_ptr<trandor::test::TempDir> home_;
 };
 const auto* registro = ::testing::AddGlobalTestEnvironment(new AmbienteQt);
 } // namespace

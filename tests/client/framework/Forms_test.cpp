@@ -164,6 +164,7 @@ TEST(FormChain, JsonDosSelecionadosEItensHabilitadosPelasLinhas)
 {
     test::DialogosTeste dialogos;
     auto vazia = tabela({});
+    auto ds = tabela({3, 5, 7});   // outlives the form, whose grid still watches it
     TfForListPadrao l;
     l.DataSourceToGridView(vazia.get());
     l.ApplicationEventsIdle();
@@ -173,7 +174,6 @@ TEST(FormChain, JsonDosSelecionadosEItensHabilitadosPelasLinhas)
     EXPECT_EQ(l.GetJSON_Selecionados(), nlohmann::json::array());
     EXPECT_EQ(l.RetornaIdSelecionado(), -1);
 
-    auto ds = tabela({3, 5, 7});
     l.DataSourceToGridView(ds.get());
     l.ApplicationEventsIdle();
     EXPECT_TRUE(l.nbiEdit->isEnabled());
