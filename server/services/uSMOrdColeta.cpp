@@ -12,8 +12,10 @@ using platform::firebird::Query;
 namespace {
 
 // Columns of an order; the weight and volume sums are NULL (not 0) for an
-// order without lines.
-const std::string kColunasOrdem =
+// order without lines. Constant arrays, not std::string: the manifest
+// declarations read these queries while the program's static objects are
+// still being built.
+constexpr char kColunasOrdem[] =
     "SELECT OC.*, RE.NOME AS REMETENTE_TXT, VE.DESCRICAO AS VEICULOSASSOC_TXT, MO.NOME AS MOTORISTAS_TXT,"
     " TC.CAPTION AS ITEMSCOMBO_TIPO_CARR_TXT, TP.CAPTION AS TEMPO_PERMANENCIA_TXT,"
     " (SELECT SUM(SD.VOLUMES) FROM ORDCOLETA_DET SD WHERE SD.ORDCOLETA_ID = OC.ORDCOLETA_ID) AS VOLUMES_TOTAL,"
@@ -22,7 +24,7 @@ const std::string kColunasOrdem =
     " (SELECT CAST(SUM(SD.MT_CUBICOS) AS DOUBLE PRECISION) FROM ORDCOLETA_DET SD"
     " WHERE SD.ORDCOLETA_ID = OC.ORDCOLETA_ID) AS MT_CUBICOS_CARREGADO";
 
-const std::string kJuncoesOrdem =
+constexpr char kJuncoesOrdem[] =
     " FROM ORDCOLETA OC"
     " LEFT JOIN CLIENTES RE ON RE.CLIENTES_ID = OC.REMETENTE_ID"
     " LEFT JOIN VEICULOSASSOC VE ON VE.VEICULOSASSOC_ID = OC.VEICULOSASSOC_ID"
@@ -48,7 +50,7 @@ DeclaracaoFilho filhoLinhas()
 
 const std::string& TfSMOrdColeta::SqlOrdens()
 {
-    static const std::string sql = kColunasOrdem +
+    static const std::string sql = std::string(kColunasOrdem) +
                                    ", CASE WHEN OC.ORDCOLETA_SAIDA_ID > 0 THEN 'Sim' ELSE 'Não' END AS VINCULADO_RC" +
                                    kJuncoesOrdem;
     return sql;
@@ -95,7 +97,7 @@ TfSMOrdColeta::TfSMOrdColeta() : TfSMCadastro(DeclaracaoOrdColeta()) {}
 JsonText TfSMOrdColeta::OrdColeta_Detalhes(int AEmp_Cod, int AOrdColeta_Id)
 {
     try {
-        Query q(FDTransaction(), kColunasOrdem + kJuncoesOrdem +
+        Query q(FDTransaction(), std::string(kColunasOrdem) + kJuncoesOrdem +
                                      " WHERE OC.EMPRESAS_ID = :EMPRESAS_ID AND OC.ORDCOLETA_ID = :ORDCOLETA_ID");
         q.set("EMPRESAS_ID", Value{int64_t{AEmp_Cod}});
         q.set("ORDCOLETA_ID", Value{int64_t{AOrdColeta_Id}});

@@ -35,13 +35,20 @@ std::string EnderecoParte(const std::string& e, const std::string& m, const std:
            u + ".UF) || ' - ' || TRIM(" + p + ".NOME_PAIS)";
 }
 
+// "<internal code> - <name>" of a joined party or driver: a missing code
+// leaves its place empty; no joined row (no NOME) gives NULL.
+std::string CodigoNome(const std::string& a)
+{
+    return "COALESCE(CAST(" + a + ".ID_INTERNO AS VARCHAR(20)), '') || ' - ' || " + a + ".NOME";
+}
+
 std::string ColunasRelatorioRomaneio(const std::string& chave, const std::string& data, const std::string& hora)
 {
     return "SELECT S." + chave + ", S.NUMERO AS NUMERO_ROMANEIO, S.DATA_SAIDA, S.HORA_SAIDA, S.VEICULOSASSOC_ID,"
            " VE.PLACA || ' - ' || VE.DESCRICAO AS VEICULOSASSOC_TXT,"
            " S.CARRETA_PRIMARIA_ID, C1.PLACA || ' - ' || C1.DESCRICAO AS CARRETA_PRIMARIA_TXT,"
            " S.CARRETA_SECUNDARIA_ID, C2.PLACA || ' - ' || C2.DESCRICAO AS CARRETA_SECUNDARIA_TXT,"
-           " S.MOTORISTAS_ID, MO.ID_INTERNO || ' - ' || MO.NOME AS MOTORISTAS_TXT,"
+           " S.MOTORISTAS_ID, " + CodigoNome("MO") + " AS MOTORISTAS_TXT,"
            " S.DESTINOS_PARTIDA_ID, DP.DESCRICAO AS DESTINOS_PARTIDA_TXT,"
            " S.DESTINOS_CHEGADA_ID, DC.DESCRICAO AS DESTINOS_CHEGADA_TXT, S." + data + ", S." + hora + ","
            " S.VOLUMES_TOTAL, S.MT_CUBICOS_CAPACIDADE, S.MT_CUBICOS_CARREGADO, S.MT_CUBICOS_MARGEM_QUEBRA,"
@@ -69,7 +76,7 @@ std::string colunasLinhaRelatorio(bool comOrdem)
 {
     return std::string(" D.ORDCOLETA_DET_ID,") + (comOrdem ? " D.ORDCOLETA_ID," : "") +
            " D.DATA, D.NUMERO_NF, D.CHAVE_ACESSO, D.VALOR_NF, D.DESTINATARIO_ID,"
-           " DE.ID_INTERNO || ' - ' || DE.NOME AS DESTINATARIO_TXT, ED.CEP AS CEP_DESTINO, " +
+           " " + frete::CodigoNome("DE") + " AS DESTINATARIO_TXT, ED.CEP AS CEP_DESTINO, " +
            frete::EnderecoParte("ED", "MD", "UD", "PD") +
            " AS ENDERECO_DESTINO, D.PESO, D.VOLUMES, D.COMPRIMENTO, D.LARGURA, D.ALTURA, D.PESO_CUBADO, D.MT_CUBICOS";
 }
@@ -131,7 +138,7 @@ const DeclaracaoRomaneio& TfSMOrdColeta_Saida::DeclaracaoOrdColeta_Saida()
         d.sqlRelatorio =
             frete::ColunasRelatorioRomaneio("ORDCOLETA_SAIDA_ID", "DATA_RETORNO", "HORA_RETORNO") +
             ", OC.ORDCOLETA_ID, OC.NUMERO AS NUMERO_ORDEM, OC.DATA_EMISSAO, OC.HORA_EMISSAO, OC.DATA_PREVISAO,"
-            " OC.DATA_COLETA, OC.REMETENTE_ID, RE.ID_INTERNO || ' - ' || RE.NOME AS REMETENTE_TXT,"
+            " OC.DATA_COLETA, OC.REMETENTE_ID, " + frete::CodigoNome("RE") + " AS REMETENTE_TXT,"
             " ER.CEP AS CEP_ORIGEM, " +
             frete::EnderecoParte("ER", "MR", "UR", "PR") + " AS ENDERECO_ORIGEM," + frete::ColunasLinhaRelatorio(false) +
             frete::JuncoesRelatorioRomaneio("ORDCOLETA_SAIDA") +

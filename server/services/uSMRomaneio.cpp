@@ -25,8 +25,10 @@ std::string enderecoDestino(const std::string& d, const std::string& m, const st
            u + ".UF) || ' - ' || TRIM(" + p + ".NOME_PAIS)";
 }
 
-// Seconds from the departure to the arrival of a leg.
-const std::string kSegundos =
+// Seconds from the departure to the arrival of a leg. A constant array, not a
+// std::string: the manifest declarations read the leg query while the
+// program's static objects are still being built.
+constexpr char kSegundos[] =
     "DATEDIFF(SECOND FROM CAST(VIA.DATA_PARTIDA + VIA.HORA_PARTIDA AS TIMESTAMP)"
     " TO CAST(VIA.DATA_CHEGADA + VIA.HORA_CHEGADA AS TIMESTAMP))";
 
