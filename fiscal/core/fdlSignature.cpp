@@ -35,6 +35,12 @@ bool TSignature::GerarXML() {
     return Gerador.ListaDeAlertas.empty();
 }
 
+void TSignature::GerarXMLEm(TGerador& destino) {
+    Gerador.Opcoes.IdentarXML = destino.Opcoes.IdentarXML;
+    GerarXML();
+    destino.wTexto(Gerador.ArquivoFormatoXML);
+}
+
 void TSignature::Clear() {
     URI.clear();
     DigestValue.clear();

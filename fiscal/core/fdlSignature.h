@@ -18,6 +18,10 @@ public:
 
     // True when the generator recorded no alert.
     bool GerarXML();
+    // Writes the element into the text of the document being written by
+    // destino, indented as that document is; the element's own alerts stay
+    // with this generator.
+    void GerarXMLEm(TGerador& destino);
     void Clear();
     void Assign(const TSignature& de);
 };

@@ -203,9 +203,7 @@ bool TCTeW::GerarXml()
     }
     if (gerarAssinatura) {
         cte.signature.URI = "#CTe" + OnlyNumber(cte.infCTe.Id);
-        cte.signature.Gerador.Opcoes.IdentarXML = Gerador.Opcoes.IdentarXML;
-        cte.signature.GerarXML();
-        Gerador.wTexto(cte.signature.Gerador.ArquivoFormatoXML);
+        cte.signature.GerarXMLEm(Gerador);
     }
 
     Gerador.wGrupo("/" + raiz);

@@ -10,7 +10,7 @@ bool TConsSitCTe::GerarXML()
 {
     using T = TdfeTipoCampo;
     Gerador.ArquivoFormatoXML.clear();
-    Gerador.wGrupo(std::string("consSitCTe xmlns=\"") + kNameSpaceCTe + "\" versao=\"" + Versao + "\"");
+    Gerador.wGrupo(RaizPedidoCTe("consSitCTe", Versao));
     Gerador.wCampo(T::tcStr, "EP03", "tpAmb", 1, 1, 1, TpAmbToStr(tpAmb), "Identificação do Ambiente");
     Gerador.wCampo(T::tcStr, "EP04", "xServ", 9, 9, 1, "CONSULTAR");
     const std::string chave = OnlyNumber(chCTe);

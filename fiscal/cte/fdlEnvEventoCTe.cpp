@@ -61,7 +61,7 @@ bool TEventoCTe::GerarXML()
     const bool v400 = VersaoDF == TVersaoCTe::ve400;
     ev.Id = "ID" + ev.TipoEvento() + OnlyNumber(ev.chCTe) + Sequencia(ev.nSeqEvento, v400 ? 3 : 2);
 
-    Gerador.wGrupo(std::string("eventoCTe xmlns=\"") + kNameSpaceCTe + "\" versao=\"" + Versao + "\"");
+    Gerador.wGrupo(RaizPedidoCTe("eventoCTe", Versao));
     Gerador.wGrupo("infEvento Id=\"" + ev.Id + "\"");
     if (ev.Id.size() < 54) Gerador.wAlerta("EP04", "ID", "", "ID de Evento inválido");
 
@@ -86,11 +86,7 @@ bool TEventoCTe::GerarXML()
     GerarDetEvento(ev);
     Gerador.wGrupo("/detEvento");
     Gerador.wGrupo("/infEvento");
-    if (!Trim(item.signature.URI).empty()) {
-        item.signature.Gerador.Opcoes.IdentarXML = Gerador.Opcoes.IdentarXML;
-        item.signature.GerarXML();
-        Gerador.wTexto(item.signature.Gerador.ArquivoFormatoXML);
-    }
+    if (!Trim(item.signature.URI).empty()) item.signature.GerarXMLEm(Gerador);
     Gerador.wGrupo("/eventoCTe");
     return Gerador.ListaDeAlertas.empty();
 }

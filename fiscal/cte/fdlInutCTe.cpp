@@ -41,7 +41,7 @@ bool TinutCTe::GerarXML()
     ID = "ID" + PoemZeros(cUF, 2) + OnlyNumber(CNPJ) + PoemZeros(modelo, 2) + PoemZeros(serie, 3) +
          PoemZeros(nCTIni, 9) + PoemZeros(nCTFin, 9);
 
-    Gerador.wGrupo(std::string("inutCTe xmlns=\"") + kNameSpaceCTe + "\" versao=\"" + Versao + "\"");
+    Gerador.wGrupo(RaizPedidoCTe("inutCTe", Versao));
     Gerador.wGrupo("infInut Id=\"" + ID + "\"");
     if (ID.size() < 39) Gerador.wAlerta("DP04", "ID", "", "ID de inutilização inválido");
     Gerador.wCampo(T::tcStr, "DP05", "tpAmb", 1, 1, 1, TpAmbToStr(tpAmb), "Identificação do Ambiente");
@@ -60,11 +60,7 @@ bool TinutCTe::GerarXML()
         Gerador.wAlerta("DP13", "nCTFin", "Numero final", "O numero final não pode ser menor que o inicial");
     Gerador.wCampo(T::tcStr, "CP14", "xJust", 15, 255, 1, SemQuebras(xJust), "Justificativa");
     Gerador.wGrupo("/infInut");
-    if (!Trim(signature.URI).empty()) {
-        signature.Gerador.Opcoes.IdentarXML = Gerador.Opcoes.IdentarXML;
-        signature.GerarXML();
-        Gerador.wTexto(signature.Gerador.ArquivoFormatoXML);
-    }
+    if (!Trim(signature.URI).empty()) signature.GerarXMLEm(Gerador);
     Gerador.wGrupo("/inutCTe");
     return Gerador.ListaDeAlertas.empty();
 }

@@ -16,6 +16,13 @@ namespace fisc::cte {
 
 inline constexpr const char* kNameSpaceCTe = "http://www.portalfiscal.inf.br/cte";
 
+// The opening of a request's root group: its tag in the CT-e namespace, with
+// the layout version.
+inline std::string RaizPedidoCTe(std::string_view tag, const std::string& versao)
+{
+    return std::string(tag) + " xmlns=\"" + kNameSpaceCTe + "\" versao=\"" + versao + "\"";
+}
+
 // A text of the authority's protocol (xMotivo, xMsg, verAplic, …) as element
 // or attribute text: the five XML special characters escaped, nothing else
 // changed (accents stay as the authority sent them).
