@@ -278,9 +278,6 @@ TfForRelPadrao::TfForRelPadrao(QWidget* parent) : TfForPnOpcoes(parent)
         };
     };
     connect(ZoomCB, &QComboBox::activated, this, protegido([this] { ZoomCBClick(); }));
-    connect(PageE, &QLineEdit::editingFinished, this, protegido([this] {
-                if (PageE->hasFocus()) PageEClick();
-            }));
     connect(frxPreview, &pr::ReportPreview::pageChanged, this, [this](int p, int n) { frxPreviewPageChanged(p, n); });
     connect(frxPreview, &pr::ReportPreview::zoomChanged, this, [this](double) { AtualizaTextoZoom(); });
     connect(CbExibeMiniaturas, &QCheckBox::toggled, this, protegido([this] { CbExibeMiniaturasClick(); }));

@@ -93,6 +93,26 @@ std::vector<std::string> paginasPdf(const fs::path& pdf)
     return paginas;
 }
 
+// An 8 x 8 red PNG, the company's logo.
+constexpr const char* kLogoPng =
+    "89504E470D0A1A0A0000000D49484452000000080000000808020000004B6D29DC0000001149444154789C6338A0A08015310C2D09002A"
+    "3F400178E6D5630000000049454E44AE426082";
+
+// The number of pictures on each page of a PDF.
+std::vector<int> figurasPorPagina(const fs::path& pdf, int paginas)
+{
+    QProcess p;
+    p.start("pdfimages", {"-list", QString::fromStdString(pdf.string())});
+    EXPECT_TRUE(p.waitForFinished(-1));
+    std::vector<int> n(paginas, 0);
+    const QStringList linhas = QString::fromUtf8(p.readAllStandardOutput()).split('\n');
+    for (int i = 2; i < linhas.size(); ++i) {   // after the two heading lines
+        const int pagina = linhas[i].simplified().section(' ', 0, 0).toInt();
+        if (pagina >= 1 && pagina <= paginas) ++n[pagina - 1];
+    }
+    return n;
+}
+
 size_t ocorrencias(const std::string& texto, const std::string& busca)
 {
     size_t n = 0;
@@ -329,8 +349,9 @@ TEST_F(RelPadraoTeste, EmailGravaOPdfDaEmpresaEAvisaQueNaoEnvia)
     {
         auto banco = srv.banco();
         platform::firebird::Transaction tx(*banco);
-        platform::firebird::Query(tx, "INSERT INTO EMPRESAS (EMPRESAS_ID, ID_INTERNO, NOME, CNPJ, INSCESTADUAL) "
-                                      "VALUES (1, 1, 'Transportes Rodovia Sul Ltda', '12345678000195', '123456789')")
+        platform::firebird::Query(tx, "INSERT INTO EMPRESAS (EMPRESAS_ID, ID_INTERNO, NOME, CNPJ, INSCESTADUAL, LOGOTIPO) "
+                                      "VALUES (1, 1, 'Transportes Rodovia Sul Ltda', '12345678000195', '123456789', "
+                                      "x'" + std::string(kLogoPng) + "')")
             .execute();
         platform::firebird::Query(tx, "INSERT INTO ENDERECO (ENDERECO_ID, EMPRESAS_ID, CEP, LOGRADOURO, NUMERO, "
                                       "COMPLEMENTO, BAIRRO) VALUES (1, 1, '90010000', 'Rua dos Andradas', '1234', "
@@ -360,9 +381,13 @@ TEST_F(RelPadraoTeste, EmailGravaOPdfDaEmpresaEAvisaQueNaoEnvia)
     public:
         fs::path pdf;
         std::vector<std::string> texto;
+        std::vector<int> figuras;
         int Mensagem(const std::string& t, TTipoMensagem tipo, unsigned b, int a, int p) override
         {
-            if (fs::exists(pdf)) texto = paginasPdf(pdf);
+            if (fs::exists(pdf)) {
+                texto = paginasPdf(pdf);
+                figuras = figurasPorPagina(pdf, static_cast<int>(texto.size()));
+            }
             return DialogosTeste::Mensagem(t, tipo, b, a, p);
         }
     } dlg;
@@ -386,6 +411,8 @@ TEST_F(RelPadraoTeste, EmailGravaOPdfDaEmpresaEAvisaQueNaoEnvia)
                           "Endereço : Rua dos Andradas, 1234 - Sala 5 Centro", "CNPJ : 12345678000195",
                           "Inscrição Estadual : 123456789", "Relatório de Testes", "Item 001"})
         EXPECT_NE(p1.find(s), std::string::npos) << s;
+    // The logo on every page (the page frame and fills are no pictures).
+    EXPECT_EQ(dlg.figuras, std::vector<int>(dlg.texto.size(), 1));
     EXPECT_FALSE(fs::exists(pdf));              // gone when the message is closed
     EXPECT_FALSE(f.MostraDialogoImpressao);     // printing goes on without the dialog
 }
