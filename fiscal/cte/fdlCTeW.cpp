@@ -135,6 +135,25 @@ void TCTeW::GrupoEndereco(const char* tagGrupo, int idBase, TEndereco& e)
     Gerador.wGrupo(std::string("/") + tagGrupo);
 }
 
+void TCTeW::GrupoEnderEmit(const char* tag, int idBase, const TEnderEmit& e)
+{
+    const auto a = AjustarEnderecoMunicipio(e.cMun, e.xMun, e.UF, 1058);
+    Gerador.wGrupo(tag, Id(idBase));
+    Gerador.wCampo(T::tcStr, Id(idBase + 1), "xLgr", 2, 60, 1, e.xLgr, "Logradouro");
+    Gerador.wCampo(T::tcStr, Id(idBase + 2), "nro", 1, 60, 1, e.nro, "Número do Logradouro");
+    Gerador.wCampo(T::tcStr, Id(idBase + 3), "xCpl", 1, 60, 0, e.xCpl, "Complemento");
+    Gerador.wCampo(T::tcStr, Id(idBase + 4), "xBairro", 2, 60, 1, e.xBairro, "Bairro");
+    Gerador.wCampo(T::tcInt, Id(idBase + 5), "cMun", 7, 7, 1, a.cMun, "Código IBGE do município");
+    if (!ValidarCodigoMunicipio(e.cMun))
+        Gerador.wAlerta(Id(idBase + 5), "cMun", "Código IBGE do município", kConteudoInvalido);
+    Gerador.wCampo(T::tcStr, Id(idBase + 6), "xMun", 2, 60, 1, a.xMun, "Nome do município");
+    Gerador.wCampo(T::tcInt, Id(idBase + 7), "CEP", 8, 8, 0, e.CEP, "CEP");
+    Gerador.wCampo(T::tcStr, Id(idBase + 8), "UF", 2, 2, 1, a.UF, "Sigla da UF");
+    if (!ValidarUF(a.UF)) Gerador.wAlerta(Id(idBase + 8), "UF", "Sigla da UF", kConteudoInvalido);
+    Gerador.wCampo(T::tcStr, Id(idBase + 9), "fone", 7, 12, 0, OnlyNumber(e.fone), "Telefone");
+    Gerador.wGrupo(std::string("/") + tag);
+}
+
 // --- document frame ---------------------------------------------------------------
 
 bool TCTeW::GerarXml()
@@ -421,8 +440,8 @@ void TCTeW::GerarCompl()
                        "Município destino para efeito de cálculo do frete");
     }
     Gerador.wCampo(T::tcStr, "#090", "xObs", 1, 2000, 0, c.xObs, "Observação");
-    GerarObsCont();
-    GerarObsFisco();
+    GerarObs("ObsCont", 91, c.ObsCont, 160, "Observações de interesse do Contribuite");
+    GerarObs("ObsFisco", 94, c.ObsFisco, 60, "Observações de interesse do Fisco");
     Gerador.wGrupo("/compl");
 }
 
@@ -497,32 +516,19 @@ void TCTeW::GerarEntrega()
     Gerador.wGrupo("/Entrega");
 }
 
-// The field name travels in an attribute: it is escaped like any text of the
-// document, so a quote or a bracket typed by the user cannot break the XML.
-void TCTeW::GerarObsCont()
+// The observation groups (ObsCont, ObsFisco), each at idLista + 1. The field
+// name travels in an attribute: it is escaped like any text of the document,
+// so a quote or a bracket typed by the user cannot break the XML.
+void TCTeW::GerarObs(const char* tag, int idLista, TObsContCollection& lista, int maxTexto, const char* desc)
 {
-    auto& lista = FCTe->compl_.ObsCont;
     for (auto& o : lista) {
         const std::string campo = LimparTextoXml(Gerador.Opcoes.RetirarEspacos, o.xCampo,
                                                  Gerador.Opcoes.RetirarAcentos, Gerador.Opcoes.QuebraLinha, true);
-        Gerador.wGrupo("ObsCont xCampo=\"" + campo + "\"", "#092");
-        Gerador.wCampo(T::tcStr, "#093", "xTexto", 1, 160, 1, o.xTexto, "Observações de interesse do Contribuite");
-        Gerador.wGrupo("/ObsCont");
+        Gerador.wGrupo(std::string(tag) + " xCampo=\"" + campo + "\"", Id(idLista + 1));
+        Gerador.wCampo(T::tcStr, Id(idLista + 2), "xTexto", 1, maxTexto, 1, o.xTexto, desc);
+        Gerador.wGrupo(std::string("/") + tag);
     }
-    AlertaOcorrencias(lista.Count(), 10, "10", "#091", "ObsCont", "Observações de interesse do Contribuite");
-}
-
-void TCTeW::GerarObsFisco()
-{
-    auto& lista = FCTe->compl_.ObsFisco;
-    for (auto& o : lista) {
-        const std::string campo = LimparTextoXml(Gerador.Opcoes.RetirarEspacos, o.xCampo,
-                                                 Gerador.Opcoes.RetirarAcentos, Gerador.Opcoes.QuebraLinha, true);
-        Gerador.wGrupo("ObsFisco xCampo=\"" + campo + "\"", "#095");
-        Gerador.wCampo(T::tcStr, "#096", "xTexto", 1, 60, 1, o.xTexto, "Observações de interesse do Fisco");
-        Gerador.wGrupo("/ObsFisco");
-    }
-    AlertaOcorrencias(lista.Count(), 10, "10", "#094", "ObsFisco", "Observações de interesse do Fisco");
+    AlertaOcorrencias(lista.Count(), 10, "10", Id(idLista).c_str(), tag, desc);
 }
 
 // --- issuer and parties ------------------------------------------------------------
@@ -540,33 +546,13 @@ void TCTeW::GerarEmit()
                        "Inscrição Estadual do Substituto tributário");
     Gerador.wCampo(T::tcStr, "#101", "xNome", 2, 60, 1, e.xNome, "Razão social ou Nome");
     Gerador.wCampo(T::tcStr, "#102", "xFant", 2, 60, 0, e.xFant, "Nome fantasia");
-    GerarEnderEmit();
+    GrupoEnderEmit("enderEmit", 102, e.enderEmit);
     // Layout 3.00 has no CRT: the published 3.00 schema refuses the element,
     // so it is left out there even when the company's regime is known.
     if (modelo() != 64 && FVersaoDF != TVersaoCTe::ve300)
         Gerador.wCampo(T::tcStr, "#", "CRT", 1, 1, antesDe400() ? 0 : 1, CRTToStr(e.CRT),
                        "Código do Regime Tributário");
     Gerador.wGrupo("/emit");
-}
-
-void TCTeW::GerarEnderEmit()
-{
-    TEnderEmit& e = FCTe->emit.enderEmit;
-    const auto a = AjustarEnderecoMunicipio(e.cMun, e.xMun, e.UF, 1058);
-    Gerador.wGrupo("enderEmit", "#102");
-    Gerador.wCampo(T::tcStr, "#103", "xLgr", 2, 60, 1, e.xLgr, "Logradouro");
-    Gerador.wCampo(T::tcStr, "#104", "nro", 1, 60, 1, e.nro, "Número do Logradouro");
-    Gerador.wCampo(T::tcStr, "#105", "xCpl", 1, 60, 0, e.xCpl, "Complemento");
-    Gerador.wCampo(T::tcStr, "#106", "xBairro", 2, 60, 1, e.xBairro, "Bairro");
-    Gerador.wCampo(T::tcInt, "#107", "cMun", 7, 7, 1, a.cMun, "Código IBGE do município");
-    if (!ValidarCodigoMunicipio(e.cMun))
-        Gerador.wAlerta("#107", "cMun", "Código IBGE do município", kConteudoInvalido);
-    Gerador.wCampo(T::tcStr, "#108", "xMun", 2, 60, 1, a.xMun, "Nome do município");
-    Gerador.wCampo(T::tcInt, "#109", "CEP", 8, 8, 0, e.CEP, "CEP");
-    Gerador.wCampo(T::tcStr, "#110", "UF", 2, 2, 1, a.UF, "Sigla da UF");
-    if (!ValidarUF(a.UF)) Gerador.wAlerta("#110", "UF", "Sigla da UF", kConteudoInvalido);
-    Gerador.wCampo(T::tcStr, "#111", "fone", 7, 12, 0, OnlyNumber(e.fone), "Telefone");
-    Gerador.wGrupo("/enderEmit");
 }
 
 namespace {
@@ -1743,29 +1729,15 @@ void TCTeW::GerarInfRespTec()
     Gerador.wGrupo("/infRespTec");
 }
 
-void TCTeW::GerarEnderecoGTVe(const char* tag, int idBase, const TEnderEmit& e)
+void TCTeW::GerarOrigem()
 {
-    if (e.xLgr.empty()) return;
-    const auto a = AjustarEnderecoMunicipio(e.cMun, e.xMun, e.UF, 1058);
-    Gerador.wGrupo(tag, Id(idBase));
-    Gerador.wCampo(T::tcStr, Id(idBase + 1), "xLgr", 2, 60, 1, e.xLgr, "Logradouro");
-    Gerador.wCampo(T::tcStr, Id(idBase + 2), "nro", 1, 60, 1, e.nro, "Número do Logradouro");
-    Gerador.wCampo(T::tcStr, Id(idBase + 3), "xCpl", 1, 60, 0, e.xCpl, "Complemento");
-    Gerador.wCampo(T::tcStr, Id(idBase + 4), "xBairro", 2, 60, 1, e.xBairro, "Bairro");
-    Gerador.wCampo(T::tcInt, Id(idBase + 5), "cMun", 7, 7, 1, a.cMun, "Código IBGE do município");
-    if (!ValidarCodigoMunicipio(e.cMun))
-        Gerador.wAlerta(Id(idBase + 5), "cMun", "Código IBGE do município", kConteudoInvalido);
-    Gerador.wCampo(T::tcStr, Id(idBase + 6), "xMun", 2, 60, 1, a.xMun, "Nome do município");
-    Gerador.wCampo(T::tcInt, Id(idBase + 7), "CEP", 8, 8, 0, e.CEP, "CEP");
-    Gerador.wCampo(T::tcStr, Id(idBase + 8), "UF", 2, 2, 1, a.UF, "Sigla da UF");
-    if (!ValidarUF(a.UF)) Gerador.wAlerta(Id(idBase + 8), "UF", "Sigla da UF", kConteudoInvalido);
-    Gerador.wCampo(T::tcStr, Id(idBase + 9), "fone", 7, 12, 0, OnlyNumber(e.fone), "Telefone");
-    Gerador.wGrupo(std::string("/") + tag);
+    if (!FCTe->origem.xLgr.empty()) GrupoEnderEmit("origem", 117, FCTe->origem);
 }
 
-void TCTeW::GerarOrigem() { GerarEnderecoGTVe("origem", 117, FCTe->origem); }
-
-void TCTeW::GerarDestino() { GerarEnderecoGTVe("destino", 127, FCTe->destino); }
+void TCTeW::GerarDestino()
+{
+    if (!FCTe->destino.xLgr.empty()) GrupoEnderEmit("destino", 127, FCTe->destino);
+}
 
 void TCTeW::GerarDetGTV()
 {

@@ -69,6 +69,9 @@ private:
     void CampoCNPJCPFParte(const char* id1, const char* id2, const std::string& cnpjcpf, int& cPais);
     void CampoRNTRC(const char* id, const std::string& rntrc);
     void GrupoEndereco(const char* tagGrupo, int idBase, TEndereco& ender);
+    // An address without country (the issuer's, the GTV-e origin and
+    // destination): the group at idBase, its fields at the ids that follow.
+    void GrupoEnderEmit(const char* tag, int idBase, const TEnderEmit& e);
     bool AbrirParte(const char* tag, int idGrupo, const std::string& CNPJCPF, const std::string& IE,
                     const std::string& xNome, TEndereco& ender);
 
@@ -80,11 +83,9 @@ private:
     void GerarCompl();
     void GerarFluxo();
     void GerarEntrega();
-    void GerarObsCont();
-    void GerarObsFisco();
+    void GerarObs(const char* tag, int idLista, TObsContCollection& lista, int maxTexto, const char* desc);
 
     void GerarEmit();
-    void GerarEnderEmit();
     void GerarTomaOS();
     void GerarRem();
     void GerarExped();
@@ -142,7 +143,6 @@ private:
     void GerarInfRespTec();
     void GerarOrigem();
     void GerarDestino();
-    void GerarEnderecoGTVe(const char* tag, int idBase, const TEnderEmit& e);
     void GerarDetGTV();
 };
 
