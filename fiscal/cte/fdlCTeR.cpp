@@ -13,7 +13,9 @@ using namespace leitura;
 
 namespace {
 
-void LerEndereco(TCampos& c, const std::string& g, TEndereco& e)
+// The fields every address has, from street to state, in the group g.
+template <class E>
+void LerLogradouro(TCampos& c, const std::string& g, E& e)
 {
     c.Em(g);
     e.xLgr = c.Str("xLgr");
@@ -24,6 +26,11 @@ void LerEndereco(TCampos& c, const std::string& g, TEndereco& e)
     e.xMun = c.Str("xMun");
     e.CEP = c.Int("CEP");
     e.UF = c.Str("UF");
+}
+
+void LerEndereco(TCampos& c, const std::string& g, TEndereco& e)
+{
+    LerLogradouro(c, g, e);
     e.cPais = c.Int("cPais");
     e.xPais = c.Str("xPais");
 }
@@ -31,15 +38,7 @@ void LerEndereco(TCampos& c, const std::string& g, TEndereco& e)
 // Addresses without country (issuer, GTV-e origin and destination).
 void LerEnderEmit(TCampos& c, const std::string& g, TEnderEmit& e, bool comFone)
 {
-    c.Em(g);
-    e.xLgr = c.Str("xLgr");
-    e.nro = c.Str("nro");
-    e.xCpl = c.Str("xCpl");
-    e.xBairro = c.Str("xBairro");
-    e.cMun = c.Int("cMun");
-    e.xMun = c.Str("xMun");
-    e.CEP = c.Int("CEP");
-    e.UF = c.Str("UF");
+    LerLogradouro(c, g, e);
     if (comFone) e.fone = c.Str("fone");
 }
 
