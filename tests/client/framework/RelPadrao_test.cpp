@@ -19,6 +19,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProcess>
 #include <QToolBar>
 #include <QToolButton>
@@ -322,6 +323,20 @@ TEST_F(RelPadraoTeste, NavegacaoEPassosDeZoom)
     EXPECT_EQ(f.frxPreview->zoomMode(), pr::ReportPreview::ZoomMode::WholePage);
     EXPECT_EQ(f.frxPreview->currentPage(), 2);
     EXPECT_EQ(f.ZoomCB->currentText(), QString("%1%").arg(std::lround(f.frxPreview->zoom() * 100)));
+
+    // Outline and thumbnails exactly while their buttons are down, one entry per page.
+    EXPECT_FALSE(f.Thumbnails->isVisible());
+    EXPECT_FALSE(f.Outline->isVisible());
+    f.ThumbB->click();
+    f.OutlineB->click();
+    EXPECT_TRUE(f.Thumbnails->isVisible());
+    EXPECT_TRUE(f.Outline->isVisible());
+    EXPECT_EQ(f.Thumbnails->count(), n);
+    EXPECT_EQ(f.Outline->count(), n);
+    f.ThumbB->click();
+    f.OutlineB->click();
+    EXPECT_FALSE(f.Thumbnails->isVisible());
+    EXPECT_FALSE(f.Outline->isVisible());
 
     // Find: the row's page is shown.
     dialogos.aoExibir = [](QDialog& d) {
