@@ -65,27 +65,34 @@ void DefinirPastaPrograma(const std::filesystem::path& pasta) {
 
 // ---------------------------------------------------------------- Geral
 
+namespace {
+
+// The libraries each preset stands for; any other combination is libCustom.
+struct TPresetSSL {
+    TSSLLib lib;
+    TSSLCryptLib cripto;
+    TSSLHttpLib http;
+    TSSLXmlSignLib assinatura;
+};
+constexpr TPresetSSL kPresetsSSL[] = {
+    {TSSLLib::libNone, TSSLCryptLib::cryNone, TSSLHttpLib::httpNone, TSSLXmlSignLib::xsNone},
+    {TSSLLib::libOpenSSL, TSSLCryptLib::cryOpenSSL, TSSLHttpLib::httpOpenSSL, TSSLXmlSignLib::xsLibXml2},
+    {TSSLLib::libCapicom, TSSLCryptLib::cryCapicom, TSSLHttpLib::httpWinINet, TSSLXmlSignLib::xsMsXmlCapicom},
+    {TSSLLib::libCapicomDelphiSoap, TSSLCryptLib::cryCapicom, TSSLHttpLib::httpIndy, TSSLXmlSignLib::xsMsXmlCapicom},
+    {TSSLLib::libWinCrypt, TSSLCryptLib::cryWinCrypt, TSSLHttpLib::httpWinHttp, TSSLXmlSignLib::xsLibXml2},
+};
+
+} // namespace
+
 void TGeralConf::SetSSLLib(TSSLLib v) {
     sslLib_ = v;
     aplicandoPreset_ = true;
-    switch (v) {
-    case TSSLLib::libNone:
-        SetSSLCryptLib(TSSLCryptLib::cryNone); SetSSLHttpLib(TSSLHttpLib::httpNone); SetSSLXmlSignLib(TSSLXmlSignLib::xsNone);
-        break;
-    case TSSLLib::libOpenSSL:
-        SetSSLCryptLib(TSSLCryptLib::cryOpenSSL); SetSSLHttpLib(TSSLHttpLib::httpOpenSSL); SetSSLXmlSignLib(TSSLXmlSignLib::xsLibXml2);
-        break;
-    case TSSLLib::libCapicom:
-        SetSSLCryptLib(TSSLCryptLib::cryCapicom); SetSSLHttpLib(TSSLHttpLib::httpWinINet); SetSSLXmlSignLib(TSSLXmlSignLib::xsMsXmlCapicom);
-        break;
-    case TSSLLib::libCapicomDelphiSoap:
-        SetSSLCryptLib(TSSLCryptLib::cryCapicom); SetSSLHttpLib(TSSLHttpLib::httpIndy); SetSSLXmlSignLib(TSSLXmlSignLib::xsMsXmlCapicom);
-        break;
-    case TSSLLib::libWinCrypt:
-        SetSSLCryptLib(TSSLCryptLib::cryWinCrypt); SetSSLHttpLib(TSSLHttpLib::httpWinHttp); SetSSLXmlSignLib(TSSLXmlSignLib::xsLibXml2);
-        break;
-    case TSSLLib::libCustom:
-        break;
+    for (const auto& p : kPresetsSSL) {
+        if (p.lib != v)
+            continue;
+        SetSSLCryptLib(p.cripto);
+        SetSSLHttpLib(p.http);
+        SetSSLXmlSignLib(p.assinatura);
     }
     aplicandoPreset_ = false;
 }
@@ -93,21 +100,10 @@ void TGeralConf::SetSSLLib(TSSLLib v) {
 void TGeralConf::RecalcularSSLLib() {
     if (aplicandoPreset_)
         return;
-    using C = TSSLCryptLib;
-    using H = TSSLHttpLib;
-    using X = TSSLXmlSignLib;
-    struct Linha { TSSLLib lib; C c; H h; X x; };
-    static const Linha tabela[] = {
-        {TSSLLib::libNone, C::cryNone, H::httpNone, X::xsNone},
-        {TSSLLib::libOpenSSL, C::cryOpenSSL, H::httpOpenSSL, X::xsLibXml2},
-        {TSSLLib::libCapicom, C::cryCapicom, H::httpWinINet, X::xsMsXmlCapicom},
-        {TSSLLib::libCapicomDelphiSoap, C::cryCapicom, H::httpIndy, X::xsMsXmlCapicom},
-        {TSSLLib::libWinCrypt, C::cryWinCrypt, H::httpWinHttp, X::xsLibXml2},
-    };
     sslLib_ = TSSLLib::libCustom;
-    for (const auto& l : tabela)
-        if (l.c == sslCryptLib_ && l.h == sslHttpLib_ && l.x == sslXmlSignLib_)
-            sslLib_ = l.lib;
+    for (const auto& p : kPresetsSSL)
+        if (p.cripto == sslCryptLib_ && p.http == sslHttpLib_ && p.assinatura == sslXmlSignLib_)
+            sslLib_ = p.lib;
 }
 
 void TGeralConf::SetSSLCryptLib(TSSLCryptLib v) {
