@@ -115,21 +115,27 @@ void TCTeW::CampoRNTRC(const char* id, const std::string& rntrc)
         Gerador.wCampo(T::tcStr, id, "RNTRC", 6, 6, 1, "ISENTO", desc);
 }
 
+template <class E>
+void TCTeW::CamposLogradouro(int id, int maxLogradouro, const E& e, const TEnderecoAjustado& a)
+{
+    Gerador.wCampo(T::tcStr, Id(id), "xLgr", 2, maxLogradouro, 1, e.xLgr, "Logradouro");
+    Gerador.wCampo(T::tcStr, Id(id + 1), "nro", 1, 60, 1, e.nro, "Número do Logradouro");
+    Gerador.wCampo(T::tcStr, Id(id + 2), "xCpl", 1, 60, 0, e.xCpl, "Complemento");
+    Gerador.wCampo(T::tcStr, Id(id + 3), "xBairro", 2, 60, 1, e.xBairro, "Bairro");
+    Gerador.wCampo(T::tcInt, Id(id + 4), "cMun", 7, 7, 1, a.cMun, "Código IBGE do município");
+    if (!ValidarCodigoMunicipio(e.cMun))
+        Gerador.wAlerta(Id(id + 4), "cMun", "Código IBGE do município", kConteudoInvalido);
+    Gerador.wCampo(T::tcStr, Id(id + 5), "xMun", 2, 60, 1, a.xMun, "Nome do município");
+    Gerador.wCampo(T::tcInt, Id(id + 6), "CEP", 8, 8, 0, e.CEP, "CEP");
+    Gerador.wCampo(T::tcStr, Id(id + 7), "UF", 2, 2, 1, a.UF, "Sigla da UF");
+    if (!ValidarUF(a.UF)) Gerador.wAlerta(Id(id + 7), "UF", "Sigla da UF", kConteudoInvalido);
+}
+
 void TCTeW::GrupoEndereco(const char* tagGrupo, int idBase, TEndereco& e)
 {
     const auto a = AjustarEnderecoMunicipio(e.cMun, e.xMun, e.UF, e.cPais);
     Gerador.wGrupo(tagGrupo, Id(idBase - 1));
-    Gerador.wCampo(T::tcStr, Id(idBase), "xLgr", 2, 255, 1, e.xLgr, "Logradouro");
-    Gerador.wCampo(T::tcStr, Id(idBase + 1), "nro", 1, 60, 1, e.nro, "Número do Logradouro");
-    Gerador.wCampo(T::tcStr, Id(idBase + 2), "xCpl", 1, 60, 0, e.xCpl, "Complemento");
-    Gerador.wCampo(T::tcStr, Id(idBase + 3), "xBairro", 2, 60, 1, e.xBairro, "Bairro");
-    Gerador.wCampo(T::tcInt, Id(idBase + 4), "cMun", 7, 7, 1, a.cMun, "Código IBGE do município");
-    if (!ValidarCodigoMunicipio(e.cMun))
-        Gerador.wAlerta(Id(idBase + 4), "cMun", "Código IBGE do município", kConteudoInvalido);
-    Gerador.wCampo(T::tcStr, Id(idBase + 5), "xMun", 2, 60, 1, a.xMun, "Nome do município");
-    Gerador.wCampo(T::tcInt, Id(idBase + 6), "CEP", 8, 8, 0, e.CEP, "CEP");
-    Gerador.wCampo(T::tcStr, Id(idBase + 7), "UF", 2, 2, 1, a.UF, "Sigla da UF");
-    if (!ValidarUF(a.UF)) Gerador.wAlerta(Id(idBase + 7), "UF", "Sigla da UF", kConteudoInvalido);
+    CamposLogradouro(idBase, 255, e, a);
     Gerador.wCampo(T::tcInt, Id(idBase + 8), "cPais", 4, 4, 0, e.cPais, "Código do País");
     Gerador.wCampo(T::tcStr, Id(idBase + 9), "xPais", 2, 60, 0, e.xPais, "Nome do País");
     Gerador.wGrupo(std::string("/") + tagGrupo);
@@ -139,17 +145,7 @@ void TCTeW::GrupoEnderEmit(const char* tag, int idBase, const TEnderEmit& e)
 {
     const auto a = AjustarEnderecoMunicipio(e.cMun, e.xMun, e.UF, 1058);
     Gerador.wGrupo(tag, Id(idBase));
-    Gerador.wCampo(T::tcStr, Id(idBase + 1), "xLgr", 2, 60, 1, e.xLgr, "Logradouro");
-    Gerador.wCampo(T::tcStr, Id(idBase + 2), "nro", 1, 60, 1, e.nro, "Número do Logradouro");
-    Gerador.wCampo(T::tcStr, Id(idBase + 3), "xCpl", 1, 60, 0, e.xCpl, "Complemento");
-    Gerador.wCampo(T::tcStr, Id(idBase + 4), "xBairro", 2, 60, 1, e.xBairro, "Bairro");
-    Gerador.wCampo(T::tcInt, Id(idBase + 5), "cMun", 7, 7, 1, a.cMun, "Código IBGE do município");
-    if (!ValidarCodigoMunicipio(e.cMun))
-        Gerador.wAlerta(Id(idBase + 5), "cMun", "Código IBGE do município", kConteudoInvalido);
-    Gerador.wCampo(T::tcStr, Id(idBase + 6), "xMun", 2, 60, 1, a.xMun, "Nome do município");
-    Gerador.wCampo(T::tcInt, Id(idBase + 7), "CEP", 8, 8, 0, e.CEP, "CEP");
-    Gerador.wCampo(T::tcStr, Id(idBase + 8), "UF", 2, 2, 1, a.UF, "Sigla da UF");
-    if (!ValidarUF(a.UF)) Gerador.wAlerta(Id(idBase + 8), "UF", "Sigla da UF", kConteudoInvalido);
+    CamposLogradouro(idBase + 1, 60, e, a);
     Gerador.wCampo(T::tcStr, Id(idBase + 9), "fone", 7, 12, 0, OnlyNumber(e.fone), "Telefone");
     Gerador.wGrupo(std::string("/") + tag);
 }

@@ -68,6 +68,10 @@ private:
     void CampoIE(const char* id, const std::string& ie, const std::string& uf);
     void CampoCNPJCPFParte(const char* id1, const char* id2, const std::string& cnpjcpf, int& cPais);
     void CampoRNTRC(const char* id, const std::string& rntrc);
+    // The fields every address has, from street to state, at the ids from id
+    // on; city and state as adjusted in a.
+    template <class E>
+    void CamposLogradouro(int id, int maxLogradouro, const E& e, const TEnderecoAjustado& a);
     void GrupoEndereco(const char* tagGrupo, int idBase, TEndereco& ender);
     // An address without country (the issuer's, the GTV-e origin and
     // destination): the group at idBase, its fields at the ids that follow.
