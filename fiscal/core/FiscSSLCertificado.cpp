@@ -1,5 +1,6 @@
 #include "fiscal/core/FiscSSLCertificado.h"
 #include "fiscal/core/FiscSSLXml.h"
+#include "fiscal/core/FiscTextoUtil.h"
 
 #include <openssl/bio.h>
 #include <openssl/bn.h>
@@ -56,14 +57,6 @@ std::string CampoNome(X509_NAME* nome, int nid) {
     return s;
 }
 
-std::string SoDigitos(const std::string& s) {
-    std::string r;
-    for (char c : s)
-        if (std::isdigit(static_cast<unsigned char>(c)))
-            r += c;
-    return r;
-}
-
 // ICP-Brasil e-CNPJ certificates carry the CNPJ in the otherName 2.16.76.1.3.3
 // of the subject alternative name.
 std::string CNPJdeICPBrasil(X509* cert) {
@@ -80,7 +73,7 @@ std::string CNPJdeICPBrasil(X509* cert) {
         if (v && (v->type == V_ASN1_OCTET_STRING || v->type == V_ASN1_UTF8STRING ||
                   v->type == V_ASN1_PRINTABLESTRING || v->type == V_ASN1_IA5STRING)) {
             const ASN1_STRING* s = v->value.asn1_string;
-            cnpj = SoDigitos(std::string(reinterpret_cast<const char*>(ASN1_STRING_get0_data(s)),
+            cnpj = OnlyNumber(std::string(reinterpret_cast<const char*>(ASN1_STRING_get0_data(s)),
                                          static_cast<size_t>(ASN1_STRING_length(s))));
         }
     }
@@ -153,7 +146,7 @@ TDadosCertificado LerDadosCertificado(X509* cert) {
     d.RazaoSocial = dp == std::string::npos ? cn : cn.substr(0, dp);
     d.CNPJ = CNPJdeICPBrasil(cert);
     if (d.CNPJ.empty() && dp != std::string::npos) {
-        std::string dig = SoDigitos(cn.substr(dp + 1));
+        std::string dig = OnlyNumber(cn.substr(dp + 1));
         if (dig.size() == 14)
             d.CNPJ = dig;
     }

@@ -1,5 +1,6 @@
 #include "fiscal/core/FiscXmlBase.h"
 #include "fiscal/core/FiscXmlDocument.h"
+#include "fiscal/core/FiscTextoUtil.h"
 
 #include <algorithm>
 #include <cctype>
@@ -17,14 +18,6 @@ std::string Aparado(std::string s) {
     s.erase(0, s.find_first_not_of(" \t\r\n"));
     s.erase(s.find_last_not_of(" \t\r\n") + 1);
     return s;
-}
-
-std::string Digitos(const std::string& s) {
-    std::string r;
-    for (char c : s)
-        if (std::isdigit(static_cast<unsigned char>(c)))
-            r += c;
-    return r;
 }
 
 int Num(const std::string& s, size_t pos, size_t n, bool& ok) {
@@ -103,7 +96,7 @@ TConteudoNo ConteudoDoNo(const TFiscXmlNode* no, int codigo) {
     case 5:
         return t;
     case 1: {
-        std::string d = Digitos(t);
+        std::string d = OnlyNumber(t);
         if (d.empty())
             return int32_t{0};
         errno = 0;
@@ -111,7 +104,7 @@ TConteudoNo ConteudoDoNo(const TFiscXmlNode* no, int codigo) {
         return (errno || v > INT32_MAX) ? int32_t{0} : static_cast<int32_t>(v);
     }
     case 2: {
-        std::string d = Digitos(t);
+        std::string d = OnlyNumber(t);
         if (d.empty())
             return int64_t{0};
         errno = 0;
@@ -125,7 +118,7 @@ TConteudoNo ConteudoDoNo(const TFiscXmlNode* no, int codigo) {
             return 0.0;
         if (no && no->FloatIsIntString) {
             static const int casas[] = {2, 3, 4, 5, 6, 7, 8, 10};
-            std::string d = Digitos(t);
+            std::string d = OnlyNumber(t);
             if (d.empty())
                 return 0.0;
             double v = std::strtod(d.c_str(), nullptr) / std::pow(10.0, casas[codigo - 6]);
