@@ -1,6 +1,5 @@
 #include "fiscal/core/FiscDFeComumConsStatServ.h"
-
-#include <ctime>
+#include "fiscal/core/FiscDFeUtil.h"
 
 namespace fisc {
 
@@ -19,12 +18,7 @@ std::string TConsStatServ::GerarXML() const {
 }
 
 std::string TConsStatServ::ObterNomeArquivo() const {
-    std::time_t t = std::time(nullptr);
-    std::tm lt{};
-    localtime_r(&t, &lt);
-    char buf[20];
-    std::strftime(buf, sizeof buf, "%Y%m%d%H%M%S", &lt);
-    return std::string(buf) + "-ped-sta.xml";
+    return PrefixoArquivoAgora() + "-ped-sta.xml";
 }
 
 } // namespace fisc

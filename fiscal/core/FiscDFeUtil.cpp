@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -576,6 +577,16 @@ std::string ExtrairDFeXML(std::string_view xml, std::string_view grupo, std::str
     if (fecha == std::string::npos) return {};
     std::string interno(xml.substr(fimAbertura + 1, fecha - fimAbertura - 1));
     return declaracao + "<" + g + " xmlns=\"" + std::string(nameSpace) + "\">" + interno + fim;
+}
+
+std::string PrefixoArquivoAgora()
+{
+    std::time_t t = std::time(nullptr);
+    std::tm lt{};
+    localtime_r(&t, &lt);
+    char buf[20];
+    std::strftime(buf, sizeof buf, "%Y%m%d%H%M%S", &lt);
+    return buf;
 }
 
 } // namespace fisc

@@ -100,4 +100,10 @@ std::string ExtraiURI(std::string_view xml, std::string_view docElement = {},
                       std::string_view idAttr = "Id");
 std::string ExtrairDFeXML(std::string_view xml, std::string_view grupo, std::string_view nameSpace);
 
+// --- saved files ------------------------------------------------------------------
+
+// The local date and time now as YYYYMMDDhhmmss: the prefix of the names of
+// the files saved for a request and its answer.
+std::string PrefixoArquivoAgora();
+
 } // namespace fisc

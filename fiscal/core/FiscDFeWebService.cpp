@@ -1,10 +1,10 @@
 #include "fiscal/core/FiscDFeWebService.h"
 #include "fiscal/core/FiscDFeException.h"
+#include "fiscal/core/FiscDFeUtil.h"
 #include "fiscal/core/FiscSSLXml.h"
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 
 namespace fisc {
 
@@ -87,14 +87,7 @@ std::string TDFeWebService::GerarCabecalhoSoap() { return GerarUFSoap() + GerarV
 
 std::string TDFeWebService::GerarUrlWsdl() { return owner_.GetNameSpaceURI() + "/wsdl/"; }
 
-std::string TDFeWebService::GerarPrefixoArquivo() {
-    std::time_t t = std::time(nullptr);
-    std::tm lt{};
-    localtime_r(&t, &lt);
-    char buf[20];
-    std::strftime(buf, sizeof buf, "%Y%m%d%H%M%S", &lt);
-    return buf;
-}
+std::string TDFeWebService::GerarPrefixoArquivo() { return PrefixoArquivoAgora(); }
 
 void TDFeWebService::DefinirEnvelopeSoap() {
     const std::string& v = FPSoapVersion;
