@@ -42,7 +42,7 @@ function(trandor_test)
   target_link_libraries(${T_NAME} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${T_NAME} PRIVATE
     TRANDOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    TRANDOR_SHARED_DIR="${PROJECT_SOURCE_DIR}/../shared"
+    TRANDOR_SHARED_DIR="${TRANDOR_SHARED_DIR}"
     TRANDOR_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${T_PROPERTIES})
