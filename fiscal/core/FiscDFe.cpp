@@ -1,5 +1,6 @@
 #include "fiscal/core/FiscDFe.h"
 #include "fiscal/core/FiscDFeException.h"
+#include "fiscal/core/FiscDFeUtil.h"
 #include "fiscal/core/FiscTextoUtil.h"
 
 #include <algorithm>
@@ -10,17 +11,6 @@
 namespace fisc {
 
 namespace {
-
-std::string Minusculas(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
-
-bool DeclaraUtf8(const std::string& xml) {
-    std::string inicio = Minusculas(xml.substr(0, 50));
-    return inicio.find("encoding=\"utf-8\"") != std::string::npos ||
-           inicio.find("encoding='utf-8'") != std::string::npos;
-}
 
 const char* const kDeclaracaoUtf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 
@@ -89,9 +79,9 @@ bool TFiscDFe::Gravar(const std::string& nomeArquivo, const std::string& conteud
 
         std::string texto = SubstituirTodos(conteudoXML, "<-><->", "");
         if (conteudoEhUTF8) {
-            if (!DeclaraUtf8(texto))
+            if (!XmlDeclaraUtf8(texto))
                 texto = kDeclaracaoUtf8 + texto;
-        } else if (!DeclaraUtf8(texto)) {
+        } else if (!XmlDeclaraUtf8(texto)) {
             texto = kDeclaracaoUtf8 + AnsiParaUtf8(texto);
         }
         std::ofstream out(std::filesystem::path(pasta) / arq.filename(), std::ios::binary | std::ios::trunc);
@@ -188,7 +178,7 @@ std::string TFiscDFe::LocalizarArqSchema(const std::string& nomeSchema, double& 
         std::error_code ec;
         for (auto& e : std::filesystem::directory_iterator(pasta, ec)) {
             std::string n = e.path().filename().string();
-            if (e.is_regular_file() && n.size() > 4 && Minusculas(n.substr(n.size() - 4)) == ".xsd")
+            if (e.is_regular_file() && n.size() > 4 && LowerAscii(n.substr(n.size() - 4)) == ".xsd")
                 listaDeSchemas_.push_back(n);
         }
         std::sort(listaDeSchemas_.begin(), listaDeSchemas_.end());
@@ -197,17 +187,17 @@ std::string TFiscDFe::LocalizarArqSchema(const std::string& nomeSchema, double& 
     }
     const std::string sep = separadorVersaoSchema_;
     std::string procurado = versao > 0 ? nomeSchema + sep + VersaoParaTexto(versao) + ".xsd" : nomeSchema + ".xsd";
-    const std::string procuradoMin = Minusculas(procurado);
+    const std::string procuradoMin = LowerAscii(procurado);
     for (const auto& n : listaDeSchemas_)
-        if (Minusculas(n) == procuradoMin)
+        if (LowerAscii(n) == procuradoMin)
             return pasta + n;
     if (versao <= 0)
         return {};
-    const std::string prefixo = Minusculas(nomeSchema + sep);
+    const std::string prefixo = LowerAscii(nomeSchema + sep);
     double melhor = 0;
     std::string achado;
     for (const auto& n : listaDeSchemas_) {
-        std::string m = Minusculas(n);
+        std::string m = LowerAscii(n);
         if (m.compare(0, prefixo.size(), prefixo) != 0)
             continue;
         double v = TextoParaVersao(n.substr(prefixo.size(), n.size() - prefixo.size() - 4));

@@ -481,6 +481,13 @@ bool XmlPossuiAssinatura(std::string_view xml)
     return LowerAscii(xml).find("<signature") != std::string::npos;
 }
 
+bool XmlDeclaraUtf8(std::string_view xml)
+{
+    const std::string inicio = LowerAscii(xml.substr(0, 50));
+    return inicio.find("encoding=\"utf-8\"") != std::string::npos ||
+           inicio.find("encoding='utf-8'") != std::string::npos;
+}
+
 std::string SignatureElement(std::string_view uri, bool addX509Data, std::string_view idSignature,
                              std::string_view idSignatureValue, TSSLDgst digest)
 {

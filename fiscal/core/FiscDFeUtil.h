@@ -91,6 +91,9 @@ std::string CalcularHashArquivo(const std::string& caminho, std::string_view cha
 // --- XML helpers ----------------------------------------------------------------
 
 bool XmlPossuiAssinatura(std::string_view xml);
+// True when the XML declaration (within the first 50 characters) names the
+// UTF-8 encoding, in any case.
+bool XmlDeclaraUtf8(std::string_view xml);
 // The enveloped XMLDSig template the signing back-end fills in.
 std::string SignatureElement(std::string_view uri, bool addX509Data,
                              std::string_view idSignature = {},

@@ -2,28 +2,12 @@
 #include "fiscal/core/FiscDFeException.h"
 #include "fiscal/core/FiscDFeUtil.h"
 #include "fiscal/core/FiscSSLXml.h"
+#include "fiscal/core/FiscTextoUtil.h"
 
 #include <algorithm>
 #include <chrono>
 
 namespace fisc {
-
-namespace {
-
-std::string Minusculas(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
-
-bool Assinado(const std::string& xml) { return Minusculas(xml).find("<signature") != std::string::npos; }
-
-bool DeclaraUtf8(const std::string& xml) {
-    std::string inicio = Minusculas(xml.substr(0, 50));
-    return inicio.find("encoding=\"utf-8\"") != std::string::npos ||
-           inicio.find("encoding='utf-8'") != std::string::npos;
-}
-
-} // namespace
 
 TDFeWebService::TDFeWebService(TFiscDFe& owner)
     : FPConfiguracoes(owner.Configuracoes()), FPDFeOwner(owner), owner_(owner) {
@@ -140,8 +124,8 @@ void TDFeWebService::EnviarDados() {
     }
 
     std::string envelope = FPEnvelopeSoap;
-    if ((FPMimeType.empty() || Minusculas(FPMimeType).find("xml") != std::string::npos) && !envelope.empty() &&
-        !Assinado(envelope) && !DeclaraUtf8(envelope))
+    if ((FPMimeType.empty() || LowerAscii(FPMimeType).find("xml") != std::string::npos) && !envelope.empty() &&
+        !XmlPossuiAssinatura(envelope) && !XmlDeclaraUtf8(envelope))
         envelope = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + envelope;
 
     bool retentar;
