@@ -42,7 +42,8 @@ int64_t gravaElemento(platform::firebird::Transaction& tx, const EscritaLinha& e
     const int64_t id = chaveDoElemento(elemento, lista, e.chave);
     if (id <= 0)
         return InsereLinha(tx, e, elemento, daEmpresa(empresa));
-    if (!AlteraLinha(tx, e, id, elemento, daEmpresa(empresa), " AND " + e.ligacao + " = :PAI", {{"PAI", e.valorLigacao}}))
+    if (!AlteraLinha(tx, e, id, elemento, daEmpresa(empresa), " AND " + e.ligacao + " = :PAI",
+                     {{"PAI", e.valorLigacao}}))
         return 0;
     return id;
 }
