@@ -94,21 +94,8 @@ const DeclaracaoRomaneio& TfSMOrdColeta_Entrega::DeclaracaoOrdColeta_Entrega()
 TfSMOrdColeta_Entrega::TfSMOrdColeta_Entrega() : TfSMRomaneio(DeclaracaoOrdColeta_Entrega()) {}
 
 namespace {
-const bool registrado = [] {
-    RegistraCadastro<TfSMOrdColeta_Entrega>(TfSMOrdColeta_Entrega::DeclaracaoOrdColeta_Entrega().cadastro);
-    RegistraMetodos<TfSMOrdColeta_Entrega> metodos("TfSMOrdColeta_Entrega", [](auto& m) {
-        m("OrdColeta_Entrega_Detalhes", &TfSMRomaneio::Detalhes);
-        m("UpdateOrdColeta_Entrega", &TfSMRomaneio::Update);
-        m("AcceptOrdColeta_Entrega", &TfSMRomaneio::Accept);
-        m("Cancel_OrdColeta_Entrega_Det", &TfSMRomaneio::CancelaTrabalho);
-        m("Retorna_MaxNumeroOrdColeta_Entrega", &TfSMRomaneio::ProximoNumero);
-        m("Rel_OrdColeta_Entrega", &TfSMRomaneio::Relatorio);
-        m("Rel_OrdColeta_Entrega_ContViagens", &TfSMRomaneio::RelatorioViagens);
-        m("Filtrar_OrdColeta_Entrega", &TfSMRomaneio::Filtrar);
-        m("BuscarUltConfVeiculos_Entrega", &TfSMRomaneio::UltimoDoVeiculo);
-    });
-    return true;
-}();
+const bool registrado =
+    (RegistraRomaneio<TfSMOrdColeta_Entrega>(TfSMOrdColeta_Entrega::DeclaracaoOrdColeta_Entrega(), "Entrega"), true);
 } // namespace
 
 } // namespace trandor::server

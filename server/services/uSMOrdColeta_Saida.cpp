@@ -202,21 +202,8 @@ const DeclaracaoRomaneio& TfSMOrdColeta_Saida::DeclaracaoOrdColeta_Saida()
 TfSMOrdColeta_Saida::TfSMOrdColeta_Saida() : TfSMRomaneio(DeclaracaoOrdColeta_Saida()) {}
 
 namespace {
-const bool registrado = [] {
-    RegistraCadastro<TfSMOrdColeta_Saida>(TfSMOrdColeta_Saida::DeclaracaoOrdColeta_Saida().cadastro);
-    RegistraMetodos<TfSMOrdColeta_Saida> metodos("TfSMOrdColeta_Saida", [](auto& m) {
-        m("OrdColeta_Saida_Detalhes", &TfSMRomaneio::Detalhes);
-        m("UpdateOrdColeta_Saida", &TfSMRomaneio::Update);
-        m("AcceptOrdColeta_Saida", &TfSMRomaneio::Accept);
-        m("Cancel_OrdColeta_Saida_Det", &TfSMRomaneio::CancelaTrabalho);
-        m("Retorna_MaxNumeroOrdColeta_Saida", &TfSMRomaneio::ProximoNumero);
-        m("Rel_OrdColeta_Saida", &TfSMRomaneio::Relatorio);
-        m("Rel_OrdColeta_Saida_ContViagens", &TfSMRomaneio::RelatorioViagens);
-        m("Filtrar_OrdColeta_Saida", &TfSMRomaneio::Filtrar);
-        m("BuscarUltConfVeiculos_Saida", &TfSMRomaneio::UltimoDoVeiculo);
-    });
-    return true;
-}();
+const bool registrado =
+    (RegistraRomaneio<TfSMOrdColeta_Saida>(TfSMOrdColeta_Saida::DeclaracaoOrdColeta_Saida(), "Saida"), true);
 } // namespace
 
 } // namespace trandor::server

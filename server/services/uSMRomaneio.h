@@ -72,4 +72,24 @@ private:
     const DeclaracaoRomaneio& dr_;
 };
 
+// Publishes a manifest class: the engine's families and the manifest's own
+// methods, named after its kind ("Saida" or "Entrega").
+template <class T>
+void RegistraRomaneio(const DeclaracaoRomaneio& d, const std::string& tipo)
+{
+    RegistraCadastro<T>(d.cadastro);
+    const std::string area = "OrdColeta_" + tipo;
+    RegistraMetodos<T> metodos(d.cadastro.classe, [&](auto& m) {
+        m(area + "_Detalhes", &TfSMRomaneio::Detalhes);
+        m("Update" + area, &TfSMRomaneio::Update);
+        m("Accept" + area, &TfSMRomaneio::Accept);
+        m("Cancel_" + area + "_Det", &TfSMRomaneio::CancelaTrabalho);
+        m("Retorna_MaxNumero" + area, &TfSMRomaneio::ProximoNumero);
+        m("Rel_" + area, &TfSMRomaneio::Relatorio);
+        m("Rel_" + area + "_ContViagens", &TfSMRomaneio::RelatorioViagens);
+        m("Filtrar_" + area, &TfSMRomaneio::Filtrar);
+        m("BuscarUltConfVeiculos_" + tipo, &TfSMRomaneio::UltimoDoVeiculo);
+    });
+}
+
 } // namespace trandor::server
