@@ -318,6 +318,16 @@ void ColocaParenteses(std::string& Expressao, bool Balanceado)
     if (wrap) Expressao = "(" + Expressao + ")";
 }
 
+std::string QuotedStr(std::string_view Texto)
+{
+    std::string r = "'";
+    for (char c : Texto) {
+        r += c;
+        if (c == '\'') r += '\'';
+    }
+    return r + "'";
+}
+
 void AdicionaFiltro(std::string& Filtro, std::string_view Condicao, std::string_view Operador, bool Parenteses)
 {
     if (Condicao.empty()) return;

@@ -67,6 +67,8 @@ std::string RetiraAteDoisPontos(std::string_view Texto);
 
 // ---- filter texts
 
+// A text literal of a filter expression: between single quotes, quotes doubled.
+std::string QuotedStr(std::string_view Texto);
 void ColocaParenteses(std::string& Expressao, bool Balanceado);
 void AdicionaFiltro(std::string& Filtro, std::string_view Condicao, std::string_view Operador, bool Parenteses);
 

@@ -30,15 +30,6 @@ void DescartaLinhaVazia(Dataset& t)
 TfDmItemsCombo::TfDmItemsCombo() { FDMemTableItemsCombo = NovaTabela("FDMemTableItemsCombo"); }
 
 namespace {
-std::string aspas(const std::string& s)
-{
-    std::string r = "'";
-    for (char c : s) {
-        r += c;
-        if (c == '\'') r += '\'';
-    }
-    return r + "'";
-}
 std::string limpo(const std::string& s)
 {
     std::string t = RetiraAcentos(s);
@@ -68,7 +59,7 @@ void TfDmItemsCombo::Consultar_ItemCombo(Dataset* DataSet, const std::string& No
         if (!Carrega() || !DataSet) return;
         auto& t = *FDMemTableItemsCombo;
         if (t.isEmpty()) return;
-        t.setFilter("NOMECAMPO = " + aspas(NomeCampo));
+        t.setFilter("NOMECAMPO = " + QuotedStr(NomeCampo));
         t.setFiltered(true);
         try {
             DataSet->copyFrom(t, true);
@@ -90,7 +81,7 @@ int TfDmItemsCombo::LoadRotulo(const std::string& Rotulo, const std::string& Gru
         if (!Carrega()) return 0;
         auto& t = *FDMemTableItemsCombo;
         if (t.isEmpty()) return 0;
-        t.setFilter("NOMECAMPO = " + aspas(Grupo));
+        t.setFilter("NOMECAMPO = " + QuotedStr(Grupo));
         t.setFiltered(true);
         std::string alvo = limpo(Rotulo);
         for (t.first(); !t.eof(); t.next()) {

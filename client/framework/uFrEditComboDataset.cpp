@@ -11,21 +11,13 @@
 #include <QTableView>
 #include <QToolButton>
 
+#include "common/uFuncoes.h"
+
 namespace trandor::client {
 
 namespace pd = platform::dataset;
 
 namespace {
-
-std::string aspas(const std::string& s)
-{
-    std::string r = "'";
-    for (char c : s) {
-        r += c;
-        if (c == '\'') r += '\'';
-    }
-    return r + "'";
-}
 
 bool envolvido(const std::string& s)
 {
@@ -152,7 +144,7 @@ bool TfFrEditComboDataset::FiltraDados(const std::string& texto, const std::stri
         case tpExata: p = texto; break;
         }
         std::string maius = QString::fromStdString(p).toUpper().toStdString();
-        std::string cond = campo + " Like " + aspas(p) + " or " + campo + " Like " + aspas(maius);
+        std::string cond = campo + " Like " + QuotedStr(p) + " or " + campo + " Like " + QuotedStr(maius);
         if (!envolvido(cond)) cond = "(" + cond + ")";
         DataSet->setFilter(cond);
         DataSet->setFiltered(!cond.empty());

@@ -134,6 +134,13 @@ TEST(Filtros, ColocaParenteses)
     }
 }
 
+TEST(Filtros, QuotedStrDoublesQuotes)
+{
+    EXPECT_EQ(QuotedStr(""), "''");
+    EXPECT_EQ(QuotedStr("D'Ávila"), "'D''Ávila'");
+    EXPECT_EQ(QuotedStr("' or 1=1"), "''' or 1=1'");
+}
+
 TEST(Filtros, AdicionaFiltro)
 {
     std::string f;
