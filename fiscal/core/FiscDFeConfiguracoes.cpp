@@ -513,7 +513,7 @@ std::string TArquivosConf::PastaDownload(const std::string& xNome) {
             if (std::isalnum(static_cast<unsigned char>(c)))
                 nome += c;
         if (!nome.empty()) {
-            if (caminho.back() != '/')
+            if (!caminho.empty() && caminho.back() != '/')
                 caminho += '/';
             caminho += nome;
         }

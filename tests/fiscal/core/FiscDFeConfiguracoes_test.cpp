@@ -143,6 +143,24 @@ TEST(FiscDFeConfiguracoes, CaminhoComAnoDiaLiteralEIe) {
     EXPECT_EQ(Rel(p, base), "Lit");
 }
 
+TEST(FiscDFeConfiguracoes, PastasDeDownloadPorNomeEPorEvento) {
+    TempDir base("fisc-down");
+    ComponenteTeste comp;
+    auto& arq = comp.Configuracoes().Arquivos();
+    arq.DownloadDFe.PathDownload = base.path().string();
+    arq.DownloadDFe.SepararPorNome = true;
+    arq.AdicionarLiteral = true;
+    std::string p = arq.GetPathDownload("José da Silva & Cia.", "", "", Em(2024, 3, 5));
+    EXPECT_EQ(Rel(p, base), "JosedaSilvaCia/Down");
+    EXPECT_TRUE(std::filesystem::is_directory(p));
+    p = arq.GetPathDownloadEvento(TdfeTpEvento::teCancelamento, "José da Silva & Cia.", "", "", Em(2024, 3, 5));
+    EXPECT_EQ(Rel(p, base), "JosedaSilvaCia/Evento/" + TpEventoToDescStr(TdfeTpEvento::teCancelamento));
+    EXPECT_TRUE(std::filesystem::is_directory(p));
+    // A name with nothing left after the cleaning adds no folder.
+    p = arq.GetPathDownload("&&& ...", "", "", Em(2024, 3, 5));
+    EXPECT_EQ(Rel(p, base), "Down");
+}
+
 TEST(FiscDFeConfiguracoes, PastasPadraoSobAPastaDoPrograma) {
     TempDir prog("fisc-prog");
     DefinirPastaPrograma(prog.path());
