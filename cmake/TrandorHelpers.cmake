@@ -59,6 +59,8 @@ function(trandor_fuzz)
     target_compile_options(${T_NAME} PRIVATE -fsanitize=fuzzer)
     target_link_options(${T_NAME} PRIVATE -fsanitize=fuzzer)
     target_link_libraries(${T_NAME} PRIVATE ${T_DEPS})
+    # tools/fuzz.sh reads the seed corpus of each target from <name>.corpus.
+    file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}.corpus "${T_CORPUS}")
   elseif(TRANDOR_TESTS)
     add_executable(${T_NAME}_replay ${T_SOURCE} ${PROJECT_SOURCE_DIR}/tests/support/fuzz/ReplayMain.cpp)
     target_link_libraries(${T_NAME}_replay PRIVATE ${T_DEPS})
