@@ -67,3 +67,16 @@ function(trandor_fuzz)
     add_test(NAME ${T_NAME}_replay COMMAND ${T_NAME}_replay ${T_CORPUS})
   endif()
 endfunction()
+
+# trandor_add_dirs(<folder names...>): adds each folder of the calling folder
+# that has a CMakeLists.txt; the Qt ones only when Qt is on.
+function(trandor_add_dirs)
+  foreach(dir IN LISTS ARGN)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      if(dir IN_LIST TRANDOR_QT_DIRS AND NOT TRANDOR_WITH_QT)
+        continue()
+      endif()
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()
