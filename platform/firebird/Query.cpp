@@ -64,25 +64,6 @@ trandor::Currency toCurrency(int64_t raw, int scale)
     return trandor::Currency::fromRaw(q);
 }
 
-std::string two(int v, int width = 2)
-{
-    char b[16];
-    std::snprintf(b, sizeof b, "%0*d", width, v);
-    return b;
-}
-
-std::string dateText(const trandor::Date& d) { return two(d.day) + "/" + two(d.month) + "/" + two(d.year, 4); }
-std::string timeText(const trandor::Time& t) { return two(t.hour) + ":" + two(t.minute) + ":" + two(t.second); }
-
-std::string currencyText(trandor::Currency c)
-{
-    int64_t raw = c.raw();
-    bool neg = raw < 0;
-    uint64_t a = neg ? uint64_t(0) - uint64_t(raw) : uint64_t(raw);
-    std::string s = (neg ? "-" : "") + std::to_string(a / 10000) + "." + two(static_cast<int>(a % 10000), 4);
-    return s;
-}
-
 std::string valueText(const Value& v)
 {
     return std::visit(
@@ -99,10 +80,9 @@ std::string valueText(const Value& v)
                 char b[64];
                 std::snprintf(b, sizeof b, "%.15g", x);
                 return b;
-            } else if constexpr (std::is_same_v<T, trandor::Currency>) return currencyText(x);
-            else if constexpr (std::is_same_v<T, trandor::Date>) return dateText(x);
-            else if constexpr (std::is_same_v<T, trandor::Time>) return timeText(x);
-            else return dateText(x.date) + " " + timeText(x.time);
+            } else if constexpr (std::is_same_v<T, trandor::Currency>) return x.format(4, '.');
+            else if constexpr (std::is_same_v<T, trandor::Time>) return x.format();
+            else return x.formatBr();   // Date, DateTime
         },
         v);
 }
