@@ -9,6 +9,8 @@
 #include "platform/dataset/JsonCodec.h"
 #include "platform/dataset/DatasetImpl.h"
 
+#include "common/Cp1252.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -110,61 +112,16 @@ size_t fmtDecimal(char* buf, Currency c)
 // sequence stands for itself (as Latin-1), so any bytes can be written.
 uint32_t nextCodePoint(std::string_view s, size_t& i)
 {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    auto cont = [&](size_t k) {
-        return i + k < s.size() && (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
-    };
-    auto cb = [&](size_t k) { return static_cast<uint32_t>(static_cast<unsigned char>(s[i + k]) & 0x3F); };
-    if (c >= 0xC2 && c <= 0xDF && cont(1)) {
-        uint32_t cp = (c & 0x1F) << 6 | cb(1);
-        i += 2;
-        return cp;
-    }
-    if (c >= 0xE0 && c <= 0xEF && cont(1) && cont(2)) {
-        uint32_t cp = (c & 0x0F) << 12 | cb(1) << 6 | cb(2);
-        if (cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF)) {
-            i += 3;
-            return cp;
-        }
-    }
-    if (c >= 0xF0 && c <= 0xF4 && cont(1) && cont(2) && cont(3)) {
-        uint32_t cp = (c & 0x07) << 18 | cb(1) << 12 | cb(2) << 6 | cb(3);
-        if (cp >= 0x10000 && cp <= 0x10FFFF) {
-            i += 4;
-            return cp;
-        }
-    }
-    i += 1;
-    return c;
-}
-
-bool isValidUtf8(std::string_view s)
-{
-    for (size_t i = 0; i < s.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) continue;
-        size_t j = i;
-        uint32_t cp = nextCodePoint(s, j);
-        if (j == i + 1 && cp == c) return false;
-        i = j - 1;
-    }
-    return true;
+    const size_t start = i;
+    const char32_t cp = trandor::decodeUtf8(s, i);
+    return i - start == 1 ? static_cast<unsigned char>(s[start]) : cp;
 }
 
 std::string toValidUtf8(std::string_view s)
 {
-    if (isValidUtf8(s)) return std::string(s);
+    if (trandor::isValidUtf8(s)) return std::string(s);
     std::string out;
-    for (size_t i = 0; i < s.size();) {
-        size_t start = i;
-        uint32_t cp = nextCodePoint(s, i);
-        if (cp < 0x80 || i - start > 1) {
-            out.append(s.substr(start, i - start));
-        } else {   // a stray byte, taken as Latin-1
-            out += static_cast<char>(0xC0 | cp >> 6);
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
+    for (size_t i = 0; i < s.size();) trandor::appendUtf8(out, nextCodePoint(s, i));
     return out;
 }
 
