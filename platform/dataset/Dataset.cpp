@@ -106,11 +106,6 @@ uint64_t Dataset::Impl::currentId()
     return rows[view[pos]].id;
 }
 
-bool Dataset::Impl::hasCurrent()
-{
-    return currentRow() != nullptr;
-}
-
 const Row* Dataset::Impl::currentRow()
 {
     if (state == State::Insert || state == State::Edit) return &buffer;
@@ -709,10 +704,6 @@ bool Dataset::locate(const std::vector<std::string>& fieldNames, const std::vect
     }
     browseMode(*this);
     d.ensureView();
-    auto fold = [](std::string s) {
-        for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        return s;
-    };
     for (size_t p = 0; p < d.view.size(); ++p) {
         const Row& r = d.rows[d.view[p]];
         bool ok = true;
@@ -726,8 +717,8 @@ bool Dataset::locate(const std::vector<std::string>& fieldNames, const std::vect
             auto hs = std::get_if<std::string>(&have);
             auto ws = std::get_if<std::string>(&w);
             if (hs && ws && (caseInsensitive || partialKey)) {
-                std::string a = caseInsensitive ? fold(*hs) : *hs;
-                std::string b = caseInsensitive ? fold(*ws) : *ws;
+                std::string a = caseInsensitive ? detail::foldName(*hs) : *hs;
+                std::string b = caseInsensitive ? detail::foldName(*ws) : *ws;
                 ok = partialKey ? a.compare(0, b.size(), b) == 0 && a.size() >= b.size() : a == b;
             } else {
                 ok = equalValues(have, w);
@@ -877,29 +868,23 @@ bool Field::isNull() const { return std::holds_alternative<std::monostate>(value
 
 std::string Field::asString() const { return valueText(value(), kind()); }
 
-int64_t Field::asInteger() const
+namespace {
+
+// The field's value converted to `kind`, read as T; T{} when NULL.
+template <class T>
+T convertedAs(const Field& f, FieldKind kind)
 {
-    const Value& v = value();
-    if (v.index() == 0) return 0;
-    Value c = convertValue(v, FieldKind::LargeInt, name());
-    return c.index() == 0 ? 0 : std::get<int64_t>(c);
+    const Value& v = f.value();
+    if (v.index() == 0) return T{};
+    Value c = convertValue(v, kind, f.name());
+    return c.index() == 0 ? T{} : std::get<T>(c);
 }
 
-double Field::asFloat() const
-{
-    const Value& v = value();
-    if (v.index() == 0) return 0;
-    Value c = convertValue(v, FieldKind::Float, name());
-    return c.index() == 0 ? 0.0 : std::get<double>(c);
-}
+} // namespace
 
-trandor::Currency Field::asCurrency() const
-{
-    const Value& v = value();
-    if (v.index() == 0) return {};
-    Value c = convertValue(v, FieldKind::Money, name());
-    return c.index() == 0 ? trandor::Currency{} : std::get<trandor::Currency>(c);
-}
+int64_t Field::asInteger() const { return convertedAs<int64_t>(*this, FieldKind::LargeInt); }
+double Field::asFloat() const { return convertedAs<double>(*this, FieldKind::Float); }
+trandor::Currency Field::asCurrency() const { return convertedAs<trandor::Currency>(*this, FieldKind::Money); }
 
 bool Field::asBoolean() const
 {
@@ -917,21 +902,8 @@ bool Field::asBoolean() const
     return c.index() != 0 && std::get<bool>(c);
 }
 
-trandor::Date Field::asDate() const
-{
-    const Value& v = value();
-    if (v.index() == 0) return {};
-    Value c = convertValue(v, FieldKind::Date, name());
-    return c.index() == 0 ? trandor::Date{} : std::get<trandor::Date>(c);
-}
-
-trandor::DateTime Field::asDateTime() const
-{
-    const Value& v = value();
-    if (v.index() == 0) return {};
-    Value c = convertValue(v, FieldKind::DateTime, name());
-    return c.index() == 0 ? trandor::DateTime{} : std::get<trandor::DateTime>(c);
-}
+trandor::Date Field::asDate() const { return convertedAs<trandor::Date>(*this, FieldKind::Date); }
+trandor::DateTime Field::asDateTime() const { return convertedAs<trandor::DateTime>(*this, FieldKind::DateTime); }
 
 void Field::setValue(Value v)
 {

@@ -84,7 +84,6 @@ struct Dataset::Impl {
     void markDirty(bool keepRow = true);
     void notifyDetails();
     const detail::Row* currentRow();                 // buffer while editing; nullptr when none
-    bool hasCurrent();
     uint64_t currentId();
     // Rows of this dataset that pass its filter, in index order, ignoring the master link.
     std::vector<int> unlinkedView();
