@@ -1,7 +1,7 @@
 #include "fiscal/core/fdlAuxiliar.h"
 
+#include "fiscal/core/FiscDFeUtil.h"
 #include "fiscal/core/FiscTextoUtil.h"
-#include "fiscal/core/FiscValidador.h"
 
 namespace fisc {
 
@@ -83,43 +83,21 @@ std::string InteiroComZeros(long long valor, int tamanho)
     return s.substr(s.size() - static_cast<std::size_t>(tamanho));
 }
 
+// The key checks and the registration checks are those of the document
+// routines; these names take the text reduced to its digits.
+
 bool DigitoChaveAcesso(std::string_view texto, int& digito)
 {
-    static constexpr std::string_view kPesos = "4329876543298765432987654329876543298765432";
-    std::string s = OnlyNumber(texto);
-    if (s.size() != 43) return false;
-    int soma = 0;
-    for (std::size_t i = 0; i < 43; ++i) soma += (s[i] - '0') * (kPesos[i] - '0');
-    int r = soma % 11;
-    digito = (r == 0 || r == 1) ? 0 : 11 - r;
-    return true;
+    return CalcularDVChaveAcesso(OnlyNumber(texto), digito);
 }
 
-bool AnoMesValido(std::string_view texto)
-{
-    if (texto.size() != 4 || !TextoNumerico(texto)) return false;
-    int mes = (texto[2] - '0') * 10 + (texto[3] - '0');
-    return mes >= 1 && mes <= 12;
-}
+bool AnoMesValido(std::string_view texto) { return ValidarAAMM(texto); }
 
-bool CodigoUFValido(int codigo)
-{
-    static constexpr int kCodigos[] = {12, 27, 16, 13, 29, 23, 53, 32, 52, 21, 51, 50, 31, 15, 25,
-                                       41, 26, 22, 33, 24, 43, 11, 14, 42, 35, 28, 17, 90, 91};
-    for (int c : kCodigos)
-        if (c == codigo) return true;
-    return false;
-}
+bool CodigoUFValido(int codigo) { return ValidarCodigoUF(codigo); }
 
-bool CNPJValido(std::string_view documento)
-{
-    return TFiscValidador::Validar(TFiscValTipoDocto::docCNPJ, documento).empty();
-}
+bool CNPJValido(std::string_view documento) { return ValidarCNPJ(documento); }
 
-bool CPFValido(std::string_view documento)
-{
-    return TFiscValidador::Validar(TFiscValTipoDocto::docCPF, documento).empty();
-}
+bool CPFValido(std::string_view documento) { return ValidarCPF(documento); }
 
 bool TextoNumerico(std::string_view texto) { return StrIsNumber(texto); }
 
@@ -131,67 +109,18 @@ int PosicaoDesde(std::string_view subTexto, std::string_view texto, int inicio)
     return p == std::string_view::npos ? 0 : static_cast<int>(p) + 1;
 }
 
-namespace {
-
-int inteiro(std::string_view s)
+int ModeloDaChave(std::string_view chave)
 {
-    if (!TextoNumerico(s) || s.size() > 9) return 0;
-    return std::stoi(std::string(s));
+    std::string modelo = ExtrairModeloChaveAcesso(OnlyNumber(chave));
+    return StrIsNumber(modelo) ? std::stoi(modelo) : 0;
 }
 
-std::string trecho(const std::string& s, std::size_t pos1, std::size_t n)
-{
-    if (pos1 == 0 || pos1 > s.size()) return {};
-    return s.substr(pos1 - 1, n);
-}
+int SerieDaChave(std::string_view chave) { return ExtrairSerieChaveAcesso(OnlyNumber(chave)); }
 
-} // namespace
+int TipoEmissaoDaChave(std::string_view chave) { return ExtrairTipoEmissaoChaveAcesso(OnlyNumber(chave)); }
 
-int ModeloDaChave(std::string_view chave) { return inteiro(trecho(OnlyNumber(chave), 21, 2)); }
+std::string DocumentoDaChave(std::string_view chave) { return ExtrairCNPJCPFChaveAcesso(OnlyNumber(chave)); }
 
-int SerieDaChave(std::string_view chave)
-{
-    std::string s = OnlyNumber(chave);
-    return inteiro(trecho(s, 23, trecho(s, 21, 2) == "59" ? 9 : 3));
-}
-
-int TipoEmissaoDaChave(std::string_view chave)
-{
-    std::string s = OnlyNumber(chave);
-    if (trecho(s, 21, 2) == "59") return 0;
-    return inteiro(trecho(s, 35, 1));
-}
-
-std::string DocumentoDaChave(std::string_view chave)
-{
-    std::string s = OnlyNumber(chave);
-    int modelo = ModeloDaChave(s);
-    int tpEmis = TipoEmissaoDaChave(s);
-    int serie = SerieDaChave(s);
-    bool cpf = false;
-    if (modelo == 55 || modelo == 65)
-        cpf = tpEmis == 3 ? trecho(s, 30, 1) == "2" : (serie >= 910 && serie <= 969);
-    else if (modelo == 57)
-        cpf = tpEmis == 3;
-    else if (modelo == 58)
-        cpf = serie >= 920 && serie <= 969;
-    return cpf ? trecho(s, 10, 11) : trecho(s, 7, 14);
-}
-
-bool ChaveAcessoValida(std::string_view chave)
-{
-    try {
-        std::string s = OnlyNumber(chave);
-        if (s.size() != 44) return false;
-        int dv = 0;
-        if (!DigitoChaveAcesso(s.substr(0, 43), dv) || dv != s[43] - '0') return false;
-        if (!CodigoUFValido(inteiro(s.substr(0, 2)))) return false;
-        if (!AnoMesValido(s.substr(2, 4))) return false;
-        std::string doc = DocumentoDaChave(s);
-        return doc.size() == 11 ? CPFValido(doc) : CNPJValido(doc);
-    } catch (...) {
-        return false;
-    }
-}
+bool ChaveAcessoValida(std::string_view chave) { return ValidarChave(chave); }
 
 } // namespace fisc
