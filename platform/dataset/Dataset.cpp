@@ -63,7 +63,7 @@ void Dataset::Impl::addFieldDef(FieldDef def)
     defs.push_back(std::move(def));
     fields.push_back(std::make_unique<Field>(*self, index));
     for (auto& r : rows) r.v.emplace_back();
-    if (state == State::Insert || state == State::Edit) buffer.v.emplace_back();
+    if (editing()) buffer.v.emplace_back();
     filterStale = true;
     indexStale = true;
 }
@@ -100,7 +100,7 @@ void Dataset::Impl::notifyDetails()
 
 uint64_t Dataset::Impl::currentId()
 {
-    if (state == State::Insert || state == State::Edit) return buffer.id;
+    if (editing()) return buffer.id;
     if (viewDirty) return anchorId;
     if (view.empty()) return 0;
     return rows[view[pos]].id;
@@ -108,7 +108,7 @@ uint64_t Dataset::Impl::currentId()
 
 const Row* Dataset::Impl::currentRow()
 {
-    if (state == State::Insert || state == State::Edit) return &buffer;
+    if (editing()) return &buffer;
     ensureView();
     if (view.empty()) return nullptr;
     return &rows[view[pos]];
@@ -290,7 +290,7 @@ void Dataset::setName(std::string n) { d_->name = std::move(n); }
 
 void Dataset::addField(FieldDef def)
 {
-    if (d_->state == State::Insert || d_->state == State::Edit)
+    if (d_->editing())
         throw DatasetError("Cannot change the structure while editing");
     d_->addFieldDef(std::move(def));
     if (d_->state == State::Inactive) d_->state = State::Browse;
@@ -349,7 +349,7 @@ namespace {
 // Moving while editing posts first, as the original's CheckBrowseMode does.
 void browseMode(Dataset& ds)
 {
-    if (ds.state() == State::Insert || ds.state() == State::Edit) ds.post();
+    if (ds.impl().editing()) ds.post();
 }
 } // namespace
 
@@ -497,7 +497,7 @@ void Dataset::insert() { startInsert(*this, *d_, false); }
 
 void Dataset::edit()
 {
-    if (d_->state == State::Insert || d_->state == State::Edit) return;
+    if (d_->editing()) return;
     requireOpen(*d_);
     d_->ensureView();
     if (d_->view.empty()) {   // editing an empty dataset inserts, as the original does
@@ -512,7 +512,7 @@ void Dataset::edit()
 void Dataset::post()
 {
     auto& d = *d_;
-    if (d.state != State::Insert && d.state != State::Edit) notEditing();
+    if (!d.editing()) notEditing();
     for (size_t i = 0; i < d.defs.size(); ++i)
         if (d.defs[i].required && std::holds_alternative<std::monostate>(d.buffer.v[i]))
             throw DatasetError("Field '" + d.defs[i].name + "' must have a value");
@@ -573,7 +573,7 @@ void Dataset::deleteRow()
 
 void Dataset::emptyDataset()
 {
-    if (d_->state == State::Insert || d_->state == State::Edit) cancel();
+    if (d_->editing()) cancel();
     d_->rows.clear();
     d_->markDirty(false);
     d_->notifyDetails();
@@ -582,7 +582,7 @@ void Dataset::emptyDataset()
 void Dataset::appendRow(std::vector<Value> values)
 {
     auto& d = *d_;
-    if (d.state == State::Insert || d.state == State::Edit)
+    if (d.editing())
         throw DatasetError("Cannot append a row while editing");
     if (d.state == State::Inactive) {
         if (d.defs.empty()) throw DatasetError("Cannot perform this operation on a closed dataset");
@@ -740,7 +740,7 @@ bool Dataset::locate(const std::vector<std::string>& fieldNames, const std::vect
 void Dataset::copyStructure(const Dataset& from)
 {
     if (&from == this) return;
-    if (d_->state == State::Insert || d_->state == State::Edit) cancel();
+    if (d_->editing()) cancel();
     std::vector<FieldDef> defs = from.d_->defs;
     d_->defs.clear();
     d_->fields.clear();
@@ -908,7 +908,7 @@ trandor::DateTime Field::asDateTime() const { return convertedAs<trandor::DateTi
 void Field::setValue(Value v)
 {
     auto& d = *ds_->d_;
-    if (d.state != State::Insert && d.state != State::Edit) notEditing();
+    if (!d.editing()) notEditing();
     d.buffer.v[index_] = convertValue(v, kind(), name());
     d.changed(Dataset::Change::Record);
     d.notifyDetails();

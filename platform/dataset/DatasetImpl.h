@@ -76,6 +76,7 @@ struct Dataset::Impl {
     bool pendingChange = false;
 
     // ---- helpers used by the dataset and the codec
+    bool editing() const { return state == State::Insert || state == State::Edit; }
     void changed(Change c);
     void rebuildNameIndex();
     int indexOf(std::string_view fieldName) const;

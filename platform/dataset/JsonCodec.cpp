@@ -673,7 +673,7 @@ public:
     void run(const std::function<void(Loader&)>& feed)
     {
         auto& r = root_;
-        if (r.state == State::Insert || r.state == State::Edit)
+        if (r.editing())
             throw DatasetError("Cannot load rows while the dataset is being edited");
         target(r);
         try {
@@ -831,7 +831,7 @@ private:
     {
         for (auto& t : targets_)
             if (t->d == &d) return t.get();
-        if (&d != &root_ && (d.state == State::Insert || d.state == State::Edit))
+        if (&d != &root_ && d.editing())
             fail("Cannot load rows into detail '" + d.name + "' while it is being edited");
         auto t = std::make_unique<Target>(Target{&d, d.defs.empty(), d.rows.size(), d.defs.size(),
                                                  d.details.size(), d.state, d.currentId(), {}});
