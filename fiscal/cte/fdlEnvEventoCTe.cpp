@@ -24,19 +24,11 @@ std::string Sequencia(int n, int digitos)
     return buf;
 }
 
-std::string DataHoraSemFuso(const trandor::DateTime& dt)
-{
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", dt.date.year, dt.date.month, dt.date.day,
-                  dt.time.hour, dt.time.minute, dt.time.second);
-    return buf;
-}
-
 } // namespace
 
 std::string TEventoCTe::DataHoraEvento(const trandor::DateTime& dt, const std::string& uf) const
 {
-    if (VersaoDF == TVersaoCTe::ve200) return DataHoraSemFuso(dt);
+    if (VersaoDF == TVersaoCTe::ve200) return dt.formatIso();
     return DataHoraComFuso(dt, FusoHorario(TimeZoneConfProcesso(), uf));
 }
 
@@ -283,25 +275,7 @@ bool TEventoCTe::LerXMLFromString(const std::string& AXML)
     item.InfEvento.Assign(r.InfEvento);
     item.InfEvento.SetcOrgao(r.InfEvento.cOrgao());
     item.signature.Assign(r.signature);
-    if (r.retEvento.Count() > 0) {
-        const TRetInfEvento& de = r.retEvento.Items(0).RetInfEvento;
-        TRetInfEvento& para = item.RetInfEvento;
-        para.Id = de.Id;
-        para.tpAmb = de.tpAmb;
-        para.verAplic = de.verAplic;
-        para.cOrgao = de.cOrgao;
-        para.cStat = de.cStat;
-        para.xMotivo = de.xMotivo;
-        para.chCTe = de.chCTe;
-        para.tpEvento = de.tpEvento;
-        para.xEvento = de.xEvento;
-        para.nSeqEvento = de.nSeqEvento;
-        para.CNPJDest = de.CNPJDest;
-        para.emailDest = de.emailDest;
-        para.dhRegEvento = de.dhRegEvento;
-        para.nProt = de.nProt;
-        para.XML = de.XML;
-    }
+    if (r.retEvento.Count() > 0) item.RetInfEvento = r.retEvento.Items(0).RetInfEvento;
     return ok;
 }
 
