@@ -86,8 +86,14 @@ bool TEventoCTe::GerarXML()
 void TEventoCTe::GerarDetEvento(const TInfEvento& ev)
 {
     const TDetEvento& d = ev.detEvento;
-    const std::string desc = ev.DescEvento();
     auto& G = Gerador;
+    // Opens the type's detail group with its description; closed after the fields.
+    const char* grupo = nullptr;
+    auto abrir = [&](const char* tag, const char* idDesc, int minDesc, int maxDesc) {
+        grupo = tag;
+        G.wGrupo(tag);
+        G.wCampo(T::tcStr, idDesc, "descEvento", minDesc, maxDesc, 1, ev.DescEvento());
+    };
     auto checarUF = [&](const char* id, const char* tag, const std::string& uf) {
         if (!ValidarUF(uf)) G.wAlerta(id, tag, "Sigla da UF", kConteudoInvalido);
     };
@@ -98,11 +104,19 @@ void TEventoCTe::GerarDetEvento(const TInfEvento& ev)
             G.wGrupo("/infEntrega");
         }
     };
+    auto parteGTV = [&](const char* tag, const TInfRemDest& p, const char* id1, const char* id2, const char* idIE,
+                        const char* idUF, const char* idNome) {
+        G.wGrupo(tag);
+        G.wCampoCNPJCPF(id1, id2, p.CNPJCPF);
+        CampoIE(idIE, p.IE, p.UF, Opcoes.ValidarInscricoes, true);
+        G.wCampo(T::tcStr, idUF, "UF", 2, 2, 1, p.UF);
+        G.wCampo(T::tcStr, idNome, "xNome", 2, 60, 1, p.xNome, "Razão social ou Nome");
+        G.wGrupo(std::string("/") + tag);
+    };
 
     switch (ev.tpEvento) {
     case TdfeTpEvento::teCCe:
-        G.wGrupo("evCCeCTe");
-        G.wCampo(T::tcStr, "EP02", "descEvento", 17, 17, 1, desc);
+        abrir("evCCeCTe", "EP02", 17, 17);
         for (const auto& c : d.infCorrecao) {
             G.wGrupo("infCorrecao", "EP03");
             G.wCampo(T::tcStr, "EP04", "grupoAlterado", 1, 20, 1, c.grupoAlterado);
@@ -112,18 +126,14 @@ void TEventoCTe::GerarDetEvento(const TInfEvento& ev)
             G.wGrupo("/infCorrecao");
         }
         G.wCampo(T::tcStr, "EP08", "xCondUso", 1, 5000, 1, d.xCondUso());
-        G.wGrupo("/evCCeCTe");
         break;
     case TdfeTpEvento::teCancelamento:
-        G.wGrupo("evCancCTe");
-        G.wCampo(T::tcStr, "EP02", "descEvento", 12, 12, 1, desc);
+        abrir("evCancCTe", "EP02", 12, 12);
         G.wCampo(T::tcStr, "EP03", "nProt", 15, 15, 1, d.nProt);
         G.wCampo(T::tcStr, "EP04", "xJust", 15, 255, 1, d.xJust);
-        G.wGrupo("/evCancCTe");
         break;
     case TdfeTpEvento::teEPEC: {
-        G.wGrupo("evEPECCTe");
-        G.wCampo(T::tcStr, "EP02", "descEvento", 4, 4, 1, desc);
+        abrir("evEPECCTe", "EP02", 4, 4);
         G.wCampo(T::tcStr, "EP04", "xJust", 15, 255, 1, d.xJust);
         G.wCampo(T::tcDe2, "EP05", "vICMS", 1, 15, 1, d.vICMS, "Valor do ICMS");
         G.wCampo(T::tcDe2, "EP05", "vICMSST", 1, 15, 0, d.vICMSST, "Valor do ICMS");
@@ -146,32 +156,24 @@ void TEventoCTe::GerarDetEvento(const TInfEvento& ev)
             G.wCampo(T::tcStr, "EP17", "tpCTe", 1, 1, 1, "0");
             G.wCampo(T::tcStr, "EP18", "dhEmi", 25, 25, 1, DataHoraEvento(d.dhEmi, d.UF));
         }
-        G.wGrupo("/evEPECCTe");
         break;
     }
     case TdfeTpEvento::teMultiModal:
-        G.wGrupo("evRegMultimodal");
-        G.wCampo(T::tcStr, "EP02", "descEvento", 19, 19, 1, desc);
+        abrir("evRegMultimodal", "EP02", 19, 19);
         G.wCampo(T::tcStr, "EP03", "xRegistro", 15, 1000, 1, d.xRegistro);
         G.wCampo(T::tcStr, "EP04", "nDoc", 1, 43, 0, d.nDoc);
-        G.wGrupo("/evRegMultimodal");
         break;
     case TdfeTpEvento::tePrestDesacordo:
-        G.wGrupo("evPrestDesacordo");
-        G.wCampo(T::tcStr, "EP02", "descEvento", 33, 33, 1, desc);
+        abrir("evPrestDesacordo", "EP02", 33, 33);
         G.wCampo(T::tcStr, "EP03", "indDesacordoOper", 1, 1, 1, "1");
         G.wCampo(T::tcStr, "EP04", "xObs", 15, 255, 1, d.xOBS);
-        G.wGrupo("/evPrestDesacordo");
         break;
     case TdfeTpEvento::teCancPrestDesacordo:
-        G.wGrupo("evCancPrestDesacordo");
-        G.wCampo(T::tcStr, "EP02", "descEvento", 46, 46, 1, desc);
+        abrir("evCancPrestDesacordo", "EP02", 46, 46);
         G.wCampo(T::tcStr, "EP03", "nProtEvPrestDes", 1, 15, 1, d.nProt);
-        G.wGrupo("/evCancPrestDesacordo");
         break;
     case TdfeTpEvento::teGTV:
-        G.wGrupo("evGTV");
-        G.wCampo(T::tcStr, "EP02", "descEvento", 18, 18, 1, desc);
+        abrir("evGTV", "EP02", 18, 18);
         for (const auto& g : d.infGTV) {
             G.wGrupo("infGTV", "EP03");
             G.wCampo(T::tcStr, "EP04", "nDoc", 20, 20, 1, g.nDoc);
@@ -187,28 +189,17 @@ void TEventoCTe::GerarDetEvento(const TInfEvento& ev)
                 G.wCampo(T::tcDe2, "EP13", "vEspecie", 1, 15, 0, e.vEspecie);
                 G.wGrupo("/infEspecie");
             }
-            auto parte = [&](const char* tag, const TInfRemDest& p, const char* id1, const char* id2,
-                             const char* idIE, const char* idUF, const char* idNome) {
-                G.wGrupo(tag);
-                G.wCampoCNPJCPF(id1, id2, p.CNPJCPF);
-                CampoIE(idIE, p.IE, p.UF, Opcoes.ValidarInscricoes, true);
-                G.wCampo(T::tcStr, idUF, "UF", 2, 2, 1, p.UF);
-                G.wCampo(T::tcStr, idNome, "xNome", 2, 60, 1, p.xNome, "Razão social ou Nome");
-                G.wGrupo(std::string("/") + tag);
-            };
-            parte("rem", g.rem, "EP15", "EP16", "EP17", "EP18", "EP19");
-            parte("dest", g.dest, "EP21", "EP22", "EP23", "EP24", "EP25");
+            parteGTV("rem", g.rem, "EP15", "EP16", "EP17", "EP18", "EP19");
+            parteGTV("dest", g.dest, "EP21", "EP22", "EP23", "EP24", "EP25");
             G.wCampo(T::tcStr, "EP26", "placa", 7, 7, 0, g.placa, "Placa do Veículo");
             G.wCampo(T::tcStr, "EP27", "UF", 2, 2, 0, g.UF);
             G.wCampo(T::tcStr, "EP28", "RNTRC", 6, 8, 0, g.RNTRC,
                      "Registro Nacional de Transportadores Rodoviários de Carga");
             G.wGrupo("/infGTV");
         }
-        G.wGrupo("/evGTV");
         break;
     case TdfeTpEvento::teComprEntrega:
-        G.wGrupo("evCECTe");
-        G.wCampo(T::tcStr, "EP02", "descEvento", 30, 46, 1, desc);
+        abrir("evCECTe", "EP02", 30, 46);
         G.wCampo(T::tcStr, "EP03", "nProt", 15, 15, 1, d.nProt);
         G.wCampo(T::tcStr, "EP05", "dhEntrega", 25, 25, 1, DataHoraEvento(d.dhEntrega, d.UF));
         G.wCampo(T::tcStr, "EP04", "nDoc", 2, 20, 1, d.nDoc);
@@ -218,18 +209,14 @@ void TEventoCTe::GerarDetEvento(const TInfEvento& ev)
         G.wCampo(T::tcStr, "EP09", "hashEntrega", 28, 28, 1, d.hashEntrega);
         G.wCampo(T::tcStr, "EP10", "dhHashEntrega", 25, 25, 1, DataHoraEvento(d.dhHashEntrega, d.UF));
         chavesEntrega();
-        G.wGrupo("/evCECTe");
         break;
     case TdfeTpEvento::teCancComprEntrega:
-        G.wGrupo("evCancCECTe");
-        G.wCampo(T::tcStr, "IP02", "descEvento", 12, 46, 1, desc);
+        abrir("evCancCECTe", "IP02", 12, 46);
         G.wCampo(T::tcStr, "IP03", "nProt", 15, 15, 1, d.nProt);
         G.wCampo(T::tcStr, "IP04", "nProtCE", 15, 15, 1, d.nProtCE);
-        G.wGrupo("/evCancCECTe");
         break;
     case TdfeTpEvento::teInsucessoEntregaCTe:
-        G.wGrupo("evIECTe");
-        G.wCampo(T::tcStr, "EP02", "descEvento", 28, 46, 1, desc);
+        abrir("evIECTe", "EP02", 28, 46);
         G.wCampo(T::tcStr, "EP03", "nProt", 15, 15, 1, d.nProt);
         G.wCampo(T::tcStr, "EP05", "dhTentativaEntrega", 25, 25, 1, DataHoraEvento(d.dhTentativaEntrega, d.UF));
         G.wCampo(T::tcInt, "EP04", "nTentativa", 3, 3, 0, d.nTentativa);
@@ -241,18 +228,16 @@ void TEventoCTe::GerarDetEvento(const TInfEvento& ev)
         G.wCampo(T::tcStr, "EP11", "dhHashTentativaEntrega", 25, 25, 1,
                  DataHoraEvento(d.dhHashTentativaEntrega, d.UF));
         chavesEntrega();
-        G.wGrupo("/evIECTe");
         break;
     case TdfeTpEvento::teCancInsucessoEntregaCTe:
-        G.wGrupo("evCancIECTe");
-        G.wCampo(T::tcStr, "IP02", "descEvento", 12, 44, 1, desc);
+        abrir("evCancIECTe", "IP02", 12, 44);
         G.wCampo(T::tcStr, "IP03", "nProt", 15, 15, 1, d.nProt);
         G.wCampo(T::tcStr, "IP04", "nProtIE", 15, 15, 1, d.nProtIE);
-        G.wGrupo("/evCancIECTe");
         break;
     default:
         break;  // a type without a detail group: detEvento stays empty
     }
+    if (grupo) G.wGrupo(std::string("/") + grupo);
 }
 
 bool TEventoCTe::LerXML(const std::string& CaminhoArquivo)
