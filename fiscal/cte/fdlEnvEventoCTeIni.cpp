@@ -160,7 +160,6 @@ bool TEventoCTe::LerFromIni(const std::string& AIniString, bool /*CCe*/)
             }
             break;
         case TdfeTpEvento::teComprEntrega:
-            d.nProt = ini.ReadString(sec, "nProt");
             d.UF = ini.ReadString(sec, "UF");
             d.dhEntrega = DataHora(ini, sec, "dhEntrega");
             d.nDoc = ini.ReadString(sec, "nDoc");
@@ -171,11 +170,7 @@ bool TEventoCTe::LerFromIni(const std::string& AIniString, bool /*CCe*/)
             d.dhHashEntrega = DataHora(ini, sec, "dhHashEntrega");
             ChavesEntrega(ini, d);
             break;
-        case TdfeTpEvento::teCancPrestDesacordo:
-            d.nProt = ini.ReadString(sec, "nProt");
-            break;
         case TdfeTpEvento::teInsucessoEntregaCTe:
-            d.nProt = ini.ReadString(sec, "nProt");
             d.dhTentativaEntrega = DataHora(ini, sec, "dhTentativaEntrega");
             d.nTentativa = ini.ReadInteger(sec, "nTentativa", 0);
             d.tpMotivo = Conv(StrTotpMotivo, ini.ReadString(sec, "tpMotivo", "1"));
