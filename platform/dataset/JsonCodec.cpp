@@ -339,6 +339,20 @@ void appendKeyBytes(std::string& k, const Value& v)
         v);
 }
 
+// The lookup key of a row over the link's fields (the master's side or the
+// detail's); false when one of them is NULL, which links to no row.
+bool linkKey(std::string& k, const std::vector<Value>& v, const std::vector<std::pair<int, int>>& keyIdx,
+             bool masterSide)
+{
+    k.clear();
+    for (auto [mi, di] : keyIdx) {
+        const Value& x = v[masterSide ? mi : di];
+        if (x.index() == 0) return false;
+        appendKeyBytes(k, x);
+    }
+    return true;
+}
+
 std::unique_ptr<Plan> makePlan(Dataset::Impl& d, bool linkedDetails)
 {
     auto p = std::make_unique<Plan>();
@@ -374,16 +388,8 @@ std::unique_ptr<Plan> makePlan(Dataset::Impl& d, bool linkedDetails)
                 }
                 if (det.resolved) {
                     std::string k;
-                    for (int r : rows) {
-                        k.clear();
-                        bool hasNull = false;
-                        for (auto [mi, di] : det.keyIdx) {
-                            const Value& v = dd.rows[r].v[di];
-                            if (v.index() == 0) hasNull = true;
-                            appendKeyBytes(k, v);
-                        }
-                        if (!hasNull) det.byKey[k].push_back(r);
-                    }
+                    for (int r : rows)
+                        if (linkKey(k, dd.rows[r].v, det.keyIdx, false)) det.byKey[k].push_back(r);
                 }
             } else {
                 for (int r : rows) det.byParent[dd.rows[r].parent].push_back(r);
@@ -479,17 +485,10 @@ void writeRow(W& w, Plan& p, const Row* row)
                 det.plan->d->ensureView();
                 rows = &det.plan->d->view;
             } else if (det.keyed) {
-                if (det.resolved) {
-                    std::string k;
-                    bool hasNull = false;
-                    for (auto [mi, di] : det.keyIdx) {
-                        if (row->v[mi].index() == 0) hasNull = true;
-                        appendKeyBytes(k, row->v[mi]);
-                    }
-                    if (!hasNull) {
-                        auto it = det.byKey.find(k);
-                        if (it != det.byKey.end()) rows = &it->second;
-                    }
+                std::string k;
+                if (det.resolved && linkKey(k, row->v, det.keyIdx, true)) {
+                    auto it = det.byKey.find(k);
+                    if (it != det.byKey.end()) rows = &it->second;
                 }
             } else {
                 auto it = det.byParent.find(row->id);
