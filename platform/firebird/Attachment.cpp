@@ -92,15 +92,20 @@ void AttachmentImpl::rollbackActive() noexcept
     std::erase_if(transactions, [](const auto& w) { return w.expired(); });
 }
 
-void AttachmentImpl::close() noexcept
+void AttachmentImpl::releaseTransactions() noexcept
 {
-    if (!att)
-        return;
     rollbackActive();
     for (auto& w : transactions)
         if (auto s = w.lock())
             s->att = nullptr;
     transactions.clear();
+}
+
+void AttachmentImpl::close() noexcept
+{
+    if (!att)
+        return;
+    releaseTransactions();
     try {
         Status st;
         att->detach(&st);
@@ -175,14 +180,7 @@ bool Attachment::isOpen() const { return d_->att != nullptr; }
 void Attachment::close() { d_->close(); }
 void Attachment::rollbackActive() { d_->rollbackActive(); }
 
-void Attachment::reset()
-{
-    d_->rollbackActive();
-    for (auto& w : d_->transactions)
-        if (auto s = w.lock())
-            s->att = nullptr;
-    d_->transactions.clear();
-}
+void Attachment::reset() { d_->releaseTransactions(); }
 
 bool Attachment::ping()
 {

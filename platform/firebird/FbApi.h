@@ -66,6 +66,8 @@ struct AttachmentImpl {
 
     ~AttachmentImpl();
     void rollbackActive() noexcept;
+    // Rolls back what is active and cuts every Transaction object made so far loose.
+    void releaseTransactions() noexcept;
     void close() noexcept;
     void track(const std::shared_ptr<TransactionState>& s);
 };
