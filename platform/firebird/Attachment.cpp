@@ -132,30 +132,29 @@ Attachment::~Attachment()
     close();
 }
 
-std::unique_ptr<Attachment> Attachment::open(const ConnectionParams& params)
+std::unique_ptr<Attachment> Attachment::attach(const ConnectionParams& params, const CreateOptions* create)
 {
     std::unique_ptr<Attachment> a(new Attachment());
     a->d_->params = params;
     a->d_->charsetId = charsetIdFor(params.charset.empty() ? "UTF8" : params.charset);
-    auto dpb = buildDpb(params, nullptr);
+    auto dpb = buildDpb(params, create);
     Status st;
     a->d_->att = guarded([&] {
-        return provider()->attachDatabase(&st, params.database.c_str(), static_cast<unsigned>(dpb.size()), dpb.data());
+        const auto size = static_cast<unsigned>(dpb.size());
+        return create ? provider()->createDatabase(&st, params.database.c_str(), size, dpb.data())
+                      : provider()->attachDatabase(&st, params.database.c_str(), size, dpb.data());
     });
     return a;
 }
 
+std::unique_ptr<Attachment> Attachment::open(const ConnectionParams& params)
+{
+    return attach(params, nullptr);
+}
+
 std::unique_ptr<Attachment> Attachment::create(const ConnectionParams& params, CreateOptions options)
 {
-    std::unique_ptr<Attachment> a(new Attachment());
-    a->d_->params = params;
-    a->d_->charsetId = charsetIdFor(params.charset.empty() ? "UTF8" : params.charset);
-    auto dpb = buildDpb(params, &options);
-    Status st;
-    a->d_->att = guarded([&] {
-        return provider()->createDatabase(&st, params.database.c_str(), static_cast<unsigned>(dpb.size()), dpb.data());
-    });
-    return a;
+    return attach(params, &options);
 }
 
 std::unique_ptr<Attachment> Attachment::openOrCreate(const ConnectionParams& params, bool* created,

@@ -72,6 +72,8 @@ public:
 
 private:
     Attachment();
+    // Opens (create == nullptr) or creates the database.
+    static std::unique_ptr<Attachment> attach(const ConnectionParams& params, const CreateOptions* create);
     std::shared_ptr<detail::AttachmentImpl> d_;
 };
 
