@@ -900,7 +900,7 @@ std::string TDefaultDados::fNatValorFiltroSQL(std::string_view nomeCampo, std::s
 {
     std::string filtro;
     auto adiciona = [&](std::string_view natureza) {
-        AdicionaFiltro(filtro, std::string(nomeCampo) + " = '" + std::string(natureza) + "'", operador, true);
+        AdicionaFiltro(filtro, std::string(nomeCampo) + " = " + QuotedStr(natureza), operador, true);
     };
     if (provisao)
         for (auto n : kNatProvisao)
