@@ -884,18 +884,7 @@ void TCTeR::LerFerrov(const std::string& norm)
             item.cInt = c.Str("cInt");
             item.IE = c.Str("IE");
             item.xNome = c.Str("xNome");
-            if (auto en = Extrai(e, "enderFerro"); !en.empty()) {
-                TEnderFerro& d = item.enderFerro;
-                c.Em(en);
-                d.xLgr = c.Str("xLgr");
-                d.nro = c.Str("nro");
-                d.xCpl = c.Str("xCpl");
-                d.xBairro = c.Str("xBairro");
-                d.cMun = c.Int("cMun");
-                d.xMun = c.Str("xMun");
-                d.CEP = c.Int("CEP");
-                d.UF = c.Str("UF");
-            }
+            if (auto en = Extrai(e, "enderFerro"); !en.empty()) LerLogradouro(c, en, item.enderFerro);
         }
     };
 
