@@ -224,24 +224,8 @@ bool TCTeW::GerarXml()
     Gerador.wGrupo("/" + raiz);
 
     if (comProtocolo) {
-        // The protocol fields come from the authority's answer: escaped as text.
         const auto& p = cte.procCTe;
-        const auto x = TextoProtocoloXml;
-        std::string prot = "<protCTe versao=\"" + versao + "\">";
-        prot += Trim(p.Id).empty() ? "<infProt>" : "<infProt Id=\"" + x(p.Id) + "\">";
-        prot += "<tpAmb>" + TpAmbToStr(p.tpAmb) + "</tpAmb>";
-        prot += "<verAplic>" + x(p.verAplic) + "</verAplic>";
-        prot += "<chCTe>" + x(p.chCTe) + "</chCTe>";
-        prot += "<dhRecbto>" + DataHoraComFusoUF(p.dhRecbto) + "</dhRecbto>";
-        prot += "<nProt>" + x(p.nProt) + "</nProt>";
-        prot += "<digVal>" + x(p.digVal) + "</digVal>";
-        prot += "<cStat>" + std::to_string(p.cStat) + "</cStat>";
-        prot += "<xMotivo>" + x(p.xMotivo) + "</xMotivo>";
-        prot += "</infProt>";
-        if (p.cMsg > 0 || !p.xMsg.empty())
-            prot += "<infFisco><cMsg>" + std::to_string(p.cMsg) + "</cMsg><xMsg>" + x(p.xMsg) + "</xMsg></infFisco>";
-        prot += "</protCTe>";
-        Gerador.wTexto(prot);
+        Gerador.wTexto(TextoProtCTe(p, versao, DataHoraComFusoUF(p.dhRecbto), !Trim(p.Id).empty()));
         Gerador.wGrupo("/" + raizProc);
     }
 

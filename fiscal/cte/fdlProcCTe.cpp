@@ -36,11 +36,6 @@ bool LerArquivo(const std::string& caminho, std::string& texto)
     return true;
 }
 
-std::string DataHoraSemFuso(const trandor::DateTime& dt)
-{
-    return dt.formatIso();
-}
-
 } // namespace
 
 std::string TextoProtocoloXml(std::string_view texto)
@@ -57,6 +52,27 @@ std::string TextoProtocoloXml(std::string_view texto)
         default: r += c;
         }
     }
+    return r;
+}
+
+std::string TextoProtCTe(const TProcCTe& p, const std::string& versao, const std::string& dhRecbto, bool comId)
+{
+    // The protocol fields come from the authority's answer: escaped as text.
+    const auto x = TextoProtocoloXml;
+    std::string r = "<protCTe versao=\"" + x(versao) + "\">";
+    r += comId ? "<infProt Id=\"" + x(p.Id) + "\">" : "<infProt>";
+    r += "<tpAmb>" + TpAmbToStr(p.tpAmb) + "</tpAmb>";
+    r += "<verAplic>" + x(p.verAplic) + "</verAplic>";
+    r += "<chCTe>" + x(p.chCTe) + "</chCTe>";
+    r += "<dhRecbto>" + dhRecbto + "</dhRecbto>";
+    r += "<nProt>" + x(p.nProt) + "</nProt>";
+    r += "<digVal>" + x(p.digVal) + "</digVal>";
+    r += "<cStat>" + std::to_string(p.cStat) + "</cStat>";
+    r += "<xMotivo>" + x(p.xMotivo) + "</xMotivo>";
+    r += "</infProt>";
+    if (p.cMsg > 0 || !p.xMsg.empty())
+        r += "<infFisco><cMsg>" + std::to_string(p.cMsg) + "</cMsg><xMsg>" + x(p.xMsg) + "</xMsg></infFisco>";
+    r += "</protCTe>";
     return r;
 }
 
@@ -127,24 +143,7 @@ bool TProcCTe::GerarXML()
             }
         }
 
-        if (dasPropriedades) {
-            // The protocol fields come from the authority's answer: escaped as text.
-            const auto x = TextoProtocoloXml;
-            protocolo = "<protCTe versao=\"" + x(Versao) + "\">";
-            protocolo += Id.empty() ? "<infProt>" : "<infProt Id=\"" + x(Id) + "\">";
-            protocolo += "<tpAmb>" + TpAmbToStr(tpAmb) + "</tpAmb>";
-            protocolo += "<verAplic>" + x(verAplic) + "</verAplic>";
-            protocolo += "<chCTe>" + x(chCTe) + "</chCTe>";
-            protocolo += "<dhRecbto>" + DataHoraSemFuso(dhRecbto) + "</dhRecbto>";
-            protocolo += "<nProt>" + x(nProt) + "</nProt>";
-            protocolo += "<digVal>" + x(digVal) + "</digVal>";
-            protocolo += "<cStat>" + std::to_string(cStat) + "</cStat>";
-            protocolo += "<xMotivo>" + x(xMotivo) + "</xMotivo>";
-            protocolo += "</infProt>";
-            if (cMsg > 0 || !xMsg.empty())
-                protocolo += "<infFisco><cMsg>" + std::to_string(cMsg) + "</cMsg><xMsg>" + x(xMsg) + "</xMsg></infFisco>";
-            protocolo += "</protCTe>";
-        }
+        if (dasPropriedades) protocolo = TextoProtCTe(*this, Versao, dhRecbto.formatIso(), !Id.empty());
         XML_CTe = documento;
         XML_prot = protocolo;
     }

@@ -54,4 +54,9 @@ public:
     bool GerarXML();
 };
 
+// The protCTe group of p's protocol fields (the authority's texts escaped)
+// under the layout version; dhRecbto as the caller formats it, the Id
+// attribute only when comId.
+std::string TextoProtCTe(const TProcCTe& p, const std::string& versao, const std::string& dhRecbto, bool comId);
+
 } // namespace fisc::cte
