@@ -97,6 +97,16 @@ void TCTeW::CampoIE(const char* id, const std::string& ie, const std::string& uf
         Gerador.wAlerta(id, "IE", "Inscrição Estadual", kConteudoInvalido);
 }
 
+void TCTeW::CampoIEObrigatoria(const char* id, const std::string& ie, const std::string& uf)
+{
+    if (Trim(ie) != "ISENTO")
+        Gerador.wCampo(T::tcStr, id, "IE", 2, 14, 1, OnlyNumber(ie), "Inscrição Estadual");
+    else
+        Gerador.wCampo(T::tcStr, id, "IE", 0, 14, 1, ie, "Inscrição Estadual");
+    if (Opcoes.ValidarInscricoes && !ValidarIE(ie, uf))
+        Gerador.wAlerta(id, "IE", "Inscrição Estadual", kConteudoInvalido);
+}
+
 void TCTeW::CampoCNPJCPFParte(const char* id1, const char* id2, const std::string& cnpjcpf, int& cPais)
 {
     if (cPais == 0) cPais = 1058;
@@ -1013,12 +1023,7 @@ void TCTeW::GerarDocAnt()
     for (auto& e : emissores) {
         Gerador.wGrupo("emiDocAnt", "#345");
         Gerador.wCampoCNPJCPF("#346", "#347", e.CNPJCPF);
-        if (Trim(e.IE) != "ISENTO")
-            Gerador.wCampo(T::tcStr, "#348", "IE", 2, 14, 1, OnlyNumber(e.IE), "Inscrição Estadual");
-        else
-            Gerador.wCampo(T::tcStr, "#348", "IE", 0, 14, 1, e.IE, "Inscrição Estadual");
-        if (Opcoes.ValidarInscricoes && !ValidarIE(e.IE, e.UF))
-            Gerador.wAlerta("#348", "IE", "Inscrição Estadual", kConteudoInvalido);
+        CampoIEObrigatoria("#348", e.IE, e.UF);
         Gerador.wCampo(T::tcStr, "#349", "UF", 2, 2, 1, e.UF, "Sigla da UF");
         if (!ValidarUF(e.UF)) Gerador.wAlerta("#349", "UF", "Sigla da UF", kConteudoInvalido);
         Gerador.wCampo(T::tcStr, "#350", "xNome", 2, 60, 1, e.xNome, "Razão social ou Nome");
@@ -1300,14 +1305,7 @@ void TCTeW::GerarVeic()
             Gerador.wCampoCNPJCPF("#34", "#35", p.CNPJCPF);
             CampoRNTRC("#36", p.RNTRC);
             Gerador.wCampo(T::tcStr, "#37", "xNome", 2, 60, 1, p.xNome, "Razão social ou Nome");
-            if (!Vazio(p.IE)) {
-                if (Trim(p.IE) != "ISENTO")
-                    Gerador.wCampo(T::tcStr, "#38", "IE", 2, 14, 1, OnlyNumber(p.IE), "Inscrição Estadual");
-                else
-                    Gerador.wCampo(T::tcStr, "#38", "IE", 0, 14, 1, p.IE, "Inscrição Estadual");
-                if (Opcoes.ValidarInscricoes && !ValidarIE(p.IE, p.UF))
-                    Gerador.wAlerta("#38", "IE", "Inscrição Estadual", kConteudoInvalido);
-            }
+            if (!Vazio(p.IE)) CampoIEObrigatoria("#38", p.IE, p.UF);
             Gerador.wCampo(T::tcStr, "#39", "UF", 2, 2, 1, p.UF, "Código IBGE da UF");
             if (!ValidarUF(p.UF)) Gerador.wAlerta("#39", "UF", "Sigla da UF", kConteudoInvalido);
             Gerador.wCampo(T::tcStr, "#40", "tpProp", 1, 1, 1, TpPropToStr(p.tpProp), "Tipo de Proprietário");
@@ -1364,14 +1362,7 @@ void TCTeW::GerarRodoOS()
                 Gerador.wCampo(T::tcStr, "#11", "NroRegEstadual", 25, 25, 1, p.NroRegEstadual,
                                "Número do Registro Estadual");
             Gerador.wCampo(T::tcStr, "#12", "xNome", 2, 60, 1, p.xNome, "Razão social ou Nome");
-            if (!Vazio(p.IE)) {
-                if (Trim(p.IE) != "ISENTO")
-                    Gerador.wCampo(T::tcStr, "#13", "IE", 2, 14, 1, OnlyNumber(p.IE), "Inscrição Estadual");
-                else
-                    Gerador.wCampo(T::tcStr, "#13", "IE", 0, 14, 1, p.IE, "Inscrição Estadual");
-                if (Opcoes.ValidarInscricoes && !ValidarIE(p.IE, p.UF))
-                    Gerador.wAlerta("#13", "IE", "Inscrição Estadual", kConteudoInvalido);
-            }
+            if (!Vazio(p.IE)) CampoIEObrigatoria("#13", p.IE, p.UF);
             Gerador.wCampo(T::tcStr, "#14", "UF", 2, 2, 1, p.UF, "Código IBGE da UF");
             if (!ValidarUF(p.UF)) Gerador.wAlerta("#14", "UF", "Sigla da UF", kConteudoInvalido);
             Gerador.wCampo(T::tcStr, "#15", "tpProp", 1, 1, 1, TpPropToStr(p.tpProp), "Tipo de Proprietário");

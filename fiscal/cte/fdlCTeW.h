@@ -66,6 +66,8 @@ private:
                            const char* tag, const char* desc);
     void AlertaChave(const std::string& chave, const char* id, const char* tag, const char* desc);
     void CampoIE(const char* id, const std::string& ie, const std::string& uf);
+    // A registration the group requires: its digits, or ISENTO as given.
+    void CampoIEObrigatoria(const char* id, const std::string& ie, const std::string& uf);
     void CampoCNPJCPFParte(const char* id1, const char* id2, const std::string& cnpjcpf, int& cPais);
     void CampoRNTRC(const char* id, const std::string& rntrc);
     // The fields every address has, from street to state, at the ids from id
