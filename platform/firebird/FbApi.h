@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform::firebird::detail {
@@ -79,6 +80,15 @@ unsigned charsetIdFor(const std::string& name);
 int bytesPerChar(unsigned charsetId);
 std::string upper(std::string_view s);
 std::string trimRight(std::string s);
+
+// SQL texts. A letter, digit, "_" or "$": a character of an unquoted name.
+bool sqlIdentChar(char c);
+// The quoted text ('…', q'<…>'), quoted name ("…") or comment (-- to the
+// line's end, /* */) that starts at i: one past its end; i when none starts
+// there; npos when it is not closed.
+size_t skipQuotedOrComment(std::string_view sql, size_t i);
+// How many leading characters are blanks and comments.
+size_t skipBlanksAndComments(std::string_view sql);
 
 // Encodes and decodes Firebird's date and time values.
 ISC_DATE encodeDate(const trandor::Date& d);

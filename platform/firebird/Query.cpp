@@ -24,18 +24,6 @@ using Value = platform::dataset::Value;
 namespace {
 
 bool identStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
-bool identChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$'; }
-
-char closingDelimiter(char open)
-{
-    switch (open) {
-    case '(': return ')';
-    case '[': return ']';
-    case '{': return '}';
-    case '<': return '>';
-    default: return open;
-    }
-}
 
 constexpr unsigned kMaxVarying = 32765;
 
@@ -95,15 +83,9 @@ bool isSystemRelation(const std::string& r)
 // The first keyword of a statement (comments skipped), upper case.
 std::string firstKeyword(std::string_view sql)
 {
-    size_t i = 0;
-    while (i < sql.size()) {
-        if (std::isspace(static_cast<unsigned char>(sql[i]))) { ++i; continue; }
-        if (sql.substr(i, 2) == "--") { i = sql.find('\n', i); if (i == std::string_view::npos) return {}; continue; }
-        if (sql.substr(i, 2) == "/*") { i = sql.find("*/", i + 2); if (i == std::string_view::npos) return {}; i += 2; continue; }
-        break;
-    }
+    const size_t i = skipBlanksAndComments(sql);
     size_t j = i;
-    while (j < sql.size() && identChar(sql[j]))
+    while (j < sql.size() && sqlIdentChar(sql[j]))
         ++j;
     return upper(sql.substr(i, j - i));
 }
@@ -136,45 +118,21 @@ ParsedSql parseParameters(std::string_view sql)
     bool named = false, positional = false;
     size_t i = 0, n = sql.size();
     while (i < n) {
+        if (const size_t end = skipQuotedOrComment(sql, i); end != i) {
+            const size_t stop = end == std::string_view::npos ? n : end;   // an open one runs to the end
+            out.sql.append(sql.substr(i, stop - i));
+            i = stop;
+            continue;
+        }
         char c = sql[i];
-        if (c == '\'' || c == '"') {
-            size_t j = i + 1;
-            while (j < n) {
-                if (sql[j] == c) {
-                    if (j + 1 < n && sql[j + 1] == c) { j += 2; continue; }
-                    break;
-                }
-                ++j;
-            }
-            size_t end = std::min(j + 1, n);
-            out.sql.append(sql.substr(i, end - i));
-            i = end;
-        } else if ((c == 'q' || c == 'Q') && i + 2 < n && sql[i + 1] == '\'' && (i == 0 || !identChar(sql[i - 1]))) {
-            char close = closingDelimiter(sql[i + 2]);
-            size_t j = i + 3;
-            while (j + 1 < n && !(sql[j] == close && sql[j + 1] == '\''))
-                ++j;
-            size_t end = std::min(j + 2, n);
-            out.sql.append(sql.substr(i, end - i));
-            i = end;
-        } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
-            size_t j = sql.find('\n', i);
-            size_t end = j == std::string_view::npos ? n : j;
-            out.sql.append(sql.substr(i, end - i));
-            i = end;
-        } else if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
-            size_t j = sql.find("*/", i + 2);
-            size_t end = j == std::string_view::npos ? n : j + 2;
-            out.sql.append(sql.substr(i, end - i));
-            i = end;
-        } else if (c == '?') {
+        if (c == '?') {
             positional = true;
             out.occurrences.emplace_back();
             out.sql += '?';
             ++i;
-        } else if (c == ':' && i + 1 < n && identStart(sql[i + 1]) && (i == 0 || !identChar(sql[i - 1]))) {
+        } else if (c == ':' && i + 1 < n && identStart(sql[i + 1]) && (i == 0 || !sqlIdentChar(sql[i - 1]))) {
             size_t j = i + 1;
-            while (j < n && identChar(sql[j]))
+            while (j < n && sqlIdentChar(sql[j]))
                 ++j;
             named = true;
             out.occurrences.push_back(upper(sql.substr(i + 1, j - i - 1)));

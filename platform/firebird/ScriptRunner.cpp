@@ -14,39 +14,6 @@ using namespace detail;
 namespace {
 
 bool isSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-bool identChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$'; }
-
-char closingDelimiter(char open)
-{
-    switch (open) {
-    case '(': return ')';
-    case '[': return ']';
-    case '{': return '}';
-    case '<': return '>';
-    default: return open;
-    }
-}
-
-// Leading blanks and comments off; answers how many chars were dropped.
-size_t skipLeading(std::string_view s)
-{
-    size_t i = 0;
-    while (i < s.size()) {
-        if (isSpace(s[i])) { ++i; continue; }
-        if (s.substr(i, 2) == "--") {
-            auto e = s.find('\n', i);
-            i = e == std::string_view::npos ? s.size() : e + 1;
-            continue;
-        }
-        if (s.substr(i, 2) == "/*") {
-            auto e = s.find("*/", i + 2);
-            i = e == std::string_view::npos ? s.size() : e + 2;
-            continue;
-        }
-        break;
-    }
-    return i;
-}
 
 std::vector<std::string> words(std::string_view s, size_t max)
 {
@@ -94,7 +61,7 @@ std::vector<ScriptStatement> splitScript(std::string_view script)
     };
     auto finish = [&](size_t end) {
         std::string_view raw = script.substr(start, end - start);
-        size_t lead = skipLeading(raw);
+        size_t lead = skipBlanksAndComments(raw);
         // line of the first real character
         int stmtLine = startLine;
         for (size_t k = 0; k < lead; ++k)
@@ -127,40 +94,10 @@ std::vector<ScriptStatement> splitScript(std::string_view script)
             startLine = line;
             continue;
         }
-        if (c == '\'' || c == '"') {
-            int at = line;
-            size_t j = i + 1;
-            for (;;) {
-                if (j >= n)
-                    unterminated(c == '\'' ? "quoted text" : "quoted name", at);
-                if (script[j] == c) {
-                    if (j + 1 < n && script[j + 1] == c) { j += 2; continue; }
-                    break;
-                }
-                ++j;
-            }
-            advance(j + 1);
-        } else if ((c == 'q' || c == 'Q') && i + 2 < n && script[i + 1] == '\'' && (i == 0 || !identChar(script[i - 1]))) {
-            int at = line;
-            char close = closingDelimiter(script[i + 2]);
-            size_t j = i + 3;
-            while (j + 1 < n && !(script[j] == close && script[j + 1] == '\''))
-                ++j;
-            if (j + 1 >= n)
-                unterminated("quoted text", at);
-            advance(j + 2);
-        } else if (c == '-' && i + 1 < n && script[i + 1] == '-') {
-            auto e = script.find('\n', i);
-            advance(e == std::string_view::npos ? n : e);
-        } else if (c == '/' && i + 1 < n && script[i + 1] == '*') {
-            int at = line;
-            auto e = script.find("*/", i + 2);
-            if (e == std::string_view::npos)
-                unterminated("comment", at);
-            advance(e + 2);
-        } else {
-            advance(i + 1);
-        }
+        const size_t end = skipQuotedOrComment(script, i);
+        if (end == std::string_view::npos)
+            unterminated(c == '"' ? "quoted name" : c == '/' ? "comment" : "quoted text", line);
+        advance(end == i ? i + 1 : end);
     }
     finish(n);
     return out;
