@@ -34,7 +34,7 @@ std::string NovaChaveEmbaralhamento() {
     return k;
 }
 
-std::string CodificarBase64(const std::string& dados) {
+std::string CodificarBase64(std::string_view dados) {
     std::string r(4 * ((dados.size() + 2) / 3) + 1, '\0');
     int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(r.data()),
                             reinterpret_cast<const unsigned char*>(dados.data()), static_cast<int>(dados.size()));
@@ -42,7 +42,7 @@ std::string CodificarBase64(const std::string& dados) {
     return r;
 }
 
-std::optional<std::string> DecodificarBase64(const std::string& texto) {
+std::optional<std::string> DecodificarBase64(std::string_view texto) {
     std::string t;
     for (char c : texto)
         if (!std::isspace(static_cast<unsigned char>(c)))

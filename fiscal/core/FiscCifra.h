@@ -4,6 +4,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace fisc {
 
@@ -18,8 +19,8 @@ std::string CifrarTextoIni(const std::string& texto, const std::string& fraseCha
 // The text back; nullopt when the value is damaged or the pass phrase differs.
 std::optional<std::string> DecifrarTextoIni(const std::string& base64, const std::string& fraseChave);
 
-std::string CodificarBase64(const std::string& dados);
+std::string CodificarBase64(std::string_view dados);
 // Decodes Base64 (blanks and line breaks ignored); nullopt when not Base64.
-std::optional<std::string> DecodificarBase64(const std::string& texto);
+std::optional<std::string> DecodificarBase64(std::string_view texto);
 
 } // namespace fisc

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "fiscal/core/FiscCifra.h"
 #include "fiscal/core/FiscDFeException.h"
 #include "fiscal/core/FiscIBGE.h"
 #include "fiscal/core/FiscTextoUtil.h"
@@ -422,16 +423,6 @@ std::string ExtrairCNPJCPFChaveAcesso(std::string_view chave)
 
 namespace {
 
-std::string base64(std::string_view bytes)
-{
-    std::string out(4 * ((bytes.size() + 2) / 3), '\0');
-    int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                            reinterpret_cast<const unsigned char*>(bytes.data()),
-                            static_cast<int>(bytes.size()));
-    out.resize(static_cast<std::size_t>(n));
-    return out;
-}
-
 std::string sha1(std::string_view bytes)
 {
     unsigned char md[SHA_DIGEST_LENGTH];
@@ -445,14 +436,13 @@ std::string sha1(std::string_view bytes)
 std::string CalcularHashCSRT(std::string_view csrt, std::string_view chave)
 {
     std::string texto = Utf8ParaAnsi(std::string(csrt) + std::string(chave));
-    return base64(sha1(texto));
+    return CodificarBase64(sha1(texto));
 }
 
 std::string CalcularHashDados(std::string_view dados, std::string_view chave)
 {
     if (dados.empty()) throw EFiscDFeException("Dados não especificados");
-    std::string b = base64(dados);
-    return base64(sha1(Utf8ParaAnsi(chave) + b));
+    return CodificarBase64(sha1(Utf8ParaAnsi(chave) + CodificarBase64(dados)));
 }
 
 std::string CalcularHashDados(std::istream& dados, std::string_view chave)

@@ -1,4 +1,5 @@
 #include "fiscal/core/FiscSSLCertificado.h"
+#include "fiscal/core/FiscCifra.h"
 #include "fiscal/core/FiscSSLXml.h"
 #include "fiscal/core/FiscTextoUtil.h"
 
@@ -202,10 +203,8 @@ std::string TCertificadoPFX::CertificadoBase64() const {
     int n = i2d_X509(cert_, &der);
     if (n <= 0)
         return {};
-    std::string b64(static_cast<size_t>(4 * ((n + 2) / 3)) + 1, '\0');
-    int m = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(b64.data()), der, n);
+    std::string b64 = CodificarBase64(std::string_view(reinterpret_cast<const char*>(der), static_cast<size_t>(n)));
     OPENSSL_free(der);
-    b64.resize(static_cast<size_t>(m));
     return b64;
 }
 

@@ -1,4 +1,5 @@
 #include "fiscal/core/FiscSSLXmlSign.h"
+#include "fiscal/core/FiscCifra.h"
 #include "fiscal/core/FiscSSLCertificado.h"
 #include "fiscal/core/FiscSSLXml.h"
 
@@ -166,16 +167,13 @@ xmlSecKeyPtr ChaveDoKeyInfo(xmlNodePtr assinatura, std::string& msgErro) {
         msgErro = "Assinatura sem certificado (X509Certificate)";
         return nullptr;
     }
-    std::string b64 = SemEspacos(Texto(certNode));
-    std::string der(b64.size(), '\0');
-    int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(der.data()),
-                            reinterpret_cast<const unsigned char*>(b64.data()), static_cast<int>(b64.size()));
-    if (n <= 0) {
+    auto der = DecodificarBase64(Texto(certNode));
+    if (!der || der->empty()) {
         msgErro = "Certificado da assinatura inválido";
         return nullptr;
     }
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(der.data());
-    X509* cert = d2i_X509(nullptr, &p, n);
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(der->data());
+    X509* cert = d2i_X509(nullptr, &p, static_cast<long>(der->size()));
     if (!cert) {
         msgErro = "Certificado da assinatura inválido";
         return nullptr;
