@@ -12,14 +12,12 @@
 #include "fiscal/core/FiscTimeZone.h"
 #include "fiscal/cte/fdlCTeW.h"
 #include "fiscal/cte/fdlProcCTe.h"
+#include "tests/fiscal/cte/AssinaturaTeste.h"
 #include "tests/fiscal/cte/CTeDocumentos.h"
 #include "tests/support/TempDir.h"
-#include "tests/support/fiscal/TestPki.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <memory>
 #include <string>
 #include <thread>
 
@@ -27,7 +25,6 @@ using namespace fisc;
 using namespace fisc::cte;
 using namespace cte_teste;
 using trandor::test::TempDir;
-using trandor::test::TestPki;
 
 namespace {
 
@@ -75,32 +72,6 @@ std::string Protocolo(const std::string& chave, const std::string& versao, const
            "<xMotivo>Autorizado o uso do CT-e</xMotivo></infProt></protCTe>";
 }
 
-struct Ambiente {
-    TempDir tmp{"fisc-cte-w"};
-    TestPki pki{tmp.path() / "pki"};
-    std::unique_ptr<TCertificadoPFX> cert;
-    Ambiente()
-    {
-        auto t = pki.makeClient();
-        cert = TCertificadoPFX::CarregarArquivo(t.pfx.string(), t.password);
-    }
-};
-
-Ambiente& A()
-{
-    static Ambiente a;
-    return a;
-}
-
-bool Xmlsec1Verifica(const std::string& xml)
-{
-    auto arq = A().tmp / "verificar.xml";
-    trandor::test::writeFile(arq, xml);
-    std::string cmd = "xmlsec1 --verify --id-attr:Id infCte --trusted-pem '" + A().pki.caPem().string() + "' '" +
-                      arq.string() + "' >/dev/null 2>&1";
-    return std::system(cmd.c_str()) == 0;
-}
-
 std::string Escrever(TCTe& cte, TCTeW& w)
 {
     w.GerarXml();
@@ -145,13 +116,13 @@ TEST_P(DocumentoCTe, EscreveAssinaConfereEValidaNosSchemasOficiais)
     EXPECT_EQ(xml.find("> "), std::string::npos);
     EXPECT_EQ(xml.find(" <"), std::string::npos);
 
-    const std::string assinado = AssinarXml(xml, caso.raiz, "infCte", *A().cert);
+    const std::string assinado = Assinador().Assinar(xml, caso.raiz, "infCte");
     // infCte keeps its content through the signing (the signer writes quotes
     // of element text unescaped, the same characters).
     EXPECT_TRUE(Entre(assinado, "<infCte ", "</infCte>") ==
                 SubstituirTodos(Entre(xml, "<infCte ", "</infCte>"), ">Observacao com &lt;sinais&gt; &amp; &quot;aspas&quot;<",
                                 ">Observacao com &lt;sinais&gt; &amp; \"aspas\"<"));
-    EXPECT_TRUE(Xmlsec1Verifica(assinado));
+    EXPECT_TRUE(Assinador().Xmlsec1(assinado, "infCte"));
     std::string msg;
     EXPECT_TRUE(VerificarAssinaturaXml(assinado, msg, "infCte")) << msg;
 
@@ -181,7 +152,7 @@ TEST_P(DocumentoCTe, EscreveAssinaConfereEValidaNosSchemasOficiais)
     const auto p = alterado.find("<nCT>1234<");
     ASSERT_NE(p, std::string::npos);
     alterado[p + 5] = '9';
-    EXPECT_FALSE(Xmlsec1Verifica(alterado));
+    EXPECT_FALSE(Assinador().Xmlsec1(alterado, "infCte"));
     EXPECT_FALSE(VerificarAssinaturaXml(alterado, msg, "infCte"));
 }
 
@@ -429,7 +400,7 @@ TEST(CTeW, TextosDoUsuarioSaoEscapadosInclusiveONomeDoCampo)
     EXPECT_NE(xml.find("<xObs>Observacao com &lt;sinais&gt; &amp; &quot;aspas&quot;</xObs>"), std::string::npos);
     EXPECT_EQ(xml.find("<injetado"), std::string::npos);
     std::string msg;
-    EXPECT_TRUE(ValidarXmlSchema(AssinarXml(xml, "CTe", "infCte", *A().cert), Pacote(4.0) + "/cte_v4.00.xsd", msg))
+    EXPECT_TRUE(ValidarXmlSchema(Assinador().Assinar(xml, "CTe", "infCte"), Pacote(4.0) + "/cte_v4.00.xsd", msg))
         << msg;
 }
 
