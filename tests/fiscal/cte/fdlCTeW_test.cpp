@@ -14,6 +14,7 @@
 #include "fiscal/cte/fdlProcCTe.h"
 #include "tests/fiscal/cte/AssinaturaTeste.h"
 #include "tests/fiscal/cte/CTeDocumentos.h"
+#include "tests/fiscal/cte/FusoTeste.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -77,18 +78,6 @@ std::string Escrever(TCTe& cte, TCTeW& w)
     w.GerarXml();
     return w.Gerador.ArquivoFormatoXML;
 }
-
-// The documents take the offset of the issuer's state while the test runs.
-struct FusoDoEstado {
-    TTimeZoneConf antes = TimeZoneConfProcesso();
-    FusoDoEstado()
-    {
-        TTimeZoneConf pcn;
-        pcn.SetModoDeteccao(TTimeZoneModoDeteccao::tzPCN);
-        DefinirTimeZoneConfProcesso(pcn);
-    }
-    ~FusoDoEstado() { DefinirTimeZoneConfProcesso(antes); }
-};
 
 class DocumentoCTe : public ::testing::TestWithParam<TCasoDocumento> {};
 

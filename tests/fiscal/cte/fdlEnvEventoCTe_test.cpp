@@ -11,22 +11,18 @@
 #include "fiscal/core/FiscTextoUtil.h"
 #include "fiscal/core/FiscTimeZone.h"
 #include "tests/support/TempDir.h"
-#include "tests/support/fiscal/TestPki.h"
 #include "tests/fiscal/cte/AssinaturaTeste.h"
+#include "tests/fiscal/cte/FusoTeste.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
-#include <memory>
 
 namespace {
 
 using namespace fisc;
 using namespace fisc::cte;
 using trandor::Currency;
-using trandor::test::TempDir;
-using trandor::test::TestPki;
 
 trandor::DateTime Data(int a, int m, int d, int h = 0, int mi = 0, int s = 0)
 {
@@ -42,18 +38,6 @@ std::string Schema(const std::string& pacote, const std::string& nome)
 {
     return (trandor::test::sharedDir() / "schemas" / pacote / nome).string();
 }
-
-// The documents take the offset of the issuer's state while the tests run.
-struct FusoDoEstado {
-    TTimeZoneConf antes = TimeZoneConfProcesso();
-    FusoDoEstado()
-    {
-        TTimeZoneConf pcn;
-        pcn.SetModoDeteccao(TTimeZoneModoDeteccao::tzPCN);
-        DefinirTimeZoneConfProcesso(pcn);
-    }
-    ~FusoDoEstado() { DefinirTimeZoneConfProcesso(antes); }
-};
 
 void Envelope(TInfEvento& ev, TdfeTpEvento tipo)
 {
@@ -201,7 +185,7 @@ struct EventosAssinados : ::testing::TestWithParam<TCasoEvento> {};
 
 TEST_P(EventosAssinados, AssinadoConferidoEValidoNosSchemas)
 {
-    FusoDoEstado fuso;
+    cte_teste::FusoDoEstado fuso;
     const auto& caso = GetParam();
     TEventoCTe e;
     e.Versao = "4.00";
@@ -265,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(Tipos, EventosAssinados, ::testing::ValuesIn(CasosEvent
 
 TEST(EventoCTe, Layout300ValidaNosSchemas300)
 {
-    FusoDoEstado fuso;
+    cte_teste::FusoDoEstado fuso;
     for (const auto& caso : CasosEventos()) {
         if (caso.grupo == "evIECTe" || caso.grupo == "evCancIECTe" || caso.grupo == "evCancPrestDesacordo") continue;
         SCOPED_TRACE(caso.nome);
@@ -343,7 +327,7 @@ TEST(EventoCTe, OrgaoRecebedor)
 
 TEST(EventoCTe, RegrasDosCampos)
 {
-    FusoDoEstado fuso;
+    cte_teste::FusoDoEstado fuso;
     auto gerar = [](const std::string& versao, TdfeTpEvento tipo, const std::function<void(TInfEvento&)>& f) {
         TEventoCTe e;
         e.Versao = versao;
