@@ -34,16 +34,9 @@ public:
         if (cache_.isNull()) {
             const int index = owner_->page_ - 1;
             double k = owner_->pixelsPerMm();
-            const auto& pg = r->pages[index];
-            cache_ = QImage(std::max(1, int(pg.page.width * k + 0.5)), std::max(1, int(pg.page.height * k + 0.5)),
-                            QImage::Format_RGB32);
-            // Fonts in points must come out at the zoomed size: give the image the matching resolution.
-            int dpm = int(k * 1000 + 0.5);
-            cache_.setDotsPerMeterX(dpm);
-            cache_.setDotsPerMeterY(dpm);
-            cache_.fill(Qt::white);
+            // At the zoom's resolution, so fonts in points come out at the zoomed size.
+            cache_ = r->pageImage(index, k * 25.4);
             QPainter p(&cache_);
-            r->renderPage(index, p, k);
             markFound(p, index, k);
         }
         return cache_;
