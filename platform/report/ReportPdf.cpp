@@ -24,6 +24,23 @@ QPageLayout layoutOf(const PageSpec& p)
     return QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
+// Every page on a paged device (PDF writer or printer) whose first page is
+// already laid out; each further page takes its own size.
+void paintPages(const PreparedReport& report, QPagedPaintDevice& device, int dpi, const char* failure)
+{
+    QPainter painter;
+    if (!painter.begin(&device)) throw ReportError(failure);
+    const double k = dpi / 25.4;
+    for (int i = 0; i < report.pageCount(); ++i) {
+        if (i > 0) {
+            device.setPageLayout(layoutOf(report.pages[i].page));
+            device.newPage();
+        }
+        report.renderPage(i, painter, k);
+    }
+    painter.end();
+}
+
 // A PDF text string: UTF-16BE with byte-order mark, as hexadecimal.
 std::string pdfText(const std::string& utf8)
 {
@@ -85,17 +102,7 @@ void exportPdf(const PreparedReport& report, QIODevice& out, const PdfInfo& info
         writer.setTitle(QString::fromStdString(info.title));
         writer.setCreator(QString::fromStdString(info.creator));
         if (report.pageCount() > 0) writer.setPageLayout(layoutOf(report.pages[0].page));
-        QPainter painter;
-        if (!painter.begin(&writer)) throw ReportError("não foi possível iniciar o PDF");
-        const double k = writer.resolution() / 25.4;
-        for (int i = 0; i < report.pageCount(); ++i) {
-            if (i > 0) {
-                writer.setPageLayout(layoutOf(report.pages[i].page));
-                writer.newPage();
-            }
-            report.renderPage(i, painter, k);
-        }
-        painter.end();
+        paintPages(report, writer, writer.resolution(), "não foi possível iniciar o PDF");
     }
     QByteArray pdf = withInfo(buffer.data(), info);
     if (out.write(pdf) != pdf.size()) throw ReportError("falha ao gravar o PDF");
@@ -115,17 +122,7 @@ void printReport(const PreparedReport& report, QPrinter& printer)
     if (report.pageCount() == 0) return;
     printer.setFullPage(true);
     printer.setPageLayout(layoutOf(report.pages[0].page));
-    QPainter painter;
-    if (!painter.begin(&printer)) throw ReportError("não foi possível iniciar a impressão");
-    const double k = printer.resolution() / 25.4;
-    for (int i = 0; i < report.pageCount(); ++i) {
-        if (i > 0) {
-            printer.setPageLayout(layoutOf(report.pages[i].page));
-            printer.newPage();
-        }
-        report.renderPage(i, painter, k);
-    }
-    painter.end();
+    paintPages(report, printer, printer.resolution(), "não foi possível iniciar a impressão");
 }
 
 } // namespace platform::report
