@@ -4,6 +4,7 @@
 #include "platform/dataset/Dataset.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/report/ReportPreview.h"
+#include "tests/support/TempDir.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -11,12 +12,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
 using namespace platform::report;
 using namespace reporttest;
 namespace ds = platform::dataset;
 using trandor::Currency;
+using trandor::test::readFile;
 
 namespace {
 
@@ -35,14 +36,6 @@ std::shared_ptr<TableSource> rows(int n)
     std::vector<std::vector<Value>> v;
     for (int i = 1; i <= n; ++i) v.push_back({int64_t(i), "Cliente número " + std::to_string(i), Currency::fromInt(i)});
     return std::make_shared<TableSource>(std::vector<std::string>{"CODIGO", "NOME", "VALOR"}, v);
-}
-
-std::string readFile(const std::filesystem::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
 }
 
 } // namespace
