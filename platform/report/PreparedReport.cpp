@@ -9,16 +9,6 @@ namespace platform::report {
 
 namespace {
 
-QFont makeFont(const FontSpec& f)
-{
-    QFont font(QString::fromStdString(f.family));
-    font.setPointSizeF(f.size);
-    font.setBold(f.bold);
-    font.setItalic(f.italic);
-    font.setUnderline(f.underline);
-    return font;
-}
-
 void drawFrame(QPainter& p, const QRectF& r, const FrameSpec& f, double pxPerMm)
 {
     if (!f.any()) return;
@@ -40,6 +30,16 @@ std::string lower(std::string s)
 }
 
 } // namespace
+
+QFont qtFont(const FontSpec& f)
+{
+    QFont font(QString::fromStdString(f.family));
+    font.setPointSizeF(f.size);
+    font.setBold(f.bold);
+    font.setItalic(f.italic);
+    font.setUnderline(f.underline);
+    return font;
+}
 
 void PreparedReport::renderPage(int index, QPainter& p, double k) const
 {
@@ -69,7 +69,7 @@ void PreparedReport::renderPage(int index, QPainter& p, double k) const
                     QString s = QString::fromStdString(text);
                     s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
                     s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-                    p.setFont(makeFont(it.font));
+                    p.setFont(qtFont(it.font));
                     p.setPen(it.font.color);
                     // A small inner padding, as report designers draw text.
                     double pad = 0.5 * k;

@@ -6,6 +6,7 @@
 #pragma once
 #include "platform/report/ReportTemplate.h"
 
+#include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QRectF>
@@ -78,6 +79,9 @@ public:
     // Pages (0-based) whose texts contain `text` (case-insensitive), from `from`.
     int findText(const std::string& text, int from) const;
 };
+
+// The Qt font of a template font (the same for measuring and drawing).
+QFont qtFont(const FontSpec& f);
 
 // Draws one chart into a rectangle (Qt Charts).
 void renderChart(const PreparedItem& item, QPainter& painter, const QRectF& target);

@@ -20,16 +20,6 @@ std::string upper(std::string_view s)
     return r;
 }
 
-QFont qfont(const FontSpec& f)
-{
-    QFont font(QString::fromStdString(f.family));
-    font.setPointSizeF(f.size);
-    font.setBold(f.bold);
-    font.setItalic(f.italic);
-    font.setUnderline(f.underline);
-    return font;
-}
-
 // Height in millimetres that a text needs in a given width.
 double measureText(const std::string& text, const FontSpec& font, double widthMm, bool wordWrap)
 {
@@ -42,7 +32,7 @@ double measureText(const std::string& text, const FontSpec& font, double widthMm
         return img;
     }();
     const double k = dpi / 25.4;
-    QFontMetricsF fm(qfont(font), &device);
+    QFontMetricsF fm(qtFont(font), &device);
     QString s = QString::fromStdString(text);
     s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     if (s.isEmpty()) s = QStringLiteral(" ");
