@@ -23,12 +23,6 @@ void drawFrame(QPainter& p, const QRectF& r, const FrameSpec& f, double pxPerMm)
     if (f.bottom) p.drawLine(r.bottomLeft(), r.bottomRight());
 }
 
-std::string lower(std::string s)
-{
-    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 } // namespace
 
 QFont qtFont(const FontSpec& f)
@@ -168,11 +162,11 @@ std::vector<std::string> PreparedReport::pageTexts(int index) const
 
 int PreparedReport::findText(const std::string& text, int from) const
 {
-    std::string needle = lower(text);
+    std::string needle = lowerAscii(text);
     if (needle.empty()) return -1;
     for (int i = std::max(0, from); i < pageCount(); ++i)
         for (const auto& t : pageTexts(i))
-            if (lower(t).find(needle) != std::string::npos) return i;
+            if (lowerAscii(t).find(needle) != std::string::npos) return i;
     return -1;
 }
 

@@ -13,13 +13,6 @@ namespace platform::report {
 
 namespace {
 
-std::string upper(std::string_view s)
-{
-    std::string r(s);
-    for (auto& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return r;
-}
-
 // Height in millimetres that a text needs in a given width.
 double measureText(const std::string& text, const FontSpec& font, double widthMm, bool wordWrap)
 {
@@ -83,13 +76,13 @@ struct Report::Engine : EvalContext {
     // ---- evaluation context ----
     ReportDataSource* source(std::string_view name)
     {
-        auto it = r.sources_.find(upper(name));
+        auto it = r.sources_.find(upperAscii(name));
         return it == r.sources_.end() ? nullptr : it->second.get();
     }
 
     Value variable(std::string_view name) override
     {
-        std::string u = upper(name);
+        std::string u = upperAscii(name);
         if (u == "PAGE#") return static_cast<int64_t>(currentPage);
         if (u == "TOTALPAGES#") return static_cast<int64_t>(0);
         if (u == "LINE#") return static_cast<int64_t>(line);
@@ -183,7 +176,7 @@ struct Report::Engine : EvalContext {
                 }
             }
         }
-        if (auto it = chartsBySource.find(upper(data->name)); it != chartsBySource.end()) {
+        if (auto it = chartsBySource.find(upperAscii(data->name)); it != chartsBySource.end()) {
             for (ChartView* c : it->second) {
                 std::string label = toText(eval(c->label, c->name));
                 double value = toDouble(eval(c->value, c->name));
@@ -233,7 +226,7 @@ struct Report::Engine : EvalContext {
         }
         for (auto& b : t.bands)
             for (auto& o : b->objects)
-                if (auto* c = dynamic_cast<ChartView*>(o.get())) chartsBySource[upper(c->source)].push_back(c);
+                if (auto* c = dynamic_cast<ChartView*>(o.get())) chartsBySource[upperAscii(c->source)].push_back(c);
     }
 
     // ---- bands ----
@@ -241,7 +234,7 @@ struct Report::Engine : EvalContext {
     {
         for (auto& a : b.beforePrint) {
             if (!a.when.empty() && !toBool(eval(a.when, b.name))) continue;
-            runtime[upper(a.variable)] = eval(a.value, b.name);
+            runtime[upperAscii(a.variable)] = eval(a.value, b.name);
         }
         if (r.beforePrint_) r.beforePrint_(b);
     }
@@ -578,7 +571,7 @@ struct Report::Engine : EvalContext {
             if (s->recordCount() > 0) s->setRecNo(1);
         // Declared variables start with their template value unless the program set them.
         for (auto& [name, e] : t.variables)
-            if (!r.variables_.count(upper(name))) runtime[upper(name)] = eval(e, "variável " + name);
+            if (!r.variables_.count(upperAscii(name))) runtime[upperAscii(name)] = eval(e, "variável " + name);
         planAggregates();
         titleBands = emitBand(t.title_);
         for (Band* d : t.topLevel) runData(d);
@@ -613,21 +606,21 @@ ReportObject* Report::findObject(const std::string& name) const
     return templ_ ? templ_->findObject(name) : nullptr;
 }
 
-void Report::removeDataSource(const std::string& name) { sources_.erase(upper(name)); }
+void Report::removeDataSource(const std::string& name) { sources_.erase(upperAscii(name)); }
 
 void Report::setDataSource(const std::string& name, std::shared_ptr<ReportDataSource> source)
 {
-    sources_[upper(name)] = std::move(source);
+    sources_[upperAscii(name)] = std::move(source);
 }
 
 void Report::clearDatasets() { sources_.clear(); }
 
-void Report::setVariable(const std::string& name, Value value) { variables_[upper(name)] = Var{std::move(value), std::nullopt}; }
+void Report::setVariable(const std::string& name, Value value) { variables_[upperAscii(name)] = Var{std::move(value), std::nullopt}; }
 
 void Report::setVariableExpression(const std::string& name, const std::string& expression)
 {
     try {
-        variables_[upper(name)] = Var{{}, Expression::parse(expression)};
+        variables_[upperAscii(name)] = Var{{}, Expression::parse(expression)};
     } catch (const ReportError& e) {
         throw ReportError("variável \"" + name + "\": " + e.what());
     }

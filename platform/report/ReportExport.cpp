@@ -23,12 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string lower(std::string s)
-{
-    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 // The printed lines of a report: for every band, its texts ordered by position.
 struct Line {
     int page = 0;
@@ -388,7 +382,7 @@ fs::path exportsFolder(const fs::path& home)
 
 ExportFormat formatForExtension(const std::string& extension)
 {
-    std::string e = lower(extension);
+    std::string e = lowerAscii(extension);
     if (!e.empty() && e[0] != '.') e = "." + e;
     if (e == ".pdf") return ExportFormat::Pdf;
     if (e == ".xls" || e == ".xlsx") return ExportFormat::Xls;

@@ -23,21 +23,6 @@ struct ExprNode {
 
 namespace {
 
-std::string upper(std::string_view s)
-{
-    std::string r(s);
-    for (auto& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return r;
-}
-
-std::string trim(std::string_view s)
-{
-    size_t b = 0, e = s.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
-    return std::string(s.substr(b, e - b));
-}
-
 struct Token {
     enum Kind { End, Number, String, QuotedName, Ident, Op } kind = End;
     std::string text;
@@ -133,7 +118,7 @@ private:
     const Token& peek(int k = 0) const { return t_[std::min(p_ + k, t_.size() - 1)]; }
     Token take() { Token t = peek(); if (p_ < t_.size() - 1) ++p_; return t; }
     bool isOp(const char* op) const { return peek().kind == Token::Op && peek().text == op; }
-    bool isWord(const char* w) const { return peek().kind == Token::Ident && upper(peek().text) == w; }
+    bool isWord(const char* w) const { return peek().kind == Token::Ident && upperAscii(peek().text) == w; }
     void expectOp(const char* op)
     {
         if (!isOp(op)) Lexer::fail(std::string("esperado '") + op + "'", peek().pos);
@@ -164,7 +149,7 @@ private:
         Depth guard(*this, peek().pos);
         NodeP l = parseAnd();
         while (isWord("OR") || isWord("XOR")) {
-            std::string op = upper(take().text);
+            std::string op = upperAscii(take().text);
             l = bin(op, l, parseAnd());
         }
         return l;
@@ -199,7 +184,7 @@ private:
     {
         NodeP l = parseUnary();
         while (isOp("*") || isOp("/") || isWord("DIV") || isWord("MOD")) {
-            std::string op = upper(take().text);
+            std::string op = upperAscii(take().text);
             l = bin(op, l, parseUnary());
         }
         return l;
@@ -208,7 +193,7 @@ private:
     {
         Depth guard(*this, peek().pos);
         if (isOp("-") || isWord("NOT")) {
-            std::string op = upper(take().text);
+            std::string op = upperAscii(take().text);
             auto n = std::make_shared<ExprNode>();
             n->kind = ExprNode::Unary;
             n->name = op;
@@ -268,7 +253,7 @@ private:
             }
             Lexer::fail("símbolo inesperado '" + t.text + "'", t.pos);
         case Token::Ident: {
-            std::string u = upper(t.text);
+            std::string u = upperAscii(t.text);
             if (u == "TRUE" || u == "FALSE") { n->value = (u == "TRUE"); return n; }
             if (u == "NULL") return n;
             if (isOp("(")) return parseCall(t);
@@ -294,7 +279,7 @@ private:
             }
         }
         expectOp(")");
-        std::string u = upper(name.text);
+        std::string u = upperAscii(name.text);
         auto n = std::make_shared<ExprNode>();
         if (u == "SUM" || u == "COUNT" || u == "AVG" || u == "MIN" || u == "MAX") {
             auto a = std::make_shared<AggregateCall>();
@@ -400,14 +385,9 @@ Value callFunction(const std::string& name, const std::vector<Value>& a)
     }
     if (name == "STRTOFLOAT") { needArgs(name, a, 1, 1); return toDouble(a[0]); }
     if (name == "STRTOINT") { needArgs(name, a, 1, 1); return toInt(a[0]); }
-    if (name == "TRIM") { needArgs(name, a, 1, 1); return trim(argText(a, 0)); }
-    if (name == "UPPERCASE") { needArgs(name, a, 1, 1); return upper(argText(a, 0)); }
-    if (name == "LOWERCASE") {
-        needArgs(name, a, 1, 1);
-        std::string s = argText(a, 0);
-        for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return s;
-    }
+    if (name == "TRIM") { needArgs(name, a, 1, 1); return trimmed(argText(a, 0)); }
+    if (name == "UPPERCASE") { needArgs(name, a, 1, 1); return upperAscii(argText(a, 0)); }
+    if (name == "LOWERCASE") { needArgs(name, a, 1, 1); return lowerAscii(argText(a, 0)); }
     if (name == "COPY") {
         needArgs(name, a, 3, 3);
         std::string s = argText(a, 0);
@@ -515,12 +495,12 @@ Value Expression::evaluateNode(const ExprNode& node, EvalContext& ctx) { return 
 
 bool Expression::isPageNumber() const
 {
-    return root_ && root_->kind == ExprNode::Variable && upper(root_->name) == "PAGE#";
+    return root_ && root_->kind == ExprNode::Variable && upperAscii(root_->name) == "PAGE#";
 }
 
 bool Expression::isTotalPages() const
 {
-    return root_ && root_->kind == ExprNode::Variable && upper(root_->name) == "TOTALPAGES#";
+    return root_ && root_->kind == ExprNode::Variable && upperAscii(root_->name) == "TOTALPAGES#";
 }
 
 TextTemplate TextTemplate::parse(std::string_view text)
@@ -580,8 +560,8 @@ std::string substitutePageMarkers(std::string text, int page, int totalPages)
 std::string CalcularEmHoras(std::string_view dataInicial, std::string_view horaInicial,
                             std::string_view dataFinal, std::string_view horaFinal)
 {
-    auto t1 = DateTime::parseBr(trim(std::string(dataInicial) + " " + std::string(horaInicial)));
-    auto t2 = DateTime::parseBr(trim(std::string(dataFinal) + " " + std::string(horaFinal)));
+    auto t1 = DateTime::parseBr(trimmed(std::string(dataInicial) + " " + std::string(horaInicial)));
+    auto t2 = DateTime::parseBr(trimmed(std::string(dataFinal) + " " + std::string(horaFinal)));
     if (!t1 || !t2) return {};
     auto secs = [](const DateTime& d) {
         return d.date.serial() * 86400 + d.time.hour * 3600 + d.time.minute * 60 + d.time.second;
@@ -593,10 +573,10 @@ std::string SomarHoras(std::string_view tempoGeral, std::string_view tempoDecorr
 {
     try {
         auto parts = [](std::string_view t) {
-            std::string s = trim(t);
+            std::string s = trimmed(t);
             if (s.empty()) s = "00:00:00";
             auto num = [](std::string_view p) -> int64_t {
-                std::string x = trim(p);
+                std::string x = trimmed(p);
                 if (x.empty()) return 0;
                 for (char c : x) if (!std::isdigit(static_cast<unsigned char>(c)) && c != '-') return 0;
                 try { return std::stoll(x); } catch (...) { return 0; }

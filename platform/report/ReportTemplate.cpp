@@ -18,12 +18,6 @@ void TextView::setText(const std::string& text)
 
 namespace {
 
-std::string lower(std::string s)
-{
-    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 [[noreturn]] void fail(const std::string& object, const std::string& what)
 {
     throw ReportError("Objeto \"" + object + "\": " + what);
@@ -122,14 +116,14 @@ private:
     void readPage(const json& j)
     {
         PageSpec& p = t_.page;
-        std::string size = lower(j.value("size", std::string("A4")));
+        std::string size = lowerAscii(j.value("size", std::string("A4")));
         if (size == "a4") { p.width = 210; p.height = 297; }
         else if (size == "a5") { p.width = 148; p.height = 210; }
         else if (size == "letter") { p.width = 215.9; p.height = 279.4; }
         else if (size != "custom") throw ReportError("tamanho de página desconhecido: " + size);
         if (j.contains("width")) p.width = j["width"].get<double>();
         if (j.contains("height")) p.height = j["height"].get<double>();
-        p.landscape = lower(j.value("orientation", std::string("portrait"))) == "landscape";
+        p.landscape = lowerAscii(j.value("orientation", std::string("portrait"))) == "landscape";
         if (p.landscape && p.width < p.height) std::swap(p.width, p.height);
         if (j.contains("margins")) {
             auto& m = j["margins"];
@@ -155,7 +149,7 @@ private:
             {"child", BandType::Child}, {"masterdata", BandType::MasterData}, {"detaildata", BandType::DetailData},
             {"header", BandType::Header}, {"footer", BandType::Footer},
             {"groupheader", BandType::GroupHeader}, {"groupfooter", BandType::GroupFooter}};
-        auto it = types.find(lower(s));
+        auto it = types.find(lowerAscii(s));
         if (it == types.end()) fail(object, "tipo de banda desconhecido \"" + s + "\"");
         return it->second;
     }
@@ -230,7 +224,7 @@ private:
         if (j.contains("frame")) {
             auto& fr = j["frame"];
             auto side = [&](const std::string& s) {
-                std::string l = lower(s);
+                std::string l = lowerAscii(s);
                 if (l == "all") { f.left = f.top = f.right = f.bottom = true; }
                 else if (l == "left") f.left = true;
                 else if (l == "top") f.top = true;
@@ -249,8 +243,8 @@ private:
     static Qt::Alignment alignment(const json& j, const std::string& object)
     {
         Qt::Alignment a;
-        std::string h = lower(j.value("align", std::string("left")));
-        std::string v = lower(j.value("valign", std::string("top")));
+        std::string h = lowerAscii(j.value("align", std::string("left")));
+        std::string v = lowerAscii(j.value("valign", std::string("top")));
         if (h == "left") a |= Qt::AlignLeft;
         else if (h == "center") a |= Qt::AlignHCenter;
         else if (h == "right") a |= Qt::AlignRight;
@@ -265,7 +259,7 @@ private:
 
     std::unique_ptr<View> readObject(const json& j, Band* owner)
     {
-        std::string type = lower(j.value("type", std::string("text")));
+        std::string type = lowerAscii(j.value("type", std::string("text")));
         std::string name = j.value("name", std::string());
         if (name.empty()) name = autoName(type == "text" ? "Memo" : type);
         if (t_.findObject(name) || names_.count(name)) fail(name, "nome repetido");
@@ -314,7 +308,7 @@ private:
             v = std::move(p);
         } else if (type == "barcode") {
             auto b = std::make_unique<BarcodeView>();
-            b->symbology = lower(j.value("symbology", std::string("code128")));
+            b->symbology = lowerAscii(j.value("symbology", std::string("code128")));
             if (b->symbology != "code128" && b->symbology != "qrcode")
                 fail(name, "simbologia desconhecida \"" + b->symbology + "\"");
             b->dataText = j.value("data", std::string());
@@ -323,7 +317,7 @@ private:
             v = std::move(b);
         } else if (type == "chart") {
             auto c = std::make_unique<ChartView>();
-            c->kind = lower(j.value("kind", std::string("pie")));
+            c->kind = lowerAscii(j.value("kind", std::string("pie")));
             if (c->kind != "pie" && c->kind != "bar") fail(name, "tipo de gráfico desconhecido \"" + c->kind + "\"");
             c->source = j.value("source", std::string());
             if (c->source.empty()) fail(name, "gráfico sem \"source\"");

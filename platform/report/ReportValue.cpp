@@ -15,22 +15,6 @@ using trandor::Time;
 
 namespace {
 
-std::string upper(std::string_view s)
-{
-    std::string r(s);
-    for (auto& c : r)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return r;
-}
-
-std::string trimmed(std::string_view s)
-{
-    size_t b = 0, e = s.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
-    return std::string(s.substr(b, e - b));
-}
-
 std::optional<double> parseNumber(std::string_view text)
 {
     std::string t = trimmed(text);
@@ -108,6 +92,28 @@ std::string two(int v) { char b[8]; std::snprintf(b, sizeof b, "%02d", v); retur
 
 } // namespace
 
+std::string upperAscii(std::string_view s)
+{
+    std::string r(s);
+    for (auto& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return r;
+}
+
+std::string lowerAscii(std::string_view s)
+{
+    std::string r(s);
+    for (auto& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return r;
+}
+
+std::string trimmed(std::string_view s)
+{
+    size_t b = 0, e = s.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
+    return std::string(s.substr(b, e - b));
+}
+
 bool isNull(const Value& v) { return std::holds_alternative<std::monostate>(v); }
 
 bool isNumeric(const Value& v)
@@ -162,7 +168,7 @@ bool toBool(const Value& v)
 {
     if (auto* b = std::get_if<bool>(&v)) return *b;
     if (auto* s = std::get_if<std::string>(&v)) {
-        std::string u = upper(trimmed(*s));
+        std::string u = upperAscii(trimmed(*s));
         return u == "S" || u == "SIM" || u == "T" || u == "TRUE" || u == "1";
     }
     if (isNumeric(v)) return toDouble(v) != 0;
@@ -252,7 +258,7 @@ std::string formatDateMask(std::string_view mask, double serial)
 {
     DateTime dt = DateTime::fromSerial(serial);
     std::string out;
-    std::string m = upper(mask);
+    std::string m = upperAscii(mask);
     size_t i = 0;
     bool lastWasHour = false;
     auto count = [&](char c) {

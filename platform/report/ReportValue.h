@@ -21,6 +21,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Template names and words compared without regard to case (ASCII letters),
+// and texts without their surrounding blanks.
+std::string upperAscii(std::string_view s);
+std::string lowerAscii(std::string_view s);
+std::string trimmed(std::string_view s);
+
 bool isNull(const Value& v);
 bool isNumeric(const Value& v);          // integer, float or money
 bool isText(const Value& v);
