@@ -1,5 +1,7 @@
 #include "platform/report/ReportExpression.h"
 
+#include "common/uFuncoes.h"
+
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -560,13 +562,7 @@ std::string substitutePageMarkers(std::string text, int page, int totalPages)
 std::string CalcularEmHoras(std::string_view dataInicial, std::string_view horaInicial,
                             std::string_view dataFinal, std::string_view horaFinal)
 {
-    auto t1 = DateTime::parseBr(trimmed(std::string(dataInicial) + " " + std::string(horaInicial)));
-    auto t2 = DateTime::parseBr(trimmed(std::string(dataFinal) + " " + std::string(horaFinal)));
-    if (!t1 || !t2) return {};
-    auto secs = [](const DateTime& d) {
-        return d.date.serial() * 86400 + d.time.hour * 3600 + d.time.minute * 60 + d.time.second;
-    };
-    return hhmmss(std::llabs(secs(*t2) - secs(*t1)));
+    return trandor::DiferencaHoras(dataInicial, horaInicial, dataFinal, horaFinal);
 }
 
 std::string SomarHoras(std::string_view tempoGeral, std::string_view tempoDecorrido)

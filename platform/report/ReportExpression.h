@@ -88,6 +88,7 @@ inline constexpr std::string_view kTotalPagesMarker = "\x1ETOTALPAGES#\x1F";
 std::string substitutePageMarkers(std::string text, int page, int totalPages);
 
 // The two script functions the report screens register ("Calculos").
+// CalcularEmHoras is the common DiferencaHoras.
 std::string CalcularEmHoras(std::string_view dataInicial, std::string_view horaInicial,
                             std::string_view dataFinal, std::string_view horaFinal);
 std::string SomarHoras(std::string_view tempoGeral, std::string_view tempoDecorrido);
