@@ -107,8 +107,4 @@ int compareForOrder(const Value& a, const Value& b);
 int compareText(std::string_view a, std::string_view b);
 const char* kindName(FieldKind k);
 
-// Base64 (standard alphabet, padded), for picture and stream fields.
-std::string base64Encode(std::string_view bytes);
-bool base64Decode(std::string_view text, std::string& out);
-
 } // namespace platform::dataset

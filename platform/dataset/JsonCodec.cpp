@@ -9,6 +9,7 @@
 #include "platform/dataset/JsonCodec.h"
 #include "platform/dataset/DatasetImpl.h"
 
+#include "common/Base64.h"
 #include "common/Cp1252.h"
 
 #include <charconv>
@@ -446,7 +447,7 @@ void writeValue(W& w, const Plan& p, size_t i, const Value& v)
     case FieldKind::Blob:
     case FieldKind::Graphic:
         if (auto s = std::get_if<std::string>(&v)) {
-            if (p.b64[i]) return w.text(base64Encode(*s));
+            if (p.b64[i]) return w.text(trandor::base64Encode(*s));
             return w.text(*s);
         }
         break;
@@ -640,7 +641,7 @@ Value fromScalar(const Scalar& s, const FieldDef& def)
         if (s.t != Scalar::Str) wrongKind(def, s);
         if (isBase64Blob(def)) {
             std::string bytes;
-            if (!base64Decode(s.text, bytes))
+            if (!trandor::base64Decode(s.text, bytes))
                 throw DatasetError("Invalid value for field '" + def.name + "': the text is not valid Base64");
             return bytes;
         }
