@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "common/Base64.h"
 #include "common/Cp1252.h"
 
 namespace trandor {
@@ -48,8 +49,6 @@ std::vector<size_t> charOffsets(std::string_view s)
     }
     return out;
 }
-
-constexpr char kB64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 unsigned char mask(size_t i)
 {
@@ -135,54 +134,17 @@ std::string Converte(std::string_view texto, int tamanho)
     }
     std::string bytes(texto);
     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(static_cast<unsigned char>(bytes[i]) ^ mask(i));
-
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
-    for (size_t i = 0; i < bytes.size(); i += 3) {
-        unsigned v = static_cast<unsigned char>(bytes[i]) << 16;
-        if (i + 1 < bytes.size()) v |= static_cast<unsigned char>(bytes[i + 1]) << 8;
-        if (i + 2 < bytes.size()) v |= static_cast<unsigned char>(bytes[i + 2]);
-        out += kB64[(v >> 18) & 63];
-        out += kB64[(v >> 12) & 63];
-        out += i + 1 < bytes.size() ? kB64[(v >> 6) & 63] : '=';
-        out += i + 2 < bytes.size() ? kB64[v & 63] : '=';
-    }
-    return out;
+    return base64Encode(bytes);
 }
 
 std::string Desconverte(std::string_view texto, int tamanho)
 {
     if (tamanho >= 0 && static_cast<size_t>(tamanho) < texto.size()) texto = texto.substr(0, tamanho);
-    if (texto.size() % 4 != 0) throw std::invalid_argument("texto codificado inválido");
-    auto value = [](char c) -> int {
-        if (c >= 'A' && c <= 'Z') return c - 'A';
-        if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-        if (c >= '0' && c <= '9') return c - '0' + 52;
-        if (c == '+') return 62;
-        if (c == '/') return 63;
-        return -1;
-    };
+    // Converte writes whole padded groups without blanks.
     std::string bytes;
-    for (size_t i = 0; i < texto.size(); i += 4) {
-        const bool last = i + 4 == texto.size();
-        int pads = 0;
-        unsigned v = 0;
-        for (size_t k = 0; k < 4; ++k) {
-            const char c = texto[i + k];
-            int d;
-            if (c == '=' && last && k >= 2) {
-                d = 0;
-                ++pads;
-            } else {
-                d = value(c);
-                if (d < 0 || pads > 0) throw std::invalid_argument("texto codificado inválido");
-            }
-            v = (v << 6) | static_cast<unsigned>(d);
-        }
-        bytes += static_cast<char>((v >> 16) & 0xFF);
-        if (pads < 2) bytes += static_cast<char>((v >> 8) & 0xFF);
-        if (pads < 1) bytes += static_cast<char>(v & 0xFF);
-    }
+    if (texto.size() % 4 != 0 || texto.find_first_of(" \t\r\n") != std::string_view::npos
+        || !base64Decode(texto, bytes))
+        throw std::invalid_argument("texto codificado inválido");
     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(static_cast<unsigned char>(bytes[i]) ^ mask(i));
     if (!isValidUtf8(bytes)) throw std::invalid_argument("texto codificado inválido");
     return bytes;
