@@ -74,6 +74,18 @@ nlohmann::json* BandaPorNome(nlohmann::json& bandas, const std::string& nome)
     return nullptr;
 }
 
+// An operation for a Qt signal: an exception never leaves the slot.
+auto Protegido(std::function<void()> acao)
+{
+    return [acao = std::move(acao)] {
+        try {
+            acao();
+        } catch (...) {
+            TrataErro("Erro inesperado. Contate a Quorvel Sistemas", std::current_exception());
+        }
+    };
+}
+
 fs::path PastaReport()
 {
     if (!DirReport.empty()) return DirReport;
@@ -268,19 +280,10 @@ TfForRelPadrao::TfForRelPadrao(QWidget* parent) : TfForPnOpcoes(parent)
     LigaBotao(EmailB, [this] { nbiEmailClick(); });
     LigaBotao(FullScreenBtn, [this] { nbiTelaCheiaClick(); });
 
-    auto protegido = [this](std::function<void()> f) {
-        return [this, f = std::move(f)] {
-            try {
-                f();
-            } catch (...) {
-                TrataErro("Erro inesperado. Contate a Quorvel Sistemas", std::current_exception());
-            }
-        };
-    };
-    connect(ZoomCB, &QComboBox::activated, this, protegido([this] { ZoomCBClick(); }));
+    connect(ZoomCB, &QComboBox::activated, this, Protegido([this] { ZoomCBClick(); }));
     connect(frxPreview, &pr::ReportPreview::pageChanged, this, [this](int p, int n) { frxPreviewPageChanged(p, n); });
     connect(frxPreview, &pr::ReportPreview::zoomChanged, this, [this](double) { AtualizaTextoZoom(); });
-    connect(CbExibeMiniaturas, &QCheckBox::toggled, this, protegido([this] { CbExibeMiniaturasClick(); }));
+    connect(CbExibeMiniaturas, &QCheckBox::toggled, this, Protegido([this] { CbExibeMiniaturasClick(); }));
     connect(Outline, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* i) { frxPreview->setCurrentPage(Outline->row(i) + 1); });
     connect(Thumbnails, &QListWidget::itemClicked, this,
@@ -302,13 +305,7 @@ TfForRelPadrao::~TfForRelPadrao() = default;
 
 void TfForRelPadrao::LigaBotao(QToolButton* botao, std::function<void()> acao)
 {
-    connect(botao, &QToolButton::clicked, this, [acao = std::move(acao)] {
-        try {
-            acao();
-        } catch (...) {
-            TrataErro("Erro inesperado. Contate a Quorvel Sistemas", std::current_exception());
-        }
-    });
+    connect(botao, &QToolButton::clicked, this, Protegido(std::move(acao)));
 }
 
 void TfForRelPadrao::On_Create()
@@ -331,13 +328,7 @@ void TfForRelPadrao::Show()
     ExibeAvisoEspera("");
     setWindowTitle("Relatório de ");
     // Loaded once the screen has set its subject after this call.
-    QTimer::singleShot(0, this, [this] {
-        try {
-            CarregaRelatorio();
-        } catch (...) {
-            TrataErro("Erro inesperado. Contate a Quorvel Sistemas", std::current_exception());
-        }
-    });
+    QTimer::singleShot(0, this, Protegido([this] { CarregaRelatorio(); }));
 }
 
 // ---- loading and showing
