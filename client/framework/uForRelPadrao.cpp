@@ -34,7 +34,6 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <sstream>
 
 namespace trandor::client {
 
@@ -358,14 +357,8 @@ void TfForRelPadrao::CarregaRelatorio()
 
 nlohmann::json TfForRelPadrao::ModeloRelatorio()
 {
-    std::string texto;
-    {
-        std::ifstream in(ArquivoModeloRelPadrao(), std::ios::binary);
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        texto = ss.str();
-    }
-    auto modelo = nlohmann::json::parse(texto);
+    std::ifstream in(ArquivoModeloRelPadrao(), std::ios::binary);
+    auto modelo = nlohmann::json::parse(in);
     if (auto* master = BandaPorNome(modelo["bands"], "MasterData1")) {
         auto& dados = (*master)["objects"];
         if (!dados.is_array()) dados = nlohmann::json::array();
