@@ -85,6 +85,16 @@ auto Protegido(std::function<void()> acao)
     };
 }
 
+// The PDF's information: the report's caption, the working company, the program.
+pr::PdfInfo InfoPdf(const QString& titulo)
+{
+    pr::PdfInfo info;
+    info.title = titulo.toStdString();
+    info.author = EmpresaNome;
+    info.creator = "Trandor";
+    return info;
+}
+
 fs::path PastaReport()
 {
     if (!DirReport.empty()) return DirReport;
@@ -554,11 +564,7 @@ void TfForRelPadrao::ExportaArquivo(const std::string& extensao, bool ignoraErro
             MensagemConfirmacao("O arquivo \"" + arquivo.filename().string() + "\" já existe. Deseja substituí-lo?",
                                 mbSim | mbNao) != mrYes)
             return;
-        pr::PdfInfo info;
-        info.title = windowTitle().toStdString();
-        info.author = EmpresaNome;
-        info.creator = "Trandor";
-        pr::exportReport(Report->prepared(), formato, arquivo, info);
+        pr::exportReport(Report->prepared(), formato, arquivo, InfoPdf(windowTitle()));
     } catch (...) {
         if (!ignoraErros) throw;
     }
@@ -706,11 +712,7 @@ void TfForRelPadrao::nbiEmailClick()
                     fs::remove(pdf, ec);   // never mail a stale file
                     fDmEmpresas->FDMemTableEmpresas->first();
                     MostraRelatorio();
-                    pr::PdfInfo info;
-                    info.title = windowTitle().toStdString();
-                    info.author = EmpresaNome;
-                    info.creator = "Trandor";
-                    pr::exportPdf(Report->prepared(), pdf, info);
+                    pr::exportPdf(Report->prepared(), pdf, InfoPdf(windowTitle()));
                 }
             } catch (...) {
                 ExibeAvisoEspera("");
