@@ -39,6 +39,20 @@ struct Token {
 bool identStart(unsigned char c) { return std::isalpha(c) || c == '_' || c >= 0x80; }
 bool identChar(unsigned char c) { return std::isalnum(c) || c == '_' || c >= 0x80; }
 
+// Where the digits, the optional decimal point and its digits that start at i end.
+size_t numberEnd(std::string_view s, size_t i)
+{
+    auto digits = [&] {
+        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
+    };
+    digits();
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        digits();
+    }
+    return i;
+}
+
 std::vector<Token> tokenize(std::string_view s)
 {
     std::vector<Token> out;
@@ -83,11 +97,7 @@ std::vector<Token> tokenize(std::string_view s)
         } else if (std::isdigit(c) || (c == '.' && i + 1 < s.size() && std::isdigit(static_cast<unsigned char>(s[i + 1])))) {
             t.kind = Tok::Number;
             size_t start = i;
-            while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
-            if (i < s.size() && s[i] == '.') {
-                ++i;
-                while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
-            }
+            i = numberEnd(s, i);
             if (i < s.size() && identChar(static_cast<unsigned char>(s[i])))
                 syntax("invalid number", t.pos);
             t.text.assign(s.substr(start, i - start));
@@ -98,13 +108,8 @@ std::vector<Token> tokenize(std::string_view s)
             if (j >= s.size() || !(std::isdigit(static_cast<unsigned char>(s[j])) || s[j] == '.'))
                 syntax("'-' must precede a number", t.pos);
             t.kind = Tok::Number;
-            i = j;
-            size_t start = i;
-            while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
-            if (i < s.size() && s[i] == '.') {
-                ++i;
-                while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
-            }
+            size_t start = j;
+            i = numberEnd(s, j);
             if (i == start || (i == start + 1 && s[start] == '.')) syntax("invalid number", t.pos);
             if (i < s.size() && identChar(static_cast<unsigned char>(s[i]))) syntax("invalid number", t.pos);
             t.text = "-" + std::string(s.substr(start, i - start));
