@@ -20,24 +20,15 @@ constexpr std::array<const char*, 6> kStatus = {"Pendente",          "Aprovado",
                                                 "Validade Esgotada", "Efetivado", "Confirmado"};
 constexpr const char* kGrupoStatus = "Orc_Status";
 
-// A party's address as one text: street, number, complement, district, then
-// municipality, state and country (NULL when any part is NULL).
-std::string enderecoSql(const std::string& e, const std::string& m, const std::string& u, const std::string& p)
-{
-    return "TRIM(" + e + ".LOGRADOURO) || ', ' || TRIM(" + e + ".NUMERO) || ', ' || TRIM(" + e +
-           ".COMPLEMENTO) || ', ' || TRIM(" + e + ".BAIRRO) || ' - ' || TRIM(" + m + ".NOME_MUNICIPIO) || ' - ' || TRIM(" +
-           u + ".UF) || ' - ' || TRIM(" + p + ".NOME_PAIS)";
-}
-
 const std::string& sqlRelatorio()
 {
     static const std::string sql =
         "SELECT O.*, O.ID_INTERNO || ' - ' || CL.NOME AS COD_ORCAMENTO, CL.NOME AS CLIENTES_TXT,"
         " RE.NOME AS REMETENTE_TXT, " +
-        enderecoSql("ER", "MR", "UR", "PR") +
+        frete::EnderecoParte("ER", "MR", "UR", "PR") +
         " AS ENDERECO_ORIGEM,"
         " DE.NOME AS DESTINATARIO_TXT, " +
-        enderecoSql("ED", "MD", "UD", "PD") +
+        frete::EnderecoParte("ED", "MD", "UD", "PD") +
         " AS ENDERECO_DESTINO,"
         " ST.CAPTION AS STATUS_TXT, CT.CAPTION AS CATEGORIA_TRANSP_TXT, TC.CAPTION AS TIPO_CARGA_TXT,"
         " NE.CAPTION AS NUM_EIXOS_TXT, QP.CAPTION AS QUEM_PAGA_TXT, VE.DESCRICAO AS VEICULOSASSOC_TXT,"

@@ -99,6 +99,13 @@ std::string CondicaoListaTexto(const std::string& coluna, const std::vector<int6
     return condicao(coluna, valores.size(), prefixo, exclui);
 }
 
+std::string EnderecoParte(const std::string& e, const std::string& m, const std::string& u, const std::string& p)
+{
+    return "TRIM(" + e + ".LOGRADOURO) || ', ' || TRIM(" + e + ".NUMERO) || ', ' || TRIM(" + e +
+           ".COMPLEMENTO) || ', ' || TRIM(" + e + ".BAIRRO) || ' - ' || TRIM(" + m + ".NOME_MUNICIPIO) || ' - ' || TRIM(" +
+           u + ".UF) || ' - ' || TRIM(" + p + ".NOME_PAIS)";
+}
+
 void DefineParametros(platform::firebird::Query& q, const std::vector<std::pair<std::string, Value>>& params)
 {
     for (const auto& [nome, valor] : params)

@@ -1,7 +1,8 @@
 // Small routines shared by the freight quote, collection order and manifest
 // classes: reading the GET methods' query content (fields by position), the
 // key lists the client sends as JSON arrays of objects, and the IN lists
-// built from them with one bound parameter per value.
+// built from them with one bound parameter per value; the address of a party
+// as one text for the reports.
 #pragma once
 #include "platform/firebird/Query.h"
 #include "server/core/RegistroClasses.h"
@@ -39,6 +40,11 @@ std::string CondicaoListaTexto(const std::string& coluna, const std::vector<int6
                                const std::string& prefixo,
                                std::vector<std::pair<std::string, platform::dataset::Value>>& params,
                                bool exclui = false);
+
+// A party's address (ENDERECO alias `e` with its municipality `m`, state `u`
+// and country `p`) as one text: street, number, complement, district, then
+// municipality, state and country (NULL when any part is NULL).
+std::string EnderecoParte(const std::string& e, const std::string& m, const std::string& u, const std::string& p);
 
 void DefineParametros(platform::firebird::Query& q,
                       const std::vector<std::pair<std::string, platform::dataset::Value>>& params);

@@ -1,6 +1,7 @@
 #include "server/services/uSMOrdColeta_Saida.h"
 
 #include "server/services/uSMOrdColeta.h"
+#include "server/services/uSMOrdColeta_Comum.h"
 
 namespace trandor::server {
 
@@ -26,13 +27,6 @@ std::string SqlListaRomaneio(const std::string& tabela)
            " LEFT JOIN DESTINOS DP ON DP.DESTINOS_ID = S.DESTINOS_PARTIDA_ID"
            " LEFT JOIN DESTINOS DC ON DC.DESTINOS_ID = S.DESTINOS_CHEGADA_ID"
            " WHERE S.EMPRESAS_ID = :EMPRESAS_ID";
-}
-
-std::string EnderecoParte(const std::string& e, const std::string& m, const std::string& u, const std::string& p)
-{
-    return "TRIM(" + e + ".LOGRADOURO) || ', ' || TRIM(" + e + ".NUMERO) || ', ' || TRIM(" + e +
-           ".COMPLEMENTO) || ', ' || TRIM(" + e + ".BAIRRO) || ' - ' || TRIM(" + m + ".NOME_MUNICIPIO) || ' - ' || TRIM(" +
-           u + ".UF) || ' - ' || TRIM(" + p + ".NOME_PAIS)";
 }
 
 // "<internal code> - <name>" of a joined party or driver: a missing code

@@ -27,7 +27,6 @@ std::string ColunasLinhaRelatorio(bool comOrdem);
 const char* JuncoesLinhaRelatorio();
 // The party's principal active address, or none (alias EN): both searches.
 const char* CondicaoEndereco();
-std::string EnderecoParte(const std::string& e, const std::string& m, const std::string& u, const std::string& p);
 } // namespace frete
 
 } // namespace trandor::server
