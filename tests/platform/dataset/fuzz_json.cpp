@@ -43,6 +43,17 @@ void check(bool ok)
     if (!ok) std::abort();
 }
 
+// `into` gets the fields of `from` and empty details of the same shape.
+void copyShape(Dataset& into, Dataset& from)
+{
+    into.copyStructure(from);
+    for (auto& link : from.details()) {
+        auto d = std::make_shared<Dataset>(link.name);
+        d->copyStructure(*link.detail);
+        into.addDetail(link.name, d, link.keys);
+    }
+}
+
 // What was written reads back; for datasets whose details hang on their
 // master row (not on key values, which several rows may share) the text
 // written from what was read back is the same.
@@ -51,22 +62,12 @@ void roundTrip(Dataset& ds, bool stable)
     std::string once = toJson(ds);
     for (unsigned char c : once) check(c < 0x80);
     Dataset again;
-    again.copyStructure(ds);
-    for (auto& link : ds.details()) {
-        auto d = std::make_shared<Dataset>(link.name);
-        d->copyStructure(*link.detail);
-        again.addDetail(link.name, d, link.keys);
-    }
+    copyShape(again, ds);
     fromJson(again, once);
     if (!stable) return;
     std::string twice = toJson(again);
     Dataset third;
-    third.copyStructure(again);
-    for (auto& link : again.details()) {
-        auto d = std::make_shared<Dataset>(link.name);
-        d->copyStructure(*link.detail);
-        third.addDetail(link.name, d, link.keys);
-    }
+    copyShape(third, again);
     fromJson(third, twice);
     check(toJson(third) == twice);
 }
