@@ -1,25 +1,19 @@
 #include "platform/dataset/Dataset.h"
 
+#include "tests/platform/dataset/FieldDefs.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 using namespace platform::dataset;
+using dstest::fd;
 using trandor::Currency;
 using trandor::Date;
 using trandor::DateTime;
 using trandor::Time;
 
 namespace {
-
-FieldDef fd(const char* name, FieldKind kind, bool required = false)
-{
-    FieldDef d;
-    d.name = name;
-    d.kind = kind;
-    d.required = required;
-    return d;
-}
 
 // ID, NOME, VALOR with rows 1 Ana 10, 2 Bia 30, 3 Caio 20.
 void fill(Dataset& ds)

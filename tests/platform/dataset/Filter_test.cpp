@@ -1,25 +1,20 @@
 #include "platform/dataset/Dataset.h"
 #include "platform/dataset/Filter.h"
 
+#include "tests/platform/dataset/FieldDefs.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 using namespace platform::dataset;
+using dstest::fd;
 using trandor::Currency;
 using trandor::Date;
 using trandor::DateTime;
 using trandor::Time;
 
 namespace {
-
-FieldDef fd(const char* name, FieldKind kind)
-{
-    FieldDef d;
-    d.name = name;
-    d.kind = kind;
-    return d;
-}
 
 // Four rows; the fourth has every field NULL but its ID.
 struct Table {

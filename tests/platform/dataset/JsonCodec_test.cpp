@@ -1,26 +1,20 @@
 #include "platform/dataset/JsonCodec.h"
 #include "platform/dataset/DatasetImpl.h"
 
+#include "tests/platform/dataset/FieldDefs.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
 using namespace platform::dataset;
+using dstest::fd;
 using trandor::Currency;
 using trandor::Date;
 using trandor::DateTime;
 using trandor::Time;
 
 namespace {
-
-FieldDef fd(const char* name, FieldKind kind, bool required = false)
-{
-    FieldDef d;
-    d.name = name;
-    d.kind = kind;
-    d.required = required;
-    return d;
-}
 
 std::shared_ptr<Dataset> make(std::initializer_list<FieldDef> defs, const char* name = "")
 {
