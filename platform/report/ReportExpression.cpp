@@ -271,10 +271,8 @@ private:
     {
         expectOp("(");
         std::vector<NodeP> args;
-        std::vector<Token> argStart;
         if (!isOp(")")) {
             while (true) {
-                argStart.push_back(peek());
                 args.push_back(parseOr());
                 if (isOp(",")) { take(); continue; }
                 break;
