@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace platform::report {
@@ -156,6 +157,12 @@ private:
 
     std::string autoName(const std::string& prefix) { return prefix + std::to_string(++counter_); }
 
+    // Bands and objects share one set of names.
+    void claimName(const std::string& name)
+    {
+        if (!names_.insert(name).second) fail(name, "nome repetido");
+    }
+
     Band* readBand(const json& j, std::optional<BandType> forced)
     {
         auto band = std::make_unique<Band>();
@@ -166,7 +173,7 @@ private:
             fail(b->name, "tipo de banda não corresponde à sua posição");
         b->bandType = type;
         if (b->name.empty()) b->name = autoName("Band");
-        if (t_.findObject(b->name)) fail(b->name, "nome repetido");
+        claimName(b->name);
         t_.bands.push_back(std::move(band));
         b->height = j.value("height", 0.0);
         b->top = j.value("top", 0.0);
@@ -262,8 +269,7 @@ private:
         std::string type = lowerAscii(j.value("type", std::string("text")));
         std::string name = j.value("name", std::string());
         if (name.empty()) name = autoName(type == "text" ? "Memo" : type);
-        if (t_.findObject(name) || names_.count(name)) fail(name, "nome repetido");
-        names_[name] = true;
+        claimName(name);
         std::unique_ptr<View> v;
         if (type == "text") {
             auto t = std::make_unique<TextView>();
@@ -354,7 +360,7 @@ private:
 
     ReportTemplate& t_;
     int counter_ = 0;
-    std::map<std::string, bool> names_;
+    std::set<std::string> names_;
 };
 
 } // namespace
