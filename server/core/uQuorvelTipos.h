@@ -31,7 +31,8 @@ public:
 };
 
 // "U" -> "Em Uso", "D" -> "Disponível", …; any other text (lower case
-// included) gives an empty text.
+// included) gives an empty text. The client's table of captions
+// (StatusNumeracaoCaption in common/) is the one table of these texts.
 std::string StatusNumeracaoTexto(std::string_view letra);
 
 } // namespace trandor::server
