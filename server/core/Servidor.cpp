@@ -1,17 +1,13 @@
 #include "server/core/Servidor.h"
 
-#include "platform/firebird/Attachment.h"
+#include "platform/firebird/ConnectionParams.h"
 #include "platform/firebird/ConnectionPool.h"
 #include "platform/rest/Dispatcher.h"
 #include "platform/rest/HttpListener.h"
 #include "server/core/ContextoServidor.h"
 #include "server/core/InvocadorServidor.h"
 #include "server/core/LogServidor.h"
-
-#if __has_include("server/db/uAtualizaBanco.h")
 #include "server/db/uAtualizaBanco.h"
-#define TRANDOR_TEM_ATUALIZA_BANCO 1
-#endif
 
 namespace fs = std::filesystem;
 
@@ -45,13 +41,7 @@ void preparaBanco(const platform::firebird::ConnectionParams& params, const Dire
         std::error_code ec;
         fs::create_directories(fs::path(params.database).parent_path(), ec);
     }
-#ifdef TRANDOR_TEM_ATUALIZA_BANCO
     trandor::serverdb::PrepararBanco(params, dirs.DirConfig);
-#else
-    // Until the upgrade lands: the database file is only made to exist.
-    (void)dirs;
-    platform::firebird::Attachment::openOrCreate(params)->close();
-#endif
 }
 
 } // namespace
