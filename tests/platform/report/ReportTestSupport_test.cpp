@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cctype>
 #include <cstdio>
 #include <sstream>
 
@@ -14,14 +13,9 @@ namespace reporttest {
 
 int TableSource::index(std::string_view name) const
 {
-    for (size_t i = 0; i < fields_.size(); ++i) {
-        const auto& f = fields_[i];
-        if (f.size() == name.size()
-            && std::equal(f.begin(), f.end(), name.begin(), [](char a, char b) {
-                   return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
-               }))
-            return static_cast<int>(i);
-    }
+    using platform::report::upperAscii;
+    for (size_t i = 0; i < fields_.size(); ++i)
+        if (upperAscii(fields_[i]) == upperAscii(name)) return static_cast<int>(i);
     return -1;
 }
 
