@@ -54,6 +54,11 @@ struct TransactionState {
     Firebird::ITransaction* tra = nullptr;
     AttachmentImpl* att = nullptr;      // null once the attachment is closed
     std::vector<unsigned char> tpb;
+
+    // The engine's attachment and transaction for a statement; FirebirdError
+    // when the connection is closed or the transaction is not active.
+    Firebird::IAttachment* liveAttachment() const;
+    Firebird::ITransaction* activeTransaction() const;
 };
 
 struct AttachmentImpl {

@@ -176,21 +176,8 @@ struct Query::Impl {
 
     TransactionState& state() { return tx->state(); }
 
-    Firebird::IAttachment* att()
-    {
-        auto& s = state();
-        if (!s.att || !s.att->att)
-            throw FirebirdError("the database connection is closed");
-        return s.att->att;
-    }
-
-    Firebird::ITransaction* tra()
-    {
-        auto& s = state();
-        if (!s.tra)
-            throw FirebirdError("the transaction is not active");
-        return s.tra;
-    }
+    Firebird::IAttachment* att() { return state().liveAttachment(); }
+    Firebird::ITransaction* tra() { return state().activeTransaction(); }
 
     std::vector<LoggedParam> logged() const
     {

@@ -133,22 +133,19 @@ std::size_t runScript(Transaction& tx, std::string_view script, ScriptOptions op
             throw e;
         }
         try {
-            auto& state = tx.state();
-            if (!state.att || !state.att->att)
-                throw FirebirdError("the database connection is closed");
-            if (!state.tra)
-                throw FirebirdError("the transaction is not active");
+            Firebird::IAttachment* att = tx.state().liveAttachment();
+            Firebird::ITransaction* tra = tx.state().activeTransaction();
             Status st;
             unsigned type = guarded([&] {
                 Firebird::IStatement* stmt =
-                    state.att->att->prepare(&st, state.tra, 0, s.text.c_str(), 3, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+                    att->prepare(&st, tra, 0, s.text.c_str(), 3, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
                 struct Release { Firebird::IStatement* s; ~Release() { s->release(); } } rel{stmt};
                 unsigned t = stmt->getType(&st);
                 Firebird::IMessageMetadata* outMeta = stmt->getOutputMetadata(&st);
                 struct ReleaseMeta { Firebird::IMessageMetadata* m; ~ReleaseMeta() { m->release(); } } relMeta{outMeta};
                 if (stmt->getFlags(&st) & Firebird::IStatement::FLAG_HAS_CURSOR) {
                     std::vector<unsigned char> buf(outMeta->getMessageLength(&st));
-                    Firebird::IResultSet* rs = stmt->openCursor(&st, state.tra, nullptr, nullptr, outMeta, 0);
+                    Firebird::IResultSet* rs = stmt->openCursor(&st, tra, nullptr, nullptr, outMeta, 0);
                     try {
                         while (rs->fetchNext(&st, buf.data()) == Firebird::IStatus::RESULT_OK) {
                         }
@@ -160,7 +157,7 @@ std::size_t runScript(Transaction& tx, std::string_view script, ScriptOptions op
                 } else {
                     unsigned outCount = outMeta->getCount(&st);
                     std::vector<unsigned char> buf(outCount ? outMeta->getMessageLength(&st) : 0);
-                    stmt->execute(&st, state.tra, nullptr, nullptr, outCount ? outMeta : nullptr,
+                    stmt->execute(&st, tra, nullptr, nullptr, outCount ? outMeta : nullptr,
                                   outCount ? buf.data() : nullptr);
                 }
                 return t;

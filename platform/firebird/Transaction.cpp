@@ -37,6 +37,24 @@ AttachmentImpl& liveAttachment(TransactionState& s)
 
 } // namespace
 
+namespace detail {
+
+Firebird::IAttachment* TransactionState::liveAttachment() const
+{
+    if (!att || !att->att)
+        throw FirebirdError("the database connection is closed");
+    return att->att;
+}
+
+Firebird::ITransaction* TransactionState::activeTransaction() const
+{
+    if (!tra)
+        throw FirebirdError("the transaction is not active");
+    return tra;
+}
+
+} // namespace detail
+
 Transaction::Transaction(Attachment& attachment, TransactionOptions options)
     : attachment_(&attachment), options_(options), state_(std::make_shared<TransactionState>())
 {
