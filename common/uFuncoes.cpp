@@ -175,7 +175,7 @@ std::string RetiraAcentos(std::string_view Texto)
 std::string ConverteTexto(std::string_view Texto)
 {
     try {
-        return Converte(Texto, static_cast<int>(charCount(Texto)));
+        return Converte(Texto);
     } catch (...) {
         return {};
     }
@@ -184,7 +184,7 @@ std::string ConverteTexto(std::string_view Texto)
 std::string DesconverteTexto(std::string_view Texto)
 {
     try {
-        return Desconverte(Texto, static_cast<int>(charCount(Texto)));
+        return Desconverte(Texto);
     } catch (...) {
         return {};
     }
