@@ -1,51 +1,27 @@
 #include "server/services/uSMOrdColeta_Entrega.h"
 
 #include "server/services/uSMOrdColeta.h"
-#include "server/services/uSMOrdColeta_Saida.h"
 
 namespace trandor::server {
 
 const DeclaracaoRomaneio& TfSMOrdColeta_Entrega::DeclaracaoOrdColeta_Entrega()
 {
     static const DeclaracaoRomaneio d = [] {
-        DeclaracaoRomaneio d;
-        auto& c = d.cadastro;
-        c.classe = "TfSMOrdColeta_Entrega";
-        c.area = "OrdColeta_Entrega";
-        c.tabela = "ORDCOLETA_ENTREGA";
-        c.chave = "ORDCOLETA_ENTREGA_ID";
-        c.alias = "S";
-        c.colunaEmpresa = "EMPRESAS_ID";
-        c.sqlLista = frete::SqlListaRomaneio("ORDCOLETA_ENTREGA");
-        c.ordem = "S.ORDCOLETA_ENTREGA_ID";
-        c.localizacao = Localizacao::Tabela;
-        d.sqlUm = "SELECT S.* FROM ORDCOLETA_ENTREGA S"
-                  " WHERE S.EMPRESAS_ID = :EMPRESAS_ID AND S.ORDCOLETA_ENTREGA_ID = :CHAVE_REGISTRO";
-
+        DeclaracaoRomaneio d = DeclaracaoDoTipo("Entrega");
         d.trabalho.nome = "OrdColeta_Det";
         d.trabalho.tabela = "ORDCOLETA_DET";
         d.trabalho.chave = "ORDCOLETA_DET_ID";
-        d.trabalho.ligacao = "ORDCOLETA_ENTREGA_ID";
         d.trabalho.alias = "D";
         d.trabalho.sql = TfSMOrdColeta::SqlLinhas();
         // A line is of the company through its order.
         d.trabalhoDaEmpresa = "ORDCOLETA_ID IN (SELECT OE.ORDCOLETA_ID FROM ORDCOLETA OE WHERE OE.EMPRESAS_ID = :EMPRESA)";
         d.donoTrabalho = "ORDCOLETA_ID";
 
-        d.viagens.nome = "ContViagens";
-        d.viagens.tabela = "CONT_VIAGENS";
-        d.viagens.chave = "CONT_VIAGENS_ID";
-        d.viagens.ligacao = "ORDCOLETA_ENTREGA_ID";
-        d.viagens.alias = "VIA";
-        d.viagens.sql = TfSMRomaneio::SqlViagens();
-        d.outraLigacaoViagem = "ORDCOLETA_SAIDA_ID";
-
-        d.sqlRelatorio = frete::ColunasRelatorioRomaneio("ORDCOLETA_ENTREGA_ID", "DATA_ENTREGA", "HORA_ENTREGA") +
-                         "," + frete::ColunasLinhaRelatorio(true) + frete::JuncoesRelatorioRomaneio("ORDCOLETA_ENTREGA") +
+        d.sqlRelatorio = frete::ColunasRelatorioRomaneio(d.cadastro.chave, "DATA_ENTREGA", "HORA_ENTREGA") +
+                         "," + frete::ColunasLinhaRelatorio(true) + frete::JuncoesRelatorioRomaneio(d.cadastro.tabela) +
                          " LEFT JOIN ORDCOLETA_DET D ON D.ORDCOLETA_ENTREGA_ID = S.ORDCOLETA_ENTREGA_ID" +
                          frete::JuncoesLinhaRelatorio() + " WHERE S.EMPRESAS_ID = :EMPRESAS_ID";
-        d.colunaRelatorio = "S.ORDCOLETA_ENTREGA_ID";
-        d.ordemRelatorio = "S.ORDCOLETA_ENTREGA_ID, D.ORDCOLETA_DET_ID";
+        d.ordemRelatorio = d.colunaRelatorio + ", D.ORDCOLETA_DET_ID";
 
         auto& b = d.busca;
         b.sql = "SELECT D.ORDCOLETA_DET_ID, D.ORDCOLETA_ID, D.DATA, D.NUMERO_NF, D.CHAVE_ACESSO, D.VALOR_NF,"
@@ -85,7 +61,6 @@ const DeclaracaoRomaneio& TfSMOrdColeta_Entrega::DeclaracaoOrdColeta_Entrega()
         b.capacidadeDerivada = false;
         b.colunaPeso = "D.PESO";
         b.colunaVolume = "D.MT_CUBICOS";
-        d.nomeQueryBusca = "FDQueryOrdColeta_Entrega";
         return d;
     }();
     return d;
@@ -95,7 +70,7 @@ TfSMOrdColeta_Entrega::TfSMOrdColeta_Entrega() : TfSMRomaneio(DeclaracaoOrdColet
 
 namespace {
 const bool registrado =
-    (RegistraRomaneio<TfSMOrdColeta_Entrega>(TfSMOrdColeta_Entrega::DeclaracaoOrdColeta_Entrega(), "Entrega"), true);
+    (RegistraRomaneio<TfSMOrdColeta_Entrega>(TfSMOrdColeta_Entrega::DeclaracaoOrdColeta_Entrega()), true);
 } // namespace
 
 } // namespace trandor::server

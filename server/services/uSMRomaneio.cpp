@@ -5,6 +5,7 @@
 #include "server/services/uSMOrdColeta.h"
 #include "server/services/uSMOrdColeta_Comum.h"
 
+#include <cctype>
 #include <memory>
 
 namespace trandor::server {
@@ -31,6 +32,46 @@ std::string enderecoDestino(const std::string& d, const std::string& m, const st
 constexpr char kSegundos[] =
     "DATEDIFF(SECOND FROM CAST(VIA.DATA_PARTIDA + VIA.HORA_PARTIDA AS TIMESTAMP)"
     " TO CAST(VIA.DATA_CHEGADA + VIA.HORA_CHEGADA AS TIMESTAMP))";
+
+// The list of a manifest table (alias S) with the vehicles', driver's and
+// places' captions; WHERE on the company.
+std::string sqlListaRomaneio(const std::string& tabela)
+{
+    return "SELECT S.*, VE.DESCRICAO AS VEICULOSASSOC_TXT, VE.ITEMSCOMBO_TIPO_CARR,"
+           " TV.CAPTION AS ITEMSCOMBO_TIPO_CARR_TXT,"
+           " C1.DESCRICAO AS CARRETA_PRIMARIA_TXT, C1.ITEMSCOMBO_TIPO_CARR AS TIPO_CARRETA_PRIMARIA_ID,"
+           " T1.CAPTION AS TIPO_CARRETA_PRIMARIA_TXT,"
+           " C2.DESCRICAO AS CARRETA_SECUNDARIA_TXT, C2.ITEMSCOMBO_TIPO_CARR AS TIPO_CARRETA_SECUNDARIA_ID,"
+           " T2.CAPTION AS TIPO_CARRETA_SECUNDARIA_TXT,"
+           " MO.NOME AS MOTORISTAS_TXT, DP.DESCRICAO AS DESTINOS_PARTIDA_TXT, DC.DESCRICAO AS DESTINOS_CHEGADA_TXT"
+           " FROM " + tabela + " S"
+           " LEFT JOIN VEICULOSASSOC VE ON VE.VEICULOSASSOC_ID = S.VEICULOSASSOC_ID"
+           " LEFT JOIN ITEMSCOMBO TV ON TV.ITEMSCOMBO_ID = VE.ITEMSCOMBO_TIPO_CARR"
+           " LEFT JOIN VEICULOSASSOC C1 ON C1.VEICULOSASSOC_ID = S.CARRETA_PRIMARIA_ID"
+           " LEFT JOIN ITEMSCOMBO T1 ON T1.ITEMSCOMBO_ID = C1.ITEMSCOMBO_TIPO_CARR"
+           " LEFT JOIN VEICULOSASSOC C2 ON C2.VEICULOSASSOC_ID = S.CARRETA_SECUNDARIA_ID"
+           " LEFT JOIN ITEMSCOMBO T2 ON T2.ITEMSCOMBO_ID = C2.ITEMSCOMBO_TIPO_CARR"
+           " LEFT JOIN MOTORISTAS MO ON MO.MOTORISTAS_ID = S.MOTORISTAS_ID"
+           " LEFT JOIN DESTINOS DP ON DP.DESTINOS_ID = S.DESTINOS_PARTIDA_ID"
+           " LEFT JOIN DESTINOS DC ON DC.DESTINOS_ID = S.DESTINOS_CHEGADA_ID"
+           " WHERE S.EMPRESAS_ID = :EMPRESAS_ID";
+}
+
+// Joins of the line block of the reports (alias D): the recipient's address
+// with the line's own destination municipality and country.
+constexpr char kJuncoesLinhaRelatorio[] =
+    " LEFT JOIN CLIENTES DE ON DE.CLIENTES_ID = D.DESTINATARIO_ID"
+    " LEFT JOIN ENDERECO ED ON ED.CLIENTES_ID = D.DESTINATARIO_ID"
+    " LEFT JOIN MUNICIPIOS MD ON MD.MUNICIPIOS_ID = D.MUNICIPIOS_DESTINO_ID"
+    " LEFT JOIN ESTADOS UD ON UD.ESTADOS_ID = MD.ESTADOS_ID"
+    " LEFT JOIN PAISES PD ON PD.PAISES_ID = D.PAISES_DESTINO_ID";
+
+std::string maiusculas(std::string s)
+{
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
 
 std::string trim(const std::string& s)
 {
@@ -65,6 +106,95 @@ const std::string& TfSMRomaneio::SqlViagens()
         " LEFT JOIN ESTADOS UC ON UC.ESTADOS_ID = MC.ESTADOS_ID"
         " LEFT JOIN PAISES PC ON PC.PAISES_ID = DC.PAISES_ID";
     return sql;
+}
+
+namespace frete {
+
+// "<internal code> - <name>" of a joined party or driver: a missing code
+// leaves its place empty; no joined row (no NOME) gives NULL.
+std::string CodigoNome(const std::string& a)
+{
+    return "COALESCE(CAST(" + a + ".ID_INTERNO AS VARCHAR(20)), '') || ' - ' || " + a + ".NOME";
+}
+
+std::string ColunasRelatorioRomaneio(const std::string& chave, const std::string& data, const std::string& hora)
+{
+    return "SELECT S." + chave + ", S.NUMERO AS NUMERO_ROMANEIO, S.DATA_SAIDA, S.HORA_SAIDA, S.VEICULOSASSOC_ID,"
+           " VE.PLACA || ' - ' || VE.DESCRICAO AS VEICULOSASSOC_TXT,"
+           " S.CARRETA_PRIMARIA_ID, C1.PLACA || ' - ' || C1.DESCRICAO AS CARRETA_PRIMARIA_TXT,"
+           " S.CARRETA_SECUNDARIA_ID, C2.PLACA || ' - ' || C2.DESCRICAO AS CARRETA_SECUNDARIA_TXT,"
+           " S.MOTORISTAS_ID, " + CodigoNome("MO") + " AS MOTORISTAS_TXT,"
+           " S.DESTINOS_PARTIDA_ID, DP.DESCRICAO AS DESTINOS_PARTIDA_TXT,"
+           " S.DESTINOS_CHEGADA_ID, DC.DESCRICAO AS DESTINOS_CHEGADA_TXT, S." + data + ", S." + hora + ","
+           " S.VOLUMES_TOTAL, S.MT_CUBICOS_CAPACIDADE, S.MT_CUBICOS_CARREGADO, S.MT_CUBICOS_MARGEM_QUEBRA,"
+           " S.PESO_CAPACIDADE, S.PESO_CARREGADO, S.PESO_MARGEM_QUEBRA";
+}
+
+std::string JuncoesRelatorioRomaneio(const std::string& tabela)
+{
+    return " FROM " + tabela + " S"
+           " LEFT JOIN VEICULOSASSOC VE ON VE.VEICULOSASSOC_ID = S.VEICULOSASSOC_ID"
+           " LEFT JOIN VEICULOSASSOC C1 ON C1.VEICULOSASSOC_ID = S.CARRETA_PRIMARIA_ID"
+           " LEFT JOIN VEICULOSASSOC C2 ON C2.VEICULOSASSOC_ID = S.CARRETA_SECUNDARIA_ID"
+           " LEFT JOIN MOTORISTAS MO ON MO.MOTORISTAS_ID = S.MOTORISTAS_ID"
+           " LEFT JOIN DESTINOS DP ON DP.DESTINOS_ID = S.DESTINOS_PARTIDA_ID"
+           " LEFT JOIN DESTINOS DC ON DC.DESTINOS_ID = S.DESTINOS_CHEGADA_ID";
+}
+
+std::string ColunasLinhaRelatorio(bool comOrdem)
+{
+    return std::string(" D.ORDCOLETA_DET_ID,") + (comOrdem ? " D.ORDCOLETA_ID," : "") +
+           " D.DATA, D.NUMERO_NF, D.CHAVE_ACESSO, D.VALOR_NF, D.DESTINATARIO_ID,"
+           " " + CodigoNome("DE") + " AS DESTINATARIO_TXT, ED.CEP AS CEP_DESTINO, " +
+           EnderecoParte("ED", "MD", "UD", "PD") +
+           " AS ENDERECO_DESTINO, D.PESO, D.VOLUMES, D.COMPRIMENTO, D.LARGURA, D.ALTURA, D.PESO_CUBADO, D.MT_CUBICOS";
+}
+
+const char* JuncoesLinhaRelatorio()
+{
+    return kJuncoesLinhaRelatorio;
+}
+
+const char* CondicaoEndereco()
+{
+    return " AND (EN.TIPO_ENDERECO_ID = :TIPO_ENDERECO_ID OR EN.TIPO_ENDERECO_ID IS NULL)"
+           " AND (EN.STATUS = 'S' OR EN.STATUS IS NULL)";
+}
+
+} // namespace frete
+
+DeclaracaoRomaneio DeclaracaoDoTipo(const std::string& tipo)
+{
+    const std::string tabela = "ORDCOLETA_" + maiusculas(tipo);
+    const std::string chave = tabela + "_ID";
+    DeclaracaoRomaneio d;
+    d.tipo = tipo;
+    auto& c = d.cadastro;
+    c.classe = "TfSMOrdColeta_" + tipo;
+    c.area = "OrdColeta_" + tipo;
+    c.tabela = tabela;
+    c.chave = chave;
+    c.alias = "S";
+    c.colunaEmpresa = "EMPRESAS_ID";
+    c.sqlLista = sqlListaRomaneio(tabela);
+    c.ordem = "S." + chave;
+    c.localizacao = Localizacao::Tabela;
+    d.sqlUm = "SELECT S.* FROM " + tabela + " S WHERE S.EMPRESAS_ID = :EMPRESAS_ID AND S." + chave + " = :CHAVE_REGISTRO";
+
+    d.trabalho.ligacao = chave;
+
+    d.viagens.nome = "ContViagens";
+    d.viagens.tabela = "CONT_VIAGENS";
+    d.viagens.chave = "CONT_VIAGENS_ID";
+    d.viagens.ligacao = chave;
+    d.viagens.alias = "VIA";
+    d.viagens.sql = TfSMRomaneio::SqlViagens();
+    // A leg belongs to one manifest: the other kind's link is never written here.
+    d.outraLigacaoViagem = tipo == "Saida" ? "ORDCOLETA_ENTREGA_ID" : "ORDCOLETA_SAIDA_ID";
+
+    d.colunaRelatorio = "S." + chave;
+    d.nomeQueryBusca = "FDQuery" + c.area;
+    return d;
 }
 
 TfSMRomaneio::TfSMRomaneio(const DeclaracaoRomaneio& d) : TfSMCadastro(d.cadastro), dr_(d) {}

@@ -14,6 +14,7 @@
 namespace trandor::server {
 
 struct DeclaracaoRomaneio {
+    std::string tipo;              // "Saida" or "Entrega": names the class, table and methods
     DeclaracaoCadastro cadastro;   // the header: list, insert, edit, delete
     std::string sqlUm;             // one header: :EMPRESAS_ID, :CHAVE_REGISTRO
     DeclaracaoFilho trabalho;      // the orders or lines ("OrdColeta" / "OrdColeta_Det")
@@ -72,13 +73,21 @@ private:
     const DeclaracaoRomaneio& dr_;
 };
 
+// A manifest of kind `tipo` ("Saida" or "Entrega") with all that follows from
+// the kind: class, area, table ORDCOLETA_<KIND>, key, list and order of the
+// headers, the one-header query, the link column of its work and of its legs,
+// the legs themselves, the report's key column and the search's query name.
+// The kind's class adds its work, report and search.
+DeclaracaoRomaneio DeclaracaoDoTipo(const std::string& tipo);
+
 // Publishes a manifest class: the engine's families and the manifest's own
-// methods, named after its kind ("Saida" or "Entrega").
+// methods, named after its kind.
 template <class T>
-void RegistraRomaneio(const DeclaracaoRomaneio& d, const std::string& tipo)
+void RegistraRomaneio(const DeclaracaoRomaneio& d)
 {
     RegistraCadastro<T>(d.cadastro);
-    const std::string area = "OrdColeta_" + tipo;
+    const std::string& area = d.cadastro.area;
+    const std::string& tipo = d.tipo;
     RegistraMetodos<T> metodos(d.cadastro.classe, [&](auto& m) {
         m(area + "_Detalhes", &TfSMRomaneio::Detalhes);
         m("Update" + area, &TfSMRomaneio::Update);
@@ -91,5 +100,19 @@ void RegistraRomaneio(const DeclaracaoRomaneio& d, const std::string& tipo)
         m("BuscarUltConfVeiculos_" + tipo, &TfSMRomaneio::UltimoDoVeiculo);
     });
 }
+
+// SQL pieces of the two manifests' reports and searches.
+namespace frete {
+// "<ID_INTERNO> - <NOME>" of the row of alias `a` (empty code: " - <NOME>").
+std::string CodigoNome(const std::string& a);
+// The manifest block of the report (alias S) and its joins.
+std::string ColunasRelatorioRomaneio(const std::string& chave, const std::string& data, const std::string& hora);
+std::string JuncoesRelatorioRomaneio(const std::string& tabela);
+// The line block of the reports (with ORDCOLETA_ID when asked) and its joins (alias D).
+std::string ColunasLinhaRelatorio(bool comOrdem);
+const char* JuncoesLinhaRelatorio();
+// The party's principal active address, or none (alias EN): both searches.
+const char* CondicaoEndereco();
+} // namespace frete
 
 } // namespace trandor::server
