@@ -21,11 +21,7 @@ platform::rest::RestResult InvocaMetodo(const platform::rest::RestCall& chamada)
     try {
         valores = r->chamar(*instancia, chamada.args);
         instancia->FinalizaChamada(true);
-    } catch (const platform::rest::RestError& e) {
-        instancia->FinalizaChamada(false);
-        LogErro(r->comando + ": " + e.what());
-        throw;
-    } catch (const std::exception& e) {
+    } catch (const std::exception& e) {   // RestError included: its status goes on to the dispatcher
         instancia->FinalizaChamada(false);
         LogErro(r->comando + ": " + e.what());
         throw;

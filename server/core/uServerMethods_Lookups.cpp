@@ -5,10 +5,9 @@
 #include "server/core/uServerMethods.h"
 
 #include "platform/dataset/JsonCodec.h"
+#include "server/core/LogServidor.h"
 #include "server/db/uDadosPadrao.h"
 #include "server/db/uLookupsBanco.h"
-
-#include <iostream>
 
 namespace trandor::server {
 
@@ -27,6 +26,21 @@ JsonText comoJson(platform::dataset::Dataset&& ds)
     return JsonText{platform::dataset::toJson(ds)};
 }
 
+// Runs one lookup and answers `falha` when it throws; a database failure of
+// a lookup given a log name also writes the failed query's files.
+template <class T, class F>
+T comFalha(TfServerMethods& m, T falha, F&& consulta, const char* nomeLog = nullptr)
+{
+    try {
+        return consulta();
+    } catch (const platform::firebird::FirebirdError& e) {
+        if (nomeLog)
+            m.GravaLogSQL(e, nomeLog, "FDQuery");
+    } catch (const std::exception&) {
+    }
+    return falha;
+}
+
 } // namespace
 
 void TfServerMethods::AtualizaItemsCombo()
@@ -36,154 +50,106 @@ void TfServerMethods::AtualizaItemsCombo()
 
 JsonText TfServerMethods::ItemsCombo(std::string NomeCampo)
 {
-    try {
+    return comFalha(*this, falhaDataSet(), [&] {
         AtualizaItemsCombo();
         return comoJson(db::ItemsCombo(FDTransaction(), NomeCampo));
-    } catch (const std::exception&) {
-        return falhaDataSet();
-    }
+    });
 }
 
 JsonText TfServerMethods::Paises()
 {
-    try {
-        return comoJson(db::Paises(FDTransaction()));
-    } catch (const std::exception&) {
-        return falhaDataSet();
-    }
+    return comFalha(*this, falhaDataSet(), [&] { return comoJson(db::Paises(FDTransaction())); });
 }
 
 JsonText TfServerMethods::UnidadesFederais()
 {
-    try {
-        return comoJson(db::UnidadesFederais(FDTransaction()));
-    } catch (const std::exception&) {
-        return falhaDataSet();
-    }
+    return comFalha(*this, falhaDataSet(), [&] { return comoJson(db::UnidadesFederais(FDTransaction())); });
 }
 
 JsonText TfServerMethods::Cidades(int AUF_Id)
 {
-    try {
-        return comoJson(db::Cidades(FDTransaction(), AUF_Id));
-    } catch (const std::exception&) {
-        return falhaDataSet();
-    }
+    return comFalha(*this, falhaDataSet(), [&] { return comoJson(db::Cidades(FDTransaction(), AUF_Id)); });
 }
 
 JsonText TfServerMethods::ICMSAliq(int AUF_Id_Origem, int AUF_Id_Destino)
 {
-    try {
-        return comoJson(db::ICMSAliq(FDTransaction(), AUF_Id_Origem, AUF_Id_Destino));
-    } catch (const std::exception&) {
-        return falhaDataSet();
-    }
+    return comFalha(*this, falhaDataSet(),
+                    [&] { return comoJson(db::ICMSAliq(FDTransaction(), AUF_Id_Origem, AUF_Id_Destino)); });
 }
 
 JsonText TfServerMethods::CobrancaRegistrada()
 {
-    try {
-        return comoJson(db::CobrancaRegistrada(FDTransaction()));
-    } catch (const std::exception&) {
-        return falhaDataSet();
-    }
+    return comFalha(*this, falhaDataSet(), [&] { return comoJson(db::CobrancaRegistrada(FDTransaction())); });
 }
 
 JsonText TfServerMethods::Carteira(int AEmp_Cod, int ACobrancaRegistrada_Id)
 {
-    try {
-        return comoJson(db::Carteira(FDTransaction(), AEmp_Cod, ACobrancaRegistrada_Id));
-    } catch (const platform::firebird::FirebirdError& e) {
-        GravaLogSQL(e, "Carteira", "FDQuery");
-        return falhaDataSet();
-    } catch (const std::exception&) {
-        return falhaDataSet();
-    }
+    return comFalha(
+        *this, falhaDataSet(),
+        [&] { return comoJson(db::Carteira(FDTransaction(), AEmp_Cod, ACobrancaRegistrada_Id)); }, "Carteira");
 }
 
 JsonText TfServerMethods::FaixaNumeracao(int AEmp_Cod, int ACarteira_Id)
 {
-    try {
-        return comoJson(db::FaixaNumeracao(FDTransaction(), AEmp_Cod, ACarteira_Id));
-    } catch (const platform::firebird::FirebirdError& e) {
-        GravaLogSQL(e, "FaixaNumeracao", "FDQuery");
-        return falhaDataSet();
-    } catch (const std::exception&) {
-        return falhaDataSet();
-    }
+    return comFalha(
+        *this, falhaDataSet(), [&] { return comoJson(db::FaixaNumeracao(FDTransaction(), AEmp_Cod, ACarteira_Id)); },
+        "FaixaNumeracao");
 }
 
 int TfServerMethods::RetornaAmbiente(int ACodEmp)
 {
-    try {
-        return static_cast<int>(db::RetornaAmbiente(FDTransaction(), ACodEmp));
-    } catch (const std::exception&) {
-        return 0;
-    }
+    return comFalha(*this, 0, [&] { return static_cast<int>(db::RetornaAmbiente(FDTransaction(), ACodEmp)); });
 }
 
 std::string TfServerMethods::Retorna_ItemComboCaption(int AID_ItemCombo)
 {
-    try {
-        return db::Retorna_ItemComboCaption(FDTransaction(), AID_ItemCombo);
-    } catch (const std::exception&) {
-        return {};
-    }
+    return comFalha(*this, std::string(),
+                    [&] { return db::Retorna_ItemComboCaption(FDTransaction(), AID_ItemCombo); });
 }
 
 int TfServerMethods::Retorna_ItemComboID(std::string _Rotulo, std::string _Grupo)
 {
-    try {
-        return static_cast<int>(db::Retorna_ItemComboID(FDTransaction(), _Rotulo, _Grupo));
-    } catch (const std::exception&) {
-        return 0;
-    }
+    return comFalha(*this, 0,
+                    [&] { return static_cast<int>(db::Retorna_ItemComboID(FDTransaction(), _Rotulo, _Grupo)); });
 }
 
 int TfServerMethods::Retorna_MaxCodInterno(std::string _Nome_Tabela, int _ACod_Emp, std::string _Tipo_Cadastro)
 {
-    try {
-        return static_cast<int>(db::Retorna_MaxCodInterno(FDTransaction(), _Nome_Tabela, _ACod_Emp, _Tipo_Cadastro));
-    } catch (const platform::firebird::FirebirdError& e) {
-        GravaLogSQL(e, "Retorna_MaxCodInterno", "FDQuery");
-        return 0;
-    } catch (const std::exception&) {
-        return 0;
-    }
+    return comFalha(
+        *this, 0,
+        [&] {
+            return static_cast<int>(
+                db::Retorna_MaxCodInterno(FDTransaction(), _Nome_Tabela, _ACod_Emp, _Tipo_Cadastro));
+        },
+        "Retorna_MaxCodInterno");
 }
 
 int TfServerMethods::Retorna_ID(std::string _NomeTabela, std::string _NomeCampo_ID, std::string _NomeCampo,
                                 std::string _ValorCampo, int _Num_Emp, int _TipoCadastro_Cliente)
 {
-    try {
+    return comFalha(*this, 0, [&] {
         return static_cast<int>(db::Retorna_ID(FDTransaction(), _NomeTabela, _NomeCampo_ID, _NomeCampo, _ValorCampo,
                                                _Num_Emp, _TipoCadastro_Cliente));
-    } catch (const std::exception&) {
-        return 0;
-    }
+    });
 }
 
 bool TfServerMethods::VerificaRegistro(std::string _NomeTabela, std::string _NomeCampo, std::string _ValorCampo,
                                        int _Num_Emp, std::string _TipoCadastro_Cliente)
 {
-    try {
+    return comFalha(*this, false, [&] {
         return db::VerificaRegistro(FDTransaction(), _NomeTabela, _NomeCampo, _ValorCampo, _Num_Emp,
                                     _TipoCadastro_Cliente);
-    } catch (const std::exception&) {
-        return false;
-    }
+    });
 }
 
 bool TfServerMethods::VerificaID(std::string _NomeTabela, std::string _NomeCampo_ID, int _ValorCampo_ID,
                                  std::string _NomeCampo, std::string _ValorCampo, int _Num_Emp,
                                  std::string _TipoCadastro_Cliente)
 {
-    try {
+    return comFalha(*this, false, [&] {
         return db::VerificaID(FDTransaction(), _NomeTabela, _NomeCampo_ID, _ValorCampo_ID, _NomeCampo, _ValorCampo,
                               _Num_Emp, _TipoCadastro_Cliente);
-    } catch (const std::exception&) {
-        return false;
-    }
+    });
 }
 
 bool TfServerMethods::AdiaLembrete(TControleFrota tipo, int id, bool adiamento, trandor::DateTime dataLembrete)
@@ -196,11 +162,8 @@ bool TfServerMethods::AdiaLembrete(TControleFrota tipo, int id, bool adiamento, 
     case TControleFrota::TControleFrota_Revisao: tabela = db::TabelaLembrete::Revisao; break;
     default: return false;
     }
-    try {
-        return db::AdiaLembrete(FDTransaction(), tabela, id, adiamento, dataLembrete);
-    } catch (const std::exception&) {
-        return false;
-    }
+    return comFalha(*this, false,
+                    [&] { return db::AdiaLembrete(FDTransaction(), tabela, id, adiamento, dataLembrete); });
 }
 
 bool TfServerMethods::CarregaDepartamentos()
@@ -208,18 +171,14 @@ bool TfServerMethods::CarregaDepartamentos()
     try {
         return db::CarregaDepartamentos(FDConnection());
     } catch (const std::exception& e) {
-        std::cerr << "Erro no Carregamento de Departamento: " << e.what() << '\n';
+        LogErro(std::string("Erro no Carregamento de Departamento: ") + e.what());
         return false;
     }
 }
 
 bool TfServerMethods::CarregaPlanoContas(int AEmp_Cod)
 {
-    try {
-        return db::CarregaPlanoContas(FDConnection(), AEmp_Cod);
-    } catch (const std::exception&) {
-        return false;
-    }
+    return comFalha(*this, false, [&] { return db::CarregaPlanoContas(FDConnection(), AEmp_Cod); });
 }
 
 namespace {
