@@ -1,4 +1,5 @@
 #include "fiscal/core/FiscDFeConfiguracoes.h"
+#include "common/ExeDiretorio.h"
 #include "fiscal/core/FiscCifra.h"
 #include "fiscal/core/FiscDFe.h"
 #include "fiscal/core/FiscDFeException.h"
@@ -50,11 +51,8 @@ E EnumDeInt(int v, E atual, int maximo) {
 
 std::filesystem::path PastaPrograma() {
     std::lock_guard lk(g_mtxPasta);
-    if (g_pastaPrograma.empty()) {
-        std::error_code ec;
-        auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-        g_pastaPrograma = ec ? std::filesystem::current_path() : exe.parent_path();
-    }
+    if (g_pastaPrograma.empty())
+        g_pastaPrograma = trandor::ExecutableFolder();
     return g_pastaPrograma;
 }
 
