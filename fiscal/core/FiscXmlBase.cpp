@@ -1,6 +1,7 @@
 #include "fiscal/core/FiscXmlBase.h"
 #include "fiscal/core/FiscXmlDocument.h"
 #include "fiscal/core/FiscTextoUtil.h"
+#include "fiscal/core/fdlConversao.h"
 
 #include <algorithm>
 #include <cctype>
@@ -77,11 +78,7 @@ double DecimalTolerante(const std::string& t) {
 
 } // namespace
 
-bool IgualSemCaixaXml(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
+bool IgualSemCaixaXml(const std::string& a, const std::string& b) { return TextoIgualSemCaixa(a, b); }
 
 std::string ConteudoDoAtributo(const TFiscXmlAttribute* atributo) {
     return atributo ? Aparado(atributo->Content()) : std::string();

@@ -1,4 +1,5 @@
 #include "fiscal/core/fdlConversao.h"
+#include "fiscal/core/FiscTextoUtil.h"
 
 #include <algorithm>
 #include <array>
@@ -265,14 +266,6 @@ Registro& registro()
     static Registro r;
     return r;
 }
-
-std::string maiusculas(std::string_view s)
-{
-    std::string r(s);
-    for (char& c : r)
-        if (static_cast<unsigned char>(c) < 0x80) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return r;
-}
 } // namespace
 
 std::string TpEventoToStr(TdfeTpEvento t)
@@ -285,7 +278,7 @@ std::string TpEventoToDescStr(TdfeTpEvento t) { return EnumeradoToStr(t, kDescEv
 
 void RegisterStrToTpEventoDFe(TStrToTpEvento conversor, std::string_view nomeDFe)
 {
-    std::string nome = maiusculas(nomeDFe);
+    std::string nome = UpperAscii(nomeDFe);
     auto& r = registro();
     std::unique_lock lock(r.mutex);
     for (const auto& item : r.itens)
@@ -295,7 +288,7 @@ void RegisterStrToTpEventoDFe(TStrToTpEvento conversor, std::string_view nomeDFe
 
 TdfeTpEvento StrToTpEventoDFe(bool& ok, std::string_view s, std::string_view nomeDFe)
 {
-    std::string nome = maiusculas(nomeDFe);
+    std::string nome = UpperAscii(nomeDFe);
     TdfeTpEvento resultado = TdfeTpEvento::teNaoMapeado;
     auto& r = registro();
     std::shared_lock lock(r.mutex);
