@@ -1,4 +1,5 @@
 #include "fiscal/core/FiscTimeZone.h"
+#include "fiscal/core/fdlConversao.h"
 
 #include <chrono>
 #include <cstdio>
@@ -54,13 +55,7 @@ void DefinirTimeZoneConfProcesso(const TTimeZoneConf& conf) {
 }
 
 std::string FusoHorarioDaUF(std::string_view uf) {
-    static const char* const estados[] = {"AC", "AL", "AP", "AM", "BA", "CE", "DF", "ES", "GO",
-                                          "MA", "MT", "MS", "MG", "PA", "PB", "PR", "PE", "PI",
-                                          "RJ", "RN", "RS", "RO", "RR", "SC", "SP", "SE", "TO"};
-    bool existe = false;
-    for (auto e : estados)
-        existe = existe || uf == e;
-    if (!existe)
+    if (UFtoCUF(uf) == 0)
         return {};
     if (uf == "AC")
         return "-05:00";
@@ -109,10 +104,7 @@ trandor::DateTime AgoraNoFuso(const TTimeZoneConf& conf, std::string_view uf) {
 }
 
 std::string DataHoraComFuso(const trandor::DateTime& dt, std::string_view fuso) {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", dt.date.year, dt.date.month, dt.date.day,
-                  dt.time.hour, dt.time.minute, dt.time.second);
-    return std::string(buf) + std::string(fuso);
+    return dt.formatIso() + std::string(fuso);
 }
 
 } // namespace fisc

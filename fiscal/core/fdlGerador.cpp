@@ -30,19 +30,6 @@ bool comecaComEntrada(std::string_view texto, std::string_view lista)
     return false;
 }
 
-std::string doisDigitos(int n) { return PoemZeros(n, 2); }
-std::string quatroDigitos(int n) { return PoemZeros(n, 4); }
-
-std::string dataIso(const trandor::Date& d)
-{
-    return quatroDigitos(d.year) + "-" + doisDigitos(d.month) + "-" + doisDigitos(d.day);
-}
-
-std::string horaTexto(const trandor::Time& t)
-{
-    return doisDigitos(t.hour) + ":" + doisDigitos(t.minute) + ":" + doisDigitos(t.second);
-}
-
 bool dataZero(const trandor::Date& d) { return d == trandor::Date{}; }
 
 std::vector<std::string> dividirLinhas(const std::string& s)
@@ -194,20 +181,15 @@ void TGerador::wCampo(TdfeTipoCampo Tipo, std::string_view ID, std::string_view 
     case T::tcDatBol: {
         trandor::DateTime dt = valor.AsDateTime();
         const auto& d = dt.date;
-        if (Tipo == T::tcDatVcto)
-            conteudo = doisDigitos(d.day) + "/" + doisDigitos(d.month) + "/" + quatroDigitos(d.year);
-        else if (Tipo == T::tcDatBol)
-            conteudo = doisDigitos(d.day) + doisDigitos(d.month) + quatroDigitos(d.year);
-        else
-            conteudo = dataIso(d);
-        if (Tipo == T::tcDatCFe) conteudo = OnlyNumber(conteudo);
+        conteudo = Tipo == T::tcDatVcto || Tipo == T::tcDatBol ? d.formatBr() : d.formatIso();
+        if (Tipo == T::tcDatCFe || Tipo == T::tcDatBol) conteudo = OnlyNumber(conteudo);
         vazio = dataZero(d);
         break;
     }
     case T::tcDatHor:
     case T::tcDatHorCFe: {
         trandor::DateTime dt = valor.AsDateTime();
-        conteudo = dataIso(dt.date) + "T" + horaTexto(dt.time);
+        conteudo = dt.formatIso();
         if (Tipo == T::tcDatHorCFe) conteudo = OnlyNumber(conteudo);
         vazio = dataZero(dt.date);
         break;
@@ -215,7 +197,7 @@ void TGerador::wCampo(TdfeTipoCampo Tipo, std::string_view ID, std::string_view 
     case T::tcHor:
     case T::tcHorCFe: {
         trandor::DateTime dt = valor.AsDateTime();
-        conteudo = horaTexto(dt.time);
+        conteudo = dt.time.format();
         if (Tipo == T::tcHorCFe) conteudo = OnlyNumber(conteudo);
         vazio = dt.time.hour == 0 && dt.time.minute == 0 && dt.time.second == 0;
         break;
