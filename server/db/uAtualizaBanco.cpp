@@ -56,7 +56,6 @@ bool executaSozinho(fb::Attachment& banco, std::string_view sql,
         tx.commit();
         return true;
     } catch (const std::exception& e) {
-        tx.rollback();
         std::cerr << "Atualização de dados: " << e.what() << '\n';
         return false;
     }
@@ -243,15 +242,10 @@ ResultadoAtualizacao AtualizaBanco(fb::Attachment& banco, const std::filesystem:
             continue;
         const std::string versao = trimmed(s.versao);
         try {
-            fb::Transaction tx(banco);
-            try {
-                fb::splitScript(s.script);   // the whole script is checked before it runs
-                fb::runScript(tx, s.script);
-                tx.commit();
-            } catch (...) {
-                tx.rollback();
-                throw;
-            }
+            fb::Transaction tx(banco);   // rolled back when the script fails
+            fb::splitScript(s.script);   // the whole script is checked before it runs
+            fb::runScript(tx, s.script);
+            tx.commit();
         } catch (const std::exception& e) {
             banco.clearCatalogCache();
             r.sucesso = false;

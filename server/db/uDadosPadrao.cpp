@@ -90,7 +90,6 @@ bool CarregaDepartamentos(platform::firebird::Attachment& banco, std::string* er
         tx.commit();
         return true;
     } catch (const std::exception& e) {
-        tx.rollback();
         const std::string msg = std::string("Erro no Carregamento de Departamento: ") + e.what();
         std::cerr << msg << '\n';
         informa(erro, msg);
@@ -121,7 +120,6 @@ bool CarregaHistoricosPadrao(platform::firebird::Attachment& banco, int64_t empr
         tx.commit();
         return true;
     } catch (const std::exception& e) {
-        tx.rollback();
         informa(erro, e.what());
         return false;
     }
@@ -148,7 +146,6 @@ bool CarregaPlanoContas(platform::firebird::Attachment& banco, int64_t empresa, 
             }
             tx.commit();
         } catch (const std::exception& e) {
-            tx.rollback();
             informa(erro, e.what());
             return false;
         }
@@ -214,7 +211,6 @@ bool CarregaPlanoContas(platform::firebird::Attachment& banco, int64_t empresa, 
         tx.commit();
         return true;
     } catch (const std::exception& e) {
-        tx.rollback();
         informa(erro, e.what());
         return false;
     }

@@ -34,12 +34,6 @@ std::string maiusculas(std::string_view s)
     return out;
 }
 
-// The accent removal of the program's text routines.
-std::string semAcentos(std::string_view s)
-{
-    return RetiraAcentos(s);
-}
-
 // A table of the database, quoted as the catalogue spells it.
 std::optional<std::string> tabelaDoCatalogo(fb::Transaction& tx, std::string_view nome)
 {
@@ -155,10 +149,6 @@ void AtualizaItemsCombo(fb::Attachment& banco)
         if (primeiroInteiro(d) >= static_cast<int64_t>(TDefaultDados::QtdItemsCombo))
             return;
     }
-    // A caption may appear twice in one category of the built-in table
-    // ("xCampo" of the correction letter): each default row takes its own
-    // existing row, so the second one is inserted instead of overwriting
-    // the first.
     // One transaction for the whole top-up (one write to disk instead of
     // hundreds); each statement still stands alone: a failing one is undone
     // by the engine and the loop goes on with the next entry. The rows are
@@ -185,13 +175,13 @@ void AtualizaItemsCombo(fb::Attachment& banco)
         // own existing row, so the second one is inserted instead of
         // overwriting the first.
         const std::string g = trimmed(item.NomeCampo), r = trimmed(item.Caption);
-        const std::string procurado = semAcentos(r);
+        const std::string procurado = RetiraAcentos(r);
         Linha* achada = nullptr;
         for (int passo = 0; passo < 2 && !achada; ++passo)
             for (auto& l : linhas) {
                 if (l.usado || l.nomeCampo != g)
                     continue;
-                if (passo == 0 ? l.caption == r : semAcentos(trimmed(l.caption)) == procurado) {
+                if (passo == 0 ? l.caption == r : RetiraAcentos(trimmed(l.caption)) == procurado) {
                     achada = &l;
                     break;
                 }
@@ -246,11 +236,11 @@ int64_t Retorna_ItemComboID(fb::Transaction& tx, std::string_view rotulo, std::s
                       {{"G", ds::Value{g}}, {"R", ds::Value{r}}});
     if (!exato.isEmpty())
         return primeiroInteiro(exato);
-    const std::string procurado = semAcentos(r);
+    const std::string procurado = RetiraAcentos(r);
     auto grupoTodo = abre(tx, "SELECT ITEMSCOMBO_ID, CAPTION FROM ITEMSCOMBO WHERE NOMECAMPO = :G ORDER BY ITEMSCOMBO_ID",
                           {{"G", ds::Value{g}}});
     for (grupoTodo.first(); !grupoTodo.eof(); grupoTodo.next())
-        if (semAcentos(trimmed(grupoTodo.field(1).asString())) == procurado)
+        if (RetiraAcentos(trimmed(grupoTodo.field(1).asString())) == procurado)
             return grupoTodo.field(0).asInteger();
     return 0;
 }
