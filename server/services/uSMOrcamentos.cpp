@@ -1,7 +1,6 @@
 #include "server/services/uSMOrcamentos.h"
 
 #include "common/uQuorvelTipos.h"
-#include "platform/dataset/JsonCodec.h"
 #include "server/services/uSMOrdColeta_Comum.h"
 
 #include <array>
@@ -177,15 +176,7 @@ JsonText TfSMOrcamentos::Rel_Orcamentos(int AEmp_Cod)
     std::vector<std::pair<std::string, Value>> params;
     params.emplace_back("EMPRESAS_ID", Value{int64_t{AEmp_Cod}});
     const std::string sql = sqlRelatorio() + frete::CondicaoLista("O.ORCAMENTOS_ID", ids, "ID", params);
-    try {
-        Query q(FDTransaction(), sql);
-        frete::DefineParametros(q, params);
-        auto ds = q.open("FDQueryOrcamentos");
-        return JsonText{platform::dataset::toJson(ds)};
-    } catch (const FirebirdError& e) {
-        GravaLogSQL(e, NomeModulo(), "FDQueryOrcamentos");
-        throw;
-    }
+    return frete::AbreJSON(*this, NomeModulo(), sql, params, "FDQueryOrcamentos");
 }
 
 namespace {

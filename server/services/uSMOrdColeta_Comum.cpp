@@ -1,5 +1,6 @@
 #include "server/services/uSMOrdColeta_Comum.h"
 
+#include "platform/dataset/JsonCodec.h"
 #include "platform/firebird/FirebirdError.h"
 
 #include <charconv>
@@ -110,6 +111,20 @@ void DefineParametros(platform::firebird::Query& q, const std::vector<std::pair<
 {
     for (const auto& [nome, valor] : params)
         q.set(nome, valor);
+}
+
+JsonText AbreJSON(TfServerMethods& sm, std::string_view modulo, const std::string& sql,
+                  const std::vector<std::pair<std::string, Value>>& params, const std::string& nomeQuery)
+{
+    try {
+        platform::firebird::Query q(sm.FDTransaction(), sql);
+        DefineParametros(q, params);
+        auto ds = q.open(nomeQuery);
+        return JsonText{platform::dataset::toJson(ds)};
+    } catch (const platform::firebird::FirebirdError& e) {
+        sm.GravaLogSQL(e, modulo, nomeQuery);
+        throw;
+    }
 }
 
 bool ViolacaoUnica(const std::exception& e, std::string_view restricao)

@@ -6,6 +6,7 @@
 #pragma once
 #include "platform/firebird/Query.h"
 #include "server/core/RegistroClasses.h"
+#include "server/core/uServerMethods.h"
 
 #include <nlohmann/json.hpp>
 
@@ -48,6 +49,12 @@ std::string EnderecoParte(const std::string& e, const std::string& m, const std:
 
 void DefineParametros(platform::firebird::Query& q,
                       const std::vector<std::pair<std::string, platform::dataset::Value>>& params);
+
+// Opens `sql` in the call's transaction with `params` bound and answers its
+// rows; a database fault is logged under `nomeQuery` and raised again.
+JsonText AbreJSON(TfServerMethods& sm, std::string_view modulo, const std::string& sql,
+                  const std::vector<std::pair<std::string, platform::dataset::Value>>& params,
+                  const std::string& nomeQuery);
 
 // True when the error is the refusal of a unique key.
 bool ViolacaoUnica(const std::exception& e, std::string_view restricao);

@@ -376,15 +376,7 @@ JsonText TfSMRomaneio::Relatorio(int AEmp_Cod)
     Params params{{"EMPRESAS_ID", Value{int64_t{AEmp_Cod}}}};
     const std::string sql =
         dr_.sqlRelatorio + frete::CondicaoLista(dr_.colunaRelatorio, ids, "ID", params) + " ORDER BY " + dr_.ordemRelatorio;
-    try {
-        Query q(FDTransaction(), sql);
-        frete::DefineParametros(q, params);
-        Dataset ds = q.open("FDQueryRelatorio");
-        return JsonText{platform::dataset::toJson(ds)};
-    } catch (const FirebirdError& e) {
-        GravaLogSQL(e, NomeModulo(), "FDQueryRelatorio");
-        throw;
-    }
+    return frete::AbreJSON(*this, NomeModulo(), sql, params, "FDQueryRelatorio");
 }
 
 JsonText TfSMRomaneio::RelatorioViagens(int AEmp_Cod)
@@ -398,15 +390,7 @@ JsonText TfSMRomaneio::RelatorioViagens(int AEmp_Cod)
     std::string sql = SqlViagens() + " WHERE VIA.EMPRESAS_ID = :EMPRESAS_ID";
     sql += ids.empty() ? " AND " + col + " > 0" : frete::CondicaoLista(col, ids, "ID", params);
     sql += " ORDER BY VIA.CONT_VIAGENS_ID";
-    try {
-        Query q(FDTransaction(), sql);
-        frete::DefineParametros(q, params);
-        Dataset ds = q.open("FDQueryContViagens");
-        return JsonText{platform::dataset::toJson(ds)};
-    } catch (const FirebirdError& e) {
-        GravaLogSQL(e, NomeModulo(), "FDQueryContViagens");
-        throw;
-    }
+    return frete::AbreJSON(*this, NomeModulo(), sql, params, "FDQueryContViagens");
 }
 
 JsonText TfSMRomaneio::UltimoDoVeiculo(int AEmp_Cod, int AVeiculosAssoc_Id)
@@ -497,15 +481,7 @@ JsonText TfSMRomaneio::Filtrar(int AEmp_Cod)
     if (!capacidade.empty())
         sql = b.capacidadeDerivada ? "SELECT R.* FROM (" + sql + ") R WHERE 1 = 1" + capacidade : sql + capacidade;
 
-    try {
-        Query q(FDTransaction(), sql);
-        frete::DefineParametros(q, params);
-        Dataset ds = q.open(dr_.nomeQueryBusca);
-        return JsonText{platform::dataset::toJson(ds)};
-    } catch (const FirebirdError& e) {
-        GravaLogSQL(e, NomeModulo(), dr_.nomeQueryBusca);
-        throw;
-    }
+    return frete::AbreJSON(*this, NomeModulo(), sql, params, dr_.nomeQueryBusca);
 }
 
 } // namespace trandor::server
