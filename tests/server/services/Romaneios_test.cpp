@@ -50,22 +50,20 @@ protected:
                     {"HORA_CHEGADA", hc}, {"DESTINOS_PARTIDA_ID", partida}, {"DESTINOS_CHEGADA_ID", chegada},
                     {"KM_PREVISTA", 12.5}};
     }
-    // A manifest of the company; answers its key.
-    int64_t romaneio(const std::string& classe, const std::string& area, const std::string& chave, Json corpo)
+    // A manifest of the company of kind "Saida" or "Entrega"; answers its key.
+    int64_t romaneio(const std::string& tipo, Json corpo)
     {
+        const std::string tabela = tipo == "Saida" ? "ORDCOLETA_SAIDA" : "ORDCOLETA_ENTREGA";
+        const std::string chave = tabela + "_ID";
         corpo[chave] = 0;
         if (!corpo.contains("EMPRESAS_ID"))
             corpo["EMPRESAS_ID"] = emp_;
-        EXPECT_EQ(post(base(classe) + area, corpo), 200);
-        return inteiro("SELECT MAX(" + chave + ") FROM " + (area == "OrdColeta_Saida" ? "ORDCOLETA_SAIDA" : "ORDCOLETA_ENTREGA") +
-                       " WHERE EMPRESAS_ID = ?",
+        EXPECT_EQ(post(base("TfSMOrdColeta_" + tipo) + "OrdColeta_" + tipo, corpo), 200);
+        return inteiro("SELECT MAX(" + chave + ") FROM " + tabela + " WHERE EMPRESAS_ID = ?",
                        {Value{corpo["EMPRESAS_ID"].get<int64_t>()}});
     }
-    int64_t pickup(Json corpo) { return romaneio("TfSMOrdColeta_Saida", "OrdColeta_Saida", "ORDCOLETA_SAIDA_ID", corpo); }
-    int64_t delivery(Json corpo)
-    {
-        return romaneio("TfSMOrdColeta_Entrega", "OrdColeta_Entrega", "ORDCOLETA_ENTREGA_ID", corpo);
-    }
+    int64_t pickup(Json corpo) { return romaneio("Saida", corpo); }
+    int64_t delivery(Json corpo) { return romaneio("Entrega", corpo); }
     static Json ordens(std::initializer_list<int64_t> ids)
     {
         Json a = Json::array();
