@@ -180,35 +180,39 @@ JsonText TfServerMethods::Listar_Arq_Backup()
     struct Item {
         TArquivoInfo info;
         fs::file_time_type quando;
+        bool compactado;   // .mbk: listed after a .fbk of the same moment
     };
     std::vector<Item> itens;
     const fs::path& pasta = Diretorios().DirBackups;
     if (!pasta.empty()) {
-        for (const char* ext : {".fbk", ".mbk"}) {
-            std::error_code ec;
-            for (fs::directory_iterator it(pasta, ec), fim; !ec && it != fim; it.increment(ec)) {
-                const std::string nome = it->path().filename().string();
-                if (!terminaCom(nome, ext) || !arquivoComum(it->path()))
-                    continue;
-                std::error_code ecData;
-                auto quando = fs::last_write_time(it->path(), ecData);
-                if (ecData)
-                    continue;
-                const std::time_t t = std::chrono::system_clock::to_time_t(
-                    std::chrono::time_point_cast<std::chrono::system_clock::duration>(
-                        std::chrono::file_clock::to_sys(quando)));
-                std::tm tm{};
-                localtime_r(&t, &tm);
-                Item item;
-                item.info.Nome = nome;
-                item.info.DataModificacao = {{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday},
-                                             {tm.tm_hour, tm.tm_min, tm.tm_sec, 0}};
-                item.quando = quando;
-                itens.push_back(std::move(item));
-            }
+        std::error_code ec;
+        for (fs::directory_iterator it(pasta, ec), fim; !ec && it != fim; it.increment(ec)) {
+            const std::string nome = it->path().filename().string();
+            const bool compactado = terminaCom(nome, ".mbk");
+            if ((!compactado && !terminaCom(nome, ".fbk")) || !arquivoComum(it->path()))
+                continue;
+            std::error_code ecData;
+            auto quando = fs::last_write_time(it->path(), ecData);
+            if (ecData)
+                continue;
+            const std::time_t t = std::chrono::system_clock::to_time_t(
+                std::chrono::time_point_cast<std::chrono::system_clock::duration>(
+                    std::chrono::file_clock::to_sys(quando)));
+            std::tm tm{};
+            localtime_r(&t, &tm);
+            Item item;
+            item.info.Nome = nome;
+            item.info.DataModificacao = {{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday},
+                                         {tm.tm_hour, tm.tm_min, tm.tm_sec, 0}};
+            item.quando = quando;
+            item.compactado = compactado;
+            itens.push_back(std::move(item));
         }
     }
-    std::stable_sort(itens.begin(), itens.end(), [](const Item& a, const Item& b) { return a.quando > b.quando; });
+    // Newest first.
+    std::stable_sort(itens.begin(), itens.end(), [](const Item& a, const Item& b) {
+        return a.quando != b.quando ? a.quando > b.quando : !a.compactado && b.compactado;
+    });
     nlohmann::ordered_json lista = nlohmann::ordered_json::array();
     for (const auto& item : itens) {
         nlohmann::ordered_json o;
