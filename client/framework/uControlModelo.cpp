@@ -1,5 +1,6 @@
 #include "client/framework/uControlModelo.h"
 
+#include "client/shell/uTrataErros.h"
 #include "common/Quorvel.h"
 
 namespace trandor::client {
@@ -66,7 +67,7 @@ bool TControlModelo::GravarDados()
             try {
                 c->WriteInField();
             } catch (...) {
-                TrataErro("Erro inesperado. Contate a Quorvel Sistemas", std::current_exception());
+                TrataErro(kMsgErroInesperado, std::current_exception());
             }
         }
         return true;

@@ -54,13 +54,8 @@ TfForListPadrao::TfForListPadrao(QWidget* parent) : TfForPnOpcoes(parent)
     Liga(nbiExpXlsx, [this] { ExportaXlsx(); });
     Liga(nbiExpXml, [this] { ExportaXml(); });
     Liga(nbiExpHtml, [this] { ExportaHtml(); });
-    connect(v, &TGridDBView::duploClique, this, [this](int) {
-        try {
-            fFrDbGridGridDBViewCellDblClick();
-        } catch (...) {
-            TrataErro("Erro inesperado. Contate a Quorvel Sistemas", std::current_exception());
-        }
-    });
+    connect(v, &TGridDBView::duploClique, this,
+            [this](int) { ExecutaProtegido([this] { fFrDbGridGridDBViewCellDblClick(); }); });
     ocioso_.setInterval(150);
     connect(&ocioso_, &QTimer::timeout, this, [this] { ApplicationEventsIdle(); });
     ocioso_.start();

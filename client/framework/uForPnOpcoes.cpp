@@ -1,5 +1,6 @@
 #include "client/framework/uForPnOpcoes.h"
 
+#include "client/shell/uTrataErros.h"
 #include "common/Quorvel.h"
 
 #include <QVBoxLayout>
@@ -17,13 +18,7 @@ TfForPnOpcoes::TfForPnOpcoes(QWidget* parent) : TfForLayoutCtrl(parent)
 void TfForPnOpcoes::Liga(TNavBarItem* item, std::function<void()> acao)
 {
     QObject::disconnect(item, &QToolButton::clicked, this, nullptr);
-    connect(item, &QToolButton::clicked, this, [acao = std::move(acao)] {
-        try {
-            acao();
-        } catch (...) {
-            TrataErro("Erro inesperado. Contate a Quorvel Sistemas", std::current_exception());
-        }
-    });
+    connect(item, &QToolButton::clicked, this, [acao = std::move(acao)] { ExecutaProtegido(acao); });
 }
 
 } // namespace trandor::client

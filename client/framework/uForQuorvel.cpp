@@ -1,6 +1,7 @@
 #include "client/framework/uForQuorvel.h"
 
 #include "client/shell/PosSaver.h"
+#include "client/shell/uTrataErros.h"
 #include "common/Quorvel.h"
 
 #include <QAbstractButton>
@@ -19,22 +20,14 @@ TfForQuorvel::TfForQuorvel(QWidget* parent) : QDialog(parent)
 TfForQuorvel::~TfForQuorvel()
 {
     qApp->removeEventFilter(this);
-    try {
-        On_Destroy();
-    } catch (...) {
-        TrataErro("Erro inesperado. Contate a Quorvel Sistemas", std::current_exception());
-    }
+    ExecutaProtegido([this] { On_Destroy(); });
 }
 
 void TfForQuorvel::Criado()
 {
     if (criado_) return;
     criado_ = true;
-    try {
-        On_Create();
-    } catch (...) {
-        TrataErro("Erro inesperado. Contate a Quorvel Sistemas", std::current_exception());
-    }
+    ExecutaProtegido([this] { On_Create(); });
 }
 
 void TfForQuorvel::On_Destroy()
@@ -53,22 +46,14 @@ void TfForQuorvel::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
     Criado();
     fechando_ = false;
-    try {
-        Show();
-    } catch (...) {
-        TrataErro("Erro inesperado. Contate a Quorvel Sistemas", std::current_exception());
-    }
+    ExecutaProtegido([this] { Show(); });
 }
 
 void TfForQuorvel::done(int r)
 {
     if (!fechando_) {
         fechando_ = true;
-        try {
-            On_Close();
-        } catch (...) {
-            TrataErro("Erro inesperado. Contate a Quorvel Sistemas", std::current_exception());
-        }
+        ExecutaProtegido([this] { On_Close(); });
     }
     QDialog::done(r);
 }
@@ -94,7 +79,7 @@ bool TfForQuorvel::eventFilter(QObject* obj, QEvent* ev)
     try {
         return FormKeyDown(static_cast<QKeyEvent*>(ev));
     } catch (...) {
-        TrataErro("Erro inesperado. Contate a Quorvel Sistemas", std::current_exception());
+        TrataErro(kMsgErroInesperado, std::current_exception());
         return true;
     }
 }

@@ -56,7 +56,7 @@ void TfFrCbSelecao::CbSelecaoClick()
         LiberaForm(lista);
     } catch (...) {
         LiberaForm(lista);
-        TrataErro("Erro inesperado. Contate a Quorvel Sistemas", std::current_exception());
+        TrataErro(kMsgErroInesperado, std::current_exception());
     }
 }
 

@@ -76,13 +76,7 @@ TfFrComboDataset::TfFrComboDataset(QWidget* parent) : TfFrLayoutCtrl(parent)
     cbDataSet->setCurrentIndex(ItemIndexDefault);
     connect(cbDataSet, &QComboBox::currentIndexChanged, this, [this] { emit valorMudou(); });
     connect(BtProcura, &QToolButton::clicked, this, [this] { BtProcuraClick(); });
-    connect(BtEdicao, &QToolButton::clicked, this, [this] {
-        try {
-            LimparCampo();
-        } catch (...) {
-            TrataErro("Erro inesperado. Contate a Quorvel Sistemas", std::current_exception());
-        }
-    });
+    connect(BtEdicao, &QToolButton::clicked, this, [this] { ExecutaProtegido([this] { LimparCampo(); }); });
 }
 
 TfFrComboDataset::~TfFrComboDataset() = default;
@@ -368,7 +362,7 @@ void TfFrComboDataset::BtProcuraClick()
     } catch (...) {
         FDBGridModelo = nullptr;
         LiberaForm(FListSelecao);
-        TrataErro("Erro inesperado. Contate a Quorvel Sistemas", std::current_exception());
+        TrataErro(kMsgErroInesperado, std::current_exception());
     }
 }
 

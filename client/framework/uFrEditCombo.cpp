@@ -205,7 +205,7 @@ void TfFrEditCombo::BtProcuraClick()
             SetValor(std::to_string(id));
         }
     } catch (...) {
-        TrataErro("Erro inesperado. Contate a Quorvel Sistemas", std::current_exception());
+        TrataErro(kMsgErroInesperado, std::current_exception());
     }
 }
 

@@ -75,21 +75,11 @@ TfFrEditComboDataset::TfFrEditComboDataset(QWidget* parent) : TfFrLayoutCtrl(par
     EdCombo->installEventFilter(this);
     connect(Grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& i) { if (i.isValid()) modeloGrid_->posiciona(i.row()); });
-    auto escolhe = [this](const QModelIndex&) {
-        try {
-            SelecionaLinha();
-        } catch (...) {
-            TrataErro("Erro inesperado. Contate a Quorvel Sistemas", std::current_exception());
-        }
-    };
+    auto escolhe = [this](const QModelIndex&) { ExecutaProtegido([this] { SelecionaLinha(); }); };
     connect(Grid, &QTableView::clicked, this, escolhe);
     connect(Grid, &QTableView::doubleClicked, this, escolhe);
     connect(EdCombo, &QLineEdit::textChanged, this, [this](const QString& t) {
-        try {
-            EdComboPropertiesChange(t);
-        } catch (...) {
-            TrataErro("Erro inesperado. Contate a Quorvel Sistemas", std::current_exception());
-        }
+        ExecutaProtegido([&] { EdComboPropertiesChange(t); });
         emit textoMudou(t);
     });
     connect(BtEdicao, &QToolButton::clicked, this, [this] { LimparCampo(true); });
@@ -367,7 +357,7 @@ bool TfFrEditComboDataset::eventFilter(QObject* obj, QEvent* ev)
             }
         }
     } catch (...) {
-        TrataErro("Erro inesperado. Contate a Quorvel Sistemas", std::current_exception());
+        TrataErro(kMsgErroInesperado, std::current_exception());
         return true;
     }
     return TfFrLayoutCtrl::eventFilter(obj, ev);

@@ -1,6 +1,7 @@
 #include "client/framework/uFrEnderecos.h"
 
 #include "client/framework/MascaraEdicao.h"
+#include "client/shell/uTrataErros.h"
 #include "common/Quorvel.h"
 #include "common/uFuncoes.h"
 
@@ -52,13 +53,8 @@ TfFrEnderecos::TfFrEnderecos(QWidget* parent) : TfFrLayoutCtrl(parent)
     ManipulaCEP->_edPais = FrRegional->FrPaises;
     ManipulaCEP->_cbUF = FrRegional->FrUnidadesFederais;
     ManipulaCEP->_edCidade = FrRegional->FrCidades;
-    connect(BtProcuraCEP, &QToolButton::clicked, this, [this] {
-        try {
-            ManipulaCEP->ProcuraCEPClick();
-        } catch (...) {
-            TrataErro("Erro inesperado. Contate a Quorvel Sistemas", std::current_exception());
-        }
-    });
+    connect(BtProcuraCEP, &QToolButton::clicked, this,
+            [this] { ExecutaProtegido([this] { ManipulaCEP->ProcuraCEPClick(); }); });
     connect(edCEP, &QLineEdit::textChanged, this, [this] { edCEPPropertiesChange(); });
 }
 

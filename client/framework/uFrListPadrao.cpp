@@ -33,13 +33,7 @@ TfFrListPadrao::TfFrListPadrao(QWidget* parent) : TfFrPnOpcoes(parent)
     v->setSelecaoMultipla(true);
     v->setFiltroLinhaVisivel(true);
     auto liga = [this](TNavBarItem* i, std::function<void()> f) {
-        connect(i, &QToolButton::clicked, this, [f] {
-            try {
-                f();
-            } catch (...) {
-                TrataErro("Erro inesperado. Contate a Quorvel Sistemas", std::current_exception());
-            }
-        });
+        connect(i, &QToolButton::clicked, this, [f] { ExecutaProtegido(f); });
     };
     liga(nbiInc, [this] { Incluir(); });
     liga(nbiEdit, [this] { Editar(); });

@@ -2,6 +2,7 @@
 
 #include "client/framework/MascaraEdicao.h"
 #include "client/framework/uValidacoesGerais.h"
+#include "client/shell/uTrataErros.h"
 #include "common/Quorvel.h"
 
 #include <QComboBox>
@@ -69,14 +70,12 @@ void TfFrPessoa_J_F::LimparCampos()
 bool TfFrPessoa_J_F::eventFilter(QObject* obj, QEvent* ev)
 {
     if (obj == edCNPJ && ev->type() == QEvent::KeyPress) {
-        try {
+        ExecutaProtegido([&] {
             auto* k = static_cast<QKeyEvent*>(ev);
             std::string t = edCNPJ->EditText().toStdString();
             if (cbTipoPessoa->currentIndex() == 0) ValidaCNPJEnter(edCNPJ, k->key(), t, true);
             else if (cbTipoPessoa->currentIndex() == 1) ValidaCPFEnter(edCNPJ, k->key(), t, true);
-        } catch (...) {
-            TrataErro("Erro inesperado. Contate a Quorvel Sistemas", std::current_exception());
-        }
+        });
     }
     return TfFrLayoutCtrl::eventFilter(obj, ev);
 }

@@ -1,5 +1,6 @@
 #include "client/framework/uFrRegional.h"
 
+#include "client/shell/uTrataErros.h"
 #include "common/Quorvel.h"
 
 #include <QComboBox>
@@ -33,22 +34,15 @@ TfFrRegional::TfFrRegional(QWidget* parent) : TfFrLayoutCtrl(parent)
     FrUnidadesFederais->Listar_UnidadesFederais();
     FrCidades->Listar_Cidades(0);
 
-    auto seguro = [](auto f) {
-        try {
-            f();
-        } catch (...) {
-            TrataErro("Erro inesperado. Contate a Quorvel Sistemas", std::current_exception());
-        }
-    };
     connect(FrPaises, &TfFrEditComboDataset::textoMudou, this,
-            [this, seguro](const QString&) { seguro([this] { FrPaisesEdComboPropertiesChange(); }); });
+            [this](const QString&) { ExecutaProtegido([this] { FrPaisesEdComboPropertiesChange(); }); });
     connect(FrPaises, &TfFrEditComboDataset::selecionado, this,
-            [this, seguro] { seguro([this] { FrPaisesEdComboPropertiesChange(); }); });
-    connect(FrUnidadesFederais->cbDataSet, &QComboBox::editTextChanged, this, [this, seguro](const QString& t) {
-        seguro([this, t] { FrUnidadesFederaiscbDataSetPropertiesChange(t); });
+            [this] { ExecutaProtegido([this] { FrPaisesEdComboPropertiesChange(); }); });
+    connect(FrUnidadesFederais->cbDataSet, &QComboBox::editTextChanged, this, [this](const QString& t) {
+        ExecutaProtegido([this, t] { FrUnidadesFederaiscbDataSetPropertiesChange(t); });
     });
     connect(FrUnidadesFederais, &TfFrComboDataset::valorMudou, this,
-            [this, seguro] { seguro([this] { FrUnidadesFederaiscbDataSetPropertiesEditValueChanged(); }); });
+            [this] { ExecutaProtegido([this] { FrUnidadesFederaiscbDataSetPropertiesEditValueChanged(); }); });
 }
 
 void TfFrRegional::FrPaisesEdComboPropertiesChange()

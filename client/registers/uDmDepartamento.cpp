@@ -80,7 +80,7 @@ bool TfDmDepartamento::Gravar()
     try {
         return GravaLinhaAtual(kClasse, "Departamento", *FDMemTableDepartamento);
     } catch (...) {
-        TrataErro("Erro inesperado. Contate a Quorvel Sistemas", std::current_exception());
+        TrataErro(kMsgErroInesperado, std::current_exception());
         return false;
     }
 }
@@ -90,7 +90,7 @@ bool TfDmDepartamento::Excluir(int AID)
     try {
         return Executar_Requisicao(kClasse, "Departamento", nullptr, AID, nullptr, roDelete, false);
     } catch (...) {
-        TrataErro("Erro inesperado. Contate a Quorvel Sistemas", std::current_exception());
+        TrataErro(kMsgErroInesperado, std::current_exception());
         return false;
     }
 }
@@ -137,7 +137,7 @@ bool TfDmDepartamento::CarregaDadosDefault()
         auto r = p.Chama("CarregaDadosDefault");
         return r.is_boolean() ? r.get<bool>() : (r.is_string() && r.get<std::string>() == "true");
     } catch (...) {
-        TrataErro("Erro inesperado. Contate a Quorvel Sistemas", std::current_exception());
+        TrataErro(kMsgErroInesperado, std::current_exception());
         return false;
     }
 }

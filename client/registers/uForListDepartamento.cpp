@@ -75,7 +75,7 @@ void TfForListDepartamento::AbreEdicao(int id)
         else fForEditDepartamento->Modificar(id);
         ExibeFormModal(fForEditDepartamento);
     } catch (...) {
-        TrataErro("Erro inesperado. Contate a Quorvel Sistemas", std::current_exception());
+        TrataErro(kMsgErroInesperado, std::current_exception());
     }
     LiberaForm(fForEditDepartamento);
 }

@@ -191,7 +191,7 @@ void TfForLoginSistema::BtLogarClick()
             accept();
         }
     } catch (...) {
-        TrataErro("Erro inesperado. Contate a Quorvel Sistemas", std::current_exception());
+        TrataErro(kMsgErroInesperado, std::current_exception());
     }
 }
 

@@ -131,7 +131,7 @@ int ExecutaPrograma(int argc, char** argv)
             codigo = app.exec();
         }
     } catch (...) {
-        TrataErro("Erro inesperado. Contate a Quorvel Sistemas", std::current_exception());
+        TrataErro(kMsgErroInesperado, std::current_exception());
     }
     // 8. Clean-up, always.
     delete fForPrincipal;

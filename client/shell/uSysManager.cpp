@@ -3,6 +3,7 @@
 #include "client/shell/uForPrincipal.h"
 #include "client/shell/uGlobais.h"
 #include "client/shell/uMensagens.h"
+#include "client/shell/uTrataErros.h"
 #include "common/Quorvel.h"
 
 namespace trandor::client {
@@ -39,22 +40,14 @@ void TSysManager::ExibeAvisos_ControleFrota()
 {
     if (AvisoFrotaDispensado || !AvisosControleFrota)
         return;
-    try {
-        AvisosControleFrota();
-    } catch (...) {
-        TrataErro(kMsgErroInesperado, std::current_exception());
-    }
+    ExecutaProtegido(AvisosControleFrota);
 }
 
 void TSysManager::ExibeAvisos_Financeiro()
 {
     if (AvisoFinanceiroDispensado || !AvisosFinanceiro)
         return;
-    try {
-        AvisosFinanceiro();
-    } catch (...) {
-        TrataErro(kMsgErroInesperado, std::current_exception());
-    }
+    ExecutaProtegido(AvisosFinanceiro);
 }
 
 void TSysManager::ConfigFMain()

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "client/shell/uDialogos.h"
+#include "client/shell/uMensagens.h"
 #include "common/Quorvel.h"
 
 class QLabel;
@@ -58,6 +59,21 @@ std::string InputData(const std::string& Titulo, const std::string& Rotulo);
 
 // Sends every TrataErro of the program to the error dialog.
 void InstalaTrataErroCliente();
+
+// Runs `acao` where no exception may leave (a slot, an event handler, a
+// destructor): an exception is reported through TrataErro with `mensagem`
+// and goes no further. True when `acao` ran to its end.
+template <class F>
+bool ExecutaProtegido(F&& acao, const char* mensagem = kMsgErroInesperado)
+{
+    try {
+        acao();
+        return true;
+    } catch (...) {
+        TrataErro(mensagem, std::current_exception());
+        return false;
+    }
+}
 
 // ---- modal forms kept in their global variable
 
