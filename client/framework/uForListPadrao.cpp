@@ -119,22 +119,7 @@ nlohmann::json TfForListPadrao::GetJSON_Selecionados() const
 
 nlohmann::json TfForListPadrao::JSON_Registros(const std::string& _NomeCampo) const
 {
-    auto r = nlohmann::json::array();
-    try {
-        auto* m = fFrDbGrid->GridDBView->modelo();
-        std::string campo = _NomeCampo.empty() ? m->campoDaColuna(0) : _NomeCampo;
-        if (auto* ds = m->dataset()) {
-            int f = ds->fieldIndex(m->campoDaColuna(0));
-            if (_NomeCampo.empty() && f >= 0) campo = ds->fieldDefs()[f].name;
-        }
-        for (int l = 0; l < m->rowCount(); ++l) {
-            QVariant v = m->index(l, 0).data(Qt::UserRole);
-            r.push_back({{campo, std::to_string(v.toLongLong())}});
-        }
-    } catch (const std::exception& e) {
-        MensagemErro(std::string("Erro ao criar JSON\n") + e.what());
-    }
-    return r;
+    return fFrDbGrid->JSON_Registros(_NomeCampo);
 }
 
 void TfForListPadrao::ApplicationEventsIdle()

@@ -51,6 +51,25 @@ TResultArray TfFrDbGrid::IdSelec() const
     return r;
 }
 
+nlohmann::json TfFrDbGrid::JSON_Registros(const std::string& _NomeCampo) const
+{
+    auto r = nlohmann::json::array();
+    try {
+        auto* m = GridDBView->modelo();
+        std::string campo = _NomeCampo;
+        if (campo.empty()) {
+            campo = m->campoDaColuna(0);
+            if (auto* ds = m->dataset(); ds && ds->fieldIndex(campo) >= 0)
+                campo = ds->fieldDefs()[ds->fieldIndex(campo)].name;
+        }
+        for (int l = 0; l < m->rowCount(); ++l)
+            r.push_back({{campo, std::to_string(m->index(l, 0).data(Qt::UserRole).toLongLong())}});
+    } catch (const std::exception& e) {
+        MensagemErro(std::string("Erro ao criar JSON\n") + e.what());
+    }
+    return r;
+}
+
 void TfFrDbGrid::EnableAll(bool _bEnable)
 {
     TfFrLayoutCtrl::EnableAll(_bEnable);

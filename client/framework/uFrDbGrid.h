@@ -9,6 +9,7 @@
 #include "common/uQuorvelTipos.h"
 
 #include <functional>
+#include <nlohmann/json.hpp>
 
 namespace trandor::client {
 
@@ -23,6 +24,9 @@ public:
     bool MouseNaGrade() const;
     // Keys (column 0, as integers) of the selected rows, in selection order.
     TResultArray IdSelec() const;
+    // Every row's key (column 0) as {name: "key"}; the name is `_NomeCampo`,
+    // else column 0's field as the dataset names it.
+    nlohmann::json JSON_Registros(const std::string& _NomeCampo = {}) const;
 
     void ExpTxt();
     void ExpXls();
