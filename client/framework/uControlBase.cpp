@@ -89,6 +89,13 @@ QString semMascara(const QString& t) { return QString::fromStdString(RetiraMasca
 
 QDate paraQDate(const Date& d) { return QDate(d.year, d.month, d.day); }
 
+// The drop-down frame that holds a combo box (the combo sits on the frame's panel).
+TfFrComboDataset* frameDoCombo(const QWidget* combo)
+{
+    QWidget* painel = combo->parentWidget();
+    return qobject_cast<TfFrComboDataset*>(painel ? painel->parentWidget() : nullptr);
+}
+
 } // namespace
 
 TControlBase::TControlBase(pd::Dataset* ds) : FDataset(ds) {}
@@ -111,7 +118,7 @@ void TControlBase::SetControl(QWidget* v)
         return;
     }
     if (qobject_cast<TfFrComboDataset*>(v)) pControlMode = cmFrComboDataSet;
-    else if (auto* fr = qobject_cast<TfFrEditCombo*>(v)) pControlMode = cmFrEditComboQuorvel, (void)fr;
+    else if (qobject_cast<TfFrEditCombo*>(v)) pControlMode = cmFrEditComboQuorvel;
     else if (qobject_cast<TfFrLayoutCtrl*>(v)) { /* other frames: unchanged */ }
     else if (qobject_cast<TImagem*>(v)) pControlMode = pTipoDado == tdBlob ? cmImage : pControlMode;
     else if (qobject_cast<QLabel*>(v)) pControlMode = cmLabel;
@@ -123,7 +130,7 @@ void TControlBase::SetControl(QWidget* v)
     else if (qobject_cast<TTimeEdit*>(v)) pControlMode = cmEd_Time1;
     else if (qobject_cast<QCheckBox*>(v)) pControlMode = cmCheckB_Padrao1;
     else if (qobject_cast<QComboBox*>(v)) {
-        if (qobject_cast<TfFrComboDataset*>(v->parentWidget() ? v->parentWidget()->parentWidget() : nullptr))
+        if (frameDoCombo(v))
             pControlMode = cmCb_DataSet;
         else if (qobject_cast<TfFrPessoa_J_F*>(v->window() == v ? nullptr : v->parentWidget()))
             pControlMode = cmCb_TipoPessoa;
@@ -229,11 +236,11 @@ Valor TControlBase::GetCtrlValue() const
             }
         }
         case cmCb_DataSet:
-            if (auto* fr = qobject_cast<TfFrComboDataset*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
+            if (auto* fr = frameDoCombo(w))
                 return fr->GetValor();
             return {};
         case cmCb_DataSet_Txt:
-            if (auto* fr = qobject_cast<TfFrComboDataset*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
+            if (auto* fr = frameDoCombo(w))
                 return fr->GetValor_Texto();
             return {};
         case cmRg_Padrao1:
@@ -384,11 +391,11 @@ void TControlBase::SetCtrlValue(const Valor& v)
         }
         break;
     case cmCb_DataSet:
-        if (auto* fr = qobject_cast<TfFrComboDataset*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
+        if (auto* fr = frameDoCombo(w))
             fr->SetValor(v);
         break;
     case cmCb_DataSet_Txt:
-        if (auto* fr = qobject_cast<TfFrComboDataset*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
+        if (auto* fr = frameDoCombo(w))
             fr->SetIndexByCaption(t.toStdString());
         break;
     case cmRg_Padrao1:
@@ -507,7 +514,7 @@ void TControlBase::habilita(bool on)
             if (pLayoutItem) pLayoutItem->setEnabled(on);
             break;
         case cmCb_DataSet:
-            if (auto* fr = qobject_cast<TfFrComboDataset*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr)) {
+            if (auto* fr = frameDoCombo(w)) {
                 fr->cbDataSet->setEnabled(on);
                 fr->BtProcura->setEnabled(on);
                 fr->BtEdicao->setEnabled(on);
