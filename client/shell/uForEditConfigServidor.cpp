@@ -14,9 +14,9 @@
 #include <QVBoxLayout>
 
 #include "client/shell/PosSaver.h"
-#include "client/shell/uDmPadrao.h"
 #include "client/shell/uGlobais.h"
 #include "client/shell/uMensagens.h"
+#include "client/shell/uRestCliente.h"
 #include "client/shell/uSysManager.h"
 #include "client/shell/uTrataErros.h"
 
@@ -145,9 +145,7 @@ void TfForEditConfigServidor::rbRedeClick()
 
 void TfForEditConfigServidor::BtTestarConexaoClick()
 {
-    TfDmPadrao local;
-    TfDmPadrao* dm = fDmPadrao ? fDmPadrao : &local;
-    if (dm->TestaServidor(EdIpBancoRemoto->text().trimmed().toStdString(), EdPortaRemota->value())) {
+    if (TestaConexaoTCP(EdIpBancoRemoto->text().trimmed().toStdString(), EdPortaRemota->value(), 2000)) {
         bConexaoBanco = true;
         MensagemConfirmacao("Teste de Conexão efetuado com sucesso.");
     } else {
