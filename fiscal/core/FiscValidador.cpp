@@ -55,7 +55,8 @@ bool todosIguais(std::string_view s)
 
 int dig(std::string_view s, std::size_t i) { return s[i] - '0'; }
 
-// 11 − (sum mod 11), with 10 and 11 giving 0: the most common state rule.
+// 11 − (sum mod 11), with 10 and 11 giving 0 (remainders 0 and 1 give 0):
+// the most common state rule.
 int dv11(int soma)
 {
     int d = 11 - soma % 11;
@@ -74,6 +75,9 @@ int somaDecrescente(std::string_view s, std::size_t n)
 // the rule of several states with nine-digit registrations.
 bool nove11(std::string_view s) { return dv11(somaDecrescente(s, 8)) == dig(s, 8); }
 
+// Nine digits under that rule, nothing else checked (CE, ES, PB, PI, SC, SE).
+bool ieNove11(std::string_view s) { return s.size() == 9 && nove11(s); }
+
 bool prefixo(std::string_view s, std::initializer_list<std::string_view> ps)
 {
     for (auto p : ps)
@@ -83,14 +87,17 @@ bool prefixo(std::string_view s, std::initializer_list<std::string_view> ps)
 
 // --- the states -------------------------------------------------------------
 
-bool ieAC(std::string_view s)
+// Thirteen digits with two check digits (AC, DF).
+bool treze11(std::string_view s)
 {
-    if (s.size() != 13 || !prefixo(s, {"01"})) return false;
+    if (s.size() != 13) return false;
     int d1 = dv11(TFiscCalcDigito::SomaPonderada(s, {4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2}));
     if (d1 != dig(s, 11)) return false;
     int d2 = dv11(TFiscCalcDigito::SomaPonderada(s, {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2}));
     return d2 == dig(s, 12);
 }
+
+bool ieAC(std::string_view s) { return prefixo(s, {"01"}) && treze11(s); }
 
 bool ieAL(std::string_view s)
 {
@@ -119,13 +126,7 @@ bool ieAM(std::string_view s)
 {
     if (s.size() != 9) return false;
     int soma = somaDecrescente(s, 8);
-    int d;
-    if (soma < 11) d = 11 - soma;
-    else {
-        int r = soma % 11;
-        d = r <= 1 ? 0 : 11 - r;
-    }
-    return d == dig(s, 8);
+    return (soma < 11 ? 11 - soma : dv11(soma)) == dig(s, 8);
 }
 
 bool ieBA(std::string_view s)
@@ -137,8 +138,7 @@ bool ieBA(std::string_view s)
                  chave == '5' || chave == '8';
     auto calc = [&](int soma) {
         if (mod10) { int r = soma % 10; return r == 0 ? 0 : 10 - r; }
-        int r = soma % 11;
-        return r <= 1 ? 0 : 11 - r;
+        return dv11(soma);
     };
     // The second check digit comes first, over the base digits.
     int d2 = calc(somaDecrescente(s, n));
@@ -149,18 +149,7 @@ bool ieBA(std::string_view s)
     return d1 == dig(s, n);
 }
 
-bool ieCE(std::string_view s) { return s.size() == 9 && dv11(somaDecrescente(s, 8)) == dig(s, 8); }
-
-bool ieDF(std::string_view s)
-{
-    if (s.size() != 13 || !prefixo(s, {"07", "08"})) return false;
-    int d1 = dv11(TFiscCalcDigito::SomaPonderada(s, {4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2}));
-    if (d1 != dig(s, 11)) return false;
-    int d2 = dv11(TFiscCalcDigito::SomaPonderada(s, {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2}));
-    return d2 == dig(s, 12);
-}
-
-bool ieES(std::string_view s) { return s.size() == 9 && nove11(s); }
+bool ieDF(std::string_view s) { return prefixo(s, {"07", "08"}) && treze11(s); }
 
 bool ieGO(std::string_view s)
 {
@@ -183,18 +172,12 @@ bool ieMT(std::string_view s)
 {
     if (s.size() > 11 || s.size() < 9) return false;
     std::string t = PoemZeros(s, 11);
-    int r = TFiscCalcDigito::SomaPonderada(t, {3, 2, 9, 8, 7, 6, 5, 4, 3, 2}) % 11;
-    int d = r <= 1 ? 0 : 11 - r;
-    return d == dig(t, 10);
+    return dv11(TFiscCalcDigito::SomaPonderada(t, {3, 2, 9, 8, 7, 6, 5, 4, 3, 2})) == dig(t, 10);
 }
 
 bool ieMS(std::string_view s)
 {
-    if (s.size() != 9 || !prefixo(s, {"28", "50"})) return false;
-    int r = somaDecrescente(s, 8) % 11;
-    int d = r == 0 ? 0 : 11 - r;
-    if (d > 9) d = 0;
-    return d == dig(s, 8);
+    return s.size() == 9 && prefixo(s, {"28", "50"}) && nove11(s);
 }
 
 bool ieMG(std::string_view s)
@@ -210,35 +193,22 @@ bool ieMG(std::string_view s)
     }
     int d1 = (10 - soma % 10) % 10;
     if (d1 != dig(s, 11)) return false;
-    int r = TFiscCalcDigito::SomaPonderada(s, {3, 2, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2}) % 11;
-    int d2 = r <= 1 ? 0 : 11 - r;
-    return d2 == dig(s, 12);
+    return dv11(TFiscCalcDigito::SomaPonderada(s, {3, 2, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2})) == dig(s, 12);
 }
 
 bool iePA(std::string_view s) { return s.size() == 9 && prefixo(s, {"15"}) && nove11(s); }
 
-bool iePB(std::string_view s) { return s.size() == 9 && dv11(somaDecrescente(s, 8)) == dig(s, 8); }
-
 bool iePR(std::string_view s)
 {
     if (s.size() != 10) return false;
-    int r1 = TFiscCalcDigito::SomaPonderada(s, {3, 2, 7, 6, 5, 4, 3, 2}) % 11;
-    int d1 = r1 <= 1 ? 0 : 11 - r1;
-    if (d1 != dig(s, 8)) return false;
-    int r2 = TFiscCalcDigito::SomaPonderada(s, {4, 3, 2, 7, 6, 5, 4, 3, 2}) % 11;
-    int d2 = r2 <= 1 ? 0 : 11 - r2;
-    return d2 == dig(s, 9);
+    if (dv11(TFiscCalcDigito::SomaPonderada(s, {3, 2, 7, 6, 5, 4, 3, 2})) != dig(s, 8)) return false;
+    return dv11(TFiscCalcDigito::SomaPonderada(s, {4, 3, 2, 7, 6, 5, 4, 3, 2})) == dig(s, 9);
 }
 
 bool iePE(std::string_view s)
 {
     if (s.size() == 9) {  // e-Fisco
-        int r1 = somaDecrescente(s, 7) % 11;
-        int d1 = r1 <= 1 ? 0 : 11 - r1;
-        if (d1 != dig(s, 7)) return false;
-        int r2 = somaDecrescente(s, 8) % 11;
-        int d2 = r2 <= 1 ? 0 : 11 - r2;
-        return d2 == dig(s, 8);
+        return dv11(somaDecrescente(s, 7)) == dig(s, 7) && nove11(s);
     }
     if (s.size() == 14) {  // former CACEPE numbers
         int soma = TFiscCalcDigito::SomaPonderada(s, {5, 4, 3, 2, 1, 9, 8, 7, 6, 5, 4, 3, 2});
@@ -249,14 +219,10 @@ bool iePE(std::string_view s)
     return false;
 }
 
-bool iePI(std::string_view s) { return s.size() == 9 && dv11(somaDecrescente(s, 8)) == dig(s, 8); }
-
 bool ieRJ(std::string_view s)
 {
     if (s.size() != 8) return false;
-    int r = TFiscCalcDigito::SomaPonderada(s, {2, 7, 6, 5, 4, 3, 2}) % 11;
-    int d = r <= 1 ? 0 : 11 - r;
-    return d == dig(s, 7);
+    return dv11(TFiscCalcDigito::SomaPonderada(s, {2, 7, 6, 5, 4, 3, 2})) == dig(s, 7);
 }
 
 bool ieRN(std::string_view s)
@@ -300,8 +266,6 @@ bool ieRR(std::string_view s)
     return d == dig(s, 8);
 }
 
-bool ieSC(std::string_view s) { return s.size() == 9 && nove11(s); }
-
 int dvSP(std::string_view s, std::initializer_list<int> pesos)
 {
     return (TFiscCalcDigito::SomaPonderada(s, pesos) % 11) % 10;
@@ -320,8 +284,6 @@ bool ieSPProdutor(std::string_view s)
     return s.size() == 12 && dvSP(s, {1, 3, 4, 5, 6, 7, 8, 10}) == dig(s, 8);
 }
 
-bool ieSE(std::string_view s) { return s.size() == 9 && dv11(somaDecrescente(s, 8)) == dig(s, 8); }
-
 bool ieTO(std::string_view s)
 {
     if (s.size() == 9) return nove11(s);
@@ -329,9 +291,7 @@ bool ieTO(std::string_view s)
     std::string_view tipo = s.substr(2, 2);  // 01 rural producer, 02 trade, 03 Prodeplan, 99 other
     if (tipo != "01" && tipo != "02" && tipo != "03" && tipo != "99") return false;
     std::string t = std::string(s.substr(0, 2)) + std::string(s.substr(4));
-    int r = somaDecrescente(t, 8) % 11;
-    int d = r <= 1 ? 0 : 11 - r;
-    return d == dig(t, 8);
+    return nove11(t);
 }
 
 struct RegraIE {
@@ -340,11 +300,11 @@ struct RegraIE {
 };
 
 constexpr RegraIE kRegrasIE[] = {
-    {"AC", ieAC}, {"AL", ieAL}, {"AP", ieAP}, {"AM", ieAM}, {"BA", ieBA}, {"CE", ieCE},
-    {"DF", ieDF}, {"ES", ieES}, {"GO", ieGO}, {"MA", ieMA}, {"MT", ieMT}, {"MS", ieMS},
-    {"MG", ieMG}, {"PA", iePA}, {"PB", iePB}, {"PR", iePR}, {"PE", iePE}, {"PI", iePI},
-    {"RJ", ieRJ}, {"RN", ieRN}, {"RS", ieRS}, {"RO", ieRO}, {"RR", ieRR}, {"SC", ieSC},
-    {"SP", ieSP}, {"SE", ieSE}, {"TO", ieTO}};
+    {"AC", ieAC}, {"AL", ieAL}, {"AP", ieAP}, {"AM", ieAM}, {"BA", ieBA}, {"CE", ieNove11},
+    {"DF", ieDF}, {"ES", ieNove11}, {"GO", ieGO}, {"MA", ieMA}, {"MT", ieMT}, {"MS", ieMS},
+    {"MG", ieMG}, {"PA", iePA}, {"PB", ieNove11}, {"PR", iePR}, {"PE", iePE}, {"PI", ieNove11},
+    {"RJ", ieRJ}, {"RN", ieRN}, {"RS", ieRS}, {"RO", ieRO}, {"RR", ieRR}, {"SC", ieNove11},
+    {"SP", ieSP}, {"SE", ieNove11}, {"TO", ieTO}};
 
 bool digitosGTINValidos(std::string_view s)
 {
