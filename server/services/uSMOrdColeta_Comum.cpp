@@ -10,6 +10,14 @@ namespace trandor::server::frete {
 using Json = nlohmann::ordered_json;
 using platform::dataset::Value;
 
+std::string Apara(const std::string& s)
+{
+    const auto a = s.find_first_not_of(" \t");
+    if (a == std::string::npos)
+        return {};
+    return s.substr(a, s.find_last_not_of(" \t") - a + 1);
+}
+
 std::optional<int64_t> InteiroEstrito(const Json& v)
 {
     if (v.is_number_integer())
@@ -28,11 +36,9 @@ std::optional<int64_t> InteiroEstrito(const Json& v)
     }
     if (!v.is_string())
         return std::nullopt;
-    std::string s = v.get<std::string>();
-    const auto ini = s.find_first_not_of(" \t");
-    if (ini == std::string::npos)
+    const std::string s = Apara(v.get<std::string>());
+    if (s.empty())
         return std::nullopt;
-    s = s.substr(ini, s.find_last_not_of(" \t") - ini + 1);
     int64_t n = 0;
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
     if (ec != std::errc() || p != s.data() + s.size())

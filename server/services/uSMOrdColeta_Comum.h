@@ -19,6 +19,9 @@
 
 namespace trandor::server::frete {
 
+// The text without the blanks and tabs around it.
+std::string Apara(const std::string& s);
+
 // A whole number written as a JSON number or as a text of digits (blanks
 // around allowed); nullopt for anything else.
 std::optional<int64_t> InteiroEstrito(const nlohmann::ordered_json& v);

@@ -73,14 +73,6 @@ std::string maiusculas(std::string s)
     return s;
 }
 
-std::string trim(const std::string& s)
-{
-    const auto a = s.find_first_not_of(" \t");
-    if (a == std::string::npos)
-        return {};
-    return s.substr(a, s.find_last_not_of(" \t") - a + 1);
-}
-
 } // namespace
 
 const std::string& TfSMRomaneio::SqlViagens()
@@ -441,7 +433,7 @@ JsonText TfSMRomaneio::Filtrar(int AEmp_Cod)
     const std::pair<const std::string*, const char*> textos[] = {
         {&b.colunaLogradouro, "LOGRADOURO"}, {&b.colunaCep, "CEP"}, {&b.colunaBairro, "BAIRRO"}};
     for (int i = 0; i < 3; ++i) {
-        const std::string t = trim(campos[static_cast<size_t>(4 + i)].second);
+        const std::string t = frete::Apara(campos[static_cast<size_t>(4 + i)].second);
         if (t.empty() || t == "N")
             continue;
         sql += " AND " + *textos[i].first + " LIKE :" + textos[i].second;
@@ -449,7 +441,7 @@ JsonText TfSMRomaneio::Filtrar(int AEmp_Cod)
     }
 
     // The body type: the chosen one or "Não aplicável"; "Não aplicável" only itself.
-    const auto tipo = frete::InteiroEstrito(Json(trim(campos[9].second))).value_or(0);
+    const auto tipo = frete::InteiroEstrito(Json(campos[9].second)).value_or(0);
     if (tipo > 0) {
         static const char* kGrupo = "VeicAssoc_TipoCarroceria";
         static const char* kCaptions[] = {"Aberta", "Fechada/Baú", "Granelera", "Porta Container", "Sider"};
@@ -464,8 +456,8 @@ JsonText TfSMRomaneio::Filtrar(int AEmp_Cod)
     }
 
     // What is left on the vehicle: weight, volume or both.
-    const trandor::Currency peso = trandor::StrToFloatDef(trim(campos[7].second), 0);
-    const trandor::Currency volume = trandor::StrToFloatDef(trim(campos[8].second), 0);
+    const trandor::Currency peso = trandor::StrToFloatDef(frete::Apara(campos[7].second), 0);
+    const trandor::Currency volume = trandor::StrToFloatDef(frete::Apara(campos[8].second), 0);
     const trandor::Currency zero;
     std::string capacidade;
     const bool temPeso = peso > zero && volume >= zero, temVolume = volume > zero && peso >= zero;
