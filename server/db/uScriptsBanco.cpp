@@ -33,15 +33,17 @@ std::string trimmed(std::string_view s)
 std::vector<ScriptVersao> monta()
 {
     std::vector<ScriptVersao> out;
+    bool itemsPadrao = false;
     for (const auto* a = detail::kArquivosScript; a->versao; ++a) {
         if (out.empty() || out.back().versao != a->versao)
             out.push_back({a->versao, {}});
         auto& s = out.back().script;
         // The baseline's built-in items go after the schema files (01..04)
         // and before the reference tables, from the one table in common/.
-        if (out.back().versao == kVersaoBase && std::strcmp(a->arquivo, "05") >= 0
-            && s.find("INSERT INTO ITEMSCOMBO") == std::string::npos)
+        if (!itemsPadrao && out.back().versao == kVersaoBase && std::strcmp(a->arquivo, "05") >= 0) {
             s += ScriptItemsComboPadrao() + "\n";
+            itemsPadrao = true;
+        }
         s += a->texto;
         s += "\n";
     }
