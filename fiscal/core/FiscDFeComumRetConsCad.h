@@ -1,11 +1,10 @@
 // The taxpayer-registry answer: the query echo and one record per
 // registration found.
 #pragma once
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "common/DateTime.h"
+#include "fiscal/core/FiscColecao.h"
 
 namespace fisc {
 
@@ -21,29 +20,7 @@ struct TInfCadCollectionItem {
     int CEP = 0;
 };
 
-// Owning list with stable addresses.
-class TInfCadCollection {
-public:
-    TInfCadCollectionItem* New() {
-        itens_.push_back(std::make_unique<TInfCadCollectionItem>());
-        return itens_.back().get();
-    }
-    TInfCadCollectionItem* Add(std::unique_ptr<TInfCadCollectionItem> item) {
-        itens_.push_back(std::move(item));
-        return itens_.back().get();
-    }
-    int Count() const { return static_cast<int>(itens_.size()); }
-    TInfCadCollectionItem* Items(int i) const { return itens_.at(static_cast<size_t>(i)).get(); }
-    void Clear() { itens_.clear(); }
-    void Assign(const TInfCadCollection& de) {
-        Clear();
-        for (const auto& i : de.itens_)
-            itens_.push_back(std::make_unique<TInfCadCollectionItem>(*i));
-    }
-
-private:
-    std::vector<std::unique_ptr<TInfCadCollectionItem>> itens_;
-};
+using TInfCadCollection = TFiscColecao<TInfCadCollectionItem>;
 
 class TRetConsCad {
 public:

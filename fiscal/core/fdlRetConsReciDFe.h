@@ -1,11 +1,10 @@
 // The answer to a receipt query: the batch status and, once the batch is
 // processed (cStat 104), one authorisation protocol per document.
 #pragma once
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "common/DateTime.h"
+#include "fiscal/core/FiscColecao.h"
 #include "fiscal/core/fdlConversao.h"
 #include "fiscal/core/fdlLeitor.h"
 
@@ -27,28 +26,7 @@ struct TProtDFeCollectionItem {
     std::string xMsg;
 };
 
-class TProtDFeCollection {
-public:
-    TProtDFeCollectionItem* New() {
-        itens_.push_back(std::make_unique<TProtDFeCollectionItem>());
-        return itens_.back().get();
-    }
-    TProtDFeCollectionItem* Add(std::unique_ptr<TProtDFeCollectionItem> item) {
-        itens_.push_back(std::move(item));
-        return itens_.back().get();
-    }
-    int Count() const { return static_cast<int>(itens_.size()); }
-    TProtDFeCollectionItem* Items(int i) const { return itens_.at(static_cast<size_t>(i)).get(); }
-    void Clear() { itens_.clear(); }
-    void Assign(const TProtDFeCollection& de) {
-        Clear();
-        for (const auto& i : de.itens_)
-            itens_.push_back(std::make_unique<TProtDFeCollectionItem>(*i));
-    }
-
-private:
-    std::vector<std::unique_ptr<TProtDFeCollectionItem>> itens_;
-};
+using TProtDFeCollection = TFiscColecao<TProtDFeCollectionItem>;
 
 class TRetConsReciDFe {
 public:
