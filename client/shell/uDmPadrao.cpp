@@ -114,12 +114,12 @@ std::shared_ptr<Dataset> TfDmPadrao::NovaTabela(const std::string& nome)
 
 bool TfDmPadrao::Logado() const
 {
-    return OperadorId > 0;
+    return client::Logado();
 }
 
 bool TfDmPadrao::Selecionada() const
 {
-    return EmpresaId > 0;
+    return client::Selecionada();
 }
 
 bool TfDmPadrao::TestaServidor(const std::string& AHost, int APort)
@@ -198,7 +198,6 @@ bool TfDmPadrao::executa(const TRequisicaoRest& rq, Dataset* ADataset, const nlo
     const char* textoFalha = leitura ? kMsgNenhumRegistro : kMsgFalhaGravacaoServidor;
     if (op == roGet && !DesabilitaControles())
         return false;
-    bool ok = false;
     try {
         std::string texto = rq.comCorpo && corpo ? corpo->dump(-1, ' ', true) : std::string();
         if (rq.comCorpo && !corpo)
@@ -233,7 +232,6 @@ bool TfDmPadrao::executa(const TRequisicaoRest& rq, Dataset* ADataset, const nlo
         }
         if (lerId)
             Id_Retorno = RetornaIdGerado(r.corpo);
-        ok = true;
     } catch (...) {
         if (op == roGet)
             HabilitaControles();
@@ -242,7 +240,7 @@ bool TfDmPadrao::executa(const TRequisicaoRest& rq, Dataset* ADataset, const nlo
     }
     if (op == roGet)
         HabilitaControles();
-    return ok;
+    return true;
 }
 
 bool TfDmPadrao::GravaLinhaAtual(const std::string& AServerMethod, const std::string& AColecao, Dataset& tabela)
