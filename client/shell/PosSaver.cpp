@@ -74,10 +74,8 @@ bool TFormPosSaver::eventFilter(QObject* obj, QEvent* ev)
     if (obj == form_) {
         if (ev->type() == QEvent::Show && !ev->spontaneous())
             Restore();
-        else if (ev->type() == QEvent::Close || ev->type() == QEvent::Hide) {
-            if (ev->type() == QEvent::Close || (ev->type() == QEvent::Hide && !ev->spontaneous()))
-                Save();
-        }
+        else if (ev->type() == QEvent::Close || (ev->type() == QEvent::Hide && !ev->spontaneous()))
+            Save();
     }
     return QObject::eventFilter(obj, ev);
 }
