@@ -64,8 +64,8 @@ bool TPersonalizacao::leServidor(int& empSel)
         if (empSel == std::numeric_limits<int>::min())
             throw std::runtime_error("EMP_SEL do ArqLogin.ini não é um número: " + emp);
         LeContaRest();
-        if (TextoParaInteiro(PortaServidor, 0) > 0 &&
-            TestaConexaoTCP(HostServidor, TextoParaInteiro(PortaServidor, 0), 2000))
+        // A port that is not a number reads as 0, which the probe refuses.
+        if (TestaConexaoTCP(HostServidor, TextoParaInteiro(PortaServidor, 0), 2000))
             ok = true;
         else
             AbreConfigServidor();
