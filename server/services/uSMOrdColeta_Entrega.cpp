@@ -21,7 +21,7 @@ const DeclaracaoRomaneio& TfSMOrdColeta_Entrega::DeclaracaoOrdColeta_Entrega()
                          "," + frete::ColunasLinhaRelatorio(true) + frete::JuncoesRelatorioRomaneio(d.cadastro.tabela) +
                          " LEFT JOIN ORDCOLETA_DET D ON D.ORDCOLETA_ENTREGA_ID = S.ORDCOLETA_ENTREGA_ID" +
                          frete::JuncoesLinhaRelatorio() + " WHERE S.EMPRESAS_ID = :EMPRESAS_ID";
-        d.ordemRelatorio = d.colunaRelatorio + ", D.ORDCOLETA_DET_ID";
+        d.ordemRelatorio = "D.ORDCOLETA_DET_ID";
 
         auto& b = d.busca;
         b.sql = "SELECT D.ORDCOLETA_DET_ID, D.ORDCOLETA_ID, D.DATA, D.NUMERO_NF, D.CHAVE_ACESSO, D.VALOR_NF,"

@@ -34,7 +34,7 @@ const DeclaracaoRomaneio& TfSMOrdColeta_Saida::DeclaracaoOrdColeta_Saida()
             " LEFT JOIN PAISES PR ON PR.PAISES_ID = ER.PAISES_ID"
             " LEFT JOIN ORDCOLETA_DET D ON D.ORDCOLETA_ID = OC.ORDCOLETA_ID" +
             frete::JuncoesLinhaRelatorio() + " WHERE S.EMPRESAS_ID = :EMPRESAS_ID";
-        d.ordemRelatorio = d.colunaRelatorio + ", OC.ORDCOLETA_ID, D.ORDCOLETA_DET_ID";
+        d.ordemRelatorio = "OC.ORDCOLETA_ID, D.ORDCOLETA_DET_ID";
 
         auto& b = d.busca;
         b.sql = "SELECT OC.ORDCOLETA_ID, OC.EMPRESAS_ID, OC.NUMERO, OC.DATA_EMISSAO, OC.HORA_EMISSAO,"

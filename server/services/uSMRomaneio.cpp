@@ -183,9 +183,6 @@ DeclaracaoRomaneio DeclaracaoDoTipo(const std::string& tipo)
     d.viagens.sql = TfSMRomaneio::SqlViagens();
     // A leg belongs to one manifest: the other kind's link is never written here.
     d.outraLigacaoViagem = tipo == "Saida" ? "ORDCOLETA_ENTREGA_ID" : "ORDCOLETA_SAIDA_ID";
-
-    d.colunaRelatorio = "S." + chave;
-    d.nomeQueryBusca = "FDQuery" + c.area;
     return d;
 }
 
@@ -366,8 +363,9 @@ JsonText TfSMRomaneio::Relatorio(int AEmp_Cod)
     if (vazio)
         return JsonText{"null"};
     Params params{{"EMPRESAS_ID", Value{int64_t{AEmp_Cod}}}};
-    const std::string sql =
-        dr_.sqlRelatorio + frete::CondicaoLista(dr_.colunaRelatorio, ids, "ID", params) + " ORDER BY " + dr_.ordemRelatorio;
+    const std::string coluna = "S." + dr_.cadastro.chave;
+    const std::string sql = dr_.sqlRelatorio + frete::CondicaoLista(coluna, ids, "ID", params) + " ORDER BY " + coluna +
+                            ", " + dr_.ordemRelatorio;
     return frete::AbreJSON(*this, NomeModulo(), sql, params, "FDQueryRelatorio");
 }
 
@@ -473,7 +471,7 @@ JsonText TfSMRomaneio::Filtrar(int AEmp_Cod)
     if (!capacidade.empty())
         sql = b.capacidadeDerivada ? "SELECT R.* FROM (" + sql + ") R WHERE 1 = 1" + capacidade : sql + capacidade;
 
-    return frete::AbreJSON(*this, NomeModulo(), sql, params, dr_.nomeQueryBusca);
+    return frete::AbreJSON(*this, NomeModulo(), sql, params, "FDQuery" + dr_.cadastro.area);
 }
 
 } // namespace trandor::server

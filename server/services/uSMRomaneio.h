@@ -28,8 +28,7 @@ struct DeclaracaoRomaneio {
     std::string outraLigacaoViagem;   // the twin's link column on CONT_VIAGENS (never written here)
     std::string arquivoJson;       // debug dump of each saved body ("" for none)
     std::string sqlRelatorio;      // report rows: WHERE …EMPRESAS_ID = :EMPRESAS_ID
-    std::string colunaRelatorio;   // "S.ORDCOLETA_SAIDA_ID"
-    std::string ordemRelatorio;
+    std::string ordemRelatorio;    // ORDER BY of the report after the manifest's key
     // The search of the work that can still go on a manifest.
     struct Busca {
         std::string sql;           // base with WHERE (company, address, availability)
@@ -42,7 +41,6 @@ struct DeclaracaoRomaneio {
         bool capacidadeDerivada = false;   // weight and volume are sums of the row
         std::string colunaPeso, colunaVolume;
     } busca;
-    std::string nomeQueryBusca;    // "FDQueryOrdColeta_Saida"
 };
 
 class TfSMRomaneio : public TfSMCadastro {
@@ -75,9 +73,8 @@ private:
 
 // A manifest of kind `tipo` ("Saida" or "Entrega") with all that follows from
 // the kind: class, area, table ORDCOLETA_<KIND>, key, list and order of the
-// headers, the one-header query, the link column of its work and of its legs,
-// the legs themselves, the report's key column and the search's query name.
-// The kind's class adds its work, report and search.
+// headers, the one-header query, the link column of its work and of its legs
+// and the legs themselves. The kind's class adds its work, report and search.
 DeclaracaoRomaneio DeclaracaoDoTipo(const std::string& tipo);
 
 // Publishes a manifest class: the engine's families and the manifest's own
