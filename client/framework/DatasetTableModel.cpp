@@ -59,6 +59,12 @@ std::optional<double> comoNumero(const pd::Value& v)
     return std::nullopt;
 }
 
+QVariant alinhamentoQt(TAlinhamento a)
+{
+    Qt::Alignment h = a == ta_Direita ? Qt::AlignRight : a == ta_Centro ? Qt::AlignHCenter : Qt::AlignLeft;
+    return QVariant::fromValue(h | Qt::AlignVCenter);
+}
+
 QString decimais(const pd::Value& v, int casas)
 {
     auto n = comoNumero(v);
@@ -188,11 +194,7 @@ QVariant DatasetTableModel::data(const QModelIndex& index, int role) const
         return FormataPorTipo(valor(index.row(), index.column()), col ? col->tipo : tdNenhum);
     case Qt::UserRole:
         return VarianteDoValor(valor(index.row(), index.column()));
-    case Qt::TextAlignmentRole: {
-        TAlinhamento a = col ? col->alinhamento : ta_Esquerda;
-        Qt::Alignment h = a == ta_Direita ? Qt::AlignRight : a == ta_Centro ? Qt::AlignHCenter : Qt::AlignLeft;
-        return QVariant::fromValue(h | Qt::AlignVCenter);
-    }
+    case Qt::TextAlignmentRole: return alinhamentoQt(col ? col->alinhamento : ta_Esquerda);
     case Qt::BackgroundRole:
     case Qt::ForegroundRole:
         if (estilo_ && ds_) {
@@ -216,11 +218,8 @@ QVariant DatasetTableModel::headerData(int section, Qt::Orientation o, int role)
         }
         return QString::fromStdString(campoDaColuna(section));
     }
-    if (role == Qt::TextAlignmentRole && section < static_cast<int>(colunas_.size())) {
-        TAlinhamento a = colunas_[section].alinhamento;
-        Qt::Alignment h = a == ta_Direita ? Qt::AlignRight : a == ta_Centro ? Qt::AlignHCenter : Qt::AlignLeft;
-        return QVariant::fromValue(h | Qt::AlignVCenter);
-    }
+    if (role == Qt::TextAlignmentRole && section < static_cast<int>(colunas_.size()))
+        return alinhamentoQt(colunas_[section].alinhamento);
     return {};
 }
 
