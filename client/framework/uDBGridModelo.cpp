@@ -157,16 +157,14 @@ void TDBGridModelo::ColumnSave()
 {
     if (!FDBView || CustomName.empty()) return;
     std::filesystem::create_directories(PastaLayout());
-    IniFile ini;
-    FDBView->salvaLayout(ini);
-    if (ListMaster && ultimaColunaOrdenada_ >= 0) {
-        ini.WriteString("Layout", "Ordenacao", FDBView->nomeDaColuna(ultimaColunaOrdenada_).toStdString());
-        ini.WriteBool("Layout", "Crescente", Crescente);
-    }
+    // The file holds this layout and nothing older.
     IniFile arquivo(DBView_Ini(), false);
     for (const auto& sec : arquivo.ReadSections()) arquivo.EraseSection(sec);
-    for (const auto& sec : ini.ReadSections())
-        for (const auto& [k, v] : ini.ReadSectionValues(sec)) arquivo.WriteString(sec, k, v);
+    FDBView->salvaLayout(arquivo);
+    if (ListMaster && ultimaColunaOrdenada_ >= 0) {
+        arquivo.WriteString("Layout", "Ordenacao", FDBView->nomeDaColuna(ultimaColunaOrdenada_).toStdString());
+        arquivo.WriteBool("Layout", "Crescente", Crescente);
+    }
     arquivo.UpdateFile();
 }
 
