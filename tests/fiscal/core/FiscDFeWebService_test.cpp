@@ -3,11 +3,11 @@
 // answer read back, request and answer files; and the ways a call stops.
 #include "fiscal/core/FiscDFeComumConsStatServ.h"
 #include "fiscal/core/FiscDFeComumRetConsStatServ.h"
-#include "fiscal/core/FiscDFeException.h"
 #include "fiscal/core/FiscDFeWebService.h"
 #include "fiscal/core/FiscSSLXml.h"
 #include "fiscal/core/fdlGerador.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/fiscal/ErroDFe.h"
 #include "tests/support/fiscal/StubAutoridade.h"
 #include "tests/support/fiscal/TestPki.h"
 
@@ -100,15 +100,6 @@ std::vector<std::string> Arquivos(const std::filesystem::path& pasta) {
         r.push_back(e.path().filename().string().substr(14));  // without the time prefix
     std::sort(r.begin(), r.end());
     return r;
-}
-
-std::string Erro(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const EFiscDFeException& e) {
-        return e.what();
-    }
-    return "(nenhum erro)";
 }
 
 struct FiscDFeWebServiceTeste : ::testing::Test {
@@ -208,11 +199,11 @@ TEST_F(FiscDFeWebServiceTeste, CertificadoVencidoParaAntesDeEnviar) {
     char data[16];
     std::strftime(data, sizeof data, "%d/%m/%Y", &lt);
     TCTeStatusServico ws(comp);
-    EXPECT_EQ(Erro([&] { ws.Executar(); }), std::string("Data de Validade do Certificado já expirou: ") + data);
+    EXPECT_EQ(ErroDFe([&] { ws.Executar(); }), std::string("Data de Validade do Certificado já expirou: ") + data);
     EXPECT_EQ(stub->quantidade(), 0u);
     // With the check off the call goes out, and the authority's TLS refuses it.
     comp.Configuracoes().Certificados().VerificarValidade = false;
-    std::string e = Erro([&] { TCTeStatusServico(comp).Executar(); });
+    std::string e = ErroDFe([&] { TCTeStatusServico(comp).Executar(); });
     EXPECT_NE(e.find("certificate expired"), std::string::npos) << e;
     EXPECT_EQ(stub->quantidade(), 0u);
 }
@@ -223,14 +214,14 @@ TEST_F(FiscDFeWebServiceTeste, CertificadoDeOutraAutoridadeNaoPassaNoServidor) {
     auto estranho = outra.makeClient();
     comp.Configuracoes().Certificados().SetArquivoPFX(estranho.pfx.string());
     TCTeStatusServico ws(comp);
-    std::string e = Erro([&] { ws.Executar(); });
+    std::string e = ErroDFe([&] { ws.Executar(); });
     EXPECT_NE(e.find("Erro de comunicação"), std::string::npos) << e;
     EXPECT_EQ(stub->quantidade(), 0u);
 }
 
 TEST_F(FiscDFeWebServiceTeste, SemURLNadaEhSalvoNemEnviado) {
     TSemURL ws(comp);
-    EXPECT_EQ(Erro([&] { ws.Executar(); }), "URL não definida para: TSemURL");
+    EXPECT_EQ(ErroDFe([&] { ws.Executar(); }), "URL não definida para: TSemURL");
     EXPECT_EQ(stub->quantidade(), 0u);
     EXPECT_FALSE(std::filesystem::exists(Docs()));
 }
@@ -247,7 +238,7 @@ TEST_F(FiscDFeWebServiceTeste, RetentarTresVezesFazQuatroEnvios) {
         retentar = ++chamadas <= 3;
     };
     TCTeStatusServico ws(comp);
-    std::string e = Erro([&] { ws.Executar(); });
+    std::string e = ErroDFe([&] { ws.Executar(); });
     EXPECT_NE(e.find("Erro HTTP: 500"), std::string::npos) << e;
     EXPECT_EQ(stub->quantidade(), 4u);
     EXPECT_EQ(chamadas, 4);
@@ -256,7 +247,7 @@ TEST_F(FiscDFeWebServiceTeste, RetentarTresVezesFazQuatroEnvios) {
     comp.OnTransmitError = [](int, int, const std::string&, const std::string&, const std::string&, bool&,
                               bool& tratado) { tratado = true; };
     TCTeStatusServico ws2(comp);
-    EXPECT_EQ(Erro([&] { ws2.Executar(); }), "Erro ao obter resposta do webservice.");
+    EXPECT_EQ(ErroDFe([&] { ws2.Executar(); }), "Erro ao obter resposta do webservice.");
 }
 
 TEST_F(FiscDFeWebServiceTeste, AcaoAsteriscoChegaVaziaEOnTransmitSubstituiOEnvio) {

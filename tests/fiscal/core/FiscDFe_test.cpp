@@ -2,16 +2,16 @@
 // table or the external file), schema files by version, saving files, the
 // error path and the time in the configured zone.
 #include "fiscal/core/FiscDFe.h"
-#include "fiscal/core/FiscDFeException.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/fiscal/ErroDFe.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <functional>
 
 using namespace fisc;
 using trandor::test::TempDir;
+using trandor::test::ErroDFe;
 using trandor::test::readFile;
 using trandor::test::writeFile;
 
@@ -27,15 +27,6 @@ public:
         return s == "CTeStatusServico" ? "consStatServCTe" : "";
     }
 };
-
-std::string Erro(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const EFiscDFeException& e) {
-        return e.what();
-    }
-    return "(nenhum erro)";
-}
 
 struct FiscDFeTeste : ::testing::Test {
     void SetUp() override {
@@ -76,7 +67,7 @@ TEST_F(FiscDFeTeste, ArquivoExternoSubstituiOEmbutidoEAsMensagensNomeiamORecurso
     double v = 3.00;
     comp.LerServicoDeParams("CTe", "SP", TdfeTipoAmbiente::taHomologacao, "CTeConsultaCadastro", v, url);
     EXPECT_EQ(url, "https://local/cad");
-    EXPECT_EQ(Erro([&] {
+    EXPECT_EQ(ErroDFe([&] {
                   double v2 = 3.00;
                   comp.LerServicoDeParams("CTe", "AC", TdfeTipoAmbiente::taHomologacao, "CTeConsultaCadastro", v2, url);
               }),
@@ -95,7 +86,7 @@ TEST_F(FiscDFeTeste, RecursoInexistenteFalha) {
     TFiscDFe base;
     double v = 1;
     std::string url;
-    EXPECT_EQ(Erro([&] { base.LerServicoDeParams("CTe", "SP", TdfeTipoAmbiente::taProducao, "x", v, url); }),
+    EXPECT_EQ(ErroDFe([&] { base.LerServicoDeParams("CTe", "SP", TdfeTipoAmbiente::taProducao, "x", v, url); }),
               "Resource FiscServicos not found");
 }
 
@@ -121,7 +112,7 @@ TEST_F(FiscDFeTeste, LocalizarArqSchemaPorVersao) {
     EXPECT_DOUBLE_EQ(v, 9);
     TempDir vazia("fisc-vazia");
     comp.Configuracoes().Arquivos().SetPathSchemas(vazia.path().string());
-    EXPECT_EQ(Erro([&] { comp.LocalizarArqSchema("cte", v); }),
+    EXPECT_EQ(ErroDFe([&] { comp.LocalizarArqSchema("cte", v); }),
               "Nenhum arquivo de Schema encontrado na pasta: \r\n" + vazia.path().string() + "/");
 }
 
@@ -133,7 +124,7 @@ TEST_F(FiscDFeTeste, GravarArquivos) {
     EXPECT_EQ(readFile(prog / "Outra" / "b.xml"), "<?xml version=\"1.0\" encoding=\"utf-8\"?><b/>");
     ASSERT_TRUE(comp.Gravar((prog / "Dir" / "c.xml").string(), std::string("<c>\xe7</c>"), "", false));
     EXPECT_EQ(readFile(prog / "Dir" / "c.xml"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?><c>ç</c>");
-    EXPECT_EQ(Erro([&] { comp.Gravar((prog / "x/").string(), "<a/>"); }),
+    EXPECT_EQ(ErroDFe([&] { comp.Gravar((prog / "x/").string(), "<a/>"); }),
               "Erro ao salvar.\r\nNome de arquivo não informado");
     // A log handler that takes the error turns it into a false result.
     std::vector<std::string> linhas;
@@ -149,9 +140,9 @@ TEST_F(FiscDFeTeste, GravarArquivos) {
 TEST_F(FiscDFeTeste, ModeloEUFVaziosSaoErros) {
     double v = 1;
     std::string url;
-    EXPECT_EQ(Erro([&] { comp.LerServicoDeParams("", "SP", TdfeTipoAmbiente::taProducao, "x", v, url); }),
+    EXPECT_EQ(ErroDFe([&] { comp.LerServicoDeParams("", "SP", TdfeTipoAmbiente::taProducao, "x", v, url); }),
               "ModeloDFe não pode ser vazio");
-    EXPECT_EQ(Erro([&] { comp.LerServicoDeParams("CTe", "", TdfeTipoAmbiente::taProducao, "x", v, url); }),
+    EXPECT_EQ(ErroDFe([&] { comp.LerServicoDeParams("CTe", "", TdfeTipoAmbiente::taProducao, "x", v, url); }),
               "UF não pode ser vazia");
 }
 

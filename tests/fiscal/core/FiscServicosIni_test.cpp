@@ -1,14 +1,13 @@
 // Lookup rules of the services INI over the embedded tables and over small
 // tables written for the case.
-#include "fiscal/core/FiscDFeException.h"
 #include "fiscal/core/FiscServicosIni.h"
 #include "fiscal/core/FiscServicosRes.h"
+#include "tests/support/fiscal/ErroDFe.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 using namespace fisc;
+using trandor::test::ErroDFe;
 
 namespace {
 
@@ -28,15 +27,6 @@ TServicosIni Embutido(const char* recurso) {
     TServicosIni ini;
     ini.Carregar(*RecursoServicos(recurso));
     return ini;
-}
-
-std::string MensagemDe(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const EFiscDFeException& e) {
-        return e.what();
-    }
-    return "(nenhum erro)";
 }
 
 } // namespace
@@ -134,15 +124,15 @@ TEST(FiscServicosIni, RedirecionamentosCircularesSessaoAusenteESemUsar) {
                  "[CTe_RO_H]\r\nUsar=CTe_Falta_H\r\n[CTe_TO_H]\r\nCTeStatusServico_4.00=\r\n"
                  "[CTe_PA_H]\r\nUsar=CTe_TO_H\r\nCTeStatusServico_4.00=\r\n");
     auto tenta = [&](const char* uf) {
-        return MensagemDe([&] { Ler(ini, "CTe", uf, false, "CTeStatusServico", 4.00, "FiscCTeServicos"); });
+        return ErroDFe([&] { Ler(ini, "CTe", uf, false, "CTeStatusServico", 4.00, "FiscCTeServicos"); });
     };
     EXPECT_EQ(tenta("AC"), "Redirecionamento circular detectado: Sessão \"CTe_AC_H\" no arquivo \"FiscCTeServicos\"");
     EXPECT_EQ(tenta("RO"), "Sessão \"CTe_Falta_H\", não encontrada no arquivo \"FiscCTeServicos\"");
     EXPECT_EQ(tenta("PA"),
               "URL para o serviço \"CTeStatusServico\" não encontrada na sessão \"CTe_TO_H\" no arquivo \"FiscCTeServicos\"");
     EXPECT_EQ(tenta("SP"), "Sessão \"CTe_SP_H\", não encontrada no arquivo \"FiscCTeServicos\"");
-    EXPECT_EQ(MensagemDe([&] { Ler(ini, "", "SP", false, "x", 4); }), "ModeloDFe não pode ser vazio");
-    EXPECT_EQ(MensagemDe([&] { Ler(ini, "CTe", "", false, "x", 4); }), "UF não pode ser vazia");
+    EXPECT_EQ(ErroDFe([&] { Ler(ini, "", "SP", false, "x", 4); }), "ModeloDFe não pode ser vazio");
+    EXPECT_EQ(ErroDFe([&] { Ler(ini, "CTe", "", false, "x", 4); }), "UF não pode ser vazia");
 }
 
 TEST(FiscServicosIni, SessoesWsdlESoapActionDaoOperacaoEAcao) {
