@@ -78,16 +78,12 @@ bool TFiscDFe::Gravar(const std::string& nomeArquivo, const std::string& conteud
         std::filesystem::create_directories(pasta);
 
         std::string texto = SubstituirTodos(conteudoXML, "<-><->", "");
-        if (conteudoEhUTF8) {
-            if (!XmlDeclaraUtf8(texto))
-                texto = kDeclaracaoUtf8 + texto;
-        } else if (!XmlDeclaraUtf8(texto)) {
-            texto = kDeclaracaoUtf8 + AnsiParaUtf8(texto);
-        }
-        std::ofstream out(std::filesystem::path(pasta) / arq.filename(), std::ios::binary | std::ios::trunc);
+        if (!XmlDeclaraUtf8(texto))
+            texto = kDeclaracaoUtf8 + (conteudoEhUTF8 ? texto : AnsiParaUtf8(texto));
+        const std::filesystem::path destino = std::filesystem::path(pasta) / arq.filename();
+        std::ofstream out(destino, std::ios::binary | std::ios::trunc);
         if (!out)
-            throw EFiscDFeException("Não foi possível criar o arquivo " +
-                                    (std::filesystem::path(pasta) / arq.filename()).string());
+            throw EFiscDFeException("Não foi possível criar o arquivo " + destino.string());
         out << texto;
         out.close();
         if (!out)
