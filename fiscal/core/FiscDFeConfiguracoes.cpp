@@ -7,9 +7,7 @@
 #include "fiscal/core/FiscTextoUtil.h"
 
 #include <cctype>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 
 namespace fisc {
 
@@ -33,13 +31,6 @@ std::string PastaProgramaTexto() {
     if (!p.empty() && p.back() != '/')
         p += '/';
     return p;
-}
-
-std::string LerArquivoTexto(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
 }
 
 template <class E>
@@ -232,7 +223,7 @@ void TWebServicesConf::LerParams() {
     const std::string arq = conf_->Arquivos().IniServicos();
     std::error_code ec;
     if (!arq.empty() && std::filesystem::is_regular_file(arq, ec) && std::filesystem::file_size(arq, ec) > 0) {
-        Params = LerArquivoTexto(arq);
+        Params = LerArquivoInteiro(arq).value_or("");
         return;
     }
     auto texto = RecursoServicos(ResourceName);
@@ -649,7 +640,7 @@ void TConfiguracoes::LerParams(const std::string& nomeArqParams) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(nomeArqParams, ec))
         throw EFiscDFeException("Arquivo de Parâmetro não encontrado: " + nomeArqParams);
-    webServices_->Params = LerArquivoTexto(nomeArqParams);
+    webServices_->Params = LerArquivoInteiro(nomeArqParams).value_or("");
 }
 
 void TConfiguracoes::GravarIni(trandor::IniFile& ini) const {

@@ -8,9 +8,7 @@
 #include <array>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
-#include <sstream>
 #include <stdexcept>
 
 #include "fiscal/core/FiscCifra.h"
@@ -459,9 +457,9 @@ std::string CalcularHashArquivo(const std::string& caminho, std::string_view cha
     std::error_code ec;
     if (!std::filesystem::is_regular_file(caminho, ec))
         throw EFiscDFeException("Arquivo:  " + caminho + "não encontrado");
-    std::ifstream f(caminho, std::ios::binary);
-    if (!f) throw EFiscDFeException("Arquivo:  " + caminho + "não encontrado");
-    return CalcularHashDados(f, chave);
+    auto dados = LerArquivoInteiro(caminho);
+    if (!dados) throw EFiscDFeException("Arquivo:  " + caminho + "não encontrado");
+    return CalcularHashDados(std::string_view(*dados), chave);
 }
 
 // --- XML helpers ----------------------------------------------------------------

@@ -16,21 +16,10 @@
 #include <cctype>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace fisc {
 
 namespace {
-
-std::string LerArquivoBinario(const std::string& arquivo) {
-    std::ifstream in(arquivo, std::ios::binary);
-    if (!in)
-        throw EFiscSSLException("Arquivo de certificado não encontrado: " + arquivo);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 std::string NomeX509(X509_NAME* nome) {
     if (!nome)
@@ -188,7 +177,10 @@ std::unique_ptr<TCertificadoPFX> TCertificadoPFX::CarregarDados(const std::strin
 }
 
 std::unique_ptr<TCertificadoPFX> TCertificadoPFX::CarregarArquivo(const std::string& arquivo, const std::string& senha) {
-    auto c = CarregarDados(LerArquivoBinario(arquivo), senha);
+    auto dados = LerArquivoInteiro(arquivo);
+    if (!dados)
+        throw EFiscSSLException("Arquivo de certificado não encontrado: " + arquivo);
+    auto c = CarregarDados(*dados, senha);
     c->dados_.Arquivo = arquivo;
     return c;
 }

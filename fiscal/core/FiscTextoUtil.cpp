@@ -2,6 +2,9 @@
 
 #include "common/Cp1252.h"
 
+#include <fstream>
+#include <iterator>
+
 namespace fisc {
 
 std::string OnlyNumber(std::string_view s)
@@ -110,6 +113,13 @@ std::string TiraAcentos(std::string_view utf8)
         r += c;
     }
     return r;
+}
+
+std::optional<std::string> LerArquivoInteiro(const std::filesystem::path& arquivo)
+{
+    std::ifstream in(arquivo, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 } // namespace fisc

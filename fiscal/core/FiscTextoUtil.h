@@ -4,6 +4,8 @@
 // published layouts and digests are defined over the Windows ANSI code page.
 #pragma once
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,5 +40,8 @@ std::string NormalizarAnsi(std::string_view utf8);
 // letter becomes its base letter (case kept; ç → c, ñ → n); every character
 // outside printable ASCII other than backspace, LF and CR becomes a blank.
 std::string TiraAcentos(std::string_view utf8);
+
+// The whole content of a file, byte for byte; nullopt when it cannot be opened.
+std::optional<std::string> LerArquivoInteiro(const std::filesystem::path& arquivo);
 
 } // namespace fisc

@@ -1,5 +1,6 @@
 #include "fiscal/core/FiscXmlDocument.h"
 #include "fiscal/core/FiscSSLXml.h"
+#include "fiscal/core/FiscTextoUtil.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -359,12 +360,10 @@ void TFiscXmlDocument::LoadFromXml(const std::string& xml) {
 }
 
 void TFiscXmlDocument::LoadFromFile(const std::string& arquivo) {
-    std::ifstream in(arquivo, std::ios::binary);
-    if (!in)
+    auto xml = LerArquivoInteiro(arquivo);
+    if (!xml)
         throw EFiscXmlException("Arquivo não encontrado: " + arquivo);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    LoadFromXml(ss.str());
+    LoadFromXml(*xml);
 }
 
 void TFiscXmlDocument::LoadFromStream(std::istream& stream) {

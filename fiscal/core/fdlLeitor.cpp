@@ -2,10 +2,8 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <iterator>
 #include <limits>
-#include <sstream>
 #include <stdexcept>
 #include <tuple>
 
@@ -183,8 +181,7 @@ TVariante converter(TdfeTipoCampo tipo, const std::string& tag, const std::strin
 
 bool TLeitor::CarregarArquivo(const std::string& CaminhoArquivo)
 {
-    std::ifstream f(CaminhoArquivo, std::ios::binary);
-    std::string bruto((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    std::string bruto = LerArquivoInteiro(CaminhoArquivo).value_or("");
     if (bruto.compare(0, 3, "\xEF\xBB\xBF") == 0) bruto.erase(0, 3);
     else if (!trandor::isValidUtf8(bruto)) bruto = trandor::cp1252ToUtf8(bruto);
     std::string texto;
