@@ -29,6 +29,11 @@ void DescartaLinhaVazia(Dataset& t)
 
 TfDmItemsCombo::TfDmItemsCombo() { FDMemTableItemsCombo = NovaTabela("FDMemTableItemsCombo"); }
 
+TfDmItemsCombo::~TfDmItemsCombo()
+{
+    if (fDmItemsCombo == this) fDmItemsCombo = nullptr;
+}
+
 namespace {
 std::string limpo(const std::string& s)
 {

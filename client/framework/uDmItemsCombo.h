@@ -12,6 +12,8 @@ namespace trandor::client {
 class TfDmItemsCombo : public TfDmPadrao {
 public:
     TfDmItemsCombo();
+    // The start-up may own and free the module: the global then forgets it.
+    ~TfDmItemsCombo() override;
     std::string NomeClasse() const override { return "TfDmItemsCombo"; }
 
     std::shared_ptr<Dataset> FDMemTableItemsCombo;

@@ -22,6 +22,11 @@ constexpr const char* kMsgCarga = "Não foi possível carregar os dados da empre
 
 TfDmDepartamento::TfDmDepartamento() { FDMemTableDepartamento = NovaTabela("FDMemTableDepartamento"); }
 
+TfDmDepartamento::~TfDmDepartamento()
+{
+    if (fDmDepartamento == this) fDmDepartamento = nullptr;
+}
+
 void TfDmDepartamento::ConsultarDepartamento(Dataset* DataSet)
 {
     try {
@@ -76,7 +81,6 @@ void TfDmDepartamento::Modificar(int AID)
 
 bool TfDmDepartamento::Gravar()
 {
-    TfDmPadrao::Gravar();
     try {
         return GravaLinhaAtual(kClasse, "Departamento", *FDMemTableDepartamento);
     } catch (...) {

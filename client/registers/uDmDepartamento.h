@@ -9,6 +9,8 @@ namespace trandor::client {
 class TfDmDepartamento : public TfDmPadrao {
 public:
     TfDmDepartamento();
+    // The start-up may own and free the module: the global then forgets it.
+    ~TfDmDepartamento() override;
     std::string NomeClasse() const override { return "TfDmDepartamento"; }
 
     std::shared_ptr<Dataset> FDMemTableDepartamento;

@@ -5,6 +5,7 @@
 #include "client/registers/uForEditDepartamento.h"
 #include "client/registers/uForListDepartamento.h"
 #include "client/shell/uGlobais.h"
+#include "client/shell/uPrograma.h"
 #include "client/shell/uTrataErros.h"
 #include "tests/client/framework/DialogosTeste.h"
 #include "tests/support/TempDir.h"
@@ -171,4 +172,20 @@ TEST_F(DepartamentoTeste, ListaVaziaOfereceOsDepartamentosDoSistemaEPicker)
     fForListDepartamento->nbiSelec->Click();
     EXPECT_EQ(fForListDepartamento->Acao, acaoSelec);
     EXPECT_EQ(fForListDepartamento->IdSelecionado, esperado);
+}
+
+// The start-up owns the modules it makes: once it frees them, the department
+// module is made anew on the next use instead of being read after its end.
+TEST(DepartamentoModulo, LiberadoPelaPartidaEhRefeitoNoProximoUso)
+{
+    RegistraDataModule("TfDmDepartamento", [] { return &DmDepartamento(); });
+    CriaDataModules();
+    EXPECT_NE(fDmDepartamento, nullptr);
+    LiberaDataModules();
+    RegistraDataModule("TfDmDepartamento", {});
+    EXPECT_EQ(fDmDepartamento, nullptr);
+    TfDmDepartamento* novo = &DmDepartamento();
+    EXPECT_EQ(fDmDepartamento, novo);
+    delete fDmDepartamento;
+    EXPECT_EQ(fDmDepartamento, nullptr);
 }
