@@ -85,12 +85,7 @@ std::vector<TFiscXmlNode*> TFiscXMLNodeList::FindAllAnyNs(const std::string& loc
     return r;
 }
 
-void TFiscXMLNodeList::Remove(TFiscXmlNode* item) {
-    auto it = std::find_if(itens_.begin(), itens_.end(), [&](const auto& p) { return p.get() == item; });
-    if (it == itens_.end())
-        throw EFiscXmlException("Item não se encontra na lista.");
-    itens_.erase(it);
-}
+void TFiscXMLNodeList::Remove(TFiscXmlNode* item) { itens_.erase(Localizar(item)); }
 
 TFiscXmlAttribute* TFiscXMLAttributeList::operator[](const std::string& name) const {
     for (const auto& a : itens_)
@@ -100,17 +95,13 @@ TFiscXmlAttribute* TFiscXMLAttributeList::operator[](const std::string& name) co
 }
 
 void TFiscXMLAttributeList::Remove(TFiscXmlAttribute* item) {
-    auto it = std::find_if(itens_.begin(), itens_.end(), [&](const auto& p) { return p.get() == item; });
-    if (it == itens_.end())
-        throw EFiscXmlException("Item não se encontra na lista.");
+    auto it = Localizar(item);
     xmlRemoveProp(item->Attr());
     itens_.erase(it);
 }
 
 void TFiscXMLNamespaceList::Remove(TFiscXmlNamespace* item) {
-    auto it = std::find_if(itens_.begin(), itens_.end(), [&](const auto& p) { return p.get() == item; });
-    if (it == itens_.end())
-        throw EFiscXmlException("Item não se encontra na lista.");
+    auto it = Localizar(item);
     xmlNode* no = parent_->XmlNode();
     xmlNs* ns = item->Ns();
     xmlNs** p = &no->nsDef;

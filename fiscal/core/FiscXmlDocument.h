@@ -4,6 +4,7 @@
 // attributes and its namespace declarations. Outside XML is parsed without
 // DTDs, entities or network access.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
@@ -74,6 +75,13 @@ public:
 
 protected:
     friend class TFiscXmlNode;
+    // The item's place in the list ("Item não se encontra na lista." when it is not there).
+    auto Localizar(const T* item) {
+        auto it = std::find_if(itens_.begin(), itens_.end(), [&](const auto& p) { return p.get() == item; });
+        if (it == itens_.end())
+            throw EFiscXmlException("Item não se encontra na lista.");
+        return it;
+    }
     TFiscXmlNode* parent_;
     std::vector<std::unique_ptr<T>> itens_;
     int pos_ = -1;
