@@ -76,13 +76,7 @@ nlohmann::json* BandaPorNome(nlohmann::json& bandas, const std::string& nome)
 // An operation for a Qt signal: an exception never leaves the slot.
 auto Protegido(std::function<void()> acao)
 {
-    return [acao = std::move(acao)] {
-        try {
-            acao();
-        } catch (...) {
-            TrataErro("Erro inesperado. Contate a Quorvel Sistemas", std::current_exception());
-        }
-    };
+    return [acao = std::move(acao)] { ExecutaProtegido(acao); };
 }
 
 // The PDF's information: the report's caption, the working company, the program.
