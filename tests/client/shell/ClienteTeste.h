@@ -54,7 +54,7 @@ protected:
     }
 
     // ArqLogin.ini pointing at the server.
-    void gravaArqLogin(const std::string& extra = {})
+    void gravaArqLogin()
     {
         GravaArqLogin([&](IniFile& ini) {
             ini.WriteString(kSecaoArqLogin, "HOST_SERVER", "127.0.0.1");
