@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <ctime>
 #include <filesystem>
 #include <iterator>
 #include <stdexcept>
@@ -574,14 +573,6 @@ std::string ExtrairDFeXML(std::string_view xml, std::string_view grupo, std::str
     return declaracao + "<" + g + " xmlns=\"" + std::string(nameSpace) + "\">" + interno + fim;
 }
 
-std::string PrefixoArquivoAgora()
-{
-    std::time_t t = std::time(nullptr);
-    std::tm lt{};
-    localtime_r(&t, &lt);
-    char buf[20];
-    std::strftime(buf, sizeof buf, "%Y%m%d%H%M%S", &lt);
-    return buf;
-}
+std::string PrefixoArquivoAgora() { return OnlyNumber(trandor::DateTime::now().formatIso()); }
 
 } // namespace fisc
