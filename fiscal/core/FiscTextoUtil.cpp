@@ -1,19 +1,14 @@
 #include "fiscal/core/FiscTextoUtil.h"
 
 #include "common/Cp1252.h"
+#include "common/uFuncoes.h"
 
 #include <fstream>
 #include <iterator>
 
 namespace fisc {
 
-std::string OnlyNumber(std::string_view s)
-{
-    std::string r;
-    for (char c : s)
-        if (c >= '0' && c <= '9') r += c;
-    return r;
-}
+std::string OnlyNumber(std::string_view s) { return trandor::SoNumeros(s); }
 
 std::string PoemZeros(std::string_view s, std::size_t tamanho)
 {
