@@ -27,6 +27,21 @@ void DescartaLinhaVazia(Dataset& t)
     t.enableControls();
 }
 
+void CopiaFiltrado(Dataset& origem, const std::string& filtro, Dataset& destino)
+{
+    origem.setFilter(filtro);
+    origem.setFiltered(true);
+    try {
+        destino.copyFrom(origem, true);
+    } catch (...) {
+        origem.setFiltered(false);
+        origem.setFilter("");
+        throw;
+    }
+    origem.setFiltered(false);
+    origem.setFilter("");
+}
+
 TfDmItemsCombo::TfDmItemsCombo() { FDMemTableItemsCombo = NovaTabela("FDMemTableItemsCombo"); }
 
 TfDmItemsCombo::~TfDmItemsCombo()
@@ -64,17 +79,7 @@ void TfDmItemsCombo::Consultar_ItemCombo(Dataset* DataSet, const std::string& No
         if (!Carrega() || !DataSet) return;
         auto& t = *FDMemTableItemsCombo;
         if (t.isEmpty()) return;
-        t.setFilter("NOMECAMPO = " + QuotedStr(NomeCampo));
-        t.setFiltered(true);
-        try {
-            DataSet->copyFrom(t, true);
-        } catch (...) {
-            t.setFiltered(false);
-            t.setFilter("");
-            throw;
-        }
-        t.setFiltered(false);
-        t.setFilter("");
+        CopiaFiltrado(t, "NOMECAMPO = " + QuotedStr(NomeCampo), *DataSet);
     } catch (...) {
     }
 }

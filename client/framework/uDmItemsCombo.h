@@ -43,5 +43,8 @@ namespace trandor::client {
 // table's only row goes when its first column is NULL or 0, so the table
 // keeps the columns and has no row.
 void DescartaLinhaVazia(Dataset& tabela);
+// Copies the rows of `origem` that pass `filtro` (with its structure) into
+// `destino`; `origem` is left unfiltered, also when the copy throws.
+void CopiaFiltrado(Dataset& origem, const std::string& filtro, Dataset& destino);
 
 } // namespace trandor::client

@@ -65,14 +65,7 @@ void Consultar_Cidades(Dataset* DataSet, int AUF_Id)
             return;
         }
         if (!DataSet || t.isEmpty()) return;
-        t.setFilter("ESTADOS_ID = " + std::to_string(AUF_Id));
-        t.setFiltered(true);
-        try {
-            DataSet->copyFrom(t, true);
-        } catch (...) {
-        }
-        t.setFiltered(false);
-        t.setFilter("");
+        CopiaFiltrado(t, "ESTADOS_ID = " + std::to_string(AUF_Id), *DataSet);
     } catch (...) {
     }
 }
