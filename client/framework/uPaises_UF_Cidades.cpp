@@ -60,7 +60,8 @@ void Consultar_Cidades(Dataset* DataSet, int AUF_Id)
 {
     auto& t = *DmPaises_UF_Cidades().FDMemTableCidades;
     try {
-        if (!carrega(t, "Cidades", AUF_Id < 1 ? std::string() : std::to_string(AUF_Id))) {
+        // Every municipality, once: the table serves the filter of any federal unit.
+        if (!carrega(t, "Cidades", "0")) {
             Mensagem("Não foi possível carregar os dados da empresa.", TTipoMensagem::Erro, mbOK);
             return;
         }

@@ -1,0 +1,52 @@
+// The region lookups against the real server on 127.0.0.1.
+#include "client/framework/uPaises_UF_Cidades.h"
+#include "client/shell/uGlobais.h"
+#include "tests/client/framework/DialogosTeste.h"
+#include "tests/support/server/ServidorTeste.h"
+
+#include <gtest/gtest.h>
+#include <tuple>
+
+using namespace trandor::client;
+namespace pd = platform::dataset;
+
+namespace {
+
+void fechaRegioes()
+{
+    auto& dm = DmPaises_UF_Cidades();
+    for (auto* t : {dm.FDMemTablePaises.get(), dm.FDMemTableUF.get(), dm.FDMemTableCidades.get()}) t->clearFields();
+}
+
+} // namespace
+
+// The municipality table is loaded once with every municipality, so each
+// federal unit finds its own, whichever unit was listed first.
+TEST(Consultar_Cidades, UmaCargaServeQualquerUnidade)
+{
+    trandor::client::test::DialogosTeste dialogos;
+    trandor::test::ServidorTeste srv;
+    const auto antes = std::tuple{HostServidor, PortaServidor, URLServidor, RestUsuario, RestSenha};
+    HostServidor = "127.0.0.1";
+    PortaServidor = std::to_string(srv.porta());
+    URLServidor = MontaURLServidor(HostServidor, PortaServidor);
+    RestUsuario = srv.opcoes().usuario;
+    RestSenha = srv.opcoes().senha;
+    fechaRegioes();
+
+    const int sp = LoadUF("SP"), rj = LoadUF("RJ");
+    ASSERT_GT(sp, 0);
+    ASSERT_GT(rj, 0);
+    pd::Dataset primeira("primeira"), segunda("segunda");
+    Consultar_Cidades(&primeira, sp);
+    Consultar_Cidades(&segunda, rj);
+    EXPECT_GT(primeira.recordCount(), 0);
+    EXPECT_GT(segunda.recordCount(), 0);
+    for (segunda.first(); !segunda.eof(); segunda.next())
+        EXPECT_EQ(segunda.fieldByName("ESTADOS_ID").asInteger(), rj);
+    EXPECT_GT(LoadMunicipio("nome_municipio", "CAMPINAS", "SP"), 0);
+    EXPECT_TRUE(dialogos.caixas.empty()) << dialogos.ultimaCaixa();
+
+    fechaRegioes();
+    std::tie(HostServidor, PortaServidor, URLServidor, RestUsuario, RestSenha) = antes;
+}
