@@ -104,15 +104,7 @@ bool ValidarCodigoMunicipio(int codigo)
     std::string s = std::to_string(codigo);
     if (!ValidarCodigoUF(codigo / 100000)) return false;
     if (s.substr(2, 4) == "0000") return false;
-    static constexpr int kPesos[] = {1, 2, 1, 2, 1, 2, 0};
-    int soma = 0;
-    for (int i = 0; i < 7; ++i) {
-        int p = (s[i] - '0') * kPesos[i];
-        soma += p >= 10 ? p / 10 + p % 10 : p;
-    }
-    int r = soma % 10;
-    int dv = r == 0 ? 0 : 10 - r;
-    return dv == s[6] - '0';
+    return TFiscCalcDigito::Modulo10(s.substr(0, 6)) == s[6] - '0';
 }
 
 bool ValidarCNPJ(std::string_view cnpj)
@@ -217,10 +209,7 @@ int ValidarCodigoPais(int codigo)
     if (std::find(std::begin(kPaises), std::end(kPaises), codigo) != std::end(kPaises)) return 1;
     if (codigo < 0 || codigo > 9999) return -1;
     std::string s = PoemZeros(codigo, 4);
-    int soma = (s[0] - '0') * 4 + (s[1] - '0') * 3 + (s[2] - '0') * 2;
-    int r = soma % 11;
-    int esperado = (r == 0 || r == 1) ? 0 : 11 - r;
-    return esperado == s[3] - '0' ? 0 : -1;
+    return TFiscCalcDigito::Modulo11(s.substr(0, 3)) == s[3] - '0' ? 0 : -1;
 }
 
 // --- city lookups -------------------------------------------------------------

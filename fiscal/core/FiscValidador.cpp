@@ -30,6 +30,16 @@ int TFiscCalcDigito::SomaPonderada(std::string_view digitos, std::initializer_li
     return soma;
 }
 
+int TFiscCalcDigito::Modulo10(std::string_view digitos)
+{
+    int soma = 0;
+    for (std::size_t i = 0; i < digitos.size(); ++i) {
+        int p = (digitos[i] - '0') * (i % 2 == 0 ? 1 : 2);
+        soma += p / 10 + p % 10;
+    }
+    return (10 - soma % 10) % 10;
+}
+
 namespace {
 
 // Removes the punctuation of printed numbers; nullopt-like empty result with
@@ -183,16 +193,9 @@ bool ieMS(std::string_view s)
 bool ieMG(std::string_view s)
 {
     if (s.size() != 13) return false;
-    // First digit: a 0 after the municipality code, weights 1,2,1,2… from
-    // the left, the digits of each product added up, to the next ten.
+    // First digit: modulo 10 with a 0 after the municipality code.
     std::string t = std::string(s.substr(0, 3)) + "0" + std::string(s.substr(3, 8));
-    int soma = 0;
-    for (std::size_t i = 0; i < t.size(); ++i) {
-        int p = dig(t, i) * (i % 2 == 0 ? 1 : 2);
-        soma += p / 10 + p % 10;
-    }
-    int d1 = (10 - soma % 10) % 10;
-    if (d1 != dig(s, 11)) return false;
+    if (TFiscCalcDigito::Modulo10(t) != dig(s, 11)) return false;
     return dv11(TFiscCalcDigito::SomaPonderada(s, {3, 2, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2})) == dig(s, 12);
 }
 

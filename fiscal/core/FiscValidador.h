@@ -37,6 +37,9 @@ public:
     static int Modulo11(std::string_view numeros, int pesoInicial = 2, int pesoFinal = 9);
     // Sum of the digits multiplied by the given weights, left to right.
     static int SomaPonderada(std::string_view digitos, std::initializer_list<int> pesos);
+    // Modulo 10: weights 1, 2, 1, 2 … from the leftmost digit, the digits of
+    // each product added up; the digit is what completes the next ten.
+    static int Modulo10(std::string_view digitos);
 };
 
 } // namespace fisc
