@@ -62,8 +62,9 @@ TEST(FiscValidador, InscricaoEstadualPorEstado)
     };
     for (const auto& c : casos) {
         EXPECT_TRUE(ieValida(c.ie, c.uf)) << c.uf << " " << c.ie;
-        if (std::string(c.ie).front() != 'P')
+        if (std::string(c.ie).front() != 'P') {
             EXPECT_FALSE(ieValida(trocaUltimoDigito(c.ie), c.uf)) << c.uf << " " << c.ie << " altered";
+        }
     }
     // The rural producer's check digit is the ninth digit; the last three are not checked.
     EXPECT_FALSE(ieValida("P-01100424.4/002", "SP"));
