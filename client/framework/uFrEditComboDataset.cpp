@@ -19,17 +19,6 @@ namespace pd = platform::dataset;
 
 namespace {
 
-bool envolvido(const std::string& s)
-{
-    if (s.size() < 2 || s.front() != '(' || s.back() != ')') return false;
-    int n = 0;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '(') ++n;
-        else if (s[i] == ')' && --n == 0 && i + 1 < s.size()) return false;
-    }
-    return true;
-}
-
 std::string apara(const std::string& s) { return QString::fromStdString(s).trimmed().toStdString(); }
 
 } // namespace
@@ -118,14 +107,12 @@ bool TfFrEditComboDataset::FiltraDados(const std::string& texto, const std::stri
 {
     if (!DataSet) return false;
     try {
+        DataSet->setFiltered(false);
+        DataSet->setFilter("");
         if (texto == "*") {
-            DataSet->setFiltered(false);
-            DataSet->setFilter("");
             if (DataSet->active()) DataSet->first();
             return true;
         }
-        DataSet->setFiltered(false);
-        DataSet->setFilter("");
         std::string p;
         switch (TipoPesq) {
         case tpParcialinicio: p = texto + "%"; break;
@@ -135,9 +122,9 @@ bool TfFrEditComboDataset::FiltraDados(const std::string& texto, const std::stri
         }
         std::string maius = QString::fromStdString(p).toUpper().toStdString();
         std::string cond = campo + " Like " + QuotedStr(p) + " or " + campo + " Like " + QuotedStr(maius);
-        if (!envolvido(cond)) cond = "(" + cond + ")";
+        ColocaParenteses(cond, true);
         DataSet->setFilter(cond);
-        DataSet->setFiltered(!cond.empty());
+        DataSet->setFiltered(true);
         if (DataSet->active() && !DataSet->isEmpty()) DataSet->first();
         return DataSet->active() && !DataSet->isEmpty();
     } catch (const std::exception& e) {
