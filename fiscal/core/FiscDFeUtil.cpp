@@ -131,10 +131,7 @@ bool ValidarISUF(std::string_view isuf)
 {
     std::string s = OnlyNumber(isuf);
     if (s.size() < 9) return false;
-    int soma = TFiscCalcDigito::SomaPonderada(s, {9, 8, 7, 6, 5, 4, 3, 2});
-    int d = 11 - soma % 11;
-    if (d > 9) d = 0;
-    return d == s[8] - '0';
+    return TFiscCalcDigito::Modulo11(s.substr(0, 8)) == s[8] - '0';
 }
 
 bool ValidarGTIN(std::string_view gtin)
