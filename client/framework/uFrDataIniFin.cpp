@@ -1,5 +1,7 @@
 #include "client/framework/uFrDataIniFin.h"
 
+#include "common/uFuncoes.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 
@@ -58,11 +60,10 @@ std::string TfFrDataIniFin::ClausulaSQL() const
 {
     if (NomeCampo.empty()) return {};
     std::string r;
-    if (DataInicial() > 0) r = "(" + NomeCampo + " >= " + std::to_string(DataInicial()) + ")";
-    if (DataFinal() > 0) {
-        if (!r.empty()) r += " and ";
-        r += "(" + NomeCampo + " <= " + std::to_string(DataFinal()) + ")";
-    }
+    if (DataInicial() > 0)
+        AdicionaFiltro(r, "(" + NomeCampo + " >= " + std::to_string(DataInicial()) + ")", "and", false);
+    if (DataFinal() > 0)
+        AdicionaFiltro(r, "(" + NomeCampo + " <= " + std::to_string(DataFinal()) + ")", "and", false);
     return r;
 }
 
