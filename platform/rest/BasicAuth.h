@@ -2,6 +2,8 @@
 // and both parts compared in constant time (no early exit on the first
 // differing byte, nor on a length difference).
 #pragma once
+#include "common/Base64.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,7 +20,7 @@ std::optional<Credentials> parseBasicAuthorization(std::string_view headerValue)
 
 bool constantTimeEquals(std::string_view a, std::string_view b);
 
-std::string base64Encode(std::string_view bytes);
+using trandor::base64Encode;
 // Strict decoding (padding optional); nullopt on any character outside the alphabet.
 std::optional<std::string> base64Decode(std::string_view text);
 
