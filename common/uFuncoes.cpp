@@ -110,6 +110,14 @@ std::string SoNumeros(std::string_view Texto)
     return out;
 }
 
+std::string AparaTexto(std::string_view Texto)
+{
+    const auto b = Texto.find_first_not_of(" \t\r\n");
+    if (b == std::string_view::npos)
+        return {};
+    return std::string(Texto.substr(b, Texto.find_last_not_of(" \t\r\n") - b + 1));
+}
+
 std::string RetiraEspacos(std::string_view Texto)
 {
     std::string out;

@@ -27,6 +27,8 @@ std::string RetiraMascara(std::string_view Texto);
 std::string SoNumeros(std::string_view Texto);
 // Without the space character.
 std::string RetiraEspacos(std::string_view Texto);
+// The text without blanks, tabs and line breaks at either end.
+std::string AparaTexto(std::string_view Texto);
 // N copies of the character C (empty for N <= 0).
 std::string RepeteCaractere(char C, int N);
 std::string RepeteCaractere(std::string_view C, int N);

@@ -52,10 +52,7 @@ TfDmItemsCombo::~TfDmItemsCombo()
 namespace {
 std::string limpo(const std::string& s)
 {
-    std::string t = RetiraAcentos(s);
-    size_t a = t.find_first_not_of(" \t\r\n");
-    size_t b = t.find_last_not_of(" \t\r\n");
-    return a == std::string::npos ? std::string() : t.substr(a, b - a + 1);
+    return AparaTexto(RetiraAcentos(s));
 }
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "fiscal/core/FiscXmlBase.h"
+#include "common/uFuncoes.h"
 #include "fiscal/core/FiscXmlDocument.h"
 #include "fiscal/core/FiscTextoUtil.h"
 #include "fiscal/core/fdlConversao.h"
@@ -14,12 +15,6 @@
 namespace fisc {
 
 namespace {
-
-std::string Aparado(std::string s) {
-    s.erase(0, s.find_first_not_of(" \t\r\n"));
-    s.erase(s.find_last_not_of(" \t\r\n") + 1);
-    return s;
-}
 
 int Num(const std::string& s, size_t pos, size_t n, bool& ok) {
     if (pos + n > s.size()) {
@@ -81,13 +76,13 @@ double DecimalTolerante(const std::string& t) {
 bool IgualSemCaixaXml(const std::string& a, const std::string& b) { return TextoIgualSemCaixa(a, b); }
 
 std::string ConteudoDoAtributo(const TFiscXmlAttribute* atributo) {
-    return atributo ? Aparado(atributo->Content()) : std::string();
+    return atributo ? trandor::AparaTexto(atributo->Content()) : std::string();
 }
 
 std::string TextoBooleano(const std::string& texto) { return IgualSemCaixaXml(texto, "true") ? "True" : "False"; }
 
 TConteudoNo ConteudoDoNo(const TFiscXmlNode* no, int codigo) {
-    const std::string t = no ? Aparado(no->Content()) : std::string();
+    const std::string t = no ? trandor::AparaTexto(no->Content()) : std::string();
     switch (codigo) {
     case 0:
     case 5:

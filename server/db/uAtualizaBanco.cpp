@@ -1,6 +1,7 @@
 #include "server/db/uAtualizaBanco.h"
 
 #include "common/DateTime.h"
+#include "common/uFuncoes.h"
 #include "platform/firebird/Query.h"
 #include "platform/firebird/ScriptRunner.h"
 #include "platform/firebird/Transaction.h"
@@ -15,15 +16,6 @@ namespace fb = platform::firebird;
 namespace ds = platform::dataset;
 
 namespace {
-
-std::string trimmed(std::string_view s)
-{
-    const auto b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string_view::npos)
-        return {};
-    const auto e = s.find_last_not_of(" \t\r\n");
-    return std::string(s.substr(b, e - b + 1));
-}
 
 // Reads every row of a query into a list of integer tuples.
 std::vector<std::vector<int64_t>> linhasInteiras(fb::Transaction& tx, std::string_view sql,
@@ -224,9 +216,9 @@ ResultadoAtualizacao AtualizaBanco(fb::Attachment& banco, const std::filesystem:
         return r;
     }
     std::size_t atual = scripts.size();
-    r.versao = trimmed(r.versao);
+    r.versao = AparaTexto(r.versao);
     for (std::size_t i = 0; i < scripts.size(); ++i)
-        if (trimmed(scripts[i].versao) == r.versao) {
+        if (AparaTexto(scripts[i].versao) == r.versao) {
             atual = i;
             break;
         }
@@ -238,9 +230,9 @@ ResultadoAtualizacao AtualizaBanco(fb::Attachment& banco, const std::filesystem:
 
     for (std::size_t i = atual + 1; i < scripts.size(); ++i) {
         const auto& s = scripts[i];
-        if (trimmed(s.script).empty())
+        if (AparaTexto(s.script).empty())
             continue;
-        const std::string versao = trimmed(s.versao);
+        const std::string versao = AparaTexto(s.versao);
         try {
             fb::Transaction tx(banco);   // rolled back when the script fails
             fb::splitScript(s.script);   // the whole script is checked before it runs
@@ -431,7 +423,7 @@ bool MigraEnderecos(fb::Attachment& banco)
             auto d = q.open();
             leitura.commit();
             for (d.first(); !d.eof(); d.next()) {
-                auto txt = [&](const char* c) { return trimmed(d.fieldByName(c).asString()); };
+                auto txt = [&](const char* c) { return AparaTexto(d.fieldByName(c).asString()); };
                 const int64_t mun = d.fieldByName("MUNICIPIOS_ID").asInteger();
                 if (mun == 0 && txt("CEP").empty() && txt("BAIRRO").empty() && txt("ENDERECO").empty()
                     && txt("NUMERO").empty() && txt("COMPLEMENTO").empty())

@@ -1,5 +1,6 @@
 #include "server/db/uDadosPadrao.h"
 
+#include "common/uFuncoes.h"
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
 #include "server/db/uLookupsBanco.h"
@@ -36,15 +37,6 @@ const Grupo kGrupos[] = {
 };
 constexpr const char* kMascara = "#.#.#.##.##.####";
 
-std::string trimmed(std::string_view s)
-{
-    const auto b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string_view::npos)
-        return {};
-    const auto e = s.find_last_not_of(" \t\r\n");
-    return std::string(s.substr(b, e - b + 1));
-}
-
 std::string maiusculasAscii(std::string s)
 {
     for (auto& c : s)
@@ -63,7 +55,7 @@ void informa(std::string* erro, const std::string& texto)
 
 std::string ExtraiNivelEstrutura(std::string& texto)
 {
-    if (trimmed(texto).empty()) {
+    if (AparaTexto(texto).empty()) {
         texto.clear();
         return {};
     }
@@ -204,7 +196,7 @@ bool CarregaPlanoContas(platform::firebird::Attachment& banco, int64_t empresa, 
             else if (primeiro == 2)
                 ng = codigo.rfind("2.4", 0) == 0 ? 2 : 1;
             q.setInteger("NAT_GRUPO", natGrupo[ng]);
-            q.setString("DESCRICAO", maiusculasAscii(trimmed(c.Descricao)));
+            q.setString("DESCRICAO", maiusculasAscii(AparaTexto(c.Descricao)));
             q.setInteger("GRUPO", primeiro >= 1 && primeiro <= 4 ? idGrupo[primeiro] : 0);
             q.execute();
         }

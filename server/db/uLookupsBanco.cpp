@@ -17,15 +17,6 @@ namespace ds = platform::dataset;
 
 namespace {
 
-std::string trimmed(std::string_view s)
-{
-    const auto b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string_view::npos)
-        return {};
-    const auto e = s.find_last_not_of(" \t\r\n");
-    return std::string(s.substr(b, e - b + 1));
-}
-
 std::string maiusculas(std::string_view s)
 {
     std::string out(s);
@@ -37,9 +28,9 @@ std::string maiusculas(std::string_view s)
 // A table of the database, quoted as the catalogue spells it.
 std::optional<std::string> tabelaDoCatalogo(fb::Transaction& tx, std::string_view nome)
 {
-    if (trimmed(nome).empty())
+    if (AparaTexto(nome).empty())
         return std::nullopt;
-    auto t = fb::findTable(tx, maiusculas(trimmed(nome)));
+    auto t = fb::findTable(tx, maiusculas(AparaTexto(nome)));
     if (!t)
         return std::nullopt;
     return *t;
@@ -47,9 +38,9 @@ std::optional<std::string> tabelaDoCatalogo(fb::Transaction& tx, std::string_vie
 
 std::optional<std::string> colunaDoCatalogo(fb::Transaction& tx, const std::string& tabela, std::string_view nome)
 {
-    if (trimmed(nome).empty())
+    if (AparaTexto(nome).empty())
         return std::nullopt;
-    return fb::findColumn(tx, tabela, maiusculas(trimmed(nome)));
+    return fb::findColumn(tx, tabela, maiusculas(AparaTexto(nome)));
 }
 
 // The comparison value of the identity checks: a decimal integer above 0
@@ -96,13 +87,13 @@ std::optional<ds::Dataset> selecaoIdentidade(fb::Transaction& tx, std::string_vi
     if (!t)
         return std::nullopt;
     std::optional<std::string> cId;
-    if (!trimmed(campoId).empty()) {
+    if (!AparaTexto(campoId).empty()) {
         cId = colunaDoCatalogo(tx, *t, campoId);
         if (!cId)
             return std::nullopt;
     }
     std::optional<std::string> c;
-    if (!trimmed(campo).empty()) {
+    if (!AparaTexto(campo).empty()) {
         c = colunaDoCatalogo(tx, *t, campo);
         if (!c)
             return std::nullopt;
@@ -174,14 +165,14 @@ void AtualizaItemsCombo(fb::Attachment& banco)
         // ("xCampo" of the correction letter): each default row takes its
         // own existing row, so the second one is inserted instead of
         // overwriting the first.
-        const std::string g = trimmed(item.NomeCampo), r = trimmed(item.Caption);
+        const std::string g = AparaTexto(item.NomeCampo), r = AparaTexto(item.Caption);
         const std::string procurado = RetiraAcentos(r);
         Linha* achada = nullptr;
         for (int passo = 0; passo < 2 && !achada; ++passo)
             for (auto& l : linhas) {
                 if (l.usado || l.nomeCampo != g)
                     continue;
-                if (passo == 0 ? l.caption == r : RetiraAcentos(trimmed(l.caption)) == procurado) {
+                if (passo == 0 ? l.caption == r : RetiraAcentos(AparaTexto(l.caption)) == procurado) {
                     achada = &l;
                     break;
                 }
@@ -230,7 +221,7 @@ ds::Dataset ItemsCombo(fb::Transaction& tx, std::string_view nomeCampo)
 
 int64_t Retorna_ItemComboID(fb::Transaction& tx, std::string_view rotulo, std::string_view grupo)
 {
-    const std::string g = trimmed(grupo), r = trimmed(rotulo);
+    const std::string g = AparaTexto(grupo), r = AparaTexto(rotulo);
     auto exato = abre(tx, "SELECT ITEMSCOMBO_ID FROM ITEMSCOMBO WHERE NOMECAMPO = :G AND CAPTION = :R "
                           "ORDER BY ITEMSCOMBO_ID",
                       {{"G", ds::Value{g}}, {"R", ds::Value{r}}});
@@ -240,7 +231,7 @@ int64_t Retorna_ItemComboID(fb::Transaction& tx, std::string_view rotulo, std::s
     auto grupoTodo = abre(tx, "SELECT ITEMSCOMBO_ID, CAPTION FROM ITEMSCOMBO WHERE NOMECAMPO = :G ORDER BY ITEMSCOMBO_ID",
                           {{"G", ds::Value{g}}});
     for (grupoTodo.first(); !grupoTodo.eof(); grupoTodo.next())
-        if (RetiraAcentos(trimmed(grupoTodo.field(1).asString())) == procurado)
+        if (RetiraAcentos(AparaTexto(grupoTodo.field(1).asString())) == procurado)
             return grupoTodo.field(0).asInteger();
     return 0;
 }
@@ -290,7 +281,7 @@ int64_t Retorna_MaxCodInterno(fb::Transaction& tx, std::string_view tabela, int6
 int64_t Retorna_ID(fb::Transaction& tx, std::string_view tabela, std::string_view campoId, std::string_view campo,
                    std::string_view valor, int64_t numEmp, int64_t tipoCadastroId)
 {
-    if (trimmed(campoId).empty())
+    if (AparaTexto(campoId).empty())
         return 0;
     auto d = selecaoIdentidade(tx, tabela, campoId, campo, valor, numEmp, tipoCadastroId, tipoCadastroId > 0);
     if (!d)
@@ -301,9 +292,9 @@ int64_t Retorna_ID(fb::Transaction& tx, std::string_view tabela, std::string_vie
 bool VerificaRegistro(fb::Transaction& tx, std::string_view tabela, std::string_view campo, std::string_view valor,
                       int64_t numEmp, std::string_view tipoCadastro)
 {
-    if (trimmed(campo).empty())
+    if (AparaTexto(campo).empty())
         return false;
-    const bool filtraTipo = !trimmed(tipoCadastro).empty();
+    const bool filtraTipo = !AparaTexto(tipoCadastro).empty();
     // The names are checked before anything else touches the database.
     if (!tabelaDoCatalogo(tx, tabela))
         return false;
@@ -315,9 +306,9 @@ bool VerificaRegistro(fb::Transaction& tx, std::string_view tabela, std::string_
 bool VerificaID(fb::Transaction& tx, std::string_view tabela, std::string_view campoId, int64_t valorId,
                 std::string_view campo, std::string_view valor, int64_t numEmp, std::string_view tipoCadastro)
 {
-    if (trimmed(campo).empty() || trimmed(campoId).empty())
+    if (AparaTexto(campo).empty() || AparaTexto(campoId).empty())
         return false;
-    const bool filtraTipo = !trimmed(tipoCadastro).empty();
+    const bool filtraTipo = !AparaTexto(tipoCadastro).empty();
     if (!tabelaDoCatalogo(tx, tabela))
         return false;
     const int64_t tipo = filtraTipo ? Retorna_ItemComboID(tx, tipoCadastro, "TipoCadastro_Cliente") : 0;

@@ -1,6 +1,7 @@
 #include "server/db/uScriptsBanco.h"
 
 #include "common/uDefaultDados.h"
+#include "common/uFuncoes.h"
 
 #include <cstring>
 #include <string_view>
@@ -19,15 +20,6 @@ std::string literal(std::string_view s)
     }
     out += '\'';
     return out;
-}
-
-std::string trimmed(std::string_view s)
-{
-    const auto b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string_view::npos)
-        return {};
-    const auto e = s.find_last_not_of(" \t\r\n");
-    return std::string(s.substr(b, e - b + 1));
 }
 
 std::vector<ScriptVersao> monta()
@@ -64,7 +56,7 @@ std::string ScriptItemsComboPadrao()
         n = 0;
     };
     for (const auto& item : TDefaultDados::ItemsCombo()) {
-        if (trimmed(item.NomeCampo).empty())
+        if (AparaTexto(item.NomeCampo).empty())
             continue;   // the empty entry is not a row of the table
         if (n == 150)
             fecha();

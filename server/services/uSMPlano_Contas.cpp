@@ -14,18 +14,10 @@ namespace {
 
 constexpr int kNiveis = 10;
 
-std::string apara(const std::string& s)
-{
-    const auto b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos)
-        return {};
-    return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
-}
-
 // A level text read as an integer; nullopt when it is not one.
 std::optional<int64_t> inteiroDoTexto(const std::string& texto)
 {
-    const std::string s = apara(texto);
+    const std::string s = AparaTexto(texto);
     if (s.empty())
         return std::nullopt;
     int64_t n = 0;
@@ -135,7 +127,7 @@ std::string TfSMPlano_Contas::RetornaProximaConta(int AEmp_Cod, int APlano_Conta
     // 2. Filled levels (F) and positive ones (P).
     int F = 0, P = 0;
     for (const auto& t : l) {
-        if (apara(t).empty())
+        if (AparaTexto(t).empty())
             continue;
         ++F;
         auto n = inteiroDoTexto(t);
