@@ -91,12 +91,6 @@ void argumentoInvalido(std::size_t posicao, const std::string& texto, const char
     throw ErroRequisicao("Parâmetro " + std::to_string(posicao + 1) + " inválido (" + tipo + "): '" + t + "'");
 }
 
-void argumentosInsuficientes(std::size_t esperados, std::size_t recebidos)
-{
-    throw ErroRequisicao("Parâmetros insuficientes: esperados " + std::to_string(esperados) + ", recebidos " +
-                         std::to_string(recebidos));
-}
-
 int64_t argInteiro(const std::string& s, std::size_t pos)
 {
     std::string_view v = s;

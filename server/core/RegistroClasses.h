@@ -16,8 +16,10 @@
 //
 // A method is a member function; its parameters come from the path segments
 // in order (std::string, int, int64_t, bool, double, trandor::Currency, and
-// trandor::Date / trandor::DateTime as day serials); a missing or malformed
-// one answers 400. It answers std::string, an integer, bool, double, void
+// trandor::Date / trandor::DateTime as day serials); a malformed one answers
+// 400. Trailing arguments left out of the path take the empty value of their
+// kind ("", 0, false, day 0), as the client's request layer sends the bare
+// address when its key is empty or below 1. It answers std::string, an integer, bool, double, void
 // (null), JsonText (a JSON text as it is), nlohmann json, or a
 // platform::dataset::Dataset (the wire array). A method looked up on a class
 // that does not have it is looked up on its base class, so every area class
@@ -117,7 +119,6 @@ private:
 namespace detail {
 
 [[noreturn]] void argumentoInvalido(std::size_t posicao, const std::string& texto, const char* tipo);
-[[noreturn]] void argumentosInsuficientes(std::size_t esperados, std::size_t recebidos);
 
 int64_t argInteiro(const std::string& s, std::size_t pos);
 bool argBooleano(const std::string& s, std::size_t pos);
@@ -129,6 +130,8 @@ trandor::DateTime argDataHora(const std::string& s, std::size_t pos);
 template <class T>
 T converte(const std::vector<std::string>& args, std::size_t pos)
 {
+    if (pos >= args.size())
+        return T{};
     const std::string& s = args[pos];
     if constexpr (std::is_same_v<T, std::string>)
         return s;
@@ -180,8 +183,6 @@ template <class C, class M, std::size_t... I, class... A>
 std::vector<std::string> chama(C& obj, M m, const std::vector<std::string>& args, std::index_sequence<I...>,
                                std::tuple<A...>*)
 {
-    if (args.size() < sizeof...(A))
-        argumentosInsuficientes(sizeof...(A), args.size());
     std::tuple<std::decay_t<A>...> valores{converte<std::decay_t<A>>(args, I)...};
     using R = decltype((obj.*m)(std::get<I>(valores)...));
     if constexpr (std::is_void_v<R>) {

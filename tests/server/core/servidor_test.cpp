@@ -127,13 +127,20 @@ TEST_F(ServidorHttp, UnknownClassOrMethodIs404AndBadArgumentsAre400)
 {
     corpo("/datasnap/rest/TfSMNaoExiste/EchoString/a", 404);
     corpo("/datasnap/rest/TfSMTeste/NaoExiste", 404);
-    corpo("/datasnap/rest/TfSMTeste/Soma/2", 400);          // missing argument
     corpo("/datasnap/rest/TfSMTeste/Soma/2/x", 400);        // not an integer
     corpo("/datasnap/rest/TfSMTeste/Soma/2/99999999999", 400);
     // POST calls "update"+name: there is no updateEchoString.
     auto r = srv_->post("/datasnap/rest/TfServerMethods/EchoString/a", "{}");
     ASSERT_TRUE(r);
     EXPECT_EQ(r->status, 404);
+}
+
+TEST_F(ServidorHttp, MissingTrailingArgumentsTakeTheEmptyValueOfTheirKind)
+{
+    EXPECT_EQ(corpo("/datasnap/rest/TfSMTeste/Soma/2"), R"("2")");
+    EXPECT_EQ(corpo("/datasnap/rest/TfSMTeste/Soma"), R"("0")");
+    EXPECT_EQ(corpo("/datasnap/rest/TfServerMethods/EchoString"), R"("")");
+    corpo("/datasnap/rest/TfSMTeste/Soma//3", 400);   // an empty argument before others is malformed
 }
 
 TEST_F(ServidorHttp, MethodsOfOneClassFromSeveralFilesAndInheritance)
