@@ -110,6 +110,32 @@ std::string TiraAcentos(std::string_view utf8)
     return r;
 }
 
+std::string TextoEntre(std::string_view texto, std::string_view ini, std::string_view fim)
+{
+    std::size_t p = texto.find(ini);
+    if (p == std::string_view::npos) return {};
+    p += ini.size();
+    const std::size_t q = texto.find(fim, p);
+    return std::string(q == std::string_view::npos ? texto.substr(p) : texto.substr(p, q - p));
+}
+
+std::string EscaparTextoXml(std::string_view texto)
+{
+    std::string r;
+    r.reserve(texto.size());
+    for (char c : texto) {
+        switch (c) {
+        case '&': r += "&amp;"; break;
+        case '<': r += "&lt;"; break;
+        case '>': r += "&gt;"; break;
+        case '"': r += "&quot;"; break;
+        case '\'': r += "&#39;"; break;
+        default: r += c;
+        }
+    }
+    return r;
+}
+
 std::optional<std::string> LerArquivoInteiro(const std::filesystem::path& arquivo)
 {
     std::ifstream in(arquivo, std::ios::binary);

@@ -41,6 +41,13 @@ std::string NormalizarAnsi(std::string_view utf8);
 // outside printable ASCII other than backspace, LF and CR becomes a blank.
 std::string TiraAcentos(std::string_view utf8);
 
+// The text after the first `ini` up to the first `fim` after it (to the end
+// when `fim` is absent); empty when `ini` is absent.
+std::string TextoEntre(std::string_view texto, std::string_view ini, std::string_view fim);
+// A text from outside (the authority's answers, a user's field) as XML text
+// or attribute value: the five special characters escaped, nothing else changed.
+std::string EscaparTextoXml(std::string_view texto);
+
 // The whole content of a file, byte for byte; nullopt when it cannot be opened.
 std::optional<std::string> LerArquivoInteiro(const std::filesystem::path& arquivo);
 
