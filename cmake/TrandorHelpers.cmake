@@ -42,7 +42,7 @@ function(trandor_test)
   target_link_libraries(${T_NAME} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${T_NAME} PRIVATE
     TRANDOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    TRANDOR_SHARED_DIR="${TRANDOR_SHARED_DIR}"
+    TRANDOR_SCHEMAS_DIR="${TRANDOR_SCHEMAS_DIR}"
     TRANDOR_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${T_PROPERTIES})
@@ -79,4 +79,14 @@ function(trandor_add_dirs)
       add_subdirectory(${dir})
     endif()
   endforeach()
+endfunction()
+
+# trandor_copy_schemas(<program>): the authority's schema packages go beside
+# the program ("Schemas/", the fiscal engine's default schema folder), at
+# build time and at install time.
+function(trandor_copy_schemas target)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${TRANDOR_SCHEMAS_DIR} $<TARGET_FILE_DIR:${target}>/Schemas
+    VERBATIM)
+  install(DIRECTORY ${TRANDOR_SCHEMAS_DIR}/ DESTINATION bin/Schemas)
 endfunction()

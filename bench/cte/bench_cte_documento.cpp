@@ -27,7 +27,7 @@ struct Ambiente {
     Ambiente() {
         auto t = pki.makeClient();
         cert = fisc::TCertificadoPFX::CarregarArquivo(t.pfx.string(), t.password);
-        schema = (trandor::test::sharedDir() / "schemas" / "PL_CTe_400" / "cte_v4.00.xsd").string();
+        schema = (trandor::test::schemasDir() / "PL_CTe_400" / "cte_v4.00.xsd").string();
         fisc::cte::TCTe cte;
         Preencher(cte);
         fisc::cte::TCTeW w(cte);

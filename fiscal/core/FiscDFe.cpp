@@ -171,39 +171,63 @@ std::string TFiscDFe::LocalizarArqSchema(const std::string& nomeSchema, double& 
         pathSchemasCache_ = pasta;
     }
     if (listaDeSchemas_.empty()) {
-        std::error_code ec;
-        for (auto& e : std::filesystem::directory_iterator(pasta, ec)) {
-            std::string n = e.path().filename().string();
-            if (e.is_regular_file() && n.size() > 4 && LowerAscii(n.substr(n.size() - 4)) == ".xsd")
-                listaDeSchemas_.push_back(n);
-        }
-        std::sort(listaDeSchemas_.begin(), listaDeSchemas_.end());
+        // The folder's own files first (sorted), then each package's, as
+        // paths relative to the folder; a name is matched on its file part.
+        auto listar = [this](const std::string& dir, const std::string& prefixo) {
+            std::vector<std::string> nomes;
+            std::error_code ec;
+            for (auto& e : std::filesystem::directory_iterator(dir, ec)) {
+                std::string n = e.path().filename().string();
+                if (e.is_regular_file() && n.size() > 4 && LowerAscii(n.substr(n.size() - 4)) == ".xsd")
+                    nomes.push_back(prefixo + n);
+            }
+            std::sort(nomes.begin(), nomes.end());
+            listaDeSchemas_.insert(listaDeSchemas_.end(), nomes.begin(), nomes.end());
+        };
+        listar(pasta, "");
+        for (const auto& pacote : PacotesSchemas())
+            listar(pasta + pacote, pacote + "/");
         if (listaDeSchemas_.empty())
             GerarException("Nenhum arquivo de Schema encontrado na pasta: \r\n" + pasta);
     }
+    auto nomeDoArquivo = [](const std::string& n) {
+        const auto barra = n.rfind('/');
+        return barra == std::string::npos ? n : n.substr(barra + 1);
+    };
     const std::string sep = separadorVersaoSchema_;
     std::string procurado = versao > 0 ? nomeSchema + sep + VersaoParaTexto(versao) + ".xsd" : nomeSchema + ".xsd";
     const std::string procuradoMin = LowerAscii(procurado);
     for (const auto& n : listaDeSchemas_)
-        if (LowerAscii(n) == procuradoMin)
+        if (LowerAscii(nomeDoArquivo(n)) == procuradoMin)
             return pasta + n;
     if (versao <= 0)
         return {};
     const std::string prefixo = LowerAscii(nomeSchema + sep);
     double melhor = 0;
     std::string achado;
-    for (const auto& n : listaDeSchemas_) {
+    for (const auto& caminho : listaDeSchemas_) {
+        const std::string n = nomeDoArquivo(caminho);
         std::string m = LowerAscii(n);
         if (m.compare(0, prefixo.size(), prefixo) != 0)
             continue;
         double v = TextoParaVersao(n.substr(prefixo.size(), n.size() - prefixo.size() - 4));
         if (v > 0 && std::round(v * 100) <= std::round(versao * 100) && v > melhor) {
             melhor = v;
-            achado = n;
+            achado = caminho;
         }
     }
     versao = melhor;
     return achado.empty() ? std::string() : pasta + achado;
+}
+
+std::string TFiscDFe::CaminhoArqSchema(const std::string& arquivo) {
+    const std::string pasta = configuracoes_->Arquivos().PathSchemas();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(pasta + arquivo, ec))
+        for (const auto& pacote : PacotesSchemas())
+            if (std::filesystem::is_regular_file(pasta + pacote + "/" + arquivo, ec))
+                return pasta + pacote + "/" + arquivo;
+    return pasta + arquivo;
 }
 
 trandor::DateTime DataHoraFusoConfigurado(TFiscDFe& componente) {

@@ -72,6 +72,14 @@ public:
 
     virtual std::string NomeServicoToNomeSchema(const std::string& nomeServico) const { return {}; }
     virtual std::string LocalizarArqSchema(const std::string& nomeSchema, double& versao);
+    // The schema packages (subfolders of the schema folder, as shipped beside
+    // the program: "PL_CTe_400", ...) a component searches after the folder
+    // itself; a folder that holds the files directly needs none.
+    virtual std::vector<std::string> PacotesSchemas() const { return {}; }
+    // Full name of one schema file: the schema folder when the file is
+    // there, else the first package of PacotesSchemas that has it, else the
+    // schema folder (so a missing file is reported under the configured one).
+    std::string CaminhoArqSchema(const std::string& arquivo);
     virtual std::string GetNomeModeloDFe() const { return {}; }
     virtual std::string GetNameSpaceURI() const { return {}; }
 

@@ -41,7 +41,7 @@ void writeFile(const std::filesystem::path& p, const std::string& content) {
     out << content;
 }
 
-std::filesystem::path sharedDir() { return TRANDOR_SHARED_DIR; }
+std::filesystem::path schemasDir() { return TRANDOR_SCHEMAS_DIR; }
 std::filesystem::path sourceDir() { return TRANDOR_SOURCE_DIR; }
 
 } // namespace trandor::test

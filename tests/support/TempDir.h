@@ -22,8 +22,9 @@ private:
 // Whole-file helpers for tests.
 std::string readFile(const std::filesystem::path& p);
 void writeFile(const std::filesystem::path& p, const std::string& content);
-// The shared reference folder (schemas, data) beside the project.
-std::filesystem::path sharedDir();
+// The authority's schema packages shipped with the project (fiscal/schemas),
+// one folder per package ("PL_CTe_400", ...).
+std::filesystem::path schemasDir();
 std::filesystem::path sourceDir();
 
 } // namespace trandor::test

@@ -17,7 +17,7 @@ TEST(FiscConsReci, PedidoValidaNoSchemaEAlertaReciboCurto) {
                                            "<tpAmb>2</tpAmb><nRec>351000012345678</nRec></consReciCTe>");
     std::string msg;
     EXPECT_TRUE(ValidarXmlSchema(c.Gerador.ArquivoFormatoXML,
-                                 (trandor::test::sharedDir() / "schemas/PL_CTe_300a/consReciCTe_v3.00.xsd").string(), msg))
+                                 (trandor::test::schemasDir() / "PL_CTe_300a/consReciCTe_v3.00.xsd").string(), msg))
         << msg;
     EXPECT_EQ(c.ObterNomeArquivo(), "351000012345678-ped-rec.xml");
     c.nRec = "123";
@@ -97,7 +97,7 @@ TEST(FiscSignature, ElementoDeAssinaturaNaOrdemDoPadrao) {
     // The element is valid by the XMLDSig schema the packages carry.
     std::string msg;
     EXPECT_TRUE(ValidarXmlSchema(s.Gerador.ArquivoFormatoXML,
-                                 (trandor::test::sharedDir() / "schemas/PL_CTe_400/xmldsig-core-schema_v1.01.xsd").string(),
+                                 (trandor::test::schemasDir() / "PL_CTe_400/xmldsig-core-schema_v1.01.xsd").string(),
                                  msg))
         << msg;
     TSignature copia;

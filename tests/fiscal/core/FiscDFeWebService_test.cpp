@@ -163,7 +163,7 @@ TEST_F(FiscDFeWebServiceTeste, StatusDoServicoPeloStubComCertificadoDoCliente) {
     // The request the authority gets is valid by its own schema.
     std::string msg;
     EXPECT_TRUE(ValidarXmlSchema(Extrair(r[0].body, "consStatServCTe"),
-                                 (sharedDir() / "schemas/PL_CTe_400/consStatServCTe_v4.00.xsd").string(), msg)) << msg;
+                                 (schemasDir() / "PL_CTe_400/consStatServCTe_v4.00.xsd").string(), msg)) << msg;
     // Default options: request and answer saved, no SOAP copies.
     EXPECT_EQ(Arquivos(Docs()), (std::vector<std::string>{"-ped-sta.xml", "-sta.xml"}));
 }
@@ -323,7 +323,7 @@ TEST(FiscDFeComum, PedidoDeStatusComESemCUF) {
     EXPECT_EQ(nome.size(), 14u + 12u);
     EXPECT_EQ(nome.substr(14), "-ped-sta.xml");
     std::string msg;
-    EXPECT_TRUE(ValidarXmlSchema(com.GerarXML(), (sharedDir() / "schemas/PL_CTe_400/consStatServCTe_v4.00.xsd").string(), msg))
+    EXPECT_TRUE(ValidarXmlSchema(com.GerarXML(), (schemasDir() / "PL_CTe_400/consStatServCTe_v4.00.xsd").string(), msg))
         << msg;
 }
 

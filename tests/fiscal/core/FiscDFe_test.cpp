@@ -31,7 +31,7 @@ public:
 struct FiscDFeTeste : ::testing::Test {
     void SetUp() override {
         DefinirPastaPrograma(prog.path());
-        comp.Configuracoes().Arquivos().SetPathSchemas((trandor::test::sharedDir() / "schemas" / "PL_CTe_300a").string());
+        comp.Configuracoes().Arquivos().SetPathSchemas((trandor::test::schemasDir() / "PL_CTe_300a").string());
     }
     TempDir prog{"fisc-comp"};
     ComponenteCTe comp;
@@ -164,4 +164,27 @@ TEST_F(FiscDFeTeste, HoraNoFusoConfigurado) {
     EXPECT_EQ(FusoHorarioDaUF("MS"), "-04:00");
     EXPECT_EQ(FusoHorarioDaUF("XX"), "");
     EXPECT_EQ(DataHoraComFuso(trandor::DateTime{{2024, 3, 5}, {8, 7, 6, 0}}, "-03:00"), "2024-03-05T08:07:06-03:00");
+}
+
+TEST(FiscDFeSchemas, PastaComOsPacotesComoOsProgramasRecebem) {
+    // The default schema folder holds one folder per package, as copied
+    // beside the programs; a component names the packages it searches.
+    struct ComPacotes : ComponenteCTe {
+        std::vector<std::string> PacotesSchemas() const override { return {"PL_CTe_400", "PL_CTe_300a"}; }
+    } comp;
+    comp.Configuracoes().Arquivos().SetPathSchemas(trandor::test::schemasDir().string());
+    const std::string pasta = comp.Configuracoes().Arquivos().PathSchemas();
+    double v = 4.00;
+    EXPECT_EQ(comp.LocalizarArqSchema("consStatServCTe", v), pasta + "PL_CTe_400/consStatServCTe_v4.00.xsd");
+    v = 3.50; // the highest version not above the one asked
+    EXPECT_EQ(comp.LocalizarArqSchema("consStatServCTe", v), pasta + "PL_CTe_300a/consStatServCTe_v3.00.xsd");
+    EXPECT_DOUBLE_EQ(v, 3.00);
+    EXPECT_EQ(comp.CaminhoArqSchema("evCancCTe_v3.00.xsd"), pasta + "PL_CTe_300a/evCancCTe_v3.00.xsd");
+    EXPECT_EQ(comp.CaminhoArqSchema("naoExiste_v4.00.xsd"), pasta + "naoExiste_v4.00.xsd");
+    // Without packages the folder of folders holds no schema at all.
+    ComponenteCTe semPacotes;
+    semPacotes.Configuracoes().Arquivos().SetPathSchemas(trandor::test::schemasDir().string());
+    v = 4.00;
+    EXPECT_NE(ErroDFe([&] { semPacotes.LocalizarArqSchema("consStatServCTe", v); }).find("Nenhum arquivo de Schema"),
+              std::string::npos);
 }

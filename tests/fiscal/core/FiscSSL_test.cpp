@@ -44,7 +44,7 @@ bool Xmlsec1Verifica(const TempDir& tmp, const std::string& xml, const std::stri
     return std::system(cmd.c_str()) == 0;
 }
 
-std::string Schemas(const std::string& pacote) { return (trandor::test::sharedDir() / "schemas" / pacote).string(); }
+std::string Schemas(const std::string& pacote) { return (trandor::test::schemasDir() / pacote).string(); }
 
 struct FiscSSL : ::testing::Test {
     static void SetUpTestSuite() {

@@ -31,7 +31,7 @@ namespace {
 
 std::string Pacote(double versao)
 {
-    return (trandor::test::sharedDir() / "schemas" / (versao == 4.0 ? "PL_CTe_400" : "PL_CTe_300a")).string();
+    return (trandor::test::schemasDir() / (versao == 4.0 ? "PL_CTe_400" : "PL_CTe_300a")).string();
 }
 
 std::string Juntar(const std::vector<std::string>& linhas)

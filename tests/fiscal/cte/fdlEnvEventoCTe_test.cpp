@@ -36,7 +36,7 @@ const char* kHash = "q8JzHkE8fS3pZ3mQ9x8Yb0N8l1E=";
 
 std::string Schema(const std::string& pacote, const std::string& nome)
 {
-    return (trandor::test::sharedDir() / "schemas" / pacote / nome).string();
+    return (trandor::test::schemasDir() / pacote / nome).string();
 }
 
 void Envelope(TInfEvento& ev, TdfeTpEvento tipo)

@@ -23,7 +23,7 @@ trandor::DateTime Data(int a, int m, int d, int h = 0, int mi = 0, int s = 0)
 
 std::string Schema(const std::string& pacote, const std::string& nome)
 {
-    return (trandor::test::sharedDir() / "schemas" / pacote / nome).string();
+    return (trandor::test::schemasDir() / pacote / nome).string();
 }
 
 const std::string kChave = MontarChaveAcesso(35, "12345678000195", 1, Data(2024, 3, 10), 1234, 1, 20001234, 57);
