@@ -1,6 +1,7 @@
 #include "server/core/uBackup.h"
 
 #include "platform/firebird/Attachment.h"
+#include "platform/firebird/Catalog.h"
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
 
@@ -11,7 +12,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -104,19 +108,27 @@ void Compacta7z(const fs::path& arquivo, const fs::path& pacote, Prazo prazo)
     if (ec)
         throw std::runtime_error("Arquivo não pode ser lido: " + arquivo.filename().string());
 
+    // The archive holds the whole database (passwords of the settings
+    // included): it is made owner-only from its first byte.
+    Descritor fd{::open(pacote.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600)};
+    if (fd.fd < 0)
+        throw std::runtime_error("Arquivo compactado não pode ser criado: " + pacote.filename().string() + ": " +
+                                 std::strerror(errno));
     archive* a = archive_write_new();
-    if (!a)
+    if (!a) {
+        fs::remove(pacote, ec);
         throw std::runtime_error("Sem memória para o arquivo compactado");
+    }
     archive_entry* e = nullptr;
     try {
         if (archive_write_set_format_7zip(a) != ARCHIVE_OK)
             throw std::runtime_error(erroArchive(a, "Formato 7z indisponível"));
-        if (archive_write_open_filename(a, pacote.c_str()) != ARCHIVE_OK)
+        if (archive_write_open_fd(a, fd.fd) != ARCHIVE_OK)
             throw std::runtime_error(erroArchive(a, "Arquivo compactado não pode ser criado"));
         e = archive_entry_new();
         archive_entry_set_pathname(e, arquivo.filename().c_str());
         archive_entry_set_filetype(e, AE_IFREG);
-        archive_entry_set_perm(e, 0644);
+        archive_entry_set_perm(e, 0600);
         archive_entry_set_size(e, static_cast<la_int64_t>(tamanho));
         archive_entry_set_mtime(e, ::time(nullptr), 0);
         if (archive_write_header(a, e) != ARCHIVE_OK)
@@ -145,8 +157,7 @@ void Compacta7z(const fs::path& arquivo, const fs::path& pacote, Prazo prazo)
     archive_entry_free(e);
     archive_write_free(a);
     // The archive is the kept backup: on disk before it is called done.
-    Descritor fd{::open(pacote.c_str(), O_RDONLY | O_CLOEXEC)};
-    if (fd.fd < 0 || ::fsync(fd.fd) != 0) {
+    if (::fsync(fd.fd) != 0) {
         fs::remove(pacote, ec);
         throw std::runtime_error("Arquivo compactado não pode ser gravado: " + pacote.filename().string());
     }
@@ -223,6 +234,47 @@ fb::ServiceProgress ComPrazo(fb::ServiceProgress progresso, Prazo prazo)
 
 namespace {
 
+std::string minusculas(std::string_view s)
+{
+    std::string out(s);
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
+}
+
+std::string apara(std::string_view s)
+{
+    const auto ini = s.find_first_not_of(" \t\r\n");
+    if (ini == std::string_view::npos)
+        return {};
+    const auto fim = s.find_last_not_of(" \t\r\n");
+    return std::string(s.substr(ini, fim - ini + 1));
+}
+
+// A line of the service that tells of a fault: its errors and warnings,
+// and the notes of what it skipped or could not finish.
+bool linhaDeFalha(const std::string& texto)
+{
+    const std::string l = minusculas(texto);
+    if (l.rfind("error", 0) == 0 || l.rfind("warning", 0) == 0)
+        return true;
+    for (const char* marca : {"do not recognize", "-- continuing", "backup incomplete", "before completion",
+                              "could not be restored", "unexpected end", "bad attribute", "expected "})
+        if (l.find(marca) != std::string::npos)
+            return true;
+    return false;
+}
+
+// Restores into a new database and checks what the service reported and
+// what the new file holds.
+void restauraConferido(const fb::ConnectionParams& destino, const fs::path& fbk, bool substitui, Prazo prazo)
+{
+    std::vector<std::string> linhas;
+    auto guarda = [&linhas](const std::string& linha) { linhas.push_back(linha); };
+    fb::restoreDatabase(destino, fbk.string(), substitui, ComPrazo(guarda, prazo));
+    ConfereBancoRestaurado(destino, ConfereSaidaRestauracao(linhas));
+}
+
 void restauraLocal(const fb::ConnectionParams& banco, const fs::path& fbk, Prazo prazo)
 {
     const fs::path vivo(banco.database);
@@ -233,8 +285,7 @@ void restauraLocal(const fb::ConnectionParams& banco, const fs::path& fbk, Prazo
 
     fb::ConnectionParams pNovo = banco;
     pNovo.database = novo.string();
-    fb::restoreDatabase(pNovo, fbk.string(), false, ComPrazo({}, prazo));
-    fb::Attachment::open(pNovo)->close();
+    restauraConferido(pNovo, fbk, false, prazo);
 
     // Keep the old file under a second name until the new one is in place
     // and opens; the rename below replaces the database in one step.
@@ -266,12 +317,96 @@ void restauraRemoto(const fb::ConnectionParams& banco, const fs::path& fbk, cons
         PastaTrabalho pasta(pastaTrabalho);
         fb::ConnectionParams pRascunho;
         pRascunho.database = (pasta / "restauracao-teste.fdb").string();
-        fb::restoreDatabase(pRascunho, fbk.string(), false, ComPrazo({}, prazo));
+        restauraConferido(pRascunho, fbk, false, prazo);
     }
-    fb::restoreDatabase(banco, fbk.string(), true, ComPrazo({}, prazo));
+    restauraConferido(banco, fbk, true, prazo);
 }
 
 } // namespace
+
+std::map<std::string, int64_t> ConfereSaidaRestauracao(const std::vector<std::string>& linhas)
+{
+    static const std::string kPrefixo = "gbak:";
+    static const std::string kDados = "restoring data for table ";
+    static const std::string kRestauradas = " records restored";
+    // One entry per data section: the table and the last count reported in
+    // it (the service repeats the line every 10000 rows with the running total).
+    std::vector<std::pair<std::string, int64_t>> secoes;
+    bool completa = false;
+    auto falha = [](const std::string& linha) {
+        throw BackupDanificado("O arquivo de backup está incompleto ou danificado: " + linha);
+    };
+    for (const std::string& bloco : linhas) {
+        // A report may carry several lines at once.
+        size_t ini = 0;
+        while (ini <= bloco.size()) {
+            size_t fim = bloco.find('\n', ini);
+            if (fim == std::string::npos)
+                fim = bloco.size();
+            const std::string linha = apara(std::string_view(bloco).substr(ini, fim - ini));
+            ini = fim + 1;
+            if (linha.empty())
+                continue;
+            // Every line of a sound run is the service's own.
+            if (linha.rfind(kPrefixo, 0) != 0)
+                falha(linha);
+            const std::string texto = apara(std::string_view(linha).substr(kPrefixo.size()));
+            if (linhaDeFalha(texto))
+                falha(linha);
+            if (texto.rfind(kDados, 0) == 0) {
+                secoes.emplace_back(apara(std::string_view(texto).substr(kDados.size())), 0);
+                continue;
+            }
+            if (texto.size() > kRestauradas.size() &&
+                texto.compare(texto.size() - kRestauradas.size(), kRestauradas.size(), kRestauradas) == 0) {
+                int64_t n = -1;
+                const char* p = texto.data();
+                const char* f = texto.data() + texto.size() - kRestauradas.size();
+                auto [q, ec] = std::from_chars(p, f, n);
+                if (ec != std::errc() || q != f || n < 0 || secoes.empty() || secoes.back().first.empty())
+                    falha(linha);
+                secoes.back().second = n;
+                continue;
+            }
+            if (texto.find("finishing, closing, and going home") != std::string::npos)
+                completa = true;
+        }
+    }
+    if (!completa)
+        throw BackupDanificado("O arquivo de backup está incompleto ou danificado: a restauração não chegou ao fim");
+    std::map<std::string, int64_t> porTabela;
+    for (const auto& [tabela, n] : secoes)
+        porTabela[tabela] += n;
+    return porTabela;
+}
+
+void ConfereBancoRestaurado(const fb::ConnectionParams& banco, const std::map<std::string, int64_t>& linhasPorTabela)
+{
+    auto att = fb::Attachment::open(banco);
+    {
+        fb::Transaction tx(*att, fb::TransactionOptions{true, 0});
+        auto inteiro = [](const platform::dataset::Value& v) {
+            auto* i = std::get_if<int64_t>(&v);
+            return i ? *i : int64_t{-1};
+        };
+        if (!fb::tableExists(tx, "DADOSBD") || inteiro(fb::Query(tx, "SELECT COUNT(*) FROM DADOSBD").scalar()) < 1)
+            throw BackupDanificado("O banco restaurado não tem registro de versão");
+        for (const auto& [tabela, esperadas] : linhasPorTabela) {
+            // The name came from the service's output: only a table of the
+            // restored database's own catalogue is counted.
+            auto nome = fb::findTable(tx, tabela);
+            if (!nome)
+                throw BackupDanificado("O banco restaurado não tem a tabela " + tabela);
+            const int64_t contadas =
+                inteiro(fb::Query(tx, "SELECT COUNT(*) FROM " + fb::quoteIdentifier(*nome)).scalar());
+            if (contadas != esperadas)
+                throw BackupDanificado("O banco restaurado tem " + std::to_string(contadas) + " linhas em " + *nome +
+                                       ", o backup informou " + std::to_string(esperadas));
+        }
+        tx.rollback();
+    }
+    att->close();
+}
 
 void RestauraBanco(const fb::ConnectionParams& banco, const fs::path& fbk, const fs::path& pastaTrabalho, Prazo prazo)
 {

@@ -8,9 +8,12 @@
 #include "platform/firebird/Services.h"
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace trandor::server {
 
@@ -70,6 +73,25 @@ ResultadoDescompacta Descompacta7z(const std::filesystem::path& pacote, const st
 // once the time limit has passed (checked at every progress line).
 platform::firebird::ServiceProgress ComPrazo(platform::firebird::ServiceProgress progresso, Prazo prazo);
 
+// The restore service reports a damaged backup only in its output lines
+// ("ERROR: Backup incomplete", "do not recognize table attribute 0 --
+// continuing") and ends as if it had worked. This reads those lines: it
+// answers the number of rows restored per table (the service's "N records
+// restored" after each "restoring data for table T"), and throws
+// BackupDanificado unless the run went to its end ("finishing, closing, and
+// going home") with no error or warning line.
+class BackupDanificado : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+std::map<std::string, int64_t> ConfereSaidaRestauracao(const std::vector<std::string>& linhas);
+
+// Opens a restored database and throws BackupDanificado unless it has its
+// version record (DADOSBD) and every table holds the rows the service said
+// it restored.
+void ConfereBancoRestaurado(const platform::firebird::ConnectionParams& banco,
+                            const std::map<std::string, int64_t>& linhasPorTabela);
+
 // Restores `fbk` over the database of `banco` so that a failed restore
 // leaves it as it was. A local database is restored into a new file in a
 // work folder beside it, which then takes its place in one rename (the old
@@ -77,7 +99,8 @@ platform::firebird::ServiceProgress ComPrazo(platform::firebird::ServiceProgress
 // server is first restored into a scratch file with the embedded engine
 // (in a work folder under `pastaTrabalho`) to prove the backup, then over
 // the live database. Every connection to the database must be closed
-// first. Throws with the service's message.
+// first. A backup whose restore does not pass the two checks above never
+// takes the place of the database. Throws with the service's message.
 void RestauraBanco(const platform::firebird::ConnectionParams& banco, const std::filesystem::path& fbk,
                    const std::filesystem::path& pastaTrabalho, Prazo prazo);
 

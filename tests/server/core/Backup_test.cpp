@@ -325,6 +325,87 @@ TEST_F(Backup, RestauracaoRecusadaDeixaOBancoComoEstava)
     fs::remove(srv.home().parent_path() / (srv.home().filename().string() + "-fora.mbk"));
 }
 
+TEST_F(Backup, BackupCortadoOuAlteradoNaoSubstituiOBanco)
+{
+    const std::string nome = geraBackup(srv);
+    const std::string base = nome.substr(0, nome.size() - 4);
+    // The kept backup holds the whole database: owner-only.
+    EXPECT_EQ(fs::status(backups / nome).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    alteraDados(srv);
+    const Impressao depois = impressao(srv);
+    const std::string paises = get(srv, kRaiz + "Paises");
+
+    TempDir tmp("trandor-7z");
+    ASSERT_EQ(roda("7z x -y '-o" + tmp.path().string() + "' '" + (backups / nome).string() + "'"), 0);
+    const std::string bom = trandor::test::readFile(tmp / (base + ".fbk"));
+    // Cut in half, and a dozen bytes changed among the rows of the
+    // municipalities (there the service skips what it cannot read with a
+    // note, restores the rest and ends as if it had worked).
+    std::string alterado = bom;
+    const size_t linha = bom.find("Campinas");
+    ASSERT_NE(linha, std::string::npos);
+    for (size_t i = linha + 20; i < linha + 32; ++i)
+        alterado[i] = static_cast<char>(alterado[i] ^ 0xff);
+    const std::map<std::string, std::string> danificados = {
+        {"Cortado", bom.substr(0, bom.size() / 2)},
+        {"Alterado", alterado},
+    };
+    std::vector<std::string> nomes;
+    for (const auto& [n, conteudo] : danificados) {
+        // Raw in Backups, and as the .fbk of a sound archive.
+        trandor::test::writeFile(backups / (n + ".fbk"), conteudo);
+        trandor::test::writeFile(tmp / (n + "Pacote.fbk"), conteudo);
+        ASSERT_EQ(roda("7z a -t7z '" + (backups / (n + "Pacote.mbk")).string() + "' '" +
+                       (tmp / (n + "Pacote.fbk")).string() + "'"),
+                  0);
+        nomes.push_back(n + ".fbk");
+        nomes.push_back(n + "Pacote.mbk");
+    }
+    for (const auto& n : nomes) {
+        SCOPED_TRACE(n);
+        auto r = restaura(srv, n);
+        ASSERT_EQ(r.size(), 1u);
+        ASSERT_TRUE(r[0].contains("Erro")) << r.dump();
+        const std::string texto = r[0]["Erro"];
+        EXPECT_EQ(texto.rfind(kPrefixoErro, 0), 0u) << texto;
+        EXPECT_NE(texto.find("incompleto ou danificado"), std::string::npos) << n << ": " << texto;
+        // The live database is untouched and goes on serving.
+        EXPECT_EQ(impressao(srv), depois);
+        EXPECT_EQ(arquivos(srv.arquivoBanco().parent_path()), (std::vector<std::string>{"TRANDOR.FDB"}));
+        EXPECT_EQ(get(srv, kRaiz + "Paises"), paises);
+    }
+    // The sound backup still restores.
+    EXPECT_EQ(restaura(srv, nome), Json::parse(R"([{"Sucesso":"Backup restaurado com sucesso"}])"));
+}
+
+TEST(SaidaRestauracao, SoUmaExecucaoCompletaSemFalhasPassa)
+{
+    using trandor::server::ConfereSaidaRestauracao;
+    const std::vector<std::string> inicio = {"gbak:opened file x.fbk", "gbak:restoring data for table A",
+                                             "gbak:   3 records restored", "gbak:restoring data for table B",
+                                             "gbak:   10000 records restored", "gbak:   12345 records restored"};
+    auto com = [&](std::vector<std::string> fim) {
+        auto l = inicio;
+        l.insert(l.end(), fim.begin(), fim.end());
+        return l;
+    };
+    const std::vector<std::string> fimBom = {"gbak:finishing, closing, and going home",
+                                             "gbak:adjusting the ONLINE and FORCED WRITES flags"};
+    // The running total of a table is its last count.
+    EXPECT_EQ(ConfereSaidaRestauracao(com(fimBom)), (std::map<std::string, int64_t>{{"A", 3}, {"B", 12345}}));
+
+    const std::vector<std::vector<std::string>> ruins = {
+        com({}),                                                       // never reached its end
+        com({"ERROR: Backup incomplete", "gbak:finishing, closing, and going home"}),
+        com({"gbak: ERROR:Expected XDR record length", "gbak:Exiting before completion due to errors"}),
+        com({"gbak:do not recognize table attribute 0 -- continuing", "gbak:finishing, closing, and going home"}),
+        com({"gbak: WARNING:something", "gbak:finishing, closing, and going home"}),
+        {"gbak:   5 records restored", "gbak:finishing, closing, and going home"},   // rows of no table
+    };
+    for (const auto& l : ruins)
+        EXPECT_THROW(ConfereSaidaRestauracao(l), trandor::server::BackupDanificado) << l.back();
+}
+
 TEST_F(Backup, ConexaoDeForaDoServidorImpedeARestauracao)
 {
     const std::string nome = geraBackup(srv);
