@@ -1,6 +1,7 @@
 #include "client/registers/uRegistroCadastros.h"
 
 #include "client/framework/uRegistroFramework.h"
+#include "client/registers/uCadastros.h"
 #include "client/registers/uForListDepartamento.h"
 
 namespace trandor::client {
@@ -9,6 +10,7 @@ void RegistraCadastros()
 {
     RegistraFramework();
     RegistraDepartamento();
+    RegistraCadastrosDeclarados();
 }
 
 } // namespace trandor::client

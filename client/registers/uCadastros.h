@@ -1,0 +1,18 @@
+// The declared registers of the client, by stem ("Combustivel",
+// "Clientes", …), and their registration with the program.
+#pragma once
+#include "client/registers/uDeclCadastro.h"
+
+namespace trandor::client {
+
+// The declaration of a register; throws std::out_of_range for an unknown stem.
+const TDeclCadastro& DeclCadastro(const std::string& stem);
+// Every declared register, in the order they are registered.
+const std::vector<const TDeclCadastro*>& DeclCadastros();
+
+// The declarations, one unit per family.
+void DeclaraCadastrosSimples(std::vector<const TDeclCadastro*>& r);
+
+void RegistraCadastrosDeclarados();
+
+} // namespace trandor::client

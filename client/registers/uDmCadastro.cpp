@@ -1,0 +1,268 @@
+#include "client/registers/uDmCadastro.h"
+
+#include "client/framework/uDmItemsCombo.h"
+#include "client/shell/uClientModule.h"
+#include "client/shell/uGlobais.h"
+#include "client/shell/uTrataErros.h"
+#include "common/Quorvel.h"
+
+namespace trandor::client {
+
+namespace pd = platform::dataset;
+
+namespace {
+constexpr const char* kMsgCarga = "Não foi possível carregar os dados da empresa.";
+
+std::map<std::string, TfDmCadastro*>& modulos()
+{
+    static std::map<std::string, TfDmCadastro*> m;
+    return m;
+}
+
+bool emEdicao(const Dataset& t) { return t.state() == pd::State::Insert || t.state() == pd::State::Edit; }
+} // namespace
+
+TfDmCadastro& DmCadastro(const TDeclCadastro& decl)
+{
+    auto& m = modulos()[decl.Stem];
+    if (!m) m = new TfDmCadastro(decl);
+    return *m;
+}
+
+TfDmCadastro* DmCadastroExistente(const std::string& stem)
+{
+    auto it = modulos().find(stem);
+    return it == modulos().end() ? nullptr : it->second;
+}
+
+TfDmCadastro::TfDmCadastro(const TDeclCadastro& decl) : Decl(decl)
+{
+    FDMemTable = NovaTabela("FDMemTable" + decl.Stem);
+    for (const auto& d : decl.Detalhes) detalhes_[d.nome] = NovaTabela("FDMemTable" + d.nome);
+    ConfiguraDetalhes();
+}
+
+TfDmCadastro::~TfDmCadastro()
+{
+    auto it = modulos().find(Decl.Stem);
+    if (it != modulos().end() && it->second == this) modulos().erase(it);
+}
+
+Dataset* TfDmCadastro::Detalhe(const std::string& nome) const
+{
+    auto it = detalhes_.find(nome);
+    return it == detalhes_.end() ? nullptr : it->second.get();
+}
+
+void TfDmCadastro::ConfiguraDetalhes()
+{
+    if (!FDMemTable->details().empty()) return;   // linked once; the link survives every load
+    for (const auto& d : Decl.Detalhes)
+        FDMemTable->addDetail(d.nome, detalhes_[d.nome], {{d.chaveMestre, d.chaveDetalhe}});
+}
+
+bool TfDmCadastro::Consultar(int AEmp_Cod)
+{
+    try {
+        auto& t = Lista();
+        if (!Decl.DuasTabelas)
+            for (auto& [n, d] : detalhes_) d->clearFields();
+        t.clearFields();
+        const int emp = AEmp_Cod > 0 ? AEmp_Cod : EmpresaId;
+        const bool ok = !Decl.ArgumentoLista.empty()
+                            ? Executar_Requisicao(Decl.Classe, Decl.Recurso, &t, Decl.ArgumentoLista, nullptr, roGet, false)
+                            : Executar_Requisicao(Decl.Classe, Decl.Recurso, &t, Decl.PorEmpresa ? emp : 0, nullptr,
+                                                  roGet, false);
+        if (!ok) {
+            Mensagem(kMsgCarga, TTipoMensagem::Erro, mbOK);
+            return false;
+        }
+        DescartaLinhaVazia(t);
+        if (!t.isEmpty()) t.last();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool TfDmCadastro::Consultar_Detalhes(int AID)
+{
+    for (auto& [n, d] : detalhes_) d->clearFields();
+    FDMemTable->clearFields();
+    const std::string id = std::to_string(AID < 1 ? 0 : AID);
+    const bool ok = Decl.DetalhesComEmpresa
+                        ? Executar_Requisicao(Decl.Classe, Decl.Recurso + "_Detalhes", FDMemTable.get(), id, nullptr,
+                                              roGet, true)
+                        : Executar_Requisicao(Decl.Classe, Decl.Recurso + "_Detalhes", FDMemTable.get(), id, nullptr,
+                                              roGet_Edicao, false);
+    if (!ok) {
+        Mensagem(kMsgCarga, TTipoMensagem::Erro, mbOK);
+        return false;
+    }
+    DescartaLinhaVazia(*FDMemTable);
+    return true;
+}
+
+void TfDmCadastro::Incluir()
+{
+    auto abre = [this] {
+        auto& t = *FDMemTable;
+        DbState = dbsIncluindo;
+        t.append();
+        t.fieldByName(Decl.Grade.Chave).setInteger(0);
+        if (Decl.PorEmpresa)
+            if (auto* f = t.findField("EMPRESAS_ID")) f->setInteger(EmpresaId);
+        t.post();
+        t.edit();
+        for (auto& [n, d] : detalhes_)
+            if (d->active()) {
+                // only the new row's details are visible: empty what the link shows
+                while (!d->isEmpty()) {
+                    d->first();
+                    d->deleteRow();
+                }
+            }
+    };
+    if (!Decl.DuasTabelas) {
+        abre();
+        return;
+    }
+    try {
+        Consultar_Detalhes(0);
+        abre();
+    } catch (const std::exception& e) {
+        Cancelar();
+        TrataErroForm("Não foi possivel iniciar inclusão de dados", &e);
+    }
+}
+
+void TfDmCadastro::Modificar(int AID)
+{
+    if (Decl.DuasTabelas) Consultar_Detalhes(AID);
+    else if (AID > 0 && IdAtual() != AID) FDMemTable->locate({Decl.Grade.Chave}, {int64_t{AID}});
+    DbState = dbsEditando;
+    FDMemTable->edit();
+}
+
+bool TfDmCadastro::Gravar()
+{
+    try {
+        return GravaLinhaAtual(Decl.Classe, Decl.Recurso, *FDMemTable);
+    } catch (...) {
+        TrataErro(kMsgErroInesperado, std::current_exception());
+        return false;
+    }
+}
+
+bool TfDmCadastro::Excluir(int AID)
+{
+    try {
+        return Executar_Requisicao(Decl.Classe, Decl.Recurso, nullptr, AID, nullptr, roDelete, Decl.PorEmpresa);
+    } catch (...) {
+        TrataErro(kMsgErroInesperado, std::current_exception());
+        return false;
+    }
+}
+
+void TfDmCadastro::Cancelar()
+{
+    auto& t = *FDMemTable;
+    if (emEdicao(t)) t.cancel();
+    if (DbState == dbsIncluindo && t.active() && t.findField(Decl.Grade.Chave)) {
+        // the new row was posted to open it; dropping it leaves the table as loaded
+        if (t.locate({Decl.Grade.Chave}, {int64_t{0}})) t.deleteRow();
+    }
+    DbState = dbsNenhum;
+}
+
+int TfDmCadastro::IdAtual() const
+{
+    auto& t = *FDMemTable;
+    if (!t.active() || t.isEmpty()) return 0;
+    auto* f = t.findField(Decl.Grade.Chave);
+    return f ? static_cast<int>(f->asInteger()) : 0;
+}
+
+bool TfDmCadastro::Localiza(int AID)
+{
+    try {
+        auto& t = *FDMemTable;
+        if (Decl.DuasTabelas) {
+            if (!t.active() || t.fieldCount() == 0) Consultar_Detalhes(AID);
+        } else {
+            Consultar(0);
+        }
+        if (!t.active() || t.isEmpty()) return false;
+        return t.locate({Decl.Grade.Chave}, {int64_t{AID}});
+    } catch (...) {
+        return false;
+    }
+}
+
+bool TfDmCadastro::LocalizaF(const std::string& AFieldName, const std::string& ADado)
+{
+    try {
+        auto& l = Lista();
+        if (!l.active() || l.fieldCount() == 0 || !Decl.DuasTabelas) Consultar(0);
+        if (!l.active() || l.isEmpty() || !l.findField(AFieldName)) return false;
+        for (l.first(); !l.eof(); l.next())
+            if (l.fieldByName(AFieldName).asString() == ADado) {
+                if (Decl.DuasTabelas) Consultar_Detalhes(static_cast<int>(l.fieldByName(Decl.Grade.Chave).asInteger()));
+                return true;
+            }
+        return false;
+    } catch (...) {
+        return false;
+    }
+}
+
+void TfDmCadastro::LimparDados()
+{
+    for (auto& [n, d] : detalhes_)
+        if (d->active() && !d->isEmpty()) Limpar_MemTable(d.get());
+    auto& t = *FDMemTable;
+    if (t.active() && !t.isEmpty()) Limpar_MemTable(&t);
+}
+
+int TfDmCadastro::Retorna_MaxCodInterno()
+{
+    if (!Decl.PropoeCodigo || Decl.Tabela.empty()) return 0;
+    try {
+        const int emp = Decl.PorEmpresa ? EmpresaId : 0;
+        if (fClientModule)
+            return fClientModule->GetfServerMethodsClient()->Retorna_MaxCodInterno(Decl.Tabela, emp,
+                                                                                   Decl.TipoCadastro);
+        return TfServerMethodsClient().Retorna_MaxCodInterno(Decl.Tabela, emp, Decl.TipoCadastro);
+    } catch (...) {
+        return 0;
+    }
+}
+
+bool TfDmCadastro::CarregaDadosDefault()
+{
+    try {
+        TProxyServidor p(Decl.Classe);
+        auto r = Decl.PorEmpresa ? p.Chama("CarregaDadosDefault", {std::to_string(EmpresaId)})
+                                 : p.Chama("CarregaDadosDefault");
+        return r.is_boolean() ? r.get<bool>() : (r.is_string() && r.get<std::string>() == "true");
+    } catch (...) {
+        TrataErro(kMsgErroInesperado, std::current_exception());
+        return false;
+    }
+}
+
+bool TfDmCadastro::ExcluirDetalhe(const std::string& nome, const std::string& chave, int id,
+                                  const std::string& metodo)
+{
+    try {
+        if (DbState == dbsEditando && id > 0 && !metodo.empty()) TProxyServidor(Decl.Classe).Chama(metodo, {std::to_string(id)});
+        auto* d = Detalhe(nome);
+        if (d && d->active() && d->locate({chave}, {int64_t{id}})) d->deleteRow();
+        return true;
+    } catch (...) {
+        TrataErro(kMsgErroInesperado, std::current_exception());
+        return false;
+    }
+}
+
+} // namespace trandor::client

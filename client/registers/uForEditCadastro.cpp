@@ -1,0 +1,289 @@
+#include "client/registers/uForEditCadastro.h"
+
+#include "client/framework/uEditores.h"
+#include "client/framework/uFrComboDataset.h"
+#include "client/framework/uFrEditCombo.h"
+#include "client/registers/uControlCadastro.h"
+#include "client/registers/uDmCadastro.h"
+#include "client/shell/uTrataErros.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace trandor::client {
+
+namespace pd = platform::dataset;
+
+int ProximoIdNegativo(pd::Dataset& t, const std::string& chave)
+{
+    int menor = 0;
+    const int i = t.fieldIndex(chave);
+    if (i < 0) return -1;
+    for (int r = 0; r < t.rawRowCount(); ++r) {
+        int64_t n = 0;
+        if (ValorParaInteiro(t.rawRow(r)[i], n) && n < menor) menor = static_cast<int>(n);
+    }
+    return menor - 1;
+}
+
+TfForEditCadastro::TfForEditCadastro(const TDeclEdicao& decl, TfDmCadastro* dm, pd::Dataset* tabela, QWidget* parent)
+    : TfForEditPadrao(parent), Decl(decl), Dm(dm), Tabela(tabela)
+{
+    setObjectName(QString::fromStdString("fForEdit" + decl.CustomName));
+    resize(640, 420);
+    montaEditores();
+    if (Decl.MontaEdicao) Decl.MontaEdicao(*this);
+    if (Lcg_DadosLayout->rowCount() == 0) Lcg_Dados->hide();
+    Criado();
+}
+
+TfForEditCadastro::~TfForEditCadastro() = default;
+
+QWidget* TfForEditCadastro::Editor(const std::string& nome) const
+{
+    auto it = editores_.find(nome);
+    return it == editores_.end() ? nullptr : it->second;
+}
+
+void TfForEditCadastro::RegistraEditor(const std::string& nome, QWidget* w)
+{
+    if (w && w->objectName().isEmpty()) w->setObjectName(QString::fromStdString(nome));
+    editores_[nome] = w;
+}
+
+QWidget* TfForEditCadastro::Aba(const QString& nome)
+{
+    if (auto it = abas_.find(nome); it != abas_.end()) return it->second;
+    if (!Abas) {
+        Abas = new QTabWidget(this);
+        Abas->setObjectName("PgCtrl");
+        LayoutControlGroup_Root->insertWidget(LayoutControlGroup_Root->indexOf(Lcg_Dados) + 1, Abas, 1);
+    }
+    auto* p = new QWidget(Abas);
+    p->setObjectName("Tab_" + nome);
+    new QVBoxLayout(p);
+    Abas->addTab(p, nome);
+    abas_[nome] = p;
+    return p;
+}
+
+QGroupBox* TfForEditCadastro::CaixaGrupo(const QString& nome)
+{
+    if (nome == "Dados") return Lcg_Dados;
+    if (auto it = grupos_.find(nome); it != grupos_.end()) return it->second;
+    const int barra = nome.indexOf('|');
+    QGroupBox* g = nullptr;
+    if (barra >= 0) {
+        QWidget* aba = Aba(nome.left(barra));
+        g = new QGroupBox(nome.mid(barra + 1), aba);
+        static_cast<QVBoxLayout*>(aba->layout())->addWidget(g);
+    } else {
+        g = new QGroupBox(nome, this);
+        // before the closing stretch of the base
+        LayoutControlGroup_Root->insertWidget(LayoutControlGroup_Root->count() - 1, g);
+    }
+    g->setObjectName("Lcg_" + nome.mid(barra + 1));
+    new QFormLayout(g);
+    grupos_[nome] = g;
+    return g;
+}
+
+QFormLayout* TfForEditCadastro::Grupo(const QString& nome)
+{
+    return static_cast<QFormLayout*>(CaixaGrupo(nome)->layout());
+}
+
+void TfForEditCadastro::montaEditores()
+{
+    for (const auto& c : Decl.Campos) {
+        QWidget* w = Editor(c.controle);
+        if (!w) {
+            switch (c.editor) {
+            case TEditor::Texto:
+            case TEditor::Senha: {
+                auto* e = new QLineEdit(this);
+                if (c.tamanho > 0) e->setMaxLength(c.tamanho);
+                if (c.editor == TEditor::Senha) e->setEchoMode(QLineEdit::Password);
+                w = e;
+                break;
+            }
+            case TEditor::Spin: {
+                auto* e = new QSpinBox(this);
+                e->setRange(0, 999999999);
+                w = e;
+                break;
+            }
+            case TEditor::Mascara: {
+                auto* e = new TMaskEdit(this);
+                e->SetEditMask(c.mascara);
+                if (c.tamanho > 0) e->setMaxLength(c.tamanho);
+                w = e;
+                break;
+            }
+            case TEditor::Moeda: {
+                auto* e = new TCurrencyEdit(this);
+                e->setRange(-999999999999.0, 999999999999.0);
+                w = e;
+                break;
+            }
+            case TEditor::Data: w = new TDateEdit(this); break;
+            case TEditor::Memo: w = new QPlainTextEdit(this); break;
+            case TEditor::Check: w = new QCheckBox(c.itens.value(0), this); break;
+            case TEditor::Combo: {
+                auto* e = new QComboBox(this);
+                e->addItems(c.itens);
+                w = e;
+                break;
+            }
+            case TEditor::ComboItens: {
+                auto* f = new TfFrComboDataset(this);
+                try {
+                    f->Listar_Categoria(c.categoria);
+                } catch (...) {
+                }
+                w = f;
+                break;
+            }
+            case TEditor::Lookup: {
+                auto* f = new TfFrEditCombo(this);
+                try {
+                    f->Listar(c.listagem);
+                } catch (...) {
+                }
+                w = f;
+                break;
+            }
+            case TEditor::Rotulo: w = new QLabel(this); break;
+            case TEditor::Externo: break;
+            }
+            if (!w) continue;
+            w->setObjectName(QString::fromStdString(c.controle));
+            editores_[c.controle] = w;
+        } else if (c.editor == TEditor::Externo) {
+            continue;   // the hook placed it
+        }
+        if (!c.dica.isEmpty()) w->setToolTip(c.dica);
+        if (!c.grupo.isEmpty()) Grupo(c.grupo)->addRow(c.rotulo, w);
+    }
+}
+
+void TfForEditCadastro::On_Create()
+{
+    TfForEditPadrao::On_Create();
+    if (!Control_ && Tabela) Control_ = TControlModelo::Criar<TControlCadastro>(this, Tabela);
+}
+
+void TfForEditCadastro::Show()
+{
+    TfForEditPadrao::Show();
+    setWindowTitle(windowTitle() + Decl.Titulo);
+}
+
+void TfForEditCadastro::Incluir()
+{
+    TfForEditPadrao::Incluir();
+    if (Dm) {
+        Dm->Incluir();
+        const auto& d = Dm->Decl;
+        if (d.PropoeCodigo)
+            if (auto* cod = Ed<QSpinBox>(d.EditorCodigo)) cod->setValue(Dm->Retorna_MaxCodInterno());
+    } else if (Tabela) {
+        auto& t = *Tabela;
+        const int id = ChaveNegativa ? ProximoIdNegativo(t, Decl.Chave) : 0;
+        t.append();
+        t.fieldByName(Decl.Chave).setInteger(id);
+        t.post();
+        t.edit();
+    }
+    if (Decl.AoIncluir) Decl.AoIncluir(*this);
+}
+
+void TfForEditCadastro::Modificar(int AID)
+{
+    TfForEditPadrao::Modificar(AID);
+    if (Dm) Dm->Modificar(AID);
+    else if (Tabela && Tabela->state() == pd::State::Browse) Tabela->edit();
+    Carregar(0);
+}
+
+void TfForEditCadastro::Carregar(int AID)
+{
+    TfForEditPadrao::Carregar(AID);
+    try {
+        if (Control_) Control_->CarregarDados();
+        if (Decl.AoCarregar) Decl.AoCarregar(*this);
+    } catch (const std::exception& e) {
+        TrataErroForm("Não foi possivel configurar dados", &e);
+    }
+}
+
+void TfForEditCadastro::Gravar()
+{
+    if (!Control_ || !Control_->GravarDados()) return;
+    if (!Dm) {
+        // a detail row lives in its table until the owner is saved
+        DbState = dbsNenhum;
+        try {
+            if (Tabela->state() != pd::State::Browse) Tabela->post();
+        } catch (...) {
+            Fechar();
+            throw;
+        }
+        Fechar();
+        return;
+    }
+    try {
+        auto& t = *Dm->FDMemTable;
+        if (Dm->Decl.DuasTabelas && t.state() != pd::State::Browse) t.post();
+        if (Dm->Gravar()) MensagemInformacao("Dado gravado com sucesso");
+        else MensagemErro("Não foi possivel gravar dados");
+    } catch (const std::exception& e) {
+        TrataErroForm("Não foi possivel gravar dados", &e);
+    }
+    Fechar();
+}
+
+void TfForEditCadastro::On_Close()
+{
+    Control_.reset();
+    if (Dm) {
+        if (Dm->DB_Incluindo() || Dm->DB_Editando()) Dm->Cancelar();
+        Dm->Consultar(0);
+    } else if (Tabela) {
+        auto& t = *Tabela;
+        if (t.state() != pd::State::Browse) t.cancel();
+        if (DbState == dbsIncluindo && !t.isEmpty()) t.deleteRow();   // closed before a save: the new row goes
+        DbState = dbsNenhum;
+    }
+    TfForEditPadrao::On_Close();
+}
+
+} // namespace trandor::client
+
+#include "client/framework/uFrEnderecos.h"
+
+namespace trandor::client {
+
+TfFrEnderecos* MontaFrEndereco(TfForEditCadastro& f, const QString& grupo)
+{
+    auto* fr = new TfFrEnderecos(&f);
+    fr->setObjectName("FrEndereco");
+    f.Grupo(grupo)->addRow(fr);
+    f.RegistraEditor("edCEP", fr->edCEP);
+    f.RegistraEditor("edLogradouro", fr->edLogradouro);
+    f.RegistraEditor("edNumero", fr->edNumero);
+    f.RegistraEditor("edComplemento", fr->edComplemento);
+    f.RegistraEditor("edBairro", fr->edBairro);
+    f.RegistraEditor("FrPaises", fr->FrRegional->FrPaises);
+    f.RegistraEditor("FrUnidadesFederais", fr->FrRegional->FrUnidadesFederais);
+    f.RegistraEditor("FrCidades", fr->FrRegional->FrCidades);
+    return fr;
+}
+
+} // namespace trandor::client

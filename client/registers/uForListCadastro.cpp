@@ -1,0 +1,170 @@
+#include "client/registers/uForListCadastro.h"
+
+#include "client/framework/uFrCbSelecao.h"
+#include "client/framework/uFrEditCombo.h"
+#include "client/registers/uDBGridCadastro.h"
+#include "client/registers/uDmCadastro.h"
+#include "client/registers/uForEditCadastro.h"
+#include "client/shell/uGlobais.h"
+#include "client/shell/uPrograma.h"
+#include "client/shell/uRegistroTelas.h"
+#include "client/shell/uTrataErros.h"
+#include "common/Quorvel.h"
+
+namespace trandor::client {
+
+TfForListCadastro::TfForListCadastro(const TDeclCadastro& decl, QWidget* parent) : TfForListPadrao(parent), Decl(decl)
+{
+    setObjectName(QString::fromStdString("fForList" + decl.Stem));
+    Criado();
+}
+
+TfForListCadastro::~TfForListCadastro() = default;
+
+TfDmCadastro& TfForListCadastro::Dm() const { return DmCadastro(Decl); }
+
+void TfForListCadastro::On_Create()
+{
+    TfForListPadrao::On_Create();
+    auto& dm = Dm();
+    dm.Consultar(0);
+    if (!Decl.MsgDadosSistema.empty() && dm.Lista().active() && dm.Lista().isEmpty()) {
+        if (MensagemConfirmacao(Decl.MsgDadosSistema, mbSim | mbNao) == mrYes && dm.CarregaDadosDefault())
+            dm.Consultar(0);
+    }
+    DataSourceToGridView(&dm.Lista());
+    if (Decl.MontaLista) Decl.MontaLista(*this);
+}
+
+void TfForListCadastro::Show()
+{
+    TfForListPadrao::Show();
+    setWindowTitle(windowTitle() + Decl.Titulo);
+    CriaDbGrid();
+}
+
+void TfForListCadastro::CriaDbGrid()
+{
+    if (DBGrid_) return;
+    DBGrid_ = CriaGradeCadastro(Decl.Grade, &Dm().Lista(), fFrDbGrid->GridDBView, HabilitaCheckSelecao,
+                                HabilitaMultiSelecao);
+}
+
+int TfForListCadastro::IdAtual() const
+{
+    auto& t = Dm().Lista();
+    if (!t.active() || t.isEmpty()) return 0;
+    auto* f = t.findField(Decl.Grade.Chave);
+    return f ? static_cast<int>(f->asInteger()) : 0;
+}
+
+void TfForListCadastro::Incluir()
+{
+    TfForListPadrao::Incluir();
+    AbreEdicao(0);
+}
+
+void TfForListCadastro::Editar()
+{
+    TfForListPadrao::Editar();
+    const int id = IdAtual();
+    if (id > 0) AbreEdicao(id);
+}
+
+void TfForListCadastro::AbreEdicao(int id)
+{
+    auto& dm = Dm();
+    try {
+        FormEdicao = new TfForEditCadastro(Decl.Edicao, &dm, dm.FDMemTable.get());
+        if (id < 1) FormEdicao->Incluir();
+        else FormEdicao->Modificar(id);
+        ExibeFormModal(FormEdicao);
+    } catch (...) {
+        TrataErro(kMsgErroInesperado, std::current_exception());
+    }
+    LiberaForm(FormEdicao);
+}
+
+void TfForListCadastro::Deletar()
+{
+    TfForListPadrao::Deletar();
+    auto& dm = Dm();
+    if (Decl.ExclusaoMultipla) {
+        if (PossuiRegistroSelecionado() &&
+            MensagemConfirmacao("Deseja realmente excluir o(s) registro(s) selecionado(s)?", mbSim | mbNao) == mrYes) {
+            for (int id : fFrDbGrid->IdSelec()) {
+                if (!dm.Lista().locate({Decl.Grade.Chave}, {int64_t{id}})) continue;
+                if (!dm.Excluir(id)) {
+                    MensagemErro("Não foi possivel excluir dados");
+                    break;
+                }
+            }
+        }
+    } else {
+        const int id = IdAtual();
+        if (id > 0 && MensagemConfirmacao("Deseja realmente excluir este registro?", mbSim | mbNao) == mrYes &&
+            !dm.Excluir(id))
+            MensagemErro("Não foi possivel excluir dados");
+    }
+    dm.Consultar(0);
+}
+
+void TfForListCadastro::Selecionar()
+{
+    if (Decl.AoSelecionar) Decl.AoSelecionar(*this);
+    else TfForListPadrao::Selecionar();
+}
+
+void TfForListCadastro::On_Close()
+{
+    DBGrid_.reset();   // stores the grid layout
+    TfForListPadrao::On_Close();
+}
+
+void TfForListCadastro::On_Destroy()
+{
+    Dm().LimparDados();
+    TfForListPadrao::On_Destroy();
+}
+
+int SelecionaCadastro(const TDeclCadastro& decl)
+{
+    int id = -1;
+    TfForListCadastro* f = new TfForListCadastro(decl);
+    f->HabilitaCheckSelecao = true;
+    f->HabilitaMultiSelecao = false;
+    f->nbiSelec->show();
+    ExibeFormModal(f);
+    if (f->Acao == acaoSelec) id = f->IdSelecionado;
+    LiberaForm(f);
+    return id;
+}
+
+void RegistraCadastro(const TDeclCadastro& decl)
+{
+    const TDeclCadastro* d = &decl;
+    RegistraDataModule("TfDm" + decl.Stem, [d] { return &DmCadastro(*d); });
+    if (!decl.Acao.empty())
+        RegistraTela(decl.Acao, [d] {
+            TfForListCadastro* f = new TfForListCadastro(*d);
+            ExibeFormModal(f);
+            LiberaForm(f);
+        });
+    if (decl.Listagem == TListagem_Selecao) return;
+    TfFrEditCombo::RegistraFonte(decl.Listagem,
+                                 {[d](platform::dataset::Dataset& destino, int) {
+                                      auto& dm = DmCadastro(*d);
+                                      auto& l = dm.Lista();
+                                      bool recarrega = !l.active() || l.fieldCount() == 0 || l.isEmpty();
+                                      // a per-company list of another company is loaded again
+                                      if (!recarrega && d->PorEmpresa)
+                                          if (auto* f = l.findField("EMPRESAS_ID"))
+                                              recarrega = f->asInteger() != EmpresaId;
+                                      if (recarrega) dm.Consultar(0);
+                                      destino.copyFrom(l, true);
+                                  },
+                                  [d] { DmCadastro(*d).LimparDados(); }, [d] { return SelecionaCadastro(*d); }});
+    TfFrCbSelecao::RegistraLista(decl.Listagem, [d] { return new TfForListCadastro(*d); });
+}
+
+} // namespace trandor::client

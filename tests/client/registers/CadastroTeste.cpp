@@ -1,0 +1,78 @@
+#include "tests/client/registers/CadastroTeste.h"
+
+#include <QApplication>
+
+namespace trandor::client::test {
+
+int CadastroTeste::criaEmpresa(const std::string& nome, int codigo)
+{
+    nlohmann::json e = {{"EMPRESAS_ID", 0},
+                        {"ID_INTERNO", codigo},
+                        {"CNPJ", "11222333000181"},
+                        {"NOME", nome},
+                        {"NOMEFANTASIA", nome},
+                        {"HABILITAR_CONTAB", "S"}};
+    auto r = srv.post("/datasnap/rest/TfSMEmpresas/Empresas", e.dump());
+    EXPECT_TRUE(r && r->status / 100 == 2) << (r ? r->body : "sem resposta");
+    auto l = lista("/datasnap/rest/TfSMEmpresas/Empresas/0");
+    if (l.empty()) ADD_FAILURE() << srv.get("/datasnap/rest/TfSMEmpresas/Empresas/0")->body;
+    int id = 0;
+    for (auto& x : l)
+        if (x.value("NOME", std::string()) == nome) id = x["EMPRESAS_ID"].get<int>();
+    return id;
+}
+
+nlohmann::json CadastroTeste::lista(const std::string& caminho)
+{
+    auto r = srv.get(caminho);
+    if (!r || r->status / 100 != 2 || r->body.empty()) return nlohmann::json::array();
+    auto j = nlohmann::ordered_json::parse(r->body);
+    if (j.is_object() && j.contains("result")) j = j["result"][0];
+    nlohmann::json out = nlohmann::json::array();
+    for (auto& x : j)
+        if (x.is_object() && !x.empty() && !x.begin()->is_null()) out.push_back(nlohmann::json::parse(x.dump()));
+    return out;
+}
+
+void Preenche(QWidget* w, const std::string& valor)
+{
+    ASSERT_NE(w, nullptr);
+    const QString v = QString::fromStdString(valor);
+    if (auto* m = qobject_cast<TMaskEdit*>(w)) m->setText(v);
+    else if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(v);
+    else if (auto* s = qobject_cast<QSpinBox*>(w)) s->setValue(v.toInt());
+    else if (auto* c = qobject_cast<TCurrencyEdit*>(w)) c->setValue(v.toDouble());
+    else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) p->setPlainText(v);
+    else if (auto* k = qobject_cast<QCheckBox*>(w)) k->setChecked(valor == "S" || valor == "1");
+    else if (auto* cb = qobject_cast<QComboBox*>(w)) cb->setCurrentText(v);
+    else if (auto* f = qobject_cast<TfFrEditCombo*>(w)) f->SetValor(valor);
+    else if (auto* f = qobject_cast<TfFrComboDataset*>(w)) f->SetValor(Valor(int64_t(v.toLongLong())));
+    else if (auto* d = qobject_cast<TDateEdit*>(w)) d->setDate(QDate::fromString(v, "dd/MM/yyyy"));
+    else FAIL() << "editor sem preenchimento: " << w->metaObject()->className();
+}
+
+std::string Le(QWidget* w)
+{
+    if (!w) return {};
+    if (auto* m = qobject_cast<TMaskEdit*>(w)) return m->EditText().toStdString();
+    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text().toStdString();
+    if (auto* s = qobject_cast<QSpinBox*>(w)) return std::to_string(s->value());
+    if (auto* p = qobject_cast<QPlainTextEdit*>(w)) return p->toPlainText().toStdString();
+    if (auto* k = qobject_cast<QCheckBox*>(w)) return k->isChecked() ? "S" : "N";
+    if (auto* cb = qobject_cast<QComboBox*>(w)) return cb->currentText().toStdString();
+    if (auto* f = qobject_cast<TfFrEditCombo*>(w)) return f->GetValor();
+    if (auto* f = qobject_cast<TfFrComboDataset*>(w)) return std::to_string(f->GetValorToInteger());
+    return {};
+}
+
+std::string Foco(QWidget& form)
+{
+    QWidget* f = form.focusWidget();
+    while (f && f != &form) {
+        if (!f->objectName().isEmpty() && !f->objectName().startsWith("qt_")) return f->objectName().toStdString();
+        f = f->parentWidget();
+    }
+    return {};
+}
+
+} // namespace trandor::client::test
