@@ -36,7 +36,9 @@ TEST_P(CadastrosSimples, RegrasEIdaEVolta)
     const Caso& c = GetParam();
     const auto& decl = DeclCadastro(c.stem);
     if (decl.PorEmpresa) EmpresaId = criaEmpresa();
-    if (decl.PorEmpresa) ASSERT_GT(EmpresaId, 0);
+    if (decl.PorEmpresa) {
+        ASSERT_GT(EmpresaId, 0);
+    }
     if (c.stem == "Agencia") {
         auto r = srv.post("/datasnap/rest/TfSMBanco/Banco",
                           R"({"BANCO_ID":0,"NUMERO":"001","NOME_SIGLA":"BB","NOME_EXTENSO":"Banco do Brasil","DIGITO":"9"})");
@@ -72,7 +74,9 @@ TEST_P(CadastrosSimples, RegrasEIdaEVolta)
     lista->Incluir();
     EXPECT_EQ(dialogos.ultimaCaixa(), "Dado gravado com sucesso");
     EXPECT_TRUE(dialogos.erros.empty()) << (dialogos.erros.empty() ? "" : dialogos.erros[0]);
-    if (c.codigoProposto >= 0) EXPECT_EQ(proposto, c.codigoProposto);
+    if (c.codigoProposto >= 0) {
+        EXPECT_EQ(proposto, c.codigoProposto);
+    }
     ASSERT_EQ(dm.Lista().recordCount(), antes + 1);
     EXPECT_EQ(dm.DbState, dbsNenhum);
     // the new row has the highest key
@@ -80,15 +84,18 @@ TEST_P(CadastrosSimples, RegrasEIdaEVolta)
     for (dm.Lista().first(); !dm.Lista().eof(); dm.Lista().next())
         id = std::max(id, static_cast<int>(dm.Lista().fieldByName(decl.Grade.Chave).asInteger()));
     ASSERT_TRUE(dm.Lista().locate({decl.Grade.Chave}, {int64_t{id}}));
-    if (decl.PorEmpresa) EXPECT_EQ(dm.Lista().fieldByName("EMPRESAS_ID").asInteger(), EmpresaId);
+    if (decl.PorEmpresa) {
+        EXPECT_EQ(dm.Lista().fieldByName("EMPRESAS_ID").asInteger(), EmpresaId);
+    }
 
     // Edit: the screen shows the stored values; the change is saved.
     dialogos.aoExibir = [&](QDialog& f) {
         auto& e = dynamic_cast<TfForEditCadastro&>(f);
         EXPECT_EQ(dm.DbState, dbsEditando);
         for (auto& [ed, v] : c.validos)
-            if (qobject_cast<QLineEdit*>(e.Editor(ed)) || qobject_cast<QSpinBox*>(e.Editor(ed)))
+            if (qobject_cast<QLineEdit*>(e.Editor(ed)) || qobject_cast<QSpinBox*>(e.Editor(ed))) {
                 EXPECT_EQ(Le(e.Editor(ed)), v) << ed;
+            }
         Preenche(e.Editor(c.editor), c.novoValor);
         e.nbiGravar->Click();
     };
