@@ -119,7 +119,8 @@ bool ValidarCPF(std::string_view cpf)
 
 bool ValidarCNPJouCPF(std::string_view documento)
 {
-    return OnlyNumber(documento).size() > 11 ? ValidarCNPJ(documento) : ValidarCPF(documento);
+    return TemLetra(documento) || OnlyNumber(documento).size() > 11 ? ValidarCNPJ(documento)
+                                                                      : ValidarCPF(documento);
 }
 
 bool ValidarIE(std::string_view ie, std::string_view uf)
@@ -284,8 +285,8 @@ int GerarCodigoDFe(int numero, int tamanho)
 
 bool CalcularDVChaveAcesso(std::string_view chave43, int& digito)
 {
-    if (chave43.size() != 43 || !StrIsNumber(chave43)) return false;
-    digito = TFiscCalcDigito::Modulo11(chave43, 2, 9);
+    if (chave43.size() != 43 || SomenteAlfanumericos(chave43) != chave43) return false;
+    digito = TFiscCalcDigito::Modulo11Alfanumerico(chave43, 2, 9);
     return true;
 }
 
@@ -302,7 +303,7 @@ std::string MontarChaveAcesso(int cUF, std::string_view cnpjCpf, int serie,
     chave += zeros(cUF, 2);
     chave += zeros(dataEmissao.date.year % 100, 2);
     chave += zeros(dataEmissao.date.month, 2);
-    std::string doc = OnlyNumber(cnpjCpf);
+    std::string doc = SomenteAlfanumericos(cnpjCpf);
     chave += doc.size() >= 14 ? doc.substr(0, 14) : std::string(14 - doc.size(), '0') + doc;
     chave += zeros(modelo, 2);
     chave += zeros(serie, 3);
@@ -315,11 +316,23 @@ std::string MontarChaveAcesso(int cUF, std::string_view cnpjCpf, int serie,
     return chave;
 }
 
+std::string NormalizarChaveAcesso(std::string_view chave)
+{
+    std::string s = SomenteAlfanumericos(chave);
+    std::size_t i = 0;
+    while (i < s.size() && s[i] >= 'A' && s[i] <= 'Z') ++i;
+    return s.substr(i);
+}
+
 bool ValidarChave(std::string_view chave)
 {
     try {
-        std::string s = OnlyNumber(chave);
+        // Digits only, but for the issuer's places, which may hold an
+        // alphanumeric CNPJ.
+        std::string s = NormalizarChaveAcesso(chave);
         if (s.size() != 44) return false;
+        for (std::size_t i = 0; i < s.size(); ++i)
+            if ((i < 6 || i >= 18) && (s[i] < '0' || s[i] > '9')) return false;
         int dv = 0;
         if (!CalcularDVChaveAcesso(s.substr(0, 43), dv) || dv != s[43] - '0') return false;
         if (!ValidarCodigoUF(std::stoi(s.substr(0, 2)))) return false;
@@ -333,7 +346,7 @@ bool ValidarChave(std::string_view chave)
 
 std::string FormatarChaveAcessoGrupos(std::string_view chave)
 {
-    std::string s = OnlyNumber(chave);
+    std::string s = NormalizarChaveAcesso(chave);
     std::string r;
     for (std::size_t i = 0; i < s.size(); i += 4) {
         r += s.substr(i, 4);
@@ -350,21 +363,21 @@ std::string FormatarNumeroDocumento(std::string_view numero)
 
 int ExtrairUFChaveAcesso(std::string_view chave)
 {
-    return paraInteiro(subtexto(OnlyNumber(chave), 1, 2));
+    return paraInteiro(subtexto(NormalizarChaveAcesso(chave), 1, 2));
 }
 
 std::string ExtrairModeloChaveAcesso(std::string_view chave) { return subtexto(chave, 21, 2); }
 
 int ExtrairSerieChaveAcesso(std::string_view chave)
 {
-    std::string s = OnlyNumber(chave);
+    std::string s = NormalizarChaveAcesso(chave);
     return paraInteiro(subtexto(s, 23, ExtrairModeloChaveAcesso(chave) == "59" ? 9 : 3));
 }
 
 int ExtrairTipoEmissaoChaveAcesso(std::string_view chave)
 {
     if (ExtrairModeloChaveAcesso(chave) == "59") return 0;
-    return paraInteiro(subtexto(OnlyNumber(chave), 35, 1));
+    return paraInteiro(subtexto(NormalizarChaveAcesso(chave), 35, 1));
 }
 
 int ExtrairCodigoChaveAcesso(std::string_view chave)
@@ -373,7 +386,7 @@ int ExtrairCodigoChaveAcesso(std::string_view chave)
     if (!StrIsNumber(modeloTxt))
         throw std::invalid_argument("'" + modeloTxt + "' não é um valor inteiro válido");
     int modelo = std::stoi(modeloTxt);
-    std::string s = OnlyNumber(chave);
+    std::string s = NormalizarChaveAcesso(chave);
     if (modelo == 59) return paraInteiro(subtexto(s, 38, 6));
     if (modelo == 62 || modelo == 66 || modelo == 99) return paraInteiro(subtexto(s, 37, 7));
     return paraInteiro(subtexto(s, 36, 8));
@@ -381,13 +394,13 @@ int ExtrairCodigoChaveAcesso(std::string_view chave)
 
 int ExtrairDigitoChaveAcesso(std::string_view chave)
 {
-    std::string s = OnlyNumber(chave);
+    std::string s = NormalizarChaveAcesso(chave);
     return s.empty() ? 0 : s.back() - '0';
 }
 
 std::string ExtrairCNPJCPFChaveAcesso(std::string_view chave)
 {
-    std::string s = OnlyNumber(chave);
+    std::string s = NormalizarChaveAcesso(chave);
     int modelo = paraInteiro(ExtrairModeloChaveAcesso(chave));
     int serie = ExtrairSerieChaveAcesso(chave);
     int tpEmis = ExtrairTipoEmissaoChaveAcesso(chave);
@@ -399,6 +412,7 @@ std::string ExtrairCNPJCPFChaveAcesso(std::string_view chave)
         cpf = tpEmis == 3;
     else if (modelo == 58)
         cpf = serie >= 920 && serie <= 969;
+    if (TemLetra(subtexto(s, 7, 14))) cpf = false;
     return cpf ? subtexto(s, 10, 11) : subtexto(s, 7, 14);
 }
 

@@ -67,6 +67,10 @@ int GerarCodigoDFe(int numero, int tamanho = 8);
 bool ValidarCodigoDFe(int codigo, int numero, int tamanho = 8);
 // Check digit of exactly 43 digits; false for anything else.
 bool CalcularDVChaveAcesso(std::string_view chave43, int& digito);
+// The characters of a typed or prefixed key ("MDFe3526…", "3526 1234 …"):
+// digits and letters (upper-cased, the places of an alphanumeric CNPJ) with
+// punctuation and a leading document prefix dropped.
+std::string NormalizarChaveAcesso(std::string_view chave);
 bool ValidarChave(std::string_view chave);
 std::string FormatarChaveAcessoGrupos(std::string_view chave);
 std::string FormatarNumeroDocumento(std::string_view numero);

@@ -19,6 +19,36 @@ int TFiscCalcDigito::Modulo11(std::string_view numeros, int pesoInicial, int pes
     return (r == 0 || r == 1) ? 0 : 11 - r;
 }
 
+int TFiscCalcDigito::Modulo11Alfanumerico(std::string_view texto, int pesoInicial, int pesoFinal)
+{
+    int soma = 0, peso = pesoInicial;
+    for (auto it = texto.rbegin(); it != texto.rend(); ++it) {
+        const char c = *it;
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'))) continue;
+        soma += (c - '0') * peso;
+        peso = (peso >= pesoFinal) ? pesoInicial : peso + 1;
+    }
+    int r = soma % 11;
+    return (r == 0 || r == 1) ? 0 : 11 - r;
+}
+
+std::string SomenteAlfanumericos(std::string_view s)
+{
+    std::string r;
+    for (char c : s) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z')) r += c;
+    }
+    return r;
+}
+
+bool TemLetra(std::string_view s)
+{
+    for (char c : s)
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
+    return false;
+}
+
 int TFiscCalcDigito::SomaPonderada(std::string_view digitos, std::initializer_list<int> pesos)
 {
     int soma = 0;
@@ -339,11 +369,20 @@ constexpr FaixaPrefixo kPrefixosGS1[] = {
 
 std::string TFiscValidador::ValidarCNPJ(std::string_view documento)
 {
-    bool ok;
-    std::string s = semPontuacao(documento, ok);
-    if (!ok || s.size() != 14 || todosIguais(s)) return "CNPJ inválido";
-    int d1 = TFiscCalcDigito::Modulo11(s.substr(0, 12));
-    int d2 = TFiscCalcDigito::Modulo11(s.substr(0, 13));
+    // Printed punctuation aside, the first twelve places take digits or
+    // letters (either case), the last two only digits.
+    std::string s;
+    for (char c : documento) {
+        if (c == '.' || c == '-' || c == '/' || c == ' ') continue;
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        const bool digito = c >= '0' && c <= '9';
+        const bool letra = c >= 'A' && c <= 'Z';
+        if (!digito && !(letra && s.size() < 12)) return "CNPJ inválido";
+        s += c;
+    }
+    if (s.size() != 14 || todosIguais(s)) return "CNPJ inválido";
+    int d1 = TFiscCalcDigito::Modulo11Alfanumerico(s.substr(0, 12));
+    int d2 = TFiscCalcDigito::Modulo11Alfanumerico(s.substr(0, 13));
     if (d1 != dig(s, 12) || d2 != dig(s, 13)) return "CNPJ inválido";
     return {};
 }

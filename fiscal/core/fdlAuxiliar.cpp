@@ -1,6 +1,7 @@
 #include "fiscal/core/fdlAuxiliar.h"
 
 #include "fiscal/core/FiscDFeUtil.h"
+#include "fiscal/core/FiscValidador.h"
 #include "fiscal/core/FiscTextoUtil.h"
 
 namespace fisc {
@@ -88,7 +89,7 @@ std::string InteiroComZeros(long long valor, int tamanho)
 
 bool DigitoChaveAcesso(std::string_view texto, int& digito)
 {
-    return CalcularDVChaveAcesso(OnlyNumber(texto), digito);
+    return CalcularDVChaveAcesso(NormalizarChaveAcesso(texto), digito);
 }
 
 bool AnoMesValido(std::string_view texto) { return ValidarAAMM(texto); }
@@ -111,15 +112,15 @@ int PosicaoDesde(std::string_view subTexto, std::string_view texto, int inicio)
 
 int ModeloDaChave(std::string_view chave)
 {
-    std::string modelo = ExtrairModeloChaveAcesso(OnlyNumber(chave));
+    std::string modelo = ExtrairModeloChaveAcesso(NormalizarChaveAcesso(chave));
     return StrIsNumber(modelo) ? std::stoi(modelo) : 0;
 }
 
-int SerieDaChave(std::string_view chave) { return ExtrairSerieChaveAcesso(OnlyNumber(chave)); }
+int SerieDaChave(std::string_view chave) { return ExtrairSerieChaveAcesso(NormalizarChaveAcesso(chave)); }
 
-int TipoEmissaoDaChave(std::string_view chave) { return ExtrairTipoEmissaoChaveAcesso(OnlyNumber(chave)); }
+int TipoEmissaoDaChave(std::string_view chave) { return ExtrairTipoEmissaoChaveAcesso(NormalizarChaveAcesso(chave)); }
 
-std::string DocumentoDaChave(std::string_view chave) { return ExtrairCNPJCPFChaveAcesso(OnlyNumber(chave)); }
+std::string DocumentoDaChave(std::string_view chave) { return ExtrairCNPJCPFChaveAcesso(NormalizarChaveAcesso(chave)); }
 
 bool ChaveAcessoValida(std::string_view chave) { return ValidarChave(chave); }
 

@@ -1,9 +1,12 @@
 #include "fiscal/core/fdlGerador.h"
 
+#include "fiscal/core/FiscValidador.h"
+
 #include <cmath>
 #include <fstream>
 
 #include "fiscal/core/FiscTextoUtil.h"
+#include "fiscal/core/FiscValidador.h"
 #include "fiscal/core/fdlAuxiliar.h"
 
 namespace fisc {
@@ -269,16 +272,18 @@ void TGerador::wCampo(TdfeTipoCampo Tipo, std::string_view ID, std::string_view 
 void TGerador::wCampoCNPJCPF(std::string_view ID1, std::string_view ID2, std::string_view CNPJCPF,
                              bool obrigatorio, bool PreencheZeros)
 {
-    std::string doc = OnlyNumber(Trim(CNPJCPF));
+    const bool alfanumerico = TemLetra(CNPJCPF);
+    std::string doc = alfanumerico ? SomenteAlfanumericos(CNPJCPF) : OnlyNumber(Trim(CNPJCPF));
     std::size_t n = doc.size();
     const int ocorrencia = obrigatorio ? 1 : 0;
-    if (n > 11 || n == 0) {
-        if (PreencheZeros && (obrigatorio || !doc.empty()) && n != 14) {
+    if (alfanumerico || n > 11 || n == 0) {
+        if (PreencheZeros && !alfanumerico && (obrigatorio || !doc.empty()) && n != 14) {
             doc = n < 14 ? std::string(14 - n, '0') + doc : doc.substr(0, 14);
             n = 14;
         }
         wCampo(TdfeTipoCampo::tcStr, ID1, "CNPJ", 0, 14, ocorrencia, doc);
         if (!doc.empty() && !CNPJValido(doc)) wAlerta(ID1, "CNPJ", "CNPJ", kConteudoInvalido);
+        if (alfanumerico) AlertaCNPJAlfanumerico(ID1);
     } else {
         if (PreencheZeros && n != 11) {
             doc = std::string(11 - n, '0') + doc;
@@ -291,12 +296,20 @@ void TGerador::wCampoCNPJCPF(std::string_view ID1, std::string_view ID2, std::st
         wAlerta(std::string(ID1) + "-" + std::string(ID2), "CNPJ-CPF", "CNPJ/CPF", kConteudoInvalido);
 }
 
+void TGerador::AlertaCNPJAlfanumerico(std::string_view ID)
+{
+    if (!Opcoes.AceitaCNPJAlfanumerico) wAlerta(ID, "CNPJ", "CNPJ", kCNPJAlfanumericoRecusado);
+}
+
 void TGerador::wCampoCNPJ(std::string_view ID, std::string_view CNPJ, int cPais, bool obrigatorio)
 {
     if (cPais == 1058) {
-        std::string doc = OnlyNumber(Trim(CNPJ));
-        wCampo(TdfeTipoCampo::tcEsp, ID, "CNPJ", 14, 14, obrigatorio ? 1 : 0, doc, "CNPJ(MF)");
+        const bool alfanumerico = TemLetra(CNPJ);
+        std::string doc = alfanumerico ? SomenteAlfanumericos(CNPJ) : OnlyNumber(Trim(CNPJ));
+        wCampo(alfanumerico ? TdfeTipoCampo::tcStr : TdfeTipoCampo::tcEsp, ID, "CNPJ", 14, 14,
+               obrigatorio ? 1 : 0, doc, "CNPJ(MF)");
         if (!doc.empty() && !CNPJValido(doc)) wAlerta(ID, "CNPJ", "CNPJ(MF)", kConteudoInvalido);
+        if (alfanumerico) AlertaCNPJAlfanumerico(ID);
     } else {
         wCampo(TdfeTipoCampo::tcStr, ID, "CNPJ", 0, 0, 1, "");
     }

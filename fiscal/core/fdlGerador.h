@@ -20,6 +20,9 @@ namespace fisc {
 
 class TGerador;
 
+inline constexpr const char* kCNPJAlfanumericoRecusado =
+    "CNPJ alfanumérico não é aceito pelo leiaute deste documento";
+
 class TGeradorOpcoes {
 public:
     char DecimalChar = '.';
@@ -32,6 +35,10 @@ public:
     bool TagVaziaNoFormatoResumido = true;
     std::string FormatoAlerta = "TAG:%TAGNIVEL% ID:%ID%/%TAG%(%DESCRICAO%) - %MSG%.";
     std::string QuebraLinha;
+    // Whether the schemas of the document being written take an alphanumeric
+    // CNPJ. When they do not, such a CNPJ is still written as it is, with the
+    // alert kCNPJAlfanumericoRecusado, so the document is refused, never altered.
+    bool AceitaCNPJAlfanumerico = true;
 
     int NivelIdentacao() const { return nivelIdentacao_; }
 
@@ -62,8 +69,13 @@ public:
     void wCampo(TdfeTipoCampo Tipo, std::string_view ID, std::string_view TAG, int min, int max,
                 int ocorrencias, const TVariante& valor, std::string_view Descricao = {},
                 bool ParseTextoXML = true, std::string_view Atributo = {});
+    // A CNPJ holding letters is written as CNPJ (never as a CPF) with its
+    // letters and digits as typed, punctuation dropped.
     void wCampoCNPJCPF(std::string_view ID1, std::string_view ID2, std::string_view CNPJCPF,
                        bool obrigatorio = true, bool PreencheZeros = true);
+    // The alert kCNPJAlfanumericoRecusado when the options refuse an
+    // alphanumeric CNPJ; for writers that place a CNPJ themselves.
+    void AlertaCNPJAlfanumerico(std::string_view ID);
     void wCampoCNPJ(std::string_view ID, std::string_view CNPJ, int cPais, bool obrigatorio);
     void wCampoCPF(std::string_view ID, std::string_view CPF, int cPais, bool obrigatorio);
     void wAlerta(std::string_view ID, std::string_view TAG, std::string_view Descricao,

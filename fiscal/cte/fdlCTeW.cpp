@@ -6,6 +6,7 @@
 #include "fiscal/core/FiscDFeUtil.h"
 #include "fiscal/core/FiscTextoUtil.h"
 #include "fiscal/core/FiscTimeZone.h"
+#include "fiscal/core/FiscValidador.h"
 #include "fiscal/core/fdlAuxiliar.h"
 
 namespace fisc::cte {
@@ -166,6 +167,8 @@ bool TCTeW::GerarXml()
 {
     TCTe& cte = *FCTe;
     Gerador.LimparArquivo();
+    // The CT-e schemas (3.00a and 4.00) take a CNPJ of digits only.
+    Gerador.Opcoes.AceitaCNPJAlfanumerico = false;
 
     bool ok = false;
     FVersaoDF = DblToVersaoCTe(ok, cte.infCTe.versao);
@@ -763,7 +766,8 @@ void TCTeW::GerarICMSUFFim()
 bool TCTeW::INSSObrigatorio() const
 {
     const TToma& t = FCTe->toma;
-    const bool cnpjOuExterior = OnlyNumber(t.CNPJCPF).size() == 14 || t.enderToma.cPais != 1058;
+    const bool cnpjOuExterior =
+        TemLetra(t.CNPJCPF) || OnlyNumber(t.CNPJCPF).size() == 14 || t.enderToma.cPais != 1058;
     const auto s = FCTe->ide.tpServ;
     return cnpjOuExterior && (s == TcteTipoServico::tsTranspPessoas || s == TcteTipoServico::tsExcessoBagagem);
 }

@@ -150,9 +150,40 @@ TEST(ChaveAcesso, ValidarChaveRejections)
         {comDV(boa.substr(0, 6) + "11222333000182" + boa.substr(20, 23)), false, "bad CNPJ"},
         {"CTe" + boa, true, "prefix ignored"},
         {FormatarChaveAcessoGrupos(boa), true, "blanks ignored"},
-        {boa.substr(0, 10) + "a.-" + boa.substr(10), true, "letters among the digits"},
+        {boa.substr(0, 10) + ".-" + boa.substr(10), true, "punctuation among the digits"},
+        // Letters count now that a key may carry an alphanumeric CNPJ.
+        {boa.substr(0, 10) + "a" + boa.substr(10), false, "a letter too many"},
+        {comDV(boa.substr(0, 6) + "12ABC34501DE35" + boa.substr(20, 23)), true, "alphanumeric CNPJ"},
+        {comDV(boa.substr(0, 6) + "12ABC34501DE36" + boa.substr(20, 23)), false, "bad alphanumeric CNPJ"},
+        {comDV(boa.substr(0, 21) + "A" + boa.substr(22, 21)), false, "a letter out of the CNPJ places"},
     };
     for (const auto& c : casos) EXPECT_EQ(ValidarChave(c.chave), c.valida) << c.porque;
+}
+
+// A key of an issuer with an alphanumeric CNPJ keeps the CNPJ's letters in
+// places 7 to 20, and its check digit is computed over each character's code
+// minus 48 (the authority's example CNPJ 12.ABC.345/01DE-35).
+TEST(ChaveAcesso, AlphanumericCNPJ)
+{
+    const std::string k = MontarChaveAcesso(35, "12.ABC.345/01DE-35", 1, quando(2026, 8, 3), 77, 1, 12345678, 58);
+    ASSERT_EQ(k.size(), 44u);
+    EXPECT_EQ(k.substr(6, 14), "12ABC34501DE35");
+    int dv = -1;
+    ASSERT_TRUE(CalcularDVChaveAcesso(k.substr(0, 43), dv));
+    EXPECT_EQ(k[43] - '0', dv);
+    // The rule over codes minus 48, summed by hand from the rightmost character.
+    int soma = 0, peso = 2;
+    for (auto it = k.rbegin() + 1; it != k.rend(); ++it) {
+        soma += (*it - '0') * peso;
+        peso = peso == 9 ? 2 : peso + 1;
+    }
+    EXPECT_EQ(dv, soma % 11 < 2 ? 0 : 11 - soma % 11);
+    EXPECT_TRUE(ValidarChave(k));
+    EXPECT_TRUE(ValidarChave("MDFe" + k));
+    EXPECT_EQ(ExtrairCNPJCPFChaveAcesso(k), "12ABC34501DE35");
+    EXPECT_EQ(ExtrairCodigoChaveAcesso(k), 12345678);
+    EXPECT_EQ(ExtrairSerieChaveAcesso(k), 1);
+    EXPECT_TRUE(ValidarCNPJouCPF("12.ABC.345/01DE-35"));
 }
 
 TEST(ChaveAcesso, Formatting)

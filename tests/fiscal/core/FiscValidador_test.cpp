@@ -107,3 +107,32 @@ TEST(FiscCalcDigito, Modulo11)
     EXPECT_EQ(TFiscCalcDigito::Modulo11("112223330001"), 8);
     EXPECT_EQ(TFiscCalcDigito::Modulo11("1122233300018"), 1);
 }
+
+// The alphanumeric CNPJ issued since July 2026: twelve letters or digits and
+// two check digits over each character's code minus 48. The authority's
+// published example is 12.ABC.345/01DE-35.
+TEST(FiscValidador, CNPJAlfanumerico)
+{
+    struct Caso {
+        const char* cnpj;
+        bool valido;
+    };
+    const Caso casos[] = {
+        {"12.ABC.345/01DE-35", true},   // the authority's example, printed
+        {"12ABC34501DE35", true},       // and bare
+        {"12abc34501de35", true},       // letters of either case
+        {"12ABC34501DE36", false},      // wrong second check digit
+        {"12ABC34501DE45", false},      // wrong first check digit
+        {"12ABC34501D35", false},       // short
+        {"12ABC34501DEA5", false},      // a letter in a check-digit place
+        {"12ABC34501DE3", false},
+        {"12ABC*4501DE35", false},      // a character that is neither
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(TFiscValidador::ValidarCNPJ(c.cnpj).empty(), c.valido) << c.cnpj;
+    EXPECT_EQ(TFiscCalcDigito::Modulo11Alfanumerico("12ABC34501DE"), 3);
+    EXPECT_EQ(TFiscCalcDigito::Modulo11Alfanumerico("12ABC34501DE3"), 5);
+    // On digits alone it is the numeric rule.
+    EXPECT_EQ(TFiscCalcDigito::Modulo11Alfanumerico("112223330001"), TFiscCalcDigito::Modulo11("112223330001"));
+    EXPECT_EQ(SomenteAlfanumericos("12.abc.345/01DE-35"), "12ABC34501DE35");
+}

@@ -83,7 +83,9 @@ TEST(fdlAuxiliar, AccessKeyChecks)
     EXPECT_EQ(dv, boa[43] - '0');
     EXPECT_FALSE(DigitoChaveAcesso(boa.substr(0, 42), dv));
     EXPECT_TRUE(ChaveAcessoValida(boa));
-    EXPECT_TRUE(ChaveAcessoValida("CTe" + boa.substr(0, 20) + "x" + boa.substr(20)));  // judged on its digits
+    EXPECT_TRUE(ChaveAcessoValida("CTe" + boa.substr(0, 20) + " " + boa.substr(20)));  // prefix and blanks dropped
+    // A letter counts (the places of an alphanumeric CNPJ): out of those places it spoils the key.
+    EXPECT_FALSE(ChaveAcessoValida("CTe" + boa.substr(0, 20) + "x" + boa.substr(20)));
 
     auto comDV = [](std::string k43) {
         int d = 0;

@@ -165,6 +165,10 @@ TEST(fdlGerador, CNPJCPFFields)
         {"112223330001", false, "<CNPJ>112223330001</CNPJ>", {"CNPJ", "CNPJ-CPF"}},
         {"11.222.333/0001-81", true, "<CNPJ>11222333000181</CNPJ>", {}},
         {"", true, "<CNPJ>00000000000000</CNPJ>", {"CNPJ"}},
+        // An alphanumeric CNPJ keeps its letters and is never taken for a CPF.
+        {"12.ABC.345/01DE-35", true, "<CNPJ>12ABC34501DE35</CNPJ>", {}},
+        {"12ABC34501DE36", true, "<CNPJ>12ABC34501DE36</CNPJ>", {"CNPJ"}},
+        {"1A345678901", true, "<CNPJ>1A345678901</CNPJ>", {"CNPJ"}},
     };
     for (const auto& c : casos) {
         TGerador g;
@@ -173,6 +177,18 @@ TEST(fdlGerador, CNPJCPFFields)
         ASSERT_EQ(g.ListaDeAlertas.size(), c.tags.size()) << c.doc;
         for (size_t i = 0; i < c.tags.size(); ++i)
             EXPECT_NE(g.ListaDeAlertas[i].find("/" + c.tags[i] + "("), std::string::npos) << g.ListaDeAlertas[i];
+    }
+    // A document whose schemas take digits only: written unaltered, refused by an alert.
+    for (bool soCNPJ : {false, true}) {
+        TGerador recusa;
+        recusa.Opcoes.AceitaCNPJAlfanumerico = false;
+        if (soCNPJ)
+            recusa.wCampoCNPJ("#1", "12.ABC.345/01DE-35", 1058, true);
+        else
+            recusa.wCampoCNPJCPF("#1", "#2", "12.ABC.345/01DE-35");
+        EXPECT_EQ(recusa.ArquivoFormatoXML, "<CNPJ>12ABC34501DE35</CNPJ>");
+        ASSERT_EQ(recusa.ListaDeAlertas.size(), 1u);
+        EXPECT_NE(recusa.ListaDeAlertas[0].find(kCNPJAlfanumericoRecusado), std::string::npos);
     }
     TGerador opc;
     opc.wCampoCNPJCPF("#1", "#2", "", false, true);

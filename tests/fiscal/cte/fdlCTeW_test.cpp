@@ -888,3 +888,35 @@ TEST(CTeW, DocumentosEscritosEmVariasThreadsAoMesmoTempo)
     for (auto& th : threads) th.join();
     for (std::size_t i = 0; i < casos.size(); ++i) EXPECT_EQ(juntos[i], sozinho[i]) << casos[i].nome;
 }
+
+// The CT-e schemas take a CNPJ of digits only: an alphanumeric CNPJ of the
+// issuer or of a party is written as it is (never stripped to a CPF) and the
+// document is refused by an alert that says why.
+TEST(CTeW, CNPJAlfanumericoEscritoSemAlteracaoERecusado)
+{
+    struct Caso {
+        const char* nome;
+        void (*colocar)(TCTe&);
+        const char* grupo;
+    };
+    const Caso casos[] = {
+        {"emitente", [](TCTe& c) { c.emit.CNPJ = "12.ABC.345/01DE-35"; }, "emit"},
+        {"remetente", [](TCTe& c) { c.rem.CNPJCPF = "12.ABC.345/01DE-35"; }, "rem"},
+        {"remetente em minúsculas", [](TCTe& c) { c.rem.CNPJCPF = "12abc34501de35"; }, "rem"},
+    };
+    for (const auto& c : casos) {
+        TCTe cte;
+        PreencherRodoviarioNormal(cte, 4.0);
+        c.colocar(cte);
+        TCTeW w(cte);
+        EXPECT_FALSE(w.GerarXml()) << c.nome;
+        const std::string xml = w.Gerador.ArquivoFormatoXML;
+        EXPECT_EQ(xml.find("00123450135"), std::string::npos) << c.nome;  // its digits taken for a CPF
+        const std::string alertas = Juntar(w.Gerador.ListaDeAlertas);
+        EXPECT_NE(alertas.find(kCNPJAlfanumericoRecusado), std::string::npos) << c.nome << "\n" << alertas;
+        EXPECT_NE(Entre(xml, "<" + std::string(c.grupo) + ">", "</" + std::string(c.grupo) + ">")
+                      .find("<CNPJ>12ABC34501DE35</CNPJ>"),
+                  std::string::npos)
+            << c.nome;
+    }
+}
