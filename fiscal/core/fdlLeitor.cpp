@@ -293,6 +293,18 @@ std::string TLeitor::rCampoCNPJCPF(std::string_view TAGparada)
     return r;
 }
 
+TDataHoraFuso TLeitor::rCampoDataHoraFuso(std::string_view TAG, std::string_view TAGparada)
+{
+    TDataHoraFuso r;
+    r.Valor = rCampo(TdfeTipoCampo::tcDatHor, TAG, TAGparada).AsDateTime();
+    const std::string texto = Trim(rCampo(TdfeTipoCampo::tcStr, TAG, TAGparada).AsString());
+    if (texto.size() == 25 && (texto[19] == '-' || texto[19] == '+') && texto[22] == ':')
+        r.Fuso = texto.substr(19);
+    else if (texto.size() == 20 && texto[19] == 'Z')
+        r.Fuso = "+00:00";
+    return r;
+}
+
 TVariante TLeitor::rAtributo(std::string_view Atributo, std::string_view Tag)
 {
     std::string nome = Trim(Atributo);

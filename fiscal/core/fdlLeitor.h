@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fiscal/core/FiscDataHoraFuso.h"
 #include "fiscal/core/fdlConversao.h"
 #include "fiscal/core/fdlVariante.h"
 
@@ -46,6 +47,9 @@ public:
     // before the field makes it read empty.
     TVariante rCampo(TdfeTipoCampo Tipo, std::string_view TAG, std::string_view TAGparada = {});
     std::string rCampoCNPJCPF(std::string_view TAGparada = {});
+    // A date-time field (tcDatHor) with the UTC offset it carries ("-02:00";
+    // "Z" is "+00:00"), kept so that it is written back as it was read.
+    TDataHoraFuso rCampoDataHoraFuso(std::string_view TAG, std::string_view TAGparada = {});
     TVariante rAtributo(std::string_view Atributo, std::string_view Tag = {});
     // 1-based position of the last occurrence, 0 when none.
     int PosLast(std::string_view SubStr, std::string_view S) const;

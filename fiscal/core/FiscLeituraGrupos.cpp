@@ -1,4 +1,4 @@
-#include "fiscal/cte/fdlLeituraGrupos.h"
+#include "fiscal/core/FiscLeituraGrupos.h"
 
 #include <charconv>
 #include <cctype>
@@ -8,7 +8,7 @@
 #include "fiscal/core/FiscTextoUtil.h"
 #include "fiscal/core/fdlSignature.h"
 
-namespace fisc::cte::leitura {
+namespace fisc::leitura {
 
 namespace {
 
@@ -140,4 +140,4 @@ double TextoParaNumero(const std::string& texto, double padrao)
     return d;
 }
 
-} // namespace fisc::cte::leitura
+} // namespace fisc::leitura
