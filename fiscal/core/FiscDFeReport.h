@@ -8,12 +8,12 @@
 #pragma once
 #include <string>
 
+#include "fiscal/core/fdlConversao.h"
+
 namespace fisc {
 
 // The web address of the maker, printed in the footer's system text.
 inline constexpr const char* kSiteTrandor = "www.trandor.com.br";
-
-enum class TDetFormato { tdetInteger, tdetMascara };
 
 // Decimals of quantities, unit values and rates: by count (clamped) or by mask.
 class TCasasDecimais {

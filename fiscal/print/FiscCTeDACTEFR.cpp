@@ -1,0 +1,219 @@
+#include "fiscal/print/FiscCTeDACTEFR.h"
+
+#include "fiscal/core/FiscTextoUtil.h"
+#include "fiscal/print/FiscFormatoImpressao.h"
+#include "platform/report/ReportOutput.h"
+
+namespace fisc::cte {
+
+namespace {
+const char* const kTituloDACTE = "Conhecimento de Transporte Eletrônico";
+const char* const kTituloEvento = "Conhecimento de Transporte Eletrônico - Evento";
+const char* const kTituloInutilizacao = "Inutilização de Numeração";
+const char* const kSemFiscCTe = "Propriedade FiscCTe não assinalada.";
+} // namespace
+
+TFiscCTeDACTEFR::TFiscCTeDACTEFR() : Saidas(impressao::SaidasPadrao())
+{
+    impressao::RegistrarFontes();
+    report_.setBeforePrint([this](platform::report::ReportObject& o) { frxReportBeforePrint(o); });
+}
+
+TFiscCTeDACTEFR::~TFiscCTeDACTEFR() = default;
+
+TOpcoesDACTE TFiscCTeDACTEFR::Opcoes(const TCTe& cte) const
+{
+    TOpcoesDACTE op;
+    op.Protocolo = Protocolo;
+    op.Cancelada = Cancelada;
+    op.ExibeResumoCanhoto = ExibeResumoCanhoto;
+    op.PosCanhoto = PosCanhoto;
+    op.ImprimeDescPorc = ImprimeDescPorc;
+    op.Logo = Logo;
+    op.Sistema = Sistema;
+    op.Usuario = Usuario;
+    op.Site = Site;
+    op.Email = Email;
+    if (FiscCTE) {
+        op.URLConsulta = FiscCTE->GetURLConsulta(cte.ide.cUF, cte.ide.tpAmb, cte.infCTe.versao);
+        op.ChaveContingencia = FiscCTE->GerarChaveContingencia(cte);
+    }
+    return op;
+}
+
+void TFiscCTeDACTEFR::CarregaDados(const TCTe& cte)
+{
+    CTE = &cte;
+    dados_.CarregaDados(cte, Opcoes(cte));
+}
+
+void TFiscCTeDACTEFR::PrepararCarga(const std::string& modelo, const std::string& vazio, const std::string& invalido,
+                                    bool soArquivo)
+{
+    impressao::CarregarModelo<EFiscCTeDACTEFR>(report_, modelo, vazio, invalido, soArquivo);
+    report_.clearDatasets();
+    report_.clearVariables();
+    for (const auto& [nome, ds] : dados_.Publicados()) report_.setDataset(nome, ds);
+    report_.setVariable("HOMOLOGACAO", homologacao_);
+}
+
+bool TFiscCTeDACTEFR::PrepareReport(const TCTe* ACTE)
+{
+    PrepararCarga(FastFile, "Caminho do arquivo de impressão do DACTE não assinalado.",
+                  "Caminho do arquivo de impressão do DACTE \"%s\" inválido.", false);
+    bool resultado = false;
+    if (ACTE) {
+        CarregaDados(*ACTE);
+        resultado = report_.prepare(false);
+    } else {
+        if (!FiscCTE) throw EFiscCTeDACTEFR(kSemFiscCTe);
+        report_.prepared().clear();
+        for (int i = 0; i < FiscCTE->QuantidadeConhecimentos(); ++i) {
+            CarregaDados(FiscCTE->Conhecimento(i));
+            resultado = report_.prepare(i > 0);
+        }
+    }
+    impressao::AjustarMargens(report_.prepared(), *this);
+    return resultado;
+}
+
+bool TFiscCTeDACTEFR::PrepareReportEvento()
+{
+    PrepararCarga(FastFileEvento, "Caminho do arquivo de impressão do EVENTO não assinalado.",
+                  "Caminho do arquivo de impressão do EVENTO \"%s\" inválido.", false);
+    if (!FiscCTE) throw EFiscCTeDACTEFR(kSemFiscCTe);
+    // No data of an earlier print: the datasets are emptied even without a CT-e.
+    dados_.LimpaDados();
+    CTE = nullptr;
+    if (FiscCTE->QuantidadeConhecimentos() > 0) CarregaDados(FiscCTE->Conhecimento(0));
+    Evento = FiscCTE->EventoCTe();
+    if (!Evento) throw EFiscCTeDACTEFR("Evento não foi assinalado.");
+    homologacao_ = false;
+    ultimoEvento_ = [&] {
+        TdfeTpEvento t = dados_.CarregaDadosEventos(Evento->Evento, homologacao_);
+        return t == TdfeTpEvento::teNaoMapeado ? ultimoEvento_ : t;
+    }();
+    report_.setVariable("HOMOLOGACAO", homologacao_);
+    const bool resultado = report_.prepare(false);
+    impressao::AjustarMargens(report_.prepared(), *this);
+    return resultado;
+}
+
+bool TFiscCTeDACTEFR::PrepareReportInutilizacao()
+{
+    PrepararCarga(FastFileInutilizacao, "Caminho do arquivo de impressão do INUTILIZAÇÃO não assinalado.",
+                  "Caminho do arquivo de impressão de INUTILIZAÇÃO \"%s\" inválido.", true);
+    if (!FiscCTE) throw EFiscCTeDACTEFR(kSemFiscCTe);
+    const TinutCTe* inut = FiscCTE->InutCTe();
+    if (!inut) throw EFiscCTeDACTEFR("INUTILIZAÇÃO não foi assinalada.");
+    // A voiding print never shows the data of a CT-e printed before it.
+    dados_.LimpaDados();
+    CTE = nullptr;
+    Inutilizacao = &inut->RetInutCTe;
+    dados_.CarregaDadosInutilizacao(*Inutilizacao);
+    const bool resultado = report_.prepare(false);
+    impressao::AjustarMargens(report_.prepared(), *this);
+    return resultado;
+}
+
+platform::report::Report* TFiscCTeDACTEFR::PreparedReport()
+{
+    if (Trim(FastFile).empty()) return nullptr;
+    return PrepareReport(nullptr) ? &report_ : nullptr;
+}
+
+platform::report::Report* TFiscCTeDACTEFR::PreparedReportEvento()
+{
+    if (Trim(FastFileEvento).empty()) return nullptr;
+    return PrepareReportEvento() ? &report_ : nullptr;
+}
+
+platform::report::Report* TFiscCTeDACTEFR::PreparedReportInutilizacao()
+{
+    if (Trim(FastFileInutilizacao).empty()) return nullptr;
+    return PrepareReportInutilizacao() ? &report_ : nullptr;
+}
+
+void TFiscCTeDACTEFR::Exibir(bool preparado, const std::string& titulo)
+{
+    if (!preparado) return;
+    if (MostraPreview) {
+        if (Saidas.preview) Saidas.preview(report_.prepared(), *this, titulo);
+    } else if (Saidas.imprimir) {
+        Saidas.imprimir(report_.prepared(), *this);
+    }
+}
+
+void TFiscCTeDACTEFR::ExportarArquivo(const std::string& nome, const std::string& titulo)
+{
+    const std::string completo = impressao::CaminhoPDF(*this, nome);
+    SetArquivoPDF(completo);
+    impressao::GravarPDF(report_.prepared(), *this, completo, titulo);
+}
+
+void TFiscCTeDACTEFR::ImprimirDACTe(const TCTe* ACTE) { Exibir(PrepareReport(ACTE), kTituloDACTE); }
+void TFiscCTeDACTEFR::ImprimirEVENTO(const TCTe*) { Exibir(PrepareReportEvento(), kTituloEvento); }
+void TFiscCTeDACTEFR::ImprimirINUTILIZACAO(const TCTe*) { Exibir(PrepareReportInutilizacao(), kTituloInutilizacao); }
+
+void TFiscCTeDACTEFR::ImprimirDACTePDF(const TCTe* ACTE)
+{
+    if (!PrepareReport(ACTE) || !CTE) return;
+    ExportarArquivo(impressao::Digitos(CTE->infCTe.Id) + "-cte.pdf", kTituloDACTE);
+}
+
+void TFiscCTeDACTEFR::ImprimirDACTePDF(QIODevice& AStream, const TCTe* ACTe)
+{
+    if (!PrepareReport(ACTe)) return;
+    platform::report::exportPdf(report_.prepared(), AStream, impressao::InfoPDF(*this, kTituloDACTE));
+}
+
+namespace {
+std::string IdPrimeiroEvento(const TEventoCTe* ev)
+{
+    return ev && ev->Evento.Count() > 0 ? impressao::Digitos(ev->Evento.Items(0).InfEvento.Id) : std::string();
+}
+} // namespace
+
+void TFiscCTeDACTEFR::ImprimirEVENTOPDF(const TCTe*)
+{
+    if (!PrepareReportEvento()) return;
+    ExportarArquivo(IdPrimeiroEvento(Evento) + "-procEventoCTe.pdf", kTituloEvento);
+}
+
+void TFiscCTeDACTEFR::ImprimirEVENTOPDF(QIODevice& AStream, const TCTe*)
+{
+    if (!PrepareReportEvento()) return;
+    platform::report::exportPdf(report_.prepared(), AStream, impressao::InfoPDF(*this, kTituloEvento));
+}
+
+void TFiscCTeDACTEFR::ImprimirINUTILIZACAOPDF(const TCTe*)
+{
+    if (!PrepareReportInutilizacao()) return;
+    ExportarArquivo(impressao::Digitos(Inutilizacao->Id) + "-procInutCTe.pdf", kTituloInutilizacao);
+}
+
+void TFiscCTeDACTEFR::frxReportBeforePrint(platform::report::ReportObject& objeto)
+{
+    using namespace platform::report;
+    const std::string& nome = objeto.name;
+    if (nome == "ChildProcEvento") {
+        const std::string banda = BandaDoEvento(ultimoEvento_);
+        if (auto* b = dynamic_cast<Band*>(&objeto); b && !banda.empty() && report_.find<Band>(banda)) b->setChild(banda);
+    } else if (nome == "DadosCorrecao") {
+        objeto.visible = ultimoEvento_ == TdfeTpEvento::teCCe;
+    } else if (nome == "ChildRodoviarioLotacao") {
+        auto& ds = dados_.cdsModalRodoviario;
+        if (ds.recordCount() > 0) {
+            ds.first();
+            if (ds.fieldByName("LOTACAO").asString() == "Não") objeto.visible = false;
+        }
+    } else if (nome == "ImgQrCode") {
+        // Several CT-e in one report: a CT-e without QR text never shows the previous one's.
+        auto* p = dynamic_cast<PictureView*>(&objeto);
+        if (!p) return;
+        if (CTE && !Trim(CTE->infCTeSupl.qrCodCTe).empty()) p->setPicture(impressao::ImagemQrCode(CTE->infCTeSupl.qrCodCTe));
+        else p->setPicture(QImage());
+    }
+}
+
+} // namespace fisc::cte

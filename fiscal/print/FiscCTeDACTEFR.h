@@ -1,0 +1,110 @@
+// TFiscCTeDACTEFR: the printer of the auxiliary documents of the CT-e family
+// on the report engine. It turns one CT-e or CT-e OS, the events held by the
+// CT-e component, or the result of a number-range voiding into a report
+// made from a template of Report/ ("DACTE_RETRATO.json", "DACTE_OS.json",
+// "DACTE_EVENTOS.json", "DACTE_INUTILIZACAO.json"), and shows it in the
+// preview, sends it to a printer or exports it to PDF (a file or a stream).
+// Every preparation empties the datasets and refills them from the models.
+#pragma once
+#include <stdexcept>
+#include <string>
+
+#include "fiscal/core/FiscDFeReport.h"
+#include "fiscal/cte/fdlCTe.h"
+#include "fiscal/cte/fdlEnvEventoCTe.h"
+#include "fiscal/cte/fdlInutCTe.h"
+#include "fiscal/print/FiscCTeDACTEDados.h"
+#include "fiscal/print/FiscImpressaoReport.h"
+#include "platform/report/Report.h"
+
+#include <QIODevice>
+
+namespace fisc::cte {
+
+class EFiscCTeDACTEFR : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// What the printer reads of the CT-e component it is linked to: its CT-e,
+// its events, its voiding request, the consultation address and the
+// contingency key of a CT-e.
+class TFiscCTeOrigemDACTE {
+public:
+    virtual ~TFiscCTeOrigemDACTE() = default;
+    virtual int QuantidadeConhecimentos() const = 0;
+    virtual const TCTe& Conhecimento(int indice) const = 0;
+    virtual const TEventoCTe* EventoCTe() const = 0;
+    virtual const TinutCTe* InutCTe() const = 0;
+    virtual std::string GetURLConsulta(int cUF, TdfeTipoAmbiente tpAmb, double versao) const = 0;
+    virtual std::string GerarChaveContingencia(const TCTe& cte) const = 0;
+};
+
+class TFiscCTeDACTEFR : public TFiscDFeReport {
+public:
+    TFiscCTeDACTEFR();
+    ~TFiscCTeDACTEFR() override;
+
+    // Settings of the DACTE printers.
+    TFiscCTeOrigemDACTE* FiscCTE = nullptr;
+    std::string Protocolo;
+    bool Cancelada = false;
+    bool ExibeResumoCanhoto = false;
+    TPosRecibo PosCanhoto = TPosRecibo::prCabecalho;
+    bool ImprimeDescPorc = false;
+
+    std::string FastFile;               // main template: a ".json" path or the template text
+    std::string FastFileEvento;         // event template, same two forms
+    std::string FastFileInutilizacao;   // voiding template: a file path only
+    int EspessuraBorda = 1;
+
+    // The documents of the last preparation.
+    const TCTe* CTE = nullptr;
+    const TEventoCTe* Evento = nullptr;
+    const TRetInutCTe* Inutilizacao = nullptr;
+
+    void ImprimirDACTe(const TCTe* ACTE = nullptr);
+    void ImprimirDACTePDF(const TCTe* ACTE = nullptr);
+    void ImprimirDACTePDF(QIODevice& AStream, const TCTe* ACTe = nullptr);
+    void ImprimirEVENTO(const TCTe* ACTE = nullptr);
+    void ImprimirEVENTOPDF(const TCTe* ACTE = nullptr);
+    void ImprimirEVENTOPDF(QIODevice& AStream, const TCTe* ACTe = nullptr);
+    void ImprimirINUTILIZACAO(const TCTe* ACTE = nullptr);
+    void ImprimirINUTILIZACAOPDF(const TCTe* ACTE = nullptr);
+
+    // Load the template, fill and prepare; true when pages were prepared.
+    bool PrepareReport(const TCTe* ACTE = nullptr);
+    bool PrepareReportEvento();
+    bool PrepareReportInutilizacao();
+
+    // The prepared print of every CT-e of the component (or of its events,
+    // or of its voiding), or nullptr when the template is blank or nothing was prepared.
+    platform::report::Report* PreparedReport();
+    platform::report::Report* PreparedReportEvento();
+    platform::report::Report* PreparedReportInutilizacao();
+
+    // The datasets the templates read (for tests and the client's own prints).
+    TDadosDACTE& Dados() { return dados_; }
+    platform::report::Report& Report() { return report_; }
+    // The event type of the last event this printer put into its datasets.
+    TdfeTpEvento UltimoTipoEvento() const { return ultimoEvento_; }
+    // Where previews and prints go (tests replace them).
+    impressao::Saidas Saidas;
+
+    // The report's before-print handler: event bands, the lotação band and the QR code.
+    void frxReportBeforePrint(platform::report::ReportObject& objeto);
+
+private:
+    TOpcoesDACTE Opcoes(const TCTe& cte) const;
+    void CarregaDados(const TCTe& cte);
+    void PrepararCarga(const std::string& modelo, const std::string& vazio, const std::string& invalido, bool soArquivo);
+    void Exibir(bool preparado, const std::string& titulo);
+    void ExportarArquivo(const std::string& nome, const std::string& titulo);
+
+    TDadosDACTE dados_;
+    platform::report::Report report_;
+    TdfeTpEvento ultimoEvento_ = TdfeTpEvento::teNaoMapeado;
+    bool homologacao_ = false;
+};
+
+} // namespace fisc::cte

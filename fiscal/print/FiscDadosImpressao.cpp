@@ -1,0 +1,60 @@
+#include "fiscal/print/FiscDadosImpressao.h"
+
+#include "fiscal/print/FiscFormatoImpressao.h"
+
+namespace fisc::impressao {
+
+using platform::dataset::FieldKind;
+
+void DefinirCampos(platform::dataset::Dataset& ds, std::initializer_list<Campo> campos)
+{
+    ds.close();
+    ds.clearFields();
+    for (const Campo& c : campos) {
+        platform::dataset::FieldDef d;
+        d.name = c.nome;
+        d.size = c.tamanho;
+        switch (c.tipo) {
+        case TipoCampo::Texto: case TipoCampo::Memo: d.kind = FieldKind::String; break;
+        case TipoCampo::Inteiro: d.kind = FieldKind::Integer; break;
+        case TipoCampo::Real: d.kind = FieldKind::Float; break;
+        case TipoCampo::Moeda: d.kind = FieldKind::Money; d.scale = 4; break;
+        case TipoCampo::DataHora: d.kind = FieldKind::DateTime; break;
+        case TipoCampo::Blob: d.kind = FieldKind::Blob; break;
+        case TipoCampo::Grafico: d.kind = FieldKind::Graphic; break;
+        }
+        ds.addField(std::move(d));
+    }
+    ds.open();
+}
+
+Linha::Linha(platform::dataset::Dataset& ds) : ds_(ds) { ds_.append(); }
+Linha::~Linha() { ds_.post(); }
+
+Linha& Linha::s(const char* campo, const std::string& v)
+{
+    ds_.fieldByName(campo).setString(v);
+    return *this;
+}
+Linha& Linha::i(const char* campo, long long v)
+{
+    ds_.fieldByName(campo).setInteger(v);
+    return *this;
+}
+Linha& Linha::f(const char* campo, double v)
+{
+    ds_.fieldByName(campo).setFloat(v);
+    return *this;
+}
+Linha& Linha::c(const char* campo, trandor::Currency v)
+{
+    ds_.fieldByName(campo).setCurrency(v);
+    return *this;
+}
+Linha& Linha::dh(const char* campo, const trandor::DateTime& v)
+{
+    if (!DataVazia(v)) ds_.fieldByName(campo).setDateTime(v);
+    return *this;
+}
+
+} // namespace fisc::impressao

@@ -1,0 +1,44 @@
+// Small helpers the printers use to define and fill their report datasets:
+// a field list written as a table, and a row writer that leaves a field null
+// when nothing is written to it.
+#pragma once
+#include <initializer_list>
+#include <string>
+
+#include "common/Currency.h"
+#include "common/DateTime.h"
+#include "platform/dataset/Dataset.h"
+
+namespace fisc::impressao {
+
+enum class TipoCampo { Texto, Inteiro, Real, Moeda, DataHora, Blob, Memo, Grafico };
+
+struct Campo {
+    const char* nome;
+    TipoCampo tipo;
+    int tamanho = 0;
+};
+
+// Clears the dataset's fields and defines these, then opens it empty.
+void DefinirCampos(platform::dataset::Dataset& ds, std::initializer_list<Campo> campos);
+
+// Appends one row on construction and posts it on destruction.
+class Linha {
+public:
+    explicit Linha(platform::dataset::Dataset& ds);
+    ~Linha();
+    Linha(const Linha&) = delete;
+    Linha& operator=(const Linha&) = delete;
+
+    Linha& s(const char* campo, const std::string& v);
+    Linha& i(const char* campo, long long v);
+    Linha& f(const char* campo, double v);
+    Linha& f(const char* campo, trandor::Currency v) { return f(campo, v.toDouble()); }
+    Linha& c(const char* campo, trandor::Currency v);
+    Linha& dh(const char* campo, const trandor::DateTime& v);   // null for a date not set
+
+private:
+    platform::dataset::Dataset& ds_;
+};
+
+} // namespace fisc::impressao

@@ -1,0 +1,113 @@
+// The preview widget declares its signals with the Qt keyword; this unit
+// reads no fiscal model, so the keywords are back on here.
+#undef QT_NO_KEYWORDS
+#include "fiscal/print/FiscImpressaoReport.h"
+
+#include "platform/report/ReportBarcode.h"
+#include "platform/report/ReportPreview.h"
+
+#include <QDialog>
+#include <QFile>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <mutex>
+
+
+namespace fisc::impressao {
+
+namespace fs = std::filesystem;
+using platform::report::PreparedReport;
+
+void RegistrarFontes()
+{
+    static std::once_flag feito;
+    if (!QGuiApplication::instance()) return;
+    std::call_once(feito, [] {
+        for (const char* f : {":/fiscal/print/fontes/DejaVuSans.ttf", ":/fiscal/print/fontes/DejaVuSans-Bold.ttf"})
+            QFontDatabase::addApplicationFont(QString::fromLatin1(f));
+    });
+}
+
+bool EhArquivoModelo(const std::string& valor)
+{
+    if (valor.size() < 5) return false;
+    std::string fim = valor.substr(valor.size() - 5);
+    std::transform(fim.begin(), fim.end(), fim.begin(), [](unsigned char c) { return std::toupper(c); });
+    return fim == ".JSON";
+}
+
+void AjustarMargens(PreparedReport& p, const TFiscDFeReport& cfg)
+{
+    for (auto& pagina : p.pages) {
+        if (cfg.MargemSuperior > 0) pagina.page.marginTop = cfg.MargemSuperior;
+        if (cfg.MargemInferior > 0) pagina.page.marginBottom = cfg.MargemInferior;
+        if (cfg.MargemEsquerda > 0) pagina.page.marginLeft = cfg.MargemEsquerda;
+        if (cfg.MargemDireita > 0) pagina.page.marginRight = cfg.MargemDireita;
+    }
+}
+
+platform::report::PdfInfo InfoPDF(const TFiscDFeReport& cfg, const std::string& titulo)
+{
+    platform::report::PdfInfo info;
+    info.author = info.creator = info.producer = cfg.Sistema;
+    info.title = info.subject = info.keywords = titulo;
+    return info;
+}
+
+QImage ImagemQrCode(const std::string& texto)
+{
+    QImage img = platform::report::qrCodeImage(texto, "L", 1);
+    return img.scaled(img.width() * 8, img.height() * 8, Qt::KeepAspectRatio, Qt::FastTransformation);
+}
+
+Saidas SaidasPadrao()
+{
+    Saidas s;
+    s.preview = [](const PreparedReport& p, const TFiscDFeReport&, const std::string& titulo) {
+        QDialog janela;
+        janela.setWindowTitle(QString::fromStdString(titulo));
+        auto* layout = new QVBoxLayout(&janela);
+        auto* visor = new platform::report::ReportPreview(&janela);
+        visor->setReport(&p);
+        layout->addWidget(visor);
+        janela.resize(900, 1000);
+        janela.exec();
+    };
+    s.imprimir = [](const PreparedReport& p, const TFiscDFeReport& cfg) {
+        QPrinter impressora(QPrinter::HighResolution);
+        if (!cfg.Impressora.empty()) impressora.setPrinterName(QString::fromStdString(cfg.Impressora));
+        impressora.setCopyCount(std::max(1, cfg.NumCopias()));
+        if (cfg.MostraSetup) {
+            QPrintDialog dialogo(&impressora);
+            if (dialogo.exec() != QDialog::Accepted) return;
+        }
+        platform::report::printReport(p, impressora);
+    };
+    return s;
+}
+
+std::string CaminhoPDF(const TFiscDFeReport& cfg, const std::string& nome)
+{
+    std::string arquivo = fisc::Trim(cfg.NomeDocumento());
+    if (arquivo.empty()) arquivo = nome;
+    std::string pasta = cfg.PathPDF();
+    if (!pasta.empty() && pasta.back() != '/') pasta += '/';
+    return pasta + arquivo;
+}
+
+void GravarPDF(const PreparedReport& p, const TFiscDFeReport& cfg, const std::string& completo,
+               const std::string& titulo)
+{
+    const fs::path pasta = fs::path(completo).parent_path();
+    if (!pasta.empty()) fs::create_directories(pasta);
+    platform::report::exportPdf(p, fs::path(completo), InfoPDF(cfg, titulo));
+}
+
+} // namespace fisc::impressao

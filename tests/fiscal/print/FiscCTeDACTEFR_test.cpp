@@ -1,0 +1,315 @@
+#include "ImpressaoTeste.h"
+#include "ReportTestSupport.h"
+
+#include <QBuffer>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <tuple>
+
+using namespace impressao_teste;
+namespace fs = std::filesystem;
+
+namespace {
+
+bool Contem(const std::string& texto, const std::string& parte) { return texto.find(parte) != std::string::npos; }
+
+// The texts of every prepared page.
+std::string Preparado(const platform::report::PreparedReport& r)
+{
+    std::string s;
+    for (int i = 0; i < r.pageCount(); ++i) s += reporttest::preparedText(r, i);
+    return s;
+}
+
+// Lines of pdfinfo by key ("Title", "Author", ...).
+std::string InfoPDF(const fs::path& pdf, const std::string& chave)
+{
+    const std::string saida = reporttest::run("pdfinfo '" + pdf.string() + "' 2>/dev/null");
+    const auto p = saida.find(chave + ":");
+    if (p == std::string::npos) return {};
+    auto fim = saida.find('\n', p);
+    std::string v = saida.substr(p + chave.size() + 1, fim - p - chave.size() - 1);
+    v.erase(0, v.find_first_not_of(' '));
+    return v;
+}
+
+class DACTE : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        pasta = reporttest::tempDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        p.SetPathPDF(pasta.string());
+        p.FastFile = Modelo("DACTE_RETRATO.json");
+        p.FastFileEvento = Modelo("DACTE_EVENTOS.json");
+        p.FastFileInutilizacao = Modelo("DACTE_INUTILIZACAO.json");
+        p.Sistema = "Trandor Gestão de Transportes";
+        p.Usuario = "OPERADOR";
+        p.FiscCTE = &origem;
+        p.Saidas.preview = [this](const platform::report::PreparedReport& r, const TFiscDFeReport&, const std::string& t) {
+            previews.push_back(t + ":" + std::to_string(r.pageCount()));
+        };
+        p.Saidas.imprimir = [this](const platform::report::PreparedReport& r, const TFiscDFeReport&) {
+            impressos.push_back(r.pageCount());
+        };
+    }
+
+    std::string Texto(const fs::path& pdf) { return reporttest::pdfText(pdf); }
+
+    fs::path pasta;
+    OrigemTeste origem;
+    TFiscCTeDACTEFR p;
+    std::vector<std::string> previews;
+    std::vector<int> impressos;
+};
+
+} // namespace
+
+TEST_F(DACTE, RoadCTePdfCarriesKeyPartiesProtocolAndCodes)
+{
+    auto cte = CTeRodoviario();
+    const std::string chave = cte->infCTe.Id.substr(3);
+    p.ImprimirDACTePDF(cte.get());
+    const fs::path pdf = pasta / (chave + "-cte.pdf");
+    ASSERT_TRUE(fs::exists(pdf));
+    EXPECT_EQ(p.ArquivoPDF(), pdf.string());
+    EXPECT_EQ(InfoPDF(pdf, "Title"), "Conhecimento de Transporte Eletrônico");
+    EXPECT_EQ(InfoPDF(pdf, "Author"), "Trandor Gestão de Transportes");
+    EXPECT_EQ(InfoPDF(pdf, "Subject"), "Conhecimento de Transporte Eletrônico");
+    const std::string texto = Texto(pdf);
+    for (const char* s : {"DACTE", "TRANSPORTADORA TRANDOR LTDA", "REMETENTE INDUSTRIA LTDA", "DESTINATARIO COMERCIO SA",
+                          "EXPEDIDOR LTDA", "TOMADOR PESSOA FISICA", "PROTOCOLO DE AUTORIZAÇÃO DE USO",
+                          "135240000012345 15/03/2024 10:31:05", "000.001.234", "RODOVIÁRIO", "1.500,00", "001/002",
+                          "JOAO DA SILVA", "SEGURADORA BOA VIAGEM", "00 - TRIBUTAÇÃO NORMAL DO ICMS", "OPERADOR"})
+        EXPECT_TRUE(Contem(texto, s)) << s;
+    EXPECT_TRUE(Contem(texto, fisc::impressao::ChaveEmGrupos(chave)));
+    EXPECT_TRUE(Contem(texto, cte_teste::ChaveNFe(101)));
+    EXPECT_FALSE(Contem(texto, "sem Valor Fiscal"));
+    const auto codigos = reporttest::decodeBarcodes(pdf, 1);
+    EXPECT_NE(std::find(codigos.begin(), codigos.end(), "QR-Code:" + cte->infCTeSupl.qrCodCTe), codigos.end());
+    EXPECT_NE(std::find(codigos.begin(), codigos.end(), "CODE-128:" + chave), codigos.end());
+}
+
+TEST_F(DACTE, CTeOSPdf)
+{
+    auto os = CTeOS();
+    p.FastFile = Modelo("DACTE_OS.json");
+    p.ImprimirDACTePDF(os.get());
+    const fs::path pdf = p.ArquivoPDF();
+    ASSERT_TRUE(fs::exists(pdf));
+    const std::string texto = Texto(pdf);
+    for (const char* s : {"DACTE OS", "EMPRESA CONTRATANTE LTDA", "TRANSPORTE DE PASSAGEIROS", "Transporte de Pessoas",
+                          "ABC1D23", "210987654321", "MG", "SEGURADORA Y"})
+        EXPECT_TRUE(Contem(texto, s)) << s;
+    const auto codigos = reporttest::decodeBarcodes(pdf, 1);
+    EXPECT_NE(std::find(codigos.begin(), codigos.end(), "QR-Code:" + os->infCTeSupl.qrCodCTe), codigos.end());
+    EXPECT_NE(std::find(codigos.begin(), codigos.end(), "CODE-128:" + os->infCTe.Id.substr(3)), codigos.end());
+}
+
+TEST_F(DACTE, CancelledHomologationCTeShowsTheHomologationWatermark)
+{
+    auto cte = CTeRodoviario();
+    cte->ide.tpAmb = TdfeTipoAmbiente::taHomologacao;
+    cte->procCTe.cStat = 101;
+    p.ImprimirDACTePDF(cte.get());
+    const std::string texto = Texto(p.ArquivoPDF());
+    EXPECT_TRUE(Contem(texto, "CT-e sem Valor Fiscal"));
+    EXPECT_TRUE(Contem(texto, "HOMOLOGAÇÃO"));
+    EXPECT_FALSE(Contem(texto, "CT-e Cancelado"));
+    EXPECT_TRUE(Contem(texto, "PROTOCOLO DE HOMOLOGAÇÃO DO CANCELAMENTO"));
+    // In production the same CT-e prints as cancelled.
+    cte->ide.tpAmb = TdfeTipoAmbiente::taProducao;
+    p.ImprimirDACTePDF(cte.get());
+    EXPECT_TRUE(Contem(Texto(p.ArquivoPDF()), "CT-e Cancelado"));
+}
+
+TEST_F(DACTE, CorrectionLetterPrint)
+{
+    auto cte = CTeRodoviario();
+    const std::string chave = cte->infCTe.Id.substr(3);
+    origem.conhecimentos.push_back(std::move(cte));
+    auto& ev = NovoEvento(origem.eventos, TdfeTpEvento::teCCe, chave);
+    ev.InfEvento.detEvento.SetxCondUso("");
+    for (auto [g, c, v] : {std::tuple{"ide", "natOp", "PRESTACAO DE SERVICO"}, {"compl", "xObs", "ENTREGA NO PATIO 3"}}) {
+        auto& item = ev.InfEvento.detEvento.infCorrecao.New();
+        item.grupoAlterado = g;
+        item.campoAlterado = c;
+        item.valorAlterado = v;
+    }
+    p.ImprimirEVENTOPDF();
+    const fs::path pdf = pasta / (fisc::impressao::Digitos(ev.InfEvento.Id) + "-procEventoCTe.pdf");
+    ASSERT_TRUE(fs::exists(pdf));
+    EXPECT_EQ(p.ArquivoPDF(), pdf.string());
+    EXPECT_EQ(InfoPDF(pdf, "Title"), "Conhecimento de Transporte Eletrônico - Evento");
+    EXPECT_EQ(p.UltimoTipoEvento(), TdfeTpEvento::teCCe);
+    const std::string texto = Texto(pdf);
+    for (const char* s : {"CORREÇÕES", "natOp", "PRESTACAO DE SERVICO", "ENTREGA NO PATIO 3", "135240000099999",
+                          "110110", "TRANSPORTADORA TRANDOR LTDA", "PRODUÇÃO"})
+        EXPECT_TRUE(Contem(texto, s)) << s;
+    EXPECT_TRUE(Contem(texto, fisc::impressao::ChaveEmGrupos(chave)));
+    const auto codigos = reporttest::decodeBarcodes(pdf, 1);
+    EXPECT_NE(std::find(codigos.begin(), codigos.end(), "CODE-128:" + chave), codigos.end());
+}
+
+TEST_F(DACTE, CancellationEventPrintsItsJustification)
+{
+    auto& ev = NovoEvento(origem.eventos, TdfeTpEvento::teCancelamento, cte_teste::ChaveCTe(9),
+                          TdfeTipoAmbiente::taHomologacao);
+    ev.InfEvento.detEvento.nProt = "135240000011111";
+    ev.InfEvento.detEvento.xJust = "Valor do frete informado errado";
+    ASSERT_NE(p.PreparedReportEvento(), nullptr);
+    const std::string texto = Preparado(p.Report().prepared());
+    EXPECT_TRUE(Contem(texto, "JUSTIFICATIVA"));
+    EXPECT_TRUE(Contem(texto, "Protocolo do CTe Cancelado:135240000011111"));
+    EXPECT_TRUE(Contem(texto, "Valor do frete informado errado"));
+    EXPECT_TRUE(Contem(texto, "HOMOLOGAÇÃO - SEM VALOR FISCAL"));
+    EXPECT_FALSE(Contem(texto, "CORREÇÕES"));
+}
+
+TEST_F(DACTE, VoidingPrintHoldsNoDataOfTheCTePrintedBefore)
+{
+    auto cte = CTeRodoviario();
+    p.ImprimirDACTePDF(cte.get());
+    Inutilizacao(origem.inutilizacao, TdfeTipoAmbiente::taHomologacao);
+    p.ImprimirINUTILIZACAOPDF();
+    const fs::path pdf = pasta / "35241234567800019557001000000100000000110-procInutCTe.pdf";
+    ASSERT_TRUE(fs::exists(pdf));
+    EXPECT_EQ(InfoPDF(pdf, "Title"), "Inutilização de Numeração");
+    const std::string texto = Texto(pdf);
+    for (const char* s : {"INUTILIZAÇÃO DE NUMERAÇÃO", "12.345.678/0001-95", "SP", "HOMOLOGAÇÃO - SEM VALOR FISCAL",
+                          "135240000077777", "Falha no sistema de emissao", "100", "110"})
+        EXPECT_TRUE(Contem(texto, s)) << s;
+    EXPECT_EQ(p.Dados().cdsIdentificacao.recordCount(), 0);
+    EXPECT_EQ(p.Dados().cdsRemetente.recordCount(), 0);
+    EXPECT_EQ(p.CTE, nullptr);
+}
+
+TEST_F(DACTE, SeveralCTeInOnePreparedReportAndOnePdf)
+{
+    for (int n : {101, 102, 103}) origem.conhecimentos.push_back(CTeRodoviario(n));
+    platform::report::Report* r = p.PreparedReport();
+    ASSERT_NE(r, nullptr);
+    std::set<int> documentos;
+    for (const auto& pg : r->prepared().pages) documentos.insert(pg.document);
+    EXPECT_EQ(documentos.size(), 3u);
+    EXPECT_TRUE(Contem(reporttest::preparedText(r->prepared(), 0), "000.000.101"));
+    p.ImprimirDACTePDF();
+    EXPECT_EQ(fs::path(p.ArquivoPDF()).filename().string(),
+              origem.conhecimentos[2]->infCTe.Id.substr(3) + "-cte.pdf");
+    const std::string texto = Texto(p.ArquivoPDF());
+    for (const char* s : {"000.000.101", "000.000.102", "000.000.103"}) EXPECT_TRUE(Contem(texto, s)) << s;
+    // A fixed document name: every export writes that file.
+    p.SetNomeDocumento("lote.pdf");
+    p.ImprimirDACTePDF(origem.conhecimentos[0].get());
+    EXPECT_EQ(p.ArquivoPDF(), (pasta / "lote.pdf").string());
+}
+
+TEST_F(DACTE, PdfToAStream)
+{
+    auto cte = CTeRodoviario();
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    p.ImprimirDACTePDF(buffer, cte.get());
+    EXPECT_TRUE(buffer.data().startsWith("%PDF"));
+    EXPECT_TRUE(p.ArquivoPDF().empty());
+    QBuffer eventos;
+    eventos.open(QIODevice::WriteOnly);
+    NovoEvento(origem.eventos, TdfeTpEvento::teComprEntrega, cte->infCTe.Id.substr(3));
+    p.ImprimirEVENTOPDF(eventos);
+    EXPECT_TRUE(eventos.data().startsWith("%PDF"));
+}
+
+TEST_F(DACTE, PreviewOrPrinterAndEmptyCollection)
+{
+    auto cte = CTeRodoviario();
+    p.ImprimirDACTe(cte.get());
+    ASSERT_EQ(previews.size(), 1u);
+    EXPECT_EQ(previews[0].rfind("Conhecimento de Transporte Eletrônico:", 0), 0u);
+    p.MostraPreview = false;
+    p.ImprimirDACTe(cte.get());
+    EXPECT_EQ(impressos.size(), 1u);
+    // No CT-e and an empty collection: nothing printed, nothing raised.
+    EXPECT_NO_THROW(p.ImprimirDACTe());
+    EXPECT_EQ(impressos.size(), 1u);
+    EXPECT_EQ(p.PreparedReport(), nullptr);
+}
+
+TEST_F(DACTE, MarginsOfTheSettingsAboveZero)
+{
+    auto cte = CTeRodoviario();
+    p.MargemEsquerda = 12;
+    p.MargemSuperior = 0;
+    ASSERT_TRUE(p.PrepareReport(cte.get()));
+    for (const auto& pg : p.Report().prepared().pages) {
+        EXPECT_DOUBLE_EQ(pg.page.marginLeft, 12);
+        EXPECT_DOUBLE_EQ(pg.page.marginTop, 8);   // the template's
+        EXPECT_DOUBLE_EQ(pg.page.marginRight, 5.1);
+    }
+}
+
+TEST_F(DACTE, LotacaoBandOnlyForAFullLoad)
+{
+    auto cte = CTeRodoviario();
+    ASSERT_TRUE(p.PrepareReport(cte.get()));
+    EXPECT_TRUE(Contem(Preparado(p.Report().prepared()), "LACRES"));
+    cte->infCTeNorm.rodo.lota = TcteLotacao::ltNao;
+    ASSERT_TRUE(p.PrepareReport(cte.get()));
+    EXPECT_FALSE(Contem(Preparado(p.Report().prepared()), "LACRES"));
+}
+
+TEST_F(DACTE, TemplateAsTextAndTheErrorTexts)
+{
+    auto cte = CTeRodoviario();
+    p.FastFile = R"({"name": "Mini", "bands": [{"type": "masterData", "name": "M", "dataset": "Identificacao",
+                     "height": 10, "objects": [{"name": "T", "left": 0, "top": 0, "width": 100, "height": 5,
+                     "text": "[Identificacao.\"NCT\"] [Identificacao.\"Versao\"]"}]}]})";
+    ASSERT_TRUE(p.PrepareReport(cte.get()));
+    EXPECT_TRUE(Contem(Preparado(p.Report().prepared()), "000.001.234"));
+
+    auto erro = [&](auto&& acao) -> std::string {
+        try {
+            acao();
+        } catch (const EFiscCTeDACTEFR& e) {
+            return e.what();
+        }
+        return "(nenhum)";
+    };
+    p.FastFile = "  ";
+    EXPECT_EQ(erro([&] { p.ImprimirDACTe(cte.get()); }), "Caminho do arquivo de impressão do DACTE não assinalado.");
+    p.FastFile = "/nao/existe/dacte.JSON";
+    EXPECT_EQ(erro([&] { p.ImprimirDACTe(cte.get()); }),
+              "Caminho do arquivo de impressão do DACTE \"/nao/existe/dacte.JSON\" inválido.");
+    p.FastFile = Modelo("DACTE_RETRATO.json");
+    p.FiscCTE = nullptr;
+    EXPECT_EQ(erro([&] { p.ImprimirDACTe(); }), "Propriedade FiscCTe não assinalada.");
+    EXPECT_EQ(erro([&] { p.ImprimirEVENTO(); }), "Propriedade FiscCTe não assinalada.");
+    EXPECT_EQ(erro([&] { p.ImprimirINUTILIZACAO(); }), "Propriedade FiscCTe não assinalada.");
+    p.FiscCTE = &origem;
+    origem.temEventos = false;
+    EXPECT_EQ(erro([&] { p.ImprimirEVENTO(); }), "Evento não foi assinalado.");
+    origem.temInutilizacao = false;
+    EXPECT_EQ(erro([&] { p.ImprimirINUTILIZACAOPDF(); }), "INUTILIZAÇÃO não foi assinalada.");
+    p.FastFileEvento = "";
+    EXPECT_EQ(erro([&] { p.ImprimirEVENTOPDF(); }), "Caminho do arquivo de impressão do EVENTO não assinalado.");
+    p.FastFileEvento = "/nao/existe/ev.json";
+    EXPECT_EQ(erro([&] { p.ImprimirEVENTOPDF(); }),
+              "Caminho do arquivo de impressão do EVENTO \"/nao/existe/ev.json\" inválido.");
+    p.FastFileInutilizacao = "";
+    EXPECT_EQ(erro([&] { p.ImprimirINUTILIZACAO(); }),
+              "Caminho do arquivo de impressão do INUTILIZAÇÃO não assinalado.");
+    p.FastFileInutilizacao = "{}";   // never template text
+    EXPECT_EQ(erro([&] { p.ImprimirINUTILIZACAO(); }), "Caminho do arquivo de impressão de INUTILIZAÇÃO \"{}\" inválido.");
+    // A path followed by a blank is template text: the engine reports it.
+    p.FastFile = Modelo("DACTE_RETRATO.json") + " ";
+    EXPECT_THROW(p.PrepareReport(cte.get()), platform::report::ReportError);
+}
+
+TEST_F(DACTE, LastEventTypeBelongsToEachPrinter)
+{
+    NovoEvento(origem.eventos, TdfeTpEvento::teCCe, cte_teste::ChaveCTe(9)).InfEvento.detEvento.infCorrecao.New();
+    ASSERT_TRUE(p.PrepareReportEvento());
+    TFiscCTeDACTEFR outra;
+    EXPECT_EQ(p.UltimoTipoEvento(), TdfeTpEvento::teCCe);
+    EXPECT_EQ(outra.UltimoTipoEvento(), TdfeTpEvento::teNaoMapeado);
+}
