@@ -85,15 +85,61 @@ void ValoresTituloBradesco(const TFiscBoleto& b, const TFiscTitulo& t, TFiscLayo
 
 // ---- Itaú
 void ValoresTituloItau(const TFiscBoleto& b, const TFiscTitulo& t, TFiscLayoutRemessa, Valores& v) {
-    v["carteira"] = Zeros(CarteiraVariacao(t.Carteira).first, 3);
-    v["nosso_numero"] = Zeros(t.NossoNumero, 8);
+    const std::string carteira = Zeros(CarteiraVariacao(t.Carteira).first, 3);
+    const std::string numero = Zeros(t.NossoNumero, 8);
+    v["carteira"] = carteira;
+    v["nosso_numero"] = numero;
     v["carteira_codigo"] = "I";
+    // Wallets whose check digit covers only wallet and number; the others add agency and account.
+    static constexpr std::string_view kSoCarteira[] = {"126", "131", "145", "150", "168"};
+    const bool soCarteira = std::find(std::begin(kSoCarteira), std::end(kSoCarteira), carteira) != std::end(kSoCarteira);
+    v["nn_dv"] = DvModulo10((soCarteira ? "" : Zeros(b.Cedente.Agencia, 4) + Zeros(b.Cedente.Conta, 5)) + carteira + numero);
 }
 
 void ValoresArquivoItau(const TFiscBoleto& b, Valores& v) {
     v["agencia"] = Zeros(b.Cedente.Agencia, 4);
     v["conta"] = Zeros(b.Cedente.Conta, 5);
     v["dac_agencia_conta"] = DvModulo10(v["agencia"] + v["conta"]);
+}
+
+// ---- Santander
+void ValoresTituloSantander(const TFiscBoleto&, const TFiscTitulo& t, TFiscLayoutRemessa layout, Valores& v) {
+    const std::string numero = Zeros(t.NossoNumero, layout == TFiscLayoutRemessa::c240 ? 12 : 7);
+    v["nosso_numero"] = numero + DvNossoNumeroSantander(numero);
+    // Kind of collection: 5 = quick with registration (wallet 101), 1 = electronic with registration (201).
+    const std::string carteira = CarteiraVariacao(t.Carteira).first;
+    v["carteira_codigo"] = carteira.size() == 1 ? carteira : carteira == "201" ? "1" : carteira == "102" ? "4" : "5";
+    if (layout == TFiscLayoutRemessa::c400 && t.PercentualMulta.raw() > 0) v["multa_codigo"] = "4";
+}
+
+void ValoresArquivoSantander(const TFiscBoleto& b, Valores& v) {
+    v["codigo_transmissao"] = SoNumeros(b.Cedente.CodigoCedente);
+}
+
+// ---- Sicredi
+// "AAByyyyyD": year, generation byte 2 (issued by the payee), sequence and check
+// digit over cooperative (agency), post (the agreement field), payee code, year, byte and sequence.
+void ValoresTituloSicredi(const TFiscBoleto& b, const TFiscTitulo& t, TFiscLayoutRemessa, Valores& v) {
+    const int ano = t.DataProcessamento.year > 1900 ? t.DataProcessamento.year
+                    : b.DataHoraGeracao ? b.DataHoraGeracao->date.year : Date::today().year;
+    const std::string aa = Zeros(std::to_string(ano % 100), 2);
+    const std::string sequencia = Zeros(t.NossoNumero, 5);
+    const std::string base = Zeros(b.Cedente.Agencia, 4) + Zeros(b.Cedente.Convenio, 2) +
+                             Zeros(b.Cedente.CodigoCedente, 5) + aa + "2" + sequencia;
+    v["nosso_numero"] = aa + "2" + sequencia + DvNossoNumeroSicredi(base);
+}
+
+void ValoresArquivoSicredi(const TFiscBoleto& b, Valores& v) {
+    v["codigo_cedente"] = Zeros(b.Cedente.CodigoCedente, 5);
+    const std::string& d = v["data_geracao"];  // DDMMAAAA
+    v["data_geracao_aaaammdd"] = d.substr(4, 4) + d.substr(2, 2) + d.substr(0, 2);
+}
+
+// "CCCCCMDD.CRM": payee code, month (1-9, O, N, D) and day; the 2nd to 10th file of the day end .RM2 … .RM9, .RM0.
+std::string NomeSicredi(const TFiscBoleto& b, const Date& dt, int seq) {
+    static constexpr char kMeses[] = "123456789OND";
+    std::string extensao = seq <= 1 ? ".CRM" : ".RM" + std::to_string(seq % 10);
+    return Zeros(b.Cedente.CodigoCedente, 5) + kMeses[dt.month - 1] + Zeros(std::to_string(dt.day), 2) + extensao;
 }
 
 // ---- CAIXA (SIGCB)
@@ -177,6 +223,11 @@ std::vector<DeclaracaoBanco> MontaDeclaracoes() {
     }
     {
         DeclaracaoBanco d = Banco(TFiscTipoCobranca::cobItau, 341, "BANCO ITAU SA");
+        d.cnab240 = Itau240();
+        d.versaoArquivo240 = "040";
+        d.versaoLote240 = "030";
+        d.densidade240 = "00000";
+        d.ocorrencias240 = {{"02"}, {"03", "15", "16", "17", "18", "24"}, {"06", "08"}, {"05", "09", "32"}};
         d.cnab400 = &Itau400();
         d.ocorrencias400 = {{"02", "64", "73"}, {"03", "15", "16", "17", "18", "60"}, {"06", "07", "08"},
                             {"05", "09", "32", "47"}};
@@ -246,6 +297,37 @@ std::vector<DeclaracaoBanco> MontaDeclaracoes() {
         d.valoresArquivo = ValoresArquivoCodigoCedente;
         d.valoresTitulo = ValoresTituloBanrisul;
         d.nomeArquivo = [](const TFiscBoleto& b, const Date& dt, int seq) { return NomePadrao(b, dt, seq, ".240"); };
+        r.push_back(std::move(d));
+    }
+    {
+        DeclaracaoBanco d = Banco(TFiscTipoCobranca::cobSantander, 33, "BANCO SANTANDER");
+        d.cnab240 = Santander240();
+        d.versaoArquivo240 = "040";
+        d.versaoLote240 = "030";
+        d.densidade240 = "00000";
+        d.ocorrencias240 = kFebraban;
+        d.cnab400 = &Santander400();
+        d.ocorrencias400 = {{"02"}, {"03"}, {"06", "07", "08", "17"}, {"09", "10"}};
+        d.valoresArquivo = ValoresArquivoSantander;
+        d.valoresTitulo = ValoresTituloSantander;
+        d.nomeArquivo = [](const TFiscBoleto& b, const Date& dt, int seq) { return NomePadrao(b, dt, seq, ".rem"); };
+        r.push_back(std::move(d));
+    }
+    {
+        DeclaracaoBanco d = Banco(TFiscTipoCobranca::cobSicred, 748, "SICREDI");
+        Layout240 l = f;
+        l.headerArquivo = f.headerArquivo.Substitui({{33, 52, A, ""}, {58, 58, A, ""}, {72, 72, A, ""}});
+        l.headerLote = f.headerLote.Substitui({{34, 53, A, ""}});
+        d.cnab240 = l;
+        d.versaoArquivo240 = "081";
+        d.versaoLote240 = "040";
+        d.densidade240 = "01600";
+        d.ocorrencias240 = {{"02"}, {"03", "26", "30", "36"}, {"06", "17"}, {"09", "25"}};
+        d.cnab400 = &Sicredi400();
+        d.ocorrencias400 = {{"02"}, {"03", "24", "27", "30", "32"}, {"06", "15", "17"}, {"09", "10"}};
+        d.valoresArquivo = ValoresArquivoSicredi;
+        d.valoresTitulo = ValoresTituloSicredi;
+        d.nomeArquivo = NomeSicredi;
         r.push_back(std::move(d));
     }
     return r;

@@ -265,4 +265,215 @@ const Layout400& BancoDoBrasil400() {
     return l;
 }
 
+const Layout240& Santander240() {
+    static const Layout240 l = [] {
+        const Layout240& f = Febraban240();
+        Layout240 r;
+        r.headerArquivo = R240({
+            {1, 3, N, "banco"}, {4, 7, N, "'0000"}, {8, 8, N, "'0"}, {9, 16, A, ""}, {17, 17, N, "tipo_inscricao"},
+            {18, 32, N, "inscricao"}, {33, 47, N, "codigo_transmissao"}, {48, 72, A, ""},
+            {73, 102, A, "nome_empresa"}, {103, 132, A, "nome_banco"}, {133, 142, A, ""},
+            {143, 143, N, "codigo_arquivo"}, {144, 151, N, "data_geracao"}, {152, 157, A, ""},
+            {158, 163, N, "nsa"}, {164, 166, N, "versao_arquivo"}, {167, 240, A, ""},
+        });
+        r.headerLote = R240({
+            {1, 3, N, "banco"}, {4, 7, N, "lote"}, {8, 8, N, "'1"}, {9, 9, A, "operacao"}, {10, 11, N, "'01"},
+            {12, 13, A, ""}, {14, 16, N, "versao_lote"}, {17, 17, A, ""}, {18, 18, N, "tipo_inscricao"},
+            {19, 33, N, "inscricao"}, {34, 53, A, ""}, {54, 68, N, "codigo_transmissao"}, {69, 73, A, ""},
+            {74, 103, A, "nome_empresa"}, {104, 143, A, "mensagem1"}, {144, 183, A, "mensagem2"},
+            {184, 191, N, "numero_remessa"}, {192, 199, N, "data_geracao"}, {200, 240, A, ""},
+        });
+        r.P = R240({
+            {1, 3, N, "banco"}, {4, 7, N, "lote"}, {8, 8, N, "'3"}, {9, 13, N, "registro_lote"}, {14, 14, A, "'P"},
+            {15, 15, A, ""}, {16, 17, N, "movimento"}, {18, 21, N, "agencia"}, {22, 22, N, "agencia_dv"},
+            {23, 31, N, "conta"}, {32, 32, N, "conta_dv"}, {33, 41, N, "conta"}, {42, 42, N, "conta_dv"},
+            {43, 44, A, ""}, {45, 57, N, "nosso_numero"}, {58, 58, A, "carteira_codigo"}, {59, 59, N, "'1"},
+            {60, 60, N, "'1"}, {61, 61, A, ""}, {62, 62, A, ""}, {63, 77, A, "numero_documento"},
+            {78, 85, N, "vencimento"}, {86, 100, N, "valor"}, {101, 104, N, ""}, {105, 105, N, ""},
+            {106, 106, A, ""}, {107, 108, N, "especie"}, {109, 109, A, "aceite"}, {110, 117, N, "data_emissao"},
+            {118, 118, N, "juros_codigo"}, {119, 126, N, "juros_data"}, {127, 141, N, "juros_valor"},
+            {142, 142, N, "desconto_codigo"}, {143, 150, N, "desconto_data"}, {151, 165, N, "desconto_valor"},
+            {166, 180, N, "iof"}, {181, 195, N, "abatimento"}, {196, 220, A, "seu_numero"},
+            {221, 221, N, "'0"}, {222, 223, N, ""}, {224, 224, N, "'2"}, {225, 225, N, "'0"}, {226, 227, N, ""},
+            {228, 229, N, "'00"}, {230, 240, A, ""},
+        });
+        r.Q = f.Q.Substitui({{210, 212, N, ""}, {213, 215, N, ""}, {216, 218, N, ""}, {219, 221, N, ""},
+                             {222, 240, A, ""}});
+        r.R = f.R.Substitui({{42, 65, A, ""}, {66, 66, N, "multa_codigo"}, {180, 240, A, ""}});
+        r.trailerLote = R240({{1, 3, N, "banco"}, {4, 7, N, "lote"}, {8, 8, N, "'5"}, {9, 17, A, ""},
+                              {18, 23, N, "qtd_registros_lote"}, {24, 240, A, ""}});
+        r.trailerArquivo = f.trailerArquivo.Substitui({{30, 240, A, ""}});
+        r.T = R240({
+            {1, 3, N, "banco"}, {4, 7, N, "lote"}, {8, 8, N, "tipo_registro"}, {9, 13, N, "registro_lote"},
+            {14, 14, A, "segmento"}, {15, 15, A, ""}, {16, 17, A, "ocorrencia"}, {18, 21, N, "agencia"},
+            {22, 22, N, ""}, {23, 31, N, "conta"}, {32, 32, N, ""}, {33, 40, A, ""}, {41, 53, N, "nosso_numero"},
+            {54, 54, A, "carteira_codigo"}, {55, 69, A, "numero_documento"}, {70, 77, N, "vencimento"},
+            {78, 92, N, "valor"}, {93, 95, N, ""}, {96, 99, N, ""}, {100, 100, N, ""}, {101, 125, A, "seu_numero"},
+            {126, 127, N, ""}, {128, 128, N, "sacado_tipo"}, {129, 143, N, "sacado_inscricao"},
+            {144, 183, A, "sacado_nome"}, {184, 193, A, ""}, {194, 208, N, "tarifa"}, {209, 218, A, "motivos"},
+            {219, 240, A, ""},
+        });
+        r.U = f.U.Substitui({{211, 213, N, ""}, {214, 240, A, ""}});
+        return r;
+    }();
+    return l;
+}
+
+const Layout240& Itau240() {
+    static const Layout240 l = [] {
+        const Layout240& f = Febraban240();
+        Layout240 r;
+        r.headerArquivo = R240({
+            {1, 3, N, "banco"}, {4, 7, N, "'0000"}, {8, 8, N, "'0"}, {9, 17, A, ""}, {18, 18, N, "tipo_inscricao"},
+            {19, 32, N, "inscricao"}, {33, 52, A, ""}, {53, 53, N, "'0"}, {54, 57, N, "agencia"}, {58, 58, A, ""},
+            {59, 65, N, ""}, {66, 70, N, "conta"}, {71, 71, A, ""}, {72, 72, N, "dac_agencia_conta"},
+            {73, 102, A, "nome_empresa"}, {103, 132, A, "nome_banco"}, {133, 142, A, ""},
+            {143, 143, N, "codigo_arquivo"}, {144, 151, N, "data_geracao"}, {152, 157, N, "hora_geracao"},
+            {158, 163, N, "nsa"}, {164, 166, N, "versao_arquivo"}, {167, 171, N, ""}, {172, 225, A, ""},
+            {226, 228, N, ""}, {229, 240, A, ""},
+        });
+        r.headerLote = R240({
+            {1, 3, N, "banco"}, {4, 7, N, "lote"}, {8, 8, N, "'1"}, {9, 9, A, "operacao"}, {10, 11, N, "'01"},
+            {12, 13, N, "'00"}, {14, 16, N, "versao_lote"}, {17, 17, A, ""}, {18, 18, N, "tipo_inscricao"},
+            {19, 33, N, "inscricao"}, {34, 53, A, ""}, {54, 54, N, "'0"}, {55, 58, N, "agencia"}, {59, 59, A, ""},
+            {60, 66, N, ""}, {67, 71, N, "conta"}, {72, 72, A, ""}, {73, 73, N, "dac_agencia_conta"},
+            {74, 103, A, "nome_empresa"}, {104, 183, A, ""}, {184, 191, N, "numero_remessa"},
+            {192, 199, N, "data_geracao"}, {200, 207, N, ""}, {208, 240, A, ""},
+        });
+        r.P = R240({
+            {1, 3, N, "banco"}, {4, 7, N, "lote"}, {8, 8, N, "'3"}, {9, 13, N, "registro_lote"}, {14, 14, A, "'P"},
+            {15, 15, A, ""}, {16, 17, N, "movimento"}, {18, 18, N, "'0"}, {19, 22, N, "agencia"}, {23, 23, A, ""},
+            {24, 30, N, ""}, {31, 35, N, "conta"}, {36, 36, A, ""}, {37, 37, N, "dac_agencia_conta"},
+            {38, 40, N, "carteira"}, {41, 48, N, "nosso_numero"}, {49, 49, N, "nn_dv"}, {50, 57, A, ""},
+            {58, 62, N, ""}, {63, 72, A, "numero_documento"}, {73, 77, A, ""}, {78, 85, N, "vencimento"},
+            {86, 100, N, "valor"}, {101, 105, N, ""}, {106, 106, N, ""}, {107, 108, N, "especie"},
+            {109, 109, A, "aceite"}, {110, 117, N, "data_emissao"}, {118, 118, N, "'0"}, {119, 126, N, "juros_data"},
+            {127, 141, N, "juros_valor"}, {142, 142, N, "'0"}, {143, 150, N, "desconto_data"},
+            {151, 165, N, "desconto_valor"}, {166, 180, N, "iof"}, {181, 195, N, "abatimento"},
+            {196, 220, A, "seu_numero"}, {221, 221, N, "'0"}, {222, 223, N, ""}, {224, 224, N, "'0"},
+            {225, 226, N, ""}, {227, 239, N, ""}, {240, 240, A, ""},
+        });
+        r.Q = f.Q.Substitui({{34, 63, A, "sacado_nome"}, {64, 73, A, ""}, {170, 199, A, ""}, {200, 209, A, ""},
+                             {210, 212, N, ""}, {213, 240, A, ""}});
+        r.R = R240({
+            {1, 3, N, "banco"}, {4, 7, N, "lote"}, {8, 8, N, "'3"}, {9, 13, N, "registro_lote"}, {14, 14, A, "'R"},
+            {15, 15, A, ""}, {16, 17, N, "movimento"}, {18, 18, N, "'0"}, {19, 26, N, "desconto2_data"},
+            {27, 41, N, "desconto2_valor"}, {42, 42, N, "'0"}, {43, 50, N, "desconto3_data"},
+            {51, 65, N, "desconto3_valor"}, {66, 66, N, "multa_codigo"}, {67, 74, N, "multa_data"},
+            {75, 89, N, "multa_valor"}, {90, 99, A, ""}, {100, 139, A, "mensagem3"}, {140, 199, A, ""},
+            {200, 207, N, ""}, {208, 215, N, ""}, {216, 216, A, ""}, {217, 228, N, ""}, {229, 230, A, ""},
+            {231, 231, N, ""}, {232, 240, A, ""},
+        });
+        r.trailerLote = f.trailerLote;
+        r.trailerArquivo = f.trailerArquivo;
+        r.T = R240({
+            {1, 3, N, "banco"}, {4, 7, N, "lote"}, {8, 8, N, "tipo_registro"}, {9, 13, N, "registro_lote"},
+            {14, 14, A, "segmento"}, {15, 15, A, ""}, {16, 17, A, "ocorrencia"}, {18, 18, N, ""},
+            {19, 22, N, "agencia"}, {23, 30, N, ""}, {31, 35, N, "conta"}, {36, 36, N, ""}, {37, 37, N, ""},
+            {38, 40, N, "carteira"}, {41, 48, N, "nosso_numero"}, {49, 49, N, "nn_dv"}, {50, 57, A, ""},
+            {58, 58, N, ""}, {59, 68, A, "numero_documento"}, {69, 73, A, ""}, {74, 81, N, "vencimento"},
+            {82, 96, N, "valor"}, {97, 99, N, ""}, {100, 104, N, ""}, {105, 105, N, ""}, {106, 130, A, "seu_numero"},
+            {131, 132, N, ""}, {133, 133, N, "sacado_tipo"}, {134, 148, N, "sacado_inscricao"},
+            {149, 178, A, "sacado_nome"}, {179, 188, A, ""}, {189, 198, N, ""}, {199, 213, N, "tarifa"},
+            {214, 221, A, "motivos"}, {222, 223, A, ""}, {224, 240, A, ""},
+        });
+        r.U = f.U;
+        return r;
+    }();
+    return l;
+}
+
+const Layout400& Santander400() {
+    static const Layout400 l = [] {
+        Layout400 r;
+        r.header = R400({
+            {1, 1, N, "'0"}, {2, 2, N, "'1"}, {3, 9, A, "'REMESSA"}, {10, 11, N, "'01"}, {12, 26, A, "'COBRANCA"},
+            {27, 46, N, "codigo_transmissao"}, {47, 76, A, "nome_empresa"}, {77, 79, N, "'033"},
+            {80, 94, A, "'SANTANDER"}, {95, 100, N, "data_geracao6"}, {101, 116, N, ""}, {117, 391, A, ""},
+            {392, 394, N, "'000"}, {395, 400, N, "sequencial"},
+        });
+        r.detalhe = R400({
+            {1, 1, N, "'1"}, {2, 3, N, "tipo_inscricao2"}, {4, 17, N, "inscricao"}, {18, 37, N, "codigo_transmissao"},
+            {38, 62, A, "seu_numero"}, {63, 70, N, "nosso_numero"}, {71, 76, N, ""}, {77, 77, A, ""},
+            {78, 78, N, "multa_codigo"}, {79, 82, N, "multa_percentual"}, {83, 84, N, "'00"}, {85, 97, N, ""},
+            {98, 101, A, ""}, {102, 107, N, "multa_data6"}, {108, 108, N, "carteira_codigo"},
+            {109, 110, N, "movimento"}, {111, 120, A, "numero_documento"}, {121, 126, N, "vencimento6"},
+            {127, 139, N, "valor"}, {140, 142, N, "'033"}, {143, 147, N, ""}, {148, 149, N, "especie"},
+            {150, 150, A, "aceite"}, {151, 156, N, "data_emissao6"}, {157, 158, N, "instrucao1"},
+            {159, 160, N, "instrucao2"}, {161, 173, N, "juros_valor"}, {174, 179, N, "desconto_data6"},
+            {180, 192, N, "desconto_valor"}, {193, 205, N, "iof"}, {206, 218, N, "abatimento"},
+            {219, 220, N, "sacado_tipo2"}, {221, 234, N, "sacado_inscricao"}, {235, 274, A, "sacado_nome"},
+            {275, 314, A, "sacado_endereco"}, {315, 326, A, "sacado_bairro"}, {327, 331, N, "sacado_cep5"},
+            {332, 334, N, "sacado_cep_sufixo"}, {335, 349, A, "sacado_cidade"}, {350, 351, A, "sacado_uf"},
+            {352, 381, A, ""}, {382, 382, A, ""}, {383, 383, A, ""}, {384, 385, N, ""}, {386, 391, A, ""},
+            {392, 393, N, "protesto_dias"}, {394, 394, A, ""}, {395, 400, N, "sequencial"},
+        });
+        r.trailer = R400({{1, 1, N, "'9"}, {2, 7, N, "qtd_registros"}, {8, 20, N, "valor_titulos"},
+                          {21, 394, N, ""}, {395, 400, N, "sequencial"}});
+        r.retHeader = R400({{1, 1, N, "tipo_registro"}, {2, 394, A, ""}, {395, 400, N, "sequencial"}});
+        r.retDetalhe = R400({
+            {1, 1, N, "tipo_registro"}, {2, 3, N, ""}, {4, 17, N, "inscricao"}, {18, 21, N, "agencia"},
+            {22, 29, N, "conta"}, {30, 37, N, ""}, {38, 62, A, "seu_numero"}, {63, 70, N, "nosso_numero"},
+            {71, 107, A, ""}, {108, 108, N, "carteira_codigo"}, {109, 110, A, "ocorrencia"},
+            {111, 116, N, "data_ocorrencia6"}, {117, 126, A, "numero_documento"}, {127, 134, N, ""},
+            {135, 136, N, ""}, {137, 145, A, "motivos"}, {146, 146, A, ""}, {147, 152, N, "vencimento6"},
+            {153, 165, N, "valor"}, {166, 168, N, ""}, {169, 173, N, ""}, {174, 175, N, ""},
+            {176, 188, N, "tarifa"}, {189, 201, N, "outras_despesas"}, {202, 214, N, ""}, {215, 227, N, "iof"},
+            {228, 240, N, "abatimento"}, {241, 253, N, "desconto"}, {254, 266, N, "valor_pago"},
+            {267, 279, N, "juros"}, {280, 292, N, "outros_creditos"}, {293, 293, A, ""}, {294, 294, A, ""},
+            {295, 295, A, ""}, {296, 301, N, "data_credito6"}, {302, 337, A, "sacado_nome"}, {338, 338, A, ""},
+            {339, 340, N, ""}, {341, 353, N, ""}, {354, 366, N, ""}, {367, 379, N, ""}, {380, 380, A, ""},
+            {381, 391, A, ""}, {392, 394, N, ""}, {395, 400, N, "sequencial"},
+        });
+        r.retTrailer = R400({{1, 1, N, "tipo_registro"}, {2, 394, A, ""}, {395, 400, N, "sequencial"}});
+        return r;
+    }();
+    return l;
+}
+
+const Layout400& Sicredi400() {
+    static const Layout400 l = [] {
+        Layout400 r;
+        r.header = R400({
+            {1, 1, N, "'0"}, {2, 2, N, "'1"}, {3, 9, A, "'REMESSA"}, {10, 11, N, "'01"}, {12, 26, A, "'COBRANCA"},
+            {27, 31, N, "codigo_cedente"}, {32, 45, N, "inscricao"}, {46, 76, A, ""}, {77, 79, N, "'748"},
+            {80, 94, A, "'SICREDI"}, {95, 102, N, "data_geracao_aaaammdd"}, {103, 110, A, ""},
+            {111, 117, N, "numero_remessa"}, {118, 390, A, ""}, {391, 394, A, "'2.00"},
+            {395, 400, N, "sequencial"},
+        });
+        r.detalhe = R400({
+            {1, 1, N, "'1"}, {2, 2, A, "'A"}, {3, 3, A, "'A"}, {4, 4, A, "'A"}, {5, 16, A, ""}, {17, 17, A, "'A"},
+            {18, 18, A, "'A"}, {19, 19, A, "'A"}, {20, 47, A, ""}, {48, 56, A, "nosso_numero"}, {57, 62, A, ""},
+            {63, 70, N, "data_geracao_aaaammdd"}, {71, 71, A, ""}, {72, 72, A, "'N"}, {73, 73, A, ""},
+            {74, 74, A, "'B"}, {75, 76, N, ""}, {77, 78, N, ""}, {79, 82, A, ""}, {83, 92, N, ""},
+            {93, 96, N, "multa_percentual"}, {97, 108, A, ""}, {109, 110, N, "movimento"},
+            {111, 120, A, "numero_documento"}, {121, 126, N, "vencimento6"}, {127, 139, N, "valor"},
+            {140, 148, A, ""}, {149, 149, A, "'A"}, {150, 150, A, "aceite"}, {151, 156, N, "data_emissao6"},
+            {157, 158, N, "'00"}, {159, 160, N, ""}, {161, 173, N, "juros_valor"}, {174, 179, N, "desconto_data6"},
+            {180, 192, N, "desconto_valor"}, {193, 205, N, ""}, {206, 218, N, "abatimento"},
+            {219, 219, N, "sacado_tipo"}, {220, 220, N, "'0"}, {221, 234, N, "sacado_inscricao"},
+            {235, 274, A, "sacado_nome"}, {275, 314, A, "sacado_endereco"}, {315, 319, A, "'00000"},
+            {320, 325, N, ""}, {326, 326, A, ""}, {327, 334, N, "sacado_cep"}, {335, 339, N, ""},
+            {340, 353, A, ""}, {354, 394, A, ""}, {395, 400, N, "sequencial"},
+        });
+        r.trailer = R400({{1, 1, N, "'9"}, {2, 2, N, "'1"}, {3, 5, N, "'748"}, {6, 10, N, "codigo_cedente"},
+                          {11, 394, A, ""}, {395, 400, N, "sequencial"}});
+        r.retHeader = R400({{1, 1, N, "tipo_registro"}, {2, 394, A, ""}, {395, 400, N, "sequencial"}});
+        r.retDetalhe = R400({
+            {1, 1, N, "tipo_registro"}, {2, 13, A, ""}, {14, 14, A, ""}, {15, 19, A, ""}, {20, 24, A, ""},
+            {25, 25, A, ""}, {26, 47, A, ""}, {48, 62, A, "nosso_numero"}, {63, 108, A, ""},
+            {109, 110, A, "ocorrencia"}, {111, 116, N, "data_ocorrencia6"}, {117, 126, A, "numero_documento"},
+            {127, 146, A, ""}, {147, 152, N, "vencimento6"}, {153, 165, N, "valor"}, {166, 174, A, ""},
+            {175, 175, A, ""}, {176, 188, N, "tarifa"}, {189, 201, N, "outras_despesas"}, {202, 227, N, ""},
+            {228, 240, N, "abatimento"}, {241, 253, N, "desconto"}, {254, 266, N, "valor_pago"},
+            {267, 279, N, "juros"}, {280, 292, N, "multa"}, {293, 294, A, ""}, {295, 295, A, ""},
+            {296, 318, A, ""}, {319, 328, A, "motivos"}, {329, 336, N, "data_credito_aaaammdd"},
+            {337, 394, A, ""}, {395, 400, N, "sequencial"},
+        });
+        r.retTrailer = R400({{1, 1, N, "tipo_registro"}, {2, 394, A, ""}, {395, 400, N, "sequencial"}});
+        return r;
+    }();
+    return l;
+}
+
 } // namespace trandor::boleto

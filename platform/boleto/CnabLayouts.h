@@ -18,9 +18,15 @@ struct Layout400 {
 // FEBRABAN 240, version 10.9, collection service.
 const Layout240& Febraban240();
 
-// CNAB 400 of Bradesco, Itaú and Banco do Brasil (agreements of 7 digits).
+// The banks whose 240 layout is their own, not FEBRABAN's with a few fields changed.
+const Layout240& Santander240();
+const Layout240& Itau240();
+
+// CNAB 400 of Bradesco, Itaú, Banco do Brasil (agreements of 7 digits), Santander and Sicredi.
 const Layout400& Bradesco400();
 const Layout400& Itau400();
 const Layout400& BancoDoBrasil400();
+const Layout400& Santander400();
+const Layout400& Sicredi400();
 
 } // namespace trandor::boleto

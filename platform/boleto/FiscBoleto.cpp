@@ -191,6 +191,10 @@ std::string Campo(const Valores& v, std::string_view chave) {
 }
 
 std::optional<Date> DataDoRetorno(const Valores& v, const std::string& chave, int linha) {
+    if (auto it = v.find(chave + "_aaaammdd"); it != v.end()) {
+        const std::string& s = it->second;
+        return s.size() == 8 ? LeData(s.substr(6, 2) + s.substr(4, 2) + s.substr(0, 4), linha) : LeData(s, linha);
+    }
     if (auto it = v.find(chave); it != v.end()) return LeData(it->second, linha);
     if (auto it = v.find(chave + "6"); it != v.end()) return LeData(it->second, linha);
     return std::nullopt;
@@ -207,7 +211,7 @@ void PreencheDoRetorno(TFiscTitulo& t, const Valores& v, const ClassificacaoOcor
         if (tem(chave)) destino = LeValor(v, chave, linha);
     };
     auto data = [&](const std::string& chave, std::optional<Date>& destino) {
-        if (tem(chave) || tem(chave + "6")) destino = DataDoRetorno(v, chave, linha);
+        if (tem(chave) || tem(chave + "6") || tem(chave + "_aaaammdd")) destino = DataDoRetorno(v, chave, linha);
     };
     if (tem("ocorrencia")) {
         t.CodigoOcorrencia = Campo(v, "ocorrencia");
@@ -230,6 +234,7 @@ void PreencheDoRetorno(TFiscTitulo& t, const Valores& v, const ClassificacaoOcor
     valor("valor_pago", t.ValorRecebido);
     valor("juros", t.ValorMoraJuros);
     valor("outros_creditos", t.ValorOutrosCreditos);
+    if (tem("multa")) t.ValorMoraJuros += LeValor(v, "multa", linha);  // banks that report the fine apart
     data("data_ocorrencia", t.DataOcorrencia);
     data("data_credito", t.DataCredito);
     if (tem("sacado_tipo")) {
@@ -311,7 +316,12 @@ std::vector<std::string> TFiscBoleto::MontaRemessa(int NumeroRemessa) const {
             escreve(l.detalhe, v);
             if (l.multa.Tamanho() > 0 && t->PercentualMulta.raw() > 0) escreve(l.multa, v);
         }
-        escreve(l.trailer, arquivo);
+        Valores fim = arquivo;
+        Currency total;
+        for (const auto& t : ListadeBoletos) total += t->ValorDocumento;
+        fim["qtd_registros"] = std::to_string(linhas.size() + 1);
+        fim["valor_titulos"] = Centavos(total);
+        escreve(l.trailer, fim);
     }
     return linhas;
 }

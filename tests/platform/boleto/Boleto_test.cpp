@@ -176,10 +176,11 @@ TEST(Cnab, UnsupportedBankOrLayoutIsRefusedWithItsName) {
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "O leiaute CNAB 240 não está disponível para o banco cobHSBC.");
     }
-    b.Banco.TipoCobranca = TFiscTipoCobranca::cobItau;  // Itaú: 400 only here
+    b.Banco.TipoCobranca = TFiscTipoCobranca::cobBancoob;  // Sicoob: 240 only
+    b.LayoutRemessa = TFiscLayoutRemessa::c400;
     EXPECT_THROW(b.MontaRemessa(1), std::runtime_error);
-    EXPECT_TRUE(BancoSuportado(TFiscTipoCobranca::cobItau, TFiscLayoutRemessa::c400));
-    EXPECT_FALSE(BancoSuportado(TFiscTipoCobranca::cobItau, TFiscLayoutRemessa::c240));
+    EXPECT_TRUE(BancoSuportado(TFiscTipoCobranca::cobBancoob, TFiscLayoutRemessa::c240));
+    EXPECT_FALSE(BancoSuportado(TFiscTipoCobranca::cobBancoob, TFiscLayoutRemessa::c400));
 }
 
 TEST(Cnab, ANumberThatDoesNotFitIsRefusedNeverCut) {
@@ -239,6 +240,69 @@ TEST(Cnab, RemittanceFileHasCrLfAndTheBanksName) {
     // A name typed by the user stays inside the chosen folder.
     b.NomeArqRemessa = "../fora.rem";
     EXPECT_EQ(std::filesystem::path(b.GerarRemessa(1)), dir.path() / "fora.rem");
+}
+
+// Where each bank puts its own number and the fields that differ from the
+// common layout, for a title numbered 123 (or 2 for Sicoob) of the example payer.
+struct CasoBanco {
+    TFiscTipoCobranca banco;
+    TFiscLayoutRemessa layout;
+    const char* carteira;
+    int linha;         // 0-based line of the file
+    int posicao;       // 1-based
+    const char* esperado;
+};
+
+TEST(Cnab, EachBankWritesItsNumberWhereItsLayoutSays) {
+    using L = TFiscLayoutRemessa;
+    using T = TFiscTipoCobranca;
+    const CasoBanco casos[] = {
+        {T::cobSantander, L::c240, "101", 2, 45, "0000000001236"},   // 12 digits + check digit
+        {T::cobSantander, L::c240, "101", 2, 58, "5"},               // quick collection with registration
+        {T::cobSantander, L::c240, "101", 0, 17, "2011222333000181"},
+        {T::cobSantander, L::c240, "101", 2, 228, "00"},             // currency: Real is 00 here
+        {T::cobSantander, L::c400, "101", 1, 63, "00001236"},        // 7 digits + check digit
+        {T::cobSantander, L::c400, "101", 2, 2, "000003"},           // trailer: lines in the file
+        {T::cobSantander, L::c400, "101", 2, 8, "0000000123456"},    // and their total
+        {T::cobItau, L::c240, "109", 2, 38, "109000001232"},         // wallet, number and its check digit
+        {T::cobItau, L::c240, "109", 0, 72, "1"},                    // check digit of agency and account
+        {T::cobSicred, L::c400, "1", 1, 48, "272001238"},            // year 27, byte 2, sequence, check digit
+        {T::cobSicred, L::c400, "1", 0, 95, "20261217"},
+        {T::cobSicred, L::c240, "1", 2, 38, "272001238 "},
+        {T::cobBancoob, L::c240, "1", 2, 38, "0000000027"},          // number + check digit over cooperative and client
+        {T::cobBanrisul, L::c240, "1", 2, 38, "0000123447"},
+        {T::cobBanrisul, L::c240, "1", 0, 33, "0000000001234"},
+        {T::cobBradesco, L::c240, "09", 2, 38, "00900000000000001239"},
+    };
+    for (const CasoBanco& c : casos) {
+        TFiscBoleto b;
+        PreencheExemplo(b, c.banco, c.layout);
+        b.Cedente.Agencia = c.banco == T::cobBancoob ? "3069" : c.banco == T::cobSicred ? "0101" : "1234";
+        b.Cedente.Conta = "12345";
+        b.Cedente.Convenio = "05";
+        b.Cedente.CodigoCedente = c.banco == T::cobBancoob ? "123456" : c.banco == T::cobSicred ? "12345" : "1234";
+        TFiscTitulo& t = *b.ListadeBoletos.front();
+        t.Carteira = c.carteira;
+        t.NossoNumero = c.banco == T::cobBancoob ? "2" : "123";
+        t.DataProcessamento = {2027, 1, 2};
+        if (c.banco == T::cobBanrisul) t.NossoNumero = "1234";
+        std::vector<std::string> linhas;
+        ASSERT_NO_THROW(linhas = b.MontaRemessa(1)) << static_cast<int>(c.banco);
+        const std::string esperado = c.esperado;
+        EXPECT_EQ(linhas.at(c.linha).substr(c.posicao - 1, esperado.size()), esperado)
+            << "banco " << static_cast<int>(c.banco) << ", linha " << c.linha + 1 << ", posição " << c.posicao;
+    }
+}
+
+TEST(Cnab, SicrediNamesItsFilesByPayeeMonthAndDay) {
+    TempDir dir;
+    TFiscBoleto b;
+    PreencheExemplo(b, TFiscTipoCobranca::cobSicred, TFiscLayoutRemessa::c400);
+    b.Cedente.CodigoCedente = "623";
+    b.ListadeBoletos.front()->NossoNumero = "1";
+    b.DirArqRemessa = dir.path().string();
+    EXPECT_EQ(std::filesystem::path(b.GerarRemessa(1)).filename(), "00623D17.CRM");
+    EXPECT_EQ(std::filesystem::path(b.GerarRemessa(1)).filename(), "00623D17.RM2");
 }
 
 namespace {
