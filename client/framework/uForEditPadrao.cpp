@@ -4,7 +4,11 @@
 
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace trandor::client {
 
@@ -26,7 +30,31 @@ TfForEditPadrao::TfForEditPadrao(QWidget* parent) : TfForPnOpcoes(parent)
 
 void TfForEditPadrao::AdicionaEditor(const QString& caption, QWidget* editor)
 {
+    // Widths follow the column: a text of up to 80 characters is not a line
+    // across the screen, a code of 9 digits is not a tiny box.
+    const QFontMetrics fm(editor->font());
+    constexpr int kMaisLargo = 70;   // characters shown at most; longer texts scroll
+    if (auto* e = qobject_cast<QLineEdit*>(editor); e && e->maxLength() < 32767) {
+        const int caracteres = std::clamp(e->maxLength(), 4, kMaisLargo);
+        e->setFixedWidth(fm.averageCharWidth() * caracteres + 16);
+    } else if (auto* n = qobject_cast<QSpinBox*>(editor)) {
+        const int digitos = static_cast<int>(std::max(QString::number(n->maximum()).size(), QString::number(n->minimum()).size()));
+        n->setFixedWidth(fm.horizontalAdvance(QString(std::max(digitos, 4), QLatin1Char('9'))) + 40);
+    }
     Lcg_DadosLayout->addRow(caption, editor);
+}
+
+bool TfForEditPadrao::FormKeyDown(QKeyEvent* e)
+{
+    const auto mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (mods == Qt::ControlModifier && e->key() == Qt::Key_S) {
+        if (nbiGravar->isEnabled() && nbiGravar->isVisible()) {
+            nbiGravar->setFocus(Qt::ShortcutFocusReason);   // the editor being typed in gives its value up first
+            nbiGravar->click();
+        }
+        return true;
+    }
+    return TfForPnOpcoes::FormKeyDown(e);
 }
 
 void TfForEditPadrao::nbiSairClick()
@@ -39,6 +67,7 @@ void TfForEditPadrao::nbiGravarClick() { Gravar(); }
 
 void TfForEditPadrao::Incluir()
 {
+    preparado_ = true;
     DbState = dbsIncluindo;
     Limpar();
     Atualizar();
@@ -47,6 +76,7 @@ void TfForEditPadrao::Incluir()
 
 void TfForEditPadrao::Modificar(int)
 {
+    preparado_ = true;
     DbState = dbsEditando;
     Limpar();
     Atualizar();

@@ -36,8 +36,22 @@ public:
     bool DB_Editando_Client() const { return DbState == dbsEditando; }
     bool DB_Deletando_Client() const { return DbState == dbsDeletando; }
 
-    // Puts an editor in the data group with its layout caption.
+    // Puts an editor in the data group with its layout caption; a text editor
+    // with a length limit and a number editor get the width of what they hold.
     void AdicionaEditor(const QString& caption, QWidget* editor);
+
+    // The screen may be shown: its Incluir or Modificar opened a record. A
+    // descendant whose data module could not open one calls
+    // FalhouPreparacao(), and the opener does not show the screen.
+    bool PreparadoParaEdicao() const { return preparado_; }
+    void FalhouPreparacao() { preparado_ = false; }
+
+protected:
+    // Ctrl+S saves ("Gravar"); the rest as in every form.
+    bool FormKeyDown(QKeyEvent* e) override;
+
+private:
+    bool preparado_ = false;
 };
 
 } // namespace trandor::client

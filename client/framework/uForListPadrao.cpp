@@ -43,11 +43,24 @@ TfForListPadrao::TfForListPadrao(QWidget* parent) : TfForPnOpcoes(parent)
     v->setSelecaoMultipla(true);
     v->setFiltroLinhaVisivel(true);
 
+    // The commands on records act on the row the user sees selected (never on
+    // a row the filter hides); the wait notice of a command that opened no
+    // screen goes away with it.
+    auto naSelecao = [this](std::function<void()> f) {
+        return [this, f = std::move(f)] {
+            if (!fFrDbGrid->GridDBView->posicionaNaSelecao()) return;
+            TerminaComAviso fim;
+            f();
+        };
+    };
     Liga(nbiSelec, [this] { Selecionar(); });
-    Liga(nbiInc, [this] { Incluir(); });
-    Liga(nbiIncDup, [this] { Duplicar(); });
-    Liga(nbiEdit, [this] { Editar(); });
-    Liga(nbiDel, [this] { Deletar(); });
+    Liga(nbiInc, [this] {
+        TerminaComAviso fim;
+        Incluir();
+    });
+    Liga(nbiIncDup, naSelecao([this] { Duplicar(); }));
+    Liga(nbiEdit, naSelecao([this] { Editar(); }));
+    Liga(nbiDel, naSelecao([this] { Deletar(); }));
     Liga(nbiSair, [this] { Sair(); });
     Liga(nbiExpTxt, [this] { ExportaTxt(); });
     Liga(nbiExpXls, [this] { ExportaXls(); });
@@ -55,7 +68,7 @@ TfForListPadrao::TfForListPadrao(QWidget* parent) : TfForPnOpcoes(parent)
     Liga(nbiExpXml, [this] { ExportaXml(); });
     Liga(nbiExpHtml, [this] { ExportaHtml(); });
     connect(v, &TGridDBView::duploClique, this,
-            [this](int) { ExecutaProtegido([this] { fFrDbGridGridDBViewCellDblClick(); }); });
+            [this, f = naSelecao([this] { fFrDbGridGridDBViewCellDblClick(); })](int) { ExecutaProtegido(f); });
     ocioso_.setInterval(150);
     connect(&ocioso_, &QTimer::timeout, this, [this] { ApplicationEventsIdle(); });
     ocioso_.start();
@@ -126,7 +139,7 @@ void TfForListPadrao::ApplicationEventsIdle()
 {
     auto* ds = fFrDbGrid->GridDBView->dataset();
     if (!ds) return;
-    bool tem = ds->active() && !ds->isEmpty();
+    bool tem = ds->active() && !ds->isEmpty() && fFrDbGrid->GridDBView->linhaSelecionadaVisivel() >= 0;
     nbiEdit->setEnabled(tem);
     nbiDel->setEnabled(tem);
     nbiIncDup->setEnabled(tem);

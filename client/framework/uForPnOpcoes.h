@@ -22,9 +22,14 @@ public:
     TModoEmissao ModoEmissao = meNormal;
     TModoEmissao ModoEmissaoDefault = meNormal;
 
+    // Puts the options panel's items last in the Tab order, in the order the
+    // panel shows them (run each time the screen is shown).
+    void OrdenaTabulacao();
+
 protected:
     // Binds an item's click to an operation; an exception never leaves the click.
     void Liga(TNavBarItem* item, std::function<void()> acao);
+    void showEvent(QShowEvent* e) override;
 };
 
 } // namespace trandor::client

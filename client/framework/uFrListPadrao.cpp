@@ -35,9 +35,19 @@ TfFrListPadrao::TfFrListPadrao(QWidget* parent) : TfFrPnOpcoes(parent)
     auto liga = [this](TNavBarItem* i, std::function<void()> f) {
         connect(i, &QToolButton::clicked, this, [f] { ExecutaProtegido(f); });
     };
-    liga(nbiInc, [this] { Incluir(); });
-    liga(nbiEdit, [this] { Editar(); });
-    liga(nbiDel, [this] { Deletar(); });
+    liga(nbiInc, [this] {
+        TerminaComAviso fim;
+        Incluir();
+    });
+    // Edit and delete act on the row the user sees selected, never on a hidden one.
+    liga(nbiEdit, [this] {
+        if (!fFrDbGrid->GridDBView->posicionaNaSelecao()) return;
+        TerminaComAviso fim;
+        Editar();
+    });
+    liga(nbiDel, [this] {
+        if (fFrDbGrid->GridDBView->posicionaNaSelecao()) Deletar();
+    });
     PermitidoEditar = true;
     ocioso_.setInterval(150);
     connect(&ocioso_, &QTimer::timeout, this, [this] { ApplicationEventsIdle(); });
@@ -51,7 +61,7 @@ void TfFrListPadrao::ApplicationEventsIdle()
 {
     auto* ds = fFrDbGrid->GridDBView->dataset();
     if (!ds) return;
-    bool tem = ds->active() && !ds->isEmpty();
+    bool tem = ds->active() && !ds->isEmpty() && fFrDbGrid->GridDBView->linhaSelecionadaVisivel() >= 0;
     nbiInc->setEnabled(PermitidoEditar);
     nbiEdit->setEnabled(tem);
     nbiEdit->SetCaption(PermitidoEditar ? "Editar" : "Visualizar");

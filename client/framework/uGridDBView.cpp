@@ -1,22 +1,45 @@
 #include "client/framework/uGridDBView.h"
 
+#include "client/shell/uIcones.h"
 #include "common/IniFile.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
 namespace trandor::client {
 
+QString TextoDeBusca(const QString& texto)
+{
+    const QString decomposto = texto.normalized(QString::NormalizationForm_KD);
+    QString r;
+    r.reserve(decomposto.size());
+    for (QChar c : decomposto)
+        if (c.category() != QChar::Mark_NonSpacing) r.append(c);
+    return r.toCaseFolded();
+}
+
 void ProxyFiltroLinha::setFiltro(int coluna, const QString& texto)
 {
     if (coluna < 0) return;
-    if (coluna >= static_cast<int>(filtros_.size())) filtros_.resize(coluna + 1);
+    if (coluna >= static_cast<int>(filtros_.size())) {
+        filtros_.resize(coluna + 1);
+        busca_.resize(coluna + 1);
+    }
     if (filtros_[coluna] == texto) return;
     filtros_[coluna] = texto;
+    busca_[coluna] = TextoDeBusca(texto.trimmed());
     invalidateFilter();
+}
+
+bool ProxyFiltroLinha::filtrando() const
+{
+    return std::any_of(busca_.begin(), busca_.end(), [](const QString& f) { return !f.isEmpty(); });
 }
 
 QString ProxyFiltroLinha::filtro(int coluna) const
@@ -27,23 +50,25 @@ QString ProxyFiltroLinha::filtro(int coluna) const
 void ProxyFiltroLinha::limpaFiltros()
 {
     filtros_.clear();
+    busca_.clear();
     invalidateFilter();
 }
 
 bool ProxyFiltroLinha::filterAcceptsRow(int linha, const QModelIndex& pai) const
 {
-    for (int c = 0; c < static_cast<int>(filtros_.size()); ++c) {
-        const QString f = filtros_[c].trimmed();
+    for (int c = 0; c < static_cast<int>(busca_.size()); ++c) {
+        const QString& f = busca_[c];
         if (f.isEmpty()) continue;
-        QString texto = sourceModel()->index(linha, c, pai).data(Qt::DisplayRole).toString();
-        if (!texto.contains(f, Qt::CaseInsensitive)) return false;
+        const QString texto = sourceModel()->index(linha, c, pai).data(Qt::DisplayRole).toString();
+        if (!TextoDeBusca(texto).contains(f)) return false;
     }
     return true;
 }
 
 TGridDBView::TGridDBView(QWidget* parent)
     : QWidget(parent), modelo_(new DatasetTableModel(this)), proxy_(new ProxyFiltroLinha(this)),
-      tabela_(new QTableView(this)), barraFiltro_(new QWidget(this))
+      tabela_(new QTableView(this)), barraFiltro_(new QWidget(this)), rodape_(new QWidget(this)),
+      contagem_(new QLabel(rodape_)), limpaFiltro_(new QToolButton(rodape_))
 {
     proxy_->setSourceModel(modelo_);
     proxy_->setSortRole(Qt::UserRole);
@@ -56,15 +81,44 @@ TGridDBView::TGridDBView(QWidget* parent)
     tabela_->horizontalHeader()->setSectionsMovable(true);
     tabela_->horizontalHeader()->setSectionsClickable(true);
     tabela_->horizontalHeader()->setHighlightSections(false);
-    tabela_->setAlternatingRowColors(false);
+    tabela_->setAlternatingRowColors(true);
+    // Room beside each caption for the sort arrow.
+    tabela_->horizontalHeader()->setMinimumSectionSize(48);
+    tabela_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     barraFiltro_->setObjectName("FiltroLinha");
     barraFiltro_->setFixedHeight(QLineEdit().sizeHint().height());
+
+    // Under the rows: the record count, and while a filter is on, the way to clear it.
+    rodape_->setObjectName("RodapeGrade");
+    contagem_->setObjectName("lbContagem");
+    limpaFiltro_->setObjectName("btLimpaFiltro");
+    limpaFiltro_->setText("Limpar filtro");
+    limpaFiltro_->setToolTip("Mostra de novo todos os registros");
+    limpaFiltro_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    limpaFiltro_->setIcon(IconeDoSistema("edit-clear"));
+    limpaFiltro_->hide();
+    auto* lr = new QHBoxLayout(rodape_);
+    lr->setContentsMargins(4, 2, 4, 2);
+    lr->addWidget(contagem_);
+    lr->addStretch(1);
+    lr->addWidget(limpaFiltro_);
+    connect(limpaFiltro_, &QToolButton::clicked, this, [this] { limpaFiltros(); });
 
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
     lay->addWidget(barraFiltro_);
     lay->addWidget(tabela_);
+    lay->addWidget(rodape_);
+    connect(proxy_, &QAbstractItemModel::rowsInserted, this, [this] { emit contagemMudou(); });
+    connect(proxy_, &QAbstractItemModel::rowsRemoved, this, [this] { emit contagemMudou(); });
+    connect(proxy_, &QAbstractItemModel::modelReset, this, [this] { emit contagemMudou(); });
+    connect(proxy_, &QAbstractItemModel::layoutChanged, this, [this] { emit contagemMudou(); });
+    connect(this, &TGridDBView::contagemMudou, this, [this] {
+        contagem_->setText(textoContagem());
+        limpaFiltro_->setVisible(filtroAtivo());
+    });
+    contagem_->setText(textoContagem());
 
     auto* h = tabela_->horizontalHeader();
     connect(h, &QHeaderView::sectionResized, this, [this] { reposicionaFiltros(); });
@@ -122,6 +176,7 @@ void TGridDBView::setColunas(std::vector<DatasetTableModel::Coluna> colunas, std
         h->setSectionHidden(i, false);
     }
     reconstroiFiltros();
+    seguirCursor(modelo_->linhaCorrente());   // the new columns start on the dataset's row, selected
 }
 
 int TGridDBView::colunaPorNome(const QString& nome) const
@@ -155,8 +210,61 @@ bool TGridDBView::filtroLinhaVisivel() const
 
 void TGridDBView::setFiltro(int coluna, const QString& texto)
 {
-    if (coluna >= 0 && coluna < static_cast<int>(filtros_.size())) filtros_[coluna]->setText(texto);
-    else proxy_->setFiltro(coluna, texto);
+    if (coluna >= 0 && coluna < static_cast<int>(filtros_.size())) {
+        filtros_[coluna]->setText(texto);
+    } else {
+        proxy_->setFiltro(coluna, texto);
+        aposFiltrar();
+    }
+}
+
+void TGridDBView::limpaFiltros()
+{
+    for (auto* e : filtros_) {
+        QSignalBlocker b(e);
+        e->clear();
+    }
+    proxy_->limpaFiltros();
+    aposFiltrar();
+}
+
+QString TGridDBView::textoContagem() const
+{
+    const int vistos = proxy_->rowCount();
+    const int total = modelo_->rowCount();
+    const QString nome = total == 1 ? QStringLiteral("registro") : QStringLiteral("registros");
+    if (vistos == total) return QStringLiteral("%1 %2").arg(total).arg(nome);
+    return QStringLiteral("%1 de %2 %3").arg(vistos).arg(total).arg(nome);
+}
+
+// After the filter changed: a hidden row never stays the dataset's current
+// row; the selection moves to the first row shown (none when nothing is shown).
+void TGridDBView::aposFiltrar()
+{
+    marcaFiltros();
+    emit contagemMudou();
+    auto* sm = tabela_->selectionModel();
+    const int corrente = modelo_->linhaCorrente();
+    QModelIndex visivel = corrente >= 0 ? proxy_->mapFromSource(modelo_->index(corrente, 0)) : QModelIndex();
+    if (visivel.isValid()) {
+        if (!sm->isRowSelected(visivel.row(), {})) seguirCursor(corrente);
+        return;
+    }
+    sm->clearSelection();
+    if (proxy_->rowCount() > 0) selecionaLinha(proxy_->mapToSource(proxy_->index(0, 0)).row());
+    else sm->setCurrentIndex({}, QItemSelectionModel::NoUpdate);
+}
+
+// A column whose filter holds text is painted apart, so a filter restored
+// from the saved layout is seen at once.
+void TGridDBView::marcaFiltros()
+{
+    for (auto* e : filtros_) {
+        const bool ativo = !e->text().trimmed().isEmpty();
+        if (e->property("filtroAtivo").toBool() == ativo) continue;
+        e->setProperty("filtroAtivo", ativo);
+        e->setStyleSheet(ativo ? QStringLiteral("QLineEdit { background: #fff3b0; font-weight: bold; }") : QString());
+    }
 }
 
 QString TGridDBView::filtro(int coluna) const
@@ -185,13 +293,18 @@ void TGridDBView::reconstroiFiltros()
     for (int c = 0; c < n; ++c) {
         auto* e = new QLineEdit(barraFiltro_);
         e->setObjectName(QStringLiteral("Filtro_%1").arg(c));
-        e->setClearButtonEnabled(false);
         e->setFrame(true);
+        e->setClearButtonEnabled(true);
+        e->setPlaceholderText(QStringLiteral("Filtrar"));
         if (c < static_cast<int>(textos.size())) e->setText(textos[c]);
-        connect(e, &QLineEdit::textChanged, this, [this, c](const QString& t) { proxy_->setFiltro(c, t); });
+        connect(e, &QLineEdit::textChanged, this, [this, c](const QString& t) {
+            proxy_->setFiltro(c, t);
+            aposFiltrar();
+        });
         e->show();
         filtros_.push_back(e);
     }
+    marcaFiltros();
     reposicionaFiltros();
 }
 
@@ -230,6 +343,27 @@ std::vector<int> TGridDBView::linhasSelecionadas() const
     return r;
 }
 
+int TGridDBView::linhaSelecionadaVisivel() const
+{
+    auto* sm = tabela_->selectionModel();
+    if (!sm) return -1;
+    const QModelIndex atual = sm->currentIndex();
+    if (atual.isValid() && sm->isRowSelected(atual.row(), {})) return proxy_->mapToSource(atual).row();
+    const auto linhas = sm->selectedRows();
+    int melhor = -1;
+    for (const auto& i : linhas)
+        if (melhor < 0 || i.row() < melhor) melhor = i.row();
+    return melhor < 0 ? -1 : proxy_->mapToSource(proxy_->index(melhor, 0)).row();
+}
+
+bool TGridDBView::posicionaNaSelecao()
+{
+    const int linha = linhaSelecionadaVisivel();
+    if (linha < 0) return false;
+    if (modelo_->linhaCorrente() != linha) modelo_->posiciona(linha);
+    return modelo_->linhaCorrente() == linha;
+}
+
 void TGridDBView::selecionaLinha(int linhaModelo, bool acumular)
 {
     QModelIndex i = proxy_->mapFromSource(modelo_->index(linhaModelo, 0));
@@ -242,7 +376,12 @@ void TGridDBView::seguirCursor(int linha)
 {
     if (linha < 0) return;
     QModelIndex i = proxy_->mapFromSource(modelo_->index(linha, 0));
-    if (!i.isValid()) return;
+    if (!i.isValid()) {
+        // the dataset moved to a row the filter hides: the first row shown is the one selected
+        tabela_->selectionModel()->clearSelection();
+        if (proxy_->rowCount() > 0) selecionaLinha(proxy_->mapToSource(proxy_->index(0, 0)).row());
+        return;
+    }
     seguindo_ = true;
     tabela_->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     seguindo_ = false;

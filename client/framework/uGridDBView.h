@@ -11,7 +11,9 @@
 #include <QWidget>
 #include <vector>
 
+class QLabel;
 class QLineEdit;
+class QToolButton;
 
 namespace trandor {
 class IniFile;
@@ -19,7 +21,11 @@ class IniFile;
 
 namespace trandor::client {
 
-// Rows whose cells contain the filter texts of their columns (no case).
+// A text reduced for the filter row's comparisons: no accents, no case
+// ("LOGÍSTICA" and "logistica" are the same).
+QString TextoDeBusca(const QString& texto);
+
+// Rows whose cells contain the filter texts of their columns (no case, no accents).
 class ProxyFiltroLinha : public QSortFilterProxyModel {
     Q_OBJECT
 public:
@@ -27,12 +33,14 @@ public:
     void setFiltro(int coluna, const QString& texto);
     QString filtro(int coluna) const;
     void limpaFiltros();
+    bool filtrando() const;
 
 protected:
     bool filterAcceptsRow(int linha, const QModelIndex& pai) const override;
 
 private:
-    std::vector<QString> filtros_;
+    std::vector<QString> filtros_;   // as typed
+    std::vector<QString> busca_;     // reduced by TextoDeBusca
 };
 
 class TGridDBView : public QWidget {
@@ -72,6 +80,17 @@ public:
     std::vector<int> linhasSelecionadas() const;
     void selecionaLinha(int linhaModelo, bool acumular = false);
     int linhasVisiveis() const { return proxy_->rowCount(); }
+    // The row of the model the user sees selected: the current row when it is
+    // selected, else the first selected row shown; -1 when no row shown is selected.
+    int linhaSelecionadaVisivel() const;
+    // Puts the dataset's cursor on that row; false (cursor untouched) when there is none.
+    bool posicionaNaSelecao();
+    // Any text in the filter row.
+    bool filtroAtivo() const { return proxy_->filtrando(); }
+    // Empties every filter of the filter row.
+    void limpaFiltros();
+    // "N registros", or "N de M registros" while a filter hides rows.
+    QString textoContagem() const;
 
     void salvaLayout(IniFile& ini) const;
     void restauraLayout(const IniFile& ini);
@@ -79,16 +98,23 @@ public:
 signals:
     void headerClicado(int coluna);
     void duploClique(int linhaModelo);
+    // The rows shown or the filter changed.
+    void contagemMudou();
 
 private:
     void reposicionaFiltros();
     void reconstroiFiltros();
     void seguirCursor(int linha);
+    void aposFiltrar();
+    void marcaFiltros();
 
     DatasetTableModel* modelo_;
     ProxyFiltroLinha* proxy_;
     QTableView* tabela_;
     QWidget* barraFiltro_;
+    QWidget* rodape_;
+    QLabel* contagem_;
+    QToolButton* limpaFiltro_;
     std::vector<QLineEdit*> filtros_;
     std::vector<QString> nomes_;
     bool ordenacaoExterna_ = false;

@@ -1,18 +1,56 @@
 #include "client/framework/uNavBar.h"
 
+#include "client/shell/uIcones.h"
+
+#include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace trandor::client {
+
+namespace {
+constexpr int kLarguraMinima = 150;
+
+// Grows the panel that holds the item so that no caption is cut.
+void ajustaPainel(QWidget* w)
+{
+    for (QWidget* p = w ? w->parentWidget() : nullptr; p; p = p->parentWidget())
+        if (auto* bar = qobject_cast<TNavBar*>(p)) {
+            bar->AjustaLargura();
+            return;
+        }
+}
+} // namespace
 
 TNavBarItem::TNavBarItem(const QString& nome, const QString& caption, QWidget* parent) : QToolButton(parent)
 {
     setObjectName(nome);
     setText(caption);
-    setToolButtonStyle(Qt::ToolButtonTextOnly);
-    setAutoRaise(true);
+    setIcon(IconeDoItem(nome));
+    setIconSize(QSize(20, 20));
+    setToolButtonStyle(icon().isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonTextBesideIcon);
+    // A raised button the keyboard reaches with Tab; Enter or Space presses it.
+    setAutoRaise(false);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setFocusPolicy(Qt::NoFocus);
+    setMinimumHeight(28);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void TNavBarItem::SetCaption(const QString& c)
+{
+    setText(c);
+    ajustaPainel(this);
+}
+
+void TNavBarItem::keyPressEvent(QKeyEvent* e)
+{
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->modifiers() == Qt::NoModifier) {
+        e->accept();
+        click();
+        return;
+    }
+    QToolButton::keyPressEvent(e);
 }
 
 TNavBarGroup::TNavBarGroup(const QString& nome, const QString& caption, QWidget* parent)
@@ -33,6 +71,7 @@ void TNavBarGroup::Link(TNavBarItem* item)
     lay_->addWidget(item);
     item->show();
     itens_.push_back(item);
+    ajustaPainel(this);
 }
 
 QString TNavBarGroup::Caption() const { return titulo_->text(); }
@@ -40,9 +79,19 @@ QString TNavBarGroup::Caption() const { return titulo_->text(); }
 TNavBar::TNavBar(QWidget* parent) : QWidget(parent), lay_(new QVBoxLayout(this))
 {
     setObjectName("NavBar");
-    setFixedWidth(150);
+    setFixedWidth(kLarguraMinima);
     lay_->setContentsMargins(0, 0, 0, 0);
     lay_->addStretch(1);
+}
+
+void TNavBar::AjustaLargura()
+{
+    int largura = kLarguraMinima;
+    for (auto* g : findChildren<TNavBarGroup*>(Qt::FindDirectChildrenOnly)) {
+        const QMargins m = g->layout()->contentsMargins();
+        for (auto* i : g->Itens()) largura = std::max(largura, i->sizeHint().width() + m.left() + m.right());
+    }
+    if (largura != width()) setFixedWidth(largura);
 }
 
 TNavBarGroup* TNavBar::AddGroup(const QString& nome, const QString& caption)

@@ -16,9 +16,12 @@ class TNavBarItem : public QToolButton {
 public:
     TNavBarItem(const QString& nome, const QString& caption, QWidget* parent = nullptr);
     QString Caption() const { return text(); }
-    void SetCaption(const QString& c) { setText(c); }
+    void SetCaption(const QString& c);
     // Runs the item's action (what a click does).
     void Click() { click(); }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
 };
 
 class TNavBarGroup : public QWidget {
@@ -42,6 +45,8 @@ public:
     explicit TNavBar(QWidget* parent = nullptr);
     TNavBarGroup* AddGroup(const QString& nome, const QString& caption);
     TNavBarItem* NovoItem(const QString& nome, const QString& caption);
+    // Widens the panel to its longest caption (never below 150 pixels).
+    void AjustaLargura();
 
 private:
     QVBoxLayout* lay_;

@@ -60,6 +60,7 @@ void TfDmDepartamento::Incluir()
 {
     try {
         ConsultarDepartamento_Detalhes(0);
+        if (!FDMemTableDepartamento->active()) return;   // the failure was shown; nothing is opened
         DbState = dbsIncluindo;
         auto& t = *FDMemTableDepartamento;
         t.append();
@@ -74,9 +75,17 @@ void TfDmDepartamento::Incluir()
 
 void TfDmDepartamento::Modificar(int AID)
 {
+    // A record that could not be loaded (the server refused, or the row is
+    // gone) is not opened: the state stays dbsNenhum and the caller says so.
     ConsultarDepartamento_Detalhes(AID);
+    auto& t = *FDMemTableDepartamento;
+    if (!t.active()) return;   // the failure was shown
+    if (!t.locate({"DEPARTAMENTO_ID"}, {int64_t{AID}})) {
+        Mensagem(kMsgCarga, TTipoMensagem::Erro, mbOK);
+        return;
+    }
     DbState = dbsEditando;
-    FDMemTableDepartamento->edit();
+    t.edit();
 }
 
 bool TfDmDepartamento::Gravar()

@@ -45,6 +45,7 @@ void TfForEditDepartamento::Incluir()
 {
     TfForEditPadrao::Incluir();
     DmDepartamento().Incluir();
+    if (!DmDepartamento().DB_Incluindo()) return FalhouPreparacao();
     EdCodInterno->setValue(DmDepartamento().Retorna_MaxCodInterno());
 }
 
@@ -52,6 +53,7 @@ void TfForEditDepartamento::Modificar(int AID)
 {
     TfForEditPadrao::Modificar(AID);
     DmDepartamento().Modificar(AID);
+    if (!DmDepartamento().DB_Editando()) return FalhouPreparacao();
     Carregar(0);
 }
 
@@ -68,15 +70,21 @@ void TfForEditDepartamento::Carregar(int AID)
 void TfForEditDepartamento::Gravar()
 {
     if (!ControlDepartamento_ || !ControlDepartamento_->GravarDados()) return;
+    auto& dm = DmDepartamento();
+    auto& t = *dm.FDMemTableDepartamento;
     try {
-        auto& t = *DmDepartamento().FDMemTableDepartamento;
         if (t.state() == platform::dataset::State::Edit || t.state() == platform::dataset::State::Insert) t.post();
-        if (DmDepartamento().Gravar()) MensagemInformacao("Dado gravado com sucesso");
-        else MensagemErro("Não foi possivel gravar dados");
+        if (dm.Gravar()) {
+            MensagemInformacao("Dado gravado com sucesso");
+            Fechar();
+            return;
+        }
+        if (!dm.UltimaFalhaAvisada) MensagemErro("Não foi possivel gravar dados");
     } catch (const std::exception& e) {
         TrataErroForm("Não foi possivel gravar dados", &e);
     }
-    Fechar();
+    // Refused: the form stays open with what the user typed, ready for another try.
+    if (t.active() && t.state() == platform::dataset::State::Browse && !t.isEmpty()) t.edit();
 }
 
 void TfForEditDepartamento::On_Close()

@@ -73,7 +73,8 @@ void TfForListDepartamento::AbreEdicao(int id)
         CriaForm(fForEditDepartamento);
         if (id < 1) fForEditDepartamento->Incluir();
         else fForEditDepartamento->Modificar(id);
-        ExibeFormModal(fForEditDepartamento);
+        // A record that could not be opened has already been reported: no form.
+        if (fForEditDepartamento->PreparadoParaEdicao()) ExibeFormModal(fForEditDepartamento);
     } catch (...) {
         TrataErro(kMsgErroInesperado, std::current_exception());
     }
@@ -85,7 +86,8 @@ void TfForListDepartamento::Deletar()
     TfForListPadrao::Deletar();
     auto& dm = DmDepartamento();
     if (PossuiRegistroSelecionado() &&
-        MensagemConfirmacao("Deseja realmente excluir o(s) registro(s) selecionado(s)?", mbSim | mbNao) == mrYes) {
+        MensagemConfirmacao("Deseja realmente excluir o(s) registro(s) selecionado(s)?", mbSim | mbNao, 0, mrNo) ==
+            mrYes) {
         for (int id : fFrDbGrid->IdSelec()) {
             if (!dm.FDMemTableDados->locate({"DEPARTAMENTO_ID"}, {int64_t{id}})) continue;
             if (!dm.Excluir(id)) {

@@ -11,6 +11,7 @@
 
 #include <vector>
 
+#include "client/shell/uSysManager.h"
 #include "client/shell/uTrataErros.h"
 
 namespace trandor::client {
@@ -18,6 +19,46 @@ namespace trandor::client {
 namespace {
 TDialogosQt g_qt;
 TServicoDialogos* g_servico = nullptr;
+
+// While a box or a modal form is up, the wait notice (a veil that stays on
+// top of every window) steps aside so the box is seen and takes the keyboard;
+// it comes back afterwards when it still has its message.
+class AvisoAfastado {
+public:
+    AvisoAfastado()
+    {
+        if (SysManager && SysManager->AvisoEspera && SysManager->AvisoEspera->Visivel()) {
+            aviso_ = SysManager->AvisoEspera.get();
+            aviso_->Recolher();
+        }
+    }
+    ~AvisoAfastado()
+    {
+        if (aviso_ && SysManager && SysManager->AvisoEspera.get() == aviso_) aviso_->Exibir();
+    }
+    AvisoAfastado(const AvisoAfastado&) = delete;
+    AvisoAfastado& operator=(const AvisoAfastado&) = delete;
+
+private:
+    TAvisoEspera* aviso_ = nullptr;
+};
+
+// A box of the program: title, close button and nothing else on its frame
+// (no minimise or maximise); on top and active when it opens.
+void PreparaCaixa(QDialog& dlg)
+{
+    dlg.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    dlg.setWindowModality(Qt::ApplicationModal);
+}
+
+int ExecutaCaixa(QDialog& dlg)
+{
+    AvisoAfastado afastado;
+    dlg.show();
+    dlg.raise();
+    dlg.activateWindow();
+    return dlg.exec();
+}
 
 const std::vector<TBotaoMensagem>& todosBotoes()
 {
@@ -93,6 +134,7 @@ int TDialogosQt::Mensagem(const std::string& Texto, TTipoMensagem Tipo, unsigned
     case TTipoMensagem::Confirmacao: box.setIcon(QMessageBox::Question); break;
     case TTipoMensagem::Personalizado: break;
     }
+    PreparaCaixa(box);
     if (Botoes == 0)
         Botoes = mbOK;
     std::vector<std::pair<QPushButton*, int>> botoes;
@@ -106,7 +148,14 @@ int TDialogosQt::Mensagem(const std::string& Texto, TTipoMensagem Tipo, unsigned
             pb->setFocus();
         }
     }
-    box.exec();
+    // Esc answers as the box's way out: "Cancelar", else "Não", else its only button.
+    for (int saida : {int(mrCancel), int(mrNo)})
+        for (auto& [pb, r] : botoes)
+            if (r == saida && !box.escapeButton())
+                box.setEscapeButton(pb);
+    if (!box.escapeButton() && botoes.size() == 1)
+        box.setEscapeButton(botoes.front().first);
+    ExecutaCaixa(box);
     for (auto& [pb, r] : botoes)
         if (box.clickedButton() == pb)
             return r;
@@ -117,17 +166,19 @@ void TDialogosQt::TrataErroForm(const std::string& Mensagem, const std::string& 
 {
     TfTrataErros dlg;
     dlg.Exibe(Mensagem, Detalhe);
-    dlg.exec();
+    ExecutaCaixa(dlg);
 }
 
 int TDialogosQt::ExibeModal(QDialog& form)
 {
+    AvisoAfastado afastado;
     return form.exec();
 }
 
 std::string TDialogosQt::InputData(const std::string& Titulo, const std::string& Rotulo)
 {
     QDialog dlg;
+    PreparaCaixa(dlg);
     dlg.setWindowTitle(QString::fromStdString(Titulo));
     auto* lay = new QVBoxLayout(&dlg);
     lay->addWidget(new QLabel(QString::fromStdString(Rotulo)));
@@ -144,7 +195,7 @@ std::string TDialogosQt::InputData(const std::string& Titulo, const std::string&
     QObject::connect(bb, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
     QObject::connect(bb, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
     lay->addWidget(bb);
-    if (dlg.exec() == QDialog::Accepted)
+    if (ExecutaCaixa(dlg) == QDialog::Accepted)
         return ed->text().toStdString();
     return {};
 }

@@ -190,8 +190,10 @@ bool TfDmPadrao::executa(const TRequisicaoRest& rq, Dataset* ADataset, const nlo
 {
     UltimoStatus = 0;
     UltimaResposta.clear();
+    UltimaFalhaAvisada = false;
     if (!TestaServidor(HostServidor, TextoParaInteiro(PortaServidor, 0))) {
         Mensagem(kMsgSemComunicacaoContato, TTipoMensagem::Informacao, mbOK);
+        UltimaFalhaAvisada = true;
         return false;
     }
     const bool leitura = op == roGet || op == roGet_Inclusao || op == roGet_Edicao || op == roGetDataSet;
@@ -207,11 +209,20 @@ bool TfDmPadrao::executa(const TRequisicaoRest& rq, Dataset* ADataset, const nlo
         UltimaResposta = r.corpo;
         if (r.status == 401) {
             TrataErro(kMsgContaRecusada, std::make_exception_ptr(std::runtime_error(MensagemDoServidor(r))));
+            UltimaFalhaAvisada = true;
             if (op == roGet)
                 HabilitaControles();
             if (g_aoRecusarConta)
                 g_aoRecusarConta();
             return false;
+        }
+        // A write the server refused for the user's data: its own words, once.
+        if (!leitura) {
+            if (const std::string recusa = TextoDaRecusa(r); !recusa.empty()) {
+                Mensagem(recusa, TTipoMensagem::Erro, mbOK);
+                UltimaFalhaAvisada = true;
+                return false;
+            }
         }
         if (!r.ok())
             throw std::runtime_error(MensagemDoServidor(r));
@@ -236,6 +247,7 @@ bool TfDmPadrao::executa(const TRequisicaoRest& rq, Dataset* ADataset, const nlo
         if (op == roGet)
             HabilitaControles();
         TrataErro(textoFalha, std::current_exception());
+        UltimaFalhaAvisada = true;
         return false;
     }
     if (op == roGet)
@@ -245,6 +257,7 @@ bool TfDmPadrao::executa(const TRequisicaoRest& rq, Dataset* ADataset, const nlo
 
 bool TfDmPadrao::GravaLinhaAtual(const std::string& AServerMethod, const std::string& AColecao, Dataset& tabela)
 {
+    UltimaFalhaAvisada = false;
     if (!DB_Incluindo() && !DB_Editando())
         return false;
     nlohmann::ordered_json corpo;
@@ -252,6 +265,7 @@ bool TfDmPadrao::GravaLinhaAtual(const std::string& AServerMethod, const std::st
         corpo = platform::dataset::currentRowToJsonValue(tabela);
     } catch (...) {
         TrataErro(kMsgErroInesperado, std::current_exception());
+        UltimaFalhaAvisada = true;
         return false;
     }
     TRest_Opcoes op = DB_Incluindo() ? roPost : roPut;

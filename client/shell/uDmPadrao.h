@@ -105,6 +105,9 @@ public:
     // The answer of the last request (status and body), for callers that read more than rows.
     int UltimoStatus = 0;
     std::string UltimaResposta;
+    // The last request failed and the user has already been told why: the
+    // caller adds no box of its own.
+    bool UltimaFalhaAvisada = false;
 
     bool DB_Incluindo() const { return DbState == dbsIncluindo; }
     bool DB_Editando() const { return DbState == dbsEditando; }

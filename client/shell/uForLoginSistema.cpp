@@ -189,6 +189,10 @@ void TfForLoginSistema::BtLogarClick()
                                                  EdSenha->text().toStdString())) {
             Acao = acaoLogin;
             accept();
+        } else if (personalizacao_->SenhaRecusada) {
+            // A refused password is not left for another try: typed again from empty.
+            EdSenha->clear();
+            EdSenha->setFocus();
         }
     } catch (...) {
         TrataErro(kMsgErroInesperado, std::current_exception());

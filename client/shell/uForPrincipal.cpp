@@ -543,9 +543,10 @@ bool TfForPrincipal::podeFechar()
     try {
         gerado = fClientModule->GetfServerMethodsClient()->Backup_FoiGerado();
     } catch (...) {
-        // The server cannot say: reported, and the user leaves as asked.
+        // The server cannot say: reported, and the window stays open (the
+        // user may try again once the server is back).
         TrataErro("Não foi possível verificar o backup diário dos dados.", std::current_exception());
-        return true;
+        return false;
     }
     if (gerado)
         return true;

@@ -105,6 +105,7 @@ bool TPersonalizacao::confereOperador(const std::string& Usuario, const std::str
         throw;
     }
     if (!aceito) {
+        SenhaRecusada = true;
         MensagemErro(kMsgLoginInvalido);
         return false;
     }
@@ -117,6 +118,7 @@ bool TPersonalizacao::confereOperador(const std::string& Usuario, const std::str
 bool TPersonalizacao::BuscaPersonalizacao(const std::string& cnpj, const std::string& Usuario,
                                           const std::string& Senha)
 {
+    SenhaRecusada = false;
     try {
         int empSel = 0;
         for (;;) {

@@ -15,6 +15,9 @@ class TfDmPaises_UF_Cidades;
 class TPersonalizacao {
 public:
     bool BuscaPersonalizacao(const std::string& cnpj, const std::string& Usuario, const std::string& Senha);
+    // The last BuscaPersonalizacao failed because the server refused the
+    // user and password.
+    bool SenhaRecusada = false;
     // Shows the server-settings form; always answers false.
     bool AbreConfigServidor();
 

@@ -109,6 +109,19 @@ std::string MensagemDoServidor(const TRespostaRest& r)
     return msg;
 }
 
+std::string TextoDaRecusa(const TRespostaRest& r)
+{
+    if (!r.erro.empty() || r.status != 400)
+        return {};
+    try {
+        auto j = nlohmann::json::parse(r.corpo);
+        if (j.is_string())
+            return j.get<std::string>();
+    } catch (...) {
+    }
+    return {};
+}
+
 std::string EscapaSegmento(std::string_view segmento)
 {
     return QUrl::toPercentEncoding(QString::fromUtf8(segmento.data(), static_cast<int>(segmento.size())))

@@ -36,6 +36,10 @@ bool TestaConexaoTCP(const std::string& host, int porta, int timeoutMs = 2000);
 // "message" of a JSON object, or the body as it came.
 std::string MensagemDoServidor(const TRespostaRest& r);
 
+// The text of a refusal the server words for the user (a 400 whose body is a
+// JSON text), as it came; empty for any other answer.
+std::string TextoDaRecusa(const TRespostaRest& r);
+
 // A path segment escaped for a URL (reserved characters, "/", blanks and
 // non-ASCII as %XX).
 std::string EscapaSegmento(std::string_view segmento);

@@ -47,4 +47,14 @@ extern bool AvisoFinanceiroDispensado;
 // Shows the wait notice with the text; an empty text hides it.
 void ExibeAvisoEspera(const std::string& Texto);
 
+// Hides the wait notice when it goes out of scope: a command that showed it
+// never leaves it up, whether it ended well, failed or threw.
+class TerminaComAviso {
+public:
+    TerminaComAviso() = default;
+    ~TerminaComAviso() { ExibeAvisoEspera(""); }
+    TerminaComAviso(const TerminaComAviso&) = delete;
+    TerminaComAviso& operator=(const TerminaComAviso&) = delete;
+};
+
 } // namespace trandor::client

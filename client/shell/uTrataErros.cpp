@@ -15,6 +15,7 @@
 
 #include "client/shell/PosSaver.h"
 #include "client/shell/uGlobais.h"
+#include "client/shell/uIcones.h"
 
 namespace trandor::client {
 
@@ -37,7 +38,9 @@ TfTrataErros::TfTrataErros(QWidget* parent) : QDialog(parent)
     setObjectName("fTrataErros");
     setWindowTitle("Erro");
     setFixedSize(578, 365);
-    setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) & ~Qt::WindowContextHelpButtonHint);
+    // Title and close button only: a box is not minimised or maximised.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
     auto* lay = new QVBoxLayout(this);
     auto* topo = new QHBoxLayout;
     auto* Image1 = new QLabel;
@@ -59,9 +62,9 @@ TfTrataErros::TfTrataErros(QWidget* parent) : QDialog(parent)
     Memo1->setFont(fm);
     lay->addWidget(Memo1, 1);
     auto* base = new QHBoxLayout;
-    BtSalvar = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), "Salvar em Arquivo");
-    BtEnviar = new QPushButton(style()->standardIcon(QStyle::SP_ArrowRight), "Enviar por e-mail");
-    BtFechar = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), "Fechar");
+    BtSalvar = new QPushButton(IconeDoSistema("document-save"), "Salvar em Arquivo");
+    BtEnviar = new QPushButton(IconeDoSistema("mail-send"), "Enviar por e-mail");
+    BtFechar = new QPushButton(IconeDoSistema("window-close"), "Fechar");
     BtSalvar->setObjectName("BtSalvar");
     BtEnviar->setObjectName("BtEnviar");
     BtFechar->setObjectName("BtFechar");

@@ -4,9 +4,9 @@
 
 namespace trandor::client::test {
 
-int DialogosTeste::Mensagem(const std::string& Texto, TTipoMensagem Tipo, unsigned Botoes, int, int)
+int DialogosTeste::Mensagem(const std::string& Texto, TTipoMensagem Tipo, unsigned Botoes, int, int BotaoPadrao)
 {
-    caixas.push_back({Texto, Tipo});
+    caixas.push_back({Texto, Tipo, BotaoPadrao});
     if (!respostas.empty()) {
         int r = respostas.front();
         respostas.pop_front();

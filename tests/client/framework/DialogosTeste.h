@@ -20,6 +20,7 @@ public:
     struct Caixa {
         std::string texto;
         TTipoMensagem tipo;
+        int padrao = 0;   // the button that answers Enter (a modal result; 0: the box's choice)
     };
     std::vector<Caixa> caixas;
     std::vector<std::string> erros;
