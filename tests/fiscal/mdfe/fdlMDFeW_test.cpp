@@ -1,0 +1,119 @@
+// The table of representative MDF-e built in code: each is written, signed,
+// verified by xmlsec1 and by the engine, validated against the authority's
+// PL_MDFe_300b (the main schema and, as the authority does, the modal group
+// against its modal schema), wrapped as mdfeProc and validated again, then
+// read back into a model that writes the same document.
+#include "fiscal/mdfe/fdlMDFeW.h"
+
+#include <gtest/gtest.h>
+
+#include "fiscal/core/FiscSSLXml.h"
+#include "fiscal/core/FiscTextoUtil.h"
+#include "fiscal/mdfe/fdlMDFeR.h"
+#include "fiscal/mdfe/fdlProcMDFe.h"
+#include "tests/fiscal/cte/AssinaturaTeste.h"
+#include "tests/fiscal/cte/FusoTeste.h"
+#include "tests/fiscal/mdfe/MDFeDocumentos.h"
+#include "tests/support/TempDir.h"
+
+using namespace fisc;
+using namespace fisc::mdfe;
+using namespace mdfe_teste;
+
+namespace {
+
+std::string Pacote() { return (trandor::test::schemasDir() / "PL_MDFe_300b").string(); }
+
+std::string Juntar(const std::vector<std::string>& linhas)
+{
+    std::string r;
+    for (const auto& l : linhas) r += l + "\n";
+    return r;
+}
+
+// The modal element inside infModal, with the MDF-e namespace of its own.
+std::string ExtrairModal(const std::string& xml)
+{
+    auto p = xml.find("<infModal versaoModal=\"");
+    if (p == std::string::npos) return {};
+    p = xml.find('>', p) + 1;
+    auto q = xml.find("</infModal>", p);
+    std::string modal = xml.substr(p, q - p);
+    modal.insert(modal.find_first_of(" >"), std::string(" xmlns=\"") + kNameSpaceMDFe + "\"");
+    return modal;
+}
+
+std::string Protocolo(const std::string& chave, const std::string& digVal)
+{
+    return "<protMDFe versao=\"3.00\"><infProt Id=\"ID935260000000001\"><tpAmb>2</tpAmb>"
+           "<verAplic>RS20261102</verAplic><chMDFe>" + chave + "</chMDFe>"
+           "<dhRecbto>2026-11-02T08:16:05-03:00</dhRecbto><nProt>935260000000001</nProt>"
+           "<digVal>" + digVal + "</digVal><cStat>100</cStat>"
+           "<xMotivo>Autorizado o uso do MDF-e</xMotivo></infProt></protMDFe>";
+}
+
+class DocumentoMDFe : public ::testing::TestWithParam<TCasoMDFe> {};
+
+} // namespace
+
+TEST_P(DocumentoMDFe, EscreveAssinaConfereValidaELeDeVolta)
+{
+    const auto& caso = GetParam();
+    cte_teste::FusoDoEstado fuso;
+    TMDFe m;
+    caso.preencher(m);
+    TMDFeW w(m);
+    w.IdCSRT = 1;
+    w.CSRT = "G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO";
+    ASSERT_TRUE(w.GerarXml()) << Juntar(w.Gerador.ListaDeAlertas);
+    m.infMDFeSupl.qrCodMDFe = "https://dfe-portal.svrs.rs.gov.br/mdfe/qrCode?chMDFe=" + w.ChaveMDFe() + "&tpAmb=2";
+    ASSERT_TRUE(w.GerarXml()) << Juntar(w.Gerador.ListaDeAlertas);
+    const std::string xml = w.Gerador.ArquivoFormatoXML;
+    EXPECT_NE(xml.find("<dhEmi>2026-11-02T08:15:00-03:00</dhEmi>"), std::string::npos);
+
+    const std::string assinado = cte_teste::Assinador().Assinar(xml, "MDFe", "infMDFe");
+    EXPECT_TRUE(cte_teste::Assinador().Xmlsec1(assinado, "infMDFe"));
+    std::string msg;
+    EXPECT_TRUE(VerificarAssinaturaXml(assinado, msg, "infMDFe")) << msg;
+    EXPECT_TRUE(ValidarXmlSchema(assinado, Pacote() + "/mdfe_v3.00.xsd", msg)) << msg << "\n" << assinado;
+    const std::string modal = ExtrairModal(assinado);
+    ASSERT_FALSE(modal.empty());
+    EXPECT_TRUE(ValidarXmlSchema(modal, Pacote() + "/" + caso.schemaModal, msg)) << msg << "\n" << modal;
+
+    TProcMDFe proc;
+    proc.Versao = "3.00";
+    proc.XML_MDFe = assinado;
+    proc.XML_Prot = Protocolo(w.ChaveMDFe(), TextoEntre(assinado, "<DigestValue>", "</DigestValue>"));
+    ASSERT_TRUE(proc.GerarXML()) << Juntar(proc.Gerador.ListaDeAlertas);
+    const std::string processado = proc.Gerador.ArquivoFormatoXML;
+    EXPECT_TRUE(ValidarXmlSchema(processado, Pacote() + "/procMDFe_v3.00.xsd", msg)) << msg;
+    EXPECT_TRUE(VerificarAssinaturaXml(processado, msg, "infMDFe")) << msg;
+
+    // Read back (the processed document: model, signature and protocol) and written again.
+    TMDFe lido;
+    TMDFeR r(lido);
+    r.Leitor.Arquivo = processado;
+    ASSERT_TRUE(r.LerXml());
+    EXPECT_EQ(lido.procMDFe.nProt, "935260000000001");
+    EXPECT_EQ(lido.procMDFe.dhRecbto.Fuso, "-03:00");
+    EXPECT_EQ(lido.signature.DigestValue, TextoEntre(assinado, "<DigestValue>", "</DigestValue>"));
+    EXPECT_EQ(lido.Ide.cMDF, m.Ide.cMDF);
+    lido.procMDFe.nProt.clear();  // the bare document again
+    TMDFeW w2(lido);
+    w2.IdCSRT = w.IdCSRT;
+    w2.CSRT = w.CSRT;
+    w2.Opcoes.GerarTagAssinatura = TdfeTagAssinatura::taNunca;
+    ASSERT_TRUE(w2.GerarXml()) << Juntar(w2.Gerador.ListaDeAlertas);
+    EXPECT_EQ(w2.Gerador.ArquivoFormatoXML, xml);
+
+    // One changed byte inside infMDFe: both checks refuse the document.
+    std::string alterado = assinado;
+    const auto p = alterado.find("<nMDF>4321<");
+    ASSERT_NE(p, std::string::npos);
+    alterado[p + 6] = '9';
+    EXPECT_FALSE(cte_teste::Assinador().Xmlsec1(alterado, "infMDFe"));
+    EXPECT_FALSE(VerificarAssinaturaXml(alterado, msg, "infMDFe"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabela, DocumentoMDFe, ::testing::ValuesIn(CasosMDFe()),
+                         [](const auto& info) { return info.param.nome; });
