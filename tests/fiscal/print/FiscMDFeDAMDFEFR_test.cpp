@@ -1,0 +1,173 @@
+#include "MDFeTeste.h"
+#include "ReportTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+using namespace mdfe_teste;
+namespace fs = std::filesystem;
+
+namespace {
+
+bool Contem(const std::string& texto, const std::string& parte) { return texto.find(parte) != std::string::npos; }
+
+std::string Info(const fs::path& pdf, const std::string& chave)
+{
+    const std::string saida = reporttest::run("pdfinfo '" + pdf.string() + "' 2>/dev/null");
+    const auto p = saida.find(chave + ":");
+    if (p == std::string::npos) return {};
+    std::string v = saida.substr(p + chave.size() + 1, saida.find('\n', p) - p - chave.size() - 1);
+    v.erase(0, v.find_first_not_of(' '));
+    return v;
+}
+
+class DAMDFE : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        pasta = reporttest::tempDir(std::string("mdfe-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        p.SetPathPDF(pasta.string());
+        p.FastFile = (fs::path(TRANDOR_SOURCE_DIR) / "fiscal/print/Report/DAMDFe_Retrato.json").string();
+        p.FastFileEvento = (fs::path(TRANDOR_SOURCE_DIR) / "fiscal/print/Report/EVENTOS_MDFE.json").string();
+        p.Sistema = "Trandor Gestão de Transportes";
+        p.FiscMDFe = &origem;
+        p.Saidas.preview = [this](const platform::report::PreparedReport&, const TFiscDFeReport&, const std::string& t) {
+            previews.push_back(t);
+        };
+        p.Saidas.imprimir = [](const platform::report::PreparedReport&, const TFiscDFeReport&) {};
+    }
+    fs::path pasta;
+    OrigemMDFe origem;
+    TFiscMDFeDAMDFEFR p;
+    std::vector<std::string> previews;
+};
+
+} // namespace
+
+TEST_F(DAMDFE, RoadMDFePdf)
+{
+    auto m = MDFeRodoviario();
+    const std::string chave = m->infMDFe.Id.substr(4);
+    p.ImprimirDAMDFePDF(m.get());
+    const fs::path pdf = pasta / (chave + "-mdfe.pdf");
+    ASSERT_TRUE(fs::exists(pdf));
+    EXPECT_EQ(p.ArquivoPDF(), pdf.string());
+    EXPECT_EQ(Info(pdf, "Title"), "Manifesto de Documento Eletrônico");
+    EXPECT_EQ(Info(pdf, "Author"), "Trandor Gestão de Transportes");
+    const std::string texto = reporttest::pdfText(pdf);
+    for (const char* s : {"DAMDFE", "TRANSPORTADORA TRANDOR LTDA", "000.000.123", "935240000012345", "15/03/2024 08:01:02",
+                          "ABC-1D23 / SP", "DEF-4G56 / MG", "JOAO DA SILVA", "RIO DE JANEIRO", "SEGURADORA BOA VIAGEM",
+                          "R$ 25.000,00", "10; 11", "MODAL RODOVIÁRIO DE CARGA", "GASOLINA"})
+        EXPECT_TRUE(Contem(texto, s)) << s;
+    EXPECT_TRUE(Contem(texto, fisc::impressao::ChaveEmGrupos(chave)));
+    EXPECT_FALSE(Contem(texto, "MDF-e CANCELADO"));
+    const auto codigos = reporttest::decodeBarcodes(pdf, 1);
+    EXPECT_NE(std::find(codigos.begin(), codigos.end(), "QR-Code:" + m->infMDFeSupl.qrCodMDFe), codigos.end());
+    EXPECT_NE(std::find(codigos.begin(), codigos.end(), "CODE-128:" + chave), codigos.end());
+}
+
+TEST_F(DAMDFE, ClosingEventPdf)
+{
+    auto m = MDFeRodoviario();
+    const std::string chave = m->infMDFe.Id.substr(4);
+    origem.manifestos.push_back(std::move(m));
+    origem.eventos.push_back(Encerramento(chave));
+    p.ImprimirEVENTOPDF();
+    const fs::path pdf = pasta / (fisc::impressao::Digitos(origem.eventos[0].Id) + "-procEventoMDFe.pdf");
+    ASSERT_TRUE(fs::exists(pdf));
+    EXPECT_EQ(p.ArquivoPDF(), pdf.string());
+    EXPECT_EQ(Info(pdf, "Title"), "Manifesto de Documento Eletrônico - Evento");
+    const std::string texto = reporttest::pdfText(pdf);
+    for (const char* s : {"Encerramento do MDF-e", "110112", "DATA DO ENCERRAMENTO", "16/03/2024", "3304557",
+                          "935240000088888", "TRANSPORTADORA TRANDOR LTDA", "PRODUÇÃO"})
+        EXPECT_TRUE(Contem(texto, s)) << s;
+    EXPECT_FALSE(Contem(texto, "NOME DO CONDUTOR"));
+    EXPECT_TRUE(Contem(texto, fisc::impressao::ChaveEmGrupos(chave)));
+    const auto codigos = reporttest::decodeBarcodes(pdf, 1);
+    EXPECT_NE(std::find(codigos.begin(), codigos.end(), "CODE-128:" + chave), codigos.end());
+}
+
+TEST_F(DAMDFE, EachPdfHoldsTheMDFeItIsNamedAfter)
+{
+    origem.manifestos.push_back(MDFeRodoviario(201));
+    origem.manifestos.push_back(MDFeRodoviario(202));
+    p.SetNomeDocumento("manifesto.pdf");
+    p.ImprimirDAMDFePDF();
+    for (const auto& m : origem.manifestos) {
+        const fs::path pdf = pasta / (m->infMDFe.Id.substr(4) + "-mdfe.pdf");
+        ASSERT_TRUE(fs::exists(pdf));
+        const std::string texto = reporttest::pdfText(pdf);
+        EXPECT_TRUE(Contem(texto, fisc::impressao::FormatarNumeroDocumento(m->Ide.nMDF)));
+        EXPECT_EQ(reporttest::pdfPageCount(pdf), 1);
+    }
+    EXPECT_FALSE(fs::exists(pasta / "manifesto.pdf"));
+    // One MDF-e: the fixed name is used.
+    p.ImprimirDAMDFePDF(origem.manifestos[0].get());
+    EXPECT_EQ(p.ArquivoPDF(), (pasta / "manifesto.pdf").string());
+}
+
+TEST_F(DAMDFE, StreamAndVariables)
+{
+    auto m = MDFeRodoviario();
+    std::ostringstream saida;
+    p.ImprimirDAMDFePDF(saida, m.get());
+    EXPECT_EQ(saida.str().rfind("%PDF", 0), 0u);
+    // A failed preparation (empty collection) leaves the stream untouched.
+    std::ostringstream vazio;
+    p.ImprimirDAMDFePDF(vazio);
+    EXPECT_TRUE(vazio.str().empty());
+
+    EXPECT_EQ(std::get<bool>(*p.frxReportGetValue("CANCELADO")), false);
+    m->procMDFe.cStat = 101;
+    ASSERT_TRUE(p.PrepareReport(m.get()));
+    EXPECT_EQ(std::get<bool>(*p.frxReportGetValue("CANCELADO")), true);
+    std::string texto;
+    for (int i = 0; i < p.Report().prepared().pageCount(); ++i) texto += reporttest::preparedText(p.Report().prepared(), i);
+    EXPECT_TRUE(Contem(texto, "MDF-e CANCELADO"));
+    p.Encerrado = true;
+    EXPECT_EQ(std::get<bool>(*p.frxReportGetValue("encerrado")), true);
+    EXPECT_EQ(std::get<bool>(*p.frxReportGetValue("PREVISAO")), false);
+    EXPECT_FALSE(p.frxReportGetValue("OUTRA").has_value());
+}
+
+TEST_F(DAMDFE, PreviewAndErrorTexts)
+{
+    auto m = MDFeRodoviario();
+    p.ImprimirDAMDFe(m.get());
+    ASSERT_EQ(previews.size(), 1u);
+    auto erro = [&](auto&& acao) -> std::string {
+        try {
+            acao();
+        } catch (const EFiscMDFeDAMDFEFR& e) {
+            return e.what();
+        }
+        return "(nenhum)";
+    };
+    p.FastFile = "";
+    EXPECT_EQ(erro([&] { p.ImprimirDAMDFe(m.get()); }), "Caminho do arquivo de impressão do DAMDFe não assinalado.");
+    p.FastFile = "/nao/existe/damdfe.json";
+    EXPECT_EQ(erro([&] { p.ImprimirDAMDFe(m.get()); }),
+              "Caminho do arquivo de impressão do DAMDFe \"/nao/existe/damdfe.json\" inválido.");
+    p.FastFileEvento = " ";
+    EXPECT_EQ(erro([&] { p.ImprimirEVENTO(); }), "Caminho do arquivo de impressão do EVENTO não assinalado.");
+    p.FastFileEvento = "/nao/existe/ev.json";
+    EXPECT_EQ(erro([&] { p.ImprimirEVENTO(); }), "Caminho do arquivo de impressão do EVENTO \"/nao/existe/ev.json\" inválido.");
+    p.FastFileEvento = (fs::path(TRANDOR_SOURCE_DIR) / "fiscal/print/Report/EVENTOS_MDFE.json").string();
+    origem.temEventos = false;
+    EXPECT_EQ(erro([&] { p.ImprimirEVENTOPDF(); }), "Evento não foi assinalado.");
+    p.FiscMDFe = nullptr;
+    EXPECT_EQ(erro([&] { p.ImprimirEVENTO(); }), "Propriedade FiscMDFe não assinalada.");
+    p.FastFile = (fs::path(TRANDOR_SOURCE_DIR) / "fiscal/print/Report/DAMDFe_Retrato.json").string();
+    EXPECT_EQ(erro([&] { p.ImprimirDAMDFe(); }), "Propriedade FiscMDFe não assinalada.");
+    // The abstract printer names the operation it lacks.
+    TFiscMDFeDAMDFeClass abstrata;
+    try {
+        abstrata.ImprimirEVENTOPDF();
+        FAIL();
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "ImprimirEVENTOPDF");
+    }
+    EXPECT_EQ(abstrata.ImprimeDadosExtras.size(), 2u);
+}
