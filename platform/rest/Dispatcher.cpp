@@ -30,20 +30,31 @@ const std::string& Dispatcher::defaultPage()
     return page;
 }
 
+HeadAccess Dispatcher::checkHead(const HttpRequest& req, HttpResponse& res) const
+{
+    if (req.path.rfind("/datasnap", 0) != 0)
+        return HeadAccess::Public;
+    if (account_.acceptsHeader(req.header("Authorization")))
+        return HeadAccess::Authenticated;
+    res.status = 401;
+    res.headers.emplace_back("WWW-Authenticate", "Basic realm=\"REST\"");
+    res.contentType = "application/json";
+    res.body = jsonString("Usuário ou senha inválidos");
+    return HeadAccess::Refused;
+}
+
 void Dispatcher::handle(const HttpRequest& req, HttpResponse& res) const
 {
-    if (req.path.rfind("/datasnap", 0) != 0) {
+    switch (checkHead(req, res)) {
+    case HeadAccess::Public:
         res.status = 200;
         res.contentType = "text/html";
         res.body = defaultPage();
         return;
-    }
-    if (!account_.acceptsHeader(req.header("Authorization"))) {
-        res.status = 401;
-        res.headers.emplace_back("WWW-Authenticate", "Basic realm=\"REST\"");
-        res.contentType = "application/json";
-        res.body = jsonString("Usuário ou senha inválidos");
+    case HeadAccess::Refused:
         return;
+    case HeadAccess::Authenticated:
+        break;
     }
     auto segs = splitPath(req.path);
     if (segs.size() < 4 || segs[0] != "datasnap" || segs[1] != "rest" || segs[2].empty() || segs[3].empty()) {

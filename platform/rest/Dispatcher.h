@@ -49,6 +49,9 @@ class Dispatcher {
 public:
     Dispatcher(RestAccount account, Invoker invoker);
     void handle(const HttpRequest& req, HttpResponse& res) const;
+    // The listener's head check: paths under "/datasnap" need the account
+    // (the 401 answer is filled here), the others are public.
+    HeadAccess checkHead(const HttpRequest& req, HttpResponse& res) const;
 
     // The page answered outside "/datasnap".
     static const std::string& defaultPage();

@@ -1,5 +1,7 @@
 #include "platform/rest/HttpListener.h"
 
+#include "platform/rest/HttpParse.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netdb.h>
@@ -20,8 +22,10 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <thread>
@@ -30,47 +34,24 @@ namespace platform::rest {
 
 namespace {
 
-bool iequals(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-        if (std::tolower(x) != std::tolower(y))
-            return false;
-    }
-    return true;
-}
+using ParseFailure = HttpParseError;
 
-std::string_view trim(std::string_view s)
-{
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-        s.remove_suffix(1);
-    return s;
-}
-
-bool containsToken(std::string_view list, std::string_view token)
-{
-    size_t pos = 0;
-    while (pos <= list.size()) {
-        size_t comma = list.find(',', pos);
-        if (comma == std::string_view::npos)
-            comma = list.size();
-        if (iequals(trim(list.substr(pos, comma - pos)), token))
-            return true;
-        pos = comma + 1;
-    }
-    return false;
-}
-
-// One connection's byte stream, plain or TLS, with a read buffer.
+// One connection's byte stream, plain or TLS, with a read buffer. While a
+// request head is being read the buffered bytes are charged to the
+// listener's head budget (see HeadBudget) and reads stop at the head's
+// deadline.
 class Stream {
 public:
+    using Clock = std::chrono::steady_clock;
+    // Asks for `more` bytes of the head budget (false: refused) or gives
+    // `less` back.
+    using Charge = std::function<bool(size_t more)>;
+    using Refund = std::function<void(size_t less)>;
+
     Stream(int fd, SSL* ssl) : fd_(fd), ssl_(ssl) {}
     ~Stream()
     {
+        endHead();
         if (ssl_) {
             SSL_shutdown(ssl_);
             SSL_free(ssl_);
@@ -79,6 +60,25 @@ public:
 
     enum class Rd { Ok, Closed, Timeout, TooLong };
 
+    // From now until endHead(): a head is read; every read stops at `deadline`.
+    void beginHead(Clock::time_point deadline, Charge charge, Refund refund)
+    {
+        deadline_ = deadline;
+        inHead_ = true;
+        charge_ = std::move(charge);
+        refund_ = std::move(refund);
+    }
+    // The head is in: its budget is given back and the buffer drops what was read.
+    void endHead()
+    {
+        inHead_ = false;
+        deadline_.reset();
+        if (charged_ && refund_)
+            refund_(charged_);
+        charged_ = 0;
+        compact(true);
+    }
+
     // Waits until bytes can be read (or are buffered).
     bool waitReadable(int timeoutMs)
     {
@@ -86,32 +86,18 @@ public:
             return true;
         if (ssl_ && SSL_pending(ssl_) > 0)
             return true;
-        pollfd p{fd_, POLLIN, 0};
-        for (;;) {
-            int r = ::poll(&p, 1, timeoutMs);
-            if (r < 0 && errno == EINTR)
-                continue;
-            return r > 0;
-        }
+        return pollIn(timeoutMs) > 0;
     }
 
     // Reads more bytes into the buffer; false on close, error or time-out.
+    // Throws ParseFailure{503} when a head would go beyond the budget.
     bool fill(int timeoutMs)
     {
         if (!(ssl_ && SSL_pending(ssl_) > 0)) {
-            pollfd p{fd_, POLLIN, 0};
-            int r;
-            do {
-                r = ::poll(&p, 1, timeoutMs);
-            } while (r < 0 && errno == EINTR);
-            if (r <= 0)
+            if (pollIn(timeoutMs) <= 0)
                 return false;
         }
-        if (start_ > 0 && start_ * 2 >= buf_.size()) {
-            buf_.erase(0, start_);
-            scan_ = scan_ >= start_ ? scan_ - start_ : 0;
-            start_ = 0;
-        }
+        compact(false);
         char tmp[16384];
         ssize_t n;
         if (ssl_) {
@@ -123,12 +109,21 @@ public:
         }
         if (n <= 0)
             return false;
+        if (inHead_) {
+            const size_t held = buf_.size() + static_cast<size_t>(n);
+            if (held > charged_) {
+                if (charge_ && !charge_(held - charged_))
+                    throw ParseFailure{503};
+                charged_ = held;
+            }
+        }
         buf_.append(tmp, static_cast<size_t>(n));
         return true;
     }
 
-    // One line without its CR LF; at most `limit` bytes.
-    Rd readLine(std::string& line, size_t limit, int timeoutMs)
+    // One line without its CR LF, at most `limit` bytes, as a view into the
+    // buffer that holds until the next read.
+    Rd readLineView(std::string_view& line, size_t limit, int timeoutMs)
     {
         for (;;) {
             size_t nl = buf_.find('\n', std::max(scan_, start_));
@@ -138,7 +133,7 @@ public:
                     --end;
                 if (end - start_ > limit)
                     return Rd::TooLong;
-                line.assign(buf_, start_, end - start_);
+                line = std::string_view(buf_).substr(start_, end - start_);
                 start_ = nl + 1;
                 scan_ = start_;
                 return Rd::Ok;
@@ -149,6 +144,15 @@ public:
             if (!fill(timeoutMs))
                 return buf_.size() == start_ ? Rd::Closed : Rd::Timeout;
         }
+    }
+
+    Rd readLine(std::string& line, size_t limit, int timeoutMs)
+    {
+        std::string_view v;
+        Rd r = readLineView(v, limit, timeoutMs);
+        if (r == Rd::Ok)
+            line.assign(v);
+        return r;
     }
 
     bool readExact(std::string& out, size_t n, int timeoutMs)
@@ -186,15 +190,48 @@ public:
     }
 
 private:
+    // poll() for input, no longer than the head's deadline allows.
+    int pollIn(int timeoutMs)
+    {
+        pollfd p{fd_, POLLIN, 0};
+        for (;;) {
+            int wait = timeoutMs;
+            if (deadline_) {
+                auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*deadline_ - Clock::now()).count();
+                if (left <= 0)
+                    return 0;
+                wait = wait < 0 ? static_cast<int>(left) : std::min<int>(wait, static_cast<int>(left));
+            }
+            int r = ::poll(&p, 1, wait);
+            if (r < 0 && errno == EINTR)
+                continue;
+            return r;
+        }
+    }
+
+    // Drops the bytes already read: at once when `all`, else when they are
+    // at least half the buffer. A buffer grown by a large head is let go.
+    void compact(bool all)
+    {
+        if (start_ > 0 && (all || start_ * 2 >= buf_.size())) {
+            buf_.erase(0, start_);
+            scan_ = scan_ >= start_ ? scan_ - start_ : 0;
+            start_ = 0;
+        }
+        if (all && buf_.capacity() > (256u << 10) && buf_.size() < (64u << 10))
+            buf_.shrink_to_fit();
+    }
+
     int fd_;
     SSL* ssl_;
     std::string buf_;
     size_t start_ = 0;
     size_t scan_ = 0;
-};
-
-struct ParseFailure {
-    int status;
+    bool inHead_ = false;
+    std::optional<Clock::time_point> deadline_;
+    size_t charged_ = 0;
+    Charge charge_;
+    Refund refund_;
 };
 
 } // namespace
@@ -202,7 +239,7 @@ struct ParseFailure {
 const std::string* HttpRequest::header(std::string_view name) const
 {
     for (const auto& [k, v] : headers)
-        if (iequals(k, name))
+        if (iequalsAscii(k, name))
             return &v;
     return nullptr;
 }
@@ -232,8 +269,20 @@ const char* HttpListener::reasonPhrase(int status)
 }
 
 struct HttpListener::Impl {
+    using Clock = std::chrono::steady_clock;
+
+    // What the listener knows of one open connection.
+    struct Conn {
+        std::string address;
+        Clock::time_point since;      // accepted, or last answer sent
+        bool authenticated = false;   // a request passed the head check with the REST account
+        bool busy = false;            // a request is being served
+        bool evicted = false;         // displaced by a newcomer; its worker is closing it
+    };
+
     ListenerOptions opt;
     Handler handler;
+    HeadCheck headCheck;
     SSL_CTX* ctx = nullptr;
 
     int listenFd = -1;
@@ -245,18 +294,57 @@ struct HttpListener::Impl {
     std::mutex m;
     std::condition_variable cv;
     std::deque<int> pending;
-    std::set<int> liveFds;
-    int openConns = 0;
+    std::map<int, Conn> conns;                  // every open connection, by socket
+    std::map<std::string, int> perAddress;      // places held (displaced ones not counted)
+    int evictedCount = 0;
     int idle = 0;
     int liveThreads = 0;
     bool stopping = false;
     std::map<std::thread::id, std::thread> threads;
     std::vector<std::thread::id> finished;
 
+    // Bytes of request heads held now, in all and per address.
+    std::mutex budgetMutex;
+    std::size_t headBytes = 0;
+    std::map<std::string, std::size_t> headBytesPerAddress;
+
     ~Impl()
     {
         if (ctx)
             SSL_CTX_free(ctx);
+    }
+
+    int addressCap() const
+    {
+        if (opt.maxConnectionsPerAddress > 0)
+            return opt.maxConnectionsPerAddress;
+        return std::max(1, opt.maxConnections - opt.maxConnections / 3);
+    }
+
+    bool chargeHead(const std::string& address, std::size_t more)
+    {
+        std::lock_guard lk(budgetMutex);
+        std::size_t& mine = headBytesPerAddress[address];
+        if (headBytes + more > opt.headBudgetBytes || mine + more > opt.headBudgetBytes / 2) {
+            if (mine == 0)
+                headBytesPerAddress.erase(address);
+            return false;
+        }
+        headBytes += more;
+        mine += more;
+        return true;
+    }
+
+    void refundHead(const std::string& address, std::size_t less)
+    {
+        std::lock_guard lk(budgetMutex);
+        headBytes -= std::min(headBytes, less);
+        auto it = headBytesPerAddress.find(address);
+        if (it != headBytesPerAddress.end()) {
+            it->second -= std::min(it->second, less);
+            if (it->second == 0)
+                headBytesPerAddress.erase(it);
+        }
     }
 
     void reapLocked(std::vector<std::thread>& out)
@@ -269,6 +357,50 @@ struct HttpListener::Impl {
             }
         }
         finished.clear();
+    }
+
+    static std::string addressText(const sockaddr_storage& sa)
+    {
+        char text[INET6_ADDRSTRLEN] = "";
+        if (sa.ss_family == AF_INET6) {
+            const auto* a6 = reinterpret_cast<const sockaddr_in6*>(&sa);
+            if (IN6_IS_ADDR_V4MAPPED(&a6->sin6_addr))
+                ::inet_ntop(AF_INET, &a6->sin6_addr.s6_addr[12], text, sizeof text);
+            else
+                ::inet_ntop(AF_INET6, &a6->sin6_addr, text, sizeof text);
+        } else if (sa.ss_family == AF_INET) {
+            ::inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(&sa)->sin_addr, text, sizeof text);
+        }
+        return text;
+    }
+
+    // Displaces the connection that has waited longest among those that have
+    // not authenticated, are not being served and are past the grace (of
+    // `address` only, when given). False when there is none.
+    bool evictOneLocked(const std::string* address)
+    {
+        const auto limit = Clock::now() - std::chrono::milliseconds(opt.graceMilliseconds);
+        int victim = -1;
+        Clock::time_point oldest = Clock::time_point::max();
+        for (const auto& [fd, c] : conns) {
+            if (c.evicted || c.authenticated || c.busy || c.since > limit)
+                continue;
+            if (address && c.address != *address)
+                continue;
+            if (c.since < oldest) {
+                oldest = c.since;
+                victim = fd;
+            }
+        }
+        if (victim < 0)
+            return false;
+        Conn& c = conns[victim];
+        c.evicted = true;
+        ++evictedCount;
+        if (--perAddress[c.address] <= 0)
+            perAddress.erase(c.address);
+        ::shutdown(victim, SHUT_RDWR);   // its worker wakes up and closes it
+        return true;
     }
 
     void acceptLoop()
@@ -295,22 +427,27 @@ struct HttpListener::Impl {
             }
             int one = 1;
             ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+            const std::string address = addressText(sa);
             std::vector<std::thread> toJoin;
             bool refuse = false;
             {
                 std::lock_guard lk(m);
-                reapLocked(toJoin);
-                if (stopping) {
+                if (stopping) {   // stop() joins every worker
                     ::close(fd);
                     break;
                 }
-                if (openConns >= opt.maxConnections) {
+                reapLocked(toJoin);
+                auto mine = perAddress.find(address);
+                if (mine != perAddress.end() && mine->second >= addressCap() && !evictOneLocked(&address))
                     refuse = true;
-                } else {
-                    ++openConns;
-                    liveFds.insert(fd);
+                else if (static_cast<int>(conns.size()) - evictedCount >= opt.maxConnections && !evictOneLocked(nullptr))
+                    refuse = true;
+                if (!refuse) {
+                    conns[fd] = Conn{address, Clock::now()};
+                    ++perAddress[address];
                     pending.push_back(fd);
-                    if (static_cast<int>(pending.size()) > idle && liveThreads < opt.maxConnections) {
+                    if (static_cast<int>(pending.size()) > idle &&
+                        liveThreads < static_cast<int>(conns.size())) {
                         ++liveThreads;
                         std::thread t([this] { workerLoop(); });
                         auto id = t.get_id();
@@ -355,12 +492,20 @@ struct HttpListener::Impl {
             {
                 int fd = pending.front();
                 pending.pop_front();
+                std::string address = conns[fd].address;
                 lk.unlock();
-                serve(fd);
+                serve(fd, address);
                 lk.lock();
-                liveFds.erase(fd);
+                auto it = conns.find(fd);
+                if (it != conns.end()) {
+                    if (it->second.evicted) {
+                        --evictedCount;
+                    } else if (--perAddress[it->second.address] <= 0) {
+                        perAddress.erase(it->second.address);
+                    }
+                    conns.erase(it);
+                }
                 ::close(fd);
-                --openConns;
             }
         }
     leave:
@@ -370,11 +515,34 @@ struct HttpListener::Impl {
 
     int waitMs(int seconds) const { return seconds <= 0 ? -1 : seconds * 1000; }
 
-    void serve(int fd)
+    // Marks the connection's state for the places' bookkeeping; false when
+    // it was displaced or the listener is stopping.
+    bool mark(int fd, bool busy, bool authenticated)
     {
+        std::lock_guard lk(m);
+        auto it = conns.find(fd);
+        if (stopping || it == conns.end() || it->second.evicted)
+            return false;
+        it->second.busy = busy;
+        it->second.authenticated = it->second.authenticated || authenticated;
+        if (!busy)
+            it->second.since = Clock::now();
+        return true;
+    }
+
+    bool isAuthenticated(int fd)
+    {
+        std::lock_guard lk(m);
+        auto it = conns.find(fd);
+        return it != conns.end() && it->second.authenticated;
+    }
+
+    void serve(int fd, const std::string& address)
+    {
+        const auto headTime = std::chrono::seconds(opt.headTimeoutSeconds > 0 ? opt.headTimeoutSeconds : 15);
         SSL* ssl = nullptr;
         if (ctx) {
-            timeval tv{opt.readTimeoutSeconds > 0 ? opt.readTimeoutSeconds : 30, 0};
+            timeval tv{opt.headTimeoutSeconds > 0 ? opt.headTimeoutSeconds : 15, 0};
             ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
             ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
             ssl = SSL_new(ctx);
@@ -386,49 +554,112 @@ struct HttpListener::Impl {
                 ERR_clear_error();
                 return;
             }
+            timeval rt{opt.readTimeoutSeconds > 0 ? opt.readTimeoutSeconds : 30, 0};
+            ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &rt, sizeof rt);
+            ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &rt, sizeof rt);
         }
         Stream s(fd, ssl);
+        auto waitStart = Clock::now();   // the first head is due from the accept on
         for (;;) {
             {
                 std::lock_guard lk(m);
                 if (stopping)
                     return;
             }
-            if (!s.waitReadable(waitMs(opt.keepAliveSeconds)))
-                return;
-            HttpRequest req;
-            int failure = 0;
-            try {
-                if (!readRequest(s, req))
+            // An authenticated connection may idle between requests; the
+            // others must send their whole head within the head time.
+            Clock::time_point deadline;
+            if (isAuthenticated(fd)) {
+                if (!s.waitReadable(waitMs(opt.keepAliveSeconds)))
                     return;
+                deadline = Clock::now() + headTime;
+            } else {
+                deadline = waitStart + headTime;
+            }
+            s.beginHead(
+                deadline, [this, &address](size_t more) { return chargeHead(address, more); },
+                [this, &address](size_t less) { refundHead(address, less); });
+            HttpRequest req;
+            req.remoteAddress = address;
+            int failure = 0;
+            bool headIn = false;
+            try {
+                headIn = readHead(s, req);
             } catch (const ParseFailure& f) {
                 failure = f.status;
             }
+            s.endHead();
+            if (!headIn && !failure)
+                return;
             HttpResponse res;
             bool keep = false;
+            bool bodyLeft = false;   // the body was not read: the connection cannot go on
             if (failure) {
                 res.status = failure;
                 res.contentType = "text/plain";
                 res.body = reasonPhrase(failure);
             } else {
-                try {
-                    handler(req, res);
-                } catch (...) {
-                    res = HttpResponse{};
-                    res.status = 500;
-                    res.contentType = "text/plain";
-                    res.body = reasonPhrase(500);
+                HeadAccess access = HeadAccess::Authenticated;
+                if (headCheck) {
+                    try {
+                        access = headCheck(req, res);
+                    } catch (...) {
+                        res = HttpResponse{};
+                        res.status = 500;
+                        res.contentType = "text/plain";
+                        res.body = reasonPhrase(500);
+                        access = HeadAccess::Refused;
+                    }
                 }
-                keep = wantsKeepAlive(req) && !res.closeConnection;
+                if (!mark(fd, true, access == HeadAccess::Authenticated))
+                    return;
+                if (access == HeadAccess::Refused) {
+                    bodyLeft = true;
+                } else {
+                    bool bodyRead = false;
+                    try {
+                        if (access == HeadAccess::Authenticated) {
+                            if (!readBody(s, req))
+                                return;
+                            bodyRead = true;
+                        } else {
+                            (void)contentLength(req);   // a malformed one is still refused
+                            bodyLeft = announcesBody(req);
+                        }
+                    } catch (const ParseFailure& f) {
+                        failure = f.status;
+                        res.status = failure;
+                        res.contentType = "text/plain";
+                        res.body = reasonPhrase(failure);
+                    }
+                    if (!failure) {
+                        try {
+                            handler(req, res);
+                        } catch (...) {
+                            res = HttpResponse{};
+                            res.status = 500;
+                            res.contentType = "text/plain";
+                            res.body = reasonPhrase(500);
+                        }
+                        keep = (bodyRead || !bodyLeft) && wantsKeepAlive(req) && !res.closeConnection;
+                    }
+                }
             }
-            if (!writeResponse(s, req, res, keep))
+            const std::string method = std::move(req.method);
+            req = HttpRequest{};   // the request's memory goes before the answer is written
+            const bool written = writeResponse(s, method, res, keep);
+            res = HttpResponse{};
+            if (!written)
                 return;
-            if (failure) {
+            if (failure || bodyLeft) {
                 lingeringClose(fd, ssl != nullptr);
                 return;
             }
             if (!keep)
                 return;
+            if (!mark(fd, false, false))
+                return;
+            waitStart = Clock::now();
         }
     }
 
@@ -460,14 +691,23 @@ struct HttpListener::Impl {
         return !(c && containsToken(*c, "close"));
     }
 
-    // False when the peer closed or went silent before a request began.
-    bool readRequest(Stream& s, HttpRequest& req)
+    static bool announcesBody(const HttpRequest& req)
+    {
+        if (req.header("Transfer-Encoding"))
+            return true;
+        const std::string* cl = req.header("Content-Length");
+        return cl && trimBlanks(*cl) != "0";
+    }
+
+    // The request line and headers. False when the peer closed or went
+    // silent before a request began.
+    bool readHead(Stream& s, HttpRequest& req)
     {
         const int rt = waitMs(opt.readTimeoutSeconds);
-        std::string line;
+        std::string_view line;
         // Tolerate empty lines before the request line.
         for (int i = 0;; ++i) {
-            auto r = s.readLine(line, opt.maxRequestLine + 32, rt);
+            auto r = s.readLineView(line, opt.maxRequestLine + 32, rt);
             if (r == Stream::Rd::TooLong)
                 throw ParseFailure{414};
             if (r != Stream::Rd::Ok)
@@ -477,30 +717,11 @@ struct HttpListener::Impl {
             if (i > 8)
                 return false;
         }
-        size_t sp1 = line.find(' ');
-        size_t sp2 = line.rfind(' ');
-        if (sp1 == std::string::npos || sp2 == sp1)
-            throw ParseFailure{400};
-        req.method = line.substr(0, sp1);
-        req.target = line.substr(sp1 + 1, sp2 - sp1 - 1);
-        req.version = line.substr(sp2 + 1);
-        if (req.target.size() > opt.maxRequestLine)
-            throw ParseFailure{414};
-        if (req.method.empty() || req.target.empty() ||
-            (req.version != "HTTP/1.1" && req.version != "HTTP/1.0"))
-            throw ParseFailure{400};
-        std::string_view t = req.target;
-        if (t.substr(0, 7) == "http://" || t.substr(0, 8) == "https://") {
-            size_t slash = t.find('/', t.find("//") + 2);
-            t = slash == std::string_view::npos ? std::string_view("/") : t.substr(slash);
-        }
-        size_t q = t.find('?');
-        req.path = std::string(t.substr(0, q));
-        req.query = q == std::string_view::npos ? std::string() : std::string(t.substr(q + 1));
+        parseRequestLine(line, opt.maxRequestLine, req);
 
         size_t headerBytes = 0;
         for (;;) {
-            auto r = s.readLine(line, opt.maxHeaderBytes, rt);
+            auto r = s.readLineView(line, opt.maxHeaderBytes, rt);
             if (r == Stream::Rd::TooLong)
                 throw ParseFailure{431};
             if (r != Stream::Rd::Ok)
@@ -510,21 +731,19 @@ struct HttpListener::Impl {
             headerBytes += line.size() + 2;
             if (headerBytes > opt.maxHeaderBytes)
                 throw ParseFailure{431};
-            if (line[0] == ' ' || line[0] == '\t')
-                throw ParseFailure{400};
-            size_t colon = line.find(':');
-            if (colon == std::string::npos || colon == 0)
-                throw ParseFailure{400};
-            std::string_view name(line.data(), colon);
-            if (name.find_first_of(" \t") != std::string_view::npos)
-                throw ParseFailure{400};
-            req.headers.emplace_back(std::string(name), std::string(trim(std::string_view(line).substr(colon + 1))));
+            parseHeaderLine(line, req);
         }
+        return true;
+    }
 
+    // The body as the headers announce it.
+    bool readBody(Stream& s, HttpRequest& req)
+    {
+        const int rt = waitMs(opt.readTimeoutSeconds);
         const std::string* te = req.header("Transfer-Encoding");
         const std::string* cl = req.header("Content-Length");
         const std::string* expect = req.header("Expect");
-        bool wantsContinue = expect && iequals(trim(*expect), "100-continue") && req.version == "HTTP/1.1";
+        bool wantsContinue = expect && iequalsAscii(trimBlanks(*expect), "100-continue") && req.version == "HTTP/1.1";
         if (te) {
             if (!containsToken(*te, "chunked"))
                 throw ParseFailure{501};
@@ -532,14 +751,7 @@ struct HttpListener::Impl {
                 return false;
             readChunked(s, req, rt);
         } else if (cl) {
-            size_t n = 0;
-            std::string_view v = trim(*cl);
-            auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-            if (ec != std::errc() || p != v.data() + v.size() || v.empty())
-                throw ParseFailure{400};
-            for (const auto& [k, other] : req.headers)
-                if (iequals(k, "Content-Length") && trim(other) != v)
-                    throw ParseFailure{400};
+            size_t n = contentLength(req);
             if (n > opt.maxBodyBytes)
                 throw ParseFailure{413};
             if (n > 0) {
@@ -559,15 +771,7 @@ struct HttpListener::Impl {
         for (;;) {
             if (s.readLine(line, 1024, rt) != Stream::Rd::Ok)
                 throw ParseFailure{400};
-            std::string_view v = line;
-            size_t semi = v.find(';');
-            if (semi != std::string_view::npos)
-                v = v.substr(0, semi);
-            v = trim(v);
-            size_t n = 0;
-            auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n, 16);
-            if (ec != std::errc() || p != v.data() + v.size() || v.empty())
-                throw ParseFailure{400};
+            size_t n = chunkSize(line);
             if (n == 0)
                 break;
             if (req.body.size() + n > opt.maxBodyBytes)
@@ -587,7 +791,7 @@ struct HttpListener::Impl {
         throw ParseFailure{431};
     }
 
-    bool writeResponse(Stream& s, const HttpRequest& req, const HttpResponse& res, bool keep)
+    bool writeResponse(Stream& s, const std::string& method, const HttpResponse& res, bool keep)
     {
         const bool noBody = res.status == 204 || res.status == 304 || res.status < 200;
         std::string head;
@@ -615,7 +819,7 @@ struct HttpListener::Impl {
             head += "\r\n";
         }
         head += "\r\n";
-        if (noBody || req.method == "HEAD")
+        if (noBody || method == "HEAD")
             return s.writeAll(head);
         if (res.body.size() < 64 * 1024) {
             head += res.body;
@@ -625,10 +829,12 @@ struct HttpListener::Impl {
     }
 };
 
-HttpListener::HttpListener(ListenerOptions options, Handler handler) : d_(std::make_unique<Impl>())
+HttpListener::HttpListener(ListenerOptions options, Handler handler, HeadCheck headCheck)
+    : d_(std::make_unique<Impl>())
 {
     d_->opt = std::move(options);
     d_->handler = std::move(handler);
+    d_->headCheck = std::move(headCheck);
     if (d_->opt.poolThreads < 1)
         d_->opt.poolThreads = 1;
     if (d_->opt.maxConnections < 1)
@@ -726,7 +932,7 @@ void HttpListener::stop()
     std::map<std::thread::id, std::thread> all;
     {
         std::lock_guard lk(d_->m);
-        for (int fd : d_->liveFds)
+        for (const auto& [fd, c] : d_->conns)
             ::shutdown(fd, SHUT_RDWR);
         d_->cv.notify_all();
     }
@@ -750,8 +956,9 @@ void HttpListener::stop()
         for (int fd : d_->pending)
             ::close(fd);
         d_->pending.clear();
-        d_->liveFds.clear();
-        d_->openConns = 0;
+        d_->conns.clear();
+        d_->perAddress.clear();
+        d_->evictedCount = 0;
         d_->liveThreads = 0;
         d_->idle = 0;
     }
@@ -767,7 +974,7 @@ int HttpListener::port() const { return d_->boundPort; }
 int HttpListener::openConnections() const
 {
     std::lock_guard lk(d_->m);
-    return d_->openConns;
+    return static_cast<int>(d_->conns.size()) - d_->evictedCount;
 }
 
 int HttpListener::threadCount() const

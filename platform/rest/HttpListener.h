@@ -4,6 +4,14 @@
 // optional TLS from a PEM certificate and key. The request target is kept
 // exactly as sent (the dispatcher splits it before decoding) and its length
 // limit is a setting, large enough for a signed document in a path segment.
+//
+// Before a caller has shown the REST account it costs little: the whole
+// request head has a deadline, the heads being read share a budget of bytes
+// (per address too), the credentials are checked as soon as the headers are
+// in (a refusal is answered without reading the body), one address holds at
+// most a share of the places, and a connection that has not authenticated
+// and has sat on its place past a short grace gives it up to a newcomer when
+// every place is taken. An authenticated connection is never displaced.
 #pragma once
 #include <cstddef>
 #include <functional>
@@ -17,8 +25,7 @@ namespace platform::rest {
 
 struct HttpRequest {
     std::string method;        // "GET", "POST", …
-    std::string target;        // the request target as sent, undecoded
-    std::string path;          // target before '?', undecoded
+    std::string path;          // request target before '?', undecoded
     std::string query;         // target after '?', undecoded ("" when none)
     std::string version;       // "HTTP/1.1"
     std::vector<std::pair<std::string, std::string>> headers;  // in order received
@@ -41,16 +48,36 @@ struct HttpResponse {
 inline constexpr std::string_view kTextoLimiteConexoes =
     "Maximum number of concurrent connections exceeded.  Please try again later";
 
+// What the head check makes of a request whose headers are in.
+enum class HeadAccess {
+    Refused,        // the check's answer goes out at once; the body is never read
+    Public,         // served without credentials (a body, if any, is not read)
+    Authenticated,  // the REST account: the body is read and the connection keeps its place
+};
+
 struct ListenerOptions {
     std::string host = "0.0.0.0";
     int port = 0;                              // 0: any free port (see HttpListener::port)
     int poolThreads = 50;                      // threads kept while idle
     int maxConnections = 150;                  // open connections served at once
-    std::size_t maxRequestLine = 64u << 20;    // request line (method, target, version)
+    // Request line (method, target, version): a signed CT-e of a few hundred
+    // KB, percent-encoded, in one path segment fits with room to spare.
+    std::size_t maxRequestLine = 4u << 20;
     std::size_t maxHeaderBytes = 64u << 10;    // all header lines together
     std::size_t maxBodyBytes = 64u << 20;      // larger bodies answer 413
-    int keepAliveSeconds = 60;                 // idle time allowed between requests
-    int readTimeoutSeconds = 30;               // silence allowed inside a request
+    int keepAliveSeconds = 60;                 // idle time allowed between requests (authenticated)
+    int readTimeoutSeconds = 30;               // silence allowed inside a body
+    // A whole request head (and, on a connection that has not authenticated,
+    // the wait for it and the TLS handshake) must arrive within this time.
+    int headTimeoutSeconds = 15;
+    // Bytes of request heads held at once by all connections; one address
+    // may hold half of it. A head that would go beyond answers 503.
+    std::size_t headBudgetBytes = 32u << 20;
+    // Places one address may hold; 0: two thirds of maxConnections.
+    int maxConnectionsPerAddress = 0;
+    // A connection that has not authenticated may be displaced by a newcomer
+    // once it has held its place this long without a request in progress.
+    int graceMilliseconds = 1000;
     std::string tlsCertificate;                // PEM files; both empty: plain HTTP
     std::string tlsKey;
 };
@@ -58,8 +85,12 @@ struct ListenerOptions {
 class HttpListener {
 public:
     using Handler = std::function<void(const HttpRequest&, HttpResponse&)>;
+    // Sees the request line and headers before any body byte is read; fills
+    // the answer when it refuses. Without one every request counts as
+    // authenticated.
+    using HeadCheck = std::function<HeadAccess(const HttpRequest&, HttpResponse&)>;
 
-    HttpListener(ListenerOptions options, Handler handler);
+    HttpListener(ListenerOptions options, Handler handler, HeadCheck headCheck = {});
     ~HttpListener();                 // stops
     HttpListener(const HttpListener&) = delete;
     HttpListener& operator=(const HttpListener&) = delete;

@@ -2,6 +2,10 @@
 
 #include "common/DateTime.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -29,12 +33,33 @@ void escreve(const char* nivel, std::string_view texto)
 }
 } // namespace
 
+bool ArquivoSoDoDono(const std::filesystem::path& arquivo)
+{
+    int fd = ::open(arquivo.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    ::fchmod(fd, 0600);
+    ::close(fd);
+    return true;
+}
+
+bool GravaArquivoSoDoDono(const std::filesystem::path& arquivo, std::string_view conteudo)
+{
+    if (!ArquivoSoDoDono(arquivo))
+        return false;
+    std::ofstream f(arquivo, std::ios::binary | std::ios::trunc);
+    if (!f)
+        return false;
+    f.write(conteudo.data(), static_cast<std::streamsize>(conteudo.size()));
+    return static_cast<bool>(f);
+}
+
 void DefineArquivoLog(const std::filesystem::path& arquivo)
 {
     std::lock_guard lk(g_mutex);
     if (g_arquivo.is_open())
         g_arquivo.close();
-    if (!arquivo.empty())
+    if (!arquivo.empty() && ArquivoSoDoDono(arquivo))
         g_arquivo.open(arquivo, std::ios::app | std::ios::binary);
 }
 

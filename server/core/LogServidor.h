@@ -1,11 +1,19 @@
 // The server's log: each line goes to stderr and, once a file is set, to
 // the log file under the home folder, with date and time. Secrets never
 // reach it: callers log names of files and keys, never values of secrets.
+// The log file, like every file the server writes about its own work
+// (settings, query dumps in "Temporários"), is readable by its owner only.
 #pragma once
 #include <filesystem>
 #include <string_view>
 
 namespace trandor::server {
+
+// Creates the file empty and owner-only (0600) when missing; makes an
+// existing one owner-only. False when it cannot be created.
+bool ArquivoSoDoDono(const std::filesystem::path& arquivo);
+// Writes the whole file, owner-only. False when it cannot.
+bool GravaArquivoSoDoDono(const std::filesystem::path& arquivo, std::string_view conteudo);
 
 void DefineArquivoLog(const std::filesystem::path& arquivo);   // empty path: stderr only
 void LogInfo(std::string_view texto);

@@ -90,8 +90,12 @@ void Servidor::Inicia()
         platform::rest::RestAccount(d_->config.restUsuario, d_->config.restSenha), &InvocaMetodo);
     auto* dispatcher = d_->dispatcher.get();
     d_->listener = std::make_unique<platform::rest::HttpListener>(
-        lo, [dispatcher](const platform::rest::HttpRequest& q, platform::rest::HttpResponse& r) {
+        lo,
+        [dispatcher](const platform::rest::HttpRequest& q, platform::rest::HttpResponse& r) {
             dispatcher->handle(q, r);
+        },
+        [dispatcher](const platform::rest::HttpRequest& q, platform::rest::HttpResponse& r) {
+            return dispatcher->checkHead(q, r);
         });
     try {
         int porta = d_->listener->start();

@@ -26,16 +26,6 @@ std::string trim(std::string s)
     return s;
 }
 
-// Creates the file empty and owner-only when missing; makes an existing one owner-only.
-void arquivoSoDoDono(const fs::path& p)
-{
-    int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    if (fd >= 0)
-        ::close(fd);
-    std::error_code ec;
-    fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ec);
-}
-
 int portaDeTexto(const std::string& texto)
 {
     int v = 0;
@@ -68,7 +58,7 @@ ConfigServidor CarregaConfigServidor(const DiretoriosServidor& dirs, const Subst
     std::error_code ec;
     if (!fs::exists(bd, ec)) {
         fs::create_directories(dirs.ExeDiretorio, ec);
-        arquivoSoDoDono(bd);
+        ArquivoSoDoDono(bd);
         IniFile ini(bd);
         ini.WriteString(kSecao, "PORTA", std::to_string(kPortaPadrao));
         ini.WriteString(kSecao, "LOCAL", (dirs.ExeDiretorio / "dados" / "TRANDOR.FDB").string());
@@ -94,7 +84,7 @@ ConfigServidor CarregaConfigServidor(const DiretoriosServidor& dirs, const Subst
     c.restUsuario = ini.ReadString(kSecao, "REST_USUARIO");
     c.restSenha = ini.ReadString(kSecao, "REST_SENHA");
     if (c.restUsuario.empty() || c.restSenha.empty()) {
-        arquivoSoDoDono(bd);
+        ArquivoSoDoDono(bd);
         if (c.restUsuario.empty())
             c.restUsuario = "trandor";
         c.restSenha = SenhaAleatoria();
@@ -102,7 +92,7 @@ ConfigServidor CarregaConfigServidor(const DiretoriosServidor& dirs, const Subst
         ini.WriteString(kSecao, "REST_SENHA", c.restSenha);
         LogInfo("Conta REST criada: usuário e senha gravados em " + bd.string() + " (DADOS/REST_USUARIO, REST_SENHA)");
     }
-    arquivoSoDoDono(bd);
+    ArquivoSoDoDono(bd);
 
     c.tlsCertificado = trim(ini.ReadString(kSecao, "TLS_CERTIFICADO"));
     c.tlsChave = trim(ini.ReadString(kSecao, "TLS_CHAVE"));
@@ -117,7 +107,7 @@ ConfigServidor CarregaConfigServidor(const DiretoriosServidor& dirs, const Subst
 
 void GravaPortaLocal(const fs::path& bdIni, const std::string& porta, const std::string& local)
 {
-    arquivoSoDoDono(bdIni);
+    ArquivoSoDoDono(bdIni);
     IniFile ini(bdIni);
     ini.WriteString(kSecao, "PORTA", porta);
     ini.WriteString(kSecao, "LOCAL", local);

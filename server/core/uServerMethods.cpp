@@ -215,7 +215,7 @@ void gravaLog(const fs::path& temporarios, std::string_view nome, std::string_vi
     std::lock_guard lk(g_arquivos);
     ForcaDiretorio(temporarios);
     if (gravaSQL && !sql.empty())
-        gravaArquivo(temporarios / (base + ".sql"), sql);
+        GravaArquivoSoDoDono(temporarios / (base + ".sql"), sql);
     if (gravaParametros && !params.empty()) {
         std::string linhas;
         for (const auto& p : params) {
@@ -226,7 +226,7 @@ void gravaLog(const fs::path& temporarios, std::string_view nome, std::string_vi
         }
         std::error_code ec;
         fs::remove(temporarios / (base + ".txt"), ec);
-        gravaArquivo(temporarios / (base + ".txt"), linhas);
+        GravaArquivoSoDoDono(temporarios / (base + ".txt"), linhas);
     }
 }
 
@@ -261,7 +261,7 @@ void TfServerMethods::GravaLogJSON(const nlohmann::ordered_json& objeto, std::st
                 linhas += "\r\n";
         }
         std::lock_guard lk(g_arquivos);
-        gravaArquivo(Diretorios().DirTemporarios / (n + ".txt"), linhas);
+        GravaArquivoSoDoDono(Diretorios().DirTemporarios / (n + ".txt"), linhas);
     } catch (...) {
     }
 }

@@ -25,9 +25,17 @@ namespace {
 // A raw TCP connection for what an HTTP client library would hide.
 class RawConn {
 public:
-    explicit RawConn(int port)
+    // `from`: the local address to connect from (another loopback address
+    // stands for another machine).
+    explicit RawConn(int port, const char* from = nullptr)
     {
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (from) {
+            sockaddr_in l{};
+            l.sin_family = AF_INET;
+            ::inet_pton(AF_INET, from, &l.sin_addr);
+            ::bind(fd_, reinterpret_cast<sockaddr*>(&l), sizeof l);
+        }
         sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_port = htons(static_cast<uint16_t>(port));
@@ -39,6 +47,20 @@ public:
     ~RawConn() { ::close(fd_); }
     bool ok() const { return ok_; }
     void send(const std::string& s) { (void)!::send(fd_, s.data(), s.size(), MSG_NOSIGNAL); }
+    // False once the peer has closed (or reset) the connection.
+    bool trySend(const std::string& s) { return ::send(fd_, s.data(), s.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(s.size()); }
+    // True when the peer closed the connection; false when the read timed out.
+    bool closedByPeer()
+    {
+        char buf[4096];
+        for (;;) {
+            ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
+            if (n == 0 || (n < 0 && errno == ECONNRESET))
+                return true;
+            if (n < 0)
+                return false;
+        }
+    }
     // Reads until the peer closes, or until `until` appears.
     std::string recvAll(const std::string& until = "")
     {
@@ -69,9 +91,9 @@ protected:
         dispatcher_ = std::make_unique<Dispatcher>(RestAccount("rest", "s3nh@"), [this](const RestCall& c) {
             return invoke(c);
         });
-        listener_ = std::make_unique<HttpListener>(opt, [this](const HttpRequest& q, HttpResponse& r) {
-            dispatcher_->handle(q, r);
-        });
+        listener_ = std::make_unique<HttpListener>(
+            opt, [this](const HttpRequest& q, HttpResponse& r) { dispatcher_->handle(q, r); },
+            [this](const HttpRequest& q, HttpResponse& r) { return dispatcher_->checkHead(q, r); });
         port_ = listener_->start();
     }
     void TearDown() override
@@ -120,6 +142,8 @@ protected:
         EXPECT_EQ(r->status, 200) << r->body;
         return nlohmann::json::parse(r->body)[0];
     }
+
+    std::string authHeader() const { return "Authorization: Basic " + base64Encode("rest:s3nh@") + "\r\n"; }
 
     std::unique_ptr<Dispatcher> dispatcher_;
     std::unique_ptr<HttpListener> listener_;
@@ -306,6 +330,124 @@ TEST_F(ListenerTest, ConnectionsBeyondTheCapAreRefusedWithTheText)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     EXPECT_NE(again.find("200 OK"), std::string::npos);
+}
+
+TEST_F(ListenerTest, WrongCredentialsAreAnsweredBeforeTheBodyIsSent)
+{
+    start();
+    // A 50 MB body is announced and never sent: the refusal comes at once.
+    RawConn c(port_);
+    c.send("POST /datasnap/rest/C/M HTTP/1.1\r\nHost: x\r\nAuthorization: Basic " + base64Encode("rest:errada") +
+           "\r\nContent-Length: 50000000\r\n\r\n");
+    std::string r = c.recvAll("inv\\u00e1lidos\"");
+    EXPECT_EQ(r.rfind("HTTP/1.1 401", 0), 0u) << r;
+    EXPECT_NE(r.find("Connection: close"), std::string::npos) << r;
+    EXPECT_TRUE(c.closedByPeer());
+    // A public path does not read a body either.
+    RawConn p(port_);
+    p.send("POST /index.html HTTP/1.1\r\nHost: x\r\nContent-Length: 50000000\r\n\r\n");
+    r = p.recvAll("</html>");
+    EXPECT_EQ(r.rfind("HTTP/1.1 200", 0), 0u) << r;
+    EXPECT_TRUE(p.closedByPeer());
+}
+
+TEST_F(ListenerTest, RequestHeadsShareABudget)
+{
+    // One address may hold half the budget in heads being read; the request
+    // target has its own limit. Beyond either the head is refused and the
+    // server goes on serving.
+    struct Case {
+        std::size_t budget;
+        std::size_t target;
+        int status;
+    };
+    for (const Case& k : {Case{1u << 20, 400u << 10, 200}, Case{1u << 20, 700u << 10, 503},
+                          Case{64u << 20, (4u << 20) + 100, 414}}) {
+        ListenerOptions opt;
+        opt.headBudgetBytes = k.budget;
+        start(opt);
+        RawConn c(port_);
+        c.send("GET /datasnap/rest/C/M/" + std::string(k.target, 'x') + " HTTP/1.1\r\nHost: x\r\n" + authHeader() +
+               "Connection: close\r\n\r\n");
+        std::string r = c.recvAll();
+        EXPECT_EQ(r.rfind("HTTP/1.1 " + std::to_string(k.status), 0), 0u) << k.target << ": " << r.substr(0, 80);
+        EXPECT_EQ(client().Get("/datasnap/rest/C/M/1")->status, 200);
+        listener_->stop();
+    }
+}
+
+TEST_F(ListenerTest, AHeadSentByteByByteIsCutAtItsDeadline)
+{
+    ListenerOptions opt;
+    opt.headTimeoutSeconds = 1;
+    start(opt);
+    RawConn slow(port_);
+    std::atomic<bool> stop{false};
+    std::thread dribble([&] {
+        // One header byte at a time, each well inside the read time-out:
+        // only the deadline of the whole head ends it.
+        std::string head = "GET / HTTP/1.1\r\nHost: x\r\nX-Lento: " + std::string(1000, 'a');
+        for (char ch : head) {
+            if (stop || !slow.trySend(std::string(1, ch)))
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    });
+    EXPECT_TRUE(slow.closedByPeer());   // closed by the server, not by our read time-out
+    stop = true;
+    dribble.join();
+}
+
+TEST_F(ListenerTest, ConnectionsThatHaveNotAuthenticatedGiveWayToARealClient)
+{
+    ListenerOptions opt;
+    opt.maxConnections = 3;
+    opt.maxConnectionsPerAddress = 3;
+    opt.graceMilliseconds = 0;
+    start(opt);
+    // Three half-sent heads take every place.
+    std::vector<std::unique_ptr<RawConn>> slow;
+    auto holdPlace = [&] {
+        slow.push_back(std::make_unique<RawConn>(port_));
+        slow.back()->send("GET / HTTP/1.1\r\nX-Lento: a");
+    };
+    for (int i = 0; i < 3; ++i)
+        holdPlace();
+    // The real client gets in, and keeps its connection while more come.
+    RawConn real(port_);
+    real.send("GET /datasnap/rest/C/M/1 HTTP/1.1\r\nHost: x\r\n" + authHeader() + "\r\n");
+    std::string r = real.recvAll("]");
+    EXPECT_EQ(r.rfind("HTTP/1.1 200", 0), 0u) << r;
+    for (int i = 0; i < 6; ++i)
+        holdPlace();
+    real.send("GET /datasnap/rest/C/M/2 HTTP/1.1\r\nHost: x\r\n" + authHeader() + "Connection: close\r\n\r\n");
+    r = real.recvAll();
+    EXPECT_EQ(r.rfind("HTTP/1.1 200", 0), 0u) << r;
+    EXPECT_NE(r.find("\"args\":[\"2\"]"), std::string::npos) << r;
+    // The oldest of the slow ones were let go.
+    EXPECT_TRUE(slow.front()->closedByPeer());
+}
+
+TEST_F(ListenerTest, OneAddressCannotTakeEveryPlace)
+{
+    ListenerOptions opt;
+    opt.maxConnections = 10;
+    opt.maxConnectionsPerAddress = 2;
+    opt.graceMilliseconds = 60000;
+    start(opt);
+    RawConn a(port_), b(port_);
+    a.send("GET / HTTP/1.1\r\nX-Lento: a");
+    b.send("GET / HTTP/1.1\r\nX-Lento: a");
+    RawConn third(port_);
+    third.send("GET / HTTP/1.1\r\nHost: x\r\n\r\n");
+    std::string r = third.recvAll();
+    EXPECT_NE(r.find("503"), std::string::npos) << r;
+    EXPECT_NE(r.find(kTextoLimiteConexoes), std::string::npos) << r;
+    // Another machine still gets a place.
+    RawConn other(port_, "127.0.0.2");
+    ASSERT_TRUE(other.ok());
+    other.send("GET / HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    EXPECT_EQ(other.recvAll().rfind("HTTP/1.1 200", 0), 0u);
 }
 
 TEST_F(ListenerTest, ManyConnectionsAtOnceGrowThePoolAndStopJoinsThem)

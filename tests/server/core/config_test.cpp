@@ -1,6 +1,7 @@
 // Settings in BD.ini, the server folders, the shared types and the small
 // routines of the server-class base.
 #include "server/core/ContextoServidor.h"
+#include "server/core/LogServidor.h"
 #include "server/core/uConfigServidor.h"
 #include "server/core/uGlobaisServidor.h"
 #include "server/core/uQuorvelTipos.h"
@@ -178,6 +179,23 @@ TEST(ServerMethodsRotinas, SalvaArquivoJSON)
     EXPECT_FALSE(fs::exists(t.path() / "fora.txt"));
 }
 
+TEST(LogServidor, LogFileIsOwnerOnlyEvenWhenItWasNot)
+{
+    TempDir t;
+    const fs::path novo = t.path() / "novo.log";
+    const fs::path antigo = t.path() / "antigo.log";
+    trandor::test::writeFile(antigo, "linha antiga\n");
+    fs::permissions(antigo, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+    for (const fs::path& p : {novo, antigo}) {
+        DefineArquivoLog(p);
+        LogInfo("uma linha");
+        DefineArquivoLog({});
+        EXPECT_EQ(fs::status(p).permissions(), fs::perms::owner_read | fs::perms::owner_write) << p;
+        EXPECT_NE(trandor::test::readFile(p).find("uma linha"), std::string::npos);
+    }
+    EXPECT_EQ(trandor::test::readFile(antigo).rfind("linha antiga\n", 0), 0u);
+}
+
 TEST(ServerMethodsRotinas, GravaLogJSONSplitsAfterEachComma)
 {
     TempDir t;
@@ -193,6 +211,9 @@ TEST(ServerMethodsRotinas, GravaLogJSONSplitsAfterEachComma)
     EXPECT_EQ(trandor::test::readFile(t.path() / "Temporários" / "Dump.txt"),
               "{\"A\":1,\r\n\"B\":\"x,\r\ny\",\r\n\"C\":[1,\r\n2]}");
     EXPECT_EQ(trandor::test::readFile(t.path() / "Temporários" / "TJSONObject.txt"), "{\"Z\":0}");
+    for (const char* dump : {"Dump.txt", "TJSONObject.txt"})
+        EXPECT_EQ(fs::status(t.path() / "Temporários" / dump).permissions(),
+                  fs::perms::owner_read | fs::perms::owner_write) << dump;
     // Without a running server nothing is written anywhere.
     TfServerMethods semServidor;
     semServidor.GravaLogJSON(nlohmann::ordered_json::parse(R"({"A":1})"), "NaoGrava");

@@ -14,6 +14,7 @@
 
 using trandor::test::ServidorTeste;
 using Json = nlohmann::ordered_json;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -285,6 +286,10 @@ TEST_F(ServidorHttp, FailedQueryLogRedactsSecrets)
     // Nor does the secret reach the answer or the log.
     EXPECT_EQ(r->body.find("segredo123"), std::string::npos);
     EXPECT_EQ(trandor::test::readFile(srv_->home() / "trandor-server.log").find("segredo123"), std::string::npos);
+    // The dumps and the log are for the server's own user only.
+    for (const fs::path& p : {temp / "fSMTeste_FDQueryTeste.sql", temp / "fSMTeste_FDQueryTeste.txt",
+                              srv_->home() / "trandor-server.log"})
+        EXPECT_EQ(fs::status(p).permissions(), fs::perms::owner_read | fs::perms::owner_write) << p;
 }
 
 TEST_F(ServidorHttp, TwoCallsAtOnceUseTwoAttachments)
