@@ -11,6 +11,7 @@ const std::vector<const TDeclCadastro*>& DeclCadastros()
     static const std::vector<const TDeclCadastro*> todos = [] {
         std::vector<const TDeclCadastro*> r;
         DeclaraCadastrosSimples(r);
+        DeclaraCadastrosPartes(r);
         return r;
     }();
     return todos;

@@ -12,6 +12,7 @@ const std::vector<const TDeclCadastro*>& DeclCadastros();
 
 // The declarations, one unit per family.
 void DeclaraCadastrosSimples(std::vector<const TDeclCadastro*>& r);
+void DeclaraCadastrosPartes(std::vector<const TDeclCadastro*>& r);
 
 void RegistraCadastrosDeclarados();
 

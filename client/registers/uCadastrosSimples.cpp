@@ -264,8 +264,8 @@ TDeclCadastro corretoraSeg()
                  Cp("CONTATO_2", "Contato 2", E::Texto, "edContato2", "Contato 2").G("Contato"),
                  Cp("EMAIL", "Email", E::Texto, "edEmail", "Email").G("Contato"),
                  Cp("OBSERVACAO", "Observacao", E::Memo, "memoObs", "").G("Observações")},
-                {{R::ValorPositivo, "ID_INTERNO"}, {R::Nome, "NOME"}},
-                [](TfForEditCadastro& f) { MontaFrEndereco(f, "Dados"); }};
+                {{R::ValorPositivo, "ID_INTERNO"}, {R::Nome, "NOME"}}};
+    d.Edicao.MontaEdicao = [](TfForEditCadastro& f) { MontaFrEndereco(f, "Dados"); };
     d.Grade = {"CORRETORASEG", "CORRETORA_SEG_ID",
                {{"ID_INTERNO", "Codigo", tdNenhum, ta_Direita},
                 {"NOME", "Nome"},

@@ -8,7 +8,11 @@
 #include "client/shell/uGlobais.h"
 #include "client/shell/uTrataErros.h"
 
+#include "client/framework/uFrComboDataset.h"
+#include "client/framework/uFrEditCombo.h"
+
 #include <QCheckBox>
+#include <QComboBox>
 
 namespace trandor::client {
 
@@ -35,10 +39,15 @@ void TControlCadastro::CriaObjetos()
         QWidget* w = form_->Editor(c.controle);
         if (c.modo == cmCb_TipoPessoa) {
             // the person type carries the CNPJ and CPF bindings with it
-            auto p = std::make_unique<TControlBaseTipoPessoa>(FDataset);
+            auto p = std::make_unique<TControlBaseTipoPessoa>(FDataset, aControlBase);
             p->FFieldName = c.nome;
             p->FCaption = c.caption;
             p->SetControl(w);
+            for (auto [filho, nome] : {std::pair{p->CNPJ(), "CNPJ"}, std::pair{p->CPF(), "CPF"}}) {
+                filho->FFieldName = nome;
+                filho->FCaption = nome;
+                filho->SetControl(form_->Editor("edCNPJ"));
+            }
             TipoPessoa = Guarda(std::move(p));
             b_[c.nome] = TipoPessoa;
             b_["CNPJ"] = TipoPessoa->CNPJ();
@@ -53,12 +62,30 @@ void TControlCadastro::ConfiguraControles()
 {
     for (const auto& c : Decl().Campos)
         if (c.modo >= 0 && c.modo != cmCb_TipoPessoa)
-            if (auto* b = B(c.nome)) b->SetCtrlMode(static_cast<TControlMode>(c.modo));
+            if (auto* b = B(c.nome)) {
+                b->SetCtrlMode(static_cast<TControlMode>(c.modo));
+                if (c.modo == cmExibicaoValorField) b->FFieldRetorno = c.categoria;   // the column shown
+            }
 }
 
 bool TControlCadastro::GravarDados()
 {
     if (!TControlModelo::GravarDados()) return false;
+    // display bindings: the text the user saw beside the key, so the lists show names without a reload
+    for (const auto& c : Decl().Campos) {
+        if (c.modo != cmExibicao && c.modo != cmExibicaoValorField) continue;
+        auto* b = B(c.nome);
+        if (!b || !b->Control() || !FDataset->findField(c.nome)) continue;
+        QString texto;
+        QWidget* w = b->Control();
+        if (auto* cb = qobject_cast<QComboBox*>(w)) texto = cb->currentText();
+        else if (auto* fc = qobject_cast<TfFrComboDataset*>(w)) texto = QString::fromStdString(fc->GetValor_Texto());
+        else if (auto* fe = qobject_cast<TfFrEditCombo*>(w))
+            texto = QString::fromStdString(c.modo == cmExibicaoValorField && fe->GetValorToInteger() > 0
+                                               ? fe->ValorField(b->FFieldRetorno)
+                                               : fe->GetValor_Texto());
+        FDataset->fieldByName(c.nome).setString(texto.toStdString());
+    }
     if (!Decl().AposGravarDados) return true;
     try {
         return Decl().AposGravarDados(*this);
@@ -83,6 +110,8 @@ bool TControlCadastro::Validar()
 bool TControlCadastro::jaCadastrado(const std::string& campo, bool soInclusao)
 {
     auto* b = B(campo);
+    if (campo == "DOCUMENTO" && TipoPessoa)   // the document of the chosen person type
+        b = TipoPessoa->CtrlValueToStr() == "J" ? TipoPessoa->CNPJ() : TipoPessoa->CPF();
     if (!b) return true;
     auto* dm = form_->Dm;
     if (!dm) return true;
@@ -101,7 +130,7 @@ bool TControlCadastro::jaCadastrado(const std::string& campo, bool soInclusao)
         else
             r = p.Chama("VerificaID", {tabela, d.Grade.Chave, std::to_string(dm->IdAtual()), b->FieldName(), valor,
                                        std::to_string(emp), d.TipoCadastro});
-        existe = r.is_boolean() ? r.get<bool>() : (r.is_string() && r.get<std::string>() == "true");
+        existe = RespostaBooleana(r);
     } catch (...) {
         existe = false;
     }
@@ -130,15 +159,19 @@ bool TControlCadastro::regra(const TRegra& r)
     case TTipoRegra::Unico: return jaCadastrado(r.campo, false);
     case TTipoRegra::UnicoNaInclusao: return jaCadastrado(r.campo, true);
     case TTipoRegra::EnderecoPrincipal:
-        return ValidaEnderecoPrincipal(form_->Dm ? form_->Dm->Detalhe(r.campo) : nullptr);
+        return ValidaEnderecoPrincipal(form_->Dm ? form_->Dm->Detalhe(r.campo) : nullptr, r.n == 1);
     case TTipoRegra::Funcao: return r.funcao ? r.funcao(*this) : true;
     }
     return true;
 }
 
-bool ValidaEnderecoPrincipal(platform::dataset::Dataset* t)
+bool ValidaEnderecoPrincipal(platform::dataset::Dataset* t, bool obrigatorio)
 {
-    if (!t || !t->active() || t->isEmpty() || !t->findField("TIPO_ENDERECO_ID")) return true;
+    if (!t || !t->active() || t->isEmpty() || !t->findField("TIPO_ENDERECO_ID")) {
+        if (!obrigatorio) return true;
+        MensagemErro("Endereço  principal inválido ou não informado");
+        return false;
+    }
     const int principal = DmItemsCombo().LoadRotulo("Principal", "Tipo_Endereco");
     if (principal < 1) return true;
     const int atual = t->recNo();

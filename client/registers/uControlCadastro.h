@@ -37,7 +37,7 @@ private:
 
 // Exactly one active ("S") row of the principal address kind in an address
 // table (the rule of every owner of addresses); its messages are shown as
-// they are. A table without rows passes.
-bool ValidaEnderecoPrincipal(platform::dataset::Dataset* enderecos);
+// they are. A table without rows passes unless an address is required.
+bool ValidaEnderecoPrincipal(platform::dataset::Dataset* enderecos, bool obrigatorio);
 
 } // namespace trandor::client

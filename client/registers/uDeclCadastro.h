@@ -107,6 +107,8 @@ struct TDeclEdicao {
     QString Titulo{};                     // appended to "Inclusão/Edição de "
     std::vector<TCampo> Campos{};
     std::vector<TRegra> Regras{};
+    // Layout groups made first, in this order (the rest follow as the fields name them).
+    std::vector<QString> Grupos{};
     // Widgets of the register's own (frames, buttons) made before the bindings.
     std::function<void(TfForEditCadastro&)> MontaEdicao = {};
     // After the inherited include (the new row is open).

@@ -22,6 +22,11 @@ std::map<std::string, TfDmCadastro*>& modulos()
 bool emEdicao(const Dataset& t) { return t.state() == pd::State::Insert || t.state() == pd::State::Edit; }
 } // namespace
 
+bool RespostaBooleana(const nlohmann::json& r)
+{
+    return r.is_boolean() ? r.get<bool>() : (r.is_string() && r.get<std::string>() == "true");
+}
+
 TfDmCadastro& DmCadastro(const TDeclCadastro& decl)
 {
     auto& m = modulos()[decl.Stem];
@@ -244,7 +249,7 @@ bool TfDmCadastro::CarregaDadosDefault()
         TProxyServidor p(Decl.Classe);
         auto r = Decl.PorEmpresa ? p.Chama("CarregaDadosDefault", {std::to_string(EmpresaId)})
                                  : p.Chama("CarregaDadosDefault");
-        return r.is_boolean() ? r.get<bool>() : (r.is_string() && r.get<std::string>() == "true");
+        return RespostaBooleana(r);
     } catch (...) {
         TrataErro(kMsgErroInesperado, std::current_exception());
         return false;

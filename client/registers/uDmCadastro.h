@@ -52,6 +52,9 @@ private:
     std::map<std::string, std::shared_ptr<Dataset>> detalhes_;
 };
 
+// A server method's Boolean answer (true or "true"); anything else is false.
+bool RespostaBooleana(const nlohmann::json& r);
+
 // The one data module of a register (made on first use).
 TfDmCadastro& DmCadastro(const TDeclCadastro& decl);
 // The module of a register by its stem, when made; null otherwise.

@@ -101,6 +101,7 @@ QFormLayout* TfForEditCadastro::Grupo(const QString& nome)
 
 void TfForEditCadastro::montaEditores()
 {
+    for (const auto& g : Decl.Grupos) CaixaGrupo(g);
     for (const auto& c : Decl.Campos) {
         QWidget* w = Editor(c.controle);
         if (!w) {
@@ -165,11 +166,12 @@ void TfForEditCadastro::montaEditores()
             if (!w) continue;
             w->setObjectName(QString::fromStdString(c.controle));
             editores_[c.controle] = w;
-        } else if (c.editor == TEditor::Externo) {
-            continue;   // the hook placed it
+        } else {
+            continue;   // another binding's editor (a display binding), or one the hook places
         }
         if (!c.dica.isEmpty()) w->setToolTip(c.dica);
         if (!c.grupo.isEmpty()) Grupo(c.grupo)->addRow(c.rotulo, w);
+        else w->hide();   // bound but not on the screen
     }
 }
 

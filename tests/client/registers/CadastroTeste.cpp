@@ -65,6 +65,15 @@ std::string Le(QWidget* w)
     return {};
 }
 
+void GravaTela(QWidget& w, const std::string& nome)
+{
+    const char* pasta = std::getenv("TRANDOR_TELAS");
+    if (!pasta) return;
+    w.resize(w.size().expandedTo(QSize(900, 600)));
+    QApplication::processEvents();
+    w.grab().save(QString::fromStdString(std::string(pasta) + "/" + nome + ".png"));
+}
+
 std::string Foco(QWidget& form)
 {
     QWidget* f = form.focusWidget();

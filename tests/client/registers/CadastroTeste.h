@@ -58,6 +58,8 @@ protected:
 void Preenche(QWidget* w, const std::string& valor);
 // The editor's value as text.
 std::string Le(QWidget* w);
+// With TRANDOR_TELAS set, renders a screen to <TRANDOR_TELAS>/<nome>.png for review.
+void GravaTela(QWidget& w, const std::string& nome);
 // The object name of the focused widget of a form (or of its focus proxy's frame).
 std::string Foco(QWidget& form);
 

@@ -1,0 +1,473 @@
+// The registers of parties with addresses: companies, clients, suppliers,
+// logistics units (one party table, told apart by the register kind),
+// drivers and sellers; the shared address and contact editors and grids.
+#include "client/framework/uFrDadosContato.h"
+#include "client/framework/uFrPessoa_J_F.h"
+#include "client/registers/uCadastros.h"
+#include "client/registers/uControlCadastro.h"
+#include "client/registers/uDmCadastro.h"
+#include "client/registers/uForEditCadastro.h"
+#include "client/registers/uForListCadastro.h"
+#include "client/registers/uFrListDetalhe.h"
+#include "client/shell/uClientModule.h"
+#include "client/shell/uDmEmpresas.h"
+#include "client/shell/uGlobais.h"
+#include "client/shell/uTrataErros.h"
+#include "common/Quorvel.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+
+namespace trandor::client {
+
+namespace {
+
+using E = TEditor;
+using R = TTipoRegra;
+
+// ---- addresses and contacts
+
+TDeclEdicao edicaoEnderecos(const QString& dono, bool percentuais)
+{
+    TDeclEdicao e;
+    e.CustomName = "ENDERECOS";
+    e.Chave = "ENDERECO_ID";
+    e.Titulo = "Endereço de " + dono;
+    e.Campos = {Cp("STATUS", "Ativo", E::Combo, "Cb_Status", "Ativo?").Itens({"Sim", "Não"}).Modo(cmCb_Padrao3),
+                Cp("STATUS_D", "Ativo", E::Externo, "Cb_Status").Modo(cmExibicao),
+                Cp("TIPO_ENDERECO_ID", "Tipo", E::ComboItens, "FrTipoEndereco", "Tipo").Cat("Tipo_Endereco"),
+                Cp("TIPO_ENDERECO_TXT", "Tipo", E::Externo, "FrTipoEndereco").Modo(cmExibicao),
+                Cp("CEP", "CEP", E::Externo, "edCEP"),
+                Cp("LOGRADOURO", "Logradouro", E::Externo, "edLogradouro"),
+                Cp("NUMERO", "Numero", E::Externo, "edNumero"),
+                Cp("COMPLEMENTO", "Complemento", E::Externo, "edComplemento"),
+                Cp("BAIRRO", "Bairro", E::Externo, "edBairro"),
+                Cp("PAISES_ID", "Pais", E::Externo, "FrPaises"),
+                Cp("PAISES_NOME", "Pais", E::Externo, "FrPaises").Modo(cmExibicao),
+                Cp("ESTADOS_ID", "UF", E::Externo, "FrUnidadesFederais"),
+                Cp("UF_SIGLA", "UF", E::Externo, "FrUnidadesFederais").Modo(cmExibicao),
+                Cp("MUNICIPIOS_ID", "Município", E::Externo, "FrCidades"),
+                Cp("MUNICIPIO_NOME", "Município", E::Externo, "FrCidades").Modo(cmExibicao)};
+    if (percentuais)
+        for (auto [col, cap, ctl] : {std::tuple{"PERC_DIF_ENTREGA", "% Dificuldade Entrega", "Ed_Perc_Dif_Entrega"},
+                                     std::tuple{"PERC_RESTRICAO", "% Restrição", "Ed_Perc_Restricao"},
+                                     std::tuple{"PERC_DIF_ACESSO", "% Dificuldade Acesso", "Ed_Perc_Dif_Acesso"}})
+            e.Campos.push_back(Cp(col, cap, E::Moeda, ctl, cap).G("Percentuais"));
+    e.Regras = {{R::ItemCombo, "TIPO_ENDERECO_ID"},
+                {R::Funcao, "", 0, "", [](TControlCadastro& c) {
+                     return c.Validador->ValidaEndereco(c.B("LOGRADOURO"), c.B("NUMERO"), c.B("BAIRRO"), c.B("CEP"),
+                                                        c.B("PAISES_ID"), c.B("ESTADOS_ID"), c.B("MUNICIPIOS_ID"));
+                 }}};
+    e.Grupos = {"Dados"};
+    e.MontaEdicao = [](TfForEditCadastro& f) { MontaFrEndereco(f, "Dados"); };
+    return e;
+}
+
+TDeclEdicao edicaoContatos(const QString& dono)
+{
+    TDeclEdicao e;
+    e.CustomName = "CONTATOS";
+    e.Chave = "CONTATOS_ID";
+    e.Titulo = "Contatos de " + dono;
+    e.Campos = {Cp("ID_INTERNO", "Código", E::Spin, "EdCodInterno").G(""),
+                Cp("DEPARTAMENTO_ID", "Departamento", E::Lookup, "FrDepartamento", "Departamento")
+                    .Lista(TListagem_Departamento),
+                Cp("DEPARTAMENTO_TXT", "Departamento", E::Externo, "FrDepartamento")
+                    .Modo(cmExibicaoValorField)
+                    .Cat("DESCRICAO"),
+                Cp("NOME_CONTATO", "Nome", E::Texto, "EdNomeContato", "Nome").Tam(80),
+                Cp("FONE", "Fone", E::Mascara, "EdFone", "Telefone").Mask("!(99)99999-9999;0; "),
+                Cp("EMAIL", "Email", E::Texto, "EdEmail", "Email").Tam(60),
+                Cp("OBSERVACAO", "Observação", E::Memo, "MemoObservacao", "Observações")};
+    return e;
+}
+
+TDeclGrade gradeEnderecos(const std::string& nome, bool percentuais)
+{
+    TDeclGrade g{nome, "ENDERECO_ID",
+                 {{"STATUS_D", "Ativo"},
+                  {"TIPO_ENDERECO_TXT", "Tipo"},
+                  {"LOGRADOURO", "Endereço"},
+                  {"NUMERO", "Numero", tdNenhum, ta_Direita},
+                  {"COMPLEMENTO", "Complemento"},
+                  {"BAIRRO", "Bairro"},
+                  {"CEP", "CEP", tdCep, ta_Direita},
+                  {"MUNICIPIO_NOME", "Município"},
+                  {"UF_SIGLA", "UF"},
+                  {"PAISES_NOME", "País"}},
+                 false,
+                 "STATUS_D"};
+    if (percentuais)
+        for (auto [col, cap] : {std::pair{"PERC_DIF_ENTREGA", "% Dificuldade Entrega"},
+                                std::pair{"PERC_DIF_ACESSO", "% Dificuldade Acesso"},
+                                std::pair{"PERC_RESTRICAO", "% Restrição"}})
+            g.Colunas.push_back({col, cap, tdNumeroReal, ta_Direita});
+    return g;
+}
+
+const TDeclGrade& gradeContatos()
+{
+    static const TDeclGrade g{"CONTATOS", "CONTATOS_ID",
+                              {{"ID_INTERNO", "Código"},
+                               {"NOME_CONTATO", "Nome"},
+                               {"DEPARTAMENTO_TXT", "Departamento"},
+                               {"FONE", "Telefone"},
+                               {"EMAIL", "Email"},
+                               {"OBSERVACAO", "Observações"}},
+                              false};
+    return g;
+}
+
+// The detail screens of one owner, kept for the life of the program.
+struct Detalhes {
+    TDeclEdicao enderecos, contatos;
+    TDeclGrade gradeEnderecos;
+};
+
+// Person frame, contact-data frame and the sub-lists of an owner's screen.
+void montaPessoaEContato(TfForEditCadastro& f, const QString& grupoPessoa, const QString& grupoContato)
+{
+    auto* pessoa = new TfFrPessoa_J_F(&f);
+    pessoa->setObjectName("fFrPessoa_J_F");
+    f.Grupo(grupoPessoa)->addRow(pessoa);
+    f.RegistraEditor("cbTipoPessoa", pessoa->cbTipoPessoa);
+    f.RegistraEditor("edCNPJ", pessoa->edCNPJ);
+    f.RegistraEditor("edNome", pessoa->edNome);
+    f.RegistraEditor("edNomeFan", pessoa->edNomeFan);
+    auto* contato = new TfFrDadosContato(&f);
+    contato->setObjectName("fFrDadosContato");
+    f.Grupo(grupoContato)->addRow(contato);
+    f.RegistraEditor("edFone", contato->edFone);
+    f.RegistraEditor("edFax", contato->edFax);
+    f.RegistraEditor("edEmail", contato->edEmail);
+    f.RegistraEditor("edSite", contato->edSite);
+}
+
+void montaListas(TfForEditCadastro& f, const Detalhes& d, const std::string& classe, const QString& grupoEnd,
+                 const QString& grupoCont)
+{
+    (void)classe;
+    MontaListaDetalhe(f, grupoEnd, d.enderecos, d.gradeEnderecos, "Enderecos", "CancelEnderecos",
+                      "fFrListEnderecos");
+    if (!grupoCont.isEmpty())
+        MontaListaDetalhe(f, grupoCont, d.contatos, gradeContatos(), "Contatos", "CancelContatos",
+                          "fFrListContatos");
+}
+
+// ---- clients, suppliers, logistics units
+
+struct Parte {
+    std::string stem, acao, customName, tipoCadastro, categoriaTipo;
+    QString titulo;
+    TListagem listagem;
+    bool percentuais, financeiro;
+};
+
+TDeclCadastro parte(const Parte& p)
+{
+    static std::vector<std::unique_ptr<Detalhes>> guardados;
+    guardados.push_back(std::make_unique<Detalhes>(
+        Detalhes{edicaoEnderecos(p.titulo, p.percentuais), edicaoContatos(p.titulo),
+                 gradeEnderecos(p.percentuais ? "ENDERECOS_" + p.customName : "ENDERECOS", p.percentuais)}));
+    const Detalhes* det = guardados.back().get();
+
+    TDeclCadastro d;
+    d.Stem = p.stem;
+    d.Classe = "TfSM" + p.stem;
+    d.Recurso = p.stem;
+    d.Titulo = p.titulo;
+    d.Acao = p.acao;
+    d.Listagem = p.listagem;
+    d.PorEmpresa = true;
+    d.DuasTabelas = true;
+    d.DetalhesComEmpresa = true;
+    d.Tabela = "CLIENTES";
+    d.PropoeCodigo = true;
+    d.TipoCadastro = p.tipoCadastro;
+    d.Detalhes = {{"Enderecos", "CLIENTES_ID", "CLIENTES_ID"}, {"Contatos", "CLIENTES_ID", "CLIENTES_ID"}};
+    const QString geral = "Dados|", cadastrais = "Dados|Dados Cadastrais", contato = "Dados|Contato",
+                  inscricoes = "Dados|Inscrições", outras = "Outras Informações|",
+                  contatos = "Outras Informações|Contatos";
+    auto& e = d.Edicao;
+    e.CustomName = p.customName;
+    e.Chave = "CLIENTES_ID";
+    e.Titulo = p.titulo;
+    e.Grupos = {geral, cadastrais, contato, inscricoes, outras, contatos};
+    e.Campos = {Cp("STATUS", "Status", E::Combo, "Cb_Status", "Status").Itens({"Sim", "Não"}).Modo(cmCb_Padrao3).G(geral),
+                Cp("ID_INTERNO", "Código", E::Spin, "EdCodInterno", "Código").G(geral),
+                Cp("TIPO_EMPRESA_ID", "Tipo de Empresa", E::ComboItens, "FrTipoEmpresa", "Tipo")
+                    .Cat(p.categoriaTipo)
+                    .G(geral),
+                Cp("TIPO_PESSOA", "Tipo de Pessoa", E::Externo, "cbTipoPessoa").Modo(cmCb_TipoPessoa),
+                Cp("NOME", "Nome", E::Externo, "edNome"),
+                Cp("NOMEFANTASIA", "Nome Fantasia", E::Externo, "edNomeFan"),
+                Cp("INSCESTADUAL", "Inscrição Estadual", E::Texto, "edInscEst", "Inscrição Estadual").Tam(14).G(inscricoes),
+                Cp("INSCMUNICIPAL", "Inscrição Municipal", E::Texto, "edInscMun", "Incrição Municipal").G(inscricoes),
+                Cp("FONE", "Telefone", E::Externo, "edFone"),
+                Cp("FAX", "Celular", E::Externo, "edFax"),
+                Cp("EMAIL", "Email", E::Externo, "edEmail"),
+                Cp("SITE", "Site", E::Externo, "edSite")};
+    if (p.financeiro) {
+        e.Campos.push_back(
+            Cp("CONDPAG_ID", "Condição de Pagamento", E::Lookup, "FrCondPag", "Condição de Pagamento")
+                .Lista(TListagem_CondPag)
+                .G(outras));
+        e.Campos.push_back(Cp("PLANO_CONTAS_ID", "Conta Contábil", E::Lookup, "FrContaContab", "Conta Contábil")
+                               .Lista(TListagem_PlanoContas)
+                               .G(outras));
+        e.Campos.push_back(Cp("DATA_NASCIMENTO", "Data", E::Data, "EdDataNasc", "Data").G(outras));
+    }
+    e.Regras = {{R::ValorPositivo, "ID_INTERNO"}, {R::Unico, "ID_INTERNO"}, {R::UnicoNaInclusao, "DOCUMENTO"},
+                {R::Nome, "NOME"},           {R::LengthMin, "FONE", 10}, {R::LengthMin, "FAX", 10},
+                {R::EnderecoPrincipal, "Enderecos", 1}};
+    e.MontaEdicao = [det, cadastrais, contato, contatos](TfForEditCadastro& f) {
+        montaPessoaEContato(f, cadastrais, contato);
+        montaListas(f, *det, "", cadastrais, contatos);
+        // the ledger account follows the company's accounting switch
+        if (auto* conta = f.Editor("FrContaContab")) conta->setEnabled(EmpresaHabilitaContab);
+    };
+    d.Grade = {p.customName, "clientes_id",
+               {{"ID_INTERNO", "Codigo", tdNenhum, ta_Direita},
+                {"STATUS_D", "Ativo"},
+                {"PESSOA_F_J", "Tipo"},
+                {"CNPJ_CPF", "CNPJ/CPF", tdCNPJ},
+                {"inscestadual", "Inscrição Estadual"},
+                {"nome", "Nome"},
+                {"nomefantasia", "Nome Fantasia"},
+                {"E_LOGRADOURO", "Endereço"},
+                {"E_NUMERO", "Número", tdNenhum, ta_Direita},
+                {"E_COMPLEMENTO", "Complemento"},
+                {"E_BAIRRO", "Bairro"},
+                {"E_CEP", "CEP", tdCep, ta_Direita},
+                {"E_NOME_MUNICIPIO", "Município"},
+                {"E_UF", "UF"},
+                {"E_NOME_PAIS", "País"},
+                {"inscmunicipal", "Inscrição Municipal"},
+                {"fone", "Fone", tdTelefone9},
+                {"fax", "Fax", tdTelefone8},
+                {"email", "E-Mail"},
+                {"site", "Site"}},
+               true,
+               "STATUS_D"};
+    if (p.financeiro) d.Grade.Colunas.push_back({"DATA_NASCIMENTO", "Data de Nascimento"});
+    d.MontaLista = [](TfForListCadastro& l) {
+        l.nbgAcoes = l.NavBar->AddGroup("nbgAcoes", "Ações");
+        auto* ativar = l.NavBar->NovoItem("nbiAtivar", "Ativar");
+        l.nbgAcoes->Link(ativar);
+        QObject::connect(ativar, &QToolButton::clicked, &l, [&l] {
+            ExecutaProtegido([&l] {
+                auto& dm = l.Dm();
+                for (int id : l.fFrDbGrid->IdSelec()) {
+                    auto r = TProxyServidor(l.Decl.Classe).Chama("Ativar", {std::to_string(EmpresaId), std::to_string(id)});
+                    if (!RespostaBooleana(r)) {
+                        MensagemErro("Não foi possivel modificar o status do registro " + std::to_string(id));
+                        break;
+                    }
+                }
+                dm.Consultar(0);
+            });
+        });
+    };
+    return d;
+}
+
+// ---- companies
+
+void selecionaEmpresa(TfForListCadastro& l)
+{
+    const int id = l.RetornaIdSelecionado();
+    l.IdSelecionado = id;
+    bool gravou = false;
+    try {
+        GravaArqLogin([id](IniFile& ini) { ini.WriteString(kSecaoArqLogin, "EMP_SEL", std::to_string(id)); });
+        gravou = true;
+    } catch (...) {
+        TrataErro(kMsgErroInesperado, std::current_exception());
+        MensagemErro("Não foi possivel selecionar empresa");
+    }
+    if (gravou) {
+        if (!fDmEmpresas) fDmEmpresas = new TfDmEmpresas();
+        fDmEmpresas->AbasteceVarGlobal(id);
+        fDmEmpresas->Config_fForPrincipal();
+    }
+    l.SelecionarPadrao();
+}
+
+TDeclCadastro empresas()
+{
+    static const Detalhes det{edicaoEnderecos("Empresas", false), edicaoContatos("Empresas"),
+                              gradeEnderecos("ENDERECOS", false)};
+    TDeclCadastro d;
+    d.Stem = "Empresas";
+    d.Classe = "TfSMEmpresas";
+    d.Recurso = "Empresas";
+    d.Titulo = "Empresas";
+    d.Acao = "ActListEmpresas";
+    d.Listagem = TListagem_Empresa;
+    d.DuasTabelas = true;
+    d.Tabela = "EMPRESAS";
+    d.PropoeCodigo = true;
+    d.Detalhes = {{"Enderecos", "EMPRESAS_ID", "EMPRESAS_ID"}, {"Contatos", "EMPRESAS_ID", "EMPRESAS_ID"}};
+    const QString geral = "Dados|", cadastrais = "Dados|Dados Cadastrais", contato = "Dados|Contato",
+                  inscricoes = "Dados|Inscrições", contatos = "Contatos|";
+    auto& e = d.Edicao;
+    e.CustomName = "EMPRESAS";
+    e.Chave = "EMPRESAS_ID";
+    e.Titulo = "Empresas";
+    e.Grupos = {geral, cadastrais, contato, inscricoes, contatos};
+    e.Campos = {Cp("ID_INTERNO", "Código", E::Spin, "EdCodInterno", "Código").G(geral),
+                Cp("CNPJ", "CNPJ", E::Externo, "edCNPJ"),
+                Cp("NOME", "Nome", E::Externo, "edNome"),
+                Cp("NOMEFANTASIA", "Nome Fantasia", E::Externo, "edNomeFan"),
+                Cp("INSCESTADUAL", "Insc. Estadual", E::Texto, "edInscEst", "Inscrição Estadual").Tam(14).G(inscricoes),
+                Cp("INSCMUNICIPAL", "Insc. Municipal", E::Texto, "edInscMun", "Inscrição Municipal").G(inscricoes),
+                Cp("FONE", "Fone", E::Externo, "edFone"),
+                Cp("FAX", "Fax", E::Externo, "edFax"),
+                Cp("EMAIL", "Email", E::Externo, "edEmail"),
+                Cp("SITE", "Site", E::Externo, "edSite"),
+                Cp("RNTRC", "RNTRC", E::Texto, "edRNTRC", "RNTRC").Tam(8).G(inscricoes),
+                Cp("TAF_EMPRESA", "TAF", E::Texto, "EdTaf", "TAF").Tam(12).G(inscricoes).Dica("Termo de Autorização de Fretamento"),
+                Cp("NREG_ESTADUAL", "N° Reg. Estadual", E::Texto, "EdNroRegEstadual", "Reg. Estadual")
+                    .Tam(25)
+                    .G(inscricoes)
+                    .Dica("Registro junto a Administração Estadual "),
+                Cp("REG_TRIBUTARIO_ID", "Reg.Tributario", E::ComboItens, "Fr_RegimeTributario", "Regime Tributario")
+                    .Cat("Reg_Tributario")
+                    .G(geral)};
+    e.Regras = {{R::ValorPositivo, "ID_INTERNO"}, {R::Cnpj, "CNPJ"},           {R::Nome, "NOME"},
+                {R::LengthMin, "FONE", 10},       {R::LengthMin, "FAX", 10}, {R::EnderecoPrincipal, "Enderecos", 1}};
+    e.MontaEdicao = [cadastrais, contato, contatos](TfForEditCadastro& f) {
+        montaPessoaEContato(f, cadastrais, contato);
+        // a company is always a legal person: the type is fixed and not shown
+        auto* tipo = f.Ed<QComboBox>("cbTipoPessoa");
+        tipo->setCurrentIndex(0);
+        tipo->hide();
+        montaListas(f, det, "", cadastrais, contatos);
+    };
+    d.Grade = {"EMPRESAS", "empresas_id",
+               {{"ID_INTERNO", "Código", tdNenhum, ta_Direita},
+                {"cnpj", "CNPJ", tdCNPJ},
+                {"inscestadual", "Inscrição Estadual"},
+                {"nome", "Nome"},
+                {"nomefantasia", "Nome Fantasia"},
+                {"E_LOGRADOURO", "Endereço"},
+                {"E_NUMERO", "Numero", tdNenhum, ta_Direita},
+                {"E_COMPLEMENTO", "Complemento"},
+                {"E_BAIRRO", "Bairro"},
+                {"E_CEP", "CEP", tdCep, ta_Direita},
+                {"E_NOME_MUNICIPIO", "Município"},
+                {"E_UF", "UF"},
+                {"E_NOME_PAIS", "País"},
+                {"inscmunicipal", "Inscrição Municipal"},
+                {"fone", "Fone", tdTelefone9},
+                {"fax", "Fax", tdTelefone8},
+                {"email", "E-mail"},
+                {"site", "Site"},
+                {"rntrc", "RNTRC"},
+                {"TAF_EMPRESA", "Termo de Autorização de Fretamento - TAF"},
+                {"NREG_ESTADUAL", "Número do Registro Estadual"}}};
+    d.MontaLista = [](TfForListCadastro& l) { l.nbiSelec->show(); };
+    d.AoSelecionar = selecionaEmpresa;
+    return d;
+}
+
+// ---- drivers and sellers: single-table, addresses only
+
+TDeclCadastro comEndereco(const std::string& stem, const std::string& chave, const std::string& tabela,
+                          const QString& titulo, const std::string& acao, TListagem listagem, bool motorista)
+{
+    static std::vector<std::unique_ptr<Detalhes>> guardados;
+    guardados.push_back(std::make_unique<Detalhes>(
+        Detalhes{edicaoEnderecos(titulo, false), {}, gradeEnderecos("ENDERECOS", false)}));
+    const Detalhes* det = guardados.back().get();
+    TDeclCadastro d;
+    d.Stem = stem;
+    d.Classe = "TfSM" + stem;
+    d.Recurso = stem;
+    d.Titulo = titulo;
+    d.Acao = acao;
+    d.Listagem = listagem;
+    d.PorEmpresa = true;
+    d.Tabela = tabela;
+    d.PropoeCodigo = true;
+    d.Detalhes = {{"Enderecos", chave, chave}};
+    auto& e = d.Edicao;
+    e.CustomName = tabela;
+    e.Chave = chave;
+    e.Titulo = titulo;
+    const QString dados = "Dados", cont = "Contato";
+    e.Grupos = {dados, cont};
+    e.Campos = {Cp("ID_INTERNO", "Codigo", E::Spin, "EdCodInterno", "Código"),
+                Cp("STATUS", "Ativo", E::Combo, "Cb_Status", "Status").Itens({"Sim", "Não"}).Modo(cmCb_Padrao3),
+                Cp("CPF", "CPF", E::Mascara, "edCPF", "CPF").Mask("!999999999-99;0; "),
+                Cp("NOME", "Nome", E::Texto, "edNome", "Nome").Tam(60),
+                Cp("FONE_1", "Telefone 1", E::Mascara, "edFone1", "Telefone 1").Mask("!(99)9999-99999;0; ").G(cont),
+                Cp("FONE_2", "Telefone 2", E::Mascara, "edFone2", "Telefone 2").Mask("!(99)9999-99999;0; ").G(cont),
+                Cp("DATA_NASCIMENTO", "Data de Nascimento", E::Data, "EdDataNasc", "Data de Nascimento").G(cont),
+                Cp("EMAIL", "Email", E::Texto, "edEmail", "Email").Tam(60).G(cont)};
+    if (motorista) {
+        const QString cnh = "Carteira Nacional de Habilitação", rg = "Carteira de Identidade";
+        e.Campos.push_back(Cp("CNH_NUM", "Número CNH", E::Texto, "Ed_CNHNumero", "Registro").Tam(60).G(cnh));
+        e.Campos.push_back(Cp("CNH_CAT", "Categoria CNH", E::Texto, "Ed_CNHCategoria", "Categoria").Tam(60).G(cnh));
+        e.Campos.push_back(Cp("CNH_VAL", "Validade CNH", E::Data, "Ed_CNHValidade", "Validade").G(cnh));
+        e.Campos.push_back(Cp("RG_NUMERO", "Número RG", E::Texto, "Ed_RGNumero", "Número").Tam(60).G(rg));
+        e.Campos.push_back(Cp("RG_EXPEDIDOR", "Expedidor RG", E::Texto, "Ed_RGExpedidor", "Orgão Expedidor").Tam(60).G(rg));
+    }
+    e.Campos.push_back(
+        Cp("PERC_COMISSAO", "% Comissão", E::Moeda, "edPercComissao", "% Comissão").G("Outras Informações"));
+    e.Regras = {{R::ValorPositivo, "ID_INTERNO"}, {R::Unico, "ID_INTERNO"},   {R::Cpf, "CPF"},
+                {R::UnicoNaInclusao, "CPF"},      {R::Nome, "NOME"},          {R::LengthMin, "FONE_1", 10},
+                {R::LengthMin, "FONE_2", 10},     {R::EnderecoPrincipal, "Enderecos"}};
+    e.MontaEdicao = [det](TfForEditCadastro& f) {
+        MontaListaDetalhe(f, "Dados", det->enderecos, det->gradeEnderecos, "Enderecos", "CancelEnderecos",
+                          "fFrListEnderecos");
+    };
+    d.Grade = {tabela, chave,
+               {{"ID_INTERNO", "Codigo", tdNenhum, ta_Direita},
+                {"STATUS_D", "Ativo"},
+                {"CPF", "CPF"},
+                {"NOME", "Nome"},
+                {"E_LOGRADOURO", "Endereço"},
+                {"E_NUMERO", "Número", tdNenhum, ta_Direita},
+                {"E_COMPLEMENTO", "Complemento"},
+                {"E_BAIRRO", "Bairro"},
+                {"E_CEP", "Cep", tdNenhum, ta_Direita},
+                {"E_UF", "UF"},
+                {"E_NOME_MUNICIPIO", "Município"},
+                {"E_NOME_PAIS", "País"},
+                {"FONE_1", "Telefone 1"},
+                {"FONE_2", "Telefone 2"},
+                {"EMAIL", "Email"}},
+               true,
+               "STATUS_D"};
+    if (motorista)
+        for (TColuna c : {TColuna{"CNH_NUM", "Número CNH"}, TColuna{"CNH_CAT", "Categoria CNH"},
+                          TColuna{"RG_NUMERO", "Número RG"}, TColuna{"RG_EXPEDIDOR", "Expedidor RG"},
+                          TColuna{"CNH_VAL", "Validade CNH"}})
+            d.Grade.Colunas.push_back(c);
+    d.Grade.Colunas.push_back({"DATA_NASCIMENTO", "Data de Nascimento", tdNenhum, ta_Centro});
+    d.Grade.Colunas.push_back({"PERC_COMISSAO", "% Comissão", tdNenhum, ta_Direita});
+    if (!motorista) d.Grade.Colunas.erase(d.Grade.Colunas.begin() + 1);   // the sellers' list has no STATUS_D
+    return d;
+}
+
+} // namespace
+
+void DeclaraCadastrosPartes(std::vector<const TDeclCadastro*>& r)
+{
+    static const TDeclCadastro lista[] = {
+        empresas(),
+        parte({"Clientes", "ActListClientes", "CLIENTES", "Cliente", "TipoEmpresa_Cliente", "Clientes",
+               TListagem_Cliente, true, true}),
+        parte({"Fornecedores", "ActListFornecedores", "FORNECEDORES", "Fornecedor", "TipoEmpresa_Cliente",
+               "Fornecedores", TListagem_Fornecedor, true, true}),
+        parte({"Logistica", "ActListLogistica", "LOGISTICA", "Logistica", "TipoEmpresa_Logistica",
+               "Unidades de Logística", TListagem_Logistica, false, false}),
+        comEndereco("Motoristas", "MOTORISTAS_ID", "MOTORISTAS", "Motoristas", "ActListMotoristas",
+                    TListagem_Motorista, true),
+        comEndereco("Vendedores", "VENDEDOR_ID", "VENDEDOR", "Vendedores", "ActListVendedores", TListagem_Vendedores,
+                    false)};
+    for (const auto& d : lista) r.push_back(&d);
+}
+
+} // namespace trandor::client

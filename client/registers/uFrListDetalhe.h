@@ -1,0 +1,49 @@
+// TfFrListDetalhe: the sub-list of detail rows inside an owner's edit screen
+// (addresses, contacts, instalments): its grid, and "Incluir" / "Editar"
+// opening the detail row's editor, "Deletar" deleting the selected rows.
+#pragma once
+#include "client/framework/uFrListPadrao.h"
+#include "client/registers/uDeclCadastro.h"
+
+#include <memory>
+
+namespace trandor::client {
+
+class TDBGridCadastro;
+class TfForEditCadastro;
+
+class TfFrListDetalhe : public TfFrListPadrao {
+    Q_OBJECT
+public:
+    // `metodoExcluir`: the server method that deletes a stored row at once
+    // while the owner is being edited ("CancelEnderecos"); empty: none.
+    TfFrListDetalhe(TfForEditCadastro* dono, const TDeclEdicao& edicao, const TDeclGrade& grade,
+                    std::string detalhe, std::string metodoExcluir);
+    ~TfFrListDetalhe() override;
+
+    platform::dataset::Dataset* Tabela() const;
+    // The detail editor while it is open.
+    TfForEditCadastro* FormEdicao = nullptr;
+    // Text of the delete confirmation (several rows, or the current one).
+    bool ExclusaoMultipla = true;
+
+    void Incluir() override;
+    void Editar() override;
+    void Deletar() override;
+    void AbreEdicao(bool editar);
+    void CriaGrade();
+
+private:
+    TfForEditCadastro* dono_;
+    const TDeclEdicao& edicao_;
+    const TDeclGrade& grade_;
+    std::string detalhe_, metodo_;
+    std::unique_ptr<TDBGridCadastro> grid_;
+};
+
+// Places a detail sub-list in a group of the owner's screen.
+TfFrListDetalhe* MontaListaDetalhe(TfForEditCadastro& dono, const QString& grupo, const TDeclEdicao& edicao,
+                                   const TDeclGrade& grade, const std::string& detalhe,
+                                   const std::string& metodoExcluir, const std::string& nome);
+
+} // namespace trandor::client

@@ -1,0 +1,301 @@
+// The party registers (clients, suppliers, logistics units) and companies
+// with their addresses and contacts, against the real server: the rules of
+// the party screen (message and focus), a client saved with two addresses
+// and two contacts, edited and deleted, and the working company chosen,
+// remembered in ArqLogin.ini and loaded again.
+#include "tests/client/registers/CadastroTeste.h"
+
+#include "client/framework/uDmItemsCombo.h"
+#include "client/registers/uFrListDetalhe.h"
+#include "client/shell/uDmEmpresas.h"
+#include "client/shell/uTrataErros.h"
+
+using namespace trandor;
+using namespace trandor::client;
+using namespace trandor::client::test;
+
+namespace {
+
+// A column of a server row, its name compared without regard to case.
+nlohmann::json campo(const nlohmann::json& linha, const std::string& nome)
+{
+    for (auto it = linha.begin(); it != linha.end(); ++it)
+        if (QString::fromStdString(it.key()).compare(QString::fromStdString(nome), Qt::CaseInsensitive) == 0)
+            return it.value();
+    return nullptr;
+}
+int inteiro(const nlohmann::json& v) { return v.is_number() ? v.get<int>() : v.is_string() ? std::stoi(v.get<std::string>()) : 0; }
+
+class Partes : public CadastroTeste {
+protected:
+    void SetUp() override
+    {
+        CadastroTeste::SetUp();
+        EmpresaId = criaEmpresa();
+        ASSERT_GT(EmpresaId, 0);
+        principal = DmItemsCombo().LoadRotulo("Principal", "Tipo_Endereco");
+        entrega = DmItemsCombo().LoadRotulo("Entrega", "Tipo_Endereco");
+        ASSERT_GT(principal, 0);
+        for (auto& p : lista("/datasnap/rest/TfServerMethods/Paises"))
+            if (campo(p, "NOME_PAIS") == "BRASIL") pais = inteiro(campo(p, "PAISES_ID"));
+        for (auto& u : lista("/datasnap/rest/TfServerMethods/UnidadesFederais"))
+            if (campo(u, "uf") == "SP") uf = inteiro(campo(u, "estados_id"));
+        auto cidades = lista("/datasnap/rest/TfServerMethods/Cidades/" + std::to_string(uf));
+        ASSERT_FALSE(cidades.empty());
+        cidade = inteiro(campo(cidades[0], "municipios_id"));
+    }
+
+    // Fills the open address editor.
+    void endereco(TfForEditCadastro& e, int tipo, const std::string& status, const std::string& rua)
+    {
+        Preenche(e.Editor("Cb_Status"), status);
+        Preenche(e.Editor("FrTipoEndereco"), std::to_string(tipo));
+        Preenche(e.Editor("edLogradouro"), rua);
+        Preenche(e.Editor("edNumero"), "100");
+        Preenche(e.Editor("edBairro"), "Centro");
+        Preenche(e.Editor("FrPaises"), std::to_string(pais));
+        Preenche(e.Editor("FrUnidadesFederais"), std::to_string(uf));
+        Preenche(e.Editor("FrCidades"), std::to_string(cidade));
+    }
+
+    int principal = 0, entrega = 0, pais = 0, uf = 0, cidade = 0;
+};
+
+TfFrListDetalhe* subLista(TfForEditCadastro& e, const char* nome)
+{
+    return dynamic_cast<TfFrListDetalhe*>(e.Editor(nome));
+}
+
+} // namespace
+
+TEST_F(Partes, ClienteComDoisEnderecosEDoisContatosRegrasEIdaEVolta)
+{
+    const auto& decl = DeclCadastro("Clientes");
+    auto* l = new TfForListCadastro(decl);
+    l->show();
+    EXPECT_EQ(l->windowTitle(), "Listagem de Clientes");
+    auto& dm = DmCadastro(decl);
+
+    std::vector<std::string> enderecosGrid;
+    dialogos.aoExibir = [&](QDialog& f) {
+        auto& e = dynamic_cast<TfForEditCadastro&>(f);
+        if (e.objectName() == "fForEditENDERECOS") {
+            EXPECT_EQ(e.windowTitle(), "Inclusão/Edição de Endereço de Clientes");
+            // the address rules: kind, then street
+            e.nbiGravar->Click();
+            EXPECT_EQ(dialogos.ultimaCaixa(), "Tipo não informado.");
+            Preenche(e.Editor("FrTipoEndereco"), std::to_string(principal));
+            e.nbiGravar->Click();
+            EXPECT_EQ(dialogos.ultimaCaixa(), "Logradouro Está vazio.");
+            EXPECT_EQ(Foco(e), "edLogradouro");
+            const bool primeiro = enderecosGrid.empty();
+            endereco(e, primeiro ? principal : entrega, "Sim", primeiro ? "RUA A" : "RUA B");
+            Preenche(e.Editor("Ed_Perc_Dif_Entrega"), "2.5");
+            e.nbiGravar->Click();
+            if (!primeiro) GravaTela(e, "cliente_endereco");
+            enderecosGrid.push_back(primeiro ? "RUA A" : "RUA B");
+            return;
+        }
+        if (e.objectName() == "fForEditCONTATOS") {
+            EXPECT_EQ(e.windowTitle(), "Inclusão/Edição de Contatos de Clientes");
+            static int n = 0;
+            Preenche(e.Editor("EdNomeContato"), "Contato " + std::to_string(++n));
+            e.nbiGravar->Click();
+            return;
+        }
+        ASSERT_EQ(e.objectName(), "fForEditCLIENTES");
+        EXPECT_EQ(e.windowTitle(), "Inclusão/Edição de Clientes");
+        EXPECT_EQ(e.Ed<QSpinBox>("EdCodInterno")->value(), 1);
+        Preenche(e.Editor("cbTipoPessoa"), "JURÍDICA");
+        Preenche(e.Editor("edCNPJ"), "11222333000181");
+        // rules in order, each with its message and focus
+        struct {
+            std::string editor, valor, mensagem, foco;
+        } regras[] = {{"EdCodInterno", "0", "Código inválido ou não informado.", "EdCodInterno"},
+                      {"edNome", "", "Nome Está vazio.", "edNome"},
+                      {"edFone", "119999", "Telefone O tamanho mínimo é de 10 caracteres.", "edFone"},
+                      {"edFax", "11999", "Celular O tamanho mínimo é de 10 caracteres.", "edFax"}};
+        for (auto& r : regras) {
+            Preenche(e.Editor("EdCodInterno"), "1");
+            Preenche(e.Editor("edNome"), "Cliente Um");
+            Preenche(e.Editor("edFone"), "");
+            Preenche(e.Editor("edFax"), "");
+            Preenche(e.Editor(r.editor), r.valor);
+            e.nbiGravar->Click();
+            EXPECT_EQ(dialogos.ultimaCaixa(), r.mensagem);
+            EXPECT_EQ(Foco(e), r.foco) << r.mensagem;
+        }
+        Preenche(e.Editor("edNome"), "Cliente Um");
+        Preenche(e.Editor("edFone"), "1133334444");
+        Preenche(e.Editor("edFax"), "");
+        e.nbiGravar->Click();
+        EXPECT_EQ(dialogos.ultimaCaixa(), "Endereço  principal inválido ou não informado");
+        // two addresses (negative temporary keys) and two contacts
+        auto* end = subLista(e, "fFrListEnderecos");
+        ASSERT_NE(end, nullptr);
+        end->Incluir();
+        end->Incluir();
+        auto& tEnd = *dm.Detalhe("Enderecos");
+        ASSERT_EQ(tEnd.recordCount(), 2);
+        std::vector<int64_t> chaves;
+        for (tEnd.first(); !tEnd.eof(); tEnd.next()) chaves.push_back(tEnd.fieldByName("ENDERECO_ID").asInteger());
+        EXPECT_EQ(chaves, (std::vector<int64_t>{-1, -2}));
+        auto* cont = subLista(e, "fFrListContatos");
+        cont->Incluir();
+        cont->Incluir();
+        EXPECT_EQ(dm.Detalhe("Contatos")->recordCount(), 2);
+        GravaTela(e, "cliente_edicao");
+        e.nbiGravar->Click();
+        EXPECT_FALSE(e.isVisible());
+    };
+    l->Incluir();
+    EXPECT_EQ(dialogos.ultimaCaixa(), "Dado gravado com sucesso");
+    EXPECT_TRUE(dialogos.erros.empty()) << (dialogos.erros.empty() ? "" : dialogos.erros[0]);
+    ASSERT_EQ(dm.Lista().recordCount(), 1);
+    EXPECT_EQ(dm.Lista().fieldByName("E_LOGRADOURO").asString(), "RUA A");   // the principal address
+    EXPECT_EQ(dm.Lista().fieldByName("CNPJ_CPF").asString(), "11222333000181");
+    const int id = static_cast<int>(dm.Lista().fieldByName("CLIENTES_ID").asInteger());
+
+    GravaTela(*l, "cliente_lista");
+    // Stored on the server with both addresses and both contacts.
+    auto det = lista("/datasnap/rest/TfSMClientes/Clientes_Detalhes/" + std::to_string(EmpresaId) + "/" +
+                     std::to_string(id));
+    ASSERT_EQ(det.size(), 1u);
+    EXPECT_EQ(det[0]["Enderecos"].size(), 2u);
+    EXPECT_EQ(det[0]["Contatos"].size(), 2u);
+
+    // A second client with the same code or the same CNPJ is refused.
+    dialogos.aoExibir = [&](QDialog& f) {
+        auto& e = dynamic_cast<TfForEditCadastro&>(f);
+        if (e.objectName() != "fForEditCLIENTES") return;
+        EXPECT_EQ(e.Ed<QSpinBox>("EdCodInterno")->value(), 2);
+        Preenche(e.Editor("EdCodInterno"), "1");
+        Preenche(e.Editor("cbTipoPessoa"), "JURÍDICA");
+        Preenche(e.Editor("edCNPJ"), "11222333000181");
+        Preenche(e.Editor("edNome"), "Cliente Dois");
+        e.nbiGravar->Click();
+        EXPECT_EQ(dialogos.ultimaCaixa(), "Código  ja cadastrado.");
+        EXPECT_EQ(Foco(e), "EdCodInterno");
+        Preenche(e.Editor("EdCodInterno"), "2");
+        e.nbiGravar->Click();
+        EXPECT_EQ(dialogos.ultimaCaixa(), "CNPJ  ja cadastrado.");
+        EXPECT_EQ(Foco(e), "edCNPJ");
+        e.nbiSair->Click();
+    };
+    l->Incluir();
+    EXPECT_EQ(dm.Lista().recordCount(), 1);
+
+    // Edit: the stored values come back; the name changes.
+    dialogos.aoExibir = [&](QDialog& f) {
+        auto& e = dynamic_cast<TfForEditCadastro&>(f);
+        if (e.objectName() != "fForEditCLIENTES") return;
+        EXPECT_EQ(Le(e.Editor("edNome")), "Cliente Um");
+        EXPECT_EQ(Le(e.Editor("edCNPJ")), "11222333000181");
+        EXPECT_EQ(dm.Detalhe("Enderecos")->recordCount(), 2);
+        Preenche(e.Editor("edNome"), "Cliente Um Ltda");
+        e.nbiGravar->Click();
+    };
+    l->Editar();
+    EXPECT_EQ(dialogos.ultimaCaixa(), "Dado gravado com sucesso");
+    EXPECT_EQ(dm.Lista().fieldByName("NOME").asString(), "Cliente Um Ltda");
+
+    // "Ativar" turns the selected client inactive.
+    l->fFrDbGrid->GridDBView->selecionaLinha(0);
+    l->NavBar->findChild<TNavBarItem*>("nbiAtivar")->Click();
+    EXPECT_EQ(dm.Lista().fieldByName("STATUS_D").asString(), "Não");
+
+    // Delete.
+    dialogos.respostas = {mrYes};
+    l->Deletar();
+    EXPECT_EQ(dialogos.caixas.back().texto, "Deseja realmente excluir este registro?");
+    EXPECT_TRUE(dm.Lista().isEmpty());
+    LiberaForm(l);
+}
+
+TEST_F(Partes, FornecedorAceitaODocumentoDeUmCliente)
+{
+    // the register kind is part of the uniqueness: the same CNPJ as a client is accepted
+    auto r = srv.post("/datasnap/rest/TfSMClientes/Clientes",
+                      nlohmann::json{{"CLIENTES_ID", 0}, {"EMPRESAS_ID", EmpresaId}, {"ID_INTERNO", 1},
+                                     {"TIPO_PESSOA", "J"}, {"CNPJ", "11222333000181"}, {"NOME", "Cliente"}}
+                          .dump());
+    ASSERT_TRUE(r && r->status / 100 == 2);
+    const auto& decl = DeclCadastro("Fornecedores");
+    auto* l = new TfForListCadastro(decl);
+    dialogos.aoExibir = [&](QDialog& f) {
+        auto& e = dynamic_cast<TfForEditCadastro&>(f);
+        if (e.objectName() == "fForEditENDERECOS") {
+            endereco(e, principal, "Sim", "RUA F");
+            e.nbiGravar->Click();
+            return;
+        }
+        EXPECT_EQ(e.windowTitle(), "Inclusão/Edição de Fornecedores");
+        EXPECT_EQ(e.Ed<QSpinBox>("EdCodInterno")->value(), 1);   // client codes do not count
+        Preenche(e.Editor("cbTipoPessoa"), "JURÍDICA");
+        Preenche(e.Editor("edCNPJ"), "11222333000181");
+        Preenche(e.Editor("edNome"), "Fornecedor");
+        subLista(e, "fFrListEnderecos")->Incluir();
+        e.nbiGravar->Click();
+    };
+    l->Incluir();
+    EXPECT_EQ(dialogos.ultimaCaixa(), "Dado gravado com sucesso");
+    EXPECT_EQ(DmCadastro(decl).Lista().recordCount(), 1);
+    LiberaForm(l);
+}
+
+TEST_F(Partes, EmpresaDeTrabalhoEscolhidaGuardadaERecarregada)
+{
+    const int segunda = criaEmpresa("Filial Sul", 7);
+    ASSERT_GT(segunda, 0);
+    EmpresaId = 0;
+    const auto& decl = DeclCadastro("Empresas");
+    auto* l = new TfForListCadastro(decl);
+    l->HabilitaCheckSelecao = true;
+    l->show();
+    EXPECT_EQ(l->windowTitle(), "Listagem de Empresas");
+    EXPECT_TRUE(l->nbiSelec->isVisible());
+    auto& t = DmCadastro(decl).Lista();
+    ASSERT_EQ(t.recordCount(), 2);
+    GravaTela(*l, "empresa_lista");
+    ASSERT_TRUE(t.locate({"EMPRESAS_ID"}, {int64_t{segunda}}));
+    l->fFrDbGrid->GridDBView->selecionaLinha(t.recNo() - 1);
+    l->nbiSelec->Click();
+    EXPECT_EQ(l->Acao, acaoSelec);
+    EXPECT_EQ(EmpresaId, segunda);
+    EXPECT_EQ(EmpresaIdInterno, 7);
+    EXPECT_EQ(EmpresaNome, "Filial Sul");
+    EXPECT_EQ(TextoEmpresaSelecionada(), "007 - Filial Sul");
+    EXPECT_EQ(LeArqLogin().ReadString(kSecaoArqLogin, "EMP_SEL", ""), std::to_string(segunda));
+    LiberaForm(l);
+
+    // the next start reads the remembered company again
+    EmpresaId = 0;
+    const int lembrada = std::stoi(LeArqLogin().ReadString(kSecaoArqLogin, "EMP_SEL", "0"));
+    fDmEmpresas->AbasteceVarGlobal(lembrada);
+    EXPECT_EQ(EmpresaId, segunda);
+
+    // a company rule: a company without an address is refused
+    l = new TfForListCadastro(decl);
+    dialogos.aoExibir = [&](QDialog& f) {
+        auto& e = dynamic_cast<TfForEditCadastro&>(f);
+        EXPECT_EQ(e.windowTitle(), "Inclusão/Edição de Empresas");
+        EXPECT_EQ(e.Ed<QSpinBox>("EdCodInterno")->value(), 8);
+        Preenche(e.Editor("edCNPJ"), "11222333000182");
+        Preenche(e.Editor("edNome"), "Terceira");
+        GravaTela(e, "empresa_edicao");
+        e.nbiGravar->Click();
+        EXPECT_EQ(dialogos.ultimaCaixa(), "CNPJ inválido ou não informado.");
+        Preenche(e.Editor("edCNPJ"), "11222333000181");
+        Preenche(e.Editor("edFone"), "119");
+        e.nbiGravar->Click();
+        EXPECT_EQ(dialogos.ultimaCaixa(), "Fone O tamanho mínimo é de 10 caracteres.");
+        Preenche(e.Editor("edFone"), "");
+        e.nbiGravar->Click();
+        EXPECT_EQ(dialogos.ultimaCaixa(), "Endereço  principal inválido ou não informado");
+        e.nbiSair->Click();
+    };
+    l->Incluir();
+    LiberaForm(l);
+    delete fDmEmpresas;
+    fDmEmpresas = nullptr;
+}
