@@ -156,6 +156,18 @@ void montaListas(TfForEditCadastro& f, const Detalhes& d, const std::string& cla
 
 // ---- clients, suppliers, logistics units
 
+// The flattened principal address and the contact data of a company or party list.
+void acrescentaEnderecoEContato(TDeclGrade& g, const QString& numero, const QString& email)
+{
+    for (TColuna c : {TColuna{"E_LOGRADOURO", "Endereço"}, TColuna{"E_NUMERO", numero, tdNenhum, ta_Direita},
+                      TColuna{"E_COMPLEMENTO", "Complemento"}, TColuna{"E_BAIRRO", "Bairro"},
+                      TColuna{"E_CEP", "CEP", tdCep, ta_Direita}, TColuna{"E_NOME_MUNICIPIO", "Município"},
+                      TColuna{"E_UF", "UF"}, TColuna{"E_NOME_PAIS", "País"},
+                      TColuna{"inscmunicipal", "Inscrição Municipal"}, TColuna{"fone", "Fone", tdTelefone9},
+                      TColuna{"fax", "Fax", tdTelefone8}, TColuna{"email", email}, TColuna{"site", "Site"}})
+        g.Colunas.push_back(c);
+}
+
 struct Parte {
     std::string stem, acao, customName, tipoCadastro, categoriaTipo;
     QString titulo;
@@ -233,22 +245,10 @@ TDeclCadastro parte(const Parte& p)
                 {"CNPJ_CPF", "CNPJ/CPF", tdCNPJ},
                 {"inscestadual", "Inscrição Estadual"},
                 {"nome", "Nome"},
-                {"nomefantasia", "Nome Fantasia"},
-                {"E_LOGRADOURO", "Endereço"},
-                {"E_NUMERO", "Número", tdNenhum, ta_Direita},
-                {"E_COMPLEMENTO", "Complemento"},
-                {"E_BAIRRO", "Bairro"},
-                {"E_CEP", "CEP", tdCep, ta_Direita},
-                {"E_NOME_MUNICIPIO", "Município"},
-                {"E_UF", "UF"},
-                {"E_NOME_PAIS", "País"},
-                {"inscmunicipal", "Inscrição Municipal"},
-                {"fone", "Fone", tdTelefone9},
-                {"fax", "Fax", tdTelefone8},
-                {"email", "E-Mail"},
-                {"site", "Site"}},
+                {"nomefantasia", "Nome Fantasia"}},
                true,
                "STATUS_D"};
+    acrescentaEnderecoEContato(d.Grade, "Número", "E-Mail");
     if (p.financeiro) d.Grade.Colunas.push_back({"DATA_NASCIMENTO", "Data de Nascimento"});
     d.MontaLista = [](TfForListCadastro& l) {
         l.nbgAcoes = l.NavBar->AddGroup("nbgAcoes", "Ações");
@@ -349,23 +349,12 @@ TDeclCadastro empresas()
                 {"cnpj", "CNPJ", tdCNPJ},
                 {"inscestadual", "Inscrição Estadual"},
                 {"nome", "Nome"},
-                {"nomefantasia", "Nome Fantasia"},
-                {"E_LOGRADOURO", "Endereço"},
-                {"E_NUMERO", "Numero", tdNenhum, ta_Direita},
-                {"E_COMPLEMENTO", "Complemento"},
-                {"E_BAIRRO", "Bairro"},
-                {"E_CEP", "CEP", tdCep, ta_Direita},
-                {"E_NOME_MUNICIPIO", "Município"},
-                {"E_UF", "UF"},
-                {"E_NOME_PAIS", "País"},
-                {"inscmunicipal", "Inscrição Municipal"},
-                {"fone", "Fone", tdTelefone9},
-                {"fax", "Fax", tdTelefone8},
-                {"email", "E-mail"},
-                {"site", "Site"},
-                {"rntrc", "RNTRC"},
-                {"TAF_EMPRESA", "Termo de Autorização de Fretamento - TAF"},
-                {"NREG_ESTADUAL", "Número do Registro Estadual"}}};
+                {"nomefantasia", "Nome Fantasia"}}};
+    acrescentaEnderecoEContato(d.Grade, "Numero", "E-mail");
+    for (TColuna c : {TColuna{"rntrc", "RNTRC"},
+                      TColuna{"TAF_EMPRESA", "Termo de Autorização de Fretamento - TAF"},
+                      TColuna{"NREG_ESTADUAL", "Número do Registro Estadual"}})
+        d.Grade.Colunas.push_back(c);
     d.MontaLista = [](TfForListCadastro& l) { l.nbiSelec->show(); };
     d.AoSelecionar = selecionaEmpresa;
     return d;
