@@ -1,0 +1,231 @@
+#include "server/services/uSMDocumento.h"
+
+#include "platform/firebird/Catalog.h"
+#include "platform/firebird/Query.h"
+#include "platform/firebird/Transaction.h"
+
+#include <algorithm>
+#include <memory>
+#include <set>
+
+namespace trandor::server {
+
+using platform::dataset::Dataset;
+using platform::dataset::Value;
+using platform::firebird::FirebirdError;
+using platform::firebird::Query;
+using platform::firebird::Transaction;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+// Parameters per IN (…) chunk: well below the engine's limit of the list.
+constexpr size_t kChavesPorConsulta = 200;
+
+bool mesmoNome(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+           });
+}
+
+const GrupoDocumento* procura(const std::vector<GrupoDocumento>& gs, const std::string& nome,
+                              std::vector<const GrupoDocumento*>& caminho)
+{
+    for (const auto& g : gs) {
+        caminho.push_back(&g);
+        if (g.nome == nome)
+            return &g;
+        if (auto* achado = procura(g.grupos, nome, caminho))
+            return achado;
+        caminho.pop_back();
+    }
+    return nullptr;
+}
+
+// The distinct non-null integers of one column over every row of a dataset.
+std::vector<int64_t> chavesDe(Dataset& ds, const std::string& coluna)
+{
+    std::vector<int64_t> chaves;
+    const int i = ds.fieldIndex(coluna);
+    if (i < 0)
+        return chaves;
+    std::set<int64_t> vistas;
+    for (int r = 0; r < ds.rawRowCount(); ++r)
+        if (auto n = std::get_if<int64_t>(&ds.rawRow(r)[static_cast<size_t>(i)]))
+            if (vistas.insert(*n).second)
+                chaves.push_back(*n);
+    return chaves;
+}
+
+} // namespace
+
+Dataset AbrePorChaves(Transaction& tx, const std::string& sqlBase, const std::string& resto,
+                      const std::vector<int64_t>& chaves, const std::string& nome)
+{
+    if (chaves.empty()) {
+        // No parent: the structure alone.
+        Query q(tx, sqlBase + " IS NULL AND 1 = 0" + resto);
+        return q.open(nome);
+    }
+    Dataset ds;
+    bool primeiro = true;
+    for (size_t ini = 0; ini < chaves.size(); ini += kChavesPorConsulta) {
+        const size_t fim = std::min(chaves.size(), ini + kChavesPorConsulta);
+        std::string lista;
+        for (size_t i = ini; i < fim; ++i)
+            lista += (i == ini ? ":K" : ", :K") + std::to_string(i - ini);
+        Query q(tx, sqlBase + (fim - ini == 1 ? " = :K0" : " IN (" + lista + ")") + resto);
+        for (size_t i = ini; i < fim; ++i)
+            q.set("K" + std::to_string(i - ini), Value{chaves[i]});
+        Dataset parte = q.open(nome);
+        if (primeiro) {
+            ds = std::move(parte);
+            primeiro = false;
+            continue;
+        }
+        for (int r = 0; r < parte.rawRowCount(); ++r)
+            ds.appendRow(parte.rawRow(r));
+    }
+    ds.first();
+    return ds;
+}
+
+std::string TfSMDocumento::NomeModulo() const
+{
+    return decl_.classe.size() > 1 && decl_.classe[0] == 'T' ? decl_.classe.substr(1) : decl_.classe;
+}
+
+const GrupoDocumento* TfSMDocumento::Grupo(const std::string& nome) const
+{
+    std::vector<const GrupoDocumento*> caminho;
+    return procura(decl_.grupos, nome, caminho);
+}
+
+void TfSMDocumento::AbreGrupos(Dataset& mestre, const std::vector<std::string>& somente)
+{
+    for (const auto& g : decl_.grupos)
+        if (somente.empty() || std::find(somente.begin(), somente.end(), g.nome) != somente.end())
+            abreGrupo(mestre, decl_.chave, g, {});
+    mestre.first();
+}
+
+void TfSMDocumento::abreGrupo(Dataset& pai, const std::string& chavePai, const GrupoDocumento& g,
+                              const std::vector<std::string>&)
+{
+    std::string base = g.sql + " WHERE ";
+    if (!g.condicao.empty())
+        base += g.condicao + " AND ";
+    base += g.alias + "." + g.ligacao;
+    auto ds = std::make_shared<Dataset>();
+    try {
+        *ds = AbrePorChaves(FDTransaction(), base, " ORDER BY " + g.alias + "." + g.chave, chavesDe(pai, chavePai),
+                            "FDQuery" + g.nome);
+    } catch (const FirebirdError& e) {
+        GravaLogSQL(e, NomeModulo(), "FDQuery" + g.nome);
+        throw;
+    }
+    for (const auto& sub : g.grupos)
+        abreGrupo(*ds, g.chave, sub, {});
+    ds->first();
+    pai.addDetail(g.nome, ds, {{chavePai, g.ligacao}});
+}
+
+std::optional<int64_t> TfSMDocumento::GravaDocumento(const Json& corpo, ModoGravacao modo,
+                                                     const std::function<bool(int64_t, int64_t)>& podeAlterar)
+{
+    if (!corpo.is_object())
+        throw ErroRequisicao("O corpo da requisição deve ser um objeto JSON");
+    auto chave = InteiroDoCorpo(corpo, decl_.chave);
+    if (!chave)
+        throw ErroRequisicao(decl_.chave + " não informado");
+    auto empresa = InteiroDoCorpo(corpo, decl_.colunaEmpresa);
+    if (!empresa || *empresa <= 0)
+        throw ErroRequisicao(decl_.colunaEmpresa + " não informado");
+
+    Transaction& tx = FDTransaction();
+    if (protegidas_.empty()) {
+        // Every column of the table that a save does not write.
+        for (const auto& c : platform::firebird::tableColumns(tx, decl_.tabela))
+            if (std::none_of(decl_.colunasGravadas.begin(), decl_.colunasGravadas.end(),
+                             [&](const std::string& g) { return mesmoNome(g, c.name); }))
+                protegidas_.push_back(c.name);
+    }
+    EscritaLinha e;
+    e.tabela = decl_.tabela;
+    e.chave = decl_.chave;
+    e.protegidas = protegidas_;
+
+    int64_t id = 0;
+    if (modo == ModoGravacao::Inclusao) {
+        id = InsereLinha(tx, e, corpo);
+    } else {
+        if (*chave <= 0 || !podeAlterar(*empresa, *chave))
+            return std::nullopt;
+        AlteraLinha(tx, e, *chave, corpo, {}, " AND " + decl_.colunaEmpresa + " = :EMPRESA_DOCUMENTO",
+                    {{"EMPRESA_DOCUMENTO", *empresa}});
+        id = *chave;
+    }
+    for (auto it = corpo.begin(); it != corpo.end(); ++it)
+        for (const auto& g : decl_.grupos)
+            if (it.key() == g.nome)
+                gravaGrupo(g, it.value(), modo, id);
+    return id;
+}
+
+void TfSMDocumento::gravaGrupo(const GrupoDocumento& g, const Json& lista, ModoGravacao modo, int64_t pai)
+{
+    if (!lista.is_array())
+        return;
+    Transaction& tx = FDTransaction();
+    EscritaLinha e;
+    e.tabela = g.tabela;
+    e.chave = g.chave;
+    e.ligacao = g.ligacao;
+    e.valorLigacao = pai;
+    for (const auto& elemento : lista) {
+        if (!elemento.is_object())
+            throw ErroRequisicao(g.nome + ": cada elemento deve ser um objeto JSON");
+        auto chave = InteiroDoCorpo(elemento, g.chave);
+        if (!chave)
+            throw ErroRequisicao(g.nome + ": " + g.chave + " não informado");
+        int64_t id = 0;
+        if (*chave <= 0) {
+            id = InsereLinha(tx, e, elemento);
+        } else {
+            // Only a row of this parent; any other key is skipped with its groups.
+            if (!AlteraLinha(tx, e, *chave, elemento, {}, " AND " + g.ligacao + " = :PAI", {{"PAI", pai}}))
+                continue;
+            id = *chave;
+        }
+        for (auto it = elemento.begin(); it != elemento.end(); ++it)
+            for (const auto& sub : g.grupos)
+                if (it.key() == sub.nome)
+                    gravaGrupo(sub, it.value(), modo, id);
+    }
+}
+
+bool TfSMDocumento::CancelaGrupo(const std::string& nome, int64_t id, int64_t empresa)
+{
+    std::vector<const GrupoDocumento*> caminho;
+    const GrupoDocumento* g = procura(decl_.grupos, nome, caminho);
+    if (!g)
+        throw ErroRequisicao("Detalhe inexistente: " + nome);
+    if (g->cancelaInerte || id <= 0)
+        return false;
+    // The chain of parents up to a document of the company.
+    std::string dono = "SELECT D." + decl_.chave + " FROM " + decl_.tabela + " D WHERE D." + decl_.colunaEmpresa +
+                       " = :EMPRESA";
+    for (size_t i = 0; i + 1 < caminho.size(); ++i) {
+        const auto* p = caminho[i];
+        dono = "SELECT P" + std::to_string(i) + "." + p->chave + " FROM " + p->tabela + " P" + std::to_string(i) +
+               " WHERE P" + std::to_string(i) + "." + p->ligacao + " IN (" + dono + ")";
+    }
+    Query q(FDTransaction(), "DELETE FROM " + g->tabela + " WHERE " + g->chave + " = :ID AND " + g->ligacao +
+                                 " IN (" + dono + ")");
+    q.set("ID", Value{id});
+    q.set("EMPRESA", Value{empresa});
+    return q.execute() > 0;
+}
+
+} // namespace trandor::server

@@ -1,0 +1,136 @@
+// TfSMDocumento: the nested-document engine of the fiscal documents (CT-e,
+// and after it MDF-e, CT-e OS and titles). A document is one master row and
+// a tree of detail groups; the class that serves it gives a
+// DeclaracaoDocumento (the master table, its key and company column, the
+// master columns a save writes, and the groups with their keys, links and
+// JSON names), opens its master rows with its own SELECT, and the engine
+// does the rest:
+//
+//   AbreGrupos      nests every group (and the groups below) in the master
+//                   rows of a dataset, as `…_Detalhes` answers them
+//   GravaDocumento  POST/PUT: the master row and the whole tree, in the
+//                   call's transaction (any failure rolls back all of it)
+//   CancelaGrupo    `Cancel_<Detail>`: deletes one row of a group, only
+//                   when it belongs to a document of the caller's company
+//
+// RegistraDocumento<T> publishes the `Cancel_<Detail>` methods the groups
+// declare. See README.md ("A document on the nested-document engine").
+#pragma once
+#include "platform/dataset/Dataset.h"
+#include "server/core/uServerMethods.h"
+#include "server/services/uSMCadastro.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace trandor::server {
+
+// A detail group: rows of `tabela` linked to their parent's key by `ligacao`.
+struct GrupoDocumento {
+    std::string nome;             // JSON name of the nested array ("CTeQuantCarga")
+    std::string tabela;           // "QUANTCAR"
+    std::string chave;            // "QUANTCAR_ID"
+    std::string ligacao;          // the column holding the parent's key ("CONHECIMENTO_ID")
+    std::string alias;            // alias of `tabela` in `sql`
+    std::string sql;              // SELECT … FROM tabela alias [LEFT JOIN …], without WHERE
+    std::string condicao;         // extra condition on the rows read ("LD.ORIGEM_LOCAL = 'R'"), or ""
+    std::string metodoCancela;    // "Cancel_CTeQuantCarga", or "" when there is none
+    bool cancelaInerte = false;   // the delete is published but deletes nothing
+    std::vector<GrupoDocumento> grupos;   // groups below this one
+};
+
+struct DeclaracaoDocumento {
+    std::string classe;           // "TfSMCTe"
+    std::string tabela;           // "CONHECIMENTO"
+    std::string chave;            // "CONHECIMENTO_ID"
+    std::string colunaEmpresa;    // "EMP_EMITENTE_ID"
+    std::vector<std::string> colunasGravadas;   // the master columns a save takes from the body
+    std::vector<GrupoDocumento> grupos;
+};
+
+class TfSMDocumento : public TfServerMethods {
+public:
+    explicit TfSMDocumento(const DeclaracaoDocumento& declaracao) : decl_(declaracao) {}
+
+    const DeclaracaoDocumento& Declaracao() const { return decl_; }
+
+    // Opens the rows of every group (those of `somente` only, when given,
+    // and every group below an opened one) for the master rows of `mestre`
+    // and nests them there. Empty groups travel as the wire's empty dataset.
+    void AbreGrupos(platform::dataset::Dataset& mestre, const std::vector<std::string>& somente = {});
+
+    // Writes a whole document: the master row (insert, or edit of the key
+    // the body names) and then, in body order, every group array it holds:
+    // an element with key <= 0 is inserted under its parent, one with a key
+    // of a row of that parent is edited, any other key is skipped with its
+    // groups. A body that is not an object, lacks the key or the company,
+    // or a group element that is not an object or lacks its key, answers 400.
+    // `podeAlterar(empresa, id)` tells whether an edit may reach the row.
+    // Answers the master's key, or nullopt when the edit found no row.
+    std::optional<int64_t> GravaDocumento(const nlohmann::ordered_json& corpo, ModoGravacao modo,
+                                          const std::function<bool(int64_t, int64_t)>& podeAlterar);
+
+    // `Cancel_<Detail>`: deletes the row `id` of the group named `nome`,
+    // only when it hangs (through its parents) under a document of `empresa`.
+    // Answers whether a row was deleted.
+    bool CancelaGrupo(const std::string& nome, int64_t id, int64_t empresa);
+
+    // The declared group of that JSON name (searched through the tree).
+    const GrupoDocumento* Grupo(const std::string& nome) const;
+
+protected:
+    std::string NomeModulo() const;   // "fSMCTe": prefix of the SQL dumps
+
+private:
+    void abreGrupo(platform::dataset::Dataset& pai, const std::string& chavePai, const GrupoDocumento& g,
+                   const std::vector<std::string>& somente);
+    void gravaGrupo(const GrupoDocumento& g, const nlohmann::ordered_json& lista, ModoGravacao modo, int64_t pai);
+
+    const DeclaracaoDocumento& decl_;
+    std::vector<std::string> protegidas_;   // master columns never taken from a body
+};
+
+// The rows of `sqlBase` (a SELECT whose WHERE ends open, e.g. "… WHERE X.COL")
+// for every key in `chaves`, read in chunks of IN (…) parameters and joined
+// in one dataset named `nome`. `sqlBase` + " IN (…)" + `resto` is each chunk's text.
+platform::dataset::Dataset AbrePorChaves(platform::firebird::Transaction& tx, const std::string& sqlBase,
+                                         const std::string& resto, const std::vector<int64_t>& chaves,
+                                         const std::string& nome);
+
+// Publishes the `Cancel_<Detail>` methods of a document's groups on class T:
+// GET Cancel_<Detail>/{AId}/{AEmp_Cod}, answering null.
+template <class T>
+void RegistraGruposDocumento(const DeclaracaoDocumento& d)
+{
+    std::function<void(const std::vector<GrupoDocumento>&)> publica = [&](const std::vector<GrupoDocumento>& gs) {
+        for (const auto& g : gs) {
+            if (!g.metodoCancela.empty()) {
+                const std::string nome = g.nome;
+                const bool inerte = g.cancelaInerte;
+                RegistroClasses::instancia().registraMetodo(
+                    d.classe, g.metodoCancela,
+                    [nome, inerte](TfServerMethods& base, const std::vector<std::string>& args) {
+                        if (args.size() < 1)
+                            detail::argumentosInsuficientes(1, args.size());
+                        const int id = detail::converte<int>(args, 0);
+                        if (inerte)
+                            return std::vector<std::string>{"null"};
+                        if (args.size() < 2)
+                            detail::argumentosInsuficientes(2, args.size());
+                        const int empresa = detail::converte<int>(args, 1);
+                        dynamic_cast<T&>(base).CancelaGrupo(nome, id, empresa);
+                        return std::vector<std::string>{"null"};
+                    });
+            }
+            publica(g.grupos);
+        }
+    };
+    publica(d.grupos);
+}
+
+} // namespace trandor::server

@@ -1,0 +1,45 @@
+// TfSMTitulosReceber: receivable titles. For now only what the storing of
+// an authorised CT-e needs: one title per CT-e duplicate, with its
+// instalment and its accounting line. The rest of the finance services
+// extends this unit.
+#pragma once
+#include "platform/firebird/Transaction.h"
+#include "server/core/uServerMethods.h"
+
+#include "common/Currency.h"
+#include "common/DateTime.h"
+
+#include <cstdint>
+#include <string>
+
+namespace trandor::server {
+
+// One CT-e duplicate as a receivable.
+struct TituloConhecimento {
+    int64_t empresa = 0;
+    int64_t pedido = 0;          // the CT-e's CONHECIMENTO_ID
+    int64_t numero = 0;          // the CT-e's number
+    int64_t duplicataId = 0;     // DUPLICATA_ID: the title's identity
+    std::string txtDuplicata;    // "1/3"
+    trandor::Date vencimento;
+    trandor::Currency valor;
+    int64_t cliente = 0;         // the taker; 0: none
+    int64_t centroCusto = 0;     // 0: none
+};
+
+// Writes the TITULO row, its TITULO_MOV instalment and its MOV_CONTABIL line
+// in `tx`. A duplicate that already has its title gets no second one
+// (answers false). Throws on any failure, or when one of the items-combo
+// entries the rows need is missing.
+bool IncluiTituloConhecimento(platform::firebird::Transaction& tx, const TituloConhecimento& t);
+
+class TfSMTitulosReceber : public TfServerMethods {
+public:
+    // The in-process form, on the instance's own transaction. True when the
+    // title exists afterwards; false on a failure (rolled back).
+    bool TitulosReceber_IncluirConhecimentos(int AEmp_Cod, int Id_CTePedido, int Id_CTeNumero, int Id_Duplicata,
+                                             std::string Txt_Duplicata, trandor::Date DataVenc_Duplicata,
+                                             trandor::Currency Valor_Duplicata, int Id_Cli_For, int Id_CentroCustos);
+};
+
+} // namespace trandor::server
