@@ -115,14 +115,11 @@ void RegistraGruposDocumento(const DeclaracaoDocumento& d)
                 RegistroClasses::instancia().registraMetodo(
                     d.classe, g.metodoCancela,
                     [nome, inerte](TfServerMethods& base, const std::vector<std::string>& args) {
-                        if (args.size() < 1)
-                            detail::argumentosInsuficientes(1, args.size());
+                        // A company left out of the path is 0: no row is deleted.
                         const int id = detail::converte<int>(args, 0);
+                        const int empresa = detail::converte<int>(args, 1);
                         if (inerte)
                             return std::vector<std::string>{"null"};
-                        if (args.size() < 2)
-                            detail::argumentosInsuficientes(2, args.size());
-                        const int empresa = detail::converte<int>(args, 1);
                         dynamic_cast<T&>(base).CancelaGrupo(nome, id, empresa);
                         return std::vector<std::string>{"null"};
                     });
