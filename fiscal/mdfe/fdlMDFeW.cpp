@@ -40,9 +40,14 @@ void CamposParte(TGerador& g, const P& p, const char* idNome, const char* idEstr
 
 } // namespace
 
-void GerarGruposInfPag(TGerador& g, const TinfPagCollection& lista)
+void GerarGruposInfPag(TGerador& g, const TinfPagCollection& lista, bool doEvento, int maximo)
 {
+    auto Alerta = [&](int quantidade, int limite, const char* id, const char* tag) {
+        if (!doEvento) mdfe::Alerta(g, quantidade, limite, id, tag);
+    };
+    int escritos = 0;
     for (const auto& pag : lista) {
+        if (maximo >= 0 && escritos++ >= maximo) break;
         g.wGrupo("infPag", "#");
         CamposParte(g, pag, "#", "#", "Identificação do Estrangeiro", "#", "#");
         for (const auto& c : pag.Comp) {
@@ -53,9 +58,9 @@ void GerarGruposInfPag(TGerador& g, const TinfPagCollection& lista)
             g.wCampo(T::tcStr, "#", "xComp", 2, 60, 0, c.xComp, "Descrição do Componente de Pagamento do Frete (Outros)");
             g.wGrupo("/Comp");
         }
-        Alerta(g, pag.Comp.Count(), 990, "#", "Comp");
+        Alerta(pag.Comp.Count(), 990, "#", "Comp");
         g.wCampo(T::tcDe2, "#", "vContrato", 1, 15, 1, pag.vContrato, "Valor do Contrato");
-        g.wCampo(T::tcStr, "#", "indAltoDesemp", 1, 1, 0, IndicadorMDFeToStr(pag.indAltoDesemp));
+        if (!doEvento) g.wCampo(T::tcStr, "#", "indAltoDesemp", 1, 1, 0, IndicadorMDFeToStr(pag.indAltoDesemp));
         g.wCampo(T::tcStr, "#", "indPag", 1, 1, 1, IndPagMDFeToStr(pag.indPag), "Indicador da forma de pagamento");
         g.wCampo(T::tcDe2, "#", "vAdiant", 1, 15, 0, pag.vAdiant, "Valor do Adiantamento");
         if (pag.indAntecipaAdiant == TIndicador::tiSim) g.wCampo(T::tcStr, "#", "indAntecipaAdiant", 1, 1, 1, "1");
@@ -67,7 +72,7 @@ void GerarGruposInfPag(TGerador& g, const TinfPagCollection& lista)
                 g.wCampo(T::tcDe2, "#", "vParcela", 1, 15, 1, p.vParcela, "Valor da Parcela");
                 g.wGrupo("/infPrazo");
             }
-            Alerta(g, pag.infPrazo.Count(), 990, "#", "infPrazo");
+            Alerta(pag.infPrazo.Count(), 990, "#", "infPrazo");
         }
         g.wCampo(T::tcStr, "#", "tpAntecip", 1, 1, 0, TpAntecipToStr(pag.tpAntecip),
                  "Tipo de Permissão de Antecipação das parcelas");
@@ -85,7 +90,7 @@ void GerarGruposInfPag(TGerador& g, const TinfPagCollection& lista)
         g.wGrupo("/infBanc");
         g.wGrupo("/infPag");
     }
-    Alerta(g, lista.Count(), 990, "#", "infPag");
+    Alerta(lista.Count(), 990, "#", "infPag");
 }
 
 TMDFeW::TMDFeW(TMDFe& AOwner) : FMDFe(&AOwner)

@@ -95,7 +95,9 @@ private:
 };
 
 // The payment groups "infPag" of the road modal, written through g: the
-// same groups travel in the payment events of the transport operation.
-void GerarGruposInfPag(TGerador& g, const TinfPagCollection& lista);
+// same groups travel in the payment events of the transport operation
+// (doEvento: without indAltoDesemp and without the repetition alerts;
+// maximo: how many items are written).
+void GerarGruposInfPag(TGerador& g, const TinfPagCollection& lista, bool doEvento = false, int maximo = -1);
 
 } // namespace fisc::mdfe
