@@ -42,15 +42,18 @@ std::string FormatarNumeroMascara(double valor, const std::string& mascara)
     while (static_cast<int>(parteDec.size()) > minDec && !parteDec.empty() && parteDec.back() == '0')
         parteDec.pop_back();
     if (parteInt == "0" && minInteiros == 0) parteInt.clear();
-    while (static_cast<int>(parteInt.size()) < minInteiros) parteInt.insert(parteInt.begin(), '0');
-    if (milhar)
-        for (int i = static_cast<int>(parteInt.size()) - 3; i > 0; i -= 3) parteInt.insert(static_cast<size_t>(i), 1, '.');
-    std::string r = parteInt;
+    if (static_cast<int>(parteInt.size()) < minInteiros)
+        parteInt = std::string(static_cast<size_t>(minInteiros) - parteInt.size(), '0') + parteInt;
+    // The integer digits, with a "." before every group of three from the right.
+    std::string agrupada;
+    for (size_t i = 0; i < parteInt.size(); ++i) {
+        if (milhar && i > 0 && (parteInt.size() - i) % 3 == 0) agrupada += '.';
+        agrupada += parteInt[i];
+    }
+    std::string r = agrupada.empty() && parteDec.empty() ? std::string(1, '0') : agrupada;
     if (!parteDec.empty()) r += "," + parteDec;
-    if (r.empty()) r = "0";
     const bool zero = std::all_of(r.begin(), r.end(), [](char c) { return c == '0' || c == '.' || c == ','; });
-    if (valor < 0 && !zero) r.insert(r.begin(), '-');
-    return r;
+    return valor < 0 && !zero ? "-" + r : r;
 }
 
 void TFiscDFeReport::SetNumCopias(int v)

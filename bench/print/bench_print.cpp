@@ -1,0 +1,93 @@
+// DACTE prints of 100 road CT-e: one PDF file per CT-e (PDFs per second),
+// and the 100 DACTE in one prepared report written to a stream. Reports the
+// peak resident memory of the process.
+#include "tests/fiscal/print/ImpressaoTeste.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include <sys/resource.h>
+
+using namespace impressao_teste;
+
+namespace {
+
+constexpr int kDocumentos = 100;
+
+struct Lote {
+    OrigemTeste origem;
+    Lote()
+    {
+        for (int i = 0; i < kDocumentos; ++i) origem.conhecimentos.push_back(CTeRodoviario(1000 + i));
+    }
+};
+
+void PicoMemoria(benchmark::State& state)
+{
+    struct rusage ru {};
+    getrusage(RUSAGE_SELF, &ru);
+    state.counters["peak_rss_MB"] = double(ru.ru_maxrss) / 1024.0;
+}
+
+void BM_DACTE100PdfFiles(benchmark::State& state)
+{
+    Lote lote;
+    const auto pasta = std::filesystem::temp_directory_path() / "trandor-bench-dacte";
+    TFiscCTeDACTEFR p;
+    p.FastFile = Modelo("DACTE_RETRATO.json");
+    p.FiscCTE = &lote.origem;
+    p.SetPathPDF(pasta.string());
+    for (auto _ : state)
+        for (const auto& cte : lote.origem.conhecimentos) p.ImprimirDACTePDF(cte.get());
+    std::filesystem::remove_all(pasta);
+    state.counters["pdfs_per_second"] =
+        benchmark::Counter(double(kDocumentos) * double(state.iterations()), benchmark::Counter::kIsRate);
+    PicoMemoria(state);
+}
+BENCHMARK(BM_DACTE100PdfFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_DACTE100InOneReportToStream(benchmark::State& state)
+{
+    Lote lote;
+    TFiscCTeDACTEFR p;
+    p.FastFile = Modelo("DACTE_RETRATO.json");
+    p.FiscCTE = &lote.origem;
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        QBuffer saida;
+        saida.open(QIODevice::WriteOnly);
+        p.ImprimirDACTePDF(saida);
+        bytes = saida.data().size();
+    }
+    state.counters["documents_per_second"] =
+        benchmark::Counter(double(kDocumentos) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["pdf_MB"] = double(bytes) / 1048576.0;
+    PicoMemoria(state);
+}
+BENCHMARK(BM_DACTE100InOneReportToStream)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_DACTEFillDatasetsOnly(benchmark::State& state)
+{
+    Lote lote;
+    TDadosDACTE dados;
+    for (auto _ : state)
+        for (const auto& cte : lote.origem.conhecimentos) dados.CarregaDados(*cte, {});
+    state.counters["documents_per_second"] =
+        benchmark::Counter(double(kDocumentos) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_DACTEFillDatasetsOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
