@@ -332,27 +332,28 @@ void TDadosDAMDFE::CarregaDados(const TMDFe& m, const TOpcoesDAMDFE& op)
     if (m.infMDFe.versao == 3.0) CarregaVersao3(*this, m);
 }
 
-void TDadosDAMDFE::CarregaDadosEventos(const std::vector<TEventoMDFeImpressao>& eventos, bool& homologacao)
+void TDadosDAMDFE::CarregaDadosEventos(const TInfEventoCollection& eventos, bool& homologacao)
 {
     cdsEventos.emptyDataset();
-    for (const auto& ev : eventos) {
-        const std::string& chave = ev.chMDFe;
+    for (const auto& item : eventos) {
+        const TInfEvento& ev = item.InfEvento;
+        const TRetInfEvento& ret = item.RetInfEvento;
+        const std::string& chave = ev.Chave;
         Linha l(cdsEventos);
-        l.s("DescricaoTipoEvento", ev.DescricaoTipoEvento);
+        l.s("DescricaoTipoEvento", TInfEvento::DescricaoTipoEvento(ev.TpEvento));
         l.s("Modelo", ParteChave(chave, 21, 2)).s("Serie", ParteChave(chave, 23, 3)).s("Numero", ParteChave(chave, 26, 9));
         l.s("MesAno", ParteChave(chave, 5, 2) + "/" + ParteChave(chave, 3, 2)).s("Barras", Digitos(chave));
-        l.s("ChaveAcesso", ChaveEmGrupos(chave)).i("cOrgao", ev.cOrgao);
-        if (ev.tpAmb == TdfeTipoAmbiente::taHomologacao) {
+        l.s("ChaveAcesso", ChaveEmGrupos(chave)).i("cOrgao", ev.cOrgao());
+        if (ev.tpAmbiente == TdfeTipoAmbiente::taHomologacao) {
             l.s("tpAmb", "HOMOLOGAÇÃO - SEM VALOR FISCAL");
             homologacao = true;
         } else {
             l.s("tpAmb", "PRODUÇÃO");
         }
-        l.dh("dhEvento", ev.dhEvento).s("TipoEvento", ev.TipoEvento).s("DescEvento", ev.DescEvento);
-        l.i("nSeqEvento", ev.nSeqEvento).s("versaoEvento", ev.versaoEvento);
-        l.i("cStat", ev.RetInfEvento.cStat).s("xMotivo", ev.RetInfEvento.xMotivo).s("nProt", ev.RetInfEvento.nProt);
-        l.dh("dhRegEvento", ev.RetInfEvento.dhRegEvento);
-        const auto& det = ev.detEvento;
+        l.dh("dhEvento", ev.DataEvento).s("TipoEvento", ev.TipoEvento()).s("DescEvento", ev.DescEvento());
+        l.i("nSeqEvento", ev.nSeqEvento).s("versaoEvento", ev.VersaoEvento);
+        l.i("cStat", ret.cStat).s("xMotivo", ret.xMotivo).s("nProt", ret.nProt).dh("dhRegEvento", ret.dhRegEvento);
+        const TDetEvento& det = ev.DetEvento;
         l.s("xJust", det.xJust).s("xNome", det.xNome);
         if (!det.CPF.empty()) l.s("CPF", FormatarCPF(det.CPF));
         l.s("nProtEvento", det.nProt).dh("dtEnc", det.dtEnc).i("cUf", det.cUF).i("cMun", det.cMun);

@@ -8,35 +8,11 @@
 
 #include "common/DateTime.h"
 #include "fiscal/core/fdlConversao.h"
+#include "fiscal/mdfe/fdlEventoMDFe.h"
 #include "fiscal/mdfe/fdlMDFe.h"
 #include "platform/dataset/Dataset.h"
 
 namespace fisc::mdfe {
-
-// One MDF-e event as the event print reads it: the request, its details and
-// the authority's registration (the MDF-e component fills it from its events).
-struct TEventoMDFeImpressao {
-    std::string Id;
-    std::string chMDFe;
-    TdfeTipoAmbiente tpAmb = TdfeTipoAmbiente::taProducao;
-    std::string TipoEvento;            // the six-digit code ("110112")
-    std::string DescEvento;            // "Encerramento"
-    std::string DescricaoTipoEvento;   // the printed title
-    int cOrgao = 0;
-    int nSeqEvento = 0;
-    std::string versaoEvento;
-    trandor::DateTime dhEvento;
-    struct {
-        std::string xJust, xNome, CPF, nProt;
-        trandor::DateTime dtEnc;
-        int cUF = 0, cMun = 0;
-    } detEvento;
-    struct {
-        int cStat = 0;
-        std::string xMotivo, nProt;
-        trandor::DateTime dhRegEvento;
-    } RetInfEvento;
-};
 
 // What the filling reads of the printer's settings and of the MDF-e component.
 struct TOpcoesDAMDFE {
@@ -65,7 +41,7 @@ public:
     void CarregaDados(const TMDFe& mdfe, const TOpcoesDAMDFE& op);
     // Empties Eventos and writes one row per event; `homologacao` is set when
     // an event of the homologation environment was written.
-    void CarregaDadosEventos(const std::vector<TEventoMDFeImpressao>& eventos, bool& homologacao);
+    void CarregaDadosEventos(const TInfEventoCollection& eventos, bool& homologacao);
 
 private:
     std::vector<std::pair<std::string, Dataset*>> publicados_;

@@ -101,7 +101,7 @@ bool TFiscMDFeDAMDFEFR::PrepareReportEvento()
     dados_.LimpaDados();
     MDFe = nullptr;
     bool homologacao = false;
-    dados_.CarregaDadosEventos(*Evento, homologacao);
+    dados_.CarregaDadosEventos(Evento->Evento, homologacao);
     if (FiscMDFe->QuantidadeManifestos() > 0) CarregaDados(FiscMDFe->Manifesto(0));
     report_.setVariable("HOMOLOGACAO", homologacao);
     const bool resultado = report_.prepare(false);
@@ -179,7 +179,8 @@ void TFiscMDFeDAMDFEFR::ImprimirDAMDFePDF(std::ostream& AStream, const TMDFe* AM
 void TFiscMDFeDAMDFEFR::ImprimirEVENTOPDF(const TMDFe*)
 {
     if (!PrepareReportEvento()) return;
-    const std::string id = Evento && !Evento->empty() ? impressao::Digitos(Evento->front().Id) : std::string();
+    const std::string id =
+        Evento && Evento->Evento.Count() > 0 ? impressao::Digitos(Evento->Evento.Items(0).InfEvento.Id) : std::string();
     GravarArquivo(id + "-procEventoMDFe.pdf", kTituloEvento);
 }
 

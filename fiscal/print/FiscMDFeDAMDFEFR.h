@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fiscal/mdfe/FiscMDFeDAMDFeClass.h"
+#include "fiscal/mdfe/fdlEnvEventoMDFe.h"
 #include "fiscal/mdfe/fdlMDFe.h"
 #include "fiscal/print/FiscImpressaoReport.h"
 #include "fiscal/print/FiscMDFeDAMDFEDados.h"
@@ -30,7 +31,7 @@ public:
     virtual int QuantidadeManifestos() const = 0;
     virtual const TMDFe& Manifesto(int indice) const = 0;
     // The component's events (nullptr when it holds no event collection).
-    virtual const std::vector<TEventoMDFeImpressao>* EventoMDFe() const = 0;
+    virtual const TEventoMDFe* EventoMDFe() const = 0;
     virtual std::string GetURLConsulta(int cUF, TdfeTipoAmbiente tpAmb, double versao) const = 0;
 };
 
@@ -47,7 +48,7 @@ public:
     double TamanhoCanhoto = 0, AlturaEstampaFiscal = 0;
 
     const TMDFe* MDFe = nullptr;
-    const std::vector<TEventoMDFeImpressao>* Evento = nullptr;
+    const TEventoMDFe* Evento = nullptr;
 
     void ImprimirDAMDFe(const TMDFe* AMDFe = nullptr) override;
     // One PDF file per MDF-e (the given one, or each held by the component),

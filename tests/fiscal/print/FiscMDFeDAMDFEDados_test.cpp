@@ -96,11 +96,13 @@ TEST(DadosDAMDFE, EventRowsKeepTheirPlaceAcrossADocumentFill)
     const std::string chave = "35190212345678000195580010000012341000012345";
     TDadosDAMDFE d;
     bool homologacao = false;
-    auto e = Encerramento(chave, TdfeTipoAmbiente::taHomologacao);
-    e.detEvento.CPF = "52998224725";
-    d.CarregaDadosEventos({e}, homologacao);
+    TEventoMDFe ev;
+    Encerramento(ev, chave, TdfeTipoAmbiente::taHomologacao).InfEvento.DetEvento.CPF = "52998224725";
+    d.CarregaDadosEventos(ev.Evento, homologacao);
     EXPECT_TRUE(homologacao);
     EXPECT_EQ(Campo(d.cdsEventos, "Modelo"), "58");
+    EXPECT_EQ(Campo(d.cdsEventos, "TipoEvento"), "110112");
+    EXPECT_EQ(Campo(d.cdsEventos, "cOrgao"), "35");
     EXPECT_EQ(Campo(d.cdsEventos, "Numero"), "000001234");
     EXPECT_EQ(Campo(d.cdsEventos, "MesAno"), "02/19");
     EXPECT_EQ(Campo(d.cdsEventos, "tpAmb"), "HOMOLOGAÇÃO - SEM VALOR FISCAL");

@@ -73,14 +73,14 @@ TEST_F(DAMDFE, ClosingEventPdf)
     auto m = MDFeRodoviario();
     const std::string chave = m->infMDFe.Id.substr(4);
     origem.manifestos.push_back(std::move(m));
-    origem.eventos.push_back(Encerramento(chave));
+    Encerramento(origem.eventos, chave);
     p.ImprimirEVENTOPDF();
-    const fs::path pdf = pasta / (fisc::impressao::Digitos(origem.eventos[0].Id) + "-procEventoMDFe.pdf");
+    const fs::path pdf = pasta / (fisc::impressao::Digitos(origem.eventos.Evento.Items(0).InfEvento.Id) + "-procEventoMDFe.pdf");
     ASSERT_TRUE(fs::exists(pdf));
     EXPECT_EQ(p.ArquivoPDF(), pdf.string());
     EXPECT_EQ(Info(pdf, "Title"), "Manifesto de Documento Eletrônico - Evento");
     const std::string texto = reporttest::pdfText(pdf);
-    for (const char* s : {"Encerramento do MDF-e", "110112", "DATA DO ENCERRAMENTO", "16/03/2024", "3304557",
+    for (const char* s : {"ENCERRAMENTO", "110112", "DATA DO ENCERRAMENTO", "16/03/2024", "3304557",
                           "935240000088888", "TRANSPORTADORA TRANDOR LTDA", "PRODUÇÃO"})
         EXPECT_TRUE(Contem(texto, s)) << s;
     EXPECT_FALSE(Contem(texto, "NOME DO CONDUTOR"));

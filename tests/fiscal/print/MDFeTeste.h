@@ -115,39 +115,39 @@ inline std::unique_ptr<TMDFe> MDFeRodoviario(int numero = 123)
     return m;
 }
 
-inline TEventoMDFeImpressao Encerramento(const std::string& chave, TdfeTipoAmbiente amb = TdfeTipoAmbiente::taProducao)
+// A closing event of the MDF-e `chave` with its registration.
+inline TInfEventoCollectionItem& Encerramento(TEventoMDFe& ev, const std::string& chave,
+                                              TdfeTipoAmbiente amb = TdfeTipoAmbiente::taProducao)
 {
-    TEventoMDFeImpressao e;
+    auto& item = ev.Evento.New();
+    TInfEvento& e = item.InfEvento;
     e.Id = "ID110112" + chave + "01";
-    e.chMDFe = chave;
-    e.tpAmb = amb;
-    e.TipoEvento = "110112";
-    e.DescEvento = "Encerramento";
-    e.DescricaoTipoEvento = "Encerramento do MDF-e";
-    e.cOrgao = 35;
+    e.Chave = chave;
+    e.tpAmbiente = amb;
+    e.TpEvento = TdfeTpEvento::teEncerramento;
     e.nSeqEvento = 1;
-    e.versaoEvento = "3.00";
-    e.dhEvento = Data(2024, 3, 16, 18, 0, 0);
-    e.detEvento.nProt = "935240000012345";
-    e.detEvento.dtEnc = Data(2024, 3, 16);
-    e.detEvento.cUF = 33;
-    e.detEvento.cMun = 3304557;
-    e.RetInfEvento.cStat = 135;
-    e.RetInfEvento.xMotivo = "Evento registrado e vinculado a MDF-e";
-    e.RetInfEvento.nProt = "935240000088888";
-    e.RetInfEvento.dhRegEvento = Data(2024, 3, 16, 18, 0, 10);
-    return e;
+    e.VersaoEvento = "3.00";
+    e.DataEvento = Data(2024, 3, 16, 18, 0, 0);
+    e.DetEvento.nProt = "935240000012345";
+    e.DetEvento.dtEnc = Data(2024, 3, 16);
+    e.DetEvento.cUF = 33;
+    e.DetEvento.cMun = 3304557;
+    item.RetInfEvento.cStat = 135;
+    item.RetInfEvento.xMotivo = "Evento registrado e vinculado a MDF-e";
+    item.RetInfEvento.nProt = "935240000088888";
+    item.RetInfEvento.dhRegEvento = Data(2024, 3, 16, 18, 0, 10);
+    return item;
 }
 
 class OrigemMDFe : public TFiscMDFeOrigemDAMDFE {
 public:
     std::vector<std::unique_ptr<TMDFe>> manifestos;
-    std::vector<TEventoMDFeImpressao> eventos;
+    TEventoMDFe eventos;
     bool temEventos = true;
 
     int QuantidadeManifestos() const override { return static_cast<int>(manifestos.size()); }
     const TMDFe& Manifesto(int i) const override { return *manifestos.at(static_cast<size_t>(i)); }
-    const std::vector<TEventoMDFeImpressao>* EventoMDFe() const override { return temEventos ? &eventos : nullptr; }
+    const TEventoMDFe* EventoMDFe() const override { return temEventos ? &eventos : nullptr; }
     std::string GetURLConsulta(int, TdfeTipoAmbiente, double) const override
     {
         return "https://dfe-portal.svrs.rs.gov.br/mdfe/consulta";
