@@ -1,0 +1,176 @@
+// Route calculation against a distance service on 127.0.0.1 that knows a
+// small map: requests counted, answers scripted per pair of places.
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include "client/freight/uCalculaRotas.h"
+
+using namespace trandor;
+using namespace trandor::client;
+
+namespace {
+
+// Places by destination id; client ids 1000 + n name destination n.
+std::optional<TCalculaRotas::TLugar> Localiza(int id) {
+    static const std::map<int, std::string> kLugares = {
+        {1, "Rua A, 1, São Paulo - SP"}, {2, "Rua B, 2, Campinas - SP"}, {3, "Rua C, 3, Jundiaí - SP"},
+        {4, "Rua D, 4, Santos - SP"},   {5, "Rua E, 5, Sorocaba - SP"},
+    };
+    const int destino = id > 1000 ? id - 1000 : id;
+    auto it = kLugares.find(destino);
+    if (it == kLugares.end()) return std::nullopt;
+    return TCalculaRotas::TLugar{destino, it->second};
+}
+
+class StubDistancia {
+public:
+    // km between two places (either direction); a pair not listed answers NOT_FOUND.
+    std::map<std::pair<std::string, std::string>, int> km;
+    std::atomic<int> pedidos{0};
+    std::string chave, statusForcado;
+    std::mutex m;
+
+    StubDistancia() {
+        srv_.Get("/maps/api/distancematrix/json", [this](const httplib::Request& rq, httplib::Response& rs) {
+            ++pedidos;
+            std::lock_guard<std::mutex> lock(m);
+            chave = rq.get_param_value("key");
+            const std::string o = rq.get_param_value("origins"), d = rq.get_param_value("destinations");
+            auto it = km.find({o, d});
+            if (it == km.end()) it = km.find({d, o});
+            if (!statusForcado.empty() || it == km.end()) {
+                rs.set_content(R"({"status":")" + (statusForcado.empty() ? std::string("NOT_FOUND") : statusForcado) +
+                                   R"(","rows":[]})",
+                               "application/json");
+                return;
+            }
+            rs.set_content(R"({"status":"OK","rows":[{"elements":[{"distance":{"value":)" +
+                               std::to_string(it->second * 1000) + R"(},"duration":{"value":)" +
+                               std::to_string(it->second * 60) + "}}]}]}",
+                           "application/json");
+        });
+        porta_ = srv_.bind_to_any_port("127.0.0.1");
+        th_ = std::thread([this] { srv_.listen_after_bind(); });
+        while (!srv_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        TCalculaRotas::SetServico("http://127.0.0.1:" + std::to_string(porta_), "chave-de-teste_39-caracteres-abcdefghij");
+    }
+    ~StubDistancia() {
+        srv_.stop();
+        th_.join();
+        TCalculaRotas::SetServico("", "");
+    }
+    void Liga(int a, int b, int quilometros) {
+        km[{Localiza(a)->EnderecoCompleto, Localiza(b)->EnderecoCompleto}] = quilometros;
+    }
+
+private:
+    httplib::Server srv_;
+    std::thread th_;
+    int porta_ = 0;
+};
+
+} // namespace
+
+TEST(CalculaRotas, QuoteCaseTwoPlacesOneRequestAndAnOpenLastLeg) {
+    StubDistancia stub;
+    stub.Liga(1, 2, 95);
+    TCalculaRotas r(Localiza);
+    r.LimparVetores();
+    EXPECT_TRUE(r.AdicionaEndereco(1, false));
+    EXPECT_TRUE(r.AdicionaEndereco(1002, false));  // by the client id: the same destination entry id
+    r.CalculoRotasAPIDinamica();
+    EXPECT_EQ(stub.pedidos, 1);
+    EXPECT_EQ(stub.chave, "chave-de-teste_39-caracteres-abcdefghij");
+    EXPECT_EQ(r.MelhorRota, (std::vector<int>{0, 1, 0}));
+    ASSERT_EQ(r.RotaOtimizada.size(), 2u);
+    EXPECT_EQ(r.RotaOtimizada[0].Id_CliOrigem, 1);
+    EXPECT_EQ(r.RotaOtimizada[0].Id_CliDestino, 2);
+    EXPECT_DOUBLE_EQ(r.RotaOtimizada[0].Km_Apurada, 95.0);
+    EXPECT_DOUBLE_EQ(r.RotaOtimizada[1].Km_Apurada, 0.0);  // no destination: 0 km, nothing asked
+    EXPECT_DOUBLE_EQ(r.DuracaoOtimizada[0].Tempo_Apurado, 95.0 * 60 / 86400);
+}
+
+TEST(CalculaRotas, StopsAreOrderedByTheShortestTourAndTheLastLegGoesToTheDestination) {
+    StubDistancia stub;
+    stub.Liga(1, 2, 100);  // S→P
+    stub.Liga(1, 3, 10);   // S→Q
+    stub.Liga(2, 3, 20);   // P→Q
+    stub.Liga(2, 4, 70);   // P→D
+    TCalculaRotas r(Localiza);
+    r.AdicionaEndereco(1, false);
+    r.AdicionaEndereco(2, 0.25);  // a stop with a dwell time
+    r.AdicionaEndereco(3, false);
+    r.AdicionaEndereco(4, true);
+    r.CalculoRotasAPIDinamica();
+    EXPECT_EQ(r.Vertices, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(r.MelhorRota, (std::vector<int>{0, 2, 1, 0}));  // S→Q→P (30) beats S→P→Q (120)
+    ASSERT_EQ(r.RotaOtimizada.size(), 3u);
+    EXPECT_EQ(r.RotaOtimizada[2].Id_CliOrigem, 2);
+    EXPECT_EQ(r.RotaOtimizada[2].Id_CliDestino, 4);
+    EXPECT_DOUBLE_EQ(r.RotaOtimizada[2].Km_Apurada, 70.0);
+    EXPECT_DOUBLE_EQ(r.DuracaoOtimizada[2].Tempo_Permanencia, 0.25);
+    EXPECT_EQ(stub.pedidos, 3 + 1);  // one per pair of non-destination places, one for the last leg
+}
+
+TEST(CalculaRotas, EqualCostsKeepTheOrderOfAddition) {
+    StubDistancia stub;
+    stub.Liga(1, 2, 10);
+    stub.Liga(1, 3, 10);
+    stub.Liga(2, 3, 5);
+    TCalculaRotas r(Localiza);
+    r.AdicionaEndereco(1, false);
+    r.AdicionaEndereco(2, false);
+    r.AdicionaEndereco(3, false);
+    r.CalculoRotasAPIDinamica();
+    EXPECT_EQ(r.MelhorRota, (std::vector<int>{0, 1, 2, 0}));
+}
+
+TEST(CalculaRotas, AddingPlaces) {
+    TCalculaRotas r(Localiza);
+    EXPECT_TRUE(r.AdicionaEndereco(1, false));
+    EXPECT_FALSE(r.AdicionaEndereco(1001, false));  // the same stop again, by its client
+    EXPECT_TRUE(r.AdicionaEndereco(1, true));       // the start again as the final destination
+    EXPECT_FALSE(r.AdicionaEndereco(99, false));    // neither destination nor client
+    EXPECT_EQ(r.Enderecos.size(), 2u);
+    EXPECT_EQ(r.Endereco_Destino.Id_CliOrigem, 1);
+
+    // More places than the matrices hold is refused.
+    TCalculaRotas muitos([](int id) { return std::optional<TCalculaRotas::TLugar>({{id, "Lugar " + std::to_string(id)}}); });
+    for (int i = 1; i <= TCalculaRotas::MaxLugares; ++i) muitos.AdicionaEndereco(i, false);
+    EXPECT_THROW(muitos.AdicionaEndereco(TCalculaRotas::MaxLugares + 1, false), std::runtime_error);
+}
+
+TEST(CalculaRotas, ServiceFailuresGiveNoRoute) {
+    {
+        StubDistancia stub;  // start and destination only: no pair is asked
+        TCalculaRotas r(Localiza);
+        r.AdicionaEndereco(1, false);
+        r.AdicionaEndereco(2, true);
+        r.CalculoRotasAPIDinamica();
+        EXPECT_EQ(stub.pedidos, 0);
+        EXPECT_TRUE(r.RotaOtimizada.empty());
+    }
+    {
+        StubDistancia stub;  // the service refuses every request
+        stub.Liga(1, 2, 10);
+        stub.statusForcado = "REQUEST_DENIED";
+        TCalculaRotas r(Localiza);
+        r.AdicionaEndereco(1, false);
+        r.AdicionaEndereco(2, false);
+        r.CalculoRotasAPIDinamica();
+        EXPECT_TRUE(r.Vertices.empty());
+        EXPECT_TRUE(r.RotaOtimizada.empty());
+    }
+    {
+        TCalculaRotas::SetServico("http://127.0.0.1:1", "x");  // nothing listens
+        TCalculaRotas r(Localiza);
+        EXPECT_DOUBLE_EQ(r.DistanciaAPI("a", "b"), 0.0);
+        TCalculaRotas::SetServico("", "");
+    }
+}
