@@ -4,10 +4,10 @@
 #include "tests/fiscal/print/ImpressaoTeste.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <sstream>
 
 #include <sys/resource.h>
 
@@ -57,10 +57,9 @@ void BM_DACTE100InOneReportToStream(benchmark::State& state)
     p.FiscCTE = &lote.origem;
     qint64 bytes = 0;
     for (auto _ : state) {
-        QBuffer saida;
-        saida.open(QIODevice::WriteOnly);
+        std::ostringstream saida;
         p.ImprimirDACTePDF(saida);
-        bytes = saida.data().size();
+        bytes = static_cast<qint64>(saida.str().size());
     }
     state.counters["documents_per_second"] =
         benchmark::Counter(double(kDocumentos) * double(state.iterations()), benchmark::Counter::kIsRate);

@@ -161,10 +161,9 @@ void TFiscCTeDACTEFR::ImprimirDACTePDF(const TCTe* ACTE)
     ExportarArquivo(impressao::Digitos(CTE->infCTe.Id) + "-cte.pdf", kTituloDACTE);
 }
 
-void TFiscCTeDACTEFR::ImprimirDACTePDF(QIODevice& AStream, const TCTe* ACTe)
+void TFiscCTeDACTEFR::ImprimirDACTePDF(std::ostream& AStream, const TCTe* ACTe)
 {
-    if (!PrepareReport(ACTe)) return;
-    platform::report::exportPdf(report_.prepared(), AStream, impressao::InfoPDF(*this, kTituloDACTE));
+    if (PrepareReport(ACTe)) impressao::GravarPDF(report_.prepared(), *this, AStream, kTituloDACTE);
 }
 
 namespace {
@@ -180,10 +179,9 @@ void TFiscCTeDACTEFR::ImprimirEVENTOPDF(const TCTe*)
     ExportarArquivo(IdPrimeiroEvento(Evento) + "-procEventoCTe.pdf", kTituloEvento);
 }
 
-void TFiscCTeDACTEFR::ImprimirEVENTOPDF(QIODevice& AStream, const TCTe*)
+void TFiscCTeDACTEFR::ImprimirEVENTOPDF(std::ostream& AStream, const TCTe*)
 {
-    if (!PrepareReportEvento()) return;
-    platform::report::exportPdf(report_.prepared(), AStream, impressao::InfoPDF(*this, kTituloEvento));
+    if (PrepareReportEvento()) impressao::GravarPDF(report_.prepared(), *this, AStream, kTituloEvento);
 }
 
 void TFiscCTeDACTEFR::ImprimirINUTILIZACAOPDF(const TCTe*)

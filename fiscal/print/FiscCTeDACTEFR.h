@@ -6,6 +6,7 @@
 // preview, sends it to a printer or exports it to PDF (a file or a stream).
 // Every preparation empties the datasets and refills them from the models.
 #pragma once
+#include <ostream>
 #include <stdexcept>
 #include <string>
 
@@ -16,8 +17,6 @@
 #include "fiscal/print/FiscCTeDACTEDados.h"
 #include "fiscal/print/FiscImpressaoReport.h"
 #include "platform/report/Report.h"
-
-#include <QIODevice>
 
 namespace fisc::cte {
 
@@ -65,10 +64,10 @@ public:
 
     void ImprimirDACTe(const TCTe* ACTE = nullptr);
     void ImprimirDACTePDF(const TCTe* ACTE = nullptr);
-    void ImprimirDACTePDF(QIODevice& AStream, const TCTe* ACTe = nullptr);
+    void ImprimirDACTePDF(std::ostream& AStream, const TCTe* ACTe = nullptr);
     void ImprimirEVENTO(const TCTe* ACTE = nullptr);
     void ImprimirEVENTOPDF(const TCTe* ACTE = nullptr);
-    void ImprimirEVENTOPDF(QIODevice& AStream, const TCTe* ACTe = nullptr);
+    void ImprimirEVENTOPDF(std::ostream& AStream, const TCTe* ACTe = nullptr);
     void ImprimirINUTILIZACAO(const TCTe* ACTE = nullptr);
     void ImprimirINUTILIZACAOPDF(const TCTe* ACTE = nullptr);
 

@@ -6,6 +6,7 @@
 #include "platform/report/ReportBarcode.h"
 #include "platform/report/ReportPreview.h"
 
+#include <QBuffer>
 #include <QDialog>
 #include <QFile>
 #include <QFontDatabase>
@@ -108,6 +109,14 @@ void GravarPDF(const PreparedReport& p, const TFiscDFeReport& cfg, const std::st
     const fs::path pasta = fs::path(completo).parent_path();
     if (!pasta.empty()) fs::create_directories(pasta);
     platform::report::exportPdf(p, fs::path(completo), InfoPDF(cfg, titulo));
+}
+
+void GravarPDF(const PreparedReport& p, const TFiscDFeReport& cfg, std::ostream& saida, const std::string& titulo)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    platform::report::exportPdf(p, buffer, InfoPDF(cfg, titulo));
+    saida.write(buffer.data().constData(), buffer.data().size());
 }
 
 } // namespace fisc::impressao

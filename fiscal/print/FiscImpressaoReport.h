@@ -7,6 +7,7 @@
 #include <QImage>
 
 #include <functional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 
@@ -57,6 +58,9 @@ Saidas SaidasPadrao();
 std::string CaminhoPDF(const TFiscDFeReport& cfg, const std::string& nome);
 // Writes the PDF file, creating its folder.
 void GravarPDF(const platform::report::PreparedReport& p, const TFiscDFeReport& cfg, const std::string& completo,
+               const std::string& titulo);
+// Writes the PDF into a stream.
+void GravarPDF(const platform::report::PreparedReport& p, const TFiscDFeReport& cfg, std::ostream& saida,
                const std::string& titulo);
 
 } // namespace fisc::impressao

@@ -4,7 +4,6 @@
 #include "fiscal/print/FiscFormatoImpressao.h"
 #include "platform/report/ReportOutput.h"
 
-#include <QBuffer>
 
 namespace fisc::mdfe {
 
@@ -169,11 +168,7 @@ void TFiscMDFeDAMDFEFR::ImprimirDAMDFePDF(const TMDFe* AMDFe)
 
 void TFiscMDFeDAMDFEFR::ImprimirDAMDFePDF(std::ostream& AStream, const TMDFe* AMDFe)
 {
-    if (!PrepareReport(AMDFe)) return;
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    platform::report::exportPdf(report_.prepared(), buffer, impressao::InfoPDF(*this, kTituloDAMDFE));
-    AStream.write(buffer.data().constData(), buffer.data().size());
+    if (PrepareReport(AMDFe)) impressao::GravarPDF(report_.prepared(), *this, AStream, kTituloDAMDFE);
 }
 
 void TFiscMDFeDAMDFEFR::ImprimirEVENTOPDF(const TMDFe*)

@@ -1,11 +1,12 @@
 #include "ImpressaoTeste.h"
 #include "ReportTestSupport.h"
 
-#include <QBuffer>
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
+#include <sstream>
 #include <tuple>
 
 using namespace impressao_teste;
@@ -86,6 +87,17 @@ TEST_F(DACTE, RoadCTePdfCarriesKeyPartiesProtocolAndCodes)
     EXPECT_TRUE(Contem(texto, fisc::impressao::ChaveEmGrupos(chave)));
     EXPECT_TRUE(Contem(texto, cte_teste::ChaveNFe(101)));
     EXPECT_FALSE(Contem(texto, "sem Valor Fiscal"));
+    // Only the embedded family, embedded in the file.
+    const std::string fontes = reporttest::run("pdffonts '" + pdf.string() + "' 2>/dev/null");
+    EXPECT_TRUE(Contem(fontes, "DejaVuSans-Bold"));
+    std::istringstream linhas(fontes);
+    std::string linha;
+    int n = 0;
+    while (std::getline(linhas, linha))
+        if (++n > 2) {
+            EXPECT_EQ(linha.rfind("DejaVuSans", 0), 0u) << linha;
+            EXPECT_TRUE(Contem(linha, " yes ")) << linha;
+        }
     const auto codigos = reporttest::decodeBarcodes(pdf, 1);
     EXPECT_NE(std::find(codigos.begin(), codigos.end(), "QR-Code:" + cte->infCTeSupl.qrCodCTe), codigos.end());
     EXPECT_NE(std::find(codigos.begin(), codigos.end(), "CODE-128:" + chave), codigos.end());
@@ -208,16 +220,14 @@ TEST_F(DACTE, SeveralCTeInOnePreparedReportAndOnePdf)
 TEST_F(DACTE, PdfToAStream)
 {
     auto cte = CTeRodoviario();
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    p.ImprimirDACTePDF(buffer, cte.get());
-    EXPECT_TRUE(buffer.data().startsWith("%PDF"));
+    std::ostringstream pdf;
+    p.ImprimirDACTePDF(pdf, cte.get());
+    EXPECT_EQ(pdf.str().rfind("%PDF", 0), 0u);
     EXPECT_TRUE(p.ArquivoPDF().empty());
-    QBuffer eventos;
-    eventos.open(QIODevice::WriteOnly);
+    std::ostringstream eventos;
     NovoEvento(origem.eventos, TdfeTpEvento::teComprEntrega, cte->infCTe.Id.substr(3));
     p.ImprimirEVENTOPDF(eventos);
-    EXPECT_TRUE(eventos.data().startsWith("%PDF"));
+    EXPECT_EQ(eventos.str().rfind("%PDF", 0), 0u);
 }
 
 TEST_F(DACTE, PreviewOrPrinterAndEmptyCollection)
@@ -312,4 +322,10 @@ TEST_F(DACTE, LastEventTypeBelongsToEachPrinter)
     TFiscCTeDACTEFR outra;
     EXPECT_EQ(p.UltimoTipoEvento(), TdfeTpEvento::teCCe);
     EXPECT_EQ(outra.UltimoTipoEvento(), TdfeTpEvento::teNaoMapeado);
+}
+
+TEST_F(DACTE, FontFamilyTravelsWithTheProgram)
+{
+    for (const char* f : {":/fiscal/print/fontes/DejaVuSans.ttf", ":/fiscal/print/fontes/DejaVuSans-Bold.ttf"})
+        EXPECT_GT(QFile(f).size(), 100000) << f;
 }
