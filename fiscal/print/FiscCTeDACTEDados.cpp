@@ -31,11 +31,6 @@ std::string Versao2(double v)
     return r;
 }
 
-std::string DescricaoAmbiente(TdfeTipoAmbiente a)
-{
-    return a == TdfeTipoAmbiente::taHomologacao ? "HOMOLOGAÇÃO - SEM VALOR FISCAL" : "PRODUÇÃO";
-}
-
 // nProt + " " + the date and time (nothing after the blank when not set).
 std::string ProtocoloComData(const TProcCTe& p) { return p.nProt + " " + FormatarDataHora(p.dhRecbto); }
 
@@ -710,11 +705,7 @@ TDadosDACTE::TDadosDACTE()
                    {"InfTribFed", &cdsInfTribFed}, {"Percurso", &cdsPercurso}};
 }
 
-void TDadosDACTE::LimpaDados()
-{
-    for (auto& [nome, ds] : publicados_)
-        if (ds != &cdsInutilizacao) ds->emptyDataset();
-}
+void TDadosDACTE::LimpaDados() { EsvaziarMenos(publicados_, &cdsInutilizacao); }
 
 void TDadosDACTE::CarregaDados(const TCTe& cte, const TOpcoesDACTE& op)
 {
@@ -788,9 +779,7 @@ TdfeTpEvento TDadosDACTE::CarregaDadosEventos(const TInfEventoCollection& evento
             Linha l(cdsEventos);
             const std::string& chave = ev.chCTe;
             l.s("DescricaoTipoEvento", TInfEvento::DescricaoTipoEvento(ev.tpEvento));
-            l.s("Modelo", ParteChave(chave, 21, 2)).s("Serie", ParteChave(chave, 23, 3)).s("Numero", ParteChave(chave, 26, 9));
-            l.s("MesAno", ParteChave(chave, 5, 2) + "/" + ParteChave(chave, 3, 2));
-            l.s("Barras", Digitos(chave)).s("ChaveAcesso", ChaveEmGrupos(chave));
+            CamposChaveEvento(l, chave);
             l.i("cOrgao", ev.cOrgao()).i("nSeqEvento", ev.nSeqEvento).s("tpAmb", DescricaoAmbiente(ev.tpAmb));
             l.dh("dhEvento", ev.dhEvento).s("TipoEvento", ev.TipoEvento()).s("DescEvento", ev.DescEvento());
             l.s("versaoEvento", ev.versaoEvento);

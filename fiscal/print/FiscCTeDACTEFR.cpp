@@ -136,12 +136,7 @@ platform::report::Report* TFiscCTeDACTEFR::PreparedReportInutilizacao()
 
 void TFiscCTeDACTEFR::Exibir(bool preparado, const std::string& titulo)
 {
-    if (!preparado) return;
-    if (MostraPreview) {
-        if (Saidas.preview) Saidas.preview(report_.prepared(), *this, titulo);
-    } else if (Saidas.imprimir) {
-        Saidas.imprimir(report_.prepared(), *this);
-    }
+    if (preparado) impressao::Exibir(Saidas, report_.prepared(), *this, titulo);
 }
 
 void TFiscCTeDACTEFR::ExportarArquivo(const std::string& nome, const std::string& titulo)

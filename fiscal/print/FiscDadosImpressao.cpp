@@ -57,4 +57,23 @@ Linha& Linha::dh(const char* campo, const trandor::DateTime& v)
     return *this;
 }
 
+void EsvaziarMenos(const std::vector<std::pair<std::string, platform::dataset::Dataset*>>& publicados,
+                   const platform::dataset::Dataset* manter)
+{
+    for (const auto& [nome, ds] : publicados)
+        if (ds != manter) ds->emptyDataset();
+}
+
+void CamposChaveEvento(Linha& l, const std::string& chave)
+{
+    l.s("Modelo", ParteChave(chave, 21, 2)).s("Serie", ParteChave(chave, 23, 3)).s("Numero", ParteChave(chave, 26, 9));
+    l.s("MesAno", ParteChave(chave, 5, 2) + "/" + ParteChave(chave, 3, 2));
+    l.s("Barras", Digitos(chave)).s("ChaveAcesso", ChaveEmGrupos(chave));
+}
+
+std::string DescricaoAmbiente(TdfeTipoAmbiente a)
+{
+    return a == TdfeTipoAmbiente::taHomologacao ? "HOMOLOGAÇÃO - SEM VALOR FISCAL" : "PRODUÇÃO";
+}
+
 } // namespace fisc::impressao

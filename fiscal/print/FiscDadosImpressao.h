@@ -4,9 +4,12 @@
 #pragma once
 #include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/Currency.h"
 #include "common/DateTime.h"
+#include "fiscal/core/fdlConversao.h"
 #include "platform/dataset/Dataset.h"
 
 namespace fisc::impressao {
@@ -40,5 +43,15 @@ public:
 private:
     platform::dataset::Dataset& ds_;
 };
+
+// Empties every published dataset but `manter`.
+void EsvaziarMenos(const std::vector<std::pair<std::string, platform::dataset::Dataset*>>& publicados,
+                   const platform::dataset::Dataset* manter);
+
+// The key fields every event row carries: Modelo, Serie, Numero, MesAno
+// (characters of the key), Barras (the key) and ChaveAcesso (in groups).
+void CamposChaveEvento(Linha& l, const std::string& chave);
+// "PRODUÇÃO" or "HOMOLOGAÇÃO - SEM VALOR FISCAL".
+std::string DescricaoAmbiente(TdfeTipoAmbiente a);
 
 } // namespace fisc::impressao

@@ -94,6 +94,15 @@ Saidas SaidasPadrao()
     return s;
 }
 
+void Exibir(const Saidas& saidas, const PreparedReport& p, const TFiscDFeReport& cfg, const std::string& titulo)
+{
+    if (cfg.MostraPreview) {
+        if (saidas.preview) saidas.preview(p, cfg, titulo);
+    } else if (saidas.imprimir) {
+        saidas.imprimir(p, cfg);
+    }
+}
+
 std::string CaminhoPDF(const TFiscDFeReport& cfg, const std::string& nome)
 {
     std::string arquivo = fisc::Trim(cfg.NomeDocumento());

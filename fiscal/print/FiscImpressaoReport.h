@@ -52,6 +52,9 @@ struct Saidas {
 };
 // The preview in a modal window, and QPrinter (printer name, copies, dialog).
 Saidas SaidasPadrao();
+// The preview when the settings ask for it (MostraPreview), else the printer.
+void Exibir(const Saidas& saidas, const platform::report::PreparedReport& p, const TFiscDFeReport& cfg,
+            const std::string& titulo);
 
 // The full name of a PDF: the printer's PDF folder and NomeDocumento, or
 // `nome` when NomeDocumento is empty.

@@ -97,28 +97,25 @@ void CarregaDocumentos(TDadosDAMDFE& d, const TMDFe& m)
                 Linha l(ds);
                 l.s("Tipo", tipo).i("cMunDescarga", mun.cMunDescarga).s("xMunDescarga", mun.xMunDescarga).s("Chave", chave);
             }
+            // The first unit (and the first cargo unit of a unit) goes into the
+            // row just written; the others add rows of their own.
+            auto escrever = [&](const char* campo, const std::string& valor, bool primeiro) {
+                if (!primeiro) {
+                    Linha(ds).s(campo, valor);
+                    return;
+                }
+                ds.last();
+                ds.edit();
+                ds.fieldByName(campo).setString(valor);
+                ds.post();
+            };
             bool primeiraUnidade = true;
             for (const auto& u : unidades) {
-                // The first unit goes into the document's row, the others add rows.
-                if (primeiraUnidade) {
-                    ds.last();
-                    ds.edit();
-                    ds.fieldByName("idUnidTransp").setString(u.idUnidTransp);
-                    ds.post();
-                } else {
-                    Linha(ds).s("idUnidTransp", u.idUnidTransp);
-                }
+                escrever("idUnidTransp", u.idUnidTransp, primeiraUnidade);
                 primeiraUnidade = false;
                 bool primeiraCarga = true;
                 for (const auto& c : u.infUnidCarga) {
-                    if (primeiraCarga) {
-                        ds.last();
-                        ds.edit();
-                        ds.fieldByName("idUnidCarga").setString(c.idUnidCarga);
-                        ds.post();
-                    } else {
-                        Linha(ds).s("idUnidCarga", c.idUnidCarga);
-                    }
+                    escrever("idUnidCarga", c.idUnidCarga, primeiraCarga);
                     primeiraCarga = false;
                 }
             }
@@ -312,11 +309,7 @@ TDadosDAMDFE::TDadosDAMDFE()
                    {"Peri", &cdsPeri}};
 }
 
-void TDadosDAMDFE::LimpaDados()
-{
-    for (auto& [nome, ds] : publicados_)
-        if (ds != &cdsEventos) ds->emptyDataset();
-}
+void TDadosDAMDFE::LimpaDados() { EsvaziarMenos(publicados_, &cdsEventos); }
 
 void TDadosDAMDFE::CarregaDados(const TMDFe& m, const TOpcoesDAMDFE& op)
 {
@@ -341,15 +334,9 @@ void TDadosDAMDFE::CarregaDadosEventos(const TInfEventoCollection& eventos, bool
         const std::string& chave = ev.Chave;
         Linha l(cdsEventos);
         l.s("DescricaoTipoEvento", TInfEvento::DescricaoTipoEvento(ev.TpEvento));
-        l.s("Modelo", ParteChave(chave, 21, 2)).s("Serie", ParteChave(chave, 23, 3)).s("Numero", ParteChave(chave, 26, 9));
-        l.s("MesAno", ParteChave(chave, 5, 2) + "/" + ParteChave(chave, 3, 2)).s("Barras", Digitos(chave));
-        l.s("ChaveAcesso", ChaveEmGrupos(chave)).i("cOrgao", ev.cOrgao());
-        if (ev.tpAmbiente == TdfeTipoAmbiente::taHomologacao) {
-            l.s("tpAmb", "HOMOLOGAÇÃO - SEM VALOR FISCAL");
-            homologacao = true;
-        } else {
-            l.s("tpAmb", "PRODUÇÃO");
-        }
+        CamposChaveEvento(l, chave);
+        l.i("cOrgao", ev.cOrgao()).s("tpAmb", DescricaoAmbiente(ev.tpAmbiente));
+        if (ev.tpAmbiente == TdfeTipoAmbiente::taHomologacao) homologacao = true;
         l.dh("dhEvento", ev.DataEvento).s("TipoEvento", ev.TipoEvento()).s("DescEvento", ev.DescEvento());
         l.i("nSeqEvento", ev.nSeqEvento).s("versaoEvento", ev.VersaoEvento);
         l.i("cStat", ret.cStat).s("xMotivo", ret.xMotivo).s("nProt", ret.nProt).dh("dhRegEvento", ret.dhRegEvento);

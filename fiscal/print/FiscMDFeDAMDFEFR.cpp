@@ -122,12 +122,7 @@ platform::report::Report* TFiscMDFeDAMDFEFR::PreparedReportEvento()
 
 void TFiscMDFeDAMDFEFR::Exibir(bool preparado, const std::string& titulo)
 {
-    if (!preparado) return;
-    if (MostraPreview) {
-        if (Saidas.preview) Saidas.preview(report_.prepared(), *this, titulo);
-    } else if (Saidas.imprimir) {
-        Saidas.imprimir(report_.prepared(), *this);
-    }
+    if (preparado) impressao::Exibir(Saidas, report_.prepared(), *this, titulo);
 }
 
 void TFiscMDFeDAMDFEFR::GravarArquivo(const std::string& nome, const std::string& titulo)

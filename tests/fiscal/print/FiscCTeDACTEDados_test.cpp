@@ -1,4 +1,5 @@
 #include "ImpressaoTeste.h"
+#include "VerificacaoTeste.h"
 
 #include <gtest/gtest.h>
 
@@ -7,11 +8,7 @@ using platform::dataset::Dataset;
 
 namespace {
 
-std::string Campo(Dataset& ds, const char* campo, int linha = 1)
-{
-    ds.setRecNo(linha);
-    return ds.fieldByName(campo).asString();
-}
+using verificacao::Campo;
 
 double Real(Dataset& ds, const char* campo, int linha = 1)
 {

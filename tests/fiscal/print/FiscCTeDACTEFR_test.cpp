@@ -1,5 +1,6 @@
 #include "ImpressaoTeste.h"
 #include "ReportTestSupport.h"
+#include "VerificacaoTeste.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -14,7 +15,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool Contem(const std::string& texto, const std::string& parte) { return texto.find(parte) != std::string::npos; }
+using verificacao::Contem;
+using verificacao::InfoPDF;
 
 // The texts of every prepared page.
 std::string Preparado(const platform::report::PreparedReport& r)
@@ -24,17 +26,6 @@ std::string Preparado(const platform::report::PreparedReport& r)
     return s;
 }
 
-// Lines of pdfinfo by key ("Title", "Author", ...).
-std::string InfoPDF(const fs::path& pdf, const std::string& chave)
-{
-    const std::string saida = reporttest::run("pdfinfo '" + pdf.string() + "' 2>/dev/null");
-    const auto p = saida.find(chave + ":");
-    if (p == std::string::npos) return {};
-    auto fim = saida.find('\n', p);
-    std::string v = saida.substr(p + chave.size() + 1, fim - p - chave.size() - 1);
-    v.erase(0, v.find_first_not_of(' '));
-    return v;
-}
 
 class DACTE : public ::testing::Test {
 protected:
@@ -277,14 +268,7 @@ TEST_F(DACTE, TemplateAsTextAndTheErrorTexts)
     ASSERT_TRUE(p.PrepareReport(cte.get()));
     EXPECT_TRUE(Contem(Preparado(p.Report().prepared()), "000.001.234"));
 
-    auto erro = [&](auto&& acao) -> std::string {
-        try {
-            acao();
-        } catch (const EFiscCTeDACTEFR& e) {
-            return e.what();
-        }
-        return "(nenhum)";
-    };
+    auto erro = [](auto&& acao) { return verificacao::Mensagem<EFiscCTeDACTEFR>(acao); };
     p.FastFile = "  ";
     EXPECT_EQ(erro([&] { p.ImprimirDACTe(cte.get()); }), "Caminho do arquivo de impressão do DACTE não assinalado.");
     p.FastFile = "/nao/existe/dacte.JSON";

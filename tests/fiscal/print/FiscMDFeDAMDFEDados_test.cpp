@@ -1,17 +1,12 @@
 #include "MDFeTeste.h"
+#include "VerificacaoTeste.h"
 
 #include <gtest/gtest.h>
 
 using namespace mdfe_teste;
 using platform::dataset::Dataset;
 
-namespace {
-std::string Campo(Dataset& ds, const char* campo, int linha = 1)
-{
-    ds.setRecNo(linha);
-    return ds.fieldByName(campo).asString();
-}
-} // namespace
+using verificacao::Campo;
 
 TEST(DadosDAMDFE, IdentificationIssuerAndRoadModal)
 {

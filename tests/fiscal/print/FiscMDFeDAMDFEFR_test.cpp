@@ -1,5 +1,6 @@
 #include "MDFeTeste.h"
 #include "ReportTestSupport.h"
+#include "VerificacaoTeste.h"
 
 #include <gtest/gtest.h>
 
@@ -11,17 +12,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool Contem(const std::string& texto, const std::string& parte) { return texto.find(parte) != std::string::npos; }
+using verificacao::Contem;
 
-std::string Info(const fs::path& pdf, const std::string& chave)
-{
-    const std::string saida = reporttest::run("pdfinfo '" + pdf.string() + "' 2>/dev/null");
-    const auto p = saida.find(chave + ":");
-    if (p == std::string::npos) return {};
-    std::string v = saida.substr(p + chave.size() + 1, saida.find('\n', p) - p - chave.size() - 1);
-    v.erase(0, v.find_first_not_of(' '));
-    return v;
-}
 
 class DAMDFE : public ::testing::Test {
 protected:
@@ -54,8 +46,8 @@ TEST_F(DAMDFE, RoadMDFePdf)
     const fs::path pdf = pasta / (chave + "-mdfe.pdf");
     ASSERT_TRUE(fs::exists(pdf));
     EXPECT_EQ(p.ArquivoPDF(), pdf.string());
-    EXPECT_EQ(Info(pdf, "Title"), "Manifesto de Documento Eletrônico");
-    EXPECT_EQ(Info(pdf, "Author"), "Trandor Gestão de Transportes");
+    EXPECT_EQ(verificacao::InfoPDF(pdf, "Title"), "Manifesto de Documento Eletrônico");
+    EXPECT_EQ(verificacao::InfoPDF(pdf, "Author"), "Trandor Gestão de Transportes");
     const std::string texto = reporttest::pdfText(pdf);
     for (const char* s : {"DAMDFE", "TRANSPORTADORA TRANDOR LTDA", "000.000.123", "935240000012345", "15/03/2024 08:01:02",
                           "ABC-1D23 / SP", "DEF-4G56 / MG", "JOAO DA SILVA", "RIO DE JANEIRO", "SEGURADORA BOA VIAGEM",
@@ -78,7 +70,7 @@ TEST_F(DAMDFE, ClosingEventPdf)
     const fs::path pdf = pasta / (fisc::impressao::Digitos(origem.eventos.Evento.Items(0).InfEvento.Id) + "-procEventoMDFe.pdf");
     ASSERT_TRUE(fs::exists(pdf));
     EXPECT_EQ(p.ArquivoPDF(), pdf.string());
-    EXPECT_EQ(Info(pdf, "Title"), "Manifesto de Documento Eletrônico - Evento");
+    EXPECT_EQ(verificacao::InfoPDF(pdf, "Title"), "Manifesto de Documento Eletrônico - Evento");
     const std::string texto = reporttest::pdfText(pdf);
     for (const char* s : {"ENCERRAMENTO", "110112", "DATA DO ENCERRAMENTO", "16/03/2024", "3304557",
                           "935240000088888", "TRANSPORTADORA TRANDOR LTDA", "PRODUÇÃO"})
@@ -137,14 +129,7 @@ TEST_F(DAMDFE, PreviewAndErrorTexts)
     auto m = MDFeRodoviario();
     p.ImprimirDAMDFe(m.get());
     ASSERT_EQ(previews.size(), 1u);
-    auto erro = [&](auto&& acao) -> std::string {
-        try {
-            acao();
-        } catch (const EFiscMDFeDAMDFEFR& e) {
-            return e.what();
-        }
-        return "(nenhum)";
-    };
+    auto erro = [](auto&& acao) { return verificacao::Mensagem<EFiscMDFeDAMDFEFR>(acao); };
     p.FastFile = "";
     EXPECT_EQ(erro([&] { p.ImprimirDAMDFe(m.get()); }), "Caminho do arquivo de impressão do DAMDFe não assinalado.");
     p.FastFile = "/nao/existe/damdfe.json";
