@@ -1,0 +1,272 @@
+// Number pools of the CT-e, CT-e OS and MDF-e over REST: reservation and
+// release, concurrent reservations, stored states and their XML, and the
+// receivable titles of an authorised CT-e.
+#include "ApoioCTe.h"
+
+#include <set>
+#include <thread>
+
+using namespace trandor::test;
+using platform::dataset::Value;
+
+namespace {
+
+struct Pool {
+    const char* classe;
+    const char* tabela;
+    const char* documento;
+    const char* prefixo;
+};
+const Pool kPools[] = {
+    {"TfSMCTeNum", "CONHECIMENTO_NUM", "CONHECIMENTO_ID", "CTe"},
+    {"TfSMCTeOSNum", "CONHECIMENTO_NUM_OS", "CONHECIMENTO_OS_ID", "CTeOS"},
+    {"TfSMMDFeNum", "MANIFESTO_NUM", "MANIFESTO_ID", "MDFe"},
+};
+
+class Numeracao : public CTeTeste {
+protected:
+    void SetUp() override { emp_ = novaEmpresa(); }
+    std::string e() const { return std::to_string(emp_); }
+    int64_t emp_ = 0;
+
+    bool chama(const Pool& p, const std::string& metodo, const std::string& args)
+    {
+        return get(base(p.classe) + metodo + "/" + e() + "/" + args)["result"][0].get<bool>();
+    }
+    // Letter and number of the rows of a document.
+    std::string linhas(const Pool& p, int64_t doc)
+    {
+        auto b = srv_->banco();
+        platform::firebird::Transaction tx(*b);
+        platform::firebird::Query q(tx, std::string("SELECT NUMERO, C_STATUS FROM ") + p.tabela + " WHERE " +
+                                            p.documento + " = ? AND EMPRESAS_ID = ? ORDER BY NUMERO");
+        q.set(0, Value{doc});
+        q.set(1, Value{emp_});
+        auto ds = q.open();
+        std::string s;
+        for (ds.first(); !ds.eof(); ds.next())
+            s += std::to_string(ds.field(0).asInteger()) + ds.field(1).asString() + " ";
+        return s;
+    }
+    void linha(const Pool& p, int64_t doc, int numero, const std::string& letra, int64_t ambiente = 0)
+    {
+        executa(std::string("INSERT INTO ") + p.tabela + " (EMPRESAS_ID, " + p.documento +
+                    ", NUMERO, C_STATUS, AMBIENTE) VALUES (?, ?, ?, ?, ?)",
+                {Value{emp_}, doc > 0 ? Value{doc} : Value{}, Value{int64_t{numero}}, Value{letra}, Value{ambiente}});
+    }
+};
+
+TEST_F(Numeracao, ReservationAndReleaseFollowTheLettersOfThePool)
+{
+    for (const auto& p : kPools) {
+        SCOPED_TRACE(p.classe);
+        SetUp();
+        // An empty pool: number 1 in use.
+        EXPECT_TRUE(chama(p, "GetNumero", "101"));
+        EXPECT_EQ(linhas(p, 101), "1U ");
+        // The lowest available number, whatever its environment.
+        linha(p, 0, 7, "D");
+        linha(p, 0, 3, "D", 99);
+        EXPECT_TRUE(chama(p, "GetNumero", "102"));
+        EXPECT_EQ(linhas(p, 102), "3U ");
+        // A document takes its own released number back.
+        linha(p, 103, 12, "D");
+        EXPECT_TRUE(chama(p, "GetNumero", "103"));
+        EXPECT_EQ(linhas(p, 103), "12U ");
+        // Any other letter: False, nothing written.
+        linha(p, 104, 20, "A");
+        EXPECT_FALSE(chama(p, "GetNumero", "104"));
+        EXPECT_EQ(linhas(p, 104), "20A ");
+        // Highest + 1 over both environments once nothing is available.
+        linha(p, 0, 50, "A", 99);
+        EXPECT_TRUE(chama(p, "GetNumero", "105"));   // takes 7
+        EXPECT_TRUE(chama(p, "GetNumero", "106"));
+        EXPECT_EQ(linhas(p, 106), "51U ");
+        // Only a number in use goes back to the pool.
+        EXPECT_TRUE(chama(p, "PoeDisp", "106"));
+        EXPECT_EQ(linhas(p, 106), "");
+        EXPECT_FALSE(chama(p, "PoeDisp", "104"));
+        EXPECT_EQ(linhas(p, 104), "20A ");
+        EXPECT_FALSE(chama(p, "PoeDisp", "999"));
+        // Another company's document row is not this company's.
+        EXPECT_FALSE(get(base(p.classe) + "PoeDisp/" + std::to_string(novaEmpresa()) + "/103")["result"][0].get<bool>());
+        // First-number set-up and the per-environment check.
+        const std::string pre = p.prefixo;
+        EXPECT_TRUE(chama(p, pre + "_VerificaUltimaNum", ""));
+        EXPECT_FALSE(get(base(p.classe) + pre + "_VerificaUltimaNum/" + std::to_string(novaEmpresa()))["result"][0].get<bool>());
+        EXPECT_TRUE(chama(p, pre + "_GravaNum_Disponivel", "51"));    // exists: nothing
+        EXPECT_TRUE(chama(p, pre + "_GravaNum_Disponivel", "50"));    // only in the other environment: a new row
+        EXPECT_EQ(inteiro(std::string("SELECT COUNT(*) FROM ") + p.tabela + " WHERE EMPRESAS_ID = ? AND NUMERO = 50",
+                          {Value{emp_}}),
+                  2);
+    }
+}
+
+TEST_F(Numeracao, TwoThreadsNeverReserveOneNumber)
+{
+    constexpr int kPorThread = 1000;
+    for (const auto& p : kPools) {
+        SCOPED_TRACE(p.classe);
+        const std::string caminho = base(p.classe) + "GetNumero/" + e() + "/";
+        auto reserva = [&](int primeiro, std::atomic<int>& falhas) {
+            auto cli = srv_->cliente();
+            for (int i = 0; i < kPorThread; ++i) {
+                auto r = cli->Get(caminho + std::to_string(primeiro + i));
+                if (!r || r->status != 200 || r->body != R"({"result":[true]})")
+                    ++falhas;
+            }
+        };
+        std::atomic<int> falhas{0};
+        std::thread a(reserva, 1, std::ref(falhas));
+        std::thread b(reserva, 100001, std::ref(falhas));
+        a.join();
+        b.join();
+        EXPECT_EQ(falhas.load(), 0);
+        const std::string t = p.tabela;
+        EXPECT_EQ(inteiro("SELECT COUNT(*) FROM " + t + " WHERE EMPRESAS_ID = ?", {Value{emp_}}), 2 * kPorThread);
+        EXPECT_EQ(inteiro("SELECT COUNT(DISTINCT NUMERO) FROM " + t + " WHERE EMPRESAS_ID = ?", {Value{emp_}}),
+                  2 * kPorThread);
+        EXPECT_EQ(inteiro("SELECT MAX(NUMERO) FROM " + t + " WHERE EMPRESAS_ID = ?", {Value{emp_}}), 2 * kPorThread);
+    }
+}
+
+TEST_F(Numeracao, AnAuthorisedCTeStoredTwiceHasOneXmlAndOneTitlePerDuplicate)
+{
+    const int64_t cli = novoCliente(emp_, unico("Tom"), {endereco("T", principal())});
+    Json corpo = novo(emp_, {{"CLI_TOMADOR_ID", cli}});
+    Json dups = Json::array();
+    for (int i = 1; i <= 3; ++i)
+        dups.push_back({{"DUPLICATA_ID", 0}, {"DATA_VENC", "1" + std::to_string(i) + "/01/2027"},
+                        {"VALOR", std::to_string(i) + "00,10"}});
+    corpo["CteFat"] = Json::array({{{"FATURA_ID", 0}, {"CteFatDup", dups}}});
+    const int64_t id = salva(corpo);
+    const std::string sid = std::to_string(id);
+    ASSERT_TRUE(get(num() + "GetNumero/" + e() + "/" + sid)["result"][0].get<bool>());
+    const std::string chave = "35261211222333000181570010000000011000000010";
+    const std::string xml = "<cteProc versao=\"4.00\"><CTe>Açúcar & \"aspas\"/</CTe></cteProc>";
+    // The client's form: POST with the XML in the body.
+    const Json args = {"A", "Autorizado o uso do CT-e", chave, xml, chave + "-cte.xml", "R1", "135260000000001", "A",
+                       "Autorizado o uso do CT-e"};
+    for (int vez = 0; vez < 2; ++vez) {
+        auto r = srv_->post(num() + "CTe_GravaXML_Autorizado/" + e() + "/" + sid, args.dump());
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->body, R"({"result":[true]})");
+    }
+    // And once more by GET with every argument in the path.
+    std::string caminho = num() + "CTe_GravaXML_Autorizado/" + e() + "/" + sid;
+    for (const auto& a : args)
+        caminho += "/" + urlEncode(a.get<std::string>());
+    EXPECT_EQ(get(caminho), Json::parse(R"({"result":[true]})"));
+
+    EXPECT_EQ(linhas(kPools[0], id), "1A ");
+    EXPECT_EQ(texto("SELECT CHAVE_ACESSO FROM CONHECIMENTO_NUM WHERE CONHECIMENTO_ID = ? AND EMPRESAS_ID = ?",
+                    {Value{id}, Value{emp_}}),
+              chave);
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM CONHECIMENTO_XML X JOIN CONHECIMENTO_NUM N"
+                      " ON N.CONHECIMENTO_NUM_ID = X.CONHECIMENTO_NUM_ID WHERE N.CONHECIMENTO_ID = ? AND N.EMPRESAS_ID = ?",
+                      {Value{id}, Value{emp_}}),
+              1);
+    Json xmls = get(base("TfSMCTe") + "BuscaXML_Autorizado/" + e() + "/" + sid);
+    EXPECT_EQ(xmls[0]["ARQ_XML"], xml);
+    EXPECT_EQ(xmls[0]["PROTOCOLO"], "135260000000001");
+    // Titles: "1/3", "2/3", "3/3", the CT-e's number and id, the taker.
+    auto b = srv_->banco();
+    platform::firebird::Transaction tx(*b);
+    platform::firebird::Query q(tx, "SELECT T.NUMERO_DUPLICATA, T.NUMERO_DOCUMENTO, T.NUMERO_PEDIDO, T.CLIENTES_ID,"
+                                    " M.DATA_VENC, C.VALOR FROM TITULO T JOIN TITULO_MOV M ON M.TITULO_ID = T.TITULO_ID"
+                                    " JOIN MOV_CONTABIL C ON C.TITULO_MOV_ID = M.TITULO_MOV_ID"
+                                    " WHERE T.EMPRESAS_ID = ? ORDER BY T.DUPLICATA_ID");
+    q.set(0, Value{emp_});
+    auto ds = q.open();
+    ASSERT_EQ(ds.recordCount(), 3);
+    int i = 1;
+    for (ds.first(); !ds.eof(); ds.next(), ++i) {
+        EXPECT_EQ(ds.field(0).asString(), std::to_string(i) + "/3");
+        EXPECT_EQ(ds.field(1).asInteger(), 1);
+        EXPECT_EQ(ds.field(2).asInteger(), id);
+        EXPECT_EQ(ds.field(3).asInteger(), cli);
+        EXPECT_EQ(ds.field(4).asDate().formatBr(), "1" + std::to_string(i) + "/01/2027");
+        EXPECT_EQ(ds.field(5).asCurrency().format2(), std::to_string(i) + "00,10");
+    }
+    // A CT-e without a number row: True, nothing written.
+    const int64_t semNumero = salva(corpo);
+    EXPECT_EQ(get(num() + "CTe_GravaXML_Autorizado/" + e() + "/" + std::to_string(semNumero) + "/A/x/k/x/n/r/p/A/x"),
+              Json::parse(R"({"result":[true]})"));
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM TITULO WHERE EMPRESAS_ID = ?", {Value{emp_}}), 3);
+}
+
+TEST_F(Numeracao, CancelledVoidedAndImportedStates)
+{
+    const auto& cte = kPools[0];
+    const int64_t id = salva(novo(emp_));
+    const std::string sid = std::to_string(id);
+    ASSERT_TRUE(get(num() + "GetNumero/" + e() + "/" + sid)["result"][0].get<bool>());
+    EXPECT_TRUE(get(num() + "CTe_GravaXML_Autorizado/" + e() + "/" + sid + "/A/Ok/K/x/a.xml/r/P1/A/Ok")["result"][0].get<bool>());
+    EXPECT_TRUE(get(num() + "CTe_GravaXML_Cancelado/" + e() + "/" + sid + "/C/Canc/K/y/c.xml/-/P2/C/Canc/Motivo")["result"][0].get<bool>());
+    EXPECT_EQ(linhas(cte, id), "1C ");
+    EXPECT_EQ(texto("SELECT CHAVE_ACESSO FROM CONHECIMENTO_NUM WHERE CONHECIMENTO_ID = ? AND EMPRESAS_ID = ?",
+                    {Value{id}, Value{emp_}}),
+              "K");
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM CONHECIMENTO_NUM WHERE CONHECIMENTO_ID = ? AND EMPRESAS_ID = ?"
+                      " AND DATA_CANC IS NOT NULL",
+                      {Value{id}, Value{emp_}}),
+              1);
+    // Voiding: an unknown pool id makes a new unbound row of the number;
+    // a known one becomes I and keeps its own number.
+    EXPECT_TRUE(get(num() + "CTe_GravaXML_Inutilizado/" + e() + "/999999/40/I/Inutilizado/x/i.xml/P3/I/Inut/M")["result"][0].get<bool>());
+    linha(cte, 0, 41, "D");
+    const int64_t numId = inteiro("SELECT CONHECIMENTO_NUM_ID FROM CONHECIMENTO_NUM WHERE EMPRESAS_ID = ? AND NUMERO = 41",
+                                  {Value{emp_}});
+    EXPECT_TRUE(get(num() + "CTe_GravaXML_Inutilizado/" + e() + "/" + std::to_string(numId) +
+                    "/77/I/Inutilizado/x/i.xml/P4/I/Inut/M")["result"][0].get<bool>());
+    EXPECT_EQ(texto("SELECT LIST(NUMERO || C_STATUS, ' ') FROM (SELECT NUMERO, C_STATUS FROM CONHECIMENTO_NUM"
+                    " WHERE EMPRESAS_ID = ? AND NUMERO IN (40, 41, 77) ORDER BY NUMERO)",
+                    {Value{emp_}}),
+              "40I 41I");
+    // The full list: one row per pool row with its protocols and nested XML.
+    Json lista = get(num() + "CTeNum/" + e() + "/12345");
+    ASSERT_EQ(lista.size(), 3u);
+    EXPECT_EQ(lista[0]["PROTOCOLO_EMISS"], "P1");
+    EXPECT_EQ(lista[0]["PROTOCOLO_CANC"], "P2");
+    EXPECT_EQ(lista[0]["MOTIVO_CANC"], "Motivo");
+    EXPECT_EQ(lista[0]["STATUS_TXT"], "CANC");
+    EXPECT_EQ(lista[0]["CTeXml"].size(), 2u);
+    EXPECT_EQ(lista[1]["PROTOCOLO_INU"], "P3");
+    EXPECT_EQ(get(num() + "CTeNum/" + e() + "/0"), lista);
+    // Import: the available row of the number is bound and authorised; a
+    // date of 0 stores today.
+    linha(cte, 0, 60, "D");
+    const int64_t imp = salva(novo(emp_));
+    EXPECT_TRUE(get(num() + "CTe_GravaXML_Importado/" + e() + "/60/" + std::to_string(imp) +
+                    "/0/0/A/Imp/K2/x/k2-cte.xml/-/P5/A/Imp")["result"][0].get<bool>());
+    EXPECT_EQ(linhas(cte, imp), "60A ");
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM CONHECIMENTO_NUM WHERE CONHECIMENTO_ID = ? AND EMPRESAS_ID = ?"
+                      " AND DATA_EMISSAO = ?",
+                      {Value{imp}, Value{emp_}, Value{trandor::Date::today()}}),
+              1);
+}
+
+TEST_F(Numeracao, ManifestContingencyOverwritesItsXmlAndKeepsCancellationDates)
+{
+    const auto& mdfe = kPools[2];
+    const std::string n = base("TfSMMDFeNum");
+    ASSERT_TRUE(get(n + "GetNumero/" + e() + "/501")["result"][0].get<bool>());
+    EXPECT_TRUE(get(n + "MDFe_GravaXML_Contingencia/" + e() + "/501/P/Cont/K/xp/p.xml/-/-/P/Cont")["result"][0].get<bool>());
+    EXPECT_TRUE(get(n + "MDFe_GravaXML_Contingencia/" + e() + "/501/A/Ok/K/xa/a.xml/r/P9/A/Ok")["result"][0].get<bool>());
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM MANIFESTO_XML WHERE EMPRESAS_ID = ?", {Value{emp_}}), 1);
+    EXPECT_EQ(texto("SELECT ARQ_XML FROM MANIFESTO_XML WHERE EMPRESAS_ID = ?", {Value{emp_}}), "xa");
+    EXPECT_TRUE(get(n + "MDFe_GravaXML_Encerrado/" + e() + "/501/E/Enc/K/xe/e.xml/-/P10/E/Enc/M")["result"][0].get<bool>());
+    EXPECT_EQ(linhas(mdfe, 501), "1E ");
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM MANIFESTO_NUM WHERE EMPRESAS_ID = ? AND DATA_CANC IS NULL", {Value{emp_}}),
+              1);
+    // The list in number order, the closing XML joined.
+    ASSERT_TRUE(get(n + "GetNumero/" + e() + "/502")["result"][0].get<bool>());
+    executa("UPDATE MANIFESTO_NUM SET NUMERO = 0 WHERE MANIFESTO_ID = 502");
+    Json lista = get(n + "MDFeNum/" + e() + "/0");
+    ASSERT_EQ(lista.size(), 2u);
+    EXPECT_EQ(lista[0]["NUMERO"], 0);
+    EXPECT_EQ(lista[1]["MDFeXml"].size(), 2u);
+    EXPECT_FALSE(lista[1].contains("PROTOCOLO_INU"));
+}
+
+} // namespace
