@@ -81,6 +81,18 @@ TEST_F(DAMDFE, ClosingEventPdf)
     EXPECT_NE(std::find(codigos.begin(), codigos.end(), "CODE-128:" + chave), codigos.end());
 }
 
+TEST_F(DAMDFE, EventPrintWithoutMDFeHoldsNoDataOfAnEarlierPrint)
+{
+    auto m = MDFeRodoviario();
+    ASSERT_TRUE(p.PrepareReport(m.get()));
+    Encerramento(origem.eventos, m->infMDFe.Id.substr(4));
+    ASSERT_NE(p.PreparedReportEvento(), nullptr);
+    EXPECT_EQ(p.Dados().cdsIdentificacao.recordCount(), 0);
+    EXPECT_EQ(p.Dados().cdsModalRodo.recordCount(), 0);
+    EXPECT_EQ(p.Dados().cdsEventos.recordCount(), 1);
+    EXPECT_EQ(p.MDFe, nullptr);
+}
+
 TEST_F(DAMDFE, EachPdfHoldsTheMDFeItIsNamedAfter)
 {
     origem.manifestos.push_back(MDFeRodoviario(201));
