@@ -1,4 +1,5 @@
 #include "fiscal/core/FiscDFe.h"
+#include "fiscal/core/FiscEmail.h"
 #include "fiscal/core/FiscDFeException.h"
 #include "fiscal/core/FiscDFeUtil.h"
 #include "fiscal/core/FiscTextoUtil.h"
@@ -218,6 +219,37 @@ std::string TFiscDFe::LocalizarArqSchema(const std::string& nomeSchema, double& 
     }
     versao = melhor;
     return achado.empty() ? std::string() : pasta + achado;
+}
+
+void TFiscDFe::EnviarEmail(const std::string& sPara, const std::string& sAssunto,
+                           const std::vector<std::string>& sMensagem, const std::vector<std::string>& sCC,
+                           const std::vector<std::string>& Anexos, const std::string* StreamNFe,
+                           const std::string& NomeArq, const std::vector<std::string>& sReplyTo,
+                           const std::vector<std::string>& sBCC) {
+    if (!MAIL)
+        GerarException("Componente VERaVuze não associado");
+    if (!MAIL)
+        return;
+    MAIL->Clear();
+    MAIL->AddAddress(sPara);
+    MAIL->Subject = sAssunto;
+    std::string corpo;
+    for (const auto& l : sMensagem)
+        corpo += l + "\r\n";
+    MAIL->Body = corpo;
+    MAIL->AltBody = TFiscEmail::SemMarcacao(corpo);
+    if (StreamNFe && !NomeArq.empty())
+        MAIL->AddAttachmentBytes(*StreamNFe, NomeArq);
+    for (const auto& a : Anexos)
+        if (!Trim(a).empty())
+            MAIL->AddAttachment(a);
+    for (const auto& e : sCC)
+        MAIL->AddCC(e);
+    for (const auto& e : sBCC)
+        MAIL->AddBCC(e);
+    for (const auto& e : sReplyTo)
+        MAIL->AddReplyTo(e);
+    MAIL->Send();
 }
 
 std::string TFiscDFe::CaminhoArqSchema(const std::string& arquivo) {

@@ -15,6 +15,8 @@
 
 namespace fisc {
 
+class TFiscEmail;
+
 // Replaces the facade's HTTPS call when assigned.
 using TDFeTransmitEvent = std::function<void(const std::string& dados, const std::string& url,
                                              const std::string& soapAction, const std::string& mimeType,
@@ -81,6 +83,18 @@ public:
     // schema folder (so a missing file is reported under the configured one).
     std::string CaminhoArqSchema(const std::string& arquivo);
     virtual std::string GetNomeModeloDFe() const { return {}; }
+    // The attached mail sender (not owned); EnviarEmail needs one.
+    TFiscEmail* MAIL = nullptr;
+    // Sends the message through MAIL: the lines of sMensagem as body (and
+    // without markup as the plain alternative), the document bytes as an
+    // attachment named NomeArq (when given), every file of Anexos, the CC,
+    // BCC and reply-to lists. Without MAIL: "Componente VERaVuze não
+    // associado".
+    virtual void EnviarEmail(const std::string& sPara, const std::string& sAssunto,
+                             const std::vector<std::string>& sMensagem, const std::vector<std::string>& sCC,
+                             const std::vector<std::string>& Anexos, const std::string* StreamNFe,
+                             const std::string& NomeArq, const std::vector<std::string>& sReplyTo,
+                             const std::vector<std::string>& sBCC);
     virtual std::string GetNameSpaceURI() const { return {}; }
 
     // Hands the line to OnGerarLog; tratado is false without a handler or

@@ -67,6 +67,7 @@ RecepcaoEventoAN_3.00=
 
 [CTe_MG_P]
 URL-QRCode=https://portalcte.fazenda.mg.gov.br/portalcte/sistema/qrcode.xhtml
+URL-ConsultaCTe=https://www.cte.fazenda.gov.br/portal/consultaRecaptcha.aspx?tipoConsulta=completa&tipoConteudo=mCK/KoCqru0=
 RecepcaoEvento_3.00=https://cte.fazenda.mg.gov.br/cte/services/RecepcaoEvento
 RecepcaoEvento_4.00=https://cte.fazenda.mg.gov.br/cte/services/CTeRecepcaoEventoV4
 CTeRecepcao_3.00=https://cte.fazenda.mg.gov.br/cte/services/CteRecepcao
@@ -84,6 +85,7 @@ CTeRecepcaoGTVe_4.00=https://cte.fazenda.mg.gov.br/cte/services/CTeRecepcaoGTVeV
 
 [CTe_MS_P]
 URL-QRCode=http://www.dfe.ms.gov.br/cte/qrcode
+URL-ConsultaCTe=https://www.cte.fazenda.gov.br/portal/consultaRecaptcha.aspx?tipoConsulta=completa&tipoConteudo=mCK/KoCqru0=
 CTeConsultaCadastro_3.00=https://producao.cte.ms.gov.br/ws/CadConsultaCadastro
 RecepcaoEvento_3.00=https://producao.cte.ms.gov.br/ws/CteRecepcaoEvento
 RecepcaoEvento_4.00=https://producao.cte.ms.gov.br/ws/CTeRecepcaoEventoV4
@@ -101,6 +103,7 @@ CTeRecepcaoGTVe_4.00=https://producao.cte.ms.gov.br/ws/CTeRecepcaoGTVeV4
 
 [CTe_MT_P]
 URL-QRCode=https://www.sefaz.mt.gov.br/cte/qrcode
+URL-ConsultaCTe=https://www.cte.fazenda.gov.br/portal/consultaRecaptcha.aspx?tipoConsulta=completa&tipoConteudo=mCK/KoCqru0=
 RecepcaoEvento_3.00=https://cte.sefaz.mt.gov.br/ctews2/services/CteRecepcaoEvento
 RecepcaoEvento_4.00=https://cte.sefaz.mt.gov.br/ctews2/services/CTeRecepcaoEventoV4
 CTeRecepcao_3.00=https://cte.sefaz.mt.gov.br/ctews/services/CteRecepcao
@@ -137,6 +140,7 @@ RecepcaoEventoAN_3.00=
 
 [CTe_PR_P]
 URL-QRCode=http://www.fazenda.pr.gov.br/cte/qrcode
+URL-ConsultaCTe=https://www.cte.fazenda.gov.br/portal/consultaRecaptcha.aspx?tipoConsulta=completa&tipoConteudo=mCK/KoCqru0=
 RecepcaoEvento_3.00=https://cte.fazenda.pr.gov.br/cte/CteRecepcaoEvento?wsdl
 RecepcaoEvento_4.00=https://cte.fazenda.pr.gov.br/cte4/CTeRecepcaoEventoV4
 CTeRecepcao_3.00=https://cte.fazenda.pr.gov.br/cte/CteRecepcao?wsdl
@@ -187,6 +191,7 @@ RecepcaoEventoAN_3.00=
 
 [CTe_SP_P]
 URL-QRCode=https://nfe.fazenda.sp.gov.br/CTeConsulta/qrCode
+URL-ConsultaCTe=https://www.cte.fazenda.gov.br/portal/consultaRecaptcha.aspx?tipoConsulta=completa&tipoConteudo=mCK/KoCqru0=
 RecepcaoEvento_3.00=https://nfe.fazenda.sp.gov.br/cteweb/services/cteRecepcaoEvento.asmx
 RecepcaoEvento_4.00=https://nfe.fazenda.sp.gov.br/CTeWS/WS/CTeRecepcaoEventoV4.asmx
 CTeRecepcao_3.00=https://nfe.fazenda.sp.gov.br/cteWEB/services/cteRecepcao.asmx
@@ -209,6 +214,7 @@ RecepcaoEventoAN_3.00=
 
 [CTe_SVRS_P]
 URL-QRCode=https://dfe-portal.svrs.rs.gov.br/cte/qrCode
+URL-ConsultaCTe=https://www.cte.fazenda.gov.br/portal/consultaRecaptcha.aspx?tipoConsulta=completa&tipoConteudo=mCK/KoCqru0=
 CTeConsultaCadastro_3.00=https://cad.svrs.rs.gov.br/ws/cadconsultacadastro/cadconsultacadastro4.asmx
 RecepcaoEvento_3.00=https://cte.svrs.rs.gov.br/ws/cterecepcaoevento/cterecepcaoevento.asmx
 RecepcaoEvento_4.00=https://cte.svrs.rs.gov.br/ws/CTeRecepcaoEventoV4/CTeRecepcaoEventoV4.asmx
@@ -226,6 +232,7 @@ CTeRecepcaoGTVe_4.00=https://cte.svrs.rs.gov.br/ws/CTeRecepcaoGTVeV4/CTeRecepcao
 
 [CTe_SVC-RS_P]
 URL-QRCode=https://dfe-portal.svrs.rs.gov.br/cte/qrCode
+URL-ConsultaCTe=https://www.cte.fazenda.gov.br/portal/consultaRecaptcha.aspx?tipoConsulta=completa&tipoConteudo=mCK/KoCqru0=
 RecepcaoEvento_3.00=https://cte.svrs.rs.gov.br/ws/cterecepcaoevento/cterecepcaoevento.asmx
 RecepcaoEvento_4.00=https://cte.svrs.rs.gov.br/ws/CTeRecepcaoEventoV4/CTeRecepcaoEventoV4.asmx
 CTeRecepcao_3.00=https://cte.svrs.rs.gov.br/ws/cterecepcao/CteRecepcao.asmx
@@ -242,6 +249,7 @@ CTeRecepcaoGTVe_4.00=https://cte.svrs.rs.gov.br/ws/CTeRecepcaoGTVeV4/CTeRecepcao
 
 [CTe_SVC-SP_P]
 URL-QRCode=https://nfe.fazenda.sp.gov.br/CTeConsulta/qrCode
+URL-ConsultaCTe=https://www.cte.fazenda.gov.br/portal/consultaRecaptcha.aspx?tipoConsulta=completa&tipoConteudo=mCK/KoCqru0=
 CTeConsultaCadastro_3.00=
 RecepcaoEvento_3.00=https://nfe.fazenda.sp.gov.br/cteweb/services/cteRecepcaoEvento.asmx
 RecepcaoEvento_4.00=https://nfe.fazenda.sp.gov.br/CTeWS/WS/CTeRecepcaoEventoV4.asmx
@@ -251,8 +259,9 @@ CTeInutilizacao_3.00=
 CTeConsultaProtocolo_3.00=https://nfe.fazenda.sp.gov.br/cteWEB/services/CteConsulta.asmx
 CTeConsultaProtocolo_4.00=https://nfe.fazenda.sp.gov.br/CTeWS/WS/CTeConsultaV4.asmx
 CTeStatusServico_3.00=https://nfe.fazenda.sp.gov.br/cteWEB/services/CteStatusServico.asmx
-CTeStatusServico_4.00=https://nfe.fazenda.sp.gov.br/CTeWS/WS/CTeStatusServicoV4.asmx
-CTeRecepcaoOS_3.00=https://nfe.fazenda.sp.gov.br/cteWEB/services/cteRecepcaoOS.asmx
+CTeStatusServico_4.00=https://nfe.fazenda.sp.gov.br/CTeWS/WS/CTeStatusServicoV4.asmx)INI"
+    "\n"
+    R"INI(CTeRecepcaoOS_3.00=https://nfe.fazenda.sp.gov.br/cteWEB/services/cteRecepcaoOS.asmx
 CTeRecepcaoOS_4.00=https://nfe.fazenda.sp.gov.br/CTeWS/WS/CTeRecepcaoOSV4.asmx
 CTeRecepcaoSinc_3.00=
 CTeRecepcaoSinc_4.00=https://nfe.fazenda.sp.gov.br/CTeWS/WS/CTeRecepcaoSincV4.asmx
@@ -292,9 +301,8 @@ CTeConsultaCadastro_3.00=
 RecepcaoEventoAN_3.00=
 
 [CTe_DF_H]
-Usar=CTe_SVRS_H)INI"
-    "\n"
-    R"INI(CTeConsultaCadastro_3.00=
+Usar=CTe_SVRS_H
+CTeConsultaCadastro_3.00=
 RecepcaoEventoAN_3.00=
 
 [CTe_ES_H]
@@ -314,6 +322,7 @@ RecepcaoEventoAN_3.00=
 
 [CTe_MG_H]
 URL-QRCode=https://portalcte.fazenda.mg.gov.br/portalcte/sistema/qrcode.xhtml
+URL-ConsultaCTe=https://hom.cte.fazenda.gov.br/portal/consultaRecaptcha.aspx?tipoConsulta=completa&tipoConteudo=mCK/KoCqru0=
 RecepcaoEvento_3.00=https://hcte.fazenda.mg.gov.br/cte/services/RecepcaoEvento
 RecepcaoEvento_4.00=https://hcte.fazenda.mg.gov.br/cte/services/CTeRecepcaoEventoV4
 CTeRecepcao_3.00=https://hcte.fazenda.mg.gov.br/cte/services/CteRecepcao
@@ -331,6 +340,7 @@ CTeRecepcaoGTVe_4.00=https://hcte.fazenda.mg.gov.br/cte/services/CTeRecepcaoGTVe
 
 [CTe_MS_H]
 URL-QRCode=http://www.dfe.ms.gov.br/cte/qrcode
+URL-ConsultaCTe=https://hom.cte.fazenda.gov.br/portal/consultaRecaptcha.aspx?tipoConsulta=completa&tipoConteudo=mCK/KoCqru0=
 CTeConsultaCadastro_3.00=https://homologacao.cte.ms.gov.br/ws/CadConsultaCadastro
 RecepcaoEvento_3.00=https://homologacao.cte.ms.gov.br/ws/CteRecepcaoEvento
 RecepcaoEvento_4.00=https://homologacao.cte.ms.gov.br/ws/CTeRecepcaoEventoV4
@@ -348,6 +358,7 @@ CTeRecepcaoGTVe_4.00=https://homologacao.cte.ms.gov.br/ws/CTeRecepcaoGTVeV4
 
 [CTe_MT_H]
 URL-QRCode=https://homologacao.sefaz.mt.gov.br/cte/qrcode
+URL-ConsultaCTe=https://hom.cte.fazenda.gov.br/portal/consultaRecaptcha.aspx?tipoConsulta=completa&tipoConteudo=mCK/KoCqru0=
 RecepcaoEvento_3.00=https://homologacao.sefaz.mt.gov.br/ctews2/services/CteRecepcaoEvento
 RecepcaoEvento_4.00=https://homologacao.sefaz.mt.gov.br/ctews2/services/CTeRecepcaoEventoV4
 CTeRecepcao_3.00=https://homologacao.sefaz.mt.gov.br/ctews/services/CteRecepcao
@@ -384,6 +395,7 @@ RecepcaoEventoAN_3.00=
 
 [CTe_PR_H]
 URL-QRCode=http://www.fazenda.pr.gov.br/cte/qrcode
+URL-ConsultaCTe=https://hom.cte.fazenda.gov.br/portal/consultaRecaptcha.aspx?tipoConsulta=completa&tipoConteudo=mCK/KoCqru0=
 RecepcaoEvento_3.00=https://homologacao.cte.fazenda.pr.gov.br/cte/CteRecepcaoEvento?wsdl
 RecepcaoEvento_4.00=https://homologacao.cte.fazenda.pr.gov.br/cte4/CTeRecepcaoEventoV4
 CTeRecepcao_3.00=https://homologacao.cte.fazenda.pr.gov.br/cte/CteRecepcao?wsdl
@@ -434,6 +446,7 @@ RecepcaoEventoAN_3.00=
 
 [CTe_SP_H]
 URL-QRCode=https://homologacao.nfe.fazenda.sp.gov.br/CTeConsulta/qrCode
+URL-ConsultaCTe=https://hom.cte.fazenda.gov.br/portal/consultaRecaptcha.aspx?tipoConsulta=completa&tipoConteudo=mCK/KoCqru0=
 RecepcaoEvento_3.00=https://homologacao.nfe.fazenda.sp.gov.br/cteweb/services/cteRecepcaoEvento.asmx
 RecepcaoEvento_4.00=https://homologacao.nfe.fazenda.sp.gov.br/CTeWS/WS/CTeRecepcaoEventoV4.asmx
 CTeRecepcao_3.00=https://homologacao.nfe.fazenda.sp.gov.br/cteWEB/services/cteRecepcao.asmx
@@ -456,6 +469,7 @@ RecepcaoEventoAN_3.00=
 
 [CTe_SVRS_H]
 URL-QRCode=https://dfe-portal.svrs.rs.gov.br/cte/qrCode
+URL-ConsultaCTe=https://hom.cte.fazenda.gov.br/portal/consultaRecaptcha.aspx?tipoConsulta=completa&tipoConteudo=mCK/KoCqru0=
 CTeConsultaCadastro_3.00=https://cad-homologacao.svrs.rs.gov.br/ws/cadconsultacadastro/cadconsultacadastro4.asmx
 RecepcaoEvento_3.00=https://cte-homologacao.svrs.rs.gov.br/ws/cterecepcaoevento/cterecepcaoevento.asmx
 RecepcaoEvento_4.00=https://cte-homologacao.svrs.rs.gov.br/ws/CTeRecepcaoEventoV4/CTeRecepcaoEventoV4.asmx
@@ -473,6 +487,7 @@ CTeRecepcaoGTVe_4.00=https://cte-homologacao.svrs.rs.gov.br/ws/CTeRecepcaoGTVeV4
 
 [CTe_SVC-RS_H]
 URL-QRCode=https://dfe-portal.svrs.rs.gov.br/cte/qrCode
+URL-ConsultaCTe=https://hom.cte.fazenda.gov.br/portal/consultaRecaptcha.aspx?tipoConsulta=completa&tipoConteudo=mCK/KoCqru0=
 RecepcaoEvento_3.00=https://cte-homologacao.svrs.rs.gov.br/ws/cterecepcaoevento/cterecepcaoevento.asmx
 RecepcaoEvento_4.00=https://cte-homologacao.svrs.rs.gov.br/ws/CTeRecepcaoEventoV4/CTeRecepcaoEventoV4.asmx
 CTeRecepcao_3.00=https://cte-homologacao.svrs.rs.gov.br/ws/cterecepcao/CteRecepcao.asmx
@@ -484,11 +499,13 @@ CTeStatusServico_3.00=https://cte-homologacao.svrs.rs.gov.br/ws/ctestatusservico
 CTeStatusServico_4.00=https://cte-homologacao.svrs.rs.gov.br/ws/CTeStatusServicoV4/CTeStatusServicoV4.asmx
 CTeRecepcaoOS_3.00=https://cte-homologacao.svrs.rs.gov.br/ws/cterecepcaoos/cterecepcaoos.asmx
 CTeRecepcaoOS_4.00=https://cte-homologacao.svrs.rs.gov.br/ws/CTeRecepcaoOSV4/CTeRecepcaoOSV4.asmx
-CTeRecepcaoSinc_4.00=https://cte-homologacao.svrs.rs.gov.br/ws/CTeRecepcaoSincV4/CTeRecepcaoSincV4.asmx
-CTeRecepcaoGTVe_4.00=https://cte-homologacao.svrs.rs.gov.br/ws/CTeRecepcaoGTVeV4/CTeRecepcaoGTVeV4.asmx
+CTeRecepcaoSinc_4.00=https://cte-homologacao.svrs.rs.gov.br/ws/CTeRecepcaoSincV4/CTeRecepcaoSincV4.asmx)INI"
+    "\n"
+    R"INI(CTeRecepcaoGTVe_4.00=https://cte-homologacao.svrs.rs.gov.br/ws/CTeRecepcaoGTVeV4/CTeRecepcaoGTVeV4.asmx
 
 [CTe_SVC-SP_H]
 URL-QRCode=https://homologacao.nfe.fazenda.sp.gov.br/CTeConsulta/qrCode
+URL-ConsultaCTe=https://hom.cte.fazenda.gov.br/portal/consultaRecaptcha.aspx?tipoConsulta=completa&tipoConteudo=mCK/KoCqru0=
 CTeConsultaCadastro_3.00=
 RecepcaoEvento_3.00=https://homologacao.nfe.fazenda.sp.gov.br/cteweb/services/cteRecepcaoEvento.asmx
 RecepcaoEvento_4.00=https://homologacao.nfe.fazenda.sp.gov.br/CTeWS/WS/CTeRecepcaoEventoV4.asmx
@@ -526,9 +543,8 @@ Usar=CTe_BA_P
 [CTeOS_CE_P]
 Usar=CTe_CE_P
 
-[CTeOS_DF_P])INI"
-    "\n"
-    R"INI(Usar=CTe_DF_P
+[CTeOS_DF_P]
+Usar=CTe_DF_P
 
 [CTeOS_ES_P]
 Usar=CTe_ES_P
@@ -973,6 +989,7 @@ MDFeConsNaoEnc_3.00=https://mdfe.svrs.rs.gov.br/ws/MDFeConsNaoEnc/MDFeConsNaoEnc
 MDFeDistDFeInt_3.00=https://mdfe.svrs.rs.gov.br/ws/MDFeDistribuicaoDFe/MDFeDistribuicaoDFe.asmx
 MDFeRecepcaoSinc_3.00=https://mdfe.svrs.rs.gov.br/ws/MDFeRecepcaoSinc/MDFeRecepcaoSinc.asmx
 URL-QRCode=https://dfe-portal.svrs.rs.gov.br/mdfe/qrCode
+URL-ConsultaMDFe=https://dfe-portal.svrs.rs.gov.br/MDFE/Consulta
 
 [MDFe_AC_H]
 Usar=MDFe_SVRS_H
@@ -1071,7 +1088,8 @@ MDFeStatusServico_3.00=https://mdfe-homologacao.svrs.rs.gov.br/ws/MDFeStatusServ
 MDFeConsNaoEnc_3.00=https://mdfe-homologacao.svrs.rs.gov.br/ws/MDFeConsNaoEnc/MDFeConsNaoEnc.asmx
 MDFeDistDFeInt_3.00=https://mdfe-homologacao.svrs.rs.gov.br/ws/MDFeDistribuicaoDFe/MDFeDistribuicaoDFe.asmx
 MDFeRecepcaoSinc_3.00=https://mdfe-homologacao.svrs.rs.gov.br/ws/MDFeRecepcaoSinc/MDFeRecepcaoSinc.asmx
-URL-QRCode=https://dfe-portal.svrs.rs.gov.br/mdfe/qrCode)INI"
+URL-QRCode=https://dfe-portal.svrs.rs.gov.br/mdfe/qrCode
+URL-ConsultaMDFe=https://dfe-portal.svrs.rs.gov.br/MDFE/Consulta)INI"
     "\n";
 
 const char* const kANe =

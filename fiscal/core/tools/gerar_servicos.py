@@ -63,6 +63,16 @@ for amb in 'PH':
     put('SVC-SP', amb, 'CTeConsultaCadastro_3.00', '')
 put('SVC-SP', 'P', 'CTeInutilizacao_3.00', '')
 
+# The public consultation pages printed on the DACTE and the DAMDFE: the
+# national CT-e portal (no state publishes its own page in the tables) and
+# the MDF-e portal of the national environment.
+CONSULTA_CTE = {'P': 'https://www.cte.fazenda.gov.br/portal/consultaRecaptcha.aspx?tipoConsulta=completa&tipoConteudo=mCK/KoCqru0=',
+                'H': 'https://hom.cte.fazenda.gov.br/portal/consultaRecaptcha.aspx?tipoConsulta=completa&tipoConteudo=mCK/KoCqru0='}
+CONSULTA_MDFE = 'https://dfe-portal.svrs.rs.gov.br/MDFE/Consulta'
+for (sec, amb) in list(cte):
+    if sec != 'AN':
+        put(sec, amb, 'URL-ConsultaCTe', CONSULTA_CTE[amb], override=False)
+
 ESTADOS = ['AC', 'AL', 'AP', 'AM', 'BA', 'CE', 'DF', 'ES', 'GO', 'MA', 'MT', 'MS', 'MG', 'PA', 'PB',
            'PR', 'PE', 'PI', 'RJ', 'RN', 'RS', 'RO', 'RR', 'SC', 'SP', 'SE', 'TO']
 ESTADOS = sorted(ESTADOS)
@@ -131,6 +141,7 @@ for amb in 'PH':
         items += [('%s_%s' % (k, ver), d[k]) for k in MORDER]
     items.append(('MDFeRecepcaoSinc_3.00', d['MDFeRecepcaoSinc']))
     items.append(('URL-QRCode', 'https://dfe-portal.svrs.rs.gov.br/mdfe/qrCode'))
+    items.append(('URL-ConsultaMDFe', CONSULTA_MDFE))
     section(out, 'MDFe_SVRS_%s' % amb, items)
 mdfe_ini = '\r\n'.join(out)
 

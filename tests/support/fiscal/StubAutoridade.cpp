@@ -1,5 +1,7 @@
 #include "tests/support/fiscal/StubAutoridade.h"
 
+#include <algorithm>
+
 #include <httplib.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
@@ -78,8 +80,14 @@ StubAutoridade::StubAutoridade(const TestPki& pki) {
             res.set_content("sem rota para " + r.path + " " + r.soapAction, "text/plain");
             return;
         }
-        res.status = it->second.status;
-        res.set_content(preencher(it->second.resposta, r.body), it->second.contentType.c_str());
+        Rota& rota = it->second;
+        std::string resposta = rota.resposta;
+        if (!rota.sequencia.empty()) {
+            resposta = rota.sequencia[std::min(rota.proxima, rota.sequencia.size() - 1)];
+            ++rota.proxima;
+        }
+        res.status = rota.status;
+        res.set_content(preencher(resposta, r.body), rota.contentType.c_str());
     });
     port_ = srv_->bind_to_any_port("127.0.0.1");
     if (port_ <= 0)
@@ -99,6 +107,14 @@ void StubAutoridade::rota(const std::string& path, const std::string& action, co
                           const std::string& contentType) {
     std::lock_guard lk(mtx_);
     rotas_[{path, action}] = Rota{resposta, contentType, status};
+}
+
+void StubAutoridade::sequencia(const std::string& path, const std::string& action,
+                               const std::vector<std::string>& respostas) {
+    std::lock_guard lk(mtx_);
+    Rota r{respostas.empty() ? std::string() : respostas.back(), "application/soap+xml; charset=utf-8", 200};
+    r.sequencia = respostas;
+    rotas_[{path, action}] = r;
 }
 
 std::string StubAutoridade::url(const std::string& path) const {

@@ -40,6 +40,9 @@ public:
     void rota(const std::string& path, const std::string& action, const std::string& resposta, int status = 200,
               const std::string& contentType = "application/soap+xml; charset=utf-8");
 
+    // The answers in turn, one per request; the last one repeats.
+    void sequencia(const std::string& path, const std::string& action, const std::vector<std::string>& respostas);
+
     int porta() const { return port_; }
     std::string url(const std::string& path) const;
     std::vector<StubRequest> recebidas() const;
@@ -53,6 +56,8 @@ private:
     struct Rota {
         std::string resposta, contentType;
         int status;
+        std::vector<std::string> sequencia;
+        std::size_t proxima = 0;
     };
     std::unique_ptr<httplib::SSLServer> srv_;
     std::thread thread_;

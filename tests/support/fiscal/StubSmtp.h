@@ -1,0 +1,40 @@
+// A stub SMTP server for tests: plain SMTP on 127.0.0.1 (free port) that
+// accepts any sender, recipient and login, records every message it was
+// given (envelope and data) and lets a test wait for them.
+#pragma once
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace trandor::test {
+
+struct MensagemSmtp {
+    std::string de;
+    std::vector<std::string> para;
+    std::string dados;   // the DATA text, dot-unstuffed, CR LF lines
+};
+
+class StubSmtp {
+public:
+    StubSmtp();
+    ~StubSmtp();
+    StubSmtp(const StubSmtp&) = delete;
+    StubSmtp& operator=(const StubSmtp&) = delete;
+
+    int porta() const { return port_; }
+    // The messages received so far, after waiting (up to 10 s) for n of them.
+    std::vector<MensagemSmtp> aguardar(std::size_t n);
+
+private:
+    void Atender(int fd);
+    int listen_ = -1;
+    int port_ = 0;
+    std::thread thread_;
+    std::mutex mtx_;
+    std::condition_variable cv_;
+    std::vector<MensagemSmtp> mensagens_;
+};
+
+} // namespace trandor::test
