@@ -473,8 +473,9 @@ bool TCTeRecepcao::TratarResposta() {
     cStat = ret.protCTe.cStat > 0 ? ret.protCTe.cStat : ret.cStat;
     xMotivo = !ret.protCTe.xMotivo.empty() ? ret.protCTe.xMotivo : ret.xMotivo;
     FPMsg = xMotivo;
-    const bool ok = TFiscCTe::cStatProcessado(ret.protCTe.cStat);
-    if (!ok)
+    // A processed answer fills the document's protocol; only an
+    // authorisation is a success (a denial is reported as a failure).
+    if (!TFiscCTe::cStatProcessado(ret.protCTe.cStat))
         return false;
     Protocolo = ret.protCTe.nProt;
     const std::string chave = OnlyNumber(ret.protCTe.chCTe);
@@ -501,7 +502,7 @@ bool TCTeRecepcao::TratarResposta() {
         }
         break;
     }
-    return ok;
+    return TFiscCTe::cStatConfirmado(ret.protCTe.cStat);
 }
 
 std::string TCTeRecepcao::GerarMsgLog() {
@@ -921,16 +922,19 @@ void TCTeConsulta::GravarEventosConsulta(const std::string& retWS) {
                                            : original;
         if (!original.empty() && original.find("xmlns=\"") == std::string::npos)
             xml.insert(std::string("<procEventoCTe").size(), std::string(" xmlns=\"") + kNs + "\"");
+        // A "ds:" signature whose prefix the answer declared further up gets
+        // its declaration back where the issuer puts it, on the signature.
+        if (xml.find("<ds:Signature") != std::string::npos && xml.find("xmlns:ds=") == std::string::npos)
+            xml = SubstituirTodos(xml, "<ds:Signature>",
+                                  "<ds:Signature xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\">");
         ev.XML = xml;
         // Names and folders from the answer: digits of the expected length
-        // only, so nothing in the answer reaches a path.
+        // only (an event Id holds 53: type, key and a 3-digit sequence), so
+        // nothing in the answer reaches a path.
         std::string nome;
-        const auto p = xml.find("Id=");
-        if (p != std::string::npos && p + 6 + 52 <= xml.size()) {
-            const std::string id = xml.substr(p + 6, 52);
-            if (id.size() == 52 && StrIsNumber(id))
-                nome = id;
-        }
+        const std::string id = TextoEntre(xml, "Id=\"ID", "\"");
+        if (id.size() == 53 && StrIsNumber(id))
+            nome = id;
         if (nome.empty())
             nome = PrefixoArquivoAgora();
         bool ok = false;
@@ -1038,8 +1042,8 @@ bool TCTeInutilizacao::TratarResposta() {
         std::string dados = FPDadosMsg;
         if (dados.rfind("<?xml", 0) == 0)
             dados = dados.substr(dados.find("?>") + 2);
-        XML_procInutCTe = std::string(kDeclaracao) + "<ProcInutCTe versao=\"" + FPVersaoServico + "\" " + kNsAtributo +
-                          ">" + dados + FPRetWS + "</ProcInutCTe>";
+        XML_procInutCTe = std::string(kDeclaracao) + "<procInutCTe versao=\"" + FPVersaoServico + "\" " + kNsAtributo +
+                          ">" + dados + FPRetWS + "</procInutCTe>";
         auto& arq = FPCTe.Configuracoes().Arquivos();
         std::string pasta = arq.GetPathInu({}, arq.SepararPorCNPJ ? CNPJ : "", "");
         if (!pasta.empty() && pasta.back() != '/')

@@ -1012,6 +1012,9 @@ void TCTeR::LerProtocolo()
     TCampos c(Leitor);
     c.Em(g);
     LerDadosProtocolo(c, FCTe->procCTe);
+    // The protocol's own Id, written back when the document is written.
+    const std::string infProt = TextoEntre(g, "<infProt", ">");
+    FCTe->procCTe.Id = TextoEntre(infProt, "Id=\"", "\"");
 }
 
 } // namespace fisc::cte
