@@ -70,6 +70,25 @@ void BM_MontarEscreverAssinarValidarCTe(benchmark::State& st) {
 }
 BENCHMARK(BM_MontarEscreverAssinarValidarCTe)->Unit(benchmark::kMicrosecond);
 
+// The same road with the signed tree validated in memory (one parse).
+void BM_MontarEscreverAssinarEValidarNaArvore(benchmark::State& st) {
+    auto& a = A();
+    std::string msg;
+    for (auto _ : st) {
+        fisc::cte::TCTe cte;
+        Ambiente::Preencher(cte);
+        fisc::cte::TCTeW w(cte);
+        if (!w.GerarXml()) st.SkipWithError("alertas na escrita");
+        bool valido = false;
+        std::string assinado =
+            fisc::AssinarEValidarXml(w.Gerador.ArquivoFormatoXML, "CTe", "infCte", *a.cert, a.schema, valido, msg);
+        if (!valido) st.SkipWithError(msg.c_str());
+        benchmark::DoNotOptimize(assinado);
+    }
+    st.SetBytesProcessed(static_cast<int64_t>(st.iterations()) * static_cast<int64_t>(a.documento.size()));
+}
+BENCHMARK(BM_MontarEscreverAssinarEValidarNaArvore)->Unit(benchmark::kMicrosecond);
+
 // The model and the writer alone, to see their share of the whole road.
 void BM_MontarEscreverCTe(benchmark::State& st) {
     for (auto _ : st) {

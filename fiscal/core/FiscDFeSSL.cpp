@@ -91,6 +91,15 @@ bool TDFeSSL::VerificarAssinatura(const std::string& conteudoXML, std::string& m
     return VerificarAssinaturaXml(conteudoXML, msgErro, infElement);
 }
 
+std::string TDFeSSL::AssinarEValidar(const std::string& conteudoXML, const std::string& docElement,
+                                     const std::string& infElement, const std::string& arqSchema, bool& valido,
+                                     std::string& msgErro) {
+    std::string xml = conteudoXML;
+    if (OnAntesDeAssinar)
+        OnAntesDeAssinar(xml, docElement, infElement, "", "", "");
+    return AssinarEValidarXml(xml, docElement, infElement, Certificado(), arqSchema, valido, msgErro, SSLDgst);
+}
+
 bool TDFeSSL::Validar(const std::string& conteudoXML, const std::string& arqSchema, std::string& msgErro) {
     return ValidarXmlSchema(conteudoXML, arqSchema, msgErro);
 }

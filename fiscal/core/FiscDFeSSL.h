@@ -83,6 +83,10 @@ public:
     std::string Assinar(const std::string& conteudoXML, const std::string& docElement, const std::string& infElement,
                         const std::string& signatureNode = "", const std::string& selectionNamespaces = "",
                         const std::string& idSignature = "");
+    // Signs and validates the signed tree against the schema in one parse.
+    std::string AssinarEValidar(const std::string& conteudoXML, const std::string& docElement,
+                                const std::string& infElement, const std::string& arqSchema, bool& valido,
+                                std::string& msgErro);
     bool VerificarAssinatura(const std::string& conteudoXML, std::string& msgErro, const std::string& infElement = "");
     bool Validar(const std::string& conteudoXML, const std::string& arqSchema, std::string& msgErro);
 

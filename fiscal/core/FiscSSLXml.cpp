@@ -159,6 +159,15 @@ bool ValidarXmlSchema(const std::string& xml, const std::string& arquivoSchema, 
     std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc(LerXmlSeguro(xml, msgErro), xmlFreeDoc);
     if (!doc)
         return false;
+    return ValidarXmlSchema(doc.get(), arquivoSchema, msgErro);
+}
+
+bool ValidarXmlSchema(xmlDoc* doc, const std::string& arquivoSchema, std::string& msgErro) {
+    InicializarBibliotecasXml();
+    msgErro.clear();
+    xmlSchemaPtr schema = SchemaCompilado(arquivoSchema, msgErro);
+    if (!schema)
+        return false;
     xmlSchemaValidCtxtPtr vctx = xmlSchemaNewValidCtxt(schema);
     if (!vctx) {
         msgErro = "Sem memória para validar o XML";
@@ -166,7 +175,7 @@ bool ValidarXmlSchema(const std::string& xml, const std::string& arquivoSchema, 
     }
     std::string msgs;
     xmlSchemaSetValidStructuredErrors(vctx, ColetarErro, &msgs);
-    int r = xmlSchemaValidateDoc(vctx, doc.get());
+    int r = xmlSchemaValidateDoc(vctx, doc);
     xmlSchemaFreeValidCtxt(vctx);
     if (r != 0) {
         msgErro = msgs.empty() ? "XML não confere com o schema" : msgs;

@@ -31,6 +31,9 @@ xmlDoc* LerXmlSeguro(const std::string& xml, std::string& msgErro);
 // compiled on first use and kept for the life of the process; its
 // xs:include/xs:import are read from local files only.
 bool ValidarXmlSchema(const std::string& xml, const std::string& arquivoSchema, std::string& msgErro);
+// The same for a tree already in memory (a document just signed, say), so it
+// is not written out and read back to be validated.
+bool ValidarXmlSchema(xmlDoc* doc, const std::string& arquivoSchema, std::string& msgErro);
 
 // Drops every compiled schema (used when the schema folder's files change).
 void LimparCacheSchemas();

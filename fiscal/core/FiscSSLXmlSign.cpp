@@ -193,8 +193,33 @@ xmlSecKeyPtr ChaveDoKeyInfo(xmlNodePtr assinatura, std::string& msgErro) {
 
 } // namespace
 
+namespace {
+
+// Signs the element in the parsed document; then hands the signed tree to
+// aposAssinar (when given) before writing it out.
+std::string AssinarDocumento(const std::string& xml, const std::string& docElement, const std::string& infElement,
+                             const TCertificadoPFX& certificado, TSSLDgst digest, const std::string& idSignature,
+                             const std::function<void(xmlDocPtr)>& aposAssinar);
+
+} // namespace
+
 std::string AssinarXml(const std::string& xml, const std::string& docElement, const std::string& infElement,
                        const TCertificadoPFX& certificado, TSSLDgst digest, const std::string& idSignature) {
+    return AssinarDocumento(xml, docElement, infElement, certificado, digest, idSignature, {});
+}
+
+std::string AssinarEValidarXml(const std::string& xml, const std::string& docElement, const std::string& infElement,
+                               const TCertificadoPFX& certificado, const std::string& arquivoSchema, bool& valido,
+                               std::string& msgErro, TSSLDgst digest) {
+    return AssinarDocumento(xml, docElement, infElement, certificado, digest, "",
+                            [&](xmlDocPtr doc) { valido = ValidarXmlSchema(doc, arquivoSchema, msgErro); });
+}
+
+namespace {
+
+std::string AssinarDocumento(const std::string& xml, const std::string& docElement, const std::string& infElement,
+                             const TCertificadoPFX& certificado, TSSLDgst digest, const std::string& idSignature,
+                             const std::function<void(xmlDocPtr)>& aposAssinar) {
     InicializarBibliotecasXml();
     DocPtr doc = LerOuFalhar(xml);
 
@@ -270,8 +295,12 @@ std::string AssinarXml(const std::string& xml, const std::string& docElement, co
         }
         return true;
     });
+    if (aposAssinar)
+        aposAssinar(doc.get());
     return Serializar(doc.get(), TemDeclaracao(xml));
 }
+
+} // namespace
 
 bool VerificarAssinaturaXml(const std::string& xml, std::string& msgErro, const std::string& infElement) {
     InicializarBibliotecasXml();

@@ -25,6 +25,13 @@ std::string AssinarXml(const std::string& xml, const std::string& docElement, co
 // same-document references are accepted). With infElement given, a
 // signature must reference that element. Returns false with the reason in
 // msgErro when any check fails or no signature is present.
+// Signs as AssinarXml and validates the signed tree against the schema
+// before it is written out: the document is parsed once for both. The
+// signed text is returned whether or not it is valid; valido and msgErro
+// tell the validation's result.
+std::string AssinarEValidarXml(const std::string& xml, const std::string& docElement, const std::string& infElement,
+                               const TCertificadoPFX& certificado, const std::string& arquivoSchema, bool& valido,
+                               std::string& msgErro, TSSLDgst digest = TSSLDgst::dgstSHA1);
 bool VerificarAssinaturaXml(const std::string& xml, std::string& msgErro, const std::string& infElement = "");
 
 } // namespace fisc

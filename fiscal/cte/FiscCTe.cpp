@@ -249,7 +249,7 @@ std::string TFiscCTe::GerarChaveContingencia(const TCTe& FCTe) const {
     std::string chave = uf + emissao + cnpjcpf + valor;
     chave += FCTe.imp.ICMS.ICMS00.vICMS.raw() != 0 ? "1" : "2";
     chave += FCTe.imp.ICMS.ICMSOutraUF.vICMSOutraUF.raw() != 0 ? "1" : "2";
-    chave += PoemZeros(FCTe.ide.dhEmi.date.day, 2);
+    chave += PoemZeros(FCTe.ide.dhEmi.Valor.date.day, 2);
     int soma = 0;
     for (std::size_t i = 0; i < chave.size() && i < 35; ++i)
         soma += (chave[i] - '0') * PesoContingencia(i);

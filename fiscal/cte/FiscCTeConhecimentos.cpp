@@ -109,6 +109,7 @@ TFiscCTe& Conhecimento::componente() const { return colecao_.FiscCTe(); }
 TConfiguracoesCTe& Conhecimento::configuracoes() const { return colecao_.FiscCTe().Configuracoes(); }
 
 void Conhecimento::SetXMLOriginal(const std::string& valor) {
+    validadoAoAssinar_ = false;
     xmlOriginal_ = ComDeclaracaoUtf8(valor);
     xmlAssinado_ = XmlPossuiAssinatura(xmlOriginal_) ? xmlOriginal_ : std::string();
 }
@@ -169,14 +170,22 @@ void Conhecimento::Assinar() {
                                                   cte_->infCTe.Id, cte_->infCTe.versao);
     GerarXML();
     const std::string raiz = RaizDocumento();
-    std::string assinado;
+    // The signed tree is validated against the main schema while it is in
+    // memory; Validar takes that verdict instead of reading the text again.
+    const std::string schema = comp.GerarNomeArqSchema(LayoutDocumento(), cte_->infCTe.versao);
+    std::string assinado, msg;
+    bool valido = false;
     try {
-        assinado = ssl.Assinar(xmlOriginal_, raiz, "infCte");
+        assinado = ssl.AssinarEValidar(xmlOriginal_, raiz, "infCte", schema, valido, msg);
     } catch (const std::exception& e) {
         comp.Falhar(std::string("Falha ao assinar o Conhecimento ") + std::to_string(cte_->ide.nCT) + ": " + e.what());
     }
     SetXMLOriginal(assinado);
     xmlAssinado_ = xmlOriginal_;
+    validadoAoAssinar_ = true;
+    validoAoAssinar_ = valido;
+    schemaAoAssinar_ = schema;
+    msgAoAssinar_ = msg;
     cte_->signature.URI = "#" + TextoEntre(assinado, "<Reference URI=\"#", "\"");
     cte_->signature.DigestValue = TextoEntre(assinado, "<DigestValue>", "</DigestValue>");
     cte_->signature.SignatureValue = TextoEntre(assinado, "<SignatureValue>", "</SignatureValue>");
@@ -184,6 +193,14 @@ void Conhecimento::Assinar() {
     auto& arq = configuracoes().Arquivos();
     if (arq.Salvar && !arq.SalvarApenasCTeProcessados)
         comp.Gravar(NomeArq.empty() ? CalcularNomeArquivoCompleto() : NomeArq, xmlAssinado_);
+}
+
+TLayOutCTe Conhecimento::LayoutDocumento() const {
+    switch (cte_->ide.modelo) {
+    case 67: return TLayOutCTe::LayCTeRecepcaoOS;
+    case 64: return TLayOutCTe::LayCTeRecepcaoGTVe;
+    default: return TLayOutCTe::LayCTeRecepcao;
+    }
 }
 
 std::string Conhecimento::RaizDocumento() const {
@@ -231,14 +248,17 @@ void Conhecimento::Validar() {
     }
 
     const std::string raiz = RaizDocumento();
-    const TLayOutCTe layout = ide.modelo == 67   ? TLayOutCTe::LayCTeRecepcaoOS
-                              : ide.modelo == 64 ? TLayOutCTe::LayCTeRecepcaoGTVe
-                                                 : TLayOutCTe::LayCTeRecepcao;
-    const std::string documento = ExtrairDFeXML(xml, raiz, kNs);
+    const std::string schema = comp.GerarNomeArqSchema(LayoutDocumento(), versao);
     const std::string curto = "Falha na validação dos dados do Conhecimento: " + std::to_string(ide.nCT) + "\r\n" + alertas_;
+    if (validadoAoAssinar_ && schema == schemaAoAssinar_ && xml == xmlAssinado_) {
+        if (!validoAoAssinar_)
+            falhar(curto, msgAoAssinar_);
+        return;
+    }
+    const std::string documento = ExtrairDFeXML(xml, raiz, kNs);
     if (documento.empty())
         falhar(curto, raiz + " não encontrada no XML");
-    if (!comp.SSL().Validar(documento, comp.GerarNomeArqSchema(layout, versao), msg))
+    if (!comp.SSL().Validar(documento, schema, msg))
         falhar(curto, msg);
 }
 
@@ -258,7 +278,7 @@ bool Conhecimento::VerificarAssinatura() {
 bool Conhecimento::ConferirChaveComCampos() const {
     const auto& c = *cte_;
     const std::string id = c.infCTe.Id;
-    const int ano = c.ide.dhEmi.date.year, mes = c.ide.dhEmi.date.month;
+    const int ano = c.ide.dhEmi.Valor.date.year, mes = c.ide.dhEmi.Valor.date.month;
     std::string cnpj = OnlyNumber(c.emit.CNPJ) + std::string(14, '0');
     const std::pair<std::size_t, std::string> partes[] = {
         {4, PoemZeros(c.ide.cUF, 2)},
@@ -335,7 +355,7 @@ std::string Conhecimento::MontarNomeArquivo() const {
 }
 
 std::string Conhecimento::MontarPathArquivo() const {
-    const auto data = configuracoes().Arquivos().EmissaoPathCTe ? cte_->ide.dhEmi : trandor::DateTime::now();
+    const auto data = configuracoes().Arquivos().EmissaoPathCTe ? cte_->ide.dhEmi.Valor : trandor::DateTime::now();
     std::string p = configuracoes().Arquivos().GetPathCTe(data, cte_->emit.CNPJ, cte_->emit.IE, 0);
     if (!p.empty() && p.back() != '/')
         p += '/';

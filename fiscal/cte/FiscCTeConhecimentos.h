@@ -95,6 +95,7 @@ private:
     std::string MontarNomeArquivo() const;
     std::string MontarPathArquivo() const;
     std::string RaizDocumento() const;
+    TLayOutCTe LayoutDocumento() const;
     bool ConferirChaveComCampos() const;
 
     TConhecimentos& colecao_;
@@ -104,6 +105,10 @@ private:
     std::string xmlOriginal_, xmlAssinado_;
     std::string alertas_, erroValidacao_, erroValidacaoCompleto_, erroRegrasdeNegocios_;
     bool preservado_ = false;
+    // The main schema's verdict on the signed tree, given while signing
+    // (valid for XMLAssinado until the text changes).
+    bool validadoAoAssinar_ = false, validoAoAssinar_ = false;
+    std::string schemaAoAssinar_, msgAoAssinar_;
 };
 
 class TConhecimentos {

@@ -43,7 +43,7 @@ std::string TFiscCTeDACTEClass::AjustarPathPDF(const std::string& path) const {
         return path;
     const TCTe& cte = fiscCTe_->Conhecimentos().Items(0)->CTe();
     auto& arq = fiscCTe_->Configuracoes().Arquivos();
-    const auto data = arq.EmissaoPathCTe ? cte.ide.dhEmi : trandor::DateTime::now();
+    const auto data = arq.EmissaoPathCTe ? cte.ide.dhEmi.Valor : trandor::DateTime::now();
     std::string literal;
     if (arq.AdicionarLiteral) {
         switch (cte.ide.modelo) {

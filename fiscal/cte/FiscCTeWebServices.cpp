@@ -217,6 +217,37 @@ std::string TCTeWebService::AutorizadorContingencia(int cUF) const {
     }
 }
 
+void TCTeWebService::Identificar(TStatusFiscCTe status, TLayOutCTe layout, const char* arqEnv, const char* arqResp) {
+    Status = status;
+    Layout = layout;
+    FPArqEnv = arqEnv;
+    FPArqResp = arqResp;
+}
+
+void TCTeWebService::ModeloEUFDosDocumentos(TConhecimentos& docs, int& modelo, int& uf) const {
+    auto& conf = FPCTe.Configuracoes();
+    modelo = conf.Geral().ModeloDFCodigo();
+    uf = conf.WebServices().UFCodigo();
+    if (docs.Count() == 0)
+        return;
+    const auto& ide = docs.Items(0)->CTe().ide;
+    modelo = ide.modelo;
+    uf = ide.cUF;
+    if (ide.tpAmb != conf.WebServices().Ambiente())
+        throw EFiscCTeException("Ambiente do XML (tpAmb) é diferente do configurado no Componente "
+                                "(Configuracoes.WebServices.Ambiente)");
+}
+
+void TCTeWebServiceRetorno::Clear() {
+    TCTeWebService::Clear();
+    versao.clear();
+    verAplic.clear();
+    xMotivo.clear();
+    cStat = 0;
+    TpAmb = FPCTe.Configuracoes().WebServices().Ambiente();
+    cUF = FPCTe.Configuracoes().WebServices().UFCodigo();
+}
+
 void TCTeWebService::BuscarServico(const std::string& modelo, const std::string& autorizador,
                                    TdfeTipoAmbiente ambiente, double versao) {
     FPVersaoServico.clear();
@@ -237,10 +268,7 @@ TCTeStatusServico::TCTeStatusServico(TFiscCTe& owner) : TCTeWebService(owner) { 
 
 void TCTeStatusServico::Clear() {
     TCTeWebService::Clear();
-    Status = TStatusFiscCTe::stCTeStatusServico;
-    Layout = TLayOutCTe::LayCTeStatusServico;
-    FPArqEnv = "ped-sta";
-    FPArqResp = "sta";
+    Identificar(TStatusFiscCTe::stCTeStatusServico, TLayOutCTe::LayCTeStatusServico, "ped-sta", "sta");
     versao.clear();
     verAplic.clear();
     xMotivo.clear();
@@ -307,26 +335,17 @@ std::string TCTeStatusServico::GerarMsgErro(const std::exception&) {
 // ---------------------------------------------------------------- submission
 
 TCTeRecepcao::TCTeRecepcao(TFiscCTe& owner, TConhecimentos& conhecimentos)
-    : TCTeWebService(owner), conhecimentos_(conhecimentos) {
+    : TCTeWebServiceRetorno(owner), conhecimentos_(conhecimentos) {
     Clear();
 }
 
 void TCTeRecepcao::Clear() {
-    TCTeWebService::Clear();
-    Status = TStatusFiscCTe::stCTeRecepcao;
-    Layout = TLayOutCTe::LayCTeRecepcao;
-    FPArqEnv = "env-lot";
-    FPArqResp = "rec";
-    versao.clear();
+    TCTeWebServiceRetorno::Clear();
+    Identificar(TStatusFiscCTe::stCTeRecepcao, TLayOutCTe::LayCTeRecepcao, "env-lot", "rec");
     TMed = 0;
-    verAplic.clear();
-    cStat = 0;
-    xMotivo.clear();
     Recibo.clear();
     dhRecbto = {};
     Protocolo.clear();
-    TpAmb = FPCTe.Configuracoes().WebServices().Ambiente();
-    cUF = FPCTe.Configuracoes().WebServices().UFCodigo();
     CTeRetorno = std::make_unique<TretEnvCTe>();
     CTeRetornoSincrono = std::make_unique<TRetConsSitCTe>();
 }
@@ -340,16 +359,8 @@ void TCTeRecepcao::InicializarServico() {
 
 void TCTeRecepcao::DefinirURL() {
     auto& conf = FPCTe.Configuracoes();
-    modelo_ = conf.Geral().ModeloDFCodigo();
-    int uf = conf.WebServices().UFCodigo();
-    if (conhecimentos_.Count() > 0) {
-        const auto& ide = conhecimentos_.Items(0)->CTe().ide;
-        modelo_ = ide.modelo;
-        uf = ide.cUF;
-        if (ide.tpAmb != conf.WebServices().Ambiente())
-            throw EFiscCTeException("Ambiente do XML (tpAmb) é diferente do configurado no Componente "
-                                    "(Configuracoes.WebServices.Ambiente)");
-    }
+    int uf = 0;
+    ModeloEUFDosDocumentos(conhecimentos_, modelo_, uf);
     if (modelo_ == 67) {
         Layout = TLayOutCTe::LayCTeRecepcaoOS;
         FPHeaderElement = ve400() ? "" : "cteCabecMsg";
@@ -537,21 +548,13 @@ std::string TCTeRecepcao::GerarPrefixoArquivo() {
 // ---------------------------------------------------------------- receipt
 
 TCTeConsultaRecibo::TCTeConsultaRecibo(TFiscCTe& owner, TConhecimentos& conhecimentos)
-    : TCTeWebService(owner), conhecimentos_(conhecimentos) {}
+    : TCTeWebServiceRetorno(owner), conhecimentos_(conhecimentos) {}
 
 void TCTeConsultaRecibo::Clear() {
-    TCTeWebService::Clear();
-    Layout = TLayOutCTe::LayCTeRetRecepcao;
-    FPArqEnv = "ped-rec";
-    FPArqResp = "pro-rec";
-    verAplic.clear();
-    cStat = 0;
-    xMotivo.clear();
-    versao.clear();
+    TCTeWebServiceRetorno::Clear();
+    Identificar(Status, TLayOutCTe::LayCTeRetRecepcao, "ped-rec", "pro-rec");
     xMsg.clear();
     cMsg = 0;
-    TpAmb = FPCTe.Configuracoes().WebServices().Ambiente();
-    cUF = FPCTe.Configuracoes().WebServices().UFCodigo();
     CTeRetorno = std::make_unique<TRetConsReciDFe>("CTe");
 }
 
@@ -566,16 +569,8 @@ void TCTeConsultaRecibo::DefinirURL() {
     FPHeaderElement = ve400() ? "" : "cteCabecMsg";
     Layout = TLayOutCTe::LayCTeRetRecepcao;
     auto& conf = FPCTe.Configuracoes();
-    int modelo = conf.Geral().ModeloDFCodigo();
-    int uf = conf.WebServices().UFCodigo();
-    if (conhecimentos_.Count() > 0) {
-        const auto& ide = conhecimentos_.Items(0)->CTe().ide;
-        modelo = ide.modelo;
-        uf = ide.cUF;
-        if (ide.tpAmb != conf.WebServices().Ambiente())
-            throw EFiscCTeException("Ambiente do XML (tpAmb) é diferente do configurado no Componente "
-                                    "(Configuracoes.WebServices.Ambiente)");
-    }
+    int modelo = 0, uf = 0;
+    ModeloEUFDosDocumentos(conhecimentos_, modelo, uf);
     cUF = uf;
     const std::string nomeModelo = modelo == 67 ? "CTeOS" : modelo == 64 ? "GTVe" : "CTe";
     BuscarServico(nomeModelo, AutorizadorContingencia(uf), conf.WebServices().Ambiente(), VersaoCTeToDbl(VersaoDF));
@@ -738,10 +733,7 @@ TCTeConsulta::TCTeConsulta(TFiscCTe& owner, TConhecimentos& conhecimentos)
 
 void TCTeConsulta::Clear() {
     TCTeWebService::Clear();
-    Status = TStatusFiscCTe::stCTeConsulta;
-    Layout = TLayOutCTe::LayCTeConsulta;
-    FPArqEnv = "ped-sit";
-    FPArqResp = "sit";
+    Identificar(TStatusFiscCTe::stCTeConsulta, TLayOutCTe::LayCTeConsulta, "ped-sit", "sit");
     verAplic.clear();
     cStat = 0;
     XMotivo.clear();
@@ -892,7 +884,7 @@ bool TCTeConsulta::TratarResposta() {
                 if (arq.Salvar && (!arq.SalvarApenasCTeProcessados || doc.Processado())) {
                     if (!RetCTeDFe.empty()) {
                         const auto& c = doc.CTe();
-                        std::string pasta = arq.GetPathCTe(arq.EmissaoPathCTe ? c.ide.dhEmi : trandor::DateTime::now(),
+                        std::string pasta = arq.GetPathCTe(arq.EmissaoPathCTe ? c.ide.dhEmi.Valor : trandor::DateTime::now(),
                                                            c.emit.CNPJ, c.emit.IE);
                         FPCTe.Gravar(chave_ + "-CTeDFe.xml", RetCTeDFe, pasta);
                     }
@@ -960,22 +952,13 @@ std::string TCTeConsulta::GerarMsgLog() {
 
 // ---------------------------------------------------------------- voiding
 
-TCTeInutilizacao::TCTeInutilizacao(TFiscCTe& owner) : TCTeWebService(owner) { Clear(); }
+TCTeInutilizacao::TCTeInutilizacao(TFiscCTe& owner) : TCTeWebServiceRetorno(owner) { Clear(); }
 
 void TCTeInutilizacao::Clear() {
-    TCTeWebService::Clear();
-    Status = TStatusFiscCTe::stCTeInutilizacao;
-    Layout = TLayOutCTe::LayCTeInutilizacao;
-    FPArqEnv = "ped-inu";
-    FPArqResp = "inu";
-    verAplic.clear();
-    cStat = 0;
-    xMotivo.clear();
-    versao.clear();
+    TCTeWebServiceRetorno::Clear();
+    Identificar(TStatusFiscCTe::stCTeInutilizacao, TLayOutCTe::LayCTeInutilizacao, "ped-inu", "inu");
     dhRecbto = {};
     XML_procInutCTe.clear();
-    TpAmb = FPCTe.Configuracoes().WebServices().Ambiente();
-    cUF = FPCTe.Configuracoes().WebServices().UFCodigo();
 }
 
 void TCTeInutilizacao::SetJustificativa(const std::string& valor) {
@@ -1070,10 +1053,7 @@ TCTeConsultaCadastro::TCTeConsultaCadastro(TFiscCTe& owner) : TCTeWebService(own
 
 void TCTeConsultaCadastro::Clear() {
     TCTeWebService::Clear();
-    Status = TStatusFiscCTe::stCTeCadastro;
-    Layout = TLayOutCTe::LayCTeCadastro;
-    FPArqEnv = "ped-cad";
-    FPArqResp = "cad";
+    Identificar(TStatusFiscCTe::stCTeCadastro, TLayOutCTe::LayCTeCadastro, "ped-cad", "cad");
     verAplic.clear();
     cStat = 0;
     xMotivo.clear();
@@ -1196,10 +1176,7 @@ TCTeEnvEvento::TCTeEnvEvento(TFiscCTe& owner, TEventoCTe& evento) : TCTeWebServi
 
 void TCTeEnvEvento::Clear() {
     TCTeWebService::Clear();
-    Status = TStatusFiscCTe::stCTeEvento;
-    Layout = TLayOutCTe::LayCTeEvento;
-    FPArqEnv = "ped-eve";
-    FPArqResp = "eve";
+    Identificar(TStatusFiscCTe::stCTeEvento, TLayOutCTe::LayCTeEvento, "ped-eve", "eve");
     cStat = 0;
     xMotivo.clear();
     cnpj_.clear();

@@ -55,9 +55,24 @@ protected:
     void BuscarServico(const std::string& modelo, const std::string& autorizador, TdfeTipoAmbiente ambiente,
                        double versao);
     std::string AutorizadorContingencia(int cUF) const;
+    // Status, layout and request/answer file names of the service.
+    void Identificar(TStatusFiscCTe status, TLayOutCTe layout, const char* arqEnv, const char* arqResp);
+    // Model and state of the first document (the configured ones without
+    // documents); a document of another environment raises.
+    void ModeloEUFDosDocumentos(TConhecimentos& docs, int& modelo, int& uf) const;
     static std::string DataLog(const trandor::DateTime& d, bool vazioQuandoZero = true);
     static std::string AmbienteLog(TdfeTipoAmbiente a) { return a == TdfeTipoAmbiente::taProducao ? "1" : "2"; }
     TFiscCTe& FPCTe;
+};
+
+// The fields every answer of the submission, receipt and voiding carries.
+class TCTeWebServiceRetorno : public TCTeWebService {
+public:
+    using TCTeWebService::TCTeWebService;
+    void Clear() override;
+    std::string versao, verAplic, xMotivo;
+    TdfeTipoAmbiente TpAmb = TdfeTipoAmbiente::taHomologacao;
+    int cStat = 0, cUF = 0;
 };
 
 class TCTeStatusServico : public TCTeWebService {
@@ -79,16 +94,15 @@ protected:
     std::string GerarMsgErro(const std::exception&) override;
 };
 
-class TCTeRecepcao : public TCTeWebService {
+class TCTeRecepcao : public TCTeWebServiceRetorno {
 public:
     TCTeRecepcao(TFiscCTe& owner, TConhecimentos& conhecimentos);
     void Clear() override;
     std::string NomeClasse() const override { return "TCTeRecepcao"; }
     std::string Lote;
     bool Sincrono = false;
-    std::string Recibo, versao, verAplic, xMotivo, Protocolo, MsgUnZip;
-    TdfeTipoAmbiente TpAmb = TdfeTipoAmbiente::taHomologacao;
-    int cStat = 0, cUF = 0, TMed = 0;
+    std::string Recibo, Protocolo, MsgUnZip;
+    int TMed = 0;
     trandor::DateTime dhRecbto;
     TVersaoCTe VersaoDF = TVersaoCTe::ve400;
     std::unique_ptr<TretEnvCTe> CTeRetorno;
@@ -110,13 +124,12 @@ private:
 
 // Receipt query of an asynchronous batch: the polling (TCTeRetRecepcao)
 // and the single query (TCTeRecibo) share it.
-class TCTeConsultaRecibo : public TCTeWebService {
+class TCTeConsultaRecibo : public TCTeWebServiceRetorno {
 public:
     TCTeConsultaRecibo(TFiscCTe& owner, TConhecimentos& conhecimentos);
     void Clear() override;
-    std::string Recibo, versao, verAplic, xMotivo, xMsg;
-    TdfeTipoAmbiente TpAmb = TdfeTipoAmbiente::taHomologacao;
-    int cStat = 0, cUF = 0, cMsg = 0;
+    std::string Recibo, xMsg;
+    int cMsg = 0;
     TVersaoCTe VersaoDF = TVersaoCTe::ve400;
     std::unique_ptr<TRetConsReciDFe> CTeRetorno;
 
@@ -190,7 +203,7 @@ private:
     TConhecimentos& conhecimentos_;
 };
 
-class TCTeInutilizacao : public TCTeWebService {
+class TCTeInutilizacao : public TCTeWebServiceRetorno {
 public:
     explicit TCTeInutilizacao(TFiscCTe& owner);
     void Clear() override;
@@ -199,9 +212,7 @@ public:
     int Modelo = 57, Serie = 0, Ano = 0, NumeroInicial = 0, NumeroFinal = 0;
     const std::string& Justificativa() const { return justificativa_; }
     void SetJustificativa(const std::string& valor);
-    std::string ID, Protocolo, versao, verAplic, xMotivo, XML_procInutCTe, NomeArquivo;
-    TdfeTipoAmbiente TpAmb = TdfeTipoAmbiente::taHomologacao;
-    int cStat = 0, cUF = 0;
+    std::string ID, Protocolo, XML_procInutCTe, NomeArquivo;
     trandor::DateTime dhRecbto;
 
 protected:

@@ -25,6 +25,7 @@
 
 #include "common/Currency.h"
 #include "common/DateTime.h"
+#include "fiscal/core/FiscDataHoraFuso.h"
 #include "fiscal/core/fdlConversao.h"
 #include "fiscal/core/fdlSignature.h"
 #include "fiscal/cte/fdlCTeColecao.h"
@@ -89,7 +90,7 @@ struct TIde {
     int modelo = 0;
     int serie = 0;
     int nCT = 0;
-    DateTime dhEmi;
+    TDataHoraFuso dhEmi;
     TdfeTipoImpressao tpImp = TdfeTipoImpressao::tiSemGeracao;
     TdfeTipoEmissao tpEmis = TdfeTipoEmissao::teNormal;
     int cDV = 0;
@@ -110,12 +111,12 @@ struct TIde {
     TcteRetira retira = TcteRetira::rtSim;
     std::string xDetRetira;
     TpcnindIEDest indIEToma = TpcnindIEDest::inContribuinte;
-    DateTime dhSaidaOrig;
-    DateTime dhChegadaDest;
+    TDataHoraFuso dhSaidaOrig;
+    TDataHoraFuso dhChegadaDest;
     TToma03 toma03;
     TToma4 toma4;
     TinfPercursoCollection infPercurso;
-    DateTime dhCont;
+    TDataHoraFuso dhCont;
     std::string xJust;
 };
 
@@ -577,7 +578,7 @@ struct TVeicOS {
 
 struct TinfFretamento {
     TtpFretamento tpFretamento = TtpFretamento::tfNenhum;
-    DateTime dhViagem;
+    TDataHoraFuso dhViagem;
 };
 
 struct TRodoOS {

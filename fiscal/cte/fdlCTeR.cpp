@@ -165,7 +165,7 @@ void TCTeR::LerIde(const std::string& g)
     ide.modelo = TextoParaInteiro(c.Str("mod"));
     ide.serie = c.Int("serie");
     ide.nCT = c.Int("nCT");
-    ide.dhEmi = c.DatHor("dhEmi");
+    ide.dhEmi = c.DatHorFuso("dhEmi");
     ide.tpImp = Conv(StrToTpImp, c.Str("tpImp"));
     ide.tpEmis = Conv(StrToTpEmis, c.Str("tpEmis"));
     ide.cDV = c.Int("cDV");
@@ -188,11 +188,11 @@ void TCTeR::LerIde(const std::string& g)
     ide.UFFim = c.Str("UFFim");
     ide.retira = Conv(StrToRetira, c.Str("retira"));
     ide.xDetRetira = c.Str("xDetRetira");
-    ide.dhCont = c.DatHor("dhCont");
+    ide.dhCont = c.DatHorFuso("dhCont");
     ide.xJust = c.Str("xJust");
     if (v300()) ide.indIEToma = Conv(StrToindIEDest, c.Str("indIEToma"));
-    ide.dhSaidaOrig = c.DatHor("dhSaidaOrig");
-    ide.dhChegadaDest = c.DatHor("dhChegadaDest");
+    ide.dhSaidaOrig = c.DatHorFuso("dhSaidaOrig");
+    ide.dhChegadaDest = c.DatHorFuso("dhChegadaDest");
 
     ide.infPercurso.Clear();
     for (const auto& p : Ocorrencias(g, "infPercurso")) ide.infPercurso.New().UFPer = c.Em(p).Str("UFPer");
@@ -782,7 +782,7 @@ void TCTeR::LerRodoOS(const std::string& norm)
     if (auto f = Extrai(g, "infFretamento"); !f.empty()) {
         c.Em(f);
         r.infFretamento.tpFretamento = Conv(StrTotpFretamento, c.Str("tpFretamento"));
-        r.infFretamento.dhViagem = c.DatHor("dhViagem");
+        r.infFretamento.dhViagem = c.DatHorFuso("dhViagem");
     }
 }
 

@@ -42,9 +42,12 @@ TdfeTipoCampo TCTeW::TipoCampoQtdRat() const
     return FVersaoDF == TVersaoCTe::ve400 ? T::tcDe3 : T::tcDe2;
 }
 
-std::string TCTeW::DataHoraComFusoUF(const trandor::DateTime& dt) const
+std::string TCTeW::DataHoraComFusoUF(const TDataHoraFuso& dt) const
 {
-    return DataHoraComFuso(dt, FusoHorario(TimeZoneConfProcesso(), CUFtoUF(FCTe->ide.cUF)));
+    // A date-time read from a document keeps the offset it was written with.
+    const std::string fuso =
+        dt.Fuso.empty() ? FusoHorario(TimeZoneConfProcesso(), CUFtoUF(FCTe->ide.cUF)) : dt.Fuso;
+    return DataHoraComFuso(dt.Valor, fuso);
 }
 
 TCTeW::TEnderecoAjustado TCTeW::AjustarEnderecoMunicipio(int cMun, const std::string& xMun,
@@ -294,7 +297,7 @@ void TCTeW::GerarIde()
     if (v300ouMais())
         Gerador.wCampo(T::tcStr, "#013", "dhEmi", 25, 25, 1, DataHoraComFusoUF(ide.dhEmi), "Data de emissão");
     else
-        Gerador.wCampo(T::tcDatHor, "#013", "dhEmi", 19, 19, 1, ide.dhEmi, "Data de emissão");
+        Gerador.wCampo(T::tcDatHor, "#013", "dhEmi", 19, 19, 1, ide.dhEmi.Valor, "Data de emissão");
     Gerador.wCampo(T::tcStr, "#014", "tpImp", 1, 1, 1, TpImpToStr(ide.tpImp),
                    "Formato de Impressão do Documento Auxiliar");
     Gerador.wCampo(T::tcStr, "#015", "tpEmis", 1, 1, 1, TpEmisToStr(ide.tpEmis), "Tipo de Emissão");
@@ -361,7 +364,7 @@ void TCTeW::GerarIde()
             Gerador.wCampo(T::tcStr, "#057", "dhCont", 25, 25, 1, DataHoraComFusoUF(ide.dhCont),
                            "Data e Hora da entrada em contingência");
         else
-            Gerador.wCampo(T::tcDatHor, "#057", "dhCont", 19, 19, 1, ide.dhCont,
+            Gerador.wCampo(T::tcDatHor, "#057", "dhCont", 19, 19, 1, ide.dhCont.Valor,
                            "Data e Hora da entrada em contingência");
         Gerador.wCampo(T::tcStr, "#058", "xJust", 15, 256, 1, ide.xJust, "Justificativa da entrada em contingência");
     }

@@ -61,7 +61,7 @@ private:
     bool v300ouMais() const { return FVersaoDF != TVersaoCTe::ve200; }
     bool antesDe400() const { return FVersaoDF != TVersaoCTe::ve400; }
     int modelo() const { return FCTe->ide.modelo; }
-    std::string DataHoraComFusoUF(const trandor::DateTime& dt) const;
+    std::string DataHoraComFusoUF(const TDataHoraFuso& dt) const;
     void AlertaOcorrencias(int quantidade, int maximo, const std::string& maximoTexto, const char* id,
                            const char* tag, const char* desc);
     void AlertaChave(const std::string& chave, const char* id, const char* tag, const char* desc);

@@ -196,6 +196,26 @@ TEST_F(FiscSSL, AssinadoValidaNoSchemaOficialEQuebradoFalhaComAMensagemDoSchema)
     EXPECT_NE(msg.find("'01'"), std::string::npos) << msg;
 }
 
+TEST_F(FiscSSL, AssinarEValidarValidaAArvoreAssinadaSemLerOTextoDeNovo) {
+    auto t = pki->makeClient();
+    auto cert = TCertificadoPFX::CarregarArquivo(t.pfx.string(), t.password);
+    const std::string schema = Schemas("PL_CTe_400") + "/eventoCTe_v4.00.xsd";
+    struct Caso { std::string xml; bool valido; std::string trecho; };
+    std::string quebrado = EventoCancelamento();
+    quebrado.replace(quebrado.find("<cOrgao>35<"), 11, "<cOrgao>01<");
+    const Caso casos[] = {{EventoCancelamento(), true, ""}, {quebrado, false, "cOrgao"}};
+    for (const auto& c : casos) {
+        bool valido = !c.valido;
+        std::string msg;
+        // The signature the schema requires is in the tree that is validated:
+        // it was checked before the text was written.
+        const std::string assinado = AssinarEValidarXml(c.xml, "eventoCTe", "infEvento", *cert, schema, valido, msg);
+        EXPECT_EQ(valido, c.valido) << msg;
+        EXPECT_NE(msg.find(c.trecho), std::string::npos) << msg;
+        EXPECT_EQ(assinado, AssinarXml(c.xml, "eventoCTe", "infEvento", *cert));
+    }
+}
+
 TEST_F(FiscSSL, XmlDeForaNaoCarregaDtdNemEntidadesNemRede) {
     TempDir d("fisc-xxe");
     trandor::test::writeFile(d / "segredo.txt", "SEGREDO");

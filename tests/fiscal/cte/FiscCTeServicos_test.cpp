@@ -414,6 +414,7 @@ TEST_F(Servicos, Inutilizacao) {
 TEST(DocumentoDeOutroEmissor, CarregadoEmpacotadoEGravadoContinuaAssinado) {
     ComponenteTeste t;
     Conhecimento& d = t.NovoCTe();
+    const std::string chave = d.NumID();
     // What other issuers' programs write and ours would not: optional zero
     // values, "Exterior", the offset of another zone.
     std::string xml = d.XMLOriginal();
@@ -421,13 +422,12 @@ TEST(DocumentoDeOutroEmissor, CarregadoEmpacotadoEGravadoContinuaAssinado) {
     xml = fisc::SubstituirTodos(xml, "-03:00</dhEmi>", "-02:00</dhEmi>");
     xml.insert(xml.find("</ICMS>") + 7, "<vTotTrib>0.00</vTotTrib>");
     xml = fisc::SubstituirTodos(xml, "<xObs>", "<xObs>Exterior ");
-    xml.insert(xml.find("</infCte>"), "");
     const std::string id = TextoEntre(xml, "Id=\"", "\"");
     xml.insert(xml.find("</CTe>"), ModeloAssinaturaDs(id));
     const std::string assinado = AssinarComXmlsec1(xml, "infCte");
     ASSERT_TRUE(Assinador().Xmlsec1(assinado, "infCte"));
     const std::string proc = "<cteProc versao=\"4.00\" xmlns=\"" + kNs + "\">" + assinado +
-                             Prot("4.00", d.NumID(), "x", 100, "Autorizado o uso do CT-e") + "</cteProc>";
+                             Prot("4.00", chave, "x", 100, "Autorizado o uso do CT-e") + "</cteProc>";
 
     auto& col = t.comp->Conhecimentos();
     col.Clear();
@@ -442,7 +442,7 @@ TEST(DocumentoDeOutroEmissor, CarregadoEmpacotadoEGravadoContinuaAssinado) {
     // Signed documents wrap without being written anew.
     TConhecimentos outra(*t.comp);
     ASSERT_TRUE(outra.LoadFromString(assinado));
-    outra.Items(0)->AplicarProtocolo(Prot("4.00", d.NumID(), "x", 100, "Autorizado o uso do CT-e"));
+    outra.Items(0)->AplicarProtocolo(Prot("4.00", chave, "x", 100, "Autorizado o uso do CT-e"));
     EXPECT_NE(outra.Items(0)->XMLOriginal().find(assinado), std::string::npos);
     EXPECT_TRUE(Assinador().Xmlsec1(outra.Items(0)->XMLOriginal(), "infCte"));
 }

@@ -8,6 +8,7 @@
 
 #include "common/Base64.h"
 #include "fiscal/core/FiscEmail.h"
+#include "fiscal/core/FiscTextoUtil.h"
 #include "fiscal/cte/FiscCTeDACTEClass.h"
 
 #include <gtest/gtest.h>
@@ -240,4 +241,20 @@ TEST(FiscCTeConhecimentos, EmailLevaOsBytesDoDocumento) {
     EXPECT_EQ(anexo, d.XMLOriginal());
     EXPECT_NE(m[0].dados.find("Subject: =?UTF-8?B?"), std::string::npos);
     EXPECT_EQ(t.comp->Status(), TStatusFiscCTe::stCTeIdle);
+}
+
+TEST(FiscCTeConhecimentos, DataHoraLidaVoltaComOProprioFuso) {
+    ComponenteTeste t;
+    Conhecimento& d = t.NovoCTe();
+    std::string xml = d.XMLOriginal();
+    ASSERT_NE(xml.find("<dhEmi>2024-03-15T10:30:00-03:00</dhEmi>"), std::string::npos);
+    xml = fisc::SubstituirTodos(xml, "-03:00</dhEmi>", "-02:00</dhEmi>");
+    auto& col = t.comp->Conhecimentos();
+    col.Clear();
+    ASSERT_TRUE(col.LoadFromString(xml, true));  // unsigned: written anew
+    EXPECT_NE(col.Items(0)->XMLOriginal().find("<dhEmi>2024-03-15T10:30:00-02:00</dhEmi>"), std::string::npos);
+    // A date-time set by the program takes the state's offset.
+    col.Items(0)->CTe().ide.dhEmi = Data(2024, 3, 16, 8, 0, 0);
+    col.Items(0)->GerarXML();
+    EXPECT_NE(col.Items(0)->XMLOriginal().find("<dhEmi>2024-03-16T08:00:00-03:00</dhEmi>"), std::string::npos);
 }

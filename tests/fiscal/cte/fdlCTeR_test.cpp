@@ -161,7 +161,8 @@ TEST(CTeR, ProcessadoFeitoAMaoPreencheProtocoloEModelo)
     EXPECT_EQ(cte.ide.indGlobalizado, TIndicador::tiSim);
     EXPECT_EQ(cte.ide.indIEToma, TpcnindIEDest::inNaoContribuinte);
     EXPECT_EQ(cte.ide.toma03.Toma, TcteTomador::tmDestinatario);
-    EXPECT_EQ(cte.ide.dhEmi, Data(2024, 3, 15, 10, 30, 0));
+    EXPECT_EQ(cte.ide.dhEmi.Valor, Data(2024, 3, 15, 10, 30, 0));
+    EXPECT_EQ(cte.ide.dhEmi.Fuso, "-03:00");
     EXPECT_EQ(cte.compl_.xObs, "Entrega & coleta");
     ASSERT_EQ(cte.compl_.ObsCont.Count(), 2);
     EXPECT_EQ(cte.compl_.ObsCont[1].xCampo, "Lote");
