@@ -1,5 +1,8 @@
 #include "platform/firebird/FirebirdError.h"
 
+#include <charconv>
+#include <string_view>
+
 namespace platform::firebird {
 
 FirebirdError::FirebirdError(const std::string& message, int sqlCode, intptr_t gdsCode, std::string sqlState)
@@ -17,6 +20,102 @@ bool FirebirdError::isLockConflict() const
 {
     return gdsCode_ == gds::deadlock || gdsCode_ == gds::lockConflict || gdsCode_ == gds::updateConflict ||
            gdsCode_ == gds::lockTimeout;
+}
+
+namespace {
+
+// The text between the double quotes that follow `after` in the message
+// (inner doubled quotes kept single); empty when there is none.
+std::string quotedAfter(std::string_view msg, std::string_view after, size_t skip = 0)
+{
+    size_t p = msg.find(after);
+    if (p == std::string_view::npos)
+        return {};
+    p += after.size();
+    for (size_t i = 0;; ++i) {
+        p = msg.find('"', p);
+        if (p == std::string_view::npos)
+            return {};
+        std::string out;
+        size_t q = p + 1;
+        for (; q < msg.size(); ++q) {
+            if (msg[q] == '"') {
+                if (q + 1 < msg.size() && msg[q + 1] == '"') {
+                    out += '"';
+                    ++q;
+                    continue;
+                }
+                break;
+            }
+            out += msg[q];
+        }
+        if (q >= msg.size())
+            return {};
+        if (i == skip)
+            return out;
+        p = q + 1;
+    }
+}
+
+} // namespace
+
+DataRefusal FirebirdError::dataRefusal() const
+{
+    const std::string_view msg = what();
+    if (gdsCode_ == gds::uniqueKey || gdsCode_ == gds::noDuplicate)
+        return DataRefusal::UniqueKey;
+    if (gdsCode_ == gds::foreignKey)
+        return msg.find("references are present") != std::string_view::npos ? DataRefusal::ReferencedRow
+                                                                              : DataRefusal::ReferenceMissing;
+    // isc_not_valid is also a CHECK of a domain; only the NULL value is a missing one.
+    if (gdsCode_ == gds::notNull && msg.find("\"*** null ***\"") != std::string_view::npos)
+        return DataRefusal::NotNull;
+    if (sqlState_ == "22001")
+        return DataRefusal::TooLong;
+    return DataRefusal::None;
+}
+
+std::string FirebirdError::refusedTable() const
+{
+    switch (dataRefusal()) {
+    case DataRefusal::NotNull:
+        return quotedAfter(what(), "validation error for column ");
+    case DataRefusal::UniqueKey:
+    case DataRefusal::ReferenceMissing:
+    case DataRefusal::ReferencedRow:
+        return quotedAfter(what(), " on table ");
+    default:
+        return {};
+    }
+}
+
+std::string FirebirdError::refusedColumn() const
+{
+    switch (dataRefusal()) {
+    case DataRefusal::NotNull:
+        return quotedAfter(what(), "validation error for column ", 1);
+    case DataRefusal::UniqueKey:
+    case DataRefusal::ReferenceMissing:
+    case DataRefusal::ReferencedRow:
+        return quotedAfter(what(), "Problematic key value is (");
+    default:
+        return {};
+    }
+}
+
+int FirebirdError::maxLength() const
+{
+    if (dataRefusal() != DataRefusal::TooLong)
+        return 0;
+    const std::string_view msg = what();
+    static constexpr std::string_view marca = "expected length ";
+    const size_t p = msg.find(marca);
+    if (p == std::string_view::npos)
+        return 0;
+    int n = 0;
+    const char* ini = msg.data() + p + marca.size();
+    auto [fim, ec] = std::from_chars(ini, msg.data() + msg.size(), n);
+    return ec == std::errc() && fim != ini ? n : 0;
 }
 
 std::string FirebirdError::paramsText() const

@@ -16,6 +16,19 @@ struct LoggedParam {
     std::string value;   // value as text; "NULL"; "***" when secret
 };
 
+// What a failed write says about the data it was given: the database
+// refused the row itself (a key already in use, a reference to no row or a
+// row still referenced, a required value missing, a text longer than its
+// column), as opposed to a fault of the program or of the database.
+enum class DataRefusal {
+    None,
+    UniqueKey,          // PRIMARY KEY or UNIQUE already holds the value
+    ReferenceMissing,   // FOREIGN KEY: the row referred to does not exist
+    ReferencedRow,      // FOREIGN KEY: other rows still refer to the row changed or deleted
+    NotNull,            // a NOT NULL column left empty
+    TooLong,            // a text longer than its column
+};
+
 class FirebirdError : public std::runtime_error {
 public:
     explicit FirebirdError(const std::string& message, int sqlCode = 0, intptr_t gdsCode = 0,
@@ -27,6 +40,16 @@ public:
     bool isLockConflict() const;
     intptr_t gdsCode() const { return gdsCode_; }
     const std::string& sqlState() const { return sqlState_; }
+
+    // The kind of refusal (from the GDS code and SQLSTATE) and what the
+    // engine's message names: the table and column of a NOT NULL or of the
+    // first column of a refused key, and the column's length of a text too
+    // long (0 when the message does not give it). Names as the catalogue
+    // spells them, without quotes; empty when not given.
+    DataRefusal dataRefusal() const;
+    std::string refusedTable() const;
+    std::string refusedColumn() const;
+    int maxLength() const;
 
     // The statement that failed (empty when the failure was not a statement's).
     const std::string& sql() const { return sql_; }
@@ -51,6 +74,7 @@ constexpr intptr_t deadlock = 335544336;       // isc_deadlock
 constexpr intptr_t uniqueKey = 335544665;      // isc_unique_key_violation
 constexpr intptr_t foreignKey = 335544466;     // isc_foreign_key
 constexpr intptr_t notNull = 335544347;        // isc_not_valid
+constexpr intptr_t noDuplicate = 335544349;    // isc_no_dup (a unique index)
 constexpr intptr_t ioError = 335544344;        // isc_io_error (database file missing, ...)
 constexpr intptr_t lockTimeout = 335544510;    // isc_lock_timeout
 constexpr intptr_t updateConflict = 335544451; // isc_update_conflict

@@ -1,6 +1,7 @@
 #include "server/core/InvocadorServidor.h"
 
 #include "server/core/LogServidor.h"
+#include "server/core/RecusaBanco.h"
 #include "server/core/RegistroClasses.h"
 #include "server/core/uServerMethods.h"
 
@@ -21,6 +22,14 @@ platform::rest::RestResult InvocaMetodo(const platform::rest::RestCall& chamada)
     try {
         valores = r->chamar(*instancia, chamada.args);
         instancia->FinalizaChamada(true);
+    } catch (const platform::firebird::FirebirdError& e) {
+        // A write the database refused for the user's data answers 400 with
+        // a message the screen shows as it is; the engine's text is logged.
+        instancia->FinalizaChamada(false);
+        LogErro(r->comando + ": " + e.what());
+        if (auto msg = MensagemRecusa(e))
+            throw ErroRequisicao(*msg);
+        throw;
     } catch (const std::exception& e) {   // RestError included: its status goes on to the dispatcher
         instancia->FinalizaChamada(false);
         LogErro(r->comando + ": " + e.what());

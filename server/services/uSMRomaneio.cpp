@@ -2,6 +2,8 @@
 
 #include "common/Quorvel.h"
 #include "platform/dataset/JsonCodec.h"
+#include "server/core/LogServidor.h"
+#include "server/core/RecusaBanco.h"
 #include "server/services/uSMOrdColeta.h"
 #include "server/services/uSMOrdColeta_Comum.h"
 
@@ -245,6 +247,10 @@ void TfSMRomaneio::grava(ModoGravacao modo)
     } catch (const FirebirdError& e) {
         if (frete::NumeroRepetido(e))
             frete::ReportaNumeroRepetido(e);
+        if (auto msg = MensagemRecusa(e)) {
+            LogErro(NomeModulo() + ": " + e.what());
+            throw ErroRequisicao(std::string("Não foi possível gravar o registro. ") + *msg);
+        }
         throw;
     }
 }

@@ -232,6 +232,22 @@ TEST_F(Romaneios, ManifestSaveNeverTakesAnotherCompanysWork)
     EXPECT_EQ(vinculoLinha(linhasDe(alheia)[0]), 5);
 }
 
+TEST_F(Romaneios, RefusedRowAnswersThePartsTextAndTheField)
+{
+    const int64_t minha = ordem(1, {}, {10});
+    const int64_t antes = inteiro("SELECT COUNT(*) FROM ORDCOLETA_ENTREGA");
+    Json linha{{"ORDCOLETA_DET_ID", 0}, {"ORDCOLETA_ID", minha}, {"NUMERO_NF", std::string(21, '9')}, {"PESO", 1}};
+    auto r = srv_->post(entrega() + "OrdColeta_Entrega",
+                        Json{{"ORDCOLETA_ENTREGA_ID", 0}, {"EMPRESAS_ID", emp_}, {"NUMERO", 1},
+                             {"OrdColeta_Det", Json::array({linha})}}
+                            .dump());
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 400);
+    EXPECT_EQ(Json::parse(r->body),
+              "Não foi possível gravar o registro. O campo Número nf aceita no máximo 20 caracteres.");
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM ORDCOLETA_ENTREGA"), antes);
+}
+
 TEST_F(Romaneios, LegsCarryElapsedTimeAndAddresses)
 {
     const int64_t completo = destino("Completo", "Sala 2"), semCompl = destino("Sem complemento", nullptr),

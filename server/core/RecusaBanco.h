@@ -1,0 +1,28 @@
+// The message a screen shows when the database refuses a write for the
+// user's data (a code already in use, a text longer than its field, a
+// required value missing, a reference to a row that does not exist or a row
+// others still refer to). The field is named in words: its caption from the
+// register's declaration when there is one, else a readable form of the
+// column ("DESCRICAO" → "Descrição"). The engine's own text is never part of
+// it; callers log that.
+#pragma once
+#include "platform/firebird/FirebirdError.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace trandor::server {
+
+// Captions of a register's columns, by column name.
+using LegendasCampos = std::map<std::string, std::string, std::less<>>;
+
+// The field's name as the user knows it.
+std::string NomeCampo(std::string_view coluna, const LegendasCampos* legendas = nullptr);
+
+// The message for a refusal of the user's data; nullopt for any other failure.
+std::optional<std::string> MensagemRecusa(const platform::firebird::FirebirdError& erro,
+                                          const LegendasCampos* legendas = nullptr);
+
+} // namespace trandor::server
