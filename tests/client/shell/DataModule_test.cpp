@@ -118,7 +118,8 @@ TEST_F(DataModuleServidor, ErroDoServidorAoGravarMostraOErroEMantemOsDados)
     EXPECT_FALSE(dm.Gravar());
     ASSERT_EQ(dialogos.erros.size(), 1u) << dialogos.resumo();
     EXPECT_EQ(dialogos.erros[0].mensagem, kMsgFalhaGravacaoServidor);
-    EXPECT_NE(dialogos.erros[0].detalhe.find("HTTP 5"), std::string::npos) << dialogos.resumo();
+    EXPECT_NE(dialogos.erros[0].detalhe.find("O campo Descrição aceita no máximo 255 caracteres."), std::string::npos)
+        << dialogos.resumo();
     EXPECT_EQ(dm.DbState, dbsIncluindo);
     EXPECT_EQ(dm.FDMemTableMotViag->state(), State::Insert);
     EXPECT_EQ(dm.FDMemTableMotViag->fieldByName("DESCRICAO").asString(), longa);

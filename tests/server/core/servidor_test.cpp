@@ -265,10 +265,12 @@ TEST_F(ServidorHttp, CommitOnSuccessRollbackOnException)
     EXPECT_EQ(r->status, 500);
     EXPECT_EQ(r->body, "\"falha depois de gravar\"");
     EXPECT_EQ(contaLinhas(), 1);
-    // A database error (duplicate key) is an error status too, rolled back.
+    // A database refusal (duplicate key) is an error status too, rolled
+    // back: 400, with a message the screen shows as it is.
     auto dup = srv_->get("/datasnap/rest/TfSMTeste/Grava/10/outra");
     ASSERT_TRUE(dup);
-    EXPECT_EQ(dup->status, 500);
+    EXPECT_EQ(dup->status, 400);
+    EXPECT_EQ(Json::parse(dup->body), "Já existe um registro com este código.");
     EXPECT_EQ(contaLinhas(), 1);
 }
 
@@ -276,7 +278,7 @@ TEST_F(ServidorHttp, FailedQueryLogRedactsSecrets)
 {
     auto r = srv_->get("/datasnap/rest/TfSMTeste/FalhaSQL/segredo123");
     ASSERT_TRUE(r);
-    EXPECT_EQ(r->status, 500);
+    EXPECT_EQ(r->status, 400);   // the key left NULL
     auto temp = srv_->home() / "Temporários";
     std::string sql = trandor::test::readFile(temp / "fSMTeste_FDQueryTeste.sql");
     std::string params = trandor::test::readFile(temp / "fSMTeste_FDQueryTeste.txt");

@@ -254,7 +254,7 @@ TEST_F(Partes, RejectedChildRollsTheWholeSaveBack)
     Json corpo = parte("Cliente Rejeitado");
     corpo["Enderecos"].push_back(endereco("Rua Longa", principal()));
     corpo["Enderecos"][1]["CEP"] = std::string(40, '9');
-    EXPECT_GE(post(clientes() + "Clientes", corpo), 500);
+    EXPECT_EQ(post(clientes() + "Clientes", corpo), 400);
     EXPECT_EQ(idParte("Cliente Rejeitado"), 0);
     EXPECT_EQ(inteiro("SELECT COUNT(*) FROM ENDERECO WHERE LOGRADOURO = 'Rua Cliente Rejeitado'"), 0);
 
@@ -263,7 +263,7 @@ TEST_F(Partes, RejectedChildRollsTheWholeSaveBack)
     Json alt{{"CLIENTES_ID", id}, {"EMPRESAS_ID", emp_}, {"NOME", "Nome Perdido"},
              {"Contatos", Json::array({Json{{"CONTATOS_ID", 0}, {"NOME_CONTATO", "Ok"}},
                                        Json{{"CONTATOS_ID", 0}, {"FONE", std::string(60, '1')}}})}};
-    EXPECT_GE(put(clientes() + "Clientes/1", alt), 500);
+    EXPECT_EQ(put(clientes() + "Clientes/1", alt), 400);
     EXPECT_EQ(texto("SELECT NOME FROM CLIENTES WHERE CLIENTES_ID = ?", {Value{id}}), "Cliente Intacto");
     EXPECT_EQ(inteiro("SELECT COUNT(*) FROM CONTATOS WHERE CLIENTES_ID = ?", {Value{id}}), 1);
 }

@@ -81,14 +81,14 @@ TEST_F(Registros, CompanyConfigurationAnswersItsSecretsButNeverLogsThem)
     // A write the database refuses, carrying new secrets: an error, nothing logged.
     Json ruim{{"EMPRESAS_CONFIG_ID", id}, {"EMPRESAS_ID", emp_}, {"SMTP_PASS", "smtp-falhou-789"},
               {"ATM_SENHA", "atm-falhou-012"}, {"CERT_TIPO", std::string(80, 'A')}};
-    EXPECT_GE(put(cfg + "Empresas_Config/1", ruim), 500);
+    EXPECT_EQ(put(cfg + "Empresas_Config/1", ruim), 400);
     ruim.erase("EMPRESAS_CONFIG_ID");
-    EXPECT_GE(post(cfg + "Empresas_Config", ruim), 500);
+    EXPECT_EQ(post(cfg + "Empresas_Config", ruim), 400);
     EXPECT_EQ(inteiro("SELECT COUNT(*) FROM EMPRESAS_CONFIG WHERE EMPRESAS_ID = ?", {Value{emp_}}), 1);
     // The same for an operator's password.
-    EXPECT_GE(post(base("TfSMOperadores") + "Operadores",
+    EXPECT_EQ(post(base("TfSMOperadores") + "Operadores",
                    Json{{"LOGIN", "X"}, {"SENHA", "op-falhou-345"}, {"SKIN", std::string(300, 'x')}}),
-              500);
+              400);
     semSegredos({"smtp-segredo-123", "atm-segredo-456", "smtp-falhou-789", "atm-falhou-012", "op-falhou-345"});
 
     // An edit of another company's row changes nothing; the company's own is edited.
