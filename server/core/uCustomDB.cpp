@@ -1,5 +1,9 @@
 #include "server/core/uCustomDB.h"
 
+#include "server/core/RecusaBanco.h"
+#include "server/core/RegistroClasses.h"
+
+#include "common/Base64.h"
 #include "common/Currency.h"
 #include "common/DateTime.h"
 
@@ -11,6 +15,7 @@
 namespace trandor::server {
 
 using platform::dataset::Dataset;
+using platform::dataset::FieldDef;
 using platform::dataset::FieldKind;
 using platform::dataset::State;
 using platform::dataset::Value;
@@ -100,38 +105,15 @@ std::optional<trandor::Time> hora(std::string_view s)
     return trandor::Time::parse(s);
 }
 
-std::string base64Decodifica(std::string_view s)
-{
-    // Characters outside the alphabet (line breaks, padding) are skipped.
-    std::string out;
-    unsigned acc = 0;
-    int bits = 0;
-    for (char c : s) {
-        int v;
-        if (c >= 'A' && c <= 'Z') v = c - 'A';
-        else if (c >= 'a' && c <= 'z') v = c - 'a' + 26;
-        else if (c >= '0' && c <= '9') v = c - '0' + 52;
-        else if (c == '+' || c == '-') v = 62;
-        else if (c == '/' || c == '_') v = 63;
-        else continue;
-        acc = (acc << 6) | static_cast<unsigned>(v);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out.push_back(static_cast<char>((acc >> bits) & 0xFF));
-        }
-    }
-    return out;
-}
-
 bool ehInteiro(FieldKind k)
 {
     return k == FieldKind::Integer || k == FieldKind::LargeInt || k == FieldKind::AutoInc;
 }
 
 // The value an optional field takes from `v`; nullopt leaves the field as it is.
-std::optional<Value> converte(FieldKind kind, const Json& v)
+std::optional<Value> converte(const FieldDef& def, const Json& v)
 {
+    const FieldKind kind = def.kind;
     switch (kind) {
     case FieldKind::String:
     case FieldKind::Blob:
@@ -171,8 +153,13 @@ std::optional<Value> converte(FieldKind kind, const Json& v)
             return Value{};
         return Value{*dt};
     }
-    case FieldKind::Graphic:
-        return Value{base64Decodifica(texto(v))};
+    case FieldKind::Graphic: {
+        // A picture that does not decode is refused whole, never stored half-read.
+        std::string bytes;
+        if (!trandor::base64Decode(texto(v), bytes))
+            throw ErroRequisicao("O campo " + NomeCampo(def.name) + " não traz uma imagem válida (Base64).");
+        return Value{std::move(bytes)};
+    }
     }
     return std::nullopt;
 }
@@ -217,13 +204,13 @@ void TCustomDB::JSONObjectToDataSet(const Json& objeto, std::string_view chaveEs
             } else {
                 // Written like an optional field, except that a NOT NULL
                 // column is never cleared by a value that does not convert.
-                auto valor = converte(def.kind, v);
+                auto valor = converte(def, v);
                 if (valor && !std::holds_alternative<std::monostate>(*valor))
                     campo.setValue(std::move(*valor));
             }
             continue;
         }
-        auto valor = converte(def.kind, v);
+        auto valor = converte(def, v);
         if (!valor)
             continue;
         if (std::holds_alternative<std::monostate>(*valor))

@@ -6,7 +6,8 @@
 // field's kind (integers below 1 become NULL in optional columns, texts that
 // are not numbers become 0, texts that are not dates or times become NULL).
 // Numbers are read in the Brazilian form ("1234,56") and in the JSON form
-// (1234.56) alike. Posting is the caller's.
+// (1234.56) alike. A picture (graphic field) whose Base64 does not decode
+// throws ErroRequisicao (400) naming the field. Posting is the caller's.
 #pragma once
 #include "platform/dataset/Dataset.h"
 

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 
@@ -129,8 +131,13 @@ std::optional<int64_t> InteiroDoCorpo(const Json& corpo, const std::string& chav
         return v.get<int64_t>();
     if (v.is_number_unsigned())
         return static_cast<int64_t>(std::min<uint64_t>(v.get<uint64_t>(), INT64_MAX));
-    if (v.is_number_float())
-        return static_cast<int64_t>(v.get<double>());
+    if (v.is_number_float()) {
+        // Only a whole number within range; anything else is no key (1e308, 1.5).
+        const double d = v.get<double>();
+        if (std::isfinite(d) && d == std::trunc(d) && d >= -9.2e18 && d <= 9.2e18)
+            return static_cast<int64_t>(d);
+        return 0;
+    }
     if (v.is_string()) {
         std::string s = v.get<std::string>();
         s.erase(0, s.find_first_not_of(' '));
@@ -356,11 +363,20 @@ std::optional<Json> TfSMCadastro::Corpo()
     return corpo;
 }
 
-int64_t TfSMCadastro::EmpresaDoCorpo(const Json& corpo) const
+int64_t TfSMCadastro::EmpresaDoCorpo(const Json& corpo)
 {
     auto emp = InteiroDoCorpo(corpo, "EMPRESAS_ID");
     if (!emp)
         throw ErroRequisicao("EMPRESAS_ID não informado");
+    // A key that names no company is refused like a missing one.
+    bool existe = false;
+    if (*emp > 0 && *emp <= INT32_MAX) {
+        Query q(FDTransaction(), "SELECT 1 FROM EMPRESAS WHERE EMPRESAS_ID = :EMPRESAS_ID");
+        q.set("EMPRESAS_ID", Value{*emp});
+        existe = !q.open().isEmpty();
+    }
+    if (!existe)
+        throw ErroRequisicao("EMPRESAS_ID não corresponde a uma empresa cadastrada");
     return *emp;
 }
 

@@ -143,7 +143,8 @@ protected:
     nlohmann::ordered_json CorpoJSON() const;
     // The body of a POST/PUT; nullopt (and status 204) when it is empty.
     std::optional<nlohmann::ordered_json> Corpo();
-    int64_t EmpresaDoCorpo(const nlohmann::ordered_json& corpo) const;
+    // The body's EMPRESAS_ID; 400 when it is missing or names no company.
+    int64_t EmpresaDoCorpo(const nlohmann::ordered_json& corpo);
 
 private:
     JsonText lista(int64_t empresa, std::optional<int64_t> id, bool comFilhos);

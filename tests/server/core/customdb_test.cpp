@@ -1,5 +1,6 @@
 // TCustomDB against in-memory datasets: which pairs are taken, the
 // conversions by field kind, NULL rules, the foreign key.
+#include "server/core/RegistroClasses.h"
 #include "server/core/uCustomDB.h"
 
 #include <gtest/gtest.h>
@@ -151,6 +152,12 @@ TEST(TCustomDB, BooleansGraphicsAndRequiredFields)
     EXPECT_FALSE(ds.fieldByName("ATIVO").asBoolean());
     escreve(ds, R"({"IMAGEM":"aGk="})");
     EXPECT_EQ(std::get<std::string>(ds.fieldByName("IMAGEM").value()), "hi");
+    // A picture that does not decode is refused and the field keeps its value.
+    for (const char* ruim : {R"({"IMAGEM":"aGk=*"})", R"({"IMAGEM":"a"})", R"({"IMAGEM":"aG=k"})",
+                             R"({"IMAGEM":"não é base64"})"}) {
+        EXPECT_THROW(escreve(ds, ruim), trandor::server::ErroRequisicao) << ruim;
+        EXPECT_EQ(std::get<std::string>(ds.fieldByName("IMAGEM").value()), "hi") << ruim;
+    }
     // Required: an integer takes 0 (no NULL rule); a date that does not convert is kept.
     escreve(ds, R"({"ID":"x","DATA_REQ":"nada","NOME_REQ":""})");
     EXPECT_FALSE(ds.fieldByName("ID").isNull());

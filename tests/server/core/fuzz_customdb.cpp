@@ -1,5 +1,6 @@
 // TCustomDB on arbitrary JSON: whatever the body, the writer never crashes,
 // and a value it writes fits the field's kind.
+#include "server/core/RegistroClasses.h"
 #include "server/core/uCustomDB.h"
 
 #include <cstddef>
@@ -39,6 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             db.JSONObjectToDataSet(j, "L", -1);
     } catch (const DatasetError&) {
         // a text too long for its field and the like: refused, never a crash
+    } catch (const trandor::server::ErroRequisicao&) {
+        // a picture that is not Base64: refused
     }
     return 0;
 }

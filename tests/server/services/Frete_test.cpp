@@ -1,6 +1,8 @@
 // Freight quotes and collection orders over REST, against the real server.
 #include "ApoioFrete.h"
 
+#include <set>
+
 using namespace trandor::test;
 using platform::dataset::Value;
 
@@ -133,6 +135,39 @@ TEST_F(Orcamentos, MudaStatusRefusesUnknownStatusesAndOtherCompaniesQuotes)
     auto r = srv_->get(base("TfSMOrcamentos") + "MudaStatus/" + e() + "/1/0");
     ASSERT_TRUE(r);
     EXPECT_EQ(r->status, 204);
+}
+
+TEST_F(Orcamentos, ASelectionOfAnySizeReachesReportAndStatus)
+{
+    const int64_t um = novoOrcamento({});
+    const int64_t dois = novoOrcamento({});
+    const int64_t fora = novoOrcamento({});
+    // Far more keys than an IN list of the engine takes (1500), most of them
+    // naming no quote, with the two real ones at both ends.
+    for (size_t n : {size_t{2}, size_t{3000}}) {
+        SCOPED_TRACE(n);
+        Json selecao = Json::array({Json{{"ORCAMENTOS_ID", um}}});
+        for (size_t i = 2; i < n; ++i)
+            selecao.push_back(Json{{"ORCAMENTOS_ID", 50000000 + static_cast<int64_t>(i)}});
+        selecao.push_back(Json{{"ORCAMENTOS_ID", dois}});
+        const std::string q = "?lJAOrcamentos=" + urlEncode(selecao.dump());
+
+        std::set<int64_t> vistos;
+        for (const auto& l : get(base("TfSMOrcamentos") + "Rel_Orcamentos/" + e() + q))
+            vistos.insert(l["ORCAMENTOS_ID"].get<int64_t>());
+        EXPECT_EQ(vistos, (std::set<int64_t>{um, dois}));
+
+        const std::string alvo = n == 2 ? "Aprovado" : "Efetivado";
+        const std::string codigo = n == 2 ? "1" : "4";
+        EXPECT_EQ(get(base("TfSMOrcamentos") + "MudaStatus/" + e() + "/" + codigo + "/0" + q),
+                  Json::parse(R"({"result":[true]})"));
+        Json lista = get(base("TfSMOrcamentos") + "Orcamentos/" + e());
+        EXPECT_EQ(linhaDe(lista, um)["STATUS_TXT"], alvo);
+        EXPECT_EQ(linhaDe(lista, dois)["STATUS_TXT"], alvo);
+        EXPECT_EQ(linhaDe(lista, fora)["STATUS_TXT"], "Pendente");
+    }
+    // The keys of a call stay with its transaction.
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM TMP_CHAVES"), 0);
 }
 
 TEST_F(Orcamentos, ReportJoinsEveryAddressOfTheParties)

@@ -276,6 +276,15 @@ TEST_F(Partes, BadBodiesAreRefusedWith400)
     };
     for (const Caso& c : {Caso{"not JSON", "{nome"}, Caso{"array", "[1,2]"},
                           Caso{"no company", R"({"NOME":"Sem Empresa"})"},
+                          // A company key that names no company is refused like a missing one.
+                          Caso{"company 999", R"({"EMPRESAS_ID":999,"NOME":"Sem Empresa"})"},
+                          Caso{"company -1", R"({"EMPRESAS_ID":-1,"NOME":"Sem Empresa"})"},
+                          Caso{"company 0", R"({"EMPRESAS_ID":0,"NOME":"Sem Empresa"})"},
+                          Caso{"company [1]", R"({"EMPRESAS_ID":[1],"NOME":"Sem Empresa"})"},
+                          Caso{"company 1e308", R"({"EMPRESAS_ID":1e308,"NOME":"Sem Empresa"})"},
+                          Caso{"company text", R"({"EMPRESAS_ID":"um","NOME":"Sem Empresa"})"},
+                          Caso{"company 1.5", R"({"EMPRESAS_ID":)" + std::to_string(emp_) + R"(.5,"NOME":"Sem Empresa"})"},
+                          Caso{"company 2^32", R"({"EMPRESAS_ID":4294967296,"NOME":"Sem Empresa"})"},
                           Caso{"child without key", R"({"EMPRESAS_ID":)" + std::to_string(emp_) +
                                                         R"(,"NOME":"Sem Chave","Enderecos":[{"LOGRADOURO":"x"}]})"}}) {
         auto r = srv_->post(clientes() + "Clientes", c.corpo);
@@ -284,6 +293,10 @@ TEST_F(Partes, BadBodiesAreRefusedWith400)
     }
     EXPECT_EQ(idParte("Sem Chave"), 0);
     EXPECT_EQ(idParte("Sem Empresa"), 0);
+    // An edit may not move a row to a company that does not exist either.
+    const int64_t id = insereParte("TfSMClientes", "Clientes", parte("Cliente Fica"));
+    EXPECT_EQ(put(clientes() + "Clientes/1", Json{{"CLIENTES_ID", id}, {"EMPRESAS_ID", 999}, {"NOME", "Movido"}}), 400);
+    EXPECT_EQ(texto("SELECT NOME FROM CLIENTES WHERE CLIENTES_ID = ?", {Value{id}}), "Cliente Fica");
 }
 
 TEST_F(Partes, CompanyAcceptAndCancel)
@@ -294,6 +307,12 @@ TEST_F(Partes, CompanyAcceptAndCancel)
     EXPECT_EQ(texto("SELECT NOMEFANTASIA FROM EMPRESAS WHERE EMPRESAS_ID = ?", {Value{id}}), "Fantasia");
     // The logo travels in Base64 both ways.
     ASSERT_EQ(put(base("TfSMEmpresas") + "Empresas/1", Json{{"EMPRESAS_ID", id}, {"LOGOTIPO", "AAEC/w=="}}), 200);
+    // A logo whose Base64 does not decode is refused whole; the stored one stays.
+    auto ruim = srv_->put(base("TfSMEmpresas") + "Empresas/1",
+                          Json{{"EMPRESAS_ID", id}, {"NOMEFANTASIA", "Outra"}, {"LOGOTIPO", "AAEC/w==#garbage"}}.dump());
+    ASSERT_TRUE(ruim);
+    EXPECT_EQ(ruim->status, 400);
+    EXPECT_EQ(Json::parse(ruim->body), "O campo Logotipo não traz uma imagem válida (Base64).");
     Json lista = get(base("TfSMEmpresas") + "Empresas/" + std::to_string(id));
     EXPECT_EQ(lista[0]["LOGOTIPO"], "AAEC/w==");
     EXPECT_EQ(lista[0]["NOMEFANTASIA"], "Fantasia");

@@ -356,6 +356,16 @@ TEST_F(Romaneios, PickupReportRowsPerManifestOrderAndLine)
     executa("UPDATE CLIENTES SET ID_INTERNO = 7 WHERE CLIENTES_ID = ?", {Value{rem}});
     EXPECT_EQ(get(rel + urlEncode("[]"))[0]["REMETENTE_TXT"], "7 - Remetente Rel");
     EXPECT_EQ(get(rel + urlEncode(Json::array({Json{{"ORDCOLETA_SAIDA_ID", m3}}}).dump())).size(), 1u);
+    // A selection longer than an IN list of the engine takes (1500 keys).
+    Json muitos = Json::array();
+    for (int64_t i = 0; i < 2000; ++i)
+        muitos.push_back(Json{{"ORDCOLETA_SAIDA_ID", i == 1000 ? m3 : 90000000 + i}});
+    Json so3 = get(rel + urlEncode(muitos.dump()));
+    ASSERT_EQ(so3.size(), 1u);
+    EXPECT_EQ(so3[0]["ORDCOLETA_SAIDA_ID"], m3);
+    EXPECT_EQ(get(saida() + "Rel_OrdColeta_Saida_ContViagens/" + e() + "?ORDCOLETA_SAIDA_ID=" + urlEncode(muitos.dump()))
+                  .is_array(),
+              true);
     EXPECT_EQ(srv_->get(saida() + "Rel_OrdColeta_Saida/" + e())->status, 204);
 }
 
