@@ -116,10 +116,10 @@ TEST_F(DataModuleServidor, ErroDoServidorAoGravarMostraOErroEMantemOsDados)
     dm.FDMemTableMotViag->fieldByName("CODIGO").setInteger(7);
     dm.FDMemTableMotViag->fieldByName("DESCRICAO").setString(longa);
     EXPECT_FALSE(dm.Gravar());
-    ASSERT_EQ(dialogos.erros.size(), 1u) << dialogos.resumo();
-    EXPECT_EQ(dialogos.erros[0].mensagem, kMsgFalhaGravacaoServidor);
-    EXPECT_NE(dialogos.erros[0].detalhe.find("O campo Descrição aceita no máximo 255 caracteres."), std::string::npos)
-        << dialogos.resumo();
+    // The server refuses the user's data with 400: its own words, once.
+    EXPECT_TRUE(dialogos.erros.empty()) << dialogos.resumo();
+    ASSERT_EQ(dialogos.mensagens.size(), 1u) << dialogos.resumo();
+    EXPECT_TRUE(dialogos.viuMensagem("O campo Descrição aceita no máximo 255 caracteres.")) << dialogos.resumo();
     EXPECT_EQ(dm.DbState, dbsIncluindo);
     EXPECT_EQ(dm.FDMemTableMotViag->state(), State::Insert);
     EXPECT_EQ(dm.FDMemTableMotViag->fieldByName("DESCRICAO").asString(), longa);

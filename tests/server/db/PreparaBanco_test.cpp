@@ -84,12 +84,13 @@ TEST(PreparaBanco, BancoNovoChegaAVersaoAtualComTabelasGeradoresESementes)
     }
 
     // Every table with a key has its generator, and a row sent with 0 or
-    // NULL gets the next key.
+    // NULL gets the next key (the call's temporary key table excepted).
     std::vector<std::string> tabelas;
     {
         fb::Transaction tx(*banco, {.readOnly = true});
         auto d = fb::Query(tx, "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
-                               "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$VIEW_BLR IS NULL ORDER BY 1").open();
+                               "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$VIEW_BLR IS NULL "
+                               "AND COALESCE(RDB$RELATION_TYPE, 0) NOT IN (4, 5) ORDER BY 1").open();
         for (d.first(); !d.eof(); d.next())
             tabelas.push_back(d.field(0).asString());
     }
