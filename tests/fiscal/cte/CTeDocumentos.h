@@ -4,6 +4,7 @@
 // 4.00 and 3.00, with and without their optional groups.
 #pragma once
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -484,6 +485,9 @@ struct TCasoDocumento {
     std::string schemaModal;  // empty when the document has no infModal
     std::string schemaProc;   // processed wrapper
 };
+
+// The case's name stands for it in test names and in the test list.
+inline void PrintTo(const TCasoDocumento& c, std::ostream* os) { *os << c.nome; }
 
 // The table of representative documents, in both layouts the system issues.
 inline std::vector<TCasoDocumento> CasosDocumentos()

@@ -56,6 +56,8 @@ struct TCasoEvento {
     std::function<void(TDetEvento&)> preencher;
 };
 
+void PrintTo(const TCasoEvento& c, std::ostream* os) { *os << c.nome; }
+
 std::vector<TCasoEvento> CasosEventos()
 {
     return {

@@ -5,6 +5,7 @@
 // city, insurance, totals, seals, authorised downloaders and the technical
 // responsible.
 #pragma once
+#include <ostream>
 #include <string>
 #include <vector>
 

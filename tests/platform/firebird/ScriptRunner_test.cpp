@@ -17,6 +17,8 @@ struct SplitCase {
     std::vector<int> lines;
 };
 
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
+
 class SplitScript : public ::testing::TestWithParam<SplitCase> {};
 
 TEST_P(SplitScript, SplitsAtTheCurrentTerminator)
