@@ -18,11 +18,12 @@ namespace {
 constexpr int kDocumentos = 100;
 
 struct Lote {
-    OrigemTeste origem;
+    TFiscCTe componente;
     Lote()
     {
-        for (int i = 0; i < kDocumentos; ++i) origem.conhecimentos.push_back(CTeRodoviario(1000 + i));
+        for (int i = 0; i < kDocumentos; ++i) NovoConhecimento(componente, 1000 + i);
     }
+    const TCTe& Item(int i) const { return componente.Conhecimentos().Items(i)->CTe(); }
 };
 
 void PicoMemoria(benchmark::State& state)
@@ -38,10 +39,10 @@ void BM_DACTE100PdfFiles(benchmark::State& state)
     const auto pasta = std::filesystem::temp_directory_path() / "trandor-bench-dacte";
     TFiscCTeDACTEFR p;
     p.FastFile = Modelo("DACTE_RETRATO.json");
-    p.FiscCTE = &lote.origem;
+    p.SetFiscCTE(&lote.componente);
     p.SetPathPDF(pasta.string());
     for (auto _ : state)
-        for (const auto& cte : lote.origem.conhecimentos) p.ImprimirDACTePDF(cte.get());
+        for (int i = 0; i < kDocumentos; ++i) p.ImprimirDACTePDF(&lote.Item(i));
     std::filesystem::remove_all(pasta);
     state.counters["pdfs_per_second"] =
         benchmark::Counter(double(kDocumentos) * double(state.iterations()), benchmark::Counter::kIsRate);
@@ -54,7 +55,7 @@ void BM_DACTE100InOneReportToStream(benchmark::State& state)
     Lote lote;
     TFiscCTeDACTEFR p;
     p.FastFile = Modelo("DACTE_RETRATO.json");
-    p.FiscCTE = &lote.origem;
+    p.SetFiscCTE(&lote.componente);
     qint64 bytes = 0;
     for (auto _ : state) {
         std::ostringstream saida;
@@ -73,7 +74,7 @@ void BM_DACTEFillDatasetsOnly(benchmark::State& state)
     Lote lote;
     TDadosDACTE dados;
     for (auto _ : state)
-        for (const auto& cte : lote.origem.conhecimentos) dados.CarregaDados(*cte, {});
+        for (int i = 0; i < kDocumentos; ++i) dados.CarregaDados(lote.Item(i), {});
     state.counters["documents_per_second"] =
         benchmark::Counter(double(kDocumentos) * double(state.iterations()), benchmark::Counter::kIsRate);
 }

@@ -1,6 +1,9 @@
 #include "fiscal/print/FiscCTeDACTEFR.h"
 
 #include "fiscal/core/FiscTextoUtil.h"
+#include "fiscal/cte/FiscCTe.h"
+#include "fiscal/cte/FiscCTeConhecimentos.h"
+#include "fiscal/cte/fdlInutCTe.h"
 #include "fiscal/print/FiscFormatoImpressao.h"
 #include "platform/report/ReportOutput.h"
 
@@ -34,9 +37,9 @@ TOpcoesDACTE TFiscCTeDACTEFR::Opcoes(const TCTe& cte) const
     op.Usuario = Usuario;
     op.Site = Site;
     op.Email = Email;
-    if (FiscCTE) {
-        op.URLConsulta = FiscCTE->GetURLConsulta(cte.ide.cUF, cte.ide.tpAmb, cte.infCTe.versao);
-        op.ChaveContingencia = FiscCTE->GerarChaveContingencia(cte);
+    if (TFiscCTe* c = FiscCTE()) {
+        op.URLConsulta = c->GetURLConsulta(cte.ide.cUF, cte.ide.tpAmb, cte.infCTe.versao);
+        op.ChaveContingencia = c->GerarChaveContingencia(cte);
     }
     return op;
 }
@@ -66,10 +69,11 @@ bool TFiscCTeDACTEFR::PrepareReport(const TCTe* ACTE)
         CarregaDados(*ACTE);
         resultado = report_.prepare(false);
     } else {
-        if (!FiscCTE) throw EFiscCTeDACTEFR(kSemFiscCTe);
+        if (!FiscCTE()) throw EFiscCTeDACTEFR(kSemFiscCTe);
+        const TConhecimentos& lista = FiscCTE()->Conhecimentos();
         report_.prepared().clear();
-        for (int i = 0; i < FiscCTE->QuantidadeConhecimentos(); ++i) {
-            CarregaDados(FiscCTE->Conhecimento(i));
+        for (int i = 0; i < lista.Count(); ++i) {
+            CarregaDados(lista.Items(i)->CTe());
             resultado = report_.prepare(i > 0);
         }
     }
@@ -81,13 +85,13 @@ bool TFiscCTeDACTEFR::PrepareReportEvento()
 {
     PrepararCarga(FastFileEvento, "Caminho do arquivo de impressão do EVENTO não assinalado.",
                   "Caminho do arquivo de impressão do EVENTO \"%s\" inválido.", false);
-    if (!FiscCTE) throw EFiscCTeDACTEFR(kSemFiscCTe);
+    TFiscCTe* c = FiscCTE();
+    if (!c) throw EFiscCTeDACTEFR(kSemFiscCTe);
     // No data of an earlier print: the datasets are emptied even without a CT-e.
     dados_.LimpaDados();
     CTE = nullptr;
-    if (FiscCTE->QuantidadeConhecimentos() > 0) CarregaDados(FiscCTE->Conhecimento(0));
-    Evento = FiscCTE->EventoCTe();
-    if (!Evento) throw EFiscCTeDACTEFR("Evento não foi assinalado.");
+    if (c->Conhecimentos().Count() > 0) CarregaDados(c->Conhecimentos().Items(0)->CTe());
+    Evento = &c->EventoCTe();
     homologacao_ = false;
     ultimoEvento_ = [&] {
         TdfeTpEvento t = dados_.CarregaDadosEventos(Evento->Evento, homologacao_);
@@ -103,9 +107,8 @@ bool TFiscCTeDACTEFR::PrepareReportInutilizacao()
 {
     PrepararCarga(FastFileInutilizacao, "Caminho do arquivo de impressão do INUTILIZAÇÃO não assinalado.",
                   "Caminho do arquivo de impressão de INUTILIZAÇÃO \"%s\" inválido.", true);
-    if (!FiscCTE) throw EFiscCTeDACTEFR(kSemFiscCTe);
-    const TinutCTe* inut = FiscCTE->InutCTe();
-    if (!inut) throw EFiscCTeDACTEFR("INUTILIZAÇÃO não foi assinalada.");
+    if (!FiscCTE()) throw EFiscCTeDACTEFR(kSemFiscCTe);
+    const TinutCTe* inut = &FiscCTE()->InutCTe();
     // A voiding print never shows the data of a CT-e printed before it.
     dados_.LimpaDados();
     CTE = nullptr;

@@ -5,15 +5,16 @@
 // "DACTE_EVENTOS.json", "DACTE_INUTILIZACAO.json"), and shows it in the
 // preview, sends it to a printer or exports it to PDF (a file or a stream).
 // Every preparation empties the datasets and refills them from the models.
+// It reads the CT-e component it is linked to (SetFiscCTE): its CT-e, its
+// events, its voiding, the consultation address and the contingency key.
 #pragma once
 #include <ostream>
 #include <stdexcept>
 #include <string>
 
-#include "fiscal/core/FiscDFeReport.h"
+#include "fiscal/cte/FiscCTeDACTEClass.h"
 #include "fiscal/cte/fdlCTe.h"
 #include "fiscal/cte/fdlEnvEventoCTe.h"
-#include "fiscal/cte/fdlInutCTe.h"
 #include "fiscal/print/FiscCTeDACTEDados.h"
 #include "fiscal/print/FiscImpressaoReport.h"
 #include "platform/report/Report.h"
@@ -25,32 +26,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// What the printer reads of the CT-e component it is linked to: its CT-e,
-// its events, its voiding request, the consultation address and the
-// contingency key of a CT-e.
-class TFiscCTeOrigemDACTE {
-public:
-    virtual ~TFiscCTeOrigemDACTE() = default;
-    virtual int QuantidadeConhecimentos() const = 0;
-    virtual const TCTe& Conhecimento(int indice) const = 0;
-    virtual const TEventoCTe* EventoCTe() const = 0;
-    virtual const TinutCTe* InutCTe() const = 0;
-    virtual std::string GetURLConsulta(int cUF, TdfeTipoAmbiente tpAmb, double versao) const = 0;
-    virtual std::string GerarChaveContingencia(const TCTe& cte) const = 0;
-};
-
-class TFiscCTeDACTEFR : public TFiscDFeReport {
+class TFiscCTeDACTEFR : public TFiscCTeDACTEClass {
 public:
     TFiscCTeDACTEFR();
     ~TFiscCTeDACTEFR() override;
-
-    // Settings of the DACTE printers.
-    TFiscCTeOrigemDACTE* FiscCTE = nullptr;
-    std::string Protocolo;
-    bool Cancelada = false;
-    bool ExibeResumoCanhoto = false;
-    TPosRecibo PosCanhoto = TPosRecibo::prCabecalho;
-    bool ImprimeDescPorc = false;
 
     std::string FastFile;               // main template: a ".json" path or the template text
     std::string FastFileEvento;         // event template, same two forms
@@ -62,14 +41,14 @@ public:
     const TEventoCTe* Evento = nullptr;
     const TRetInutCTe* Inutilizacao = nullptr;
 
-    void ImprimirDACTe(const TCTe* ACTE = nullptr);
-    void ImprimirDACTePDF(const TCTe* ACTE = nullptr);
-    void ImprimirDACTePDF(std::ostream& AStream, const TCTe* ACTe = nullptr);
-    void ImprimirEVENTO(const TCTe* ACTE = nullptr);
-    void ImprimirEVENTOPDF(const TCTe* ACTE = nullptr);
-    void ImprimirEVENTOPDF(std::ostream& AStream, const TCTe* ACTe = nullptr);
-    void ImprimirINUTILIZACAO(const TCTe* ACTE = nullptr);
-    void ImprimirINUTILIZACAOPDF(const TCTe* ACTE = nullptr);
+    void ImprimirDACTe(const TCTe* ACTE = nullptr) override;
+    void ImprimirDACTePDF(const TCTe* ACTE = nullptr) override;
+    void ImprimirDACTePDF(std::ostream& AStream, const TCTe* ACTe = nullptr) override;
+    void ImprimirEVENTO(const TCTe* ACTE = nullptr) override;
+    void ImprimirEVENTOPDF(const TCTe* ACTE = nullptr) override;
+    void ImprimirEVENTOPDF(std::ostream& AStream, const TCTe* ACTe = nullptr) override;
+    void ImprimirINUTILIZACAO(const TCTe* ACTE = nullptr) override;
+    void ImprimirINUTILIZACAOPDF(const TCTe* ACTE = nullptr) override;
 
     // Load the template, fill and prepare; true when pages were prepared.
     bool PrepareReport(const TCTe* ACTE = nullptr);

@@ -38,7 +38,7 @@ protected:
         p.FastFileInutilizacao = Modelo("DACTE_INUTILIZACAO.json");
         p.Sistema = "Trandor Gestão de Transportes";
         p.Usuario = "OPERADOR";
-        p.FiscCTE = &origem;
+        p.SetFiscCTE(&componente);
         p.Saidas.preview = [this](const platform::report::PreparedReport& r, const TFiscDFeReport&, const std::string& t) {
             previews.push_back(t + ":" + std::to_string(r.pageCount()));
         };
@@ -50,7 +50,7 @@ protected:
     std::string Texto(const fs::path& pdf) { return reporttest::pdfText(pdf); }
 
     fs::path pasta;
-    OrigemTeste origem;
+    TFiscCTe componente;
     TFiscCTeDACTEFR p;
     std::vector<std::string> previews;
     std::vector<int> impressos;
@@ -129,10 +129,8 @@ TEST_F(DACTE, CancelledHomologationCTeShowsTheHomologationWatermark)
 
 TEST_F(DACTE, CorrectionLetterPrint)
 {
-    auto cte = CTeRodoviario();
-    const std::string chave = cte->infCTe.Id.substr(3);
-    origem.conhecimentos.push_back(std::move(cte));
-    auto& ev = NovoEvento(origem.eventos, TdfeTpEvento::teCCe, chave);
+    const std::string chave = NovoConhecimento(componente, 1234).infCTe.Id.substr(3);
+    auto& ev = NovoEvento(componente.EventoCTe(), TdfeTpEvento::teCCe, chave);
     ev.InfEvento.detEvento.SetxCondUso("");
     for (auto [g, c, v] : {std::tuple{"ide", "natOp", "PRESTACAO DE SERVICO"}, {"compl", "xObs", "ENTREGA NO PATIO 3"}}) {
         auto& item = ev.InfEvento.detEvento.infCorrecao.New();
@@ -157,7 +155,7 @@ TEST_F(DACTE, CorrectionLetterPrint)
 
 TEST_F(DACTE, CancellationEventPrintsItsJustification)
 {
-    auto& ev = NovoEvento(origem.eventos, TdfeTpEvento::teCancelamento, cte_teste::ChaveCTe(9),
+    auto& ev = NovoEvento(componente.EventoCTe(), TdfeTpEvento::teCancelamento, cte_teste::ChaveCTe(9),
                           TdfeTipoAmbiente::taHomologacao);
     ev.InfEvento.detEvento.nProt = "135240000011111";
     ev.InfEvento.detEvento.xJust = "Valor do frete informado errado";
@@ -174,7 +172,7 @@ TEST_F(DACTE, VoidingPrintHoldsNoDataOfTheCTePrintedBefore)
 {
     auto cte = CTeRodoviario();
     p.ImprimirDACTePDF(cte.get());
-    Inutilizacao(origem.inutilizacao, TdfeTipoAmbiente::taHomologacao);
+    Inutilizacao(componente.InutCTe(), TdfeTipoAmbiente::taHomologacao);
     p.ImprimirINUTILIZACAOPDF();
     const fs::path pdf = pasta / "35241234567800019557001000000100000000110-procInutCTe.pdf";
     ASSERT_TRUE(fs::exists(pdf));
@@ -190,7 +188,7 @@ TEST_F(DACTE, VoidingPrintHoldsNoDataOfTheCTePrintedBefore)
 
 TEST_F(DACTE, SeveralCTeInOnePreparedReportAndOnePdf)
 {
-    for (int n : {101, 102, 103}) origem.conhecimentos.push_back(CTeRodoviario(n));
+    for (int n : {101, 102, 103}) NovoConhecimento(componente, n);
     platform::report::Report* r = p.PreparedReport();
     ASSERT_NE(r, nullptr);
     std::set<int> documentos;
@@ -199,12 +197,12 @@ TEST_F(DACTE, SeveralCTeInOnePreparedReportAndOnePdf)
     EXPECT_TRUE(Contem(reporttest::preparedText(r->prepared(), 0), "000.000.101"));
     p.ImprimirDACTePDF();
     EXPECT_EQ(fs::path(p.ArquivoPDF()).filename().string(),
-              origem.conhecimentos[2]->infCTe.Id.substr(3) + "-cte.pdf");
+              componente.Conhecimentos().Items(2)->CTe().infCTe.Id.substr(3) + "-cte.pdf");
     const std::string texto = Texto(p.ArquivoPDF());
     for (const char* s : {"000.000.101", "000.000.102", "000.000.103"}) EXPECT_TRUE(Contem(texto, s)) << s;
     // A fixed document name: every export writes that file.
     p.SetNomeDocumento("lote.pdf");
-    p.ImprimirDACTePDF(origem.conhecimentos[0].get());
+    p.ImprimirDACTePDF(&componente.Conhecimentos().Items(0)->CTe());
     EXPECT_EQ(p.ArquivoPDF(), (pasta / "lote.pdf").string());
 }
 
@@ -216,7 +214,7 @@ TEST_F(DACTE, PdfToAStream)
     EXPECT_EQ(pdf.str().rfind("%PDF", 0), 0u);
     EXPECT_TRUE(p.ArquivoPDF().empty());
     std::ostringstream eventos;
-    NovoEvento(origem.eventos, TdfeTpEvento::teComprEntrega, cte->infCTe.Id.substr(3));
+    NovoEvento(componente.EventoCTe(), TdfeTpEvento::teComprEntrega, cte->infCTe.Id.substr(3));
     p.ImprimirEVENTOPDF(eventos);
     EXPECT_EQ(eventos.str().rfind("%PDF", 0), 0u);
 }
@@ -275,15 +273,11 @@ TEST_F(DACTE, TemplateAsTextAndTheErrorTexts)
     EXPECT_EQ(erro([&] { p.ImprimirDACTe(cte.get()); }),
               "Caminho do arquivo de impressão do DACTE \"/nao/existe/dacte.JSON\" inválido.");
     p.FastFile = Modelo("DACTE_RETRATO.json");
-    p.FiscCTE = nullptr;
+    p.SetFiscCTE(static_cast<TFiscCTe*>(nullptr));
     EXPECT_EQ(erro([&] { p.ImprimirDACTe(); }), "Propriedade FiscCTe não assinalada.");
     EXPECT_EQ(erro([&] { p.ImprimirEVENTO(); }), "Propriedade FiscCTe não assinalada.");
     EXPECT_EQ(erro([&] { p.ImprimirINUTILIZACAO(); }), "Propriedade FiscCTe não assinalada.");
-    p.FiscCTE = &origem;
-    origem.temEventos = false;
-    EXPECT_EQ(erro([&] { p.ImprimirEVENTO(); }), "Evento não foi assinalado.");
-    origem.temInutilizacao = false;
-    EXPECT_EQ(erro([&] { p.ImprimirINUTILIZACAOPDF(); }), "INUTILIZAÇÃO não foi assinalada.");
+    p.SetFiscCTE(&componente);
     p.FastFileEvento = "";
     EXPECT_EQ(erro([&] { p.ImprimirEVENTOPDF(); }), "Caminho do arquivo de impressão do EVENTO não assinalado.");
     p.FastFileEvento = "/nao/existe/ev.json";
@@ -301,11 +295,26 @@ TEST_F(DACTE, TemplateAsTextAndTheErrorTexts)
 
 TEST_F(DACTE, LastEventTypeBelongsToEachPrinter)
 {
-    NovoEvento(origem.eventos, TdfeTpEvento::teCCe, cte_teste::ChaveCTe(9)).InfEvento.detEvento.infCorrecao.New();
+    NovoEvento(componente.EventoCTe(), TdfeTpEvento::teCCe, cte_teste::ChaveCTe(9)).InfEvento.detEvento.infCorrecao.New();
     ASSERT_TRUE(p.PrepareReportEvento());
     TFiscCTeDACTEFR outra;
     EXPECT_EQ(p.UltimoTipoEvento(), TdfeTpEvento::teCCe);
     EXPECT_EQ(outra.UltimoTipoEvento(), TdfeTpEvento::teNaoMapeado);
+}
+
+TEST_F(DACTE, TheComponentPrintsThroughItsLinkedPrinter)
+{
+    EXPECT_EQ(componente.DACTE(), &p);
+    const std::string chave = NovoConhecimento(componente, 77).infCTe.Id.substr(3);
+    NovoEvento(componente.EventoCTe(), TdfeTpEvento::teCancelamento, chave).InfEvento.detEvento.xJust = "Erro de valor";
+    componente.ImprimirEventoPDF();
+    EXPECT_TRUE(Contem(reporttest::pdfText(p.ArquivoPDF()), "Erro de valor"));
+    componente.Conhecimentos().ImprimirPDF();
+    EXPECT_EQ(fs::path(p.ArquivoPDF()).filename().string(), chave + "-cte.pdf");
+    TFiscCTeDACTEClass& base = p;
+    std::ostringstream pdf;
+    base.ImprimirDACTePDF(pdf, &componente.Conhecimentos().Items(0)->CTe());
+    EXPECT_EQ(pdf.str().rfind("%PDF", 0), 0u);
 }
 
 TEST_F(DACTE, FontFamilyTravelsWithTheProgram)

@@ -1,12 +1,15 @@
 // Fixtures of the print tests: CT-e and CT-e OS documents built in code with
-// their protocol and QR code, a stand-in for the CT-e component the printer
-// reads, the events and the voiding, and the folder of the shipped templates.
+// their protocol and QR code, the events and the voiding, and the folder of
+// the shipped templates.
 #pragma once
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "fiscal/cte/FiscCTe.h"
+#include "fiscal/cte/FiscCTeConhecimentos.h"
+#include "fiscal/cte/fdlInutCTe.h"
 #include "fiscal/print/FiscCTeDACTEFR.h"
 #include "fiscal/print/FiscFormatoImpressao.h"
 #include "tests/fiscal/cte/CTeDocumentos.h"
@@ -41,9 +44,9 @@ inline void Autorizar(TCTe& cte, int numero)
 }
 
 // The normal road CT-e a driver carries: NF-e, vehicles, seals, driver, insurance.
-inline std::unique_ptr<TCTe> CTeRodoviario(int numero = 1234)
+inline void PreencherRodoviario(TCTe& c, int numero = 1234)
 {
-    auto cte = std::make_unique<TCTe>();
+    TCTe* cte = &c;
     cte_teste::PreencherRodoviarioNormal(*cte, 4.0);
     cte_teste::PreencherOpcionais(*cte);
     cte->ide.tpAmb = TdfeTipoAmbiente::taProducao;
@@ -65,6 +68,20 @@ inline std::unique_ptr<TCTe> CTeRodoviario(int numero = 1234)
     s.nApol = "AP-2024-001";
     s.nAver = "AV-778899";
     Autorizar(*cte, numero);
+}
+
+inline std::unique_ptr<TCTe> CTeRodoviario(int numero = 1234)
+{
+    auto cte = std::make_unique<TCTe>();
+    PreencherRodoviario(*cte, numero);
+    return cte;
+}
+
+// A CT-e of the component, filled as a road CT-e.
+inline TCTe& NovoConhecimento(TFiscCTe& componente, int numero)
+{
+    TCTe& cte = componente.Conhecimentos().Add()->CTe();
+    PreencherRodoviario(cte, numero);
     return cte;
 }
 
@@ -76,26 +93,6 @@ inline std::unique_ptr<TCTe> CTeOS(int numero = 55)
     Autorizar(*cte, numero);
     return cte;
 }
-
-// The CT-e component as the printer sees it.
-class OrigemTeste : public TFiscCTeOrigemDACTE {
-public:
-    std::vector<std::unique_ptr<TCTe>> conhecimentos;
-    TEventoCTe eventos;
-    bool temEventos = true;
-    TinutCTe inutilizacao;
-    bool temInutilizacao = true;
-
-    int QuantidadeConhecimentos() const override { return static_cast<int>(conhecimentos.size()); }
-    const TCTe& Conhecimento(int i) const override { return *conhecimentos.at(static_cast<size_t>(i)); }
-    const TEventoCTe* EventoCTe() const override { return temEventos ? &eventos : nullptr; }
-    const TinutCTe* InutCTe() const override { return temInutilizacao ? &inutilizacao : nullptr; }
-    std::string GetURLConsulta(int, TdfeTipoAmbiente, double) const override
-    {
-        return "https://dfe-portal.svrs.rs.gov.br/cte/consulta";
-    }
-    std::string GerarChaveContingencia(const TCTe&) const override { return "351234567800019557001000001234"; }
-};
 
 // An event of the CT-e `chave` with its registration.
 inline TInfEventoCollectionItem& NovoEvento(TEventoCTe& ev, TdfeTpEvento tipo, const std::string& chave,
