@@ -1,5 +1,7 @@
 #include "server/services/uSMCTe.h"
 
+#include "server/services/CondicaoChaves.h"
+
 #include "platform/dataset/JsonCodec.h"
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
@@ -183,23 +185,13 @@ std::vector<int64_t> idsDoFiltro(const Json& lista, const char* papel)
     return ids;
 }
 
-// The conditions of the filters (one id an equality, several a list), each
-// id an integer parameter; roles joined with AND.
-void filtraPartes(std::string& sql, std::vector<std::pair<std::string, int64_t>>& params,
-                  const std::vector<std::vector<int64_t>>& filtros)
+// The conditions of the filters (one id an equality, several a list of any
+// length), each id an integer parameter; roles joined with AND.
+void filtraPartes(platform::firebird::Transaction& tx, std::string& sql,
+                  std::vector<std::pair<std::string, Value>>& params, const std::vector<std::vector<int64_t>>& filtros)
 {
-    for (size_t p = 0; p < filtros.size() && p < kPapeis.size(); ++p) {
-        const auto& ids = filtros[p];
-        if (ids.empty())
-            continue;
-        std::string lista;
-        for (size_t i = 0; i < ids.size(); ++i) {
-            const std::string nome = "F" + std::to_string(p) + "_" + std::to_string(i);
-            lista += (i ? ", :" : ":") + nome;
-            params.emplace_back(nome, ids[i]);
-        }
-        sql += std::string(" AND C.") + kPapeis[p] + (ids.size() == 1 ? " = " + lista : " IN (" + lista + ")");
-    }
+    for (size_t p = 0; p < filtros.size() && p < kPapeis.size(); ++p)
+        sql += CondicaoLista(tx, std::string("C.") + kPapeis[p], filtros[p], "F" + std::to_string(p) + "_", params);
 }
 
 Dataset abre(TfServerMethods& sm, const std::string& modulo, const std::string& nome, const std::string& sql,
@@ -276,10 +268,7 @@ JsonText TfSMCTe::CTe(int AEmp_Cod, int AStatus, int ADataInicial, int ADataFina
         params.emplace_back("DATA_INICIAL", Value{trandor::Date::fromSerial(ADataInicial)});
         params.emplace_back("DATA_FINAL", Value{trandor::Date::fromSerial(ADataFinal)});
     }
-    std::vector<std::pair<std::string, int64_t>> ids;
-    filtraPartes(sql, ids, filtros);
-    for (auto& [n, v] : ids)
-        params.emplace_back(n, Value{v});
+    filtraPartes(FDTransaction(), sql, params, filtros);
     sql += " ORDER BY C.CONHECIMENTO_ID";
     Dataset ds = abre(*this, NomeModulo(), "FDQueryCTe", sql, params);
     return JsonText{platform::dataset::toJson(ds)};
@@ -594,10 +583,7 @@ JsonText TfSMCTe::relatorio(int64_t empresa, int status, int cnpjNome, int dataI
         params.emplace_back("DATA_INICIAL", Value{trandor::Date::fromSerial(dataIni)});
         params.emplace_back("DATA_FINAL", Value{trandor::Date::fromSerial(dataFim)});
     }
-    std::vector<std::pair<std::string, int64_t>> ids;
-    filtraPartes(sql, ids, filtros);
-    for (auto& [n, v] : ids)
-        params.emplace_back(n, Value{v});
+    filtraPartes(FDTransaction(), sql, params, filtros);
     sql += detalhado ? " ORDER BY N.C_STATUS, C.CONHECIMENTO_ID"
                      : " ORDER BY N.C_STATUS, N.DATA_EMISSAO, C.CONHECIMENTO_ID";
     Dataset ds = abre(*this, NomeModulo(), "FDQueryCTe", sql, params);

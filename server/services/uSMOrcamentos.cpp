@@ -1,6 +1,7 @@
 #include "server/services/uSMOrcamentos.h"
 
 #include "common/uQuorvelTipos.h"
+#include "server/services/CondicaoChaves.h"
 #include "server/services/uSMOrdColeta_Comum.h"
 
 #include <array>
@@ -152,7 +153,7 @@ bool TfSMOrcamentos::MudaStatus(int AEmp_Cod, int AOrcStatus, int ADataAprovacao
     default:
         break;
     }
-    sql += " WHERE EMPRESAS_ID = :EMPRESAS_ID" + frete::CondicaoLista(FDTransaction(), "ORCAMENTOS_ID", ids, "ID", params);
+    sql += " WHERE EMPRESAS_ID = :EMPRESAS_ID" + CondicaoLista(FDTransaction(), "ORCAMENTOS_ID", ids, "ID", params);
     try {
         Query q(FDTransaction(), sql);
         frete::DefineParametros(q, params);
@@ -175,7 +176,7 @@ JsonText TfSMOrcamentos::Rel_Orcamentos(int AEmp_Cod)
         frete::ChavesDoArray(frete::ArrayDoCampo(campos[0].second, campos[0].first), "ORCAMENTOS_ID");
     std::vector<std::pair<std::string, Value>> params;
     params.emplace_back("EMPRESAS_ID", Value{int64_t{AEmp_Cod}});
-    const std::string sql = sqlRelatorio() + frete::CondicaoLista(FDTransaction(), "O.ORCAMENTOS_ID", ids, "ID", params);
+    const std::string sql = sqlRelatorio() + CondicaoLista(FDTransaction(), "O.ORCAMENTOS_ID", ids, "ID", params);
     return frete::AbreJSON(*this, NomeModulo(), sql, params, "FDQueryOrcamentos");
 }
 

@@ -5,6 +5,7 @@
 #include "server/core/LogServidor.h"
 #include "server/core/RecusaBanco.h"
 #include "server/services/uSMOrdColeta.h"
+#include "server/services/CondicaoChaves.h"
 #include "server/services/uSMOrdColeta_Comum.h"
 
 #include <cctype>
@@ -370,7 +371,7 @@ JsonText TfSMRomaneio::Relatorio(int AEmp_Cod)
         return JsonText{"null"};
     Params params{{"EMPRESAS_ID", Value{int64_t{AEmp_Cod}}}};
     const std::string coluna = "S." + dr_.cadastro.chave;
-    const std::string sql = dr_.sqlRelatorio + frete::CondicaoLista(FDTransaction(), coluna, ids, "ID", params) + " ORDER BY " + coluna +
+    const std::string sql = dr_.sqlRelatorio + CondicaoLista(FDTransaction(), coluna, ids, "ID", params) + " ORDER BY " + coluna +
                             ", " + dr_.ordemRelatorio;
     return frete::AbreJSON(*this, NomeModulo(), sql, params, "FDQueryRelatorio");
 }
@@ -384,7 +385,7 @@ JsonText TfSMRomaneio::RelatorioViagens(int AEmp_Cod)
     const std::string col = "VIA." + dr_.viagens.ligacao;
     Params params{{"EMPRESAS_ID", Value{int64_t{AEmp_Cod}}}};
     std::string sql = SqlViagens() + " WHERE VIA.EMPRESAS_ID = :EMPRESAS_ID";
-    sql += ids.empty() ? " AND " + col + " > 0" : frete::CondicaoLista(FDTransaction(), col, ids, "ID", params);
+    sql += ids.empty() ? " AND " + col + " > 0" : CondicaoLista(FDTransaction(), col, ids, "ID", params);
     sql += " ORDER BY VIA.CONT_VIAGENS_ID";
     return frete::AbreJSON(*this, NomeModulo(), sql, params, "FDQueryContViagens");
 }
@@ -429,11 +430,11 @@ JsonText TfSMRomaneio::Filtrar(int AEmp_Cod)
     Params params{{"EMPRESAS_ID", Value{int64_t{AEmp_Cod}}},
                   {"TIPO_ENDERECO_ID", Value{ItemCombo("Principal", "Tipo_Endereco")}}};
     std::string sql = b.sql;
-    sql += b.numeroTexto ? frete::CondicaoListaTexto(FDTransaction(), b.colunaNumero, listas[0], "NUM", params, true)
-                         : frete::CondicaoLista(FDTransaction(), b.colunaNumero, listas[0], "NUM", params, true);
-    sql += frete::CondicaoLista(FDTransaction(), b.colunaParte, listas[1], "PARTE", params);
-    sql += frete::CondicaoLista(FDTransaction(), b.colunaUF, listas[2], "UF", params);
-    sql += frete::CondicaoLista(FDTransaction(), b.colunaMunicipio, listas[3], "MUN", params);
+    sql += b.numeroTexto ? CondicaoListaTexto(FDTransaction(), b.colunaNumero, listas[0], "NUM", params, true)
+                         : CondicaoLista(FDTransaction(), b.colunaNumero, listas[0], "NUM", params, true);
+    sql += CondicaoLista(FDTransaction(), b.colunaParte, listas[1], "PARTE", params);
+    sql += CondicaoLista(FDTransaction(), b.colunaUF, listas[2], "UF", params);
+    sql += CondicaoLista(FDTransaction(), b.colunaMunicipio, listas[3], "MUN", params);
     const std::pair<const std::string*, const char*> textos[] = {
         {&b.colunaLogradouro, "LOGRADOURO"}, {&b.colunaCep, "CEP"}, {&b.colunaBairro, "BAIRRO"}};
     for (int i = 0; i < 3; ++i) {
@@ -456,7 +457,7 @@ JsonText TfSMRomaneio::Filtrar(int AEmp_Cod)
         for (const char* c : kCaptions)
             if (caption == c)
                 aceitos = {ItemCombo(caption, kGrupo), ItemCombo("Não aplicável", kGrupo)};
-        sql += frete::CondicaoLista(FDTransaction(), b.colunaTipoCarr, aceitos, "TC", params);
+        sql += CondicaoLista(FDTransaction(), b.colunaTipoCarr, aceitos, "TC", params);
     }
 
     // What is left on the vehicle: weight, volume or both.

@@ -239,6 +239,11 @@ TEST_F(CTe, TheListReadsItsPartyFiltersByPosition)
         std::string consulta;
         std::vector<int64_t> ids;
     };
+    // A selection of more parties than an IN list of the engine takes (1500).
+    std::vector<int64_t> muitos(2000);
+    for (size_t i = 0; i < muitos.size(); ++i)
+        muitos[i] = 70000000 + static_cast<int64_t>(i);
+    muitos[1234] = tom;
     const std::string l = cte() + "CTe/" + e() + "/";
     const std::vector<Caso> casos{
         {"all", l + "0/0/0", "", {a, b, c, d}},
@@ -255,6 +260,8 @@ TEST_F(CTe, TheListReadsItsPartyFiltersByPosition)
          "z=" + f("CLI_REMETENTE_ID", {rem}) + "&y=" + vazio + "&x=" + vazio + "&w=" + vazio + "&v=" +
              f("CLI_TOMADOR_ID", {tom}),
          {a}},
+        {"taker among 2000", l + "0/0/0",
+         "z=" + vazio + "&y=" + vazio + "&x=" + vazio + "&w=" + vazio + "&v=" + f("CLI_TOMADOR_ID", muitos), {a, c}},
         {"not an array ends the filters", l + "0/0/0", "z=" + urlEncode("{}") + "&y=" + f("CLI_DESTINATARIO_ID", {1}),
          {a, b, c, d}},
     };
