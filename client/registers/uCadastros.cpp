@@ -12,6 +12,7 @@ const std::vector<const TDeclCadastro*>& DeclCadastros()
         std::vector<const TDeclCadastro*> r;
         DeclaraCadastrosSimples(r);
         DeclaraCadastrosPartes(r);
+        DeclaraCadastrosVeiculos(r);
         return r;
     }();
     return todos;

@@ -13,6 +13,7 @@ const std::vector<const TDeclCadastro*>& DeclCadastros();
 // The declarations, one unit per family.
 void DeclaraCadastrosSimples(std::vector<const TDeclCadastro*>& r);
 void DeclaraCadastrosPartes(std::vector<const TDeclCadastro*>& r);
+void DeclaraCadastrosVeiculos(std::vector<const TDeclCadastro*>& r);
 
 void RegistraCadastrosDeclarados();
 

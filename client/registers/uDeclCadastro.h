@@ -36,6 +36,9 @@ enum class TEditor {
     Externo,     // made by the register's own hook (MontaEdicao)
 };
 
+// The category of a ComboItens field that lists the federal units instead of generic items.
+inline constexpr const char* kCategoriaUF = "#UF";
+
 struct TCampo {
     std::string nome{};            // binding name and column
     QString caption{};             // the caption that starts the field's messages

@@ -145,7 +145,8 @@ void TfForEditCadastro::montaEditores()
             case TEditor::ComboItens: {
                 auto* f = new TfFrComboDataset(this);
                 try {
-                    f->Listar_Categoria(c.categoria);
+                    if (c.categoria == kCategoriaUF) f->Listar_UnidadesFederais();
+                    else f->Listar_Categoria(c.categoria);
                 } catch (...) {
                 }
                 w = f;
