@@ -13,6 +13,7 @@ const std::vector<const TDeclCadastro*>& DeclCadastros()
         DeclaraCadastrosSimples(r);
         DeclaraCadastrosPartes(r);
         DeclaraCadastrosVeiculos(r);
+        DeclaraCadastrosContabeis(r);
         return r;
     }();
     return todos;

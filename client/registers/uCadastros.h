@@ -14,6 +14,7 @@ const std::vector<const TDeclCadastro*>& DeclCadastros();
 void DeclaraCadastrosSimples(std::vector<const TDeclCadastro*>& r);
 void DeclaraCadastrosPartes(std::vector<const TDeclCadastro*>& r);
 void DeclaraCadastrosVeiculos(std::vector<const TDeclCadastro*>& r);
+void DeclaraCadastrosContabeis(std::vector<const TDeclCadastro*>& r);
 
 void RegistraCadastrosDeclarados();
 

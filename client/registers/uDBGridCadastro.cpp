@@ -4,6 +4,10 @@
 #include "client/framework/uControlBase.h"
 #include "client/framework/uGridDBView.h"
 
+#include <QAbstractProxyModel>
+#include <QStyledItemDelegate>
+#include <QTableView>
+
 namespace trandor::client {
 
 TDBGridCadastro::TDBGridCadastro(platform::dataset::Dataset* ds, TGridDBView* view, const TDeclGrade* decl)
@@ -48,6 +52,32 @@ std::optional<std::pair<QColor, QColor>> TDBGridCadastro::ColunaGetContentStyle(
     return std::nullopt;
 }
 
+TNegritoDelegate::TNegritoDelegate(TGridDBView* view, std::string campo)
+    : QStyledItemDelegate(view), view_(view), campo_(std::move(campo))
+{
+}
+
+bool TNegritoDelegate::Negrito(const QModelIndex& i) const
+{
+    auto* m = view_->modelo();
+    int linha = i.row();
+    if (auto* p = qobject_cast<const QAbstractProxyModel*>(i.model())) linha = p->mapToSource(i).row();
+    for (int col = 0; col < m->columnCount(); ++col)
+        if (QString::fromStdString(m->campoDaColuna(col)).compare(QString::fromStdString(campo_), Qt::CaseInsensitive) ==
+            0) {
+            const std::string s = ValorParaTexto(m->valor(linha, col));
+            return s == "Não" || s == "Nao";
+        }
+    return false;
+}
+
+void TNegritoDelegate::initStyleOption(QStyleOptionViewItem* o, const QModelIndex& i) const
+{
+    QStyledItemDelegate::initStyleOption(o, i);
+    if (Negrito(i)) o->font.setBold(true);
+}
+
+
 std::unique_ptr<TDBGridCadastro> CriaGradeCadastro(const TDeclGrade& decl, platform::dataset::Dataset* ds,
                                                    TGridDBView* view, bool checkSelecao, bool multiSelecao)
 {
@@ -56,6 +86,7 @@ std::unique_ptr<TDBGridCadastro> CriaGradeCadastro(const TDeclGrade& decl, platf
     g->bHabilitaMultiSelecao = multiSelecao;
     g->MontaColunas();
     g->SetGridStyles();
+    if (!decl.CampoSintetico.empty() && view) view->tabela()->setItemDelegate(new TNegritoDelegate(view, decl.CampoSintetico));
     return g;
 }
 

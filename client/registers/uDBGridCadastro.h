@@ -5,6 +5,8 @@
 #include "client/framework/uDBGridModelo.h"
 #include "client/registers/uDeclCadastro.h"
 
+#include <QStyledItemDelegate>
+
 namespace trandor::client {
 
 class TDBGridCadastro : public TDBGridModelo {
@@ -19,6 +21,20 @@ protected:
     void SetCustomName() override { CustomName = Decl.CustomName; }
     void ConfiguraGrid() override;
     void CriaObjetos() override;
+};
+
+// Draws in bold the rows whose column reads "Não" or "Nao" (synthetic accounts).
+class TNegritoDelegate : public QStyledItemDelegate {
+public:
+    TNegritoDelegate(TGridDBView* view, std::string campo);
+    bool Negrito(const QModelIndex& i) const;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* o, const QModelIndex& i) const override;
+
+private:
+    TGridDBView* view_;
+    std::string campo_;
 };
 
 // Builds the set on a view and table with the list's selection switches.

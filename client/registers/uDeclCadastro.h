@@ -114,6 +114,8 @@ struct TDeclEdicao {
     std::vector<QString> Grupos{};
     // Widgets of the register's own (frames, buttons) made before the bindings.
     std::function<void(TfForEditCadastro&)> MontaEdicao = {};
+    // Before the data module opens the new row (the list's current row is still the chosen one).
+    std::function<void(TfForEditCadastro&)> AntesIncluir = {};
     // After the inherited include (the new row is open).
     std::function<void(TfForEditCadastro&)> AoIncluir = {};
     // After the controls were filled from the row.
@@ -127,7 +129,8 @@ struct TDeclGrade {
     std::string Chave{};
     std::vector<TColuna> Colunas{};
     bool ListMaster = true;
-    std::string CampoInativo{};            // rows whose column reads "Não" or "Nao" are red
+    std::string CampoInativo{};
+    std::string CampoSintetico{};         // rows whose column reads "Não" or "Nao" are bold            // rows whose column reads "Não" or "Nao" are red
 };
 
 // A detail table nested in the register's row ("Enderecos", "Contatos", "CondPagDet").

@@ -8,6 +8,7 @@
 #include "client/shell/uTrataErros.h"
 
 #include <QCheckBox>
+#include <algorithm>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -85,8 +86,10 @@ QGroupBox* TfForEditCadastro::CaixaGrupo(const QString& nome)
         static_cast<QVBoxLayout*>(aba->layout())->addWidget(g);
     } else {
         g = new QGroupBox(nome, this);
-        // before the closing stretch of the base
-        LayoutControlGroup_Root->insertWidget(LayoutControlGroup_Root->count() - 1, g);
+        // before "Dados" when declared so, else before the closing stretch of the base
+        LayoutControlGroup_Root->insertWidget(antesDeDados_ ? LayoutControlGroup_Root->indexOf(Lcg_Dados)
+                                                            : LayoutControlGroup_Root->count() - 1,
+                                              g);
     }
     g->setObjectName("Lcg_" + nome.mid(barra + 1));
     new QFormLayout(g);
@@ -101,7 +104,13 @@ QFormLayout* TfForEditCadastro::Grupo(const QString& nome)
 
 void TfForEditCadastro::montaEditores()
 {
-    for (const auto& g : Decl.Grupos) CaixaGrupo(g);
+    // groups declared before "Dados" go above it
+    antesDeDados_ = std::find(Decl.Grupos.begin(), Decl.Grupos.end(), QString("Dados")) != Decl.Grupos.end();
+    for (const auto& g : Decl.Grupos) {
+        if (g == "Dados") antesDeDados_ = false;
+        CaixaGrupo(g);
+    }
+    antesDeDados_ = false;
     for (const auto& c : Decl.Campos) {
         QWidget* w = Editor(c.controle);
         if (!w) {
@@ -191,6 +200,13 @@ void TfForEditCadastro::Show()
 void TfForEditCadastro::Incluir()
 {
     TfForEditPadrao::Incluir();
+    if (Decl.AntesIncluir) {
+        try {
+            Decl.AntesIncluir(*this);
+        } catch (...) {
+            // a proposal that failed leaves the editors as far as they were filled
+        }
+    }
     if (Dm) {
         Dm->Incluir();
         const auto& d = Dm->Decl;

@@ -64,6 +64,7 @@ private:
     std::map<std::string, QWidget*> editores_;
     std::map<QString, QGroupBox*> grupos_;
     std::map<QString, QWidget*> abas_;
+    bool antesDeDados_ = false;
 };
 
 // The first free negative key of a detail table (-1, -2, …).

@@ -35,6 +35,7 @@ protected:
         homeAntes = ExeDiretorio;
         InicializaDiretorios(pasta.path());
         EmpresaId = 0;
+        RegistraCadastrosDeclarados();   // the lookups of the screens find their registers
     }
     void TearDown() override
     {
