@@ -14,6 +14,7 @@ const std::vector<const TDeclCadastro*>& DeclCadastros()
         DeclaraCadastrosPartes(r);
         DeclaraCadastrosVeiculos(r);
         DeclaraCadastrosContabeis(r);
+        DeclaraCadastrosOperadores(r);
         return r;
     }();
     return todos;

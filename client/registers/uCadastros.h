@@ -15,6 +15,7 @@ void DeclaraCadastrosSimples(std::vector<const TDeclCadastro*>& r);
 void DeclaraCadastrosPartes(std::vector<const TDeclCadastro*>& r);
 void DeclaraCadastrosVeiculos(std::vector<const TDeclCadastro*>& r);
 void DeclaraCadastrosContabeis(std::vector<const TDeclCadastro*>& r);
+void DeclaraCadastrosOperadores(std::vector<const TDeclCadastro*>& r);
 
 void RegistraCadastrosDeclarados();
 

@@ -299,6 +299,7 @@ TDeclCadastro empresas()
                               gradeEnderecos("ENDERECOS", false)};
     TDeclCadastro d;
     d.Stem = "Empresas";
+    d.ModuloDoShell = true;
     d.Classe = "TfSMEmpresas";
     d.Recurso = "Empresas";
     d.Titulo = "Empresas";

@@ -159,6 +159,11 @@ struct TDeclCadastro {
     bool ExclusaoMultipla = false;        // delete the selected rows (else the current one)
     std::string MsgDadosSistema;          // offer of system-supplied rows on an empty list
     std::vector<TDetalhe> Detalhes;
+    // The data module is the shell's own (companies, operators): the register's
+    // screens use a module of their own and leave the start-up's alone.
+    bool ModuloDoShell = false;
+    // After every load of the list (e.g. a column the list does not carry but the save sends).
+    std::function<void(TfDmCadastro&)> AposConsultar = {};
     TDeclEdicao Edicao;
     TDeclGrade Grade;
     // Extra items of the list screen (e.g. "Ativar").

@@ -83,6 +83,7 @@ bool TfDmCadastro::Consultar(int AEmp_Cod)
             return false;
         }
         DescartaLinhaVazia(t);
+        if (Decl.AposConsultar) Decl.AposConsultar(*this);
         if (!t.isEmpty()) t.last();
         return true;
     } catch (...) {

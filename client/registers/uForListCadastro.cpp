@@ -143,7 +143,7 @@ int SelecionaCadastro(const TDeclCadastro& decl)
 void RegistraCadastro(const TDeclCadastro& decl)
 {
     const TDeclCadastro* d = &decl;
-    RegistraDataModule("TfDm" + decl.Stem, [d] { return &DmCadastro(*d); });
+    if (!decl.ModuloDoShell) RegistraDataModule("TfDm" + decl.Stem, [d] { return &DmCadastro(*d); });
     if (!decl.Acao.empty())
         RegistraTela(decl.Acao, [d] {
             TfForListCadastro* f = new TfForListCadastro(*d);
