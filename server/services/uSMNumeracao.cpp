@@ -250,8 +250,10 @@ bool TfSMNumeracao::grava(const Estado& e)
     std::optional<int64_t> id;
     if (e.busca == Estado::Busca::Documento) {
         id = linhaDoDocumento(e.empresa, e.doc, nullptr);
+        // A document without a number of its company: nothing stored, and the
+        // caller told so (the state it holds would otherwise be lost unseen).
         if (!id)
-            return true;   // no number for that document: nothing to store
+            return false;
     } else {
         if (e.busca == Estado::Busca::Id) {
             Query q(tx, "SELECT " + decl_.chave + " FROM " + decl_.tabela + " WHERE " + decl_.chave +

@@ -11,7 +11,8 @@
 //
 // The stored states (GravaXML_*) change the pool row of the document (of
 // the caller's company) and append the XML that proves the state, in one
-// transaction; storing the same state twice writes nothing the second time.
+// transaction; storing the same state twice writes nothing the second time,
+// and a document without a pool row answers false.
 // For the CT-e the authorised and imported states also create the
 // receivable titles of the CT-e's duplicates in that transaction.
 //

@@ -334,6 +334,20 @@ TEST_F(CTe, ClonesCopyTheirGroupsAndStampTheNewRow)
                 EXPECT_EQ(c["CTeInfDocNFe"][0]["CHAVE_ACESSO"], chave) << k.metodo;
         }
     }
+    // A stamp that cannot be made (the finality is missing): an error, and
+    // nothing of the copy stays.
+    executa("UPDATE ITEMSCOMBO SET CAPTION = 'CT-e substituto (fora)' WHERE NOMECAMPO = 'CTe_FinalidadeEmissao'"
+            " AND CAPTION = 'CT-e substituto'");
+    const int64_t contagem = inteiro("SELECT COUNT(*) FROM CONHECIMENTO");
+    auto falha = srv_->get(cte() + "ClonarCTe_Substituicao/" + e() + "/" + std::to_string(fonte));
+    executa("UPDATE ITEMSCOMBO SET CAPTION = 'CT-e substituto' WHERE CAPTION = 'CT-e substituto (fora)'");
+    ASSERT_TRUE(falha);
+    EXPECT_EQ(falha->status, 500);
+    EXPECT_NE(falha->body.find("CT-e substituto"), std::string::npos) << falha->body;
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM CONHECIMENTO"), contagem);
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM FATURA F WHERE NOT EXISTS (SELECT 1 FROM CONHECIMENTO C"
+                      " WHERE C.CONHECIMENTO_ID = F.CONHECIMENTO_ID)"),
+              0);
     // A source of another company: False, nothing written.
     const int64_t total = inteiro("SELECT COUNT(*) FROM CONHECIMENTO");
     EXPECT_EQ(get(cte() + "ClonarCTe/" + std::to_string(novaEmpresa()) + "/" + std::to_string(fonte)),

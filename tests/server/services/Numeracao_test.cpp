@@ -188,10 +188,12 @@ TEST_F(Numeracao, AnAuthorisedCTeStoredTwiceHasOneXmlAndOneTitlePerDuplicate)
         EXPECT_EQ(ds.field(4).asDate().formatBr(), "1" + std::to_string(i) + "/01/2027");
         EXPECT_EQ(ds.field(5).asCurrency().format2(), std::to_string(i) + "00,10");
     }
-    // A CT-e without a number row: True, nothing written.
+    // A CT-e without a number row, or the number of another company: a
+    // failure, nothing written.
     const int64_t semNumero = salva(corpo);
-    EXPECT_EQ(get(num() + "CTe_GravaXML_Autorizado/" + e() + "/" + std::to_string(semNumero) + "/A/x/k/x/n/r/p/A/x"),
-              Json::parse(R"({"result":[true]})"));
+    for (const std::string& caminho : {e() + "/" + std::to_string(semNumero), std::to_string(novaEmpresa()) + "/" + sid})
+        EXPECT_EQ(get(num() + "CTe_GravaXML_Autorizado/" + caminho + "/A/x/k/x/n/r/p/A/x"),
+                  Json::parse(R"({"result":[false]})"));
     EXPECT_EQ(inteiro("SELECT COUNT(*) FROM TITULO WHERE EMPRESAS_ID = ?", {Value{emp_}}), 3);
 }
 
