@@ -419,8 +419,12 @@ bool TFiscCTe::Inutilizar(const std::string& ACNPJ, const std::string& AJustific
 }
 
 bool TFiscCTe::GravarStream(std::ostream& AStream) {
-    if (EventoCTe().Gerador.ArquivoFormatoXML.empty())
+    if (EventoCTe().Gerador.ArquivoFormatoXML.empty()) {
+        // Written in the component's layout, as it is sent.
+        EventoCTe().VersaoDF = Configuracoes().Geral().VersaoDF();
+        EventoCTe().Versao = VersaoCTeToStr(EventoCTe().VersaoDF);
         EventoCTe().GerarXML();
+    }
     const std::string& xml = EventoCTe().Gerador.ArquivoFormatoXML;
     AStream.write(xml.data(), static_cast<std::streamsize>(xml.size()));
     return true;

@@ -442,15 +442,9 @@ bool TCTeRecepcao::TratarResposta() {
     if (modelo_ == 57 && !Sincrono) {
         CTeRetorno->Leitor.Arquivo = DecodificarEntidadesXml(FPRetWS);
         CTeRetorno->LerXml();
-        versao = CTeRetorno->versao;
-        TpAmb = CTeRetorno->tpAmb;
-        verAplic = CTeRetorno->verAplic;
-        cStat = CTeRetorno->cStat;
-        xMotivo = CTeRetorno->xMotivo;
+        CopiarRetorno(*CTeRetorno);
         dhRecbto = CTeRetorno->infRec.dhRecbto;
         TMed = CTeRetorno->infRec.tMed;
-        cUF = CTeRetorno->cUF;
-        FPMsg = xMotivo;
         Recibo = Trim(CTeRetorno->infRec.nRec);
         return cStat == 103;
     }
@@ -590,15 +584,9 @@ bool TCTeConsultaRecibo::LerResposta() {
     CTeRetorno = std::make_unique<TRetConsReciDFe>("CTe");
     CTeRetorno->Leitor.Arquivo = DecodificarEntidadesXml(FPRetWS);
     CTeRetorno->LerXML();
-    versao = CTeRetorno->versao;
-    TpAmb = CTeRetorno->tpAmb;
-    verAplic = CTeRetorno->verAplic;
-    cStat = CTeRetorno->cStat;
-    cUF = CTeRetorno->cUF;
-    xMotivo = CTeRetorno->xMotivo;
+    CopiarRetorno(*CTeRetorno);
     cMsg = CTeRetorno->cMsg;
     xMsg = CTeRetorno->xMsg;
-    FPMsg = xMotivo;
     return true;
 }
 
@@ -1012,15 +1000,9 @@ bool TCTeInutilizacao::TratarResposta() {
     TRetInutCTe ret;
     ret.Leitor.Arquivo = DecodificarEntidadesXml(FPRetWS);
     ret.LerXml();
-    versao = ret.versao;
-    TpAmb = ret.tpAmb;
-    verAplic = ret.verAplic;
-    cStat = ret.cStat;
-    xMotivo = ret.xMotivo;
-    cUF = ret.cUF;
+    CopiarRetorno(ret);
     dhRecbto = ret.dhRecbto;
     Protocolo = ret.nProt;
-    FPMsg = xMotivo;
     if (cStat == 102 || cStat == 682) {
         std::string dados = FPDadosMsg;
         if (dados.rfind("<?xml", 0) == 0)

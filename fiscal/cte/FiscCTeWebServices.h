@@ -73,6 +73,19 @@ public:
     std::string versao, verAplic, xMotivo;
     TdfeTipoAmbiente TpAmb = TdfeTipoAmbiente::taHomologacao;
     int cStat = 0, cUF = 0;
+
+protected:
+    // The answer's common fields; Msg is its reason.
+    template <class R>
+    void CopiarRetorno(const R& r) {
+        versao = r.versao;
+        TpAmb = r.tpAmb;
+        verAplic = r.verAplic;
+        cStat = r.cStat;
+        xMotivo = r.xMotivo;
+        cUF = r.cUF;
+        FPMsg = xMotivo;
+    }
 };
 
 class TCTeStatusServico : public TCTeWebService {

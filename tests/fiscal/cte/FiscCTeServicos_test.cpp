@@ -414,6 +414,10 @@ TEST_F(Servicos, Inutilizacao) {
 TEST(DocumentoDeOutroEmissor, CarregadoEmpacotadoEGravadoContinuaAssinado) {
     ComponenteTeste t;
     Conhecimento& d = t.NovoCTe();
+    auto& ender = d.CTe().dest.enderDest;  // a recipient abroad
+    ender.cPais = 1600;
+    ender.xPais = "CHINA";
+    d.GerarXML();
     const std::string chave = d.NumID();
     // What other issuers' programs write and ours would not: optional zero
     // values, "Exterior", the offset of another zone.
@@ -421,7 +425,8 @@ TEST(DocumentoDeOutroEmissor, CarregadoEmpacotadoEGravadoContinuaAssinado) {
     xml = xml.substr(xml.find("?>") + 2);
     xml = fisc::SubstituirTodos(xml, "-03:00</dhEmi>", "-02:00</dhEmi>");
     xml.insert(xml.find("</ICMS>") + 7, "<vTotTrib>0.00</vTotTrib>");
-    xml = fisc::SubstituirTodos(xml, "<xObs>", "<xObs>Exterior ");
+    ASSERT_NE(xml.find("<xMun>EXTERIOR</xMun>"), std::string::npos);
+    xml = fisc::SubstituirTodos(xml, "<xMun>EXTERIOR</xMun>", "<xMun>Exterior</xMun>");
     const std::string id = TextoEntre(xml, "Id=\"", "\"");
     xml.insert(xml.find("</CTe>"), ModeloAssinaturaDs(id));
     const std::string assinado = AssinarComXmlsec1(xml, "infCte");

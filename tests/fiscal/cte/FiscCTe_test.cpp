@@ -258,3 +258,50 @@ TEST(FiscCTeConhecimentos, DataHoraLidaVoltaComOProprioFuso) {
     col.Items(0)->GerarXML();
     EXPECT_NE(col.Items(0)->XMLOriginal().find("<dhEmi>2024-03-16T08:00:00-03:00</dhEmi>"), std::string::npos);
 }
+
+TEST(FiscCTeComponente, EmailDoEventoLevaOXmlEOPdfDaImpressora) {
+    ComponenteTeste t;
+    trandor::test::StubSmtp smtp;
+    fisc::TFiscEmail mail;
+    mail.Host = "127.0.0.1";
+    mail.Port = smtp.porta();
+    mail.From = "cte@trandor.com.br";
+    t.comp->MAIL = &mail;
+    struct ImpressoraPdf : TFiscCTeDACTEClass {
+        std::filesystem::path pasta;
+        void ImprimirEVENTOPDF(const TCTe*) override {
+            const auto arq = pasta / "evento.pdf";
+            trandor::test::writeFile(arq, "%PDF-1.4");
+            SetArquivoPDF(arq.string());
+        }
+    } imp;
+    imp.pasta = t.prog.path();
+    imp.SetFiscCTE(t.comp.get());
+    auto& inf = t.comp->EventoCTe().Evento.New().InfEvento;
+    inf.CNPJ = "12345678000195";
+    inf.chCTe = ChaveCTe(1234);
+    inf.dhEvento = Data(2024, 3, 16, 9, 0, 0);
+    inf.tpEvento = TdfeTpEvento::teCancelamento;
+    inf.nSeqEvento = 1;
+    inf.detEvento.nProt = "135240000000001";
+    inf.detEvento.xJust = "Erro na emissao do documento";
+    t.comp->EnviarEmailEvento("cliente@exemplo.com.br", "Cancelamento", {"Segue o evento"});
+    auto m = smtp.aguardar(1);
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_NE(m[0].dados.find("filename=\"" + OnlyNumber(inf.Id) + "-procEventoCTe.xml\""), std::string::npos);
+    EXPECT_NE(m[0].dados.find("filename=\"evento.pdf\""), std::string::npos);
+    EXPECT_EQ(OnlyNumber(inf.Id).size(), 53u);
+}
+
+TEST(FiscCTeComponente, PastaDoPdfComOLiteralDoModelo) {
+    ComponenteTeste t;
+    Impressora imp;
+    imp.SetFiscCTE(t.comp.get());
+    t.comp->Configuracoes().Arquivos().AdicionarLiteral = true;
+    Conhecimento* d = t.comp->Conhecimentos().Add();
+    PreencherCTeOS(d->CTe(), 4.00);
+    const std::string base = (t.prog.path() / "pdf").string() + "/";
+    EXPECT_NE(imp.AjustarPathPDF(base).find("CTeOS"), std::string::npos) << imp.AjustarPathPDF(base);
+    d->CTe().ide.modelo = 64;
+    EXPECT_EQ(imp.AjustarPathPDF(base).find("GTVe"), std::string::npos);
+}
