@@ -667,17 +667,10 @@ TDadosDACTE::TDadosDACTE()
                                    {"IE", T::Texto, 20}, {"Tipo", T::Texto, 33}, {"Serie", T::Texto, 3},
                                    {"nDoc", T::Texto, 20}, {"dEmi", T::Texto, 10}, {"Chave", T::Texto, 44}});
     DefinirCampos(cdsAnuladoComple, {{"Chave", T::Texto, 44}});
-    DefinirCampos(cdsEventos,
-                  {{"DescricaoTipoEvento", T::Texto, 150}, {"Modelo", T::Texto, 2}, {"Serie", T::Texto, 3},
-                   {"Numero", T::Texto, 9}, {"MesAno", T::Texto, 5}, {"Barras", T::Texto, 44},
-                   {"ChaveAcesso", T::Texto, 60}, {"cOrgao", T::Inteiro}, {"tpAmb", T::Texto, 100},
-                   {"dhEvento", T::DataHora}, {"TipoEvento", T::Texto, 6}, {"DescEvento", T::Texto, 100},
-                   {"nSeqEvento", T::Inteiro}, {"versaoEvento", T::Texto, 10}, {"cStat", T::Inteiro},
-                   {"xMotivo", T::Texto, 100}, {"nProt", T::Texto, 20}, {"dhRegEvento", T::DataHora},
-                   {"xJust", T::Blob}, {"xCondUso", T::Blob}, {"grupoAlterado", T::Blob}, {"campoAlterado", T::Blob},
-                   {"valorAlterado", T::Blob}, {"nroItemAlterado", T::Inteiro}, {"dhEntrega", T::DataHora},
-                   {"nDoc", T::Texto, 20}, {"xNome", T::Texto, 60}, {"latitude", T::Real}, {"longitude", T::Real},
-                   {"nProtCE", T::Texto, 15}});
+    DefinirCampos(cdsEventos, CamposEvento({{"grupoAlterado", T::Blob}, {"campoAlterado", T::Blob},
+                                            {"valorAlterado", T::Blob}, {"nroItemAlterado", T::Inteiro},
+                                            {"dhEntrega", T::DataHora}, {"nDoc", T::Texto, 20}, {"xNome", T::Texto, 60},
+                                            {"latitude", T::Real}, {"longitude", T::Real}, {"nProtCE", T::Texto, 15}}));
     DefinirCampos(cdsProdutosPerigosos, {{"nONU", T::Texto, 4}, {"xNomeAE", T::Texto, 150}, {"xClaRisco", T::Texto, 40},
                                          {"grEmb", T::Texto, 6}, {"qTotProd", T::Texto, 20}, {"qVolTipo", T::Texto, 60},
                                          {"pontoFulgor", T::Texto, 6}});

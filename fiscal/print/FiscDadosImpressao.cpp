@@ -8,6 +8,25 @@ using platform::dataset::FieldKind;
 
 void DefinirCampos(platform::dataset::Dataset& ds, std::initializer_list<Campo> campos)
 {
+    DefinirCampos(ds, std::vector<Campo>(campos));
+}
+
+std::vector<Campo> CamposEvento(std::initializer_list<Campo> proprios)
+{
+    using T = TipoCampo;
+    std::vector<Campo> c = {
+        {"DescricaoTipoEvento", T::Texto, 150}, {"Modelo", T::Texto, 2}, {"Serie", T::Texto, 3},
+        {"Numero", T::Texto, 9}, {"MesAno", T::Texto, 5}, {"Barras", T::Texto, 44}, {"ChaveAcesso", T::Texto, 60},
+        {"cOrgao", T::Inteiro}, {"tpAmb", T::Texto, 100}, {"dhEvento", T::DataHora}, {"TipoEvento", T::Texto, 6},
+        {"DescEvento", T::Texto, 100}, {"nSeqEvento", T::Inteiro}, {"versaoEvento", T::Texto, 10},
+        {"cStat", T::Inteiro}, {"xMotivo", T::Texto, 100}, {"nProt", T::Texto, 20}, {"dhRegEvento", T::DataHora},
+        {"xJust", T::Blob}, {"xCondUso", T::Blob}};
+    c.insert(c.end(), proprios.begin(), proprios.end());
+    return c;
+}
+
+void DefinirCampos(platform::dataset::Dataset& ds, const std::vector<Campo>& campos)
+{
     ds.close();
     ds.clearFields();
     for (const Campo& c : campos) {

@@ -24,6 +24,10 @@ struct Campo {
 
 // Clears the dataset's fields and defines these, then opens it empty.
 void DefinirCampos(platform::dataset::Dataset& ds, std::initializer_list<Campo> campos);
+void DefinirCampos(platform::dataset::Dataset& ds, const std::vector<Campo>& campos);
+// The fields every "Eventos" dataset starts with (DescricaoTipoEvento ... xCondUso),
+// followed by `proprios`.
+std::vector<Campo> CamposEvento(std::initializer_list<Campo> proprios);
 
 // Appends one row on construction and posts it on destruction.
 class Linha {

@@ -277,16 +277,9 @@ TDadosDAMDFE::TDadosDAMDFE()
     DefinirCampos(cdsModalFerrov, {{"xPref", T::Texto, 10}, {"dhTrem", T::DataHora}, {"xOri", T::Texto, 3},
                                    {"xDest", T::Texto, 3}, {"qVag", T::Inteiro}});
     DefinirCampos(cdsModalFerrovVagoes, {{"serie", T::Texto, 3}, {"nVag", T::Inteiro}, {"nSeq", T::Inteiro}, {"TU", T::Moeda}});
-    DefinirCampos(cdsEventos,
-                  {{"DescricaoTipoEvento", T::Texto, 150}, {"Modelo", T::Texto, 2}, {"Serie", T::Texto, 3},
-                   {"Numero", T::Texto, 9}, {"MesAno", T::Texto, 5}, {"Barras", T::Texto, 44},
-                   {"ChaveAcesso", T::Texto, 60}, {"cOrgao", T::Inteiro}, {"tpAmb", T::Texto, 100},
-                   {"dhEvento", T::DataHora}, {"TipoEvento", T::Texto, 6}, {"DescEvento", T::Texto, 100},
-                   {"nSeqEvento", T::Inteiro}, {"versaoEvento", T::Texto, 10}, {"cStat", T::Inteiro},
-                   {"xMotivo", T::Texto, 100}, {"nProt", T::Texto, 20}, {"dhRegEvento", T::DataHora},
-                   {"xJust", T::Blob}, {"xCondUso", T::Blob}, {"xCorrecao", T::Blob}, {"xNome", T::Texto, 60},
-                   {"CPF", T::Texto, 14}, {"nProtEvento", T::Texto, 15}, {"dtEnc", T::DataHora}, {"cUf", T::Inteiro},
-                   {"cMun", T::Inteiro}});
+    DefinirCampos(cdsEventos, CamposEvento({{"xCorrecao", T::Blob}, {"xNome", T::Texto, 60}, {"CPF", T::Texto, 14},
+                                            {"nProtEvento", T::Texto, 15}, {"dtEnc", T::DataHora}, {"cUf", T::Inteiro},
+                                            {"cMun", T::Inteiro}}));
     DefinirCampos(cdsTermCarrega, {{"cTermCarreg", T::Texto, 8}, {"xTermCarreg", T::Texto, 60}});
     DefinirCampos(cdsTermDescarrega, {{"cTermDescarreg", T::Texto, 8}, {"xTermDescarreg", T::Texto, 60}});
     DefinirCampos(cdsEmbarcaComboio, {{"cEmbComb", T::Texto, 10}});

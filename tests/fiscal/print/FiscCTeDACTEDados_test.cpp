@@ -355,3 +355,18 @@ TEST(DadosDACTE, VoidingRowByStateAndEnvironment)
     EXPECT_EQ(Campo(d.cdsInutilizacao, "cUF"), "");
     EXPECT_EQ(Campo(d.cdsInutilizacao, "TpAmb"), "PRODUÇÃO");
 }
+
+TEST(DadosDACTE, PublishedDatasetsAndTheEventFieldsInOrder)
+{
+    TDadosDACTE d;
+    ASSERT_EQ(d.Publicados().size(), 30u);
+    EXPECT_EQ(d.Publicados().front().first, "Identificacao");
+    EXPECT_EQ(d.Publicados()[18].first, "Veiculos");
+    EXPECT_EQ(d.Publicados()[18].second, &d.cdsRodoVeiculos);
+    EXPECT_EQ(d.Publicados().back().first, "Percurso");
+    std::string nomes;
+    for (int i = 0; i < d.cdsEventos.fieldCount(); ++i) nomes += d.cdsEventos.field(i).name() + " ";
+    EXPECT_EQ(nomes, "DescricaoTipoEvento Modelo Serie Numero MesAno Barras ChaveAcesso cOrgao tpAmb dhEvento TipoEvento "
+                     "DescEvento nSeqEvento versaoEvento cStat xMotivo nProt dhRegEvento xJust xCondUso grupoAlterado "
+                     "campoAlterado valorAlterado nroItemAlterado dhEntrega nDoc xNome latitude longitude nProtCE ");
+}

@@ -107,3 +107,14 @@ TEST(DadosDAMDFE, EventRowsKeepTheirPlaceAcrossADocumentFill)
     d.CarregaDados(*m, {});
     EXPECT_EQ(d.cdsEventos.recordCount(), 1);
 }
+
+TEST(DadosDAMDFE, PublishedDatasetsAndTheEventFieldsInOrder)
+{
+    TDadosDAMDFE d;
+    ASSERT_EQ(d.Publicados().size(), 20u);
+    EXPECT_EQ(d.Publicados()[16].first, "InfUnidTranspVazia");
+    EXPECT_EQ(d.Publicados()[16].second, &d.cdsUnidTranspVazia);
+    std::string nomes;
+    for (int i = 18; i < d.cdsEventos.fieldCount(); ++i) nomes += d.cdsEventos.field(i).name() + " ";
+    EXPECT_EQ(nomes, "xJust xCondUso xCorrecao xNome CPF nProtEvento dtEnc cUf cMun ");
+}
