@@ -117,3 +117,43 @@ TEST_P(DocumentoMDFe, EscreveAssinaConfereValidaELeDeVolta)
 
 INSTANTIATE_TEST_SUITE_P(Tabela, DocumentoMDFe, ::testing::ValuesIn(CasosMDFe()),
                          [](const auto& info) { return info.param.nome; });
+
+// A value that does not convert stops the reading with its error; the
+// municipality being read is not left half-filled in the list.
+TEST(MDFeR, ErroDeLeituraNaoDeixaItemPelaMetade)
+{
+    cte_teste::FusoDoEstado fuso;
+    TMDFe m;
+    PreencherRodoviario(m);
+    TMDFeW w(m);
+    w.GerarXml();
+    const std::string xml =
+        SubstituirTodos(w.Gerador.ArquivoFormatoXML, "<xMunDescarga>RIO DE JANEIRO</xMunDescarga>",
+                        "<xMunDescarga>RIO DE JANEIRO</xMunDescarga><infCT><nCT>1</nCT><serie>1</serie>"
+                        "<subser>1</subser><dEmi>20xx-01-01</dEmi><vCarga>1.00</vCarga></infCT>");
+    TMDFe lido;
+    TMDFeR r(lido);
+    r.Leitor.Arquivo = xml;
+    EXPECT_ANY_THROW(r.LerXml());
+    ASSERT_EQ(lido.infDoc.infMunDescarga.Count(), 1);
+    EXPECT_EQ(lido.infDoc.infMunDescarga.Items(0).xMunDescarga, "BELO HORIZONTE");
+
+    struct Caso {
+        std::string de, para, mensagem;
+    };
+    const Caso casos[] = {
+        {"Id=\"MDFe" + w.ChaveMDFe() + "\"", "Id=\"MDFe\"", "Não encontrei o atributo: Id"},
+        {"infMDFe versao=\"3.00\"", "infMDFe versao=\"x\"", "Não encontrei o atributo: versao"},
+    };
+    for (const auto& c : casos) {
+        TMDFe x;
+        TMDFeR rx(x);
+        rx.Leitor.Arquivo = SubstituirTodos(w.Gerador.ArquivoFormatoXML, c.de, c.para);
+        try {
+            rx.LerXml();
+            ADD_FAILURE() << c.mensagem;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), c.mensagem);
+        }
+    }
+}

@@ -1,0 +1,155 @@
+#include "fiscal/mdfe/fdlManifestosMDFe.h"
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include "common/Cp1252.h"
+#include "fiscal/core/FiscDFeUtil.h"
+#include "fiscal/core/FiscTextoUtil.h"
+#include "fiscal/mdfe/fdlMDFeIni.h"
+#include "fiscal/mdfe/fdlMDFeR.h"
+#include "fiscal/mdfe/fdlMDFeW.h"
+
+namespace fisc::mdfe {
+
+namespace {
+
+const char* const kDeclaracaoUtf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+
+// Removes the XML declaration at the start of a text.
+std::string SemDeclaracao(const std::string& xml)
+{
+    const std::string t = Trim(xml);
+    if (t.rfind("<?xml", 0) != 0) return t;
+    const auto fim = t.find("?>");
+    return fim == std::string::npos ? t : Trim(t.substr(fim + 2));
+}
+
+// The last added document of a set is taken out again when f raises.
+template <class F>
+void LerNovo(TFiscObjectList<Manifesto>& itens, F f)
+{
+    Manifesto& m = itens.New();
+    try {
+        f(m);
+    } catch (...) {
+        itens.Delete(static_cast<std::size_t>(itens.Count() - 1));
+        throw;
+    }
+}
+
+} // namespace
+
+Manifesto::Manifesto() = default;
+Manifesto::~Manifesto() = default;
+
+void Manifesto::SetXMLOriginal(const std::string& xml)
+{
+    // A text that does not declare UTF-8 is taken in the Windows code page,
+    // unless it already is valid UTF-8 (converting it again would corrupt
+    // every accent).
+    if (XmlDeclaraUtf8(xml)) {
+        FXMLOriginal = xml;
+    } else {
+        const std::string corpo = SemDeclaracao(xml);
+        FXMLOriginal = kDeclaracaoUtf8 + (trandor::isValidUtf8(corpo) ? corpo : AnsiParaUtf8(corpo));
+    }
+    FXMLAssinado = XmlPossuiAssinatura(FXMLOriginal) ? FXMLOriginal : std::string();
+}
+
+bool Manifesto::LerXML(const std::string& AXML)
+{
+    SetXMLOriginal(AXML);
+    // The tag reader decodes each field's entities itself: the text is read
+    // as it is, so an escaped "<" in a value never becomes a tag.
+    TMDFeR leitor(FMDFe);
+    leitor.Leitor.Arquivo = FXMLOriginal;
+    return leitor.LerXml();
+}
+
+std::string Manifesto::GerarXML()
+{
+    TMDFeW w(FMDFe);
+    w.IdCSRT = IdCSRT;
+    w.CSRT = CSRT;
+    w.GerarXml();
+    FAlertas.clear();
+    for (const auto& a : w.Gerador.ListaDeAlertas) FAlertas += a + "\r\n";
+    SetXMLOriginal(kDeclaracaoUtf8 + w.Gerador.ArquivoFormatoXML);
+    return FXMLOriginal;
+}
+
+bool Manifesto::GravarXML(const std::string& caminhoArquivo)
+{
+    if (FXMLOriginal.empty()) GerarXML();
+    NomeArq = caminhoArquivo;
+    std::error_code ec;
+    const std::filesystem::path p(caminhoArquivo);
+    if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
+    std::ofstream f(p, std::ios::binary | std::ios::trunc);
+    if (!f) return false;
+    f << FXMLOriginal;
+    return static_cast<bool>(f);
+}
+
+std::string Manifesto::GerarMDFeIni() const { return mdfe::GerarMDFeIni(FMDFe); }
+
+bool Manifesto::LerArqIniTexto(const std::string& texto, double versaoPadrao)
+{
+    LerMDFeIniTexto(FMDFe, texto, versaoPadrao);
+    GerarXML();
+    return true;
+}
+
+bool Manifesto::LerArqIniArquivo(const std::string& caminho, double versaoPadrao)
+{
+    LerMDFeIniArquivo(FMDFe, caminho, versaoPadrao);
+    GerarXML();
+    return true;
+}
+
+bool TManifestos::LoadFromString(const std::string& AXMLString, bool AGerarMDFe)
+{
+    std::string texto = XmlDeclaraUtf8(AXMLString) ? SemDeclaracao(AXMLString) : AXMLString;
+    while (texto.find("</MDFe>") != std::string::npos) {
+        std::string fecho = "</mdfeProc>";
+        auto p = texto.find(fecho);
+        if (p == std::string::npos) {
+            fecho = "</procMDFe>";
+            p = texto.find(fecho);
+        }
+        if (p == std::string::npos) {
+            fecho = "</MDFe>";
+            p = texto.find(fecho);
+        }
+        const std::string documento = texto.substr(0, p + fecho.size());
+        texto = Trim(texto.substr(p + fecho.size()));
+        LerNovo(FItens, [&](Manifesto& m) {
+            m.LerXML(documento);
+            if (AGerarMDFe) m.GerarXML();
+        });
+    }
+    return FItens.Count() > 0;
+}
+
+bool TManifestos::LoadFromFile(const std::string& CaminhoArquivo, bool AGerarMDFe)
+{
+    const auto texto = LerArquivoInteiro(CaminhoArquivo);
+    if (!texto) throw std::runtime_error("Arquivo: " + CaminhoArquivo + " não encontrado.");
+    const int antes = FItens.Count();
+    const bool ok = LoadFromString(*texto, AGerarMDFe);
+    if (ok)
+        for (int i = antes; i < FItens.Count(); ++i) FItens.Items(static_cast<std::size_t>(i)).NomeArq = CaminhoArquivo;
+    return ok;
+}
+
+std::string TManifestos::GerarIni() const { return FItens.Vazia() ? std::string() : FItens.Items(0).GerarMDFeIni(); }
+
+bool TManifestos::LoadFromIni(const std::string& texto, double versaoPadrao)
+{
+    LerNovo(FItens, [&](Manifesto& m) { m.LerArqIniTexto(texto, versaoPadrao); });
+    return FItens.Count() > 0;
+}
+
+} // namespace fisc::mdfe

@@ -1,0 +1,82 @@
+// Manifesto and TManifestos: the MDF-e documents of one emission or import,
+// each with its model and the XML text it was last generated or loaded as
+// (XMLOriginal). A document read from XML keeps its text: saving it writes
+// that text, not a regeneration from the model, so a signed MDF-e from
+// another issuer's program (optional zero values, its own UTC offsets) is
+// saved as it was signed and still verifies. Loading reports a document
+// that cannot be read and leaves no half-read document in the set.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "fiscal/core/FiscObjectList.h"
+#include "fiscal/mdfe/fdlMDFe.h"
+
+namespace fisc::mdfe {
+
+class Manifesto {
+public:
+    Manifesto();
+    ~Manifesto();
+    Manifesto(const Manifesto&) = delete;
+    Manifesto& operator=(const Manifesto&) = delete;
+
+    TMDFe& MDFe() { return FMDFe; }
+    const TMDFe& MDFe() const { return FMDFe; }
+    // Always UTF-8 text with the UTF-8 declaration; XMLAssinado is the same
+    // text when it carries a signature, else empty.
+    const std::string& XMLOriginal() const { return FXMLOriginal; }
+    void SetXMLOriginal(const std::string& xml);
+    const std::string& XMLAssinado() const { return FXMLAssinado; }
+    // The writer's alerts of the last generation, one per line.
+    const std::string& Alertas() const { return FAlertas; }
+    std::string NomeArq;
+    // Writer settings of the technical responsible's CSRT.
+    int IdCSRT = 0;
+    std::string CSRT;
+
+    // Keeps the text as XMLOriginal and reads it into the model (the
+    // reader's errors propagate).
+    bool LerXML(const std::string& AXML);
+    // Writes the model's XML into XMLOriginal (with its alerts) and returns it.
+    std::string GerarXML();
+    // Writes XMLOriginal (generated first when empty) to the file, creating
+    // its folders; NomeArq becomes the file. False when it cannot be written.
+    bool GravarXML(const std::string& caminhoArquivo);
+    // The INI exchange form of the model (see fdlMDFeIni.h); reading
+    // regenerates the XML from what was read.
+    std::string GerarMDFeIni() const;
+    bool LerArqIniTexto(const std::string& texto, double versaoPadrao = 3.0);
+    bool LerArqIniArquivo(const std::string& caminho, double versaoPadrao = 3.0);
+
+private:
+    TMDFe FMDFe;
+    std::string FXMLOriginal;
+    std::string FXMLAssinado;
+    std::string FAlertas;
+};
+
+class TManifestos {
+public:
+    Manifesto& Add() { return FItens.New(); }
+    Manifesto& Items(std::size_t i) { return FItens.Items(i); }
+    int Count() const { return FItens.Count(); }
+    void Clear() { FItens.Clear(); }
+
+    // Adds one document per MDF-e of the text (bare or in its mdfeProc
+    // wrapper), reading each; a document whose reading fails is taken out
+    // again and the error goes on. True when the set holds a document.
+    bool LoadFromString(const std::string& AXMLString, bool AGerarMDFe = false);
+    // The same from a file; the documents added get NomeArq = the file.
+    bool LoadFromFile(const std::string& CaminhoArquivo, bool AGerarMDFe = false);
+    // The INI of the first document; empty for an empty set.
+    std::string GerarIni() const;
+    // Adds a document read from INI text; a document that cannot be read
+    // is taken out again and the error goes on.
+    bool LoadFromIni(const std::string& texto, double versaoPadrao = 3.0);
+
+private:
+    TFiscObjectList<Manifesto> FItens;
+};
+
+} // namespace fisc::mdfe
