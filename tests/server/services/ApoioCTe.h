@@ -36,13 +36,14 @@ protected:
         return get(cte() + "CTe_Detalhes/" + std::to_string(emp) + "/" + std::to_string(id));
     }
     // The pool row of a CT-e, written as the emission would leave it.
+    // `ambiente` 0 is the environment of a company without configuration.
     static void numera(int64_t emp, int64_t cteId, int numero, const std::string& letra, const std::string& chave = "",
-                       const std::string& data = "")
+                       const std::string& data = "", int64_t ambiente = 0)
     {
         executa("INSERT INTO CONHECIMENTO_NUM (CONHECIMENTO_NUM_ID, EMPRESAS_ID, CONHECIMENTO_ID, NUMERO, C_STATUS,"
-                " STATUS, CHAVE_ACESSO, AMBIENTE, DATA_EMISSAO) VALUES (0, ?, ?, ?, ?, 'Emitido', ?, 0, ?)",
+                " STATUS, CHAVE_ACESSO, AMBIENTE, DATA_EMISSAO) VALUES (0, ?, ?, ?, ?, 'Emitido', ?, ?, ?)",
                 {Value{emp}, Value{cteId}, Value{int64_t{numero}}, Value{letra},
-                 chave.empty() ? Value{} : Value{chave},
+                 chave.empty() ? Value{} : Value{chave}, Value{ambiente},
                  data.empty() ? Value{} : Value{trandor::Date::fromBr(data)}});
     }
     // Rows of a table whose link column holds `id`.

@@ -225,6 +225,13 @@ TEST_F(CTe, TheListReadsItsPartyFiltersByPosition)
     const int64_t d = salva(novo(emp_));
     numera(emp_, a, 1, "A", "", "10/12/2026");
     numera(emp_, b, 2, "C", "", "20/12/2026");
+    // Numbered in another environment than the company's: never listed, and
+    // neither edited nor deleted.
+    const int64_t outroAmbiente = salva(novo(emp_, {{"CLI_REMETENTE_ID", rem}}));
+    numera(emp_, outroAmbiente, 3, "A", "", "10/12/2026", 99);
+    EXPECT_EQ(put(cte() + "CTe/1", novo(emp_, {{"CONHECIMENTO_ID", outroAmbiente}, {"SERIE", "X"}})), 200);
+    EXPECT_EQ(del(cte() + "CTe/" + e() + "/" + std::to_string(outroAmbiente)), 200);
+    EXPECT_EQ(texto("SELECT SERIE FROM CONHECIMENTO WHERE CONHECIMENTO_ID = ?", {Value{outroAmbiente}}), "1");
     const int64_t dia10 = trandor::Date::fromBr("10/12/2026").serial();
     auto f = [](const char* papel, std::vector<int64_t> ids) {
         Json j = Json::array();
@@ -417,6 +424,13 @@ TEST_F(CTe, ReportTextsUseTheSeparatorOfEachReport)
     salva(novo(emp_, {{"CLI_REMETENTE_ID", rem}}));   // never numbered: never reported
     numera(emp_, a, 3, "A", "", "10/12/2026");
     executa("UPDATE CONHECIMENTO_NUM SET STATUS = 'Emitido ok' WHERE CONHECIMENTO_ID = ?", {Value{a}});
+    // Both environments are reported; a period leaves out a CT-e without date.
+    const int64_t homologacao = salva(novo(emp_, {{"CLI_REMETENTE_ID", rem}, {"NATOP_ID", 1}}));
+    numera(emp_, homologacao, 4, "C", "", "11/12/2026", 99);
+    const int64_t semData = salva(novo(emp_));
+    numera(emp_, semData, 5, "A");
+    const std::string periodo = std::to_string(trandor::Date::fromBr("01/12/2026").serial()) + "/" +
+                                std::to_string(trandor::Date::fromBr("31/12/2026").serial());
     const std::string natop = texto("SELECT ROTULO FROM NATOP WHERE NATOP_ID = 1");
     const std::string filtros = "a=" + urlEncode("[]") + "&b=" + urlEncode("[]") + "&c=" + urlEncode("[]") +
                                 "&d=" + urlEncode("[]") + "&e=" + urlEncode("[]");
@@ -433,8 +447,9 @@ TEST_F(CTe, ReportTextsUseTheSeparatorOfEachReport)
         {"Rel_CTe_Valores", 0, std::to_string(cod) + "-Remetente Um", "1-" + natop},
     };
     for (const auto& k : casos) {
-        Json r = get(cte() + k.metodo + "/" + e() + "/0/" + std::to_string(k.cnpjNome) + "/0/0?" + filtros);
-        ASSERT_EQ(r.size(), 1u) << k.metodo;
+        Json r = get(cte() + k.metodo + "/" + e() + "/0/" + std::to_string(k.cnpjNome) + "/" + periodo + "?" + filtros);
+        ASSERT_EQ(r.size(), 2u) << k.metodo;   // authorised first
+        EXPECT_EQ(n(r[1]["CONHECIMENTO_ID"]), homologacao);
         EXPECT_EQ(n(r[0]["CONHECIMENTO_ID"]), a);
         EXPECT_EQ(r[0]["NOME_REMETENTE"], k.remetente) << k.metodo << " " << k.cnpjNome;
         EXPECT_EQ(r[0]["NATUREZA"], k.natureza) << k.metodo;
