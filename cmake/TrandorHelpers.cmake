@@ -44,7 +44,8 @@ function(trandor_test)
     TRANDOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     TRANDOR_SCHEMAS_DIR="${TRANDOR_SCHEMAS_DIR}"
     TRANDOR_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+  # NO_PRETTY_VALUES: a test is named by its generated name, never by a dump of its parameter.
+  gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${T_PROPERTIES})
 endfunction()
 

@@ -2,7 +2,9 @@
 
 #include "client/shell/uSysManager.h"
 
+#include <QApplication>
 #include <QFormLayout>
+#include <QPointer>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -49,8 +51,11 @@ bool TfForEditPadrao::FormKeyDown(QKeyEvent* e)
     const auto mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     if (mods == Qt::ControlModifier && e->key() == Qt::Key_S) {
         if (nbiGravar->isEnabled() && nbiGravar->isVisible()) {
+            QPointer<QWidget> onde = QApplication::focusWidget();
             nbiGravar->setFocus(Qt::ShortcutFocusReason);   // the editor being typed in gives its value up first
             nbiGravar->click();
+            // Still open (refused or not valid): back to the field, unless a rule chose another one.
+            if (isVisible() && onde && QApplication::focusWidget() == nbiGravar) onde->setFocus(Qt::ShortcutFocusReason);
         }
         return true;
     }

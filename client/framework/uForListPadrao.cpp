@@ -72,6 +72,10 @@ TfForListPadrao::TfForListPadrao(QWidget* parent) : TfForPnOpcoes(parent)
     ocioso_.setInterval(150);
     connect(&ocioso_, &QTimer::timeout, this, [this] { ApplicationEventsIdle(); });
     ocioso_.start();
+    // Rows arriving or leaving and a new selection update the items at once,
+    // not only on the next tick of the idle timer.
+    connect(v, &TGridDBView::contagemMudou, this, [this] { ApplicationEventsIdle(); });
+    connect(v, &TGridDBView::selecaoMudou, this, [this] { ApplicationEventsIdle(); });
 }
 
 void TfForListPadrao::On_Create()

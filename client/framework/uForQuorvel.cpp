@@ -109,9 +109,15 @@ void TfForQuorvel::SelectNextPadrao(QWidget* CurControl, bool GoFoward, bool)
 {
     QWidget* w = CurControl ? CurControl : this;
     QWidget* n = GoFoward ? w->nextInFocusChain() : w->previousInFocusChain();
+    // The inner parts of a composite editor (the text of a spin box) are the
+    // editor itself: they are passed over, not focused again.
+    auto alvo = [](QWidget* x) {
+        while (x && x->focusProxy()) x = x->focusProxy();
+        return x;
+    };
     while (n && n != w) {
         if (n->window() == this && n->isVisibleTo(this) && n->isEnabled() && (n->focusPolicy() & Qt::TabFocus) &&
-            n != this) {
+            n != this && !w->isAncestorOf(n) && alvo(n) != alvo(w)) {
             n->setFocus(GoFoward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return;
         }

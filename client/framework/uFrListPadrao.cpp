@@ -52,6 +52,8 @@ TfFrListPadrao::TfFrListPadrao(QWidget* parent) : TfFrPnOpcoes(parent)
     ocioso_.setInterval(150);
     connect(&ocioso_, &QTimer::timeout, this, [this] { ApplicationEventsIdle(); });
     ocioso_.start();
+    connect(v, &TGridDBView::contagemMudou, this, [this] { ApplicationEventsIdle(); });
+    connect(v, &TGridDBView::selecaoMudou, this, [this] { ApplicationEventsIdle(); });
 }
 
 void TfFrListPadrao::Incluir() { ExibeAvisoEspera("Aguarde - Preparando para inclusão"); }

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -143,6 +144,7 @@ TGridDBView::TGridDBView(QWidget* parent)
     });
     connect(modelo_, &DatasetTableModel::cursorMudou, this, &TGridDBView::seguirCursor);
     connect(modelo_, &QAbstractItemModel::modelReset, this, [this] { reconstroiFiltros(); });
+    connect(tabela_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { emit selecaoMudou(); });
     connect(tabela_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& atual) {
                 if (seguindo_ || !atual.isValid()) return;
@@ -152,6 +154,8 @@ TGridDBView::TGridDBView(QWidget* parent)
 
 TGridDBView::~TGridDBView()
 {
+    blockSignals(true);   // the screen around is being freed too: nothing is told from here on
+    proxy_->disconnect(this);
     tabela_->horizontalHeader()->disconnect(this);
     tabela_->horizontalScrollBar()->disconnect(this);
     if (tabela_->selectionModel()) tabela_->selectionModel()->disconnect(this);
@@ -195,7 +199,20 @@ QString TGridDBView::nomeDaColuna(int coluna) const
 void TGridDBView::ajustaLarguras()
 {
     tabela_->resizeColumnsToContents();
+    for (int c = 0; c < modelo_->columnCount(); ++c) folgaParaSeta(c);
     reposicionaFiltros();
+}
+
+// A column fitted to its contents still shows its whole caption with the sort
+// arrow beside it.
+void TGridDBView::folgaParaSeta(int coluna)
+{
+    auto* h = tabela_->horizontalHeader();
+    const QString titulo = modelo_->headerData(coluna, Qt::Horizontal).toString();
+    const int seta = h->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, h);
+    const int margem = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+    const int minimo = h->fontMetrics().horizontalAdvance(titulo) + seta + 4 * margem + 8;
+    if (h->sectionSize(coluna) < minimo) h->resizeSection(coluna, minimo);
 }
 
 void TGridDBView::setFiltroLinhaVisivel(bool on)
@@ -417,6 +434,7 @@ void TGridDBView::restauraLayout(const IniFile& ini)
         if (!ini.SectionExists(sec)) {
             posicoes.emplace_back(n + c, c);
             tabela_->resizeColumnToContents(c);
+            folgaParaSeta(c);
             continue;
         }
         posicoes.emplace_back(ini.ReadInteger(sec, "Posicao", c), c);

@@ -100,12 +100,15 @@ signals:
     void duploClique(int linhaModelo);
     // The rows shown or the filter changed.
     void contagemMudou();
+    // The rows selected changed.
+    void selecaoMudou();
 
 private:
     void reposicionaFiltros();
     void reconstroiFiltros();
     void seguirCursor(int linha);
     void aposFiltrar();
+    void folgaParaSeta(int coluna);
     void marcaFiltros();
 
     DatasetTableModel* modelo_;

@@ -48,12 +48,12 @@ private:
 void PreparaCaixa(QDialog& dlg)
 {
     dlg.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    dlg.setWindowModality(Qt::ApplicationModal);
 }
 
 int ExecutaCaixa(QDialog& dlg)
 {
     AvisoAfastado afastado;
+    dlg.setWindowModality(Qt::ApplicationModal);   // shown before exec: modal from the start
     dlg.show();
     dlg.raise();
     dlg.activateWindow();

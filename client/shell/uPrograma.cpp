@@ -1,6 +1,9 @@
 #include "client/shell/uPrograma.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include <map>
 #include <memory>
@@ -85,10 +88,26 @@ void LiberaDataModules()
     fClientModule = nullptr;
 }
 
+bool CarregaTraducoesQt()
+{
+    static QTranslator* traducao = nullptr;
+    if (traducao) return true;
+    auto* t = new QTranslator(qApp);
+    if (!t->load(QLocale(QLocale::Portuguese, QLocale::Brazil), "qtbase", "_",
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete t;
+        return false;
+    }
+    QCoreApplication::installTranslator(t);
+    traducao = t;
+    return true;
+}
+
 int ExecutaPrograma(int argc, char** argv)
 {
     QApplication app(argc, argv);
     app.setApplicationName("Trandor");
+    CarregaTraducoesQt();
     app.setQuitOnLastWindowClosed(false);
     InstalaTrataErroCliente();
 

@@ -36,4 +36,9 @@ void LiberaDataModules();
 // The whole program; answers the process's exit code.
 int ExecutaPrograma(int argc, char** argv);
 
+// Qt's own texts (file dialogs, standard buttons, context menus) in
+// Portuguese: installs Qt's pt_BR translations on the running application.
+// False when they are not on this machine (the texts stay in English).
+bool CarregaTraducoesQt();
+
 } // namespace trandor::client

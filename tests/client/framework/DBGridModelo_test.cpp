@@ -4,7 +4,12 @@
 #include "tests/support/TempDir.h"
 
 #include <QHeaderView>
+#include <QLabel>
+#include <QStyle>
 #include <QLineEdit>
+#include <QTableView>
+#include <QToolButton>
+#include <QtTest/QTest>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -80,6 +85,13 @@ TEST_F(GradeTeste, ColunasEmOrdemComNomesUnicosETitulos)
     auto* v = fr.GridDBView;
     ASSERT_EQ(v->numeroDeColunas(), 4);
     EXPECT_EQ(v->nomeDaColuna(0), "DEPARTAMENTO_ID");
+    // Fitted columns keep room for the caption and the sort arrow beside it.
+    auto* h = v->tabela()->horizontalHeader();
+    const int seta = h->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, h);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_GE(h->sectionSize(c),
+                  h->fontMetrics().horizontalAdvance(v->proxy()->headerData(c, Qt::Horizontal).toString()) + seta)
+            << c;
     EXPECT_EQ(v->nomeDaColuna(2), "DESCRICAO");
     EXPECT_EQ(v->nomeDaColuna(3), "DESCRICAO_1");
     auto* m = v->proxy();
@@ -145,6 +157,44 @@ TEST_F(GradeTeste, LayoutGravadoAoLiberarERestauradoNaProximaAbertura)
     EXPECT_EQ(fr.GridDBView->filtro(2), "ra");
     EXPECT_EQ(fr.GridDBView->linhasVisiveis(), 1);   // only "Compras" has "ra"
     EXPECT_EQ(ds->indexFieldNames(), "ID_INTERNO:D");
+
+    // The restored filter is seen at once (its editor marked, the count says
+    // how many rows it hides) and one click clears it.
+    auto* v = fr.GridDBView;
+    fr.resize(600, 300);
+    fr.show();
+    EXPECT_TRUE(v->editorFiltro(2)->property("filtroAtivo").toBool());
+    EXPECT_FALSE(v->editorFiltro(1)->property("filtroAtivo").toBool());
+    auto* contagem = v->findChild<QLabel*>("lbContagem");
+    auto* limpa = v->findChild<QToolButton*>("btLimpaFiltro");
+    ASSERT_TRUE(contagem && limpa);
+    EXPECT_EQ(contagem->text().toStdString(), "1 de 4 registros");
+    ASSERT_TRUE(limpa->isVisible());
+    QTest::mouseClick(limpa, Qt::LeftButton);
+    EXPECT_EQ(v->linhasVisiveis(), 4);
+    EXPECT_EQ(v->filtro(2), "");
+    EXPECT_FALSE(v->editorFiltro(2)->property("filtroAtivo").toBool());
+    EXPECT_EQ(contagem->text().toStdString(), "4 registros");
+    EXPECT_FALSE(limpa->isVisible());
+    EXPECT_TRUE(v->tabela()->alternatingRowColors());
+}
+
+// The filter row compares without accents and without case.
+TEST(GridDBView, FiltroIgnoraAcentosEMaiusculas)
+{
+    struct Caso {
+        const char* celula;
+        const char* digitado;
+        bool acha;
+    } casos[] = {
+        {"LOGÍSTICA", "logis", true},     {"logística", "LOGISTICA", true}, {"São Paulo", "sao p", true},
+        {"MANUTENÇÃO", "çao", true},      {"Ação", "acao", true},           {"FROTA", "frete", false},
+        {"Diretoria", "  dir ", true},
+    };
+    for (const auto& c : casos) {
+        const bool acha = TextoDeBusca(QString::fromUtf8(c.celula)).contains(TextoDeBusca(QString::fromUtf8(c.digitado).trimmed()));
+        EXPECT_EQ(acha, c.acha) << c.celula << " / " << c.digitado;
+    }
 }
 
 TEST_F(GradeTeste, ExportacoesGravamOQueAGradeMostra)

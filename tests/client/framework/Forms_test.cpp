@@ -1,10 +1,12 @@
 #include "client/framework/uForEditPadrao.h"
 #include "client/framework/uForListPadrao.h"
+#include "client/framework/uNavBar.h"
 #include "tests/client/framework/DialogosTeste.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
@@ -35,6 +37,31 @@ public:
     QLineEdit *ed1 = nullptr, *ed2 = nullptr, *ed3 = nullptr;
     QPushButton* bt = nullptr;
     int criacoes = 0, fechamentos = 0;
+};
+
+// An edit screen as the registers make it: texts, a code, and a save that counts.
+class TfForEditCampos : public TfForEditPadrao {
+public:
+    TfForEditCampos()
+    {
+        nome = new QLineEdit(this);
+        nome->setObjectName("nome");
+        nome->setMaxLength(80);
+        sigla = new QLineEdit(this);
+        sigla->setObjectName("sigla");
+        sigla->setMaxLength(5);
+        codigo = new QSpinBox(this);
+        codigo->setObjectName("codigo");
+        codigo->setRange(0, 999999999);
+        AdicionaEditor("Nome", nome);
+        AdicionaEditor("Sigla", sigla);
+        AdicionaEditor("Código", codigo);
+        Criado();
+    }
+    void Gravar() override { ++gravacoes; }
+    QLineEdit *nome = nullptr, *sigla = nullptr;
+    QSpinBox* codigo = nullptr;
+    int gravacoes = 0;
 };
 
 void ativa(QWidget& w)
@@ -185,4 +212,69 @@ TEST(FormChain, JsonDosSelecionadosEItensHabilitadosPelasLinhas)
               nlohmann::json::parse(R"([{"DEPARTAMENTO_ID":"3"},{"DEPARTAMENTO_ID":"7"}])"));
     EXPECT_EQ(l.JSON_Registros("ID"), nlohmann::json::parse(R"([{"ID":"3"},{"ID":"5"},{"ID":"7"}])"));
     EXPECT_TRUE(l.PossuiRegistroSelecionado());
+}
+
+// Enter walks the fields and, from the last, reaches "Gravar", where it
+// saves; Tab reaches every button; Ctrl+S saves from any field; Esc leaves.
+TEST(FormChain, TecladoEnterAteGravarTabNosBotoesCtrlSEEsc)
+{
+    test::DialogosTeste dialogos;
+    TfForEditCampos f;
+    ativa(f);
+    f.nome->setFocus();
+    for (const char* esperado : {"sigla", "codigo", "nbiGravar"}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget()->objectName().toStdString(), esperado);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(f.gravacoes, 1);
+
+    f.nome->setFocus();
+    std::vector<std::string> ordem;
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ordem.push_back(QApplication::focusWidget()->objectName().toStdString());
+    }
+    EXPECT_EQ(ordem, (std::vector<std::string>{"sigla", "codigo", "nbiGravar", "nbiSair", "nome"}));
+
+    f.sigla->setFocus();
+    QTest::keyClick(f.sigla, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(f.gravacoes, 2);
+    f.PermitidoEditar = false;
+    f.nbiGravar->setEnabled(false);
+    QTest::keyClick(f.sigla, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(f.gravacoes, 2);   // a read-only screen does not save
+    QTest::keyClick(f.sigla, Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible());
+}
+
+// The fields take the width of what their column holds.
+TEST(FormChain, CamposComALarguraDaColuna)
+{
+    TfForEditCampos f;
+    ativa(f);
+    const QFontMetrics fm(f.nome->font());
+    EXPECT_GE(f.nome->width(), fm.horizontalAdvance(QString(60, QLatin1Char('x'))));
+    EXPECT_LT(f.sigla->width(), f.nome->width() / 4);
+    EXPECT_GE(f.codigo->width(), fm.horizontalAdvance("999999999"));
+    EXPECT_LT(f.codigo->width(), f.nome->width());
+}
+
+// One icon per command, buttons that look like buttons, captions whole.
+TEST(FormChain, ItensComIconeEComOTextoInteiro)
+{
+    test::DialogosTeste dialogos;
+    TfForListPadrao l;
+    ativa(l);
+    int vistos = 0;
+    for (auto* i : l.findChildren<TNavBarItem*>()) {
+        if (!i->isVisible()) continue;
+        ++vistos;
+        const std::string nome = i->objectName().toStdString();
+        EXPECT_FALSE(i->icon().isNull()) << nome;
+        EXPECT_FALSE(i->autoRaise()) << nome;
+        EXPECT_GE(i->width(), i->sizeHint().width()) << nome << " " << i->text().toStdString();
+        EXPECT_TRUE(i->focusPolicy() & Qt::TabFocus) << nome;
+    }
+    EXPECT_GE(vistos, 9);   // Incluir, Editar, Deletar, Sair and the five exports
 }

@@ -27,6 +27,9 @@ struct Caso {
     int codigoProposto = -1;                                      // -1: no proposal expected
 };
 
+// A case prints as its register's stem (test output and names), not as bytes.
+void PrintTo(const Caso& c, std::ostream* os) { *os << c.stem; }
+
 class CadastrosSimples : public CadastroTeste, public ::testing::WithParamInterface<Caso> {};
 
 } // namespace

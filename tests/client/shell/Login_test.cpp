@@ -4,6 +4,7 @@
 // the remembered CNPJ/CPF and user name.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -121,6 +122,27 @@ TEST_F(Login, SenhaErradaERecusadaEOFormularioFicaAberto)
     // The right one, with blanks around, still enters.
     EXPECT_EQ(entra("12345678000195", "admin", " segredo-1 "), acaoLogin) << dialogos.resumo();
     EXPECT_EQ(operadores().size(), 1u);
+}
+
+// A refused password does not stay in the form for the next try.
+TEST_F(Login, SenhaRecusadaEhApagadaEOFocoVoltaAEla)
+{
+    ligaServidor();
+    gravaArqLogin();
+    ASSERT_EQ(entra("12345678000195", "ADMIN", "segredo-1"), acaoLogin) << dialogos.resumo();
+    ZeraGlobais();
+    TfForLoginSistema form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    form.edCNPJ->setText("12345678000195");
+    form.EdUsuario->setText("ADMIN");
+    form.EdSenha->setText("segredo-errado");
+    form.BtLogarClick();
+    EXPECT_EQ(form.Acao, AcaoNenhum);
+    EXPECT_EQ(dialogos.mensagens.back().texto, kMsgLoginInvalido);
+    EXPECT_TRUE(form.EdSenha->text().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), form.EdSenha);
+    EXPECT_EQ(form.EdUsuario->text().toStdString(), "ADMIN");   // the rest stays as typed
 }
 
 TEST_F(Login, RecusarCriarOMasterNaoCriaNada)

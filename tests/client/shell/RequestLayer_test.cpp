@@ -4,7 +4,6 @@
 // not rows, a save the server refuses).
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <sys/stat.h>
 
 #include "client/shell/uClientModule.h"
@@ -166,10 +165,13 @@ TEST_F(RequestLayerServidor, ServidorParadoAvisaUmaVezSemRequisicao)
 {
     ligaServidor();
     srv->para();
-    const auto t0 = std::chrono::steady_clock::now();
     Dataset ds;
     EXPECT_FALSE(fDmPadrao->Executar_Requisicao("TfServerMethods", "Paises", &ds, "", nullptr, roGet, false));
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(3));
+    // No request went out: no answer and no transport error of one (the probe
+    // alone refused), whatever the time the machine took.
+    EXPECT_EQ(fDmPadrao->UltimoStatus, 0);
+    EXPECT_TRUE(fDmPadrao->UltimaResposta.empty());
+    EXPECT_TRUE(fDmPadrao->UltimaFalhaAvisada);
     ASSERT_EQ(dialogos.mensagens.size(), 1u) << dialogos.resumo();
     EXPECT_EQ(dialogos.mensagens[0].texto, kMsgSemComunicacaoContato);
     EXPECT_EQ(dialogos.mensagens[0].tipo, TTipoMensagem::Informacao);

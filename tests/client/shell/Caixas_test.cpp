@@ -1,0 +1,215 @@
+// The boxes of the program as the user meets them: shown over the wait
+// notice and holding the keyboard, with a frame of title and close button
+// only; a refusal the server words for the user shown as it came, once; and
+// the main window kept open when leaving cannot reach the server.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest/QTest>
+
+#include <httplib.h>
+#include <thread>
+
+#include "client/shell/uAguardar.h"
+#include "client/shell/uForPrincipal.h"
+#include "client/shell/uMensagens.h"
+#include "client/shell/uPrograma.h"
+#include "client/shell/uRestCliente.h"
+#include "client/shell/uTrataErros.h"
+#include "tests/client/shell/ClienteTeste.h"
+
+namespace trandor::client::teste {
+namespace {
+
+// What the box in front looked like when it opened, then the key the user pressed.
+struct Vista {
+    bool avisoVisivel = true;
+    bool ativa = false;
+    bool tecladoNaCaixa = false;
+    bool minimizaOuMaximiza = true;
+    QString botaoPadrao;
+};
+
+// `v` must outlive the box.
+void respondeAoAbrir(Vista& v, Qt::Key tecla)
+{
+    // Runs once the box's own event loop is turning: the box is up by then.
+    QTimer::singleShot(0, [&v, tecla] {
+        auto* caixa = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!caixa) return;
+        v.avisoVisivel = SysManager->AvisoEspera->Visivel();
+        v.ativa = QTest::qWaitForWindowActive(caixa);   // the window system's answer to the activation
+        QWidget* foco = QApplication::focusWidget();
+        v.tecladoNaCaixa = foco && (foco == caixa || caixa->isAncestorOf(foco));
+        v.minimizaOuMaximiza = caixa->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+        if (auto* mb = qobject_cast<QMessageBox*>(caixa); mb && mb->defaultButton())
+            v.botaoPadrao = mb->defaultButton()->text();
+        QTest::keyClick(caixa->focusWidget() ? caixa->focusWidget() : caixa, tecla);
+        if (caixa->isVisible()) caixa->reject();   // the key did not close it: the checks above tell why
+    });
+}
+
+class Caixas : public ClienteTeste {};
+
+TEST_F(Caixas, SobreOAvisoDeEsperaComOTecladoESemMinimizar)
+{
+    TDialogosQt qt;
+    struct Caso {
+        const char* nome;
+        std::function<int()> abre;
+        Qt::Key tecla;
+        int esperado;
+        QString padrao;
+    } casos[] = {
+        {"exclusão: Enter é Não",
+         [&] { return qt.Mensagem("Deseja realmente excluir?", TTipoMensagem::Confirmacao, mbSim | mbNao, 0, mrNo); },
+         Qt::Key_Return, mrNo, "&Não"},
+        {"erro: Esc fecha", [&] { return qt.Mensagem("Falhou", TTipoMensagem::Erro, mbOK, 0, 0); }, Qt::Key_Escape,
+         mrOk, {}},
+        {"diálogo de erro: Esc fecha",
+         [&] {
+             qt.TrataErroForm("Erro inesperado", "detalhe");
+             return 0;
+         },
+         Qt::Key_Escape, 0, {}},
+    };
+    for (const auto& c : casos) {
+        ExibeAvisoEspera("Aguarde - Carregando dados para edição");
+        ASSERT_TRUE(SysManager->AvisoEspera->Visivel());
+        Vista v;
+        respondeAoAbrir(v, c.tecla);
+        EXPECT_EQ(c.abre(), c.esperado) << c.nome;
+        EXPECT_FALSE(v.avisoVisivel) << c.nome;
+        EXPECT_TRUE(v.ativa) << c.nome;
+        EXPECT_TRUE(v.tecladoNaCaixa) << c.nome;
+        EXPECT_FALSE(v.minimizaOuMaximiza) << c.nome;
+        if (!c.padrao.isEmpty()) EXPECT_EQ(v.botaoPadrao.toStdString(), c.padrao.toStdString()) << c.nome;
+        // The notice is back for the work that goes on.
+        EXPECT_TRUE(SysManager->AvisoEspera->Visivel()) << c.nome;
+        ExibeAvisoEspera("");
+    }
+}
+
+// A stand-in server that answers every write with the status and body given.
+class ServidorRecusa {
+public:
+    ServidorRecusa()
+    {
+        srv_.Post(".*", [this](const httplib::Request&, httplib::Response& r) { responde(r); });
+        srv_.Put(".*", [this](const httplib::Request&, httplib::Response& r) { responde(r); });
+        porta = srv_.bind_to_any_port("127.0.0.1");
+        th_ = std::thread([this] { srv_.listen_after_bind(); });
+    }
+    ~ServidorRecusa()
+    {
+        srv_.stop();
+        th_.join();
+    }
+    int status = 400;
+    std::string corpo;
+    int porta = 0;
+
+private:
+    void responde(httplib::Response& r)
+    {
+        r.status = status;
+        r.set_content(corpo, "application/json");
+    }
+    httplib::Server srv_;
+    std::thread th_;
+};
+
+class TfDmRecusa : public TfDmPadrao {
+public:
+    TfDmRecusa()
+    {
+        tabela = NovaTabela("FDMemTableRecusa");
+        tabela->addField({"RECUSA_ID", platform::dataset::FieldKind::Integer});
+        tabela->addField({"DESCRICAO", platform::dataset::FieldKind::String, 80});
+        tabela->open();
+    }
+    bool Gravar() override { return GravaLinhaAtual("TfSMRecusa", "Recusa", *tabela); }
+    std::shared_ptr<Dataset> tabela;
+};
+
+TEST_F(Caixas, RecusaDoServidorApareceComoVeioUmaVez)
+{
+    ServidorRecusa srv;
+    HostServidor = "127.0.0.1";
+    PortaServidor = std::to_string(srv.porta);
+    URLServidor = MontaURLServidor(HostServidor, PortaServidor);
+    struct Caso {
+        int status;
+        std::string corpo;
+        std::string caixa;   // the message box expected; empty: the error dialog instead
+    } casos[] = {
+        {400, "\"Já existe um registro com este código.\"", "Já existe um registro com este código."},
+        {400, "\"O campo Descrição aceita no máximo 80 caracteres.\"",
+         "O campo Descrição aceita no máximo 80 caracteres."},
+        {500, "\"violation of PRIMARY or UNIQUE KEY constraint\"", ""},
+        {400, "Bad Request", ""},
+    };
+    for (const auto& c : casos) {
+        srv.status = c.status;
+        srv.corpo = c.corpo;
+        dialogos.mensagens.clear();
+        dialogos.erros.clear();
+        TfDmRecusa dm;
+        dm.DbState = dbsIncluindo;
+        dm.tabela->append();
+        dm.tabela->fieldByName("DESCRICAO").setString("Digitado");
+        EXPECT_FALSE(dm.Gravar()) << c.corpo;
+        EXPECT_TRUE(dm.UltimaFalhaAvisada);
+        EXPECT_EQ(dialogos.mensagens.size() + dialogos.erros.size(), 1u) << dialogos.resumo();
+        if (!c.caixa.empty()) {
+            ASSERT_EQ(dialogos.mensagens.size(), 1u) << dialogos.resumo();
+            EXPECT_EQ(dialogos.mensagens[0].texto, c.caixa);
+            EXPECT_EQ(dialogos.mensagens[0].tipo, TTipoMensagem::Erro);
+        } else {
+            ASSERT_EQ(dialogos.erros.size(), 1u) << dialogos.resumo();
+            EXPECT_EQ(dialogos.erros[0].mensagem, kMsgFalhaGravacaoServidor);
+        }
+        EXPECT_EQ(dm.DbState, dbsIncluindo);
+        EXPECT_EQ(dm.tabela->fieldByName("DESCRICAO").asString(), "Digitado");
+    }
+}
+
+// Leaving asks whether today's backup was made; when the server cannot say,
+// the window stays open (the user can leave once it answers again).
+TEST_F(Caixas, SairComOServidorForaMantemAJanelaAberta)
+{
+    ligaServidor();
+    TfForPrincipal principal;
+    fForPrincipal = &principal;
+    principal.show();
+    srv->para();
+    dialogos.respostas = {mrYes};   // "Deseja finalizar o sistema?"
+    EXPECT_FALSE(principal.close());
+    EXPECT_TRUE(principal.isVisible());
+    EXPECT_TRUE(dialogos.viuMensagem("Deseja finalizar o sistema?"));
+    EXPECT_TRUE(dialogos.viuErro("Não foi possível verificar o backup diário dos dados.")) << dialogos.resumo();
+    fForPrincipal = nullptr;
+}
+
+} // namespace
+} // namespace trandor::client::teste
+
+namespace trandor::client::teste {
+namespace {
+
+// Qt's own texts (standard buttons, file dialogs) come in Portuguese.
+TEST(TraducoesQt, BotoesPadraoDoQtEmPortugues)
+{
+    ASSERT_TRUE(CarregaTraducoesQt());
+    QDialogButtonBox caixa(QDialogButtonBox::Cancel | QDialogButtonBox::Save | QDialogButtonBox::Open);
+    EXPECT_EQ(caixa.button(QDialogButtonBox::Cancel)->text().remove('&').toStdString(), "Cancelar");
+    EXPECT_EQ(caixa.button(QDialogButtonBox::Save)->text().remove('&').toStdString(), "Salvar");
+    EXPECT_EQ(caixa.button(QDialogButtonBox::Open)->text().remove('&').toStdString(), "Abrir");
+}
+
+} // namespace
+} // namespace trandor::client::teste
