@@ -284,6 +284,11 @@ void TMDFeW::GerarEmit()
     const Temit& e = FMDFe->emit;
     Gerador.wGrupo("emit", "#025");
     Gerador.wCampoCNPJCPF("#026", "#026a", e.CNPJCPF);
+    // The parties of the 3.00 schemas take an alphanumeric CNPJ, but the
+    // document's Id (MDFe + key) digits only: such an issuer is refused,
+    // its CNPJ written as it is.
+    if (TemLetra(e.CNPJCPF))
+        Gerador.wAlerta("#026", "CNPJ", "CNPJ do emitente", kEmitenteAlfanumerico);
     Gerador.wCampo(T::tcStr, "#027", "IE", 2, 14, 1, OnlyNumber(e.IE), "Inscrição Estadual");
     Gerador.wCampo(T::tcStr, "#028", "xNome", 2, 60, 1, e.xNome, "Razão social ou Nome");
     Gerador.wCampo(T::tcStr, "#029", "xFant", 1, 60, 0, e.xFant, "Nome fantasia");

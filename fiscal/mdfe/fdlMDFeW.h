@@ -15,6 +15,11 @@
 
 namespace fisc::mdfe {
 
+// The alert that refuses an issuer with an alphanumeric CNPJ: the access key
+// in the Id of the MDF-e schemas takes digits only.
+inline constexpr const char* kEmitenteAlfanumerico =
+    "CNPJ alfanumérico do emitente não é aceito pelo leiaute do MDF-e (a chave de acesso do Id só admite dígitos)";
+
 // The writer's own options (not the generator's options of the same name).
 class TGeradorOpcoes {
 public:

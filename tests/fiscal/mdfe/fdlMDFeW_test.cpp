@@ -157,3 +157,111 @@ TEST(MDFeR, ErroDeLeituraNaoDeixaItemPelaMetade)
         }
     }
 }
+
+// The alphanumeric CNPJ (the authority's example 12.ABC.345/01DE-35): the
+// parties of the MDF-e keep it and the document is valid; the issuer's is
+// written as it is and refused, since the Id of the schemas takes digits only.
+TEST(MDFeW, CNPJAlfanumerico)
+{
+    cte_teste::FusoDoEstado fuso;
+    struct Caso {
+        const char* nome;
+        void (*colocar)(TMDFe&);
+        bool aceito;
+        const char* escrito;
+    };
+    const Caso casos[] = {
+        {"autorizado", [](TMDFe& m) { m.autXML.Items(0).CNPJCPF = "12.ABC.345/01DE-35"; }, true,
+         "<autXML><CNPJ>12ABC34501DE35</CNPJ></autXML>"},
+        {"contratante", [](TMDFe& m) { m.rodo.infANTT.infContratante.Items(0).CNPJCPF = "12abc34501de35"; }, true,
+         "<CNPJ>12ABC34501DE35</CNPJ><infContrato>"},
+        {"responsável pelo seguro", [](TMDFe& m) { m.seg.Items(0).CNPJCPF = "12.ABC.345/01DE-35"; }, true,
+         "<respSeg>2</respSeg><CNPJ>12ABC34501DE35</CNPJ>"},
+        {"chave de CT-e de emitente alfanumérico",
+         [](TMDFe& m) { m.infDoc.infMunDescarga.Items(0).infCTe.Items(0).chCTe = Chave(57, 77, "12ABC34501DE35"); }, true,
+         "<chCTe>3526111" /* the key's first characters */},
+        {"emitente", [](TMDFe& m) { m.emit.CNPJCPF = "12.ABC.345/01DE-35"; }, false,
+         "<emit><CNPJ>12ABC34501DE35</CNPJ>"},
+    };
+    for (const auto& c : casos) {
+        TMDFe m;
+        PreencherRodoviario(m);
+        c.colocar(m);
+        TMDFeW w(m);
+        EXPECT_EQ(w.GerarXml(), c.aceito) << c.nome << "\n" << Juntar(w.Gerador.ListaDeAlertas);
+        const std::string& xml = w.Gerador.ArquivoFormatoXML;
+        EXPECT_NE(xml.find(c.escrito), std::string::npos) << c.nome;
+        std::string msg;
+        if (c.aceito) {
+            const std::string assinado = cte_teste::Assinador().Assinar(xml, "MDFe", "infMDFe");
+            EXPECT_TRUE(ValidarXmlSchema(assinado, Pacote() + "/mdfe_v3.00.xsd", msg)) << c.nome << ": " << msg;
+            EXPECT_TRUE(ValidarXmlSchema(ExtrairModal(xml), Pacote() + "/mdfeModalRodoviario_v3.00.xsd", msg))
+                << c.nome << ": " << msg;
+        } else {
+            EXPECT_NE(Juntar(w.Gerador.ListaDeAlertas).find(kEmitenteAlfanumerico), std::string::npos);
+            EXPECT_NE(m.infMDFe.Id.find("12ABC34501DE35"), std::string::npos);  // the key keeps the letters
+        }
+    }
+}
+
+// Layout 1.00 (old documents): its places of the road data and the groups it
+// lacks; read back, the same document.
+TEST(MDFeW, Leiaute100)
+{
+    cte_teste::FusoDoEstado fuso;
+    TMDFe m;
+    PreencherRodoviario(m);
+    m.infMDFe.versao = 1.0;
+    m.rodo.RNTRC = "12345678";
+    m.rodo.CIOT = "123456789012";
+    auto& d = m.rodo.valePed.disp.New();
+    d.CNPJForn = "33000167000101";
+    d.CNPJPg = "11222333000181";
+    d.nCompra = "1";
+    TMDFeW w(m);
+    w.GerarXml();
+    const std::string& xml = w.Gerador.ArquivoFormatoXML;
+    EXPECT_NE(xml.find("<dhEmi>2026-11-02T08:15:00</dhEmi>"), std::string::npos);
+    EXPECT_NE(xml.find("infModal versaoModal=\"1.00\"><rodo><RNTRC>12345678</RNTRC><CIOT>123456789012</CIOT><veicTracao>"),
+              std::string::npos);
+    EXPECT_NE(xml.find("</veicReboque><valePed><disp><CNPJForn>33000167000101</CNPJForn><CNPJPg>11222333000181</CNPJPg>"
+                       "<nCompra>1</nCompra></disp></valePed><codAgPorto>"),
+              std::string::npos);
+    for (const char* ausente : {"<tpTransp>", "<seg>", "<prodPred>", "<infRespTec>", "<infANTT>", "<lacRodo>", "<peri>",
+                                "indCanalVerde"})
+        EXPECT_EQ(xml.find(ausente), std::string::npos) << ausente;
+
+    TMDFe lido;
+    TMDFeR r(lido);
+    r.Leitor.Arquivo = xml;
+    ASSERT_TRUE(r.LerXml());
+    EXPECT_EQ(lido.rodo.valePed.disp.Count(), 1);
+    TMDFeW w2(lido);
+    w2.GerarXml();
+    EXPECT_EQ(w2.Gerador.ArquivoFormatoXML, xml);
+}
+
+TEST(MDFeW, ChaveSorteadaLimitesEAssinatura)
+{
+    cte_teste::FusoDoEstado fuso;
+    TMDFe m;
+    PreencherAereo(m);
+    m.Ide.cMDF = 0;
+    for (int i = 0; i < 50; ++i) m.Ide.infMunCarrega.New() = m.Ide.infMunCarrega.Items(0);
+    TMDFeW w(m);
+    EXPECT_FALSE(w.GerarXml());
+    const std::string& xml = w.Gerador.ArquivoFormatoXML;
+    EXPECT_NE(m.Ide.cMDF, 0);
+    EXPECT_EQ(m.infMDFe.Id, "MDFe" + w.ChaveMDFe());
+    EXPECT_EQ(TextoEntre(xml, "<cMDF>", "</cMDF>"), w.ChaveMDFe().substr(35, 8));
+    EXPECT_EQ(m.Ide.cDV, w.ChaveMDFe().back() - '0');
+    ASSERT_EQ(w.Gerador.ListaDeAlertas.size(), 1u);
+    EXPECT_NE(w.Gerador.ListaDeAlertas[0].find("Máximo 50"), std::string::npos);
+    EXPECT_EQ(xml.find("<Signature"), std::string::npos);
+
+    m.Ide.infMunCarrega.Clear();
+    w.Opcoes.GerarTagAssinatura = TdfeTagAssinatura::taSempre;
+    w.GerarXml();
+    EXPECT_NE(w.Gerador.ArquivoFormatoXML.find("<Reference URI=\"#MDFe" + w.ChaveMDFe() + "\">"), std::string::npos);
+    EXPECT_EQ(m.signature.URI, "#MDFe" + w.ChaveMDFe());
+}
