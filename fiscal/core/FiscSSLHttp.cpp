@@ -102,6 +102,9 @@ TRespostaHttp PostarHttps(const TRequisicaoHttp& req) {
             tipo += "; action=\"" + req.SoapAction + "\"";
     }
     c.cab = curl_slist_append(c.cab, ("Content-Type: " + tipo).c_str());
+    // SOAP 1.1 services (a MIME type of their own, text/xml) take the action in its own header.
+    if (!req.MimeType.empty() && !req.SoapAction.empty())
+        c.cab = curl_slist_append(c.cab, ("SOAPAction: \"" + req.SoapAction + "\"").c_str());
     c.cab = curl_slist_append(c.cab, "Expect:");
     if (!req.AuthorizationHeader.empty())
         c.cab = curl_slist_append(c.cab, ("Authorization: " + req.AuthorizationHeader).c_str());

@@ -21,6 +21,7 @@
 #include "fiscal/cte/fdlRetConsSitCTe.h"
 #include "fiscal/cte/fdlRetEnvCTe.h"
 #include "fiscal/cte/fdlRetEnvEventoCTe.h"
+#include "fiscal/core/FiscSoapUtil.h"
 
 namespace fisc::cte {
 
@@ -28,11 +29,6 @@ class TFiscCTe;
 class TConhecimentos;
 class Conhecimento;
 
-// The content of the first element of that name (letter case ignored, any
-// namespace prefix); empty when absent.
-std::string SepararDados(const std::string& texto, const std::string& elemento);
-// The five XML character entities (and "&#45;") decoded.
-std::string DecodificarEntidadesXml(std::string s);
 // gzip stream (no file name, time 0) of the bytes.
 std::string CompactarGzip(const std::string& dados);
 
