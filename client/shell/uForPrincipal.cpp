@@ -17,6 +17,7 @@
 
 #include "client/shell/uClientModule.h"
 #include "client/shell/uGlobais.h"
+#include "client/shell/uIcones.h"
 #include "client/shell/uMensagens.h"
 #include "client/shell/uRegistroTelas.h"
 #include "client/shell/uSysManager.h"
@@ -185,13 +186,8 @@ std::string nomeBotao(const std::string& acao)
 
 QIcon iconeComando(QStyle* st, const std::string& acao)
 {
-    if (acao.rfind("ActRel", 0) == 0)
-        return st->standardIcon(QStyle::SP_FileDialogDetailedView);
-    if (acao.rfind("ActConfig", 0) == 0)
-        return st->standardIcon(QStyle::SP_FileDialogInfoView);
-    if (acao == "ActBackup_Restore")
-        return st->standardIcon(QStyle::SP_DriveHDIcon);
-    return st->standardIcon(QStyle::SP_FileDialogListView);
+    QIcon icone = IconeDoComando(QString::fromStdString(acao));
+    return icone.isNull() ? st->standardIcon(QStyle::SP_FileDialogListView) : icone;
 }
 
 // The free area of the window: the product's name over a soft gradient.
@@ -315,7 +311,7 @@ void TfForPrincipal::criaRibbon()
                 auto* bt = new QToolButton;
                 bt->setObjectName(c.submenu);
                 bt->setText(QString::fromUtf8(sm->caption));
-                bt->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+                bt->setIcon(IconeDoSistema("document-print-preview"));
                 bt->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
                 bt->setIconSize(QSize(32, 32));
                 bt->setPopupMode(QToolButton::InstantPopup);

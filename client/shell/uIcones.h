@@ -11,6 +11,10 @@ namespace trandor::client {
 // the program does not ship it.
 QIcon IconeDoSistema(const QString& nome);
 
+// The icon of a command of the main window by its action ("ActListClientes");
+// every report shares the report icon; empty for an unknown action.
+QIcon IconeDoComando(const QString& acao);
+
 // The icon of an options-panel item by the item's name ("nbiGravar" ->
 // "document-save"); empty for items without one.
 QIcon IconeDoItem(const QString& nomeItem);

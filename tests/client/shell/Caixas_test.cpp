@@ -16,6 +16,7 @@
 
 #include "client/shell/uAguardar.h"
 #include "client/shell/uForPrincipal.h"
+#include "client/shell/uIcones.h"
 #include "client/shell/uMensagens.h"
 #include "client/shell/uPrograma.h"
 #include "client/shell/uRestCliente.h"
@@ -209,6 +210,29 @@ TEST(TraducoesQt, BotoesPadraoDoQtEmPortugues)
     EXPECT_EQ(caixa.button(QDialogButtonBox::Cancel)->text().remove('&').toStdString(), "Cancelar");
     EXPECT_EQ(caixa.button(QDialogButtonBox::Save)->text().remove('&').toStdString(), "Salvar");
     EXPECT_EQ(caixa.button(QDialogButtonBox::Open)->text().remove('&').toStdString(), "Abrir");
+}
+
+} // namespace
+} // namespace trandor::client::teste
+
+namespace trandor::client::teste {
+namespace {
+
+// Every command of the main window has its own icon from the program's set
+// (the reports share one), so the window looks the same on every desktop.
+TEST_F(Caixas, CadaComandoDaJanelaTemSeuIcone)
+{
+    TfForPrincipal principal;
+    int acoes = 0;
+    for (auto* a : principal.findChildren<QAction*>()) {
+        const QString nome = a->objectName();
+        if (!nome.startsWith("Act")) continue;
+        ++acoes;
+        EXPECT_FALSE(IconeDoComando(nome).isNull()) << nome.toStdString();
+        EXPECT_FALSE(a->icon().isNull()) << nome.toStdString();
+    }
+    EXPECT_GT(acoes, 50);
+    EXPECT_TRUE(IconeDoComando("ActDesconhecida").isNull());
 }
 
 } // namespace
