@@ -234,6 +234,18 @@ TEST_F(Servicos, EnvioSemRespostaConsultaAChaveEAceitaAAutorizacao) {
     ASSERT_EQ(r.size(), 2u);
     EXPECT_EQ(r[1].soapAction, kWsdl + "CTeConsultaV4/cteConsultaCT");
     EXPECT_NE(r[1].body.find("<chCTe>" + d.NumID() + "</chCTe>"), std::string::npos);
+    // A send that times out is settled the same way.
+    Preparar();
+    Conhecimento& f = Assinado();
+    Comp().Configuracoes().WebServices().SetTimeOut(300);
+    stub->segurar("/CTeRecepcaoSinc_4.00");
+    stub->rota("/CTeConsultaProtocolo_4.00", "",
+               Soap("cteConsultaCTResult",
+                    RetConsSit("4.00", 100, "Autorizado o uso do CT-e",
+                               Prot("4.00", f.NumID(), f.CTe().signature.DigestValue, 100, "Autorizado o uso do CT-e"))));
+    ASSERT_TRUE(Comp().Enviar(1234, false, true));
+    EXPECT_TRUE(f.Confirmado());
+    stub->soltar();
     // Without an authorisation the failure itself is reported.
     Preparar();
     Conhecimento& e = Assinado();

@@ -70,8 +70,13 @@ StubAutoridade::StubAutoridade(const TestPki& pki) {
     srv_->Post(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
         StubRequest r{req.path, acaoDe(req), req.get_header_value("Content-Type"),
                       req.get_header_value("Authorization"), req.body, sujeitoCliente(req)};
-        std::lock_guard lk(mtx_);
+        std::unique_lock lk(mtx_);
         recebidas_.push_back(r);
+        if (!segurado_.empty() && r.path == segurado_) {
+            cvSolto_.wait(lk, [this] { return solto_; });
+            res.status = 503;
+            return;
+        }
         auto it = rotas_.find({r.path, r.soapAction});
         if (it == rotas_.end())
             it = rotas_.find({r.path, ""});
@@ -98,6 +103,7 @@ StubAutoridade::StubAutoridade(const TestPki& pki) {
 }
 
 StubAutoridade::~StubAutoridade() {
+    soltar();
     srv_->stop();
     if (thread_.joinable())
         thread_.join();
@@ -107,6 +113,20 @@ void StubAutoridade::rota(const std::string& path, const std::string& action, co
                           const std::string& contentType) {
     std::lock_guard lk(mtx_);
     rotas_[{path, action}] = Rota{resposta, contentType, status};
+}
+
+void StubAutoridade::segurar(const std::string& path) {
+    std::lock_guard lk(mtx_);
+    segurado_ = path;
+    solto_ = false;
+}
+
+void StubAutoridade::soltar() {
+    {
+        std::lock_guard lk(mtx_);
+        solto_ = true;
+    }
+    cvSolto_.notify_all();
 }
 
 void StubAutoridade::sequencia(const std::string& path, const std::string& action,

@@ -5,6 +5,7 @@
 // request it received.
 #pragma once
 #include <atomic>
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -40,6 +41,11 @@ public:
     void rota(const std::string& path, const std::string& action, const std::string& resposta, int status = 200,
               const std::string& contentType = "application/soap+xml; charset=utf-8");
 
+    // Requests to path get no answer until soltar() (or the stub's end):
+    // the client's time-out is what ends them.
+    void segurar(const std::string& path);
+    void soltar();
+
     // The answers in turn, one per request; the last one repeats.
     void sequencia(const std::string& path, const std::string& action, const std::vector<std::string>& respostas);
 
@@ -65,6 +71,9 @@ private:
     mutable std::mutex mtx_;
     std::map<std::pair<std::string, std::string>, Rota> rotas_;
     std::vector<StubRequest> recebidas_;
+    std::string segurado_;
+    bool solto_ = false;
+    std::condition_variable cvSolto_;
 };
 
 } // namespace trandor::test
