@@ -1,0 +1,420 @@
+#include "client/cte/uDmCTe.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "client/cte/uLeituraCampos.h"
+#include "client/shell/uClientModule.h"
+#include "client/shell/uDialogos.h"
+#include "client/shell/uDmEmpresas.h"
+#include "client/shell/uGlobais.h"
+#include "client/shell/uRestCliente.h"
+#include "client/shell/uSysManager.h"
+#include "client/shell/uTrataErros.h"
+#include "common/Quorvel.h"
+#include "fiscal/core/FiscDFeConfiguracoes.h"
+#include "fiscal/cte/FiscCTeConhecimentos.h"
+#include "fiscal/print/FiscCTeDACTEFR.h"
+#include "platform/dataset/JsonCodec.h"
+
+namespace trandor::client {
+
+using namespace fisc::cte;
+using platform::dataset::Value;
+
+TfDmCTe* fDmCTe = nullptr;
+
+namespace {
+const char* kErroInesperado = "Erro inesperado. Contate a Quorvel Sistemas";
+
+void Liga(Dataset& mestre, const std::shared_ptr<Dataset>& detalhe, const std::string& campo)
+{
+    mestre.addDetail(detalhe->name().substr(std::string("FDMemTable").size()), detalhe, {{campo, campo}});
+}
+
+std::string Num(int v) { return std::to_string(v); }
+
+bool ComoBool(const nlohmann::json& j)
+{
+    if (j.is_boolean())
+        return j.get<bool>();
+    if (j.is_string())
+        return j.get<std::string>() == "true";
+    return false;
+}
+} // namespace
+
+TfDmCTe::TfDmCTe()
+{
+    FDMemTableCTe = NovaTabela("FDMemTableCTe");
+    FDMemTableCTeQuantCarga = NovaTabela("FDMemTableCTeQuantCarga");
+    FDMemTableCTeTranspVeic = NovaTabela("FDMemTableCTeTranspVeic");
+    FDMemTableCTeInfDocNFe = NovaTabela("FDMemTableCTeInfDocNFe");
+    FDMemTableCTeInfDocNF = NovaTabela("FDMemTableCTeInfDocNF");
+    FDMemTableCTeInfDocOutros = NovaTabela("FDMemTableCTeInfDocOutros");
+    FDMemTableCTeDocAnt = NovaTabela("FDMemTableCTeDocAnt");
+    FDMemTableCTeDocAntNF = NovaTabela("FDMemTableCTeDocAntNF");
+    FDMemTableCTeDocAntNFe = NovaTabela("FDMemTableCTeDocAntNFe");
+    FDMemTableCTeLocalDifR = NovaTabela("FDMemTableCTeLocalDifR");
+    FDMemTableCTeLocalDifD = NovaTabela("FDMemTableCTeLocalDifD");
+    FDMemTableCteObsCont = NovaTabela("FDMemTableCteObsCont");
+    FDMemTableCteObsFisco = NovaTabela("FDMemTableCteObsFisco");
+    FDMemTableCTeCompValPrest = NovaTabela("FDMemTableCTeCompValPrest");
+    FDMemTableCTeModalRodoviario = NovaTabela("FDMemTableCTeModalRodoviario");
+    FDMemTableCTeOrdemColeta = NovaTabela("FDMemTableCTeOrdemColeta");
+    FDMemTableCteFat = NovaTabela("FDMemTableCteFat");
+    FDMemTableCteFatDup = NovaTabela("FDMemTableCteFatDup");
+    FDMemTableDACTe = NovaTabela("FDMemTableDACTe");
+    FDMemTableCTeNum = NovaTabela("FDMemTableCTeNum");
+    FDMemTableCTeXml = NovaTabela("FDMemTableCTeXml");
+    ConfiguraDetalhes();
+    FDMemTableCTeNum->addDetail("CTeXml", FDMemTableCTeXml, {{"CONHECIMENTO_NUM_ID", "CONHECIMENTO_NUM_ID"}});
+
+    fiscCTe_ = std::make_unique<TFiscCTe>();
+    dacte_ = std::make_unique<TFiscCTeDACTEFR>();
+    fiscCTe_->SetDACTE(dacte_.get());
+    if (!fDmCTe)
+        fDmCTe = this;
+}
+
+TfDmCTe::~TfDmCTe()
+{
+    if (fiscCTe_)
+        fiscCTe_->SetDACTE(nullptr);
+    if (fDmCTe == this)
+        fDmCTe = nullptr;
+}
+
+TFontesCTe& TfDmCTe::Fontes()
+{
+    if (fontes_)
+        return *fontes_;
+    if (!fontesServidor_)
+        fontesServidor_ = std::make_unique<TFontesCTeServidor>();
+    return *fontesServidor_;
+}
+
+void TfDmCTe::ConfiguraDetalhes()
+{
+    Dataset& c = *FDMemTableCTe;
+    if (!c.details().empty())
+        return;
+    for (auto& d : {FDMemTableCTeQuantCarga, FDMemTableCTeTranspVeic, FDMemTableCTeInfDocNFe, FDMemTableCTeInfDocNF,
+                    FDMemTableCTeInfDocOutros, FDMemTableCTeDocAnt, FDMemTableCTeLocalDifR, FDMemTableCTeLocalDifD,
+                    FDMemTableCteObsCont, FDMemTableCteObsFisco, FDMemTableCTeCompValPrest,
+                    FDMemTableCTeModalRodoviario, FDMemTableCteFat})
+        Liga(c, d, "CONHECIMENTO_ID");
+    Liga(*FDMemTableCTeDocAnt, FDMemTableCTeDocAntNF, "DOCANT_ID");
+    Liga(*FDMemTableCTeDocAnt, FDMemTableCTeDocAntNFe, "DOCANT_ID");
+    Liga(*FDMemTableCTeModalRodoviario, FDMemTableCTeOrdemColeta, "MODALRODOVIARIO_ID");
+    Liga(*FDMemTableCteFat, FDMemTableCteFatDup, "FATURA_ID");
+}
+
+// ---------------------------------------------------------------- loading
+
+bool TfDmCTe::ConsultarCTe(int AEmp_Cod, int AStatus, int ADataInicial, int ADataFinal,
+                           const std::string& Cb_Remetente, const std::string& Cb_Destinatario,
+                           const std::string& Cb_Expedidor, const std::string& Cb_Recebedor,
+                           const std::string& Cb_Tomador)
+{
+    try {
+        FDMemTableDados->close();
+        const int emp = AEmp_Cod == 0 ? EmpresaId : AEmp_Cod;
+        auto q = [](const std::string& nome, const std::string& v) { return nome + "=" + EscapaSegmento(v); };
+        const std::string url = URLServidor + "TfSMCTe/CTe/" + Num(emp) + "/" + Num(AStatus) + "/" +
+                                Num(ADataInicial) + "/" + Num(ADataFinal) + "?" + q("Cb_Remetente", Cb_Remetente) +
+                                "&" + q("Cb_Destinatario", Cb_Destinatario) + "&" + q("Cb_Expedidor", Cb_Expedidor) +
+                                "&" + q("Cb_Recebedor", Cb_Recebedor) + "&" + q("Cb_Tomador", Cb_Tomador);
+        const TRespostaRest r = EnviaRequisicao("GET", url, "", RestUsuario, RestSenha);
+        if (!r.ok())
+            throw std::runtime_error(r.erro.empty() ? MensagemDoServidor(r) : r.erro);
+        FDMemTableDados->clearFields();
+        FDMemTableDados->disableControls();
+        try {
+            platform::dataset::fromJson(*FDMemTableDados, r.corpo);
+        } catch (...) {
+            FDMemTableDados->enableControls();
+            throw;
+        }
+        FDMemTableDados->enableControls();
+        FDMemTableDados->last();
+        return true;
+    } catch (const std::exception& e) {
+        TrataErro("Não foi possível localizar os dados do conhecimento. \rEntre em contato com a Quorvel Sistemas.", e);
+        return false;
+    }
+}
+
+bool TfDmCTe::ConsultarCTe_Detalhes(int ACTe_Id)
+{
+    for (auto& t : Tabelas())
+        if (t != FDMemTableDados && t != FDMemTableDACTe && t != FDMemTableCTeNum && t != FDMemTableCTeXml)
+            t->clearFields();
+    ConfiguraDetalhes();
+    const bool ok = Executar_Requisicao("TfSMCTe", "CTe_Detalhes", FDMemTableCTe.get(), ACTe_Id, nullptr, roGet, true);
+    if (!ok)
+        Dialogos().Mensagem("Não foi possível carregar os dados da empresa.", TTipoMensagem::Erro, mbOK, 0, 0);
+    FDMemTableCTe->first();
+    return ok;
+}
+
+bool TfDmCTe::ConsultarCTeNum(int ACTe_Id)
+{
+    try {
+        LimparDadosCTeNum();
+        FDMemTableCTeNum->clearFields();
+        FDMemTableCTeXml->clearFields();
+        const bool ok =
+            Executar_Requisicao("TfSMCTeNum", "CTeNum", FDMemTableCTeNum.get(), ACTe_Id, nullptr, roGet, true);
+        if (!ok)
+            Dialogos().Mensagem("Não foi possível carregar os dados da empresa.", TTipoMensagem::Erro, mbOK, 0, 0);
+        return ok;
+    } catch (...) {
+        return false;
+    }
+}
+
+void TfDmCTe::LimparDados()
+{
+    for (auto& t : Tabelas())
+        if (t != FDMemTableDados && t != FDMemTableDACTe && t != FDMemTableCTeNum && t != FDMemTableCTeXml)
+            Limpar_MemTable(t.get());
+}
+
+void TfDmCTe::LimparDadosCTeNum()
+{
+    Limpar_MemTable(FDMemTableCTeNum.get());
+    Limpar_MemTable(FDMemTableCTeXml.get());
+}
+
+// ---------------------------------------------------------------- record life cycle
+
+namespace {
+// Empties a detail table (all its rows, whatever master they hang under).
+void Esvazia(Dataset& t)
+{
+    if (t.active())
+        t.emptyDataset();
+}
+
+void NovaLinhaUnica(Dataset& t, const char* chave, const char* ligacao, int64_t valorLigacao)
+{
+    t.append();
+    t.fieldByName(chave).setInteger(0);
+    t.fieldByName(ligacao).setInteger(valorLigacao);
+    t.post();
+    t.edit();
+}
+} // namespace
+
+void TfDmCTe::Incluir()
+{
+    try {
+        if (FDMemTableCTe->fieldCount() > 0)
+            LimparDados();
+        else
+            ConsultarCTe_Detalhes(0);
+        DbState = dbsIncluindo;
+        Dataset& c = *FDMemTableCTe;
+        c.emptyDataset();
+        c.append();
+        c.fieldByName("CONHECIMENTO_ID").setInteger(0);
+        c.fieldByName("EMP_EMITENTE_ID").setInteger(EmpresaId);
+        c.post();
+        c.edit();
+        for (auto& t : {FDMemTableCTeQuantCarga, FDMemTableCTeTranspVeic, FDMemTableCTeInfDocNFe,
+                        FDMemTableCTeInfDocNF, FDMemTableCTeInfDocOutros, FDMemTableCTeDocAnt, FDMemTableCTeDocAntNF,
+                        FDMemTableCTeDocAntNFe, FDMemTableCTeLocalDifR, FDMemTableCTeLocalDifD,
+                        FDMemTableCteObsCont, FDMemTableCteObsFisco, FDMemTableCTeCompValPrest,
+                        FDMemTableCTeModalRodoviario, FDMemTableCTeOrdemColeta, FDMemTableCteFat,
+                        FDMemTableCteFatDup})
+            Esvazia(*t);
+        NovaLinhaUnica(*FDMemTableCTeModalRodoviario, "MODALRODOVIARIO_ID", "CONHECIMENTO_ID", 0);
+        NovaLinhaUnica(*FDMemTableCteFat, "FATURA_ID", "CONHECIMENTO_ID", 0);
+    } catch (const std::exception& e) {
+        Cancelar();
+        TrataErroForm("Não foi possivel iniciar inclusão de dados", &e);
+    }
+}
+
+void TfDmCTe::Modificar(int aid)
+{
+    ConsultarCTe_Detalhes(aid);
+    DbState = dbsEditando;
+    for (auto& t : {FDMemTableCTe, FDMemTableCTeModalRodoviario, FDMemTableCteFat})
+        if (t->recordCount() > 0)
+            t->edit();
+}
+
+bool TfDmCTe::Gravar()
+{
+    try {
+        TfDmPadrao::Gravar();
+        if (DbState != dbsIncluindo && DbState != dbsEditando)
+            return false;
+        for (auto& t : {FDMemTableCTeModalRodoviario, FDMemTableCteFat})
+            if (t->state() != platform::dataset::State::Browse)
+                t->post();
+        const nlohmann::ordered_json corpo = platform::dataset::currentRowToJsonValue(*FDMemTableCTe);
+        const bool ok = Executar_Requisicao("TfSMCTe", "CTe", nullptr, 0, &corpo,
+                                            DbState == dbsIncluindo ? roPost : roPut, false);
+        if (ok)
+            DbState = dbsNenhum;
+        return ok;
+    } catch (const std::exception& e) {
+        TrataErro(kErroInesperado, e);
+        return false;
+    }
+}
+
+void TfDmCTe::Cancelar()
+{
+    if (FDMemTableCTe->state() != platform::dataset::State::Browse)
+        FDMemTableCTe->cancel();
+    DbState = dbsNenhum;
+}
+
+bool TfDmCTe::Excluir(int aid)
+{
+    try {
+        return Executar_Requisicao("TfSMCTe", "CTe", nullptr, aid, nullptr, roDelete, true);
+    } catch (const std::exception& e) {
+        TrataErro(kErroInesperado, e);
+        return false;
+    }
+}
+
+bool TfDmCTe::Localiza(int aid)
+{
+    try {
+        if (!ConsultarCTe(EmpresaId, 0, 0, 0, "", "", "", "", ""))
+            return false;
+        return FDMemTableDados->locate({"CONHECIMENTO_ID"}, {Value(int64_t{aid})});
+    } catch (...) {
+        return false;
+    }
+}
+
+bool TfDmCTe::LocalizaF(const std::string& AFieldName, const std::string& ADado)
+{
+    try {
+        if (!ConsultarCTe(EmpresaId, 0, 0, 0, "", "", "", "", ""))
+            return false;
+        return FDMemTableDados->locate({AFieldName}, {Value(ADado)});
+    } catch (...) {
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------- detail rows
+
+bool TfDmCTe::excluiDetalhe(const std::string& metodo, Dataset& tabela, const std::string& chave, int id)
+{
+    try {
+        if (DbState == dbsEditando)
+            fClientModule->GetProxy("TfSMCTe")->Chama(metodo, {Num(id), Num(EmpresaId)});
+        if (tabela.active() && tabela.locate({chave}, {Value(int64_t{id})}))
+            tabela.deleteRow();
+        return true;
+    } catch (const std::exception& e) {
+        TrataErro(kErroInesperado, e);
+        return false;
+    }
+}
+
+bool TfDmCTe::Excluir_CTeCompValPrest(int id) { return excluiDetalhe("Cancel_CTeCompValPrest", *FDMemTableCTeCompValPrest, "COMP_VALPREST_ID", id); }
+bool TfDmCTe::Excluir_CTeDocAnt(int id) { return excluiDetalhe("Cancel_CTeDocAnt", *FDMemTableCTeDocAnt, "DOCANT_ID", id); }
+bool TfDmCTe::Excluir_CTeDocAntNF(int id) { return excluiDetalhe("Cancel_CTeDocAntNF", *FDMemTableCTeDocAntNF, "DOCANT_NF_ID", id); }
+bool TfDmCTe::Excluir_CTeDocAntNFe(int id) { return excluiDetalhe("Cancel_CTeDocAntNFe", *FDMemTableCTeDocAntNFe, "DOCANT_NFE_ID", id); }
+bool TfDmCTe::Excluir_CteFatDup(int id) { return excluiDetalhe("Cancel_CteFatDup", *FDMemTableCteFatDup, "DUPLICATA_ID", id); }
+bool TfDmCTe::Excluir_CTeInfDocNF(int id) { return excluiDetalhe("Cancel_CTeInfDocNF", *FDMemTableCTeInfDocNF, "INFDOC_NF_ID", id); }
+bool TfDmCTe::Excluir_CTeInfDocNFe(int id) { return excluiDetalhe("Cancel_CTeInfDocNFe", *FDMemTableCTeInfDocNFe, "INFDOC_NFE_ID", id); }
+bool TfDmCTe::Excluir_CTeInfDocOutros(int id) { return excluiDetalhe("Cancel_CTeInfDocOutros", *FDMemTableCTeInfDocOutros, "INFDOC_OUTRO_ID", id); }
+bool TfDmCTe::Excluir_CteObsCont(int id) { return excluiDetalhe("Cancel_CteObsCont", *FDMemTableCteObsCont, "OBSERVCONT_ID", id); }
+bool TfDmCTe::Excluir_CteObsFisco(int id) { return excluiDetalhe("Cancel_CteObsFisco", *FDMemTableCteObsFisco, "OBSERVFISCO_ID", id); }
+bool TfDmCTe::Excluir_CTeOrdemColeta(int id) { return excluiDetalhe("Cancel_CTeOrdemColeta", *FDMemTableCTeOrdemColeta, "ORDEMCOLETA_ID", id); }
+bool TfDmCTe::Excluir_CTeQuantCarga(int id) { return excluiDetalhe("Cancel_CTeQuantCarga", *FDMemTableCTeQuantCarga, "QUANTCAR_ID", id); }
+bool TfDmCTe::Excluir_CTeTranspVeic(int id) { return excluiDetalhe("Cancel_CTeTranspVeic", *FDMemTableCTeTranspVeic, "VEICULOS_ID", id); }
+
+bool TfDmCTe::Excluir_CteFatDupAll()
+{
+    try {
+        std::vector<int> ids;
+        Dataset& d = *FDMemTableCteFatDup;
+        if (d.active())
+            for (d.first(); !d.eof(); d.next())
+                ids.push_back(static_cast<int>(cte_campos::Int(d, "DUPLICATA_ID")));
+        for (int id : ids)
+            if (!Excluir_CteFatDup(id))
+                return false;
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------- clones
+
+void TfDmCTe::clonar(const std::string& metodo, const std::string& mensagem, int ACTe_Id)
+{
+    try {
+        if (!ComoBool(fClientModule->GetProxy("TfSMCTe")->Chama(metodo, {Num(EmpresaId), Num(ACTe_Id)})))
+            Dialogos().Mensagem(mensagem, TTipoMensagem::Erro, mbOK, 0, 0);
+    } catch (const std::exception& e) {
+        ExibeAvisoEspera("");
+        Dialogos().Mensagem(mensagem + "\r\r" + e.what(), TTipoMensagem::Erro, mbOK, 0, 0);
+    }
+}
+
+void TfDmCTe::ClonarCTe(int id) { clonar("ClonarCTe", "Falha ao Clonar Registro", id); }
+void TfDmCTe::ClonarCTe_Anulacao(int id) { clonar("ClonarCTe_Anulacao", "Falha ao gerar CT-e de Anulação", id); }
+void TfDmCTe::ClonarCTe_Complementar(int id) { clonar("ClonarCTe_Complementar", "Falha ao gerar CT-e Complementar", id); }
+void TfDmCTe::ClonarCTe_Substituicao(int id) { clonar("ClonarCTe_Substituicao", "Falha ao gerar CT-e de Substituição", id); }
+
+// ---------------------------------------------------------------- stored XML and number pool
+
+bool TfDmCTe::buscaXML(const std::string& recurso, int ACTe_Id)
+{
+    try {
+        FDMemTableDACTe->close();
+        FDMemTableDACTe->clearFields();
+        const TRespostaRest r = EnviaRequisicao(
+            "GET", URLServidor + "TfSMCTe/" + recurso + "/" + Num(EmpresaId) + "/" + Num(ACTe_Id), "", RestUsuario,
+            RestSenha);
+        if (!r.ok())
+            throw std::runtime_error(r.erro.empty() ? MensagemDoServidor(r) : r.erro);
+        if (r.corpo.empty())
+            return true;
+        FDMemTableDACTe->disableControls();
+        try {
+            platform::dataset::fromJson(*FDMemTableDACTe, r.corpo);
+        } catch (...) {
+            FDMemTableDACTe->enableControls();
+            throw;
+        }
+        FDMemTableDACTe->enableControls();
+        FDMemTableDACTe->first();
+        return true;
+    } catch (const std::exception& e) {
+        TrataErro("Não foi possível localizar os dados do connhecimento. \rEntre em contato com a Quorvel Sistemas.", e);
+        return false;
+    }
+}
+
+bool TfDmCTe::ImprimeDacte(int ACTe_Id) { return buscaXML("BuscaXML_Autorizado", ACTe_Id); }
+bool TfDmCTe::ImprimeEventoCancelamento(int ACTe_Id) { return buscaXML("BuscaXML_Cancelado", ACTe_Id); }
+
+bool TfDmCTe::VerificaUltimaNum()
+{
+    return ComoBool(fClientModule->GetProxy("TfSMCTeNum")->Chama("CTe_VerificaUltimaNum", {Num(EmpresaId)}));
+}
+
+bool TfDmCTe::GravaNum_Disponivel(int ANumero)
+{
+    return ComoBool(
+        fClientModule->GetProxy("TfSMCTeNum")->Chama("CTe_GravaNum_Disponivel", {Num(EmpresaId), Num(ANumero)}));
+}
+
+std::filesystem::path TfDmCTe::PastaTempEmail() const { return ExeDiretorio / "XML" / "Temp"; }
+
+} // namespace trandor::client

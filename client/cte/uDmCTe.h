@@ -1,0 +1,178 @@
+// TfDmCTe: the client's CT-e data module. It holds the CT-e list of the
+// selected company, one CT-e with its seventeen detail groups, the stored
+// XML record of a CT-e and the number pool, and it lists, loads, includes,
+// edits, saves and deletes CT-e, deletes detail rows and clones documents.
+// It builds the CT-e model from the loaded rows block by block, emits it
+// (number reserved on the server, emission dialog, sign, validate, send,
+// store of the authorised XML, DACTE, e-mail), cancels it with its event
+// and e-mails the stored documents.
+//
+// The fiscal work (certificate, signing, validation, the authority's
+// services) runs on a worker thread behind the wait notice; the questions
+// and boxes stay on the user-interface thread.
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/cte/uFontesCTe.h"
+#include "client/shell/uDmPadrao.h"
+#include "fiscal/cte/FiscCTe.h"
+
+namespace fisc::cte {
+class Conhecimento;
+class TCTe;
+class TFiscCTeDACTEFR;
+} // namespace fisc::cte
+
+namespace trandor::client {
+
+// The settings of the CT-e component for the selected company.
+struct TConfigFiscCTe {
+    std::filesystem::path ArquivoPFX;   // the company's PKCS#12 certificate
+    std::string SenhaPFX;
+    std::filesystem::path ArquivoCA;    // CA bundle the authority is checked against (empty: the system's)
+    std::string UF;                     // state of the company (web services, time zone)
+};
+
+class TfDmCTe : public TfDmPadrao {
+public:
+    TfDmCTe();
+    ~TfDmCTe() override;
+    std::string NomeClasse() const override { return "TfDmCTe"; }
+
+    // --- tables ---
+    std::shared_ptr<Dataset> FDMemTableCTe;
+    std::shared_ptr<Dataset> FDMemTableCTeQuantCarga, FDMemTableCTeTranspVeic, FDMemTableCTeInfDocNFe,
+        FDMemTableCTeInfDocNF, FDMemTableCTeInfDocOutros, FDMemTableCTeDocAnt, FDMemTableCTeDocAntNF,
+        FDMemTableCTeDocAntNFe, FDMemTableCTeLocalDifR, FDMemTableCTeLocalDifD, FDMemTableCteObsCont,
+        FDMemTableCteObsFisco, FDMemTableCTeCompValPrest, FDMemTableCTeModalRodoviario, FDMemTableCTeOrdemColeta,
+        FDMemTableCteFat, FDMemTableCteFatDup;
+    std::shared_ptr<Dataset> FDMemTableDACTe;
+    std::shared_ptr<Dataset> FDMemTableCTeNum, FDMemTableCTeXml;
+
+    // --- loading and the record's life cycle ---
+    bool ConsultarCTe(int AEmp_Cod, int AStatus, int ADataInicial, int ADataFinal, const std::string& Cb_Remetente,
+                      const std::string& Cb_Destinatario, const std::string& Cb_Expedidor,
+                      const std::string& Cb_Recebedor, const std::string& Cb_Tomador);
+    bool ConsultarCTe_Detalhes(int ACTe_Id);
+    bool ConsultarCTeNum(int ACTe_Id);
+    void ConfiguraDetalhes();
+    void LimparDados();
+    void LimparDadosCTeNum();
+
+    void Incluir() override;
+    void Modificar(int aid) override;
+    bool Gravar() override;
+    void Cancelar() override;
+    bool Excluir(int aid) override;
+    bool Localiza(int aid) override;
+    bool LocalizaF(const std::string& AFieldName, const std::string& ADado) override;
+
+    bool Excluir_CTeCompValPrest(int id);
+    bool Excluir_CTeDocAnt(int id);
+    bool Excluir_CTeDocAntNF(int id);
+    bool Excluir_CTeDocAntNFe(int id);
+    bool Excluir_CteFatDup(int id);
+    bool Excluir_CTeInfDocNF(int id);
+    bool Excluir_CTeInfDocNFe(int id);
+    bool Excluir_CTeInfDocOutros(int id);
+    bool Excluir_CteObsCont(int id);
+    bool Excluir_CteObsFisco(int id);
+    bool Excluir_CTeOrdemColeta(int id);
+    bool Excluir_CTeQuantCarga(int id);
+    bool Excluir_CTeTranspVeic(int id);
+    bool Excluir_CteFatDupAll();
+
+    void ClonarCTe(int ACTe_Id);
+    void ClonarCTe_Anulacao(int ACTe_Id);
+    void ClonarCTe_Complementar(int ACTe_Id);
+    void ClonarCTe_Substituicao(int ACTe_Id);
+
+    // --- building the model ---
+    // The fiscal component the module builds into and emits with.
+    fisc::cte::TFiscCTe& FiscCTe() { return *fiscCTe_; }
+    fisc::cte::TFiscCTeDACTEFR& DACTE() { return *dacte_; }
+    // The lookups of the builders (the server's unless a test sets others; not owned).
+    void SetFontes(TFontesCTe* fontes) { fontes_ = fontes; }
+    TFontesCTe& Fontes();
+
+    fisc::cte::Conhecimento* MontarCTe();
+    bool GerarDadosCTe(fisc::cte::Conhecimento& documento);
+    bool GerarBlocoIde(fisc::cte::TCTe& cte);
+    bool GerarBlocoInfComplementar(fisc::cte::TCTe& cte);
+    bool GerarBlocoEmitente(fisc::cte::TCTe& cte);
+    bool GerarBlocoRemetente(fisc::cte::TCTe& cte);
+    bool GerarBlocoDestinatario(fisc::cte::TCTe& cte);
+    bool GerarBlocoExpedidor(fisc::cte::TCTe& cte);
+    bool GerarBlocoRecebedor(fisc::cte::TCTe& cte);
+    bool GerarBlocoValPrestServ(fisc::cte::TCTe& cte);
+    bool GerarBlocoValImposto(fisc::cte::TCTe& cte);
+    bool GerarBlocoInfCteNormal(fisc::cte::TCTe& cte);
+    bool GerarBlocoInfCteSubstituicao(fisc::cte::TCTe& cte);
+    bool GerarBlocoInfCarga(fisc::cte::TCTe& cte);
+    bool GerarBlocoInfDoc(fisc::cte::TCTe& cte);
+    bool GerarBlocoDocAnteriores(fisc::cte::TCTe& cte);
+    bool GerarBlocoModalRodoviario(fisc::cte::TCTe& cte);
+    bool GerarBlocoCobranca(fisc::cte::TCTe& cte);
+    bool GerarBlocoSubstituicao(fisc::cte::TCTe& cte);
+    bool GerarBlocoInfCteComplemento(fisc::cte::TCTe& cte);
+    bool GerarBlocoInfCteAnulacao(fisc::cte::TCTe& cte);
+
+    // --- emission, transmission, cancellation, stored XML, e-mail ---
+    void EmitirCTe(int ACTe_Id);
+    bool TransmitirCTe(fisc::cte::Conhecimento& documento, int ACTe_Id);
+    void CancelarCTe(int ACTe_Id);
+    bool ImprimeDacte(int ACTe_Id);
+    bool ImprimeEventoCancelamento(int ACTe_Id);
+    void TransmiteEmail(int ACTe_Id);
+    bool VerificaUltimaNum();
+    bool GravaNum_Disponivel(int ANumero);
+
+    // Configures the component for the selected company (PathPdf: the folder
+    // of the PDF files; empty: the company's CT-e folder).
+    bool ConfigFISC_CTe(const std::string& PathPdf = "");
+    // Loads the company's certificate: an expired one is refused, one that
+    // expires within 15 days gives a warning.
+    bool LoadCertificado_CTe();
+
+    // Where the component's settings come from (the program reads the
+    // company's; tests point it at the test certificate and CA).
+    std::function<bool(TConfigFiscCTe&)> LeConfigFiscal;
+
+    // The authorised or cancelled record whose store on the server failed,
+    // kept to be stored again (RepeteGravacaoPendente).
+    struct TGravacaoPendente {
+        bool cancelamento = false;
+        int cteId = 0;
+        std::vector<std::string> args;   // the store's arguments after the company and the CT-e
+    };
+    const std::vector<TGravacaoPendente>& GravacoesPendentes() const { return pendentes_; }
+    // Stores again the records kept after a failed store; true when none is left.
+    bool RepeteGravacaoPendente();
+
+    // The e-mail's private working folder ("XML/Temp" under the program folder).
+    std::filesystem::path PastaTempEmail() const;
+
+private:
+    bool excluiDetalhe(const std::string& metodo, Dataset& tabela, const std::string& chave, int id);
+    void clonar(const std::string& metodo, const std::string& mensagem, int ACTe_Id);
+    bool buscaXML(const std::string& recurso, int ACTe_Id);
+    bool gravaXMLServidor(bool cancelamento, int ACTe_Id, const std::vector<std::string>& args);
+    bool poeDisp(int ACTe_Id);
+    void guardaXMLLocal(const std::string& nome, const std::string& xml);
+    void ofereceEmail(int ACTe_Id);
+    bool carregaCertificado();
+
+    std::unique_ptr<fisc::cte::TFiscCTe> fiscCTe_;
+    std::unique_ptr<fisc::cte::TFiscCTeDACTEFR> dacte_;
+    std::unique_ptr<TFontesCTe> fontesServidor_;
+    TFontesCTe* fontes_ = nullptr;
+    std::vector<TGravacaoPendente> pendentes_;
+};
+
+extern TfDmCTe* fDmCTe;
+
+} // namespace trandor::client

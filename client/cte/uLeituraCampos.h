@@ -1,0 +1,36 @@
+// Reading the CT-e rows as the builders need them: a field that is missing
+// or NULL reads as empty, money and quantities from the wire's "0,00" texts
+// or numbers, dates and times only when they hold a value.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/Currency.h"
+#include "common/DateTime.h"
+#include "platform/dataset/Dataset.h"
+
+namespace trandor::client::cte_campos {
+
+using platform::dataset::Dataset;
+
+std::string Txt(Dataset& ds, std::string_view campo);
+int64_t Int(Dataset& ds, std::string_view campo);
+trandor::Currency Moeda(Dataset& ds, std::string_view campo);
+// The date of a field when it converts to a date after 30/12/1899.
+std::optional<trandor::DateTime> Data(Dataset& ds, std::string_view campo);
+// The time of a field when it converts to a time after midnight.
+std::optional<trandor::DateTime> Hora(Dataset& ds, std::string_view campo);
+
+std::string Trim(std::string_view s);
+std::string Maiusculas(std::string_view s);
+// The first n characters (UTF-8).
+std::string Primeiros(std::string_view s, std::size_t n);
+// The text as an integer; 0 when it is not a number.
+int ParaInt(std::string_view s);
+// An items-combo code as an integer; throws when it is not a number.
+int CodigoNumerico(const std::string& s);
+// The same, with 0 for a code that is not a number.
+int CodigoOuZero(const std::string& s);
+
+} // namespace trandor::client::cte_campos

@@ -1,0 +1,212 @@
+// Building the CT-e model from its records, as golden cases: the fixed
+// records of FontesTeste.h, changed per case, give the XML the rules say
+// (environment, emission form, taker, ICMS group, complement, billing);
+// every document that should be valid is signed with the test company
+// certificate and validated against the shipped schemas.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "client/cte/uDmCTe.h"
+#include "client/shell/uGlobais.h"
+#include "fiscal/cte/FiscCTeConhecimentos.h"
+#include "tests/client/cte/FontesTeste.h"
+#include "tests/client/shell/DialogosTeste.h"
+#include "tests/fiscal/cte/AssinaturaTeste.h"
+#include "tests/fiscal/cte/CTeDocumentos.h"
+#include "tests/support/TempDir.h"
+
+using namespace trandor::client;
+using namespace trandor::client::teste;
+
+namespace {
+
+struct GeraCTe : ::testing::Test {
+    void SetUp() override
+    {
+        ZeraGlobais();
+        ExeDiretorio = home.path();
+        EmpresaId = 1;
+        OperadorId = 1;
+        dm = std::make_unique<TfDmCTe>();
+        dm->SetFontes(&fontes);
+        dm->LeConfigFiscal = [](TConfigFiscCTe& c) {
+            static auto cert = cte_teste::Assinador().pki.makeClient();
+            c.ArquivoPFX = cert.pfx;
+            c.SenhaPFX = cert.password;
+            c.ArquivoCA = cte_teste::Assinador().pki.caPem();
+            return true;
+        };
+        dm->FiscCTe().Configuracoes().Arquivos().SetPathSchemas(trandor::test::schemasDir().string());
+        registro = CTeTeste(cte_teste::ChaveNFe(101), cte_teste::ChaveNFe(102));
+    }
+    void TearDown() override
+    {
+        dm.reset();
+        ZeraGlobais();
+    }
+    // Loads the record as the server answers it and builds the document.
+    fisc::cte::Conhecimento* Monta()
+    {
+        platform::dataset::fromJsonValue(*dm->FDMemTableCTe, nlohmann::ordered_json::array({registro}));
+        dm->FDMemTableCTe->first();
+        if (!dm->ConfigFISC_CTe())
+            return nullptr;
+        return dm->MontarCTe();
+    }
+
+    trandor::test::TempDir home{"cte-gera"};
+    TDialogosTeste dialogos;
+    TFontesTeste fontes;
+    std::unique_ptr<TfDmCTe> dm;
+    nlohmann::ordered_json registro;
+};
+
+struct Caso {
+    std::string nome;
+    std::function<void(nlohmann::ordered_json&, TFontesTeste&)> ajuste;
+    std::vector<std::string> contem;
+    std::vector<std::string> naoContem;
+    bool layout300 = false;
+    bool contingencia = false;
+};
+
+} // namespace
+
+TEST_F(GeraCTe, RegistrosDaoOXmlDasRegras)
+{
+    const std::string nfe1 = cte_teste::ChaveNFe(101), nfe2 = cte_teste::ChaveNFe(102);
+    const std::vector<Caso> casos = {
+        {"normal sem configuração: homologação, emissão normal, tomador remetente, CST 00, cobrança",
+         {},
+         {"<cUF>35</cUF><cCT>12345678</cCT><CFOP>5353</CFOP><natOp>Prestacao de servico de transporte a "
+          "estabelecimento comerci</natOp>",
+          "<mod>57</mod><serie>1</serie><nCT>123</nCT><dhEmi>2024-03-15T10:30:00-03:00</dhEmi><tpImp>1</tpImp>"
+          "<tpEmis>1</tpEmis>",
+          "<tpAmb>2</tpAmb><tpCTe>0</tpCTe><procEmi>0</procEmi>",
+          "<cMunEnv>3550308</cMunEnv><xMunEnv>Sao Paulo</xMunEnv><UFEnv>SP</UFEnv><modal>01</modal>"
+          "<tpServ>0</tpServ><cMunIni>3509502</cMunIni><xMunIni>Campinas</xMunIni><UFIni>SP</UFIni>"
+          "<cMunFim>3304557</cMunFim><xMunFim>Rio de Janeiro</xMunFim><UFFim>RJ</UFFim><retira>1</retira>"
+          "<indIEToma>2</indIEToma><toma3><toma>0</toma></toma3>",
+          "<xCaracAd>CARGA FRAGIL</xCaracAd><xEmi>Operador de Teste</xEmi>",
+          "<xObs>Entregar no horario comercial</xObs>",
+          "<emit><CNPJ>12345678000195</CNPJ><IE>111222333444</IE><xNome>Transportes Trandor Ltda</xNome>"
+          "<xFant>Trandor Logistica</xFant><enderEmit><xLgr>Rua Sao Bento</xLgr>",
+          "<CRT>3</CRT>",
+          "<rem><CNPJ>11444777000161</CNPJ><IE>ISENTO</IE><xNome>CTE EMITIDO EM AMBIENTE DE HOMOLOGACAO - SEM VALOR "
+          "FISCAL</xNome><xFant>Remetente Industria Ltda</xFant><fone>2122223333</fone><enderReme><xLgr>Avenida Atlantica</xLgr>",
+          "<dest><CPF>52998224725</CPF>", "<cMun>3304557</cMun><xMun>Rio de Janeiro</xMun><CEP>22010000</CEP><UF>RJ</UF><cPais>1058</cPais>",
+          "<vPrest><vTPrest>1500.00</vTPrest><vRec>1500.00</vRec><Comp><xNome>FRETE PESO</xNome>"
+          "<vComp>1500.00</vComp></Comp></vPrest>",
+          "<ICMS00><CST>00</CST><vBC>1500.00</vBC><pICMS>12.00</pICMS><vICMS>180.00</vICMS></ICMS00>",
+          "<infCarga><vCarga>25000.00</vCarga><proPred>ELETRONICOS</proPred><xOutCat>CAIXAS</xOutCat>"
+          "<infQ><cUnid>01</cUnid><tpMed>PESO BRUTO</tpMed><qCarga>1200.5000</qCarga></infQ></infCarga>",
+          "<infNFe><chave>" + nfe1 + "</chave><dPrev>2024-03-17</dPrev></infNFe><infNFe><chave>" + nfe2 + "</chave></infNFe>",
+          "<rodo><RNTRC>12345678</RNTRC></rodo>",
+          "<cobr><dup><nDup>123-1</nDup><dVenc>2024-04-15</dVenc><vDup>500.00</vDup></dup><dup><nDup>123-2</nDup>"},
+         {"<vTotTrib>", "<infAdFisco>", "<fat>", "<toma4>"}},
+        {"produção com contingência em SP: SVC-RS",
+         [](auto&, TFontesTeste& f) { f.ambiente = "Produção"; },
+         {"<tpEmis>7</tpEmis>", "<tpAmb>1</tpAmb>"}, {}, false, true},
+        {"sem configuração a contingência não vale",
+         {},
+         {"<tpEmis>1</tpEmis>", "<tpAmb>2</tpAmb>"}, {}, false, true},
+        {"tomador outros, empresa sem inscrição: não contribuinte",
+         [](auto& r, auto&) { r["ITEMSCOMBO_ID_TIPO_TOMADOR"] = kTomaOutros; r["CLI_TOMADOR_ID"] = 104; },
+         {"<indIEToma>9</indIEToma><toma4><toma>4</toma><CNPJ>11222333000181</CNPJ><xNome>Tomador Servicos Ltda</xNome>",
+          "<email>cliente@example.com</email></toma4>"},
+         {"<toma3>"}},
+        {"CST 20 com redução da base",
+         [](auto& r, auto&) { r["ST_ID"] = 2; r["VAL_BASE_CALC_ICMS"] = "1200,00"; r["VAL_ICMS"] = "144,00"; },
+         {"<ICMS20><CST>20</CST><pRedBC>20.00</pRedBC><vBC>1200.00</vBC><pICMS>12.00</pICMS><vICMS>144.00</vICMS></ICMS20>"}},
+        {"CST 40 só o código", [](auto& r, auto&) { r["ST_ID"] = 3; },
+         {"<ICMS45><CST>40</CST></ICMS45>"}, {"<vBC>"}},
+        {"CST 60 valores retidos", [](auto& r, auto&) { r["ST_ID"] = 4; },
+         {"<ICMS60><CST>60</CST><vBCSTRet>1500.00</vBCSTRet><vICMSSTRet>180.00</vICMSSTRet><pICMSSTRet>12.00</pICMSSTRet>"}},
+        {"90B: ICMS de outra UF", [](auto& r, auto&) { r["ST_ID"] = 6; },
+         {"<ICMSOutraUF><CST>90</CST><pRedBCOutraUF>20.00</pRedBCOutraUF><vBCOutraUF>1500.00</vBCOutraUF>"},
+         {"<ICMS90>"}},
+        {"Simples Nacional", [](auto& r, auto&) { r["ST_ID"] = 7; },
+         {"<ICMSSN><CST>90</CST><indSN>1</indSN></ICMSSN>"}},
+        {"tributos aproximados e informação ao fisco",
+         [](auto& r, auto&) { r["VAL_TOTTRIB"] = "250,00"; r["INF_ADFISCO"] = " Regime especial "; },
+         {"<vTotTrib>250.00</vTotTrib><infAdFisco>Regime especial</infAdFisco>"}},
+        {"complemento 4.00: uma chave por documento",
+         [](auto& r, auto&) { r["FINALIDADE_ID"] = kFinComplemento; },
+         {"<tpCTe>1</tpCTe>", "<infCteComp><chCTe>" + nfe1 + "</chCTe></infCteComp><infCteComp><chCTe>" + nfe2 + "</chCTe></infCteComp>"},
+         {"<infCTeNorm>"}},
+        {"anulação", [](auto& r, auto&) { r["FINALIDADE_ID"] = kFinAnulacao; },
+         {"<tpCTe>2</tpCTe>", "<infCteAnu><chCte>" + nfe2 + "</chCte><dEmi>"}, {"<infCTeNorm>"}, true},
+        {"finalidade de código fora da tabela é normal", [](auto& r, auto&) { r["FINALIDADE_ID"] = kFinCodigo7; },
+         {"<infCTeNorm>", "<tpCTe>0</tpCTe>"}},
+        {"destinatário estrangeiro",
+         [](auto& r, auto&) { r["CLI_DESTINATARIO_ID"] = 103; },
+         {"<dest><CNPJ>00000000000000</CNPJ>", "<cMun>9999999</cMun><xMun>EXTERIOR</xMun>", "<UF>EX</UF><cPais>1600</cPais>"}},
+        {"sem duplicatas não há cobrança",
+         [](auto& r, auto&) { r["CteFat"][0].erase("CteFatDup"); },
+         {"<rodo>"}, {"<cobr>"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        SetUp();
+        if (c.ajuste)
+            c.ajuste(registro, fontes);
+        fontes.ambiente = c.nome.rfind("produção", 0) == 0 ? std::optional<std::string>("Produção") : fontes.ambiente;
+        UsarVersaoCTeAnterior = c.layout300;
+        EmissaoContingencia = c.contingencia;
+        auto* doc = Monta();
+        ASSERT_NE(doc, nullptr) << dialogos.resumo();
+        const std::string xml = doc->XMLOriginal();
+        for (const auto& s : c.contem)
+            EXPECT_NE(xml.find(s), std::string::npos) << s << "\n" << xml;
+        for (const auto& s : c.naoContem)
+            EXPECT_EQ(xml.find(s), std::string::npos) << s;
+        doc->Assinar();
+        EXPECT_NO_THROW(doc->Validar()) << doc->ErroValidacaoCompleto();
+        fontes.ambiente.reset();
+        TearDown();
+    }
+}
+
+TEST_F(GeraCTe, ComplementoDoLayout300GuardaSoAUltimaChave)
+{
+    UsarVersaoCTeAnterior = true;
+    registro["FINALIDADE_ID"] = kFinComplemento;
+    auto* doc = Monta();
+    ASSERT_NE(doc, nullptr) << dialogos.resumo();
+    EXPECT_EQ(doc->CTe().infCteComp.chave, cte_teste::ChaveNFe(102));
+    EXPECT_EQ(doc->CTe().infCTe.versao, 3.00);
+    EXPECT_NE(doc->XMLOriginal().find("versao=\"3.00\""), std::string::npos);
+}
+
+TEST_F(GeraCTe, FalhasDosBlocos)
+{
+    // A finality item that no longer exists: no finality block at all.
+    registro["FINALIDADE_ID"] = 999;
+    auto* doc = Monta();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->CTe().infCTeNorm.infCarga.infQ.Count(), 0);
+    EXPECT_TRUE(doc->CTe().infCTeNorm.rodo.RNTRC.empty());
+
+    // An item code that is not a number stops the builder with its message.
+    SetUp();
+    fontes.itens.locate({"ITEMSCOMBO_ID"}, {platform::dataset::Value(int64_t{kUnidKG})});
+    fontes.itens.edit();
+    fontes.itens.fieldByName("ITEMSCOMBO_ID").setInteger(kUnidKG);
+    fontes.itens.post();
+    fontes.itens.locate({"ITEMSCOMBO_ID"}, {platform::dataset::Value(int64_t{kDataSem})});
+    fontes.itens.edit();
+    fontes.itens.fieldByName("CTE_LEGENDA").setString("x");
+    fontes.itens.post();
+    EXPECT_EQ(Monta(), nullptr);
+    EXPECT_TRUE(dialogos.viuErro("Erro ao Gerar Bloco de InfComplementar")) << dialogos.resumo();
+
+    // Without the selected company the identification fails silently.
+    SetUp();
+    platform::dataset::fromJsonValue(*dm->FDMemTableCTe, nlohmann::ordered_json::array({registro}));
+    fontes.semEmpresa = true;
+    dialogos.erros.clear();
+    fisc::cte::TCTe cte;
+    EXPECT_FALSE(dm->GerarBlocoIde(cte));
+    EXPECT_TRUE(dialogos.erros.empty());
+}
