@@ -305,3 +305,30 @@ TEST(FiscCTeComponente, PastaDoPdfComOLiteralDoModelo) {
     d->CTe().ide.modelo = 64;
     EXPECT_EQ(imp.AjustarPathPDF(base).find("GTVe"), std::string::npos);
 }
+
+TEST(FiscCTeComponente, AutorizadorPorFormaDeEmissao) {
+    ComponenteTeste t;
+    auto& c = t.comp->Configuracoes();
+    c.WebServices().SetAmbiente(TdfeTipoAmbiente::taProducao);
+    struct Caso { TdfeTipoEmissao forma; std::string url; };
+    const Caso casos[] = {
+        {TdfeTipoEmissao::teNormal, "https://nfe.fazenda.sp.gov.br/CTeWS/WS/CTeStatusServicoV4.asmx"},
+        {TdfeTipoEmissao::teSVCRS, "https://cte.svrs.rs.gov.br/ws/CTeStatusServicoV4/CTeStatusServicoV4.asmx"},
+        {TdfeTipoEmissao::teDPEC, "https://cte.svrs.rs.gov.br/ws/CTeStatusServicoV4/CTeStatusServicoV4.asmx"},  // SP: SVC-RS
+    };
+    for (const auto& k : casos) {
+        c.Geral().SetFormaEmissao(k.forma);
+        double v = 0;
+        std::string url;
+        t.comp->LerServicoDeParams(TLayOutCTe::LayCTeStatusServico, v, url);
+        EXPECT_EQ(url, k.url) << static_cast<int>(k.forma);
+        EXPECT_DOUBLE_EQ(v, 4.00);
+    }
+    // The QR code of a homologation SVC-SP emission from PR takes the SVC-SP page.
+    c.Geral().SetFormaEmissao(TdfeTipoEmissao::teSVCSP);
+    const std::string chave(44, '4');
+    EXPECT_EQ(t.comp->GetURLQRCode(41, TdfeTipoAmbiente::taHomologacao, TdfeTipoEmissao::teSVCSP, chave),
+              "https://homologacao.nfe.fazenda.sp.gov.br/CTeConsulta/qrCode?chCTe=" + chave + "&tpAmb=2");
+    EXPECT_EQ(t.comp->GetURLQRCode(41, TdfeTipoAmbiente::taHomologacao, TdfeTipoEmissao::teNormal, chave),
+              "http://www.fazenda.pr.gov.br/cte/qrcode?chCTe=" + chave + "&tpAmb=2");
+}
