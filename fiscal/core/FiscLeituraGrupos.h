@@ -74,6 +74,24 @@ void LerSituacaoRetorno(TCampos& c, R& r)
     r.cUF = c.Int("cUF");
 }
 
+// The authorisation protocol's fields in the current group (the protocol
+// or its infProt); chave receives the document's key from tagChave (chCTe,
+// chMDFe). dhRecbto keeps its offset where the protocol's field can hold it.
+template <class P>
+void LerDadosProtocolo(TCampos& c, P& p, std::string& chave, std::string_view tagChave)
+{
+    p.tpAmb = Conv(StrToTpAmb, c.Str("tpAmb"));
+    p.verAplic = c.Str("verAplic");
+    chave = c.Str(tagChave);
+    p.dhRecbto = c.DatHorFuso("dhRecbto");
+    p.nProt = c.Str("nProt");
+    p.digVal = c.Str("digVal");
+    p.cStat = c.Int("cStat");
+    p.xMotivo = c.Str("xMotivo");
+    p.cMsg = c.Int("cMsg");
+    p.xMsg = c.Str("xMsg");
+}
+
 // The signature's values read out of g (the Signature group, or a text
 // that holds it).
 void LerGrupoAssinatura(TCampos& c, const std::string& g, TSignature& s);

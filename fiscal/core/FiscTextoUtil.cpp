@@ -136,6 +136,14 @@ std::string EscaparTextoXml(std::string_view texto)
     return r;
 }
 
+bool LerArquivoExistente(const std::string& caminho, std::string& texto)
+{
+    std::error_code ec;
+    if (caminho.empty() || !std::filesystem::is_regular_file(caminho, ec)) return false;
+    texto = LerArquivoInteiro(caminho).value_or(std::string());
+    return true;
+}
+
 std::optional<std::string> LerArquivoInteiro(const std::filesystem::path& arquivo)
 {
     std::ifstream in(arquivo, std::ios::binary);

@@ -50,5 +50,8 @@ std::string EscaparTextoXml(std::string_view texto);
 
 // The whole content of a file, byte for byte; nullopt when it cannot be opened.
 std::optional<std::string> LerArquivoInteiro(const std::filesystem::path& arquivo);
+// The whole content of a named regular file into texto; false (texto
+// untouched) for an empty name or when no such file exists.
+bool LerArquivoExistente(const std::string& caminho, std::string& texto);
 
 } // namespace fisc

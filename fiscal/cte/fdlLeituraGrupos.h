@@ -12,16 +12,7 @@ using namespace fisc::leitura;
 template <class P>
 void LerDadosProtocolo(TCampos& c, P& p)
 {
-    p.tpAmb = Conv(StrToTpAmb, c.Str("tpAmb"));
-    p.verAplic = c.Str("verAplic");
-    p.chCTe = c.Str("chCTe");
-    p.dhRecbto = c.DatHor("dhRecbto");
-    p.nProt = c.Str("nProt");
-    p.digVal = c.Str("digVal");
-    p.cStat = c.Int("cStat");
-    p.xMotivo = c.Str("xMotivo");
-    p.cMsg = c.Int("cMsg");
-    p.xMsg = c.Str("xMsg");
+    fisc::leitura::LerDadosProtocolo(c, p, p.chCTe, "chCTe");
 }
 
 } // namespace fisc::cte::leitura

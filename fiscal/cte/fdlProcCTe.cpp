@@ -1,8 +1,6 @@
 #include "fiscal/cte/fdlProcCTe.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "fiscal/core/FiscTextoUtil.h"
 #include "fiscal/core/fdlLeitor.h"
@@ -11,49 +9,11 @@ namespace fisc::cte {
 
 namespace {
 
-// The text after the first `ini` up to the first `fim` after it; empty when
-// `ini` is absent.
-std::string TextoEntre(const std::string& texto, std::string_view ini, std::string_view fim)
-{
-    std::size_t p = texto.find(ini);
-    if (p == std::string::npos) return {};
-    p += ini.size();
-    std::size_t q = texto.find(fim, p);
-    if (q == std::string::npos) return texto.substr(p);
-    return texto.substr(p, q - p);
-}
-
 std::string ChaveDoXml(const std::string& xml) { return Trim(TextoEntre(xml, "Id=\"CTe", "\"")); }
-
-bool LerArquivo(const std::string& caminho, std::string& texto)
-{
-    std::error_code ec;
-    if (caminho.empty() || !std::filesystem::is_regular_file(caminho, ec)) return false;
-    std::ifstream f(caminho, std::ios::binary);
-    std::ostringstream ss;
-    ss << f.rdbuf();
-    texto = ss.str();
-    return true;
-}
 
 } // namespace
 
-std::string TextoProtocoloXml(std::string_view texto)
-{
-    std::string r;
-    r.reserve(texto.size());
-    for (char c : texto) {
-        switch (c) {
-        case '&': r += "&amp;"; break;
-        case '<': r += "&lt;"; break;
-        case '>': r += "&gt;"; break;
-        case '"': r += "&quot;"; break;
-        case '\'': r += "&#39;"; break;
-        default: r += c;
-        }
-    }
-    return r;
-}
+std::string TextoProtocoloXml(std::string_view texto) { return EscaparTextoXml(texto); }
 
 std::string TextoProtCTe(const TProcCTe& p, const std::string& versao, const std::string& dhRecbto, bool comId)
 {
@@ -83,7 +43,7 @@ bool TProcCTe::GerarXML()
     if (XML_CTe.empty() && XML_prot.empty()) {
         nProt.clear();
         std::string documento;
-        if (!LerArquivo(PathCTe, documento))
+        if (!LerArquivoExistente(PathCTe, documento))
             Gerador.wAlerta("XR04", "CTe", "CTe", "Arquivo não encontrado");
         chCTe = ChaveDoXml(documento);
         if (chCTe.empty())
@@ -119,7 +79,7 @@ bool TProcCTe::GerarXML()
             }
         } else {
             std::string resposta;
-            if (!LerArquivo(PathRetConsSitCTe, resposta)) {
+            if (!LerArquivoExistente(PathRetConsSitCTe, resposta)) {
                 Gerador.wAlerta("XR06", "SITUAÇÃO", "SITUAÇÃO", "Arquivo não encontrado");
             } else {
                 const std::string cStatTxt = Trim(TextoEntre(resposta, "<cStat>", "</cStat>"));

@@ -10,6 +10,7 @@
 #include "fiscal/core/FiscTimeZone.h"
 #include "fiscal/core/FiscValidador.h"
 #include "fiscal/core/fdlVariante.h"
+#include "fiscal/mdfe/fdlMDFeIni.h"
 #include "fiscal/mdfe/fdlMDFeW.h"
 #include "fiscal/mdfe/fdlProcMDFe.h"
 #include "fiscal/mdfe/fdlRetEnvEventoMDFe.h"
@@ -36,18 +37,6 @@ trandor::DateTime DataHora(const trandor::IniFile& ini, const std::string& sec, 
     const std::string t = ini.ReadString(sec, chave, padrao);
     if (t.empty() || t == "0") return {};
     return TVariante(t).AsDateTime();
-}
-
-trandor::Currency Moeda(const trandor::IniFile& ini, const std::string& sec, const char* chave)
-{
-    const std::string t = ini.ReadString(sec, chave);
-    if (t.empty()) return {};
-    std::string ponto = t;
-    for (char& ch : ponto)
-        if (ch == ',') ch = '.';
-    const auto v = trandor::Currency::parseDot(ponto);
-    if (!v) throw EventoException("Valor inválido em [" + sec + "] " + chave + ": " + t);
-    return *v;
 }
 
 } // namespace
@@ -287,48 +276,7 @@ bool TEventoMDFe::LerFromIniTexto(const std::string& texto)
         }
         if (!ini.SectionExists("infPag001")) continue;
         d.infPag.Clear();
-        for (int i = 1; i <= 999; ++i) {
-            const std::string sp = Numerado("infPag", i, 3);
-            const std::string cnpj = ini.ReadString(sp, "CNPJCPF");
-            const std::string estrangeiro = ini.ReadString(sp, "idEstrangeiro");
-            if (cnpj.empty() && estrangeiro.empty()) break;
-            auto& p = d.infPag.New();
-            p.xNome = ini.ReadString(sp, "xNome");
-            p.idEstrangeiro = estrangeiro;
-            if (estrangeiro.empty()) p.CNPJCPF = cnpj;
-            p.vContrato = Moeda(ini, sp, "vContrato");
-            p.indPag = Conv(StrToIndPagMDFe, ini.ReadString(sp, "indPag", "0"));
-            p.vAdiant = Moeda(ini, sp, "vAdiant");
-            p.indAntecipaAdiant = Conv(StrToTIndicador, ini.ReadString(sp, "indAntecipaAdiant", "0"));
-            p.tpAntecip = Conv(StrToTpAntecip, ini.ReadString(sp, "tpAntecip"));
-            const std::string num = Numerado("", i, 3);
-            for (int j = 1; j <= 999; ++j) {
-                const std::string sc = "Comp" + num + Numerado("", j, 3);
-                if (ini.ReadString(sc, "vComp").empty()) break;
-                auto& c = p.Comp.New();
-                c.tpComp = Conv(StrToTpCompMDFe, ini.ReadString(sc, "tpComp", "01"));
-                c.vComp = Moeda(ini, sc, "vComp");
-                c.xComp = ini.ReadString(sc, "xComp");
-            }
-            if (p.indPag == TIndPag::ipPrazo)
-                for (int j = 1; j <= 999; ++j) {
-                    const std::string sz = "infPrazo" + num + Numerado("", j, 3);
-                    if (ini.ReadString(sz, "vParcela").empty()) break;
-                    auto& z = p.infPrazo.New();
-                    z.nParcela = ini.ReadInteger(sz, "nParcela", 1);
-                    z.dVenc = DataHora(ini, sz, "dVenc", "0");
-                    z.vParcela = Moeda(ini, sz, "vParcela");
-                }
-            const std::string sb = "infBanc" + num;
-            if (ini.SectionExists(sb)) {
-                p.infBanc.PIX = ini.ReadString(sb, "PIX");
-                if (p.infBanc.PIX.empty()) p.infBanc.CNPJIPEF = ini.ReadString(sb, "CNPJIPEF");
-                if (p.infBanc.PIX.empty() && p.infBanc.CNPJIPEF.empty()) {
-                    p.infBanc.codBanco = ini.ReadString(sb, "codBanco");
-                    p.infBanc.codAgencia = ini.ReadString(sb, "codAgencia");
-                }
-            }
-        }
+        LerInfPagIni(ini, d.infPag);
     }
     return true;
 }

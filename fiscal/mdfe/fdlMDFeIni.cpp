@@ -97,6 +97,25 @@ struct TLeitura {
 
 // --- writing ------------------------------------------------------------------------
 
+void EscreverProp(TEscrita& w, const std::string& sec, const Tprop& p);
+
+// The keys a tractor and a trailer share, their UF and their owner; tpRod
+// (the tractor's) comes between capM3 and tpCar.
+template <class V>
+void EscreverVeiculo(TEscrita& w, const std::string& sec, const V& v, const std::string* tpRod)
+{
+    w.S(sec, "cInt", v.cInt);
+    w.S(sec, "placa", v.placa);
+    w.S(sec, "RENAVAM", v.RENAVAM);
+    w.I(sec, "tara", v.tara);
+    w.I(sec, "capKG", v.capKG);
+    w.I(sec, "capM3", v.capM3);
+    if (tpRod) w.S(sec, "tpRod", *tpRod);
+    w.S(sec, "tpCar", TpCarToStr(v.tpCar));
+    w.S(sec, "UF", v.UF);
+    EscreverProp(w, sec, v.prop);
+}
+
 void EscreverProp(TEscrita& w, const std::string& sec, const Tprop& p)
 {
     w.S(sec, "CNPJCPF", p.CNPJCPF);
@@ -211,16 +230,8 @@ void EscreverRodo(TEscrita& w, const Trodo& r)
     }
     const TveicTracao& v = r.veicTracao;
     if (!v.placa.empty()) {
-        w.S("veicTracao", "cInt", v.cInt);
-        w.S("veicTracao", "placa", v.placa);
-        w.S("veicTracao", "RENAVAM", v.RENAVAM);
-        w.I("veicTracao", "tara", v.tara);
-        w.I("veicTracao", "capKG", v.capKG);
-        w.I("veicTracao", "capM3", v.capM3);
-        w.S("veicTracao", "tpRod", TpRodToStr(v.tpRod));
-        w.S("veicTracao", "tpCar", TpCarToStr(v.tpCar));
-        w.S("veicTracao", "UF", v.UF);
-        EscreverProp(w, "veicTracao", v.prop);
+        const std::string tpRod = TpRodToStr(v.tpRod);
+        EscreverVeiculo(w, "veicTracao", v, &tpRod);
     }
     i = 0;
     for (const auto& c : v.condutor) {
@@ -229,18 +240,7 @@ void EscreverRodo(TEscrita& w, const Trodo& r)
         w.S(sec, "xNome", c.xNome);
     }
     i = 0;
-    for (const auto& rb : r.veicReboque) {
-        const std::string sec = "reboque" + Num(++i, 2);
-        w.S(sec, "cInt", rb.cInt);
-        w.S(sec, "placa", rb.placa);
-        w.S(sec, "RENAVAM", rb.RENAVAM);
-        w.I(sec, "tara", rb.tara);
-        w.I(sec, "capKG", rb.capKG);
-        w.I(sec, "capM3", rb.capM3);
-        w.S(sec, "tpCar", TpCarToStr(rb.tpCar));
-        w.S(sec, "UF", rb.UF);
-        EscreverProp(w, sec, rb.prop);
-    }
+    for (const auto& rb : r.veicReboque) EscreverVeiculo(w, "reboque" + Num(++i, 2), rb, nullptr);
     i = 0;
     for (const auto& l : r.lacRodo) w.S("lacRodo" + Num(++i, 3), "nLacre", l.nLacre);
 }
@@ -393,49 +393,31 @@ void LerPeri(const TLeitura& r, const std::string& base, TPeriCTeCollection& lis
     });
 }
 
-void LerInfANTT(const TLeitura& r, TinfANTT& a)
+// A party of a numbered list (contracting party, payee): the list ends at
+// a section with neither CNPJ/CPF nor a foreign id.
+bool ExisteParte(const TLeitura& r, const std::string& sec)
 {
-    a.RNTRC = r.S("infANTT", "RNTRC");
-    LerLista(r, "infCIOT", 3, "CNPJCPF", false, [&](const std::string& sec, const std::string& v, const std::string&) {
-        auto& c = a.infCIOT.New();
-        c.CIOT = r.S(sec, "CIOT");
-        c.CNPJCPF = v;
-    });
-    a.valePed.categCombVeic = Conv(StrToCategCombVeic, r.S("valePed", "categCombVeic"));
-    for (int n = 1; n <= 999; ++n) {
-        std::string sec = "disp" + Num(n, 3);
-        if (!r.Existe(sec)) sec = "valePed" + Num(n, 3);
-        const std::string forn = r.Chave(sec, "CNPJForn");
-        if (forn == "FIM") break;
-        auto& d = a.valePed.disp.New();
-        d.CNPJForn = forn;
-        d.CNPJPg = r.S(sec, "CNPJPg");
-        d.nCompra = r.S(sec, "nCompra");
-        d.vValePed = r.D(sec, "vValePed");
-        d.tpValePed = Conv(StrToTpValePed, r.S(sec, "tpValePed"));
-    }
-    // A party ends its list when it has neither CNPJ/CPF nor a foreign id.
-    auto parte = [&](const std::string& sec, auto& p) {
-        p.xNome = r.S(sec, "xNome");
-        p.idEstrangeiro = r.S(sec, "idEstrangeiro");
-        if (p.idEstrangeiro.empty()) p.CNPJCPF = r.S(sec, "CNPJCPF");
-    };
-    auto existeParte = [&](const std::string& sec) {
-        return r.Chave(sec, "CNPJCPF") != "FIM" || r.Chave(sec, "idEstrangeiro") != "FIM";
-    };
-    for (int n = 1; n <= 999 && existeParte("infContratante" + Num(n, 3)); ++n) {
-        const std::string sec = "infContratante" + Num(n, 3);
-        auto& c = a.infContratante.New();
-        parte(sec, c);
-        c.infContrato.NroContrato = r.S(sec, "NroContrato");
-        c.infContrato.vContratoGlobal = r.D(sec, "vContratoGlobal");
-    }
-    if (!r.Existe("infPag001")) return;
-    for (int n = 1; n <= 999 && existeParte("infPag" + Num(n, 3)); ++n) {
+    return r.Chave(sec, "CNPJCPF") != "FIM" || r.Chave(sec, "idEstrangeiro") != "FIM";
+}
+
+template <class P>
+void LerParte(const TLeitura& r, const std::string& sec, P& p)
+{
+    p.xNome = r.S(sec, "xNome");
+    p.idEstrangeiro = r.S(sec, "idEstrangeiro");
+    if (p.idEstrangeiro.empty()) p.CNPJCPF = r.S(sec, "CNPJCPF");
+}
+
+} // namespace
+
+void LerInfPagIni(const IniFile& ini, TinfPagCollection& lista)
+{
+    const TLeitura r{ini};
+    for (int n = 1; n <= 999 && ExisteParte(r, "infPag" + Num(n, 3)); ++n) {
         const std::string num = Num(n, 3);
         const std::string sec = "infPag" + num;
-        auto& p = a.infPag.New();
-        parte(sec, p);
+        auto& p = lista.New();
+        LerParte(r, sec, p);
         p.vContrato = r.D(sec, "vContrato");
         p.indAltoDesemp = Conv(StrToIndicadorMDFe, r.S(sec, "indAltoDesemp"));
         p.indPag = Conv(StrToIndPagMDFe, r.S(sec, "indPag", "0"));
@@ -468,6 +450,53 @@ void LerInfANTT(const TLeitura& r, TinfANTT& a)
     }
 }
 
+namespace {
+
+void LerInfANTT(const TLeitura& r, TinfANTT& a)
+{
+    a.RNTRC = r.S("infANTT", "RNTRC");
+    LerLista(r, "infCIOT", 3, "CNPJCPF", false, [&](const std::string& sec, const std::string& v, const std::string&) {
+        auto& c = a.infCIOT.New();
+        c.CIOT = r.S(sec, "CIOT");
+        c.CNPJCPF = v;
+    });
+    a.valePed.categCombVeic = Conv(StrToCategCombVeic, r.S("valePed", "categCombVeic"));
+    for (int n = 1; n <= 999; ++n) {
+        std::string sec = "disp" + Num(n, 3);
+        if (!r.Existe(sec)) sec = "valePed" + Num(n, 3);
+        const std::string forn = r.Chave(sec, "CNPJForn");
+        if (forn == "FIM") break;
+        auto& d = a.valePed.disp.New();
+        d.CNPJForn = forn;
+        d.CNPJPg = r.S(sec, "CNPJPg");
+        d.nCompra = r.S(sec, "nCompra");
+        d.vValePed = r.D(sec, "vValePed");
+        d.tpValePed = Conv(StrToTpValePed, r.S(sec, "tpValePed"));
+    }
+    for (int n = 1; n <= 999 && ExisteParte(r, "infContratante" + Num(n, 3)); ++n) {
+        const std::string sec = "infContratante" + Num(n, 3);
+        auto& c = a.infContratante.New();
+        LerParte(r, sec, c);
+        c.infContrato.NroContrato = r.S(sec, "NroContrato");
+        c.infContrato.vContratoGlobal = r.D(sec, "vContratoGlobal");
+    }
+    if (r.Existe("infPag001")) LerInfPagIni(r.ini, a.infPag);
+}
+
+// The keys a tractor and a trailer share (not their owner).
+template <class V>
+void LerVeiculo(const TLeitura& r, const std::string& sec, V& v)
+{
+    v.cInt = r.S(sec, "cInt");
+    v.placa = r.S(sec, "placa");
+    v.RENAVAM = r.S(sec, "RENAVAM");
+    v.tara = r.I(sec, "tara");
+    v.capKG = r.I(sec, "capKG");
+    v.capM3 = r.I(sec, "capM3");
+    v.tpCar = Conv(StrToTpCar, r.S(sec, "tpCar", "00"));
+    v.UF = r.S(sec, "UF");
+}
+
 void LerRodo(const TLeitura& r, Trodo& rodo)
 {
     rodo.codAgPorto = r.S("Rodo", "codAgPorto");
@@ -480,15 +509,8 @@ void LerRodo(const TLeitura& r, Trodo& rodo)
     TveicTracao& v = rodo.veicTracao;
     const std::string placa = r.S("veicTracao", "placa");
     if (!placa.empty()) {
-        v.cInt = r.S("veicTracao", "cInt");
-        v.placa = placa;
-        v.RENAVAM = r.S("veicTracao", "RENAVAM");
-        v.tara = r.I("veicTracao", "tara");
-        v.capKG = r.I("veicTracao", "capKG");
-        v.capM3 = r.I("veicTracao", "capM3");
+        LerVeiculo(r, "veicTracao", v);
         v.tpRod = Conv(StrToTpRod, r.S("veicTracao", "tpRod", "01"));
-        v.tpCar = Conv(StrToTpCar, r.S("veicTracao", "tpCar", "00"));
-        v.UF = r.S("veicTracao", "UF");
     }
     LerProp(r, "veicTracao", v.prop, "ISENTO");
     LerLista(r, "moto", 3, "xNome", false, [&](const std::string& sec, const std::string& nome, const std::string&) {
@@ -496,16 +518,9 @@ void LerRodo(const TLeitura& r, Trodo& rodo)
         c.xNome = nome;
         c.CPF = r.S(sec, "CPF");
     });
-    LerLista(r, "reboque", 2, "placa", false, [&](const std::string& sec, const std::string& pl, const std::string&) {
+    LerLista(r, "reboque", 2, "placa", false, [&](const std::string& sec, const std::string&, const std::string&) {
         auto& rb = rodo.veicReboque.New();
-        rb.cInt = r.S(sec, "cInt");
-        rb.placa = pl;
-        rb.RENAVAM = r.S(sec, "RENAVAM");
-        rb.tara = r.I(sec, "tara");
-        rb.capKG = r.I(sec, "capKG");
-        rb.capM3 = r.I(sec, "capM3");
-        rb.tpCar = Conv(StrToTpCar, r.S(sec, "tpCar", "00"));
-        rb.UF = r.S(sec, "UF");
+        LerVeiculo(r, sec, rb);
         LerProp(r, sec, rb.prop, "");
     });
     LerLista(r, "lacRodo", 3, "nLacre", false, [&](const std::string&, const std::string& v2, const std::string&) {

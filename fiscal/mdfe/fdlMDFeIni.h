@@ -9,6 +9,7 @@
 #pragma once
 #include <string>
 
+#include "common/IniFile.h"
 #include "fiscal/mdfe/fdlMDFe.h"
 
 namespace fisc::mdfe {
@@ -28,5 +29,10 @@ void LerMDFeIniTexto(TMDFe& m, const std::string& texto, double versaoPadrao = 3
 // The same from an INI file; "Arquivo: <nome> não encontrado." when it does not exist.
 void LerMDFeIniArquivo(TMDFe& m, const std::string& caminho, double versaoPadrao = 3.0,
                        TdfeTipoEmissao tpEmisPadrao = TdfeTipoEmissao::teNormal);
+
+// The payments of the transport operation from the sections infPag001…,
+// Comp001001…, infPrazo001001… and infBanc001… (the road modal's and the
+// payment events' INI), added to lista.
+void LerInfPagIni(const trandor::IniFile& ini, TinfPagCollection& lista);
 
 } // namespace fisc::mdfe

@@ -62,6 +62,22 @@ void LerUFVeiculo(TCampos& c, const std::string& g, V& v)
     if (p != std::string::npos) v.UF = g.substr(p + marca.size(), 2);
 }
 
+// The fields a tractor and a trailer share, their UF and their owner.
+template <class V>
+void LerVeiculo(TCampos& c, const std::string& g, V& v)
+{
+    c.Em(g);
+    v.cInt = c.Str("cInt");
+    v.placa = c.Str("placa");
+    v.RENAVAM = c.Str("RENAVAM");
+    v.tara = c.Int("tara");
+    v.capKG = c.Int("capKG");
+    v.capM3 = c.Int("capM3");
+    v.tpCar = Conv(StrToTpCar, c.Str("tpCar"));
+    LerUFVeiculo(c, g, v);
+    LerProp(c, g, v.prop);
+}
+
 // The transport unit's own qtdRat: the last one of the group, when it comes
 // after the last load unit.
 Currency QtdRatUnidade(const std::string& g)
@@ -200,17 +216,7 @@ bool TMDFeR::LerXml()
     }
     if (auto g = Extrai(texto, "protMDFe"); !g.empty()) {
         c.Em(g);
-        TProcMDFe& p = m.procMDFe;
-        p.tpAmb = Conv(StrToTpAmb, c.Str("tpAmb"));
-        p.verAplic = c.Str("verAplic");
-        p.chMDFe = c.Str("chMDFe");
-        p.dhRecbto = c.DatHorFuso("dhRecbto");
-        p.nProt = c.Str("nProt");
-        p.digVal = c.Str("digVal");
-        p.cStat = c.Int("cStat");
-        p.xMotivo = c.Str("xMotivo");
-        p.cMsg = c.Int("cMsg");
-        p.xMsg = c.Str("xMsg");
+        LerDadosProtocolo(c, m.procMDFe, m.procMDFe.chMDFe, "chMDFe");
     }
     return true;
 }
@@ -290,35 +296,16 @@ void TMDFeR::LerRodo(const std::string& g)
     if (veic.empty()) veic = Extrai(g, "veicPrincipal");
     if (!veic.empty()) {
         TveicTracao& v = r.veicTracao;
-        c.Em(veic);
-        v.cInt = c.Str("cInt");
-        v.placa = c.Str("placa");
-        v.RENAVAM = c.Str("RENAVAM");
-        v.tara = c.Int("tara");
-        v.capKG = c.Int("capKG");
-        v.capM3 = c.Int("capM3");
-        v.tpRod = Conv(StrToTpRod, c.Str("tpRod"));
-        v.tpCar = Conv(StrToTpCar, c.Str("tpCar"));
-        LerUFVeiculo(c, veic, v);
-        LerProp(c, veic, v.prop);
+        LerVeiculo(c, veic, v);
+        v.tpRod = Conv(StrToTpRod, c.Em(veic).Str("tpRod"));
         LerItens(veic, "condutor", v.condutor, [&](const std::string& gc, TcondutorCollectionItem& d) {
             c.Em(gc);
             d.xNome = c.Str("xNome");
             d.CPF = c.Str("CPF");
         });
     }
-    LerItens(g, "veicReboque", r.veicReboque, [&](const std::string& gr, TveicReboqueCollectionItem& v) {
-        c.Em(gr);
-        v.cInt = c.Str("cInt");
-        v.placa = c.Str("placa");
-        v.RENAVAM = c.Str("RENAVAM");
-        v.tara = c.Int("tara");
-        v.capKG = c.Int("capKG");
-        v.capM3 = c.Int("capM3");
-        v.tpCar = Conv(StrToTpCar, c.Str("tpCar"));
-        LerUFVeiculo(c, gr, v);
-        LerProp(c, gr, v.prop);
-    });
+    LerItens(g, "veicReboque", r.veicReboque,
+             [&](const std::string& gr, TveicReboqueCollectionItem& v) { LerVeiculo(c, gr, v); });
     // The road modal's seals: read too, or a document read and written
     // again would lose them.
     LerLacres(c, g, "lacRodo", r.lacRodo);

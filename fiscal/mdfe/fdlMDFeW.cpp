@@ -25,6 +25,38 @@ void Alerta(TGerador& g, int quantidade, int maximo, const char* id, const char*
     if (quantidade > maximo) g.wAlerta(id, tag, desc, kMaximoOcorrencias + std::to_string(maximo));
 }
 
+// Every item of a repeated group, each inside its tag, then the repetition
+// alert when there are more than maximo (0: no limit checked).
+template <class L, class F>
+void Repetidos(TGerador& g, const L& lista, const char* tag, const char* id, int maximo, const char* idAlerta,
+               F campos, const char* desc = "")
+{
+    for (const auto& item : lista) {
+        g.wGrupo(tag, id);
+        campos(item);
+        g.wGrupo(std::string("/") + tag);
+    }
+    if (maximo > 0) Alerta(g, lista.Count(), maximo, idAlerta, tag, desc);
+}
+
+// The fields a tractor (ids from #05) and a trailer (ids from #25) share,
+// from the internal code to the capacity in m3; a trailer's capKG is required.
+template <class V>
+void CamposVeiculo(TGerador& g, const V& v, int base, bool capKGObrigatoria)
+{
+    auto id = [base](int n, const char* sufixo = "") {
+        char b[16];
+        std::snprintf(b, sizeof b, "#%02d%s", base + n, sufixo);
+        return std::string(b);
+    };
+    g.wCampo(T::tcStr, id(0), "cInt", 1, 10, 0, v.cInt, "Código interno do veículo");
+    g.wCampo(T::tcStr, id(1), "placa", 1, 7, 1, v.placa, "Placa do Veículo");
+    g.wCampo(T::tcStr, id(1, "a"), "RENAVAM", 9, 11, 0, v.RENAVAM, "RENAVAM");
+    g.wCampo(T::tcInt, id(2), "tara", 1, 6, 1, v.tara, "Tara em KG");
+    g.wCampo(T::tcInt, id(3), "capKG", 1, 6, capKGObrigatoria ? 1 : 0, v.capKG, "Capacidade em KG");
+    g.wCampo(T::tcInt, id(4), "capM3", 1, 3, 0, v.capM3, "Capacidade em m3");
+}
+
 // A party given by name and either a foreign id or a CNPJ/CPF (contracting
 // parties and payees of the transport operation).
 template <class P>
@@ -258,25 +290,17 @@ void TMDFeW::GerarIde()
 
 void TMDFeW::GerarInfMunCarrega()
 {
-    const auto& lista = FMDFe->Ide.infMunCarrega;
-    for (const auto& m : lista) {
-        Gerador.wGrupo("infMunCarrega", "#020");
+    Repetidos(Gerador, FMDFe->Ide.infMunCarrega, "infMunCarrega", "#020", 50, "#020", [&](const auto& m) {
         Gerador.wCampo(T::tcInt, "#021", "cMunCarrega", 7, 7, 1, m.cMunCarrega, "Código do Município de Carregamento");
         Gerador.wCampo(T::tcStr, "#022", "xMunCarrega", 2, 60, 1, m.xMunCarrega, "Nome do Município de Carregamento");
-        Gerador.wGrupo("/infMunCarrega");
-    }
-    AlertaOcorrencias(lista.Count(), 50, "#020", "infMunCarrega");
+    });
 }
 
 void TMDFeW::GerarInfPercurso()
 {
-    const auto& lista = FMDFe->Ide.infPercurso;
-    for (const auto& p : lista) {
-        Gerador.wGrupo("infPercurso", "#023");
+    Repetidos(Gerador, FMDFe->Ide.infPercurso, "infPercurso", "#023", 25, "#023", [&](const auto& p) {
         Gerador.wCampo(T::tcStr, "#024", "UFPer", 2, 2, 1, p.UFPer, "Sigla da UF do percurso do veículo");
-        Gerador.wGrupo("/infPercurso");
-    }
-    AlertaOcorrencias(lista.Count(), 25, "#023", "infPercurso");
+    });
 }
 
 void TMDFeW::GerarEmit()
@@ -372,49 +396,33 @@ void TMDFeW::GerarAquav()
         Gerador.wCampo(T::tcStr, "#10", "prtTrans", 1, 60, 0, a.prtTrans, "Porto de Transbordo");
         Gerador.wCampo(T::tcStr, "#11", "tpNav", 1, 1, 0, TpNavegacaoToStr(a.tpNav), "Tipo de Navegação");
     }
-    for (const auto& t : a.infTermCarreg) {
-        Gerador.wGrupo("infTermCarreg", "#12");
+    Repetidos(Gerador, a.infTermCarreg, "infTermCarreg", "#12", 5, "#12", [&](const auto& t) {
         Gerador.wCampo(T::tcStr, "#13", "cTermCarreg", 1, 8, 1, t.cTermCarreg, "Código do Terminal de Carregamento");
         Gerador.wCampo(T::tcStr, "#13", "xTermCarreg", 1, 60, 1, t.xTermCarreg, "Nome do Terminal de Carregamento");
-        Gerador.wGrupo("/infTermCarreg");
-    }
-    AlertaOcorrencias(a.infTermCarreg.Count(), 5, "#12", "infTermCarreg");
-    for (const auto& t : a.infTermDescarreg) {
-        Gerador.wGrupo("infTermDescarreg", "#14");
+    });
+    Repetidos(Gerador, a.infTermDescarreg, "infTermDescarreg", "#14", 5, "#14", [&](const auto& t) {
         Gerador.wCampo(T::tcStr, "#15", "cTermDescarreg", 1, 8, 1, t.cTermDescarreg,
                        "Código do Terminal de Descarregamento");
         Gerador.wCampo(T::tcStr, "#15", "xTermDescarreg", 1, 60, 1, t.xTermDescarreg,
                        "Nome do Terminal de Descarregamento");
-        Gerador.wGrupo("/infTermDescarreg");
-    }
-    AlertaOcorrencias(a.infTermDescarreg.Count(), 5, "#14", "infTermDescarreg");
-    for (const auto& e : a.infEmbComb) {
-        Gerador.wGrupo("infEmbComb", "#16");
+    });
+    Repetidos(Gerador, a.infEmbComb, "infEmbComb", "#16", 30, "#16", [&](const auto& e) {
         Gerador.wCampo(T::tcStr, "#17", "cEmbComb", 1, 10, 1, e.cEmbComb, "Código da Embarcação do comboio");
         if (v300()) Gerador.wCampo(T::tcStr, "#18", "xBalsa", 1, 60, 1, e.xBalsa, "Identificador da Balsa");
-        Gerador.wGrupo("/infEmbComb");
-    }
-    AlertaOcorrencias(a.infEmbComb.Count(), 30, "#16", "infEmbComb");
-    for (const auto& u : a.infUnidCargaVazia) {
-        Gerador.wGrupo("infUnidCargaVazia", "#019");
+    });
+    Repetidos(Gerador, a.infUnidCargaVazia, "infUnidCargaVazia", "#019", 999, "#19", [&](const auto& u) {
         Gerador.wCampo(T::tcStr, "#020", "idUnidCargaVazia", 1, 20, 1, u.idUnidCargaVazia,
                        "Identificação da Unidade de Carga");
         Gerador.wCampo(T::tcStr, "#021", "tpUnidCargaVazia", 1, 1, 1, TpUnidCargaToStr(u.tpUnidCargaVazia),
                        "Tipo de Unidade de Carga");
-        Gerador.wGrupo("/infUnidCargaVazia");
-    }
-    AlertaOcorrencias(a.infUnidCargaVazia.Count(), 999, "#19", "infUnidCargaVazia");
-    if (v300()) {
-        for (const auto& u : a.infUnidTranspVazia) {
-            Gerador.wGrupo("infUnidTranspVazia", "#022");
+    });
+    if (v300())
+        Repetidos(Gerador, a.infUnidTranspVazia, "infUnidTranspVazia", "#022", 999, "#22", [&](const auto& u) {
             Gerador.wCampo(T::tcStr, "#023", "idUnidTranspVazia", 1, 20, 1, u.idUnidTranspVazia,
                            "Identificação da Unidade de Transporte");
             Gerador.wCampo(T::tcStr, "#024", "tpUnidTranspVazia", 1, 1, 1, TpUnidTranspToStr(u.tpUnidTranspVazia),
                            "Tipo de Unidade de Transporte");
-            Gerador.wGrupo("/infUnidTranspVazia");
-        }
-        AlertaOcorrencias(a.infUnidTranspVazia.Count(), 999, "#22", "infUnidTranspVazia");
-    }
+        });
     Gerador.wGrupo("/aquav");
 }
 
@@ -430,8 +438,7 @@ void TMDFeW::GerarFerrov()
     Gerador.wCampo(T::tcStr, "#06", "xDest", 1, 3, 1, f.xDest, "Destino do Trem");
     Gerador.wCampo(T::tcInt, "#07", "qVag", 1, 3, 1, f.qVag, "Quantidade de vagões carregados");
     Gerador.wGrupo("/trem");
-    for (const auto& v : f.vag) {
-        Gerador.wGrupo("vag", "#08");
+    Repetidos(Gerador, f.vag, "vag", "#08", 990, "#08", [&](const auto& v) {
         if (versao3ouMais()) {
             Gerador.wCampo(T::tcDe3, "#09", "pesoBC", 1, 7, 1, v.pesoBC, "****");
             Gerador.wCampo(T::tcDe3, "#10", "pesoR", 1, 7, 1, v.pesoR, "****");
@@ -441,9 +448,7 @@ void TMDFeW::GerarFerrov()
         Gerador.wCampo(T::tcInt, "#13", "nVag", 1, 8, 1, v.nVag, "Número de Identificação do vagão");
         Gerador.wCampo(T::tcInt, "#14", "nSeq", 1, 3, 0, v.nSeq, "Sequência do vagão na composição");
         Gerador.wCampo(T::tcDe3, "#15", "TU", 1, 7, 1, v.TU, "Tonelada Útil");
-        Gerador.wGrupo("/vag");
-    }
-    AlertaOcorrencias(f.vag.Count(), 990, "#08", "vag");
+    });
     Gerador.wGrupo("/ferrov");
 }
 
@@ -482,14 +487,10 @@ void TMDFeW::GerarRodo()
 
 void TMDFeW::GerarInfCIOT()
 {
-    const auto& lista = FMDFe->rodo.infANTT.infCIOT;
-    for (const auto& c : lista) {
-        Gerador.wGrupo("infCIOT", "#04");
+    Repetidos(Gerador, FMDFe->rodo.infANTT.infCIOT, "infCIOT", "#04", 990, "#04", [&](const auto& c) {
         Gerador.wCampo(T::tcStr, "#05", "CIOT", 12, 12, 0, c.CIOT, kDescCIOT);
         Gerador.wCampoCNPJCPF("#06", "#07", c.CNPJCPF);
-        Gerador.wGrupo("/infCIOT");
-    }
-    AlertaOcorrencias(lista.Count(), 990, "#04", "infCIOT");
+    });
 }
 
 void TMDFeW::GerarValePed()
@@ -569,20 +570,12 @@ void TMDFeW::GerarVeicTracao()
 {
     const TveicTracao& v = FMDFe->rodo.veicTracao;
     Gerador.wGrupo("veicTracao", "#04");
-    Gerador.wCampo(T::tcStr, "#05", "cInt", 1, 10, 0, v.cInt, "Código interno do veículo");
-    Gerador.wCampo(T::tcStr, "#06", "placa", 1, 7, 1, v.placa, "Placa do Veículo");
-    Gerador.wCampo(T::tcStr, "#06a", "RENAVAM", 9, 11, 0, v.RENAVAM, "RENAVAM");
-    Gerador.wCampo(T::tcInt, "#07", "tara", 1, 6, 1, v.tara, "Tara em KG");
-    Gerador.wCampo(T::tcInt, "#08", "capKG", 1, 6, 0, v.capKG, "Capacidade em KG");
-    Gerador.wCampo(T::tcInt, "#09", "capM3", 1, 3, 0, v.capM3, "Capacidade em m3");
+    CamposVeiculo(Gerador, v, 5, false);
     GrupoProp(v.prop, "#32", "#11", "#12", "#13", "#14", "#15", "#16", "#17");
-    for (const auto& c : v.condutor) {
-        Gerador.wGrupo("condutor", "#18");
+    Repetidos(Gerador, v.condutor, "condutor", "#18", 10, "#18", [&](const auto& c) {
         Gerador.wCampo(T::tcStr, "#19", "xNome", 2, 60, 1, c.xNome, "Razão social ou Nome");
         Gerador.wCampo(T::tcStr, "#20", "CPF", 11, 11, 1, c.CPF, "CPF");
-        Gerador.wGrupo("/condutor");
-    }
-    AlertaOcorrencias(v.condutor.Count(), 10, "#18", "condutor");
+    });
     Gerador.wCampo(T::tcStr, "#21", "tpRod", 2, 2, 1, TpRodToStr(v.tpRod), "Tipo de Rodado");
     Gerador.wCampo(T::tcStr, "#22", "tpCar", 2, 2, 1, TpCarToStr(v.tpCar), "Tipo de Carroceria");
     Gerador.wCampo(T::tcStr, "#23", "UF", 2, 2, 0, v.UF, "Código IBGE da UF");
@@ -595,12 +588,7 @@ void TMDFeW::GerarVeicReboque()
     const auto& lista = FMDFe->rodo.veicReboque;
     for (const auto& v : lista) {
         Gerador.wGrupo("veicReboque", "#24");
-        Gerador.wCampo(T::tcStr, "#25", "cInt", 1, 10, 0, v.cInt, "Código interno do veículo");
-        Gerador.wCampo(T::tcStr, "#26", "placa", 1, 7, 1, v.placa, "Placa do Veículo");
-        Gerador.wCampo(T::tcStr, "#26a", "RENAVAM", 9, 11, 0, v.RENAVAM, "RENAVAM");
-        Gerador.wCampo(T::tcInt, "#27", "tara", 1, 6, 1, v.tara, "Tara em KG");
-        Gerador.wCampo(T::tcInt, "#28", "capKG", 1, 6, 1, v.capKG, "Capacidade em KG");
-        Gerador.wCampo(T::tcInt, "#29", "capM3", 1, 3, 0, v.capM3, "Capacidade em m3");
+        CamposVeiculo(Gerador, v, 25, true);
         GrupoProp(v.prop, "#30", "#31", "#32", "#33", "#34", "#35", "#36", "#37");
         Gerador.wCampo(T::tcStr, "#38", "tpCar", 2, 2, 1, TpCarToStr(v.tpCar), "Tipo de Carroceria");
         Gerador.wCampo(T::tcStr, "#39", "UF", 2, 2, 0, v.UF, "Código IBGE da UF");
@@ -612,13 +600,9 @@ void TMDFeW::GerarVeicReboque()
 
 void TMDFeW::GerarLacRodo()
 {
-    const auto& lista = FMDFe->rodo.lacRodo;
-    for (const auto& l : lista) {
-        Gerador.wGrupo("lacRodo", "#57");
+    Repetidos(Gerador, FMDFe->rodo.lacRodo, "lacRodo", "#57", 990, "#57", [&](const auto& l) {
         Gerador.wCampo(T::tcStr, "#58", "nLacre", 1, 20, 1, l.nLacre, "Número dos Lacres");
-        Gerador.wGrupo("/lacRodo");
-    }
-    AlertaOcorrencias(lista.Count(), 990, "#57", "lacRodo");
+    });
 }
 
 // --- documents ------------------------------------------------------------------------
@@ -631,21 +615,17 @@ void TMDFeW::GerarInfUnidTransp(const TinfUnidTranspCTeCollection& lista)
                        "Tipo de Unidade de Transporte");
         Gerador.wCampo(T::tcStr, "#053", "idUnidTransp", 1, 20, 1, u.idUnidTransp,
                        "Identificação da Unidade de Transporte");
-        for (const auto& l : u.lacUnidTransp) {
-            Gerador.wGrupo("lacUnidTransp", "#054");
+        Repetidos(Gerador, u.lacUnidTransp, "lacUnidTransp", "#054", 0, "", [&](const auto& l) {
             Gerador.wCampo(T::tcStr, "#055", "nLacre", 1, 20, 1, l.nLacre, "Número dos Lacres");
-            Gerador.wGrupo("/lacUnidTransp");
-        }
+        });
         for (const auto& c : u.infUnidCarga) {
             Gerador.wGrupo("infUnidCarga", "#056");
             Gerador.wCampo(T::tcStr, "#057", "tpUnidCarga", 1, 1, 1, TpUnidCargaToStr(c.tpUnidCarga),
                            "Tipo de Unidade de Carga");
             Gerador.wCampo(T::tcStr, "#058", "idUnidCarga", 1, 20, 1, c.idUnidCarga, "Identificação da Unidade de Carga");
-            for (const auto& l : c.lacUnidCarga) {
-                Gerador.wGrupo("lacUnidCarga", "#059");
+            Repetidos(Gerador, c.lacUnidCarga, "lacUnidCarga", "#059", 0, "", [&](const auto& l) {
                 Gerador.wCampo(T::tcStr, "#060", "nLacre", 1, 20, 1, l.nLacre, "Número dos Lacres");
-                Gerador.wGrupo("/lacUnidCarga");
-            }
+            });
             Gerador.wCampo(T::tcDe2, "#061", "qtdRat", 1, 5, 0, c.qtdRat, "Quantidade Rateada");
             Gerador.wGrupo("/infUnidCarga");
         }
@@ -835,24 +815,16 @@ void TMDFeW::GerarTot()
 
 void TMDFeW::GerarLacres()
 {
-    const auto& lista = FMDFe->lacres;
-    for (const auto& l : lista) {
-        Gerador.wGrupo("lacres", "#076");
-        Gerador.wCampo(T::tcStr, "#077", "nLacre", 1, 60, 1, l.nLacre, "Número dos Lacres");
-        Gerador.wGrupo("/lacres");
-    }
-    AlertaOcorrencias(lista.Count(), 990, "#076", "lacres", "Grupo de lacres");
+    Repetidos(
+        Gerador, FMDFe->lacres, "lacres", "#076", 990, "#076",
+        [&](const auto& l) { Gerador.wCampo(T::tcStr, "#077", "nLacre", 1, 60, 1, l.nLacre, "Número dos Lacres"); },
+        "Grupo de lacres");
 }
 
 void TMDFeW::GerarAutXML()
 {
-    const auto& lista = FMDFe->autXML;
-    for (const auto& a : lista) {
-        Gerador.wGrupo("autXML", "#140");
-        Gerador.wCampoCNPJCPF("#141", "#142", a.CNPJCPF);
-        Gerador.wGrupo("/autXML");
-    }
-    AlertaOcorrencias(lista.Count(), 10, "#140", "autXML");
+    Repetidos(Gerador, FMDFe->autXML, "autXML", "#140", 10, "#140",
+              [&](const auto& a) { Gerador.wCampoCNPJCPF("#141", "#142", a.CNPJCPF); });
 }
 
 void TMDFeW::GerarInfAdic()

@@ -11,14 +11,6 @@ namespace {
 
 std::string ChaveDoXml(const std::string& xml) { return Trim(TextoEntre(xml, "Id=\"MDFe", "\"")); }
 
-bool LerArquivo(const std::string& caminho, std::string& texto)
-{
-    std::error_code ec;
-    if (caminho.empty() || !std::filesystem::is_regular_file(caminho, ec)) return false;
-    texto = LerArquivoInteiro(caminho).value_or(std::string{});
-    return true;
-}
-
 // The protocol of a consultation answer: the fields of its infProt (infCanc
 // for a cancelled document) copied as they are.
 std::string ProtocoloDaConsulta(const std::string& resposta, const std::string& versao)
@@ -67,7 +59,7 @@ bool TProcMDFe::GerarXML()
     if (XML_MDFe.empty() && XML_Prot.empty()) {
         nProt.clear();
         std::string documento;
-        if (!LerArquivo(PathMDFe, documento)) Gerador.wAlerta("XR04", "MDFe", "MDFe", "Arquivo não encontrado");
+        if (!LerArquivoExistente(PathMDFe, documento)) Gerador.wAlerta("XR04", "MDFe", "MDFe", "Arquivo não encontrado");
         chMDFe = ChaveDoXml(documento);
         if (chMDFe.empty())
             Gerador.wAlerta("XR01", "ID/MDFe", "Numero da chave do MDFe", "Nenhum valor informado");
@@ -103,7 +95,7 @@ bool TProcMDFe::GerarXML()
             }
         } else {
             std::string resposta;
-            if (!LerArquivo(PathRetConsSitMDFe, resposta))
+            if (!LerArquivoExistente(PathRetConsSitMDFe, resposta))
                 Gerador.wAlerta("XR06", "SITUAÇÃO", "SITUAÇÃO", "Arquivo não encontrado");
             else
                 protocolo = ProtocoloDaConsulta(resposta, Versao);

@@ -32,16 +32,7 @@ bool TRetConsSitMDFe::LerXml()
                 XMLprotMDFe = prot;
                 if (auto inf = Extrai(prot, "infProt"); !inf.empty()) {
                     c.Em(inf);
-                    protMDFe.tpAmb = Conv(StrToTpAmb, c.Str("tpAmb"));
-                    protMDFe.verAplic = c.Str("verAplic");
-                    protMDFe.chMDFe = c.Str("chMDFe");
-                    protMDFe.dhRecbto = c.DatHorFuso("dhRecbto");
-                    protMDFe.nProt = c.Str("nProt");
-                    protMDFe.digVal = c.Str("digVal");
-                    protMDFe.cStat = c.Int("cStat");
-                    protMDFe.xMotivo = c.Str("xMotivo");
-                    protMDFe.cMsg = c.Int("cMsg");
-                    protMDFe.xMsg = c.Str("xMsg");
+                    LerDadosProtocolo(c, protMDFe, protMDFe.chMDFe, "chMDFe");
                     chMDFe = protMDFe.chMDFe;
                 }
             }

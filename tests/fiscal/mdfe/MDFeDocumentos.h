@@ -11,6 +11,7 @@
 
 #include "fiscal/core/FiscDFeUtil.h"
 #include "fiscal/mdfe/fdlMDFe.h"
+#include "tests/support/TempDir.h"
 
 namespace mdfe_teste {
 
@@ -24,6 +25,17 @@ inline trandor::DateTime Data(int a, int m, int d, int h = 0, int mi = 0, int s 
 }
 
 inline Currency Valor(const char* texto) { return *Currency::parseDot(texto); }
+
+// The project's copy of the MDF-e schema package.
+inline std::string Pacote() { return (trandor::test::schemasDir() / "PL_MDFe_300b").string(); }
+
+// A generator's alerts, one per line, for failure messages.
+inline std::string Juntar(const std::vector<std::string>& linhas)
+{
+    std::string r;
+    for (const auto& l : linhas) r += l + "\n";
+    return r;
+}
 
 inline std::string Chave(int modelo, int numero, const char* cnpj = "11222333000181")
 {

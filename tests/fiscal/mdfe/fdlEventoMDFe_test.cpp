@@ -20,14 +20,6 @@ using namespace mdfe_teste;
 
 namespace {
 
-std::string Pacote() { return (trandor::test::schemasDir() / "PL_MDFe_300b").string(); }
-
-std::string Juntar(const std::vector<std::string>& linhas)
-{
-    std::string r;
-    for (const auto& l : linhas) r += l + "\n";
-    return r;
-}
 
 void Pagamento(TinfPagCollection& lista)
 {

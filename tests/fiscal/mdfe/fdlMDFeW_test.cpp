@@ -22,14 +22,6 @@ using namespace mdfe_teste;
 
 namespace {
 
-std::string Pacote() { return (trandor::test::schemasDir() / "PL_MDFe_300b").string(); }
-
-std::string Juntar(const std::vector<std::string>& linhas)
-{
-    std::string r;
-    for (const auto& l : linhas) r += l + "\n";
-    return r;
-}
 
 // The modal element inside infModal, with the MDF-e namespace of its own.
 std::string ExtrairModal(const std::string& xml)

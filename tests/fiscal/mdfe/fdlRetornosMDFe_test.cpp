@@ -17,15 +17,7 @@ using namespace mdfe_teste;
 
 namespace {
 
-std::string Pacote() { return (trandor::test::schemasDir() / "PL_MDFe_300b").string(); }
 const std::string kNs = std::string(" xmlns=\"") + kNameSpaceMDFe + "\"";
-
-std::string Juntar(const std::vector<std::string>& linhas)
-{
-    std::string r;
-    for (const auto& l : linhas) r += l + "\n";
-    return r;
-}
 
 std::string ProtMDFe(const std::string& chave)
 {
