@@ -1,7 +1,8 @@
 // bench_server: the REST server under load on 127.0.0.1.
 //  (a) requests per second with 150 keep-alive connections (wrk) for the
 //      default page, TfServerMethods/EchoString and a one-row dataset read
-//      from the database; EchoString and the row as a ratio to the page;
+//      from the database (registered as a read, and again as a read-write
+//      method); EchoString and the row as a ratio to the page;
 //      resident memory idle and at its highest under that load.
 //  (b) one list of 10,000 rows x 30 columns served as JSON, against isql-fb
 //      fetching the same rows into /dev/null (median of several runs each;
@@ -13,6 +14,8 @@
 #include "platform/rest/BasicAuth.h"
 #include "server/core/uServerMethods.h"
 #include "tests/support/server/ServidorTeste.h"
+
+#include "TabelaBench.h"
 
 #include <algorithm>
 #include <atomic>
@@ -26,11 +29,11 @@
 
 namespace fs = std::filesystem;
 using platform::firebird::Query;
+using namespace benchserver;
 
 namespace {
 
 constexpr int kLinhas = 10000;
-constexpr int kColunas = 30;
 
 class TfSMBench : public trandor::server::TfServerMethods {
 public:
@@ -48,86 +51,13 @@ public:
         return {platform::dataset::toJson(ds)};
     }
 };
+// Both only read, as the engine's lists and details are declared.
 const trandor::server::RegistraClasse<TfSMBench> classe("TfSMBench");
 const trandor::server::RegistraMetodos<TfSMBench> metodos("TfSMBench", [](auto& m) {
-    m("Lista", &TfSMBench::Lista);
-    m("Linha", &TfSMBench::Linha);
+    m.leitura("Lista", &TfSMBench::Lista);
+    m.leitura("Linha", &TfSMBench::Linha);
+    m("LinhaEscrita", &TfSMBench::Linha);   // the same read in a read-write transaction
 });
-
-// 30 columns: id, 8 texts, 7 integers, 6 money, 4 dates, 2 timestamps, 2 decimals.
-std::string ddl()
-{
-    std::string s = "CREATE TABLE BENCH_LINHAS (ID INTEGER NOT NULL PRIMARY KEY";
-    for (int i = 1; i <= 8; ++i) s += ", TXT" + std::to_string(i) + " VARCHAR(60)";
-    for (int i = 1; i <= 7; ++i) s += ", INT" + std::to_string(i) + " INTEGER";
-    for (int i = 1; i <= 6; ++i) s += ", VAL" + std::to_string(i) + " D_MONEY";
-    for (int i = 1; i <= 4; ++i) s += ", DAT" + std::to_string(i) + " DATE";
-    for (int i = 1; i <= 2; ++i) s += ", MOM" + std::to_string(i) + " TIMESTAMP";
-    for (int i = 1; i <= 2; ++i) s += ", DEC" + std::to_string(i) + " NUMERIC(15,4)";
-    return s + ")";
-}
-
-void criaDados(platform::firebird::Attachment& banco)
-{
-    {
-        platform::firebird::Transaction tx(banco);
-        Query(tx, ddl()).execute();
-        tx.commit();
-    }
-    platform::firebird::Transaction tx(banco);
-    std::string sql = "INSERT INTO BENCH_LINHAS VALUES (?";
-    for (int i = 1; i < kColunas; ++i)
-        sql += ", ?";
-    sql += ")";
-    Query ins(tx, sql);
-    for (int r = 1; r <= kLinhas; ++r) {
-        int p = 0;
-        ins.set(p++, int64_t{r});
-        for (int i = 1; i <= 8; ++i) ins.set(p++, "Texto da coluna " + std::to_string(i) + " linha " + std::to_string(r));
-        for (int i = 1; i <= 7; ++i) ins.set(p++, int64_t{r * i});
-        for (int i = 1; i <= 6; ++i) ins.set(p++, trandor::Currency::fromRaw(int64_t{r} * 1234500 + i * 100));
-        for (int i = 1; i <= 4; ++i) ins.set(p++, trandor::Date{2020, 1 + i, 1 + r % 28});
-        for (int i = 1; i <= 2; ++i) ins.set(p++, trandor::DateTime{trandor::Date{2021, i, 1 + r % 28}, trandor::Time{10, r % 60, 5}});
-        for (int i = 1; i <= 2; ++i) ins.set(p++, trandor::Currency::fromRaw(int64_t{r} * 7 + i));
-        ins.execute();
-    }
-    tx.commit();
-}
-
-long rssKb()
-{
-    std::ifstream f("/proc/self/status");
-    std::string l;
-    while (std::getline(f, l))
-        if (l.rfind("VmRSS:", 0) == 0)
-            return std::stol(l.substr(6));
-    return 0;
-}
-
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double segundos(std::chrono::steady_clock::time_point a)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count();
-}
-
-std::string executa(const std::string& cmd)
-{
-    std::string out;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p)
-        return out;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
-        out.append(buf, n);
-    ::pclose(p);
-    return out;
-}
 
 struct ResultadoWrk {
     double rps = 0;
@@ -187,7 +117,8 @@ int main(int argc, char** argv)
     trandor::test::ServidorTeste srv(o);
     {
         auto b = srv.banco();
-        criaDados(*b);
+        benchserver::criaTabela(*b);
+        benchserver::insereLinhas(*b, 1, kLinhas);
     }
 
     if (assincrona)
@@ -228,7 +159,8 @@ int main(int argc, char** argv)
     auto pagina = wrk(srv.porta(), "/", "", dur, conexoes);
     auto eco = wrk(srv.porta(), "/datasnap/rest/TfServerMethods/EchoString/abc", auth, dur, conexoes);
     auto linha = wrk(srv.porta(), "/datasnap/rest/TfSMBench/Linha/5000", auth, dur, conexoes);
-    const long rssCarga = std::max({pagina.rssMaxKb, eco.rssMaxKb, linha.rssMaxKb});
+    auto linhaEscrita = wrk(srv.porta(), "/datasnap/rest/TfSMBench/LinhaEscrita/5000", auth, dur, conexoes);
+    const long rssCarga = std::max({pagina.rssMaxKb, eco.rssMaxKb, linha.rssMaxKb, linhaEscrita.rssMaxKb});
 
     // The same one-row read without HTTP: threads on attachments of their
     // own, each read in its own transaction (what a call does).
@@ -263,8 +195,10 @@ int main(int argc, char** argv)
     std::printf("  (a) default page           %10.0f req/s\n", pagina.rps);
     std::printf("      EchoString             %10.0f req/s  ratio to page %.2f\n", eco.rps,
                 pagina.rps > 0 ? eco.rps / pagina.rps : 0);
-    std::printf("      one-row dataset (db)   %10.0f req/s  ratio to page %.2f\n", linha.rps,
+    std::printf("      one-row dataset (db)   %10.0f req/s  ratio to page %.2f (read-only method)\n", linha.rps,
                 pagina.rps > 0 ? linha.rps / pagina.rps : 0);
+    std::printf("      same, read-write       %10.0f req/s  read-only / read-write %.2f\n", linhaEscrita.rps,
+                linhaEscrita.rps > 0 ? linha.rps / linhaEscrita.rps : 0);
     std::printf("      resident memory        idle %ld KB, under load (peak) %ld KB\n", rssOcioso, rssCarga);
     std::printf("      engine alone, one-row read per transaction: 1 thread %.0f/s, 8 threads %.0f/s,"
                 " 8 threads read-only %.0f/s\n", motor1, motor8, motor8l);

@@ -62,9 +62,55 @@ void setDefaultMoneyColumns(MoneyColumns columns)
 
 namespace detail {
 
+// Statements kept per attachment: enough for every text a server call runs.
+constexpr std::size_t kMaxKeptStatements = 256;
+
+void CachedStatement::release() noexcept
+{
+    try {
+        if (outMeta) outMeta->release();
+        if (inMeta) inMeta->release();
+        if (stmt) stmt->release();
+    } catch (...) {
+    }
+    stmt = nullptr;
+    inMeta = outMeta = nullptr;
+}
+
 AttachmentImpl::~AttachmentImpl()
 {
     close();
+}
+
+void AttachmentImpl::clearStatements() noexcept
+{
+    for (auto& [sql, s] : statements)
+        s.release();
+    statements.clear();
+    ++statementEpoch;
+}
+
+CachedStatement AttachmentImpl::takeStatement(const std::string& sql)
+{
+    auto it = statements.find(sql);
+    if (it == statements.end())
+        return {};
+    CachedStatement s = it->second;
+    statements.erase(it);
+    return s;
+}
+
+void AttachmentImpl::keepStatement(const std::string& sql, CachedStatement s, uint64_t epoch) noexcept
+{
+    if (epoch != statementEpoch || !att || statements.size() >= kMaxKeptStatements || statements.count(sql)) {
+        s.release();
+        return;
+    }
+    try {
+        statements.emplace(sql, s);
+    } catch (...) {
+        s.release();
+    }
 }
 
 void AttachmentImpl::track(const std::shared_ptr<TransactionState>& s)
@@ -105,6 +151,7 @@ void AttachmentImpl::close() noexcept
 {
     if (!att)
         return;
+    clearStatements();
     releaseTransactions();
     try {
         Status st;
@@ -196,6 +243,12 @@ bool Attachment::ping()
 
 void Attachment::setMoneyColumns(MoneyColumns columns) { d_->money = upperAll(columns); }
 const MoneyColumns& Attachment::moneyColumns() const { return d_->money; }
-void Attachment::clearCatalogCache() { d_->domains.clear(); }
+void Attachment::clearCatalogCache()
+{
+    d_->domains.clear();
+    d_->clearStatements();
+}
+std::size_t Attachment::keptStatements() const { return d_->statements.size(); }
+uint64_t Attachment::statementsPrepared() const { return d_->prepares; }
 
 } // namespace platform::firebird

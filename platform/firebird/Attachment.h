@@ -8,6 +8,8 @@
 #pragma once
 #include "platform/firebird/ConnectionParams.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -65,8 +67,15 @@ public:
 
     void setMoneyColumns(MoneyColumns columns);
     const MoneyColumns& moneyColumns() const;
-    // Forgets the cached column domains (after DDL).
+    // Forgets the cached column domains and the kept prepared statements
+    // (after DDL).
     void clearCatalogCache();
+    // Prepared statements kept for reuse, and statements prepared so far:
+    // a Query whose text ran before on this attachment takes the kept
+    // statement instead of preparing it again. DDL run through a Query,
+    // clearCatalogCache and close drop them all.
+    std::size_t keptStatements() const;
+    uint64_t statementsPrepared() const;
 
     detail::AttachmentImpl& impl() { return *d_; }
 

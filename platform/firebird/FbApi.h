@@ -7,6 +7,7 @@
 
 #include <firebird/Interface.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -61,6 +62,17 @@ struct TransactionState {
     Firebird::ITransaction* activeTransaction() const;
 };
 
+// A prepared statement kept for the next Query of the same text on the
+// same attachment (a statement runs in any transaction of its attachment).
+struct CachedStatement {
+    Firebird::IStatement* stmt = nullptr;
+    Firebird::IMessageMetadata* inMeta = nullptr;
+    Firebird::IMessageMetadata* outMeta = nullptr;
+    unsigned flags = 0;
+    unsigned type = 0;
+    void release() noexcept;
+};
+
 struct AttachmentImpl {
     ConnectionParams params;
     Firebird::IAttachment* att = nullptr;
@@ -69,8 +81,21 @@ struct AttachmentImpl {
     std::map<std::string, std::map<std::string, std::string>> domains;
     std::vector<std::weak_ptr<TransactionState>> transactions;
     unsigned charsetId = 4;             // the attachment's character set (UTF8)
+    // Idle prepared statements by prepared text; a Query takes one out while
+    // it lives and gives it back when done. The epoch changes whenever the
+    // cache is emptied, so a statement prepared before cannot come back.
+    std::map<std::string, CachedStatement, std::less<>> statements;
+    uint64_t statementEpoch = 0;
+    uint64_t prepares = 0;              // statements prepared by the engine so far
 
     ~AttachmentImpl();
+    // Releases every kept statement (after DDL, before detaching).
+    void clearStatements() noexcept;
+    // The kept statement for `sql` (stmt null when none), taken out of the cache.
+    CachedStatement takeStatement(const std::string& sql);
+    // Keeps `s` for the next Query of `sql`, unless the cache was emptied
+    // since `epoch` or is full.
+    void keepStatement(const std::string& sql, CachedStatement s, uint64_t epoch) noexcept;
     void rollbackActive() noexcept;
     // Rolls back what is active and cuts every Transaction object made so far loose.
     void releaseTransactions() noexcept;

@@ -166,12 +166,20 @@ struct Query::Impl {
     unsigned type = 0;   // isc_info_sql_stmt_...
     std::optional<Dataset> returned;
     std::vector<char> blobBuffer;
+    // The statement goes back to its attachment's cache when the Query ends,
+    // unless something failed on it or its attachment was closed or given back.
+    std::shared_ptr<TransactionState> txState;
+    AttachmentImpl* owner = nullptr;
+    uint64_t epoch = 0;
+    bool reusable = true;
 
     ~Impl()
     {
-        if (outMeta) outMeta->release();
-        if (inMeta) inMeta->release();
-        if (stmt) stmt->release();
+        CachedStatement s{stmt, inMeta, outMeta, flags, type};
+        if (stmt && reusable && owner && txState && txState->att == owner && type != isc_info_sql_stmt_ddl)
+            owner->keepStatement(parsed.sql, s, epoch);
+        else
+            s.release();
     }
 
     TransactionState& state() { return tx->state(); }
@@ -203,8 +211,12 @@ struct Query::Impl {
         try {
             return guarded(std::forward<F>(f));
         } catch (FirebirdError& e) {
+            reusable = false;
             if (e.sql().empty())
                 e.setStatement(sql, logged());
+            throw;
+        } catch (...) {
+            reusable = false;
             throw;
         }
     }
@@ -222,6 +234,20 @@ struct Query::Impl {
 
     void prepare()
     {
+        AttachmentImpl* a = state().att;
+        if (!a || !a->att)
+            att();   // throws: the connection is closed
+        owner = a;
+        epoch = a->statementEpoch;
+        if (CachedStatement kept = a->takeStatement(parsed.sql); kept.stmt) {
+            stmt = kept.stmt;
+            inMeta = kept.inMeta;
+            outMeta = kept.outMeta;
+            flags = kept.flags;
+            type = kept.type;
+            return;
+        }
+        ++a->prepares;
         Status st;
         withContext([&] {
             stmt = att()->prepare(&st, tra(), 0, parsed.sql.c_str(), 3,
@@ -584,6 +610,7 @@ struct Query::Impl {
 Query::Query(Transaction& transaction, std::string_view sql) : d_(std::make_unique<Impl>())
 {
     d_->tx = &transaction;
+    d_->txState = transaction.sharedState();
     d_->sql = std::string(sql);
     try {
         d_->parsed = parseParameters(sql);
@@ -670,8 +697,12 @@ uint64_t Query::execute()
         d_->stmt->execute(&st, d_->tra(), in.meta ? in.meta : d_->inMeta, in.buffer.empty() ? nullptr : in.buffer.data(),
                           outCount ? d_->outMeta : nullptr, outCount ? out.data() : nullptr);
         uint64_t affected = d_->stmt->getAffectedRecords(&st);
-        if (d_->type == isc_info_sql_stmt_ddl)
-            d_->state().att->domains.clear();   // the columns may have changed
+        if (d_->type == isc_info_sql_stmt_ddl) {
+            // The columns may have changed: their domains and the statements
+            // prepared on the old shape go.
+            d_->state().att->domains.clear();
+            d_->state().att->clearStatements();
+        }
         d_->returned.reset();
         if (outCount) {
             auto cols = d_->describe(d_->outMeta);

@@ -86,7 +86,7 @@ void Dispatcher::handle(const HttpRequest& req, HttpResponse& res) const
         }
         res.status = r.status;
         res.contentType = "application/json";
-        res.body = formatResult(r.command, r.values);
+        res.body = formatResult(r.command, std::move(r.values));
     } catch (const RestError& e) {
         answerError(res, e.status(), e.what());
     } catch (const nlohmann::json::exception& e) {

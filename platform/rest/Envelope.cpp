@@ -13,7 +13,12 @@ std::string jsonString(std::string_view utf8)
 
 std::string envelope(const std::vector<std::string>& values)
 {
-    std::string out = "{\"result\":[";
+    size_t size = 13 + values.size();
+    for (const auto& v : values)
+        size += v.size();
+    std::string out;
+    out.reserve(size);
+    out = "{\"result\":[";
     for (size_t i = 0; i < values.size(); ++i) {
         if (i)
             out += ',';
@@ -48,19 +53,37 @@ constexpr std::array<std::string_view, 8> kKeepEnvelope = {
 
 } // namespace
 
-std::string formatResult(std::string_view command, const std::vector<std::string>& values)
+namespace {
+
+bool keepsEnvelope(std::string_view command, const std::vector<std::string>& values)
 {
     if (command == kKeepEnvelope[0] || command == kKeepEnvelope[1])
-        return envelope(values);
+        return true;
     if (values.size() == 1 && (values[0] == "true" || values[0] == "false"))
-        return envelope(values);
+        return true;
     if (values.empty())  // nothing to take out: the envelope stays
-        return envelope(values);
+        return true;
     if (isNonNegativeInteger(values[0]))
-        return envelope(values);
+        return true;
     for (size_t i = 2; i < kKeepEnvelope.size(); ++i)
         if (command == kKeepEnvelope[i])
-            return envelope(values);
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::string formatResult(std::string_view command, std::vector<std::string>&& values)
+{
+    if (keepsEnvelope(command, values))
+        return envelope(values);
+    return std::move(values[0]);
+}
+
+std::string formatResult(std::string_view command, const std::vector<std::string>& values)
+{
+    if (keepsEnvelope(command, values))
+        return envelope(values);
     return values[0];
 }
 

@@ -14,11 +14,13 @@ namespace platform::rest {
 // bytes become U+FFFD).
 std::string jsonString(std::string_view utf8);
 
-// {"result":[v1,v2,…]}
+// {"result":[v1,v2,…]}, written once at its final size.
 std::string envelope(const std::vector<std::string>& values);
 
 // The answer text for `command` ("Class.Method", as registered) whose result
-// array holds `values` (JSON texts).
+// array holds `values` (JSON texts). A bare answer is the result's own text
+// (moved, not copied), so a large list exists once in memory.
+std::string formatResult(std::string_view command, std::vector<std::string>&& values);
 std::string formatResult(std::string_view command, const std::vector<std::string>& values);
 
 } // namespace platform::rest

@@ -4,6 +4,7 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -23,6 +24,7 @@
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -59,6 +61,8 @@ public:
     }
 
     enum class Rd { Ok, Closed, Timeout, TooLong };
+
+    static constexpr size_t kFreeHeadBytes = 64u << 10;
 
     // From now until endHead(): a head is read; every read stops at `deadline`.
     void beginHead(Clock::time_point deadline, Charge charge, Refund refund)
@@ -110,11 +114,14 @@ public:
         if (n <= 0)
             return false;
         if (inHead_) {
+            // The first bytes of every head are free (the places times this
+            // bounds them); a large head is charged for what goes beyond.
             const size_t held = buf_.size() + static_cast<size_t>(n);
-            if (held > charged_) {
-                if (charge_ && !charge_(held - charged_))
+            const size_t due = held > kFreeHeadBytes ? held - kFreeHeadBytes : 0;
+            if (due > charged_) {
+                if (charge_ && !charge_(due - charged_))
                     throw ParseFailure{503};
-                charged_ = held;
+                charged_ = due;
             }
         }
         buf_.append(tmp, static_cast<size_t>(n));
@@ -271,14 +278,23 @@ const char* HttpListener::reasonPhrase(int status)
 struct HttpListener::Impl {
     using Clock = std::chrono::steady_clock;
 
-    // What the listener knows of one open connection.
+    // After a request or answer this large the freed memory goes back to the system.
+    static constexpr std::size_t kLargeBytes = 4u << 20;
+
+    // What the listener knows of one open connection. The worker updates
+    // it without the listener's lock; headSeen and evicted change under it.
+    struct ConnState {
+        std::atomic<int64_t> since{0};          // accepted, or last answer sent (steady clock, ns)
+        std::atomic<bool> authenticated{false}; // a request passed the head check with the REST account
+        std::atomic<bool> busy{false};          // a request is being served
+        std::atomic<bool> headSeen{false};      // a whole request head has come in on it
+        std::atomic<bool> evicted{false};       // displaced by a newcomer; its worker is closing it
+    };
     struct Conn {
         std::string address;
-        Clock::time_point since;      // accepted, or last answer sent
-        bool authenticated = false;   // a request passed the head check with the REST account
-        bool busy = false;            // a request is being served
-        bool evicted = false;         // displaced by a newcomer; its worker is closing it
+        std::shared_ptr<ConnState> state;
     };
+    static int64_t ticks(Clock::time_point t) { return t.time_since_epoch().count(); }
 
     ListenerOptions opt;
     Handler handler;
@@ -295,11 +311,14 @@ struct HttpListener::Impl {
     std::condition_variable cv;
     std::deque<int> pending;
     std::map<int, Conn> conns;                  // every open connection, by socket
-    std::map<std::string, int> perAddress;      // places held (displaced ones not counted)
+    // Per address, the places held by connections still waiting for their
+    // first whole head (what a slow-head attack holds).
+    std::map<std::string, int> perAddress;
     int evictedCount = 0;
     int idle = 0;
     int liveThreads = 0;
     bool stopping = false;
+    std::atomic<bool> stoppingFlag{false};   // stopping, read without the lock
     std::map<std::thread::id, std::thread> threads;
     std::vector<std::thread::id> finished;
 
@@ -347,6 +366,13 @@ struct HttpListener::Impl {
         }
     }
 
+    void leaveAddressLocked(const std::string& address)
+    {
+        auto it = perAddress.find(address);
+        if (it != perAddress.end() && --it->second <= 0)
+            perAddress.erase(it);
+    }
+
     void reapLocked(std::vector<std::thread>& out)
     {
         for (auto id : finished) {
@@ -379,26 +405,28 @@ struct HttpListener::Impl {
     // `address` only, when given). False when there is none.
     bool evictOneLocked(const std::string* address)
     {
-        const auto limit = Clock::now() - std::chrono::milliseconds(opt.graceMilliseconds);
+        const int64_t limit = ticks(Clock::now() - std::chrono::milliseconds(opt.graceMilliseconds));
         int victim = -1;
-        Clock::time_point oldest = Clock::time_point::max();
+        int64_t oldest = std::numeric_limits<int64_t>::max();
         for (const auto& [fd, c] : conns) {
-            if (c.evicted || c.authenticated || c.busy || c.since > limit)
+            const ConnState& st = *c.state;
+            const int64_t since = st.since;
+            if (st.evicted || st.authenticated || st.busy || since > limit)
                 continue;
             if (address && c.address != *address)
                 continue;
-            if (c.since < oldest) {
-                oldest = c.since;
+            if (since < oldest) {
+                oldest = since;
                 victim = fd;
             }
         }
         if (victim < 0)
             return false;
         Conn& c = conns[victim];
-        c.evicted = true;
+        c.state->evicted = true;
         ++evictedCount;
-        if (--perAddress[c.address] <= 0)
-            perAddress.erase(c.address);
+        if (!c.state->headSeen)
+            leaveAddressLocked(c.address);
         ::shutdown(victim, SHUT_RDWR);   // its worker wakes up and closes it
         return true;
     }
@@ -443,7 +471,9 @@ struct HttpListener::Impl {
                 else if (static_cast<int>(conns.size()) - evictedCount >= opt.maxConnections && !evictOneLocked(nullptr))
                     refuse = true;
                 if (!refuse) {
-                    conns[fd] = Conn{address, Clock::now()};
+                    auto st = std::make_shared<ConnState>();
+                    st->since = ticks(Clock::now());
+                    conns[fd] = Conn{address, std::move(st)};
                     ++perAddress[address];
                     pending.push_back(fd);
                     if (static_cast<int>(pending.size()) > idle &&
@@ -492,17 +522,16 @@ struct HttpListener::Impl {
             {
                 int fd = pending.front();
                 pending.pop_front();
-                std::string address = conns[fd].address;
+                const Conn conn = conns[fd];
                 lk.unlock();
-                serve(fd, address);
+                serve(fd, conn.address, *conn.state);
                 lk.lock();
                 auto it = conns.find(fd);
                 if (it != conns.end()) {
-                    if (it->second.evicted) {
+                    if (it->second.state->evicted)
                         --evictedCount;
-                    } else if (--perAddress[it->second.address] <= 0) {
-                        perAddress.erase(it->second.address);
-                    }
+                    else if (!it->second.state->headSeen)
+                        leaveAddressLocked(it->second.address);
                     conns.erase(it);
                 }
                 ::close(fd);
@@ -517,27 +546,24 @@ struct HttpListener::Impl {
 
     // Marks the connection's state for the places' bookkeeping; false when
     // it was displaced or the listener is stopping.
-    bool mark(int fd, bool busy, bool authenticated)
+    bool mark(ConnState& st, const std::string& address, bool busy, bool authenticated)
     {
-        std::lock_guard lk(m);
-        auto it = conns.find(fd);
-        if (stopping || it == conns.end() || it->second.evicted)
-            return false;
-        it->second.busy = busy;
-        it->second.authenticated = it->second.authenticated || authenticated;
+        if (busy && !st.headSeen) {
+            std::lock_guard lk(m);
+            if (!st.evicted) {
+                st.headSeen = true;
+                leaveAddressLocked(address);
+            }
+        }
+        if (authenticated)
+            st.authenticated = true;
         if (!busy)
-            it->second.since = Clock::now();
-        return true;
+            st.since = ticks(Clock::now());
+        st.busy = busy;
+        return !st.evicted && !stoppingFlag;
     }
 
-    bool isAuthenticated(int fd)
-    {
-        std::lock_guard lk(m);
-        auto it = conns.find(fd);
-        return it != conns.end() && it->second.authenticated;
-    }
-
-    void serve(int fd, const std::string& address)
+    void serve(int fd, const std::string& address, ConnState& conn)
     {
         const auto headTime = std::chrono::seconds(opt.headTimeoutSeconds > 0 ? opt.headTimeoutSeconds : 15);
         SSL* ssl = nullptr;
@@ -561,15 +587,12 @@ struct HttpListener::Impl {
         Stream s(fd, ssl);
         auto waitStart = Clock::now();   // the first head is due from the accept on
         for (;;) {
-            {
-                std::lock_guard lk(m);
-                if (stopping)
-                    return;
-            }
+            if (stoppingFlag)
+                return;
             // An authenticated connection may idle between requests; the
             // others must send their whole head within the head time.
             Clock::time_point deadline;
-            if (isAuthenticated(fd)) {
+            if (conn.authenticated) {
                 if (!s.waitReadable(waitMs(opt.keepAliveSeconds)))
                     return;
                 deadline = Clock::now() + headTime;
@@ -611,7 +634,7 @@ struct HttpListener::Impl {
                         access = HeadAccess::Refused;
                     }
                 }
-                if (!mark(fd, true, access == HeadAccess::Authenticated))
+                if (!mark(conn, address, true, access == HeadAccess::Authenticated))
                     return;
                 if (access == HeadAccess::Refused) {
                     bodyLeft = true;
@@ -646,9 +669,12 @@ struct HttpListener::Impl {
                 }
             }
             const std::string method = std::move(req.method);
+            const bool large = req.body.size() + req.path.size() >= kLargeBytes || res.body.size() >= kLargeBytes;
             req = HttpRequest{};   // the request's memory goes before the answer is written
             const bool written = writeResponse(s, method, res, keep);
-            res = HttpResponse{};
+            res = HttpResponse{};  // and the answer's as soon as it is sent
+            if (large)
+                ::malloc_trim(0);  // a large list would otherwise stay in the process for good
             if (!written)
                 return;
             if (failure || bodyLeft) {
@@ -657,7 +683,7 @@ struct HttpListener::Impl {
             }
             if (!keep)
                 return;
-            if (!mark(fd, false, false))
+            if (!mark(conn, address, false, false))
                 return;
             waitStart = Clock::now();
         }
@@ -909,6 +935,7 @@ int HttpListener::start()
     {
         std::lock_guard lk(d_->m);
         d_->stopping = false;
+        d_->stoppingFlag = false;
     }
     d_->isRunning = true;
     d_->acceptThread = std::thread([this] { d_->acceptLoop(); });
@@ -922,6 +949,7 @@ void HttpListener::stop()
     {
         std::lock_guard lk(d_->m);
         d_->stopping = true;
+        d_->stoppingFlag = true;
     }
     char c = 1;
     (void)!::write(d_->wake[1], &c, 1);

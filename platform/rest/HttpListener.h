@@ -9,9 +9,9 @@
 // request head has a deadline, the heads being read share a budget of bytes
 // (per address too), the credentials are checked as soon as the headers are
 // in (a refusal is answered without reading the body), one address holds at
-// most a share of the places, and a connection that has not authenticated
-// and has sat on its place past a short grace gives it up to a newcomer when
-// every place is taken. An authenticated connection is never displaced.
+// most a share of the places with heads still to come, and a connection that
+// has not authenticated and has sat on its place past a short grace gives it
+// up to a newcomer when every place is taken. An authenticated connection is never displaced.
 #pragma once
 #include <cstddef>
 #include <functional>
@@ -73,7 +73,8 @@ struct ListenerOptions {
     // Bytes of request heads held at once by all connections; one address
     // may hold half of it. A head that would go beyond answers 503.
     std::size_t headBudgetBytes = 32u << 20;
-    // Places one address may hold; 0: two thirds of maxConnections.
+    // Places one address may hold with connections that have not sent a
+    // whole request head yet; 0: two thirds of maxConnections.
     int maxConnectionsPerAddress = 0;
     // A connection that has not authenticated may be displaced by a newcomer
     // once it has held its place this long without a request in progress.

@@ -34,14 +34,14 @@ void RegistroClasses::registraClasse(std::string nome, std::string base, Fabrica
     c.provisoria = provisoria;
 }
 
-void RegistroClasses::registraMetodo(std::string classe, std::string metodo, FuncaoMetodo funcao)
+void RegistroClasses::registraMetodo(std::string classe, std::string metodo, FuncaoMetodo funcao, bool somenteLeitura)
 {
     std::lock_guard lk(mutex_);
     InfoClasse& c = classes_[dobra(classe)];
     if (c.nome.empty())
         c.nome = classe;
     std::string chave = dobra(metodo);
-    c.metodos[chave] = InfoMetodo{std::move(metodo), std::move(funcao)};
+    c.metodos[chave] = InfoMetodo{std::move(metodo), std::move(funcao), somenteLeitura};
 }
 
 std::optional<RegistroClasses::Resolucao> RegistroClasses::resolve(std::string_view classe, std::string_view metodo) const
@@ -57,7 +57,7 @@ std::optional<RegistroClasses::Resolucao> RegistroClasses::resolve(std::string_v
         auto m = c->metodos.find(chave);
         if (m != c->metodos.end())
             return Resolucao{pedida.nome, m->second.nome, pedida.nome + "." + m->second.nome, pedida.criar,
-                             m->second.chamar};
+                             m->second.chamar, m->second.somenteLeitura};
         if (c->base.empty())
             break;
         auto b = classes_.find(dobra(c->base));
@@ -172,6 +172,7 @@ std::string paraJson(bool v) { return v ? "true" : "false"; }
 std::string paraJson(int64_t v) { return std::to_string(v); }
 std::string paraJson(double v) { return std::isfinite(v) ? nlohmann::json(v).dump() : "null"; }
 std::string paraJson(const JsonText& v) { return v.text.empty() ? "null" : v.text; }
+std::string paraJson(JsonText&& v) { return v.text.empty() ? "null" : std::move(v.text); }
 std::string paraJson(const nlohmann::json& v)
 {
     return v.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
@@ -181,6 +182,11 @@ std::string paraJson(const nlohmann::ordered_json& v)
     return v.dump(-1, ' ', true, nlohmann::ordered_json::error_handler_t::replace);
 }
 std::string paraJson(platform::dataset::Dataset& v) { return platform::dataset::toJson(v); }
+std::string paraJson(platform::dataset::Dataset&& v)
+{
+    platform::dataset::Dataset linhas(std::move(v));
+    return platform::dataset::toJson(linhas);
+}
 
 } // namespace detail
 

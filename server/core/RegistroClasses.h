@@ -26,6 +26,11 @@
 // answers the inherited TfServerMethods methods. Class and method names are
 // matched without regard to case; answers use the registered spelling.
 //
+// Methods that only read (lists, details, lookups, reports) are registered
+// with m.leitura(…) instead of m(…): their call runs in a read-only
+// transaction, which costs the engine less and refuses any write. A later
+// registration of the same name (either kind) takes the earlier one's place.
+//
 // Registration order between files does not matter. A class may be entered
 // first as "provisional" (the 55 area classes are, in uAreaClasses.cpp, so
 // they answer their inherited methods before their own unit exists); the
@@ -80,6 +85,7 @@ using FabricaClasse = std::function<std::unique_ptr<TfServerMethods>()>;
 struct InfoMetodo {
     std::string nome;
     FuncaoMetodo chamar;
+    bool somenteLeitura = false;
 };
 
 struct InfoClasse {
@@ -95,7 +101,7 @@ public:
     static RegistroClasses& instancia();
 
     void registraClasse(std::string nome, std::string base, FabricaClasse fabrica, bool provisoria = false);
-    void registraMetodo(std::string classe, std::string metodo, FuncaoMetodo funcao);
+    void registraMetodo(std::string classe, std::string metodo, FuncaoMetodo funcao, bool somenteLeitura = false);
 
     struct Resolucao {
         std::string classe;            // registered spelling
@@ -103,6 +109,7 @@ public:
         std::string comando;           // "Classe.Metodo"
         FabricaClasse criar;
         FuncaoMetodo chamar;
+        bool somenteLeitura = false;
     };
     // nullopt when the class is not published or has no such method (own or inherited).
     std::optional<Resolucao> resolve(std::string_view classe, std::string_view metodo) const;
@@ -161,9 +168,11 @@ std::string paraJson(bool v);
 std::string paraJson(int64_t v);
 std::string paraJson(double v);
 std::string paraJson(const JsonText& v);
+std::string paraJson(JsonText&& v);   // the text itself, not a copy
 std::string paraJson(const nlohmann::json& v);
 std::string paraJson(const nlohmann::ordered_json& v);
 std::string paraJson(platform::dataset::Dataset& v);
+std::string paraJson(platform::dataset::Dataset&& v);   // the rows are freed once written
 
 template <class R>
 std::string resultado(R&& r)
@@ -176,7 +185,7 @@ std::string resultado(R&& r)
     else if constexpr (std::is_floating_point_v<D>)
         return paraJson(static_cast<double>(r));
     else
-        return paraJson(r);
+        return paraJson(std::forward<R>(r));
 }
 
 template <class C, class M, std::size_t... I, class... A>
@@ -190,7 +199,9 @@ std::vector<std::string> chama(C& obj, M m, const std::vector<std::string>& args
         return {"null"};
     } else {
         auto r = (obj.*m)(std::get<I>(valores)...);
-        return {resultado(r)};
+        std::vector<std::string> textos;
+        textos.push_back(resultado(std::move(r)));
+        return textos;
     }
 }
 
@@ -239,6 +250,13 @@ public:
     RegistraMetodos& operator()(std::string nome, M metodo)
     {
         RegistroClasses::instancia().registraMetodo(classe_, std::move(nome), detail::fazMetodo(metodo));
+        return *this;
+    }
+    // A method that only reads.
+    template <class M>
+    RegistraMetodos& leitura(std::string nome, M metodo)
+    {
+        RegistroClasses::instancia().registraMetodo(classe_, std::move(nome), detail::fazMetodo(metodo), true);
         return *this;
     }
 

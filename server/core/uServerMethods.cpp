@@ -64,8 +64,11 @@ platform::firebird::Attachment& TfServerMethods::FDConnection()
 
 platform::firebird::Transaction& TfServerMethods::FDTransaction()
 {
-    if (!transacao_)
-        transacao_ = std::make_unique<platform::firebird::Transaction>(FDConnection());
+    if (!transacao_) {
+        platform::firebird::TransactionOptions opcoes;
+        opcoes.readOnly = chamada_ && chamada_->somenteLeitura;
+        transacao_ = std::make_unique<platform::firebird::Transaction>(FDConnection(), opcoes);
+    }
     if (!transacao_->active())
         transacao_->start();
     return *transacao_;

@@ -47,6 +47,7 @@ struct ChamadaRest {
     std::string conteudo;                                   // body; for GET the raw query string
     int status = 200;                                       // a method may set 204
     const platform::rest::HttpRequest* requisicao = nullptr;
+    bool somenteLeitura = false;                            // the method only reads: a read-only transaction
 };
 
 class TfServerMethods {

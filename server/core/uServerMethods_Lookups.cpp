@@ -184,21 +184,21 @@ bool TfServerMethods::CarregaPlanoContas(int AEmp_Cod)
 namespace {
 
 const RegistraMetodos<TfServerMethods> metodosLookups("TfServerMethods", [](auto& m) {
-    m("ItemsCombo", &TfServerMethods::ItemsCombo);
-    m("Paises", &TfServerMethods::Paises);
-    m("UnidadesFederais", &TfServerMethods::UnidadesFederais);
-    m("Cidades", &TfServerMethods::Cidades);
-    m("ICMSAliq", &TfServerMethods::ICMSAliq);
-    m("CobrancaRegistrada", &TfServerMethods::CobrancaRegistrada);
-    m("Carteira", &TfServerMethods::Carteira);
-    m("FaixaNumeracao", &TfServerMethods::FaixaNumeracao);
-    m("RetornaAmbiente", &TfServerMethods::RetornaAmbiente);
-    m("Retorna_ItemComboCaption", &TfServerMethods::Retorna_ItemComboCaption);
-    m("Retorna_ItemComboID", &TfServerMethods::Retorna_ItemComboID);
-    m("Retorna_MaxCodInterno", &TfServerMethods::Retorna_MaxCodInterno);
-    m("Retorna_ID", &TfServerMethods::Retorna_ID);
-    m("VerificaRegistro", &TfServerMethods::VerificaRegistro);
-    m("VerificaID", &TfServerMethods::VerificaID);
+    m.leitura("ItemsCombo", &TfServerMethods::ItemsCombo);
+    m.leitura("Paises", &TfServerMethods::Paises);
+    m.leitura("UnidadesFederais", &TfServerMethods::UnidadesFederais);
+    m.leitura("Cidades", &TfServerMethods::Cidades);
+    m.leitura("ICMSAliq", &TfServerMethods::ICMSAliq);
+    m.leitura("CobrancaRegistrada", &TfServerMethods::CobrancaRegistrada);
+    m.leitura("Carteira", &TfServerMethods::Carteira);
+    m.leitura("FaixaNumeracao", &TfServerMethods::FaixaNumeracao);
+    m.leitura("RetornaAmbiente", &TfServerMethods::RetornaAmbiente);
+    m.leitura("Retorna_ItemComboCaption", &TfServerMethods::Retorna_ItemComboCaption);
+    m.leitura("Retorna_ItemComboID", &TfServerMethods::Retorna_ItemComboID);
+    m.leitura("Retorna_MaxCodInterno", &TfServerMethods::Retorna_MaxCodInterno);
+    m.leitura("Retorna_ID", &TfServerMethods::Retorna_ID);
+    m.leitura("VerificaRegistro", &TfServerMethods::VerificaRegistro);
+    m.leitura("VerificaID", &TfServerMethods::VerificaID);
 });
 
 } // namespace

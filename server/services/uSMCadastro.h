@@ -189,15 +189,15 @@ void RegistraCadastro(const DeclaracaoCadastro& d)
     RegistraClasse<T> classe(d.classe);
     RegistraMetodos<T> metodos(d.classe, [&](auto& m) {
         if (d.colunaEmpresa.empty()) {
-            m(d.area, &TfSMCadastro::ListaPorId);
+            m.leitura(d.area, &TfSMCadastro::ListaPorId);
             m("Cancel" + d.area, &TfSMCadastro::CancelaPorId);
             if (d.temDetalhes)
-                m(d.area + "_Detalhes", &TfSMCadastro::DetalhesPorId);
+                m.leitura(d.area + "_Detalhes", &TfSMCadastro::DetalhesPorId);
         } else {
-            m(d.area, &TfSMCadastro::ListaPorEmpresa);
+            m.leitura(d.area, &TfSMCadastro::ListaPorEmpresa);
             m("Cancel" + d.area, &TfSMCadastro::CancelaPorEmpresa);
             if (d.temDetalhes)
-                m(d.area + "_Detalhes", &TfSMCadastro::DetalhesPorEmpresa);
+                m.leitura(d.area + "_Detalhes", &TfSMCadastro::DetalhesPorEmpresa);
         }
         m("Update" + d.area, &TfSMCadastro::Insere);
         m("Accept" + d.area, &TfSMCadastro::Altera);
@@ -208,7 +208,7 @@ void RegistraCadastro(const DeclaracaoCadastro& d)
         if (d.temAtivar)
             m("Ativar", &TfSMCadastro::Ativar);
         if (d.temAbreDataSet)
-            m("AbreDataSet", &TfSMCadastro::AbreDataSet);
+            m.leitura("AbreDataSet", &TfSMCadastro::AbreDataSet);
     });
 }
 

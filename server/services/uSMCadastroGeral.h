@@ -31,9 +31,9 @@ void RegistraCadastroGeral(const DeclaracaoCadastro& d, ListaGeral lista)
     RegistraCadastro<T>(d);
     RegistraMetodos<T> metodos(d.classe, [&](auto& m) {
         if (lista == ListaGeral::SemParametro)
-            m(d.area, &TfSMCadastroGeral::ListaGeral);
+            m.leitura(d.area, &TfSMCadastroGeral::ListaGeral);
         else
-            m(d.area, &TfSMCadastroGeral::ListaGeralEmpresa);
+            m.leitura(d.area, &TfSMCadastroGeral::ListaGeralEmpresa);
     });
 }
 

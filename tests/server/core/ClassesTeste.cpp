@@ -114,10 +114,11 @@ const trandor::server::RegistraMetodos<TfSMTeste> metodos("TfSMTeste", [](auto& 
     m("Data", &TfSMTeste::Data);
     m("Soma", &TfSMTeste::Soma);
     m("Campos", &TfSMTeste::Campos);
-    m("Lista", &TfSMTeste::Lista);
-    m("UmCampo", &TfSMTeste::UmCampo);
-    m("Linha", &TfSMTeste::Linha);
+    m.leitura("Lista", &TfSMTeste::Lista);
+    m.leitura("UmCampo", &TfSMTeste::UmCampo);
+    m.leitura("Linha", &TfSMTeste::Linha);
     m("Grava", &TfSMTeste::Grava);
+    m.leitura("GravaSoLeitura", &TfSMTeste::Grava);   // a write declared as a read: refused
     m("GravaEFalha", &TfSMTeste::GravaEFalha);
     m("UpdateTeste", &TfSMTeste::UpdateTeste);
     m("Conexao", &TfSMTeste::Conexao);

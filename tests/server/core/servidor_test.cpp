@@ -3,6 +3,7 @@
 
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
+#include "server/core/RegistroClasses.h"
 #include "server/core/uAreaClasses.h"
 #include "tests/support/server/ServidorTeste.h"
 
@@ -10,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <tuple>
 #include <thread>
 
 using trandor::test::ServidorTeste;
@@ -203,6 +205,29 @@ TEST_F(ServidorHttp, DatasetShapesAndNullValues)
     auto linha = Json::parse(corpo("/datasnap/rest/TfSMTeste/Linha/2"));
     ASSERT_EQ(linha.size(), 1u);
     EXPECT_EQ(linha[0]["NOME"], "Jo\xC3\xA3o");
+}
+
+TEST_F(ServidorHttp, MethodsThatOnlyReadRunInAReadOnlyTransaction)
+{
+    // The same write registered as a read is refused by the database and leaves nothing.
+    auto recusada = srv_->get("/datasnap/rest/TfSMTeste/GravaSoLeitura/1/Ana");
+    ASSERT_TRUE(recusada);
+    EXPECT_GE(recusada->status, 400) << recusada->body;
+    EXPECT_EQ(contaLinhas(), 0);
+    corpo("/datasnap/rest/TfSMTeste/Grava/1/Ana");
+    EXPECT_EQ(contaLinhas(), 1);
+    EXPECT_EQ(Json::parse(corpo("/datasnap/rest/TfSMTeste/Linha/1"))[0]["NOME"], "Ana");
+    // The registry knows which methods only read: the lookups do, the writes do not.
+    auto& registro = trandor::server::RegistroClasses::instancia();
+    for (auto [classe, metodo, leitura] : {std::tuple{"TfServerMethods", "Paises", true},
+                                           std::tuple{"TfServerMethods", "ItemsCombo", true},
+                                           std::tuple{"TfSMTeste", "Lista", true},
+                                           std::tuple{"TfSMTeste", "Grava", false},
+                                           std::tuple{"TfServerMethods", "EchoString", false}}) {
+        auto r = registro.resolve(classe, metodo);
+        ASSERT_TRUE(r) << metodo;
+        EXPECT_EQ(r->somenteLeitura, leitura) << classe << "." << metodo;
+    }
 }
 
 TEST_F(ServidorHttp, PostWithEmptyBodyAnswers204AndChangesNothing)
