@@ -130,11 +130,13 @@ void TfDmCadastro::Incluir()
             }
     };
     if (!Decl.DuasTabelas) {
+        // the list failed to load earlier: it is asked again, and a failure opens nothing
+        if (!FDMemTable->active() && !Consultar(0)) return;
         abre();
         return;
     }
     try {
-        Consultar_Detalhes(0);
+        if (!Consultar_Detalhes(0)) return;   // the failure was shown; nothing is opened
         abre();
     } catch (const std::exception& e) {
         Cancelar();
@@ -144,10 +146,17 @@ void TfDmCadastro::Incluir()
 
 void TfDmCadastro::Modificar(int AID)
 {
-    if (Decl.DuasTabelas) Consultar_Detalhes(AID);
-    else if (AID > 0 && IdAtual() != AID) FDMemTable->locate({Decl.Grade.Chave}, {int64_t{AID}});
+    // A record that could not be loaded (the server refused, or the row is
+    // gone) is not opened: the state stays dbsNenhum and the user is told once.
+    if (Decl.DuasTabelas && !Consultar_Detalhes(AID)) return;
+    auto& t = *FDMemTable;
+    const bool achou = !t.isEmpty() && (AID < 1 || IdAtual() == AID || t.locate({Decl.Grade.Chave}, {int64_t{AID}}));
+    if (!achou) {
+        Mensagem(kMsgCarga, TTipoMensagem::Erro, mbOK);
+        return;
+    }
     DbState = dbsEditando;
-    FDMemTable->edit();
+    t.edit();
 }
 
 bool TfDmCadastro::Gravar()

@@ -209,6 +209,7 @@ void TfForEditCadastro::Incluir()
     }
     if (Dm) {
         Dm->Incluir();
+        if (!Dm->DB_Incluindo()) return FalhouPreparacao();
         const auto& d = Dm->Decl;
         if (d.PropoeCodigo)
             if (auto* cod = Ed<QSpinBox>(d.EditorCodigo)) cod->setValue(Dm->Retorna_MaxCodInterno());
@@ -226,8 +227,10 @@ void TfForEditCadastro::Incluir()
 void TfForEditCadastro::Modificar(int AID)
 {
     TfForEditPadrao::Modificar(AID);
-    if (Dm) Dm->Modificar(AID);
-    else if (Tabela && Tabela->state() == pd::State::Browse) Tabela->edit();
+    if (Dm) {
+        Dm->Modificar(AID);
+        if (!Dm->DB_Editando()) return FalhouPreparacao();
+    } else if (Tabela && Tabela->state() == pd::State::Browse) Tabela->edit();
     Carregar(0);
 }
 
@@ -257,15 +260,20 @@ void TfForEditCadastro::Gravar()
         Fechar();
         return;
     }
+    auto& t = *Dm->FDMemTable;
     try {
-        auto& t = *Dm->FDMemTable;
         if (Dm->Decl.DuasTabelas && t.state() != pd::State::Browse) t.post();
-        if (Dm->Gravar()) MensagemInformacao("Dado gravado com sucesso");
-        else MensagemErro("Não foi possivel gravar dados");
+        if (Dm->Gravar()) {
+            MensagemInformacao("Dado gravado com sucesso");
+            Fechar();
+            return;
+        }
+        if (!Dm->UltimaFalhaAvisada) MensagemErro("Não foi possivel gravar dados");
     } catch (const std::exception& e) {
         TrataErroForm("Não foi possivel gravar dados", &e);
     }
-    Fechar();
+    // Refused: the form stays open with what the user typed, ready for another try.
+    if (t.active() && t.state() == pd::State::Browse && !t.isEmpty()) t.edit();
 }
 
 void TfForEditCadastro::On_Close()

@@ -78,7 +78,8 @@ void TfForListCadastro::AbreEdicao(int id)
         FormEdicao = new TfForEditCadastro(Decl.Edicao, &dm, dm.FDMemTable.get());
         if (id < 1) FormEdicao->Incluir();
         else FormEdicao->Modificar(id);
-        ExibeFormModal(FormEdicao);
+        // A record that could not be opened has already been reported: no form.
+        if (FormEdicao->PreparadoParaEdicao()) ExibeFormModal(FormEdicao);
     } catch (...) {
         TrataErro(kMsgErroInesperado, std::current_exception());
     }
@@ -91,7 +92,8 @@ void TfForListCadastro::Deletar()
     auto& dm = Dm();
     if (Decl.ExclusaoMultipla) {
         if (PossuiRegistroSelecionado() &&
-            MensagemConfirmacao("Deseja realmente excluir o(s) registro(s) selecionado(s)?", mbSim | mbNao) == mrYes) {
+            MensagemConfirmacao("Deseja realmente excluir o(s) registro(s) selecionado(s)?", mbSim | mbNao, 0, mrNo) ==
+                mrYes) {
             for (int id : fFrDbGrid->IdSelec()) {
                 if (!dm.Lista().locate({Decl.Grade.Chave}, {int64_t{id}})) continue;
                 if (!dm.Excluir(id)) {
@@ -102,7 +104,7 @@ void TfForListCadastro::Deletar()
         }
     } else {
         const int id = IdAtual();
-        if (id > 0 && MensagemConfirmacao("Deseja realmente excluir este registro?", mbSim | mbNao) == mrYes &&
+        if (id > 0 && MensagemConfirmacao("Deseja realmente excluir este registro?", mbSim | mbNao, 0, mrNo) == mrYes &&
             !dm.Excluir(id))
             MensagemErro("Não foi possivel excluir dados");
     }

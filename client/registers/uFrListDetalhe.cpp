@@ -61,7 +61,8 @@ void TfFrListDetalhe::AbreEdicao(bool editar)
 void TfFrListDetalhe::Deletar()
 {
     if (!PossuiRegistroSelecionado() ||
-        MensagemConfirmacao("Deseja realmente excluir o(s) registro(s) selecionado(s)?", mbSim | mbNao) != mrYes)
+        MensagemConfirmacao("Deseja realmente excluir o(s) registro(s) selecionado(s)?", mbSim | mbNao, 0, mrNo) !=
+            mrYes)
         return;
     try {
         for (int id : ItensSelecionados())
