@@ -1,5 +1,6 @@
 #include "fiscal/mdfe/fdlMDFeW.h"
 
+#include <charconv>
 #include <cstdio>
 
 #include "fiscal/core/FiscDFeUtil.h"
@@ -19,6 +20,16 @@ const char* const kDescRNTRC = "Registro Nacional de Transportadores Rodoviário
 const char* const kDescCIOT = "Código Identificador da Operação de Transporte";
 
 bool Vazio(const std::string& s) { return Trim(s).empty(); }
+
+// The model's text ("58") as a number; 0 when it is none (the field's
+// checks then report it).
+int ModeloNumerico(const std::string& modelo)
+{
+    const std::string t = Trim(modelo);
+    int v = 0;
+    auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    return ec == std::errc() && p == t.data() + t.size() ? v : 0;
+}
 
 void Alerta(TGerador& g, int quantidade, int maximo, const char* id, const char* tag, const char* desc = "")
 {
@@ -177,11 +188,7 @@ bool TMDFeW::GerarXml()
         tpEmis = std::stoi(TpEmisToStr(m.Ide.tpEmis));
     } catch (const std::exception&) {
     }
-    int modelo = 0;
-    try {
-        modelo = std::stoi(Trim(m.Ide.modelo));
-    } catch (const std::exception&) {
-    }
+    const int modelo = ModeloNumerico(m.Ide.modelo);
     FChaveMDFe = MontarChaveAcesso(m.Ide.cUF, m.emit.CNPJCPF, m.Ide.serie, m.Ide.dhEmi.Valor, m.Ide.nMDF, tpEmis,
                                    m.Ide.cMDF, modelo);
     m.infMDFe.Id = "MDFe" + FChaveMDFe;
@@ -261,8 +268,7 @@ void TMDFeW::GerarIde()
     if (v300() && ide.tpTransp != TTransportadorMDFe::ttNenhum)
         Gerador.wCampo(T::tcStr, "#007", "tpTransp", 1, 1, 0, TransportadorMDFeToStr(ide.tpTransp),
                        "Tipo de Transportador");
-    Gerador.wCampo(T::tcInt, "#008", "mod", 2, 2, 1, OnlyNumber(ide.modelo).empty() ? 0 : std::stoi(OnlyNumber(ide.modelo)),
-                   "Modelo do Documento Fiscal");
+    Gerador.wCampo(T::tcInt, "#008", "mod", 2, 2, 1, ModeloNumerico(ide.modelo), "Modelo do Documento Fiscal");
     Gerador.wCampo(T::tcInt, "#009", "serie", 1, 3, 1, ide.serie, "Série do Documento Fiscal");
     Gerador.wCampo(T::tcInt, "#010", "nMDF", 1, 9, 1, ide.nMDF, "Número do Manifesto");
     Gerador.wCampo(T::tcStr, "#011", "cMDF", 8, 8, 1, PoemZeros(ExtrairCodigoChaveAcesso(FChaveMDFe), 8),
