@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
+#include "fiscal/core/FiscProcDFe.h"
 #include "fiscal/core/FiscTextoUtil.h"
-#include "fiscal/core/fdlLeitor.h"
 
 namespace fisc::cte {
 
@@ -59,24 +59,7 @@ bool TProcCTe::GerarXML()
             else
                 Gerador.wAlerta("XR06", "RECIBO/SITUAÇÃO", "RECIBO/SITUAÇÃO", "Arquivo não encontrado");
         } else if (!semRecibo) {
-            TLeitor leitor;
-            if (!std::filesystem::is_regular_file(PathRetConsReciCTe)) {
-                Gerador.wAlerta("XR06", "PROTOCOLO", "PROTOCOLO", "Arquivo não encontrado");
-            } else {
-                leitor.CarregarArquivo(PathRetConsReciCTe);
-                for (int i = 1;; ++i) {
-                    std::string grupo = leitor.rExtrai(1, "protCTe", "", i);
-                    if (grupo.empty()) break;
-                    if (leitor.rCampo(TdfeTipoCampo::tcStr, "chCTe").AsString() == chCTe)
-                        nProt = leitor.rCampo(TdfeTipoCampo::tcStr, "nProt").AsString();
-                    if (!Trim(nProt).empty()) {
-                        protocolo = grupo;
-                        Gerador.ListaDeAlertas.clear();
-                        break;
-                    }
-                    Gerador.wAlerta("XR01", "PROTOCOLO/CTe", "Numero do protocolo", "Nenhum valor informado");
-                }
-            }
+            protocolo = ProtocoloDoRecibo(Gerador, PathRetConsReciCTe, "CTe", chCTe, nProt);
         } else {
             std::string resposta;
             if (!LerArquivoExistente(PathRetConsSitCTe, resposta)) {

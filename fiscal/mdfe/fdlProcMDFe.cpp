@@ -1,9 +1,7 @@
 #include "fiscal/mdfe/fdlProcMDFe.h"
 
-#include <filesystem>
-
+#include "fiscal/core/FiscProcDFe.h"
 #include "fiscal/core/FiscTextoUtil.h"
-#include "fiscal/core/fdlLeitor.h"
 
 namespace fisc::mdfe {
 
@@ -75,24 +73,7 @@ bool TProcMDFe::GerarXML()
         } else if (comRecibo && comSituacao) {
             Gerador.wAlerta("XR06", "RECIBO/SITUAÇÃO", "RECIBO/SITUAÇÃO", "Informe só um dos arquivos de resposta");
         } else if (comRecibo) {
-            if (!std::filesystem::is_regular_file(PathRetConsReciMDFe)) {
-                Gerador.wAlerta("XR06", "PROTOCOLO", "PROTOCOLO", "Arquivo não encontrado");
-            } else {
-                TLeitor leitor;
-                leitor.CarregarArquivo(PathRetConsReciMDFe);
-                for (int i = 1;; ++i) {
-                    std::string grupo = leitor.rExtrai(1, "protMDFe", "", i);
-                    if (grupo.empty()) break;
-                    if (leitor.rCampo(TdfeTipoCampo::tcStr, "chMDFe").AsString() == chMDFe)
-                        nProt = leitor.rCampo(TdfeTipoCampo::tcStr, "nProt").AsString();
-                    if (!Trim(nProt).empty()) {
-                        protocolo = grupo;
-                        Gerador.ListaDeAlertas.clear();
-                        break;
-                    }
-                    Gerador.wAlerta("XR01", "PROTOCOLO/MDFe", "Numero do protocolo", "Nenhum valor informado");
-                }
-            }
+            protocolo = ProtocoloDoRecibo(Gerador, PathRetConsReciMDFe, "MDFe", chMDFe, nProt);
         } else {
             std::string resposta;
             if (!LerArquivoExistente(PathRetConsSitMDFe, resposta))

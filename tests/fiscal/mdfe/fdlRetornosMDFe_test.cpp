@@ -215,3 +215,29 @@ TEST(ProcMDFe, EmbrulhoSoComDocumentoEProtocoloDeMDFe)
     EXPECT_NE(prot.find("<dhRecbto>2026-11-02T08:00:00</dhRecbto>"), std::string::npos);
     EXPECT_EQ(prot.find("infFisco"), std::string::npos);
 }
+
+// File mode: the document's file and the receipt answer holding its protocol
+// among others; a missing file is an alert, nothing is written.
+TEST(ProcMDFe, EmbrulhoDosArquivosDoDocumentoEDoRecibo)
+{
+    trandor::test::TempDir tmp("mdfe-proc");
+    const std::string chave = Chave(58, 40);
+    const std::string doc = "<MDFe xmlns=\"" + std::string(kNameSpaceMDFe) + "\"><infMDFe Id=\"MDFe" + chave + "\"/></MDFe>";
+    trandor::test::writeFile(tmp.path() / "doc.xml", doc);
+    trandor::test::writeFile(tmp.path() / "recibo.xml", "<retConsReciMDFe>" + ProtMDFe(Chave(58, 41)) +
+                                                          ProtMDFe(chave) + "</retConsReciMDFe>");
+    TProcMDFe p;
+    p.Versao = "3.00";
+    p.PathMDFe = (tmp.path() / "doc.xml").string();
+    p.PathRetConsReciMDFe = (tmp.path() / "recibo.xml").string();
+    ASSERT_TRUE(p.GerarXML()) << Juntar(p.Gerador.ListaDeAlertas);
+    EXPECT_EQ(p.nProt, "935260000000001");
+    EXPECT_NE(p.Gerador.ArquivoFormatoXML.find(doc + ProtMDFe(chave) + "</mdfeProc>"), std::string::npos);
+
+    TProcMDFe falta;
+    falta.PathMDFe = p.PathMDFe;
+    falta.PathRetConsReciMDFe = (tmp.path() / "nada.xml").string();
+    EXPECT_FALSE(falta.GerarXML());
+    EXPECT_NE(Juntar(falta.Gerador.ListaDeAlertas).find("PROTOCOLO"), std::string::npos);
+    EXPECT_EQ(falta.Gerador.ArquivoFormatoXML, "");
+}
