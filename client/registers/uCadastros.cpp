@@ -15,6 +15,7 @@ const std::vector<const TDeclCadastro*>& DeclCadastros()
         DeclaraCadastrosVeiculos(r);
         DeclaraCadastrosContabeis(r);
         DeclaraCadastrosOperadores(r);
+        DeclaraCadastrosCondPag(r);
         return r;
     }();
     return todos;

@@ -2,6 +2,7 @@
 // "Clientes", …), and their registration with the program.
 #pragma once
 #include "client/registers/uDeclCadastro.h"
+#include "platform/dataset/Dataset.h"
 
 namespace trandor::client {
 
@@ -16,6 +17,11 @@ void DeclaraCadastrosPartes(std::vector<const TDeclCadastro*>& r);
 void DeclaraCadastrosVeiculos(std::vector<const TDeclCadastro*>& r);
 void DeclaraCadastrosContabeis(std::vector<const TDeclCadastro*>& r);
 void DeclaraCadastrosOperadores(std::vector<const TDeclCadastro*>& r);
+void DeclaraCadastrosCondPag(std::vector<const TDeclCadastro*>& r);
+
+// Replaces the instalments of a payment term by `quantidade` equal shares
+// (see uCadastrosCondPag).
+void GeraParcelas(platform::dataset::Dataset& parcelas, int quantidade, const QString& tipo);
 
 void RegistraCadastrosDeclarados();
 

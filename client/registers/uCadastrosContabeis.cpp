@@ -1,7 +1,7 @@
 // The accounting registers of a company: account groups (nature and the
 // structure mask of up to ten levels) and the chart of accounts (structural
 // code split into levels, reduced code of analytic accounts, proposals of
-// the next code), and payment terms with their instalments.
+// the next code).
 #include "client/framework/uEditores.h"
 #include "client/framework/uFrComboDataset.h"
 #include "client/framework/uFrEditCombo.h"

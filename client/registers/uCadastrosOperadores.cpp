@@ -75,6 +75,8 @@ TDeclCadastro precos()
     d.Listagem = TListagem_Precos;
     d.PorEmpresa = true;
     d.Tabela = "PRECOS";
+    d.Decimais = {"PERC_GRIS",       "PERC_AD_VALOREM", "PERC_TRIBUTOS", "PERC_DIF_ACESSO",
+                  "PERC_DIF_ENTREGA", "PERC_RESTRICAO",  "FRETE_PESO",    "DESP_ADICIONAL"};
     d.PropoeCodigo = true;
     auto& e = d.Edicao;
     e.CustomName = "PRECOS";

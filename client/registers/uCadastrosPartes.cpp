@@ -27,6 +27,9 @@ using R = TTipoRegra;
 
 // ---- addresses and contacts
 
+// The delivery-difficulty, restriction and access-difficulty percentages of an address.
+const std::vector<std::string> kPercentuais = {"PERC_DIF_ENTREGA", "PERC_RESTRICAO", "PERC_DIF_ACESSO"};
+
 TDeclEdicao edicaoEnderecos(const QString& dono, bool percentuais)
 {
     TDeclEdicao e;
@@ -196,7 +199,7 @@ TDeclCadastro parte(const Parte& p)
     d.Tabela = "CLIENTES";
     d.PropoeCodigo = true;
     d.TipoCadastro = p.tipoCadastro;
-    d.Detalhes = {{"Enderecos", "CLIENTES_ID", "CLIENTES_ID"}, {"Contatos", "CLIENTES_ID", "CLIENTES_ID"}};
+    d.Detalhes = {{"Enderecos", "CLIENTES_ID", "CLIENTES_ID", kPercentuais}, {"Contatos", "CLIENTES_ID", "CLIENTES_ID"}};
     const QString geral = "Dados|", cadastrais = "Dados|Dados Cadastrais", contato = "Dados|Contato",
                   inscricoes = "Dados|Inscrições", outras = "Outras Informações|",
                   contatos = "Outras Informações|Contatos";
@@ -308,7 +311,7 @@ TDeclCadastro empresas()
     d.DuasTabelas = true;
     d.Tabela = "EMPRESAS";
     d.PropoeCodigo = true;
-    d.Detalhes = {{"Enderecos", "EMPRESAS_ID", "EMPRESAS_ID"}, {"Contatos", "EMPRESAS_ID", "EMPRESAS_ID"}};
+    d.Detalhes = {{"Enderecos", "EMPRESAS_ID", "EMPRESAS_ID", kPercentuais}, {"Contatos", "EMPRESAS_ID", "EMPRESAS_ID"}};
     const QString geral = "Dados|", cadastrais = "Dados|Dados Cadastrais", contato = "Dados|Contato",
                   inscricoes = "Dados|Inscrições", contatos = "Contatos|";
     auto& e = d.Edicao;
@@ -380,7 +383,8 @@ TDeclCadastro comEndereco(const std::string& stem, const std::string& chave, con
     d.PorEmpresa = true;
     d.Tabela = tabela;
     d.PropoeCodigo = true;
-    d.Detalhes = {{"Enderecos", chave, chave}};
+    d.Detalhes = {{"Enderecos", chave, chave, kPercentuais}};
+    d.Decimais = {"PERC_COMISSAO"};
     auto& e = d.Edicao;
     e.CustomName = tabela;
     e.Chave = chave;

@@ -104,6 +104,7 @@ TDeclCadastro sitTributaria()
     d.Acao = "ActListSitTributaria";
     d.Listagem = TListagem_ST;
     d.Tabela = "SIT_TRIBUTARIA";
+    d.Decimais = {"icms_perc_red_bas_calc", "perc_calc_trib"};
     d.ArgumentoLista = "0";   // the server's list takes a company it does not use
     d.Edicao = {"SITTRIBUTARIA", "ST_ID", d.Titulo,
                 {Cp("codigo", "CST", E::Mascara, "edCodigo", "Código"),

@@ -81,6 +81,7 @@ TDeclCadastro veiculos()
     d.Listagem = TListagem_VeicAssoc;
     d.PorEmpresa = true;
     d.Tabela = "VEICULOSASSOC";
+    d.Decimais = {"CAPAC_KG_MARGEM", "CAPAC_M3_MARGEM"};
     d.PropoeCodigo = true;
     auto& e = d.Edicao;
     e.CustomName = "VEICULOSASSOC";

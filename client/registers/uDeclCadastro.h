@@ -138,6 +138,7 @@ struct TDetalhe {
     std::string nome;
     std::string chaveMestre;
     std::string chaveDetalhe;
+    std::vector<std::string> decimais{};  // decimal columns (see TDeclCadastro::Decimais)
 };
 
 struct TDeclCadastro {
@@ -159,6 +160,9 @@ struct TDeclCadastro {
     bool ExclusaoMultipla = false;        // delete the selected rows (else the current one)
     std::string MsgDadosSistema;          // offer of system-supplied rows on an empty list
     std::vector<TDetalhe> Detalhes;
+    // Decimal columns of the register's table: a whole number on the wire
+    // ("100") must not make the loaded column an integer one.
+    std::vector<std::string> Decimais;
     // The data module is the shell's own (companies, operators): the register's
     // screens use a module of their own and leave the start-up's alone.
     bool ModuloDoShell = false;

@@ -1,5 +1,6 @@
 #include "client/registers/uDmCadastro.h"
 
+#include "client/framework/uControlBase.h"
 #include "client/framework/uDmItemsCombo.h"
 #include "client/shell/uClientModule.h"
 #include "client/shell/uGlobais.h"
@@ -21,6 +22,43 @@ std::map<std::string, TfDmCadastro*>& modulos()
 
 bool emEdicao(const Dataset& t) { return t.state() == pd::State::Insert || t.state() == pd::State::Edit; }
 } // namespace
+
+void ForcaDecimal(Dataset& t, const std::string& campo)
+{
+    const int i = t.fieldIndex(campo);
+    if (i < 0) return;
+    auto defs = t.fieldDefs();
+    const auto k = defs[i].kind;
+    if (k == pd::FieldKind::Bcd || k == pd::FieldKind::Money || k == pd::FieldKind::Float) return;
+    std::vector<std::vector<Valor>> linhas;
+    for (int r = 0; r < t.rawRowCount(); ++r) linhas.push_back(t.rawRow(r));
+    defs[i].kind = pd::FieldKind::Bcd;
+    defs[i].scale = 4;
+    t.disableControls();
+    t.clearFields();
+    for (auto& d : defs) t.addField(d);
+    for (auto& l : linhas) {
+        auto& v = l[i];
+        int64_t n = 0;
+        if (auto* d = std::get_if<double>(&v)) v = Currency::fromDouble(*d);
+        else if (ValorParaInteiro(v, n)) v = Currency::fromInt(n);
+        else if (auto* s = std::get_if<std::string>(&v)) {
+            auto c = Currency::parse(*s);
+            v = c ? Valor(*c) : Valor{};
+        } else if (!std::holds_alternative<Currency>(v)) v = Valor{};
+        t.appendRow(std::move(l));
+    }
+    t.enableControls();
+}
+
+void TfDmCadastro::corrigeTipos()
+{
+    for (const auto& c : Decl.Decimais) ForcaDecimal(*FDMemTable, c);
+    if (Decl.DuasTabelas)
+        for (const auto& c : Decl.Decimais) ForcaDecimal(*FDMemTableDados, c);
+    for (const auto& d : Decl.Detalhes)
+        for (const auto& c : d.decimais) ForcaDecimal(*detalhes_[d.nome], c);
+}
 
 bool RespostaBooleana(const nlohmann::json& r)
 {
@@ -83,6 +121,7 @@ bool TfDmCadastro::Consultar(int AEmp_Cod)
             return false;
         }
         DescartaLinhaVazia(t);
+        corrigeTipos();
         if (Decl.AposConsultar) Decl.AposConsultar(*this);
         if (!t.isEmpty()) t.last();
         return true;
@@ -106,6 +145,7 @@ bool TfDmCadastro::Consultar_Detalhes(int AID)
         return false;
     }
     DescartaLinhaVazia(*FDMemTable);
+    corrigeTipos();
     return true;
 }
 

@@ -49,8 +49,13 @@ public:
     int IdAtual() const;
 
 private:
+    void corrigeTipos();
     std::map<std::string, std::shared_ptr<Dataset>> detalhes_;
 };
+
+// Makes a column decimal (Bcd, four places) when the load inferred another
+// kind from the values it saw; the rows keep their values.
+void ForcaDecimal(Dataset& t, const std::string& campo);
 
 // A server method's Boolean answer (true or "true"); anything else is false.
 bool RespostaBooleana(const nlohmann::json& r);

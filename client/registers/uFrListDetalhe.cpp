@@ -49,6 +49,7 @@ void TfFrListDetalhe::AbreEdicao(bool editar)
 {
     try {
         FormEdicao = new TfForEditCadastro(edicao_, nullptr, Tabela());
+        FormEdicao->ChaveNegativa = ChaveNegativa;
         if (editar) FormEdicao->Modificar(0);
         else FormEdicao->Incluir();
         ExibeFormModal(FormEdicao);
@@ -60,6 +61,18 @@ void TfFrListDetalhe::AbreEdicao(bool editar)
 
 void TfFrListDetalhe::Deletar()
 {
+    if (!ExclusaoMultipla) {
+        auto* t = Tabela();
+        if (!t || t->isEmpty() ||
+            MensagemConfirmacao("Deseja realmente excluir este registro?", mbSim | mbNao) != mrYes)
+            return;
+        try {
+            t->deleteRow();
+        } catch (...) {
+            MensagemErro("Não foi possivel excluir dados");
+        }
+        return;
+    }
     if (!PossuiRegistroSelecionado() ||
         MensagemConfirmacao("Deseja realmente excluir o(s) registro(s) selecionado(s)?", mbSim | mbNao, 0, mrNo) !=
             mrYes)

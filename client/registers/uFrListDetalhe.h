@@ -24,8 +24,11 @@ public:
     platform::dataset::Dataset* Tabela() const;
     // The detail editor while it is open.
     TfForEditCadastro* FormEdicao = nullptr;
-    // Text of the delete confirmation (several rows, or the current one).
+    // "Deletar": the selected rows (on the server too while the owner is edited),
+    // or only the current row and on the client only.
     bool ExclusaoMultipla = true;
+    // New rows get the first free negative key, else 0.
+    bool ChaveNegativa = true;
 
     void Incluir() override;
     void Editar() override;

@@ -42,11 +42,17 @@ TEST_P(CadastrosSimples, RegrasEIdaEVolta)
     if (decl.PorEmpresa) {
         ASSERT_GT(EmpresaId, 0);
     }
+    std::string banco;
     if (c.stem == "Agencia") {
         auto r = srv.post("/datasnap/rest/TfSMBanco/Banco",
-                          R"({"BANCO_ID":0,"NUMERO":"001","NOME_SIGLA":"BB","NOME_EXTENSO":"Banco do Brasil","DIGITO":"9"})");
+                          R"({"BANCO_ID":0,"NUMERO":"998","NOME_SIGLA":"TESTE","NOME_EXTENSO":"Banco de Teste","DIGITO":"9"})");
         ASSERT_TRUE(r && r->status / 100 == 2);
+        for (auto& b : lista("/datasnap/rest/TfSMBanco/Banco"))
+            if (b.value("NOME_SIGLA", "") == "TESTE") banco = std::to_string(b["BANCO_ID"].get<int>());
+        ASSERT_FALSE(banco.empty());
     }
+    // "$BANCO" stands for the key of the bank made above
+    auto valor = [&](const std::string& v) { return v == "$BANCO" ? banco : v; };
     dialogos.respostas = {mrNo};   // no system-supplied rows
     auto* lista = new TfForListCadastro(decl);
     lista->show();
@@ -63,14 +69,16 @@ TEST_P(CadastrosSimples, RegrasEIdaEVolta)
         EXPECT_EQ(dm.DbState, dbsIncluindo);
         if (decl.PropoeCodigo) proposto = e.Ed<QSpinBox>(decl.EditorCodigo)->value();
         for (const auto& r : c.regras) {
-            for (auto& [ed, v] : c.validos) Preenche(e.Editor(ed), v);
-            for (auto& [ed, v] : r.valores) Preenche(e.Editor(ed), v);
+            for (auto& [ed, v] : c.validos) Preenche(e.Editor(ed), valor(v));
+            for (auto& [ed, v] : r.valores) Preenche(e.Editor(ed), valor(v));
             e.nbiGravar->Click();
             EXPECT_EQ(dialogos.ultimaCaixa(), r.mensagem);
-            EXPECT_EQ(Foco(e), r.foco) << r.mensagem;
+            if (!r.foco.empty()) {
+                EXPECT_EQ(Foco(e), r.foco) << r.mensagem;
+            }
             EXPECT_TRUE(e.isVisible()) << r.mensagem;
         }
-        for (auto& [ed, v] : c.validos) Preenche(e.Editor(ed), v);
+        for (auto& [ed, v] : c.validos) Preenche(e.Editor(ed), valor(v));
         e.nbiGravar->Click();
         EXPECT_FALSE(e.isVisible());
     };
@@ -161,6 +169,13 @@ INSTANTIATE_TEST_SUITE_P(
               {{{"Ed_Extenso", " "}}, "Nome do Banco (Extenso) Contém somente espaços.", "Ed_Extenso"},
               {{{"Ed_Digito", ""}}, "Dígito Está vazio.", "Ed_Digito"}},
              "Ed_Nome", "NOME_SIGLA", "BRADESCO"},
+        Caso{"Agencia",
+             {{"edNome", "Centro"}, {"FrBancos", "$BANCO"}, {"edNumero", "1234"}, {"edDigito", "5"}},
+             {{{{"edNome", ""}}, "Agência Está vazio.", "edNome"},
+              {{{"FrBancos", "0"}}, "Banco inválido ou não informado.", ""},
+              {{{"edNumero", " "}}, "Número Contém somente espaços.", "edNumero"},
+              {{{"edDigito", ""}}, "Dígito Está vazio.", "edDigito"}},
+             "edNome", "NOME", "Centro Sul"},
         Caso{"Seguradora",
              {{"EdCodInterno", "1"}, {"edCNPJ", "11222333000181"}, {"edNome", "Seguros Gerais"}},
              {{{{"EdCodInterno", "0"}}, "Codigo inválido ou não informado.", "EdCodInterno"},
