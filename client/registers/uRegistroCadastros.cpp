@@ -2,6 +2,7 @@
 
 #include "client/framework/uRegistroFramework.h"
 #include "client/registers/uCadastros.h"
+#include "client/registers/uDMEmpresas_Config.h"
 #include "client/registers/uForListDepartamento.h"
 
 namespace trandor::client {
@@ -11,6 +12,7 @@ void RegistraCadastros()
     RegistraFramework();
     RegistraDepartamento();
     RegistraCadastrosDeclarados();
+    RegistraEmpresas_Config();
 }
 
 } // namespace trandor::client

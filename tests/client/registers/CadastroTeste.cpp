@@ -30,7 +30,9 @@ nlohmann::json CadastroTeste::lista(const std::string& caminho)
     if (j.is_object() && j.contains("result")) j = j["result"][0];
     nlohmann::json out = nlohmann::json::array();
     for (auto& x : j)
-        if (x.is_object() && !x.empty() && !x.begin()->is_null()) out.push_back(nlohmann::json::parse(x.dump()));
+        // the empty answer is one row whose first column is null or 0
+        if (x.is_object() && !x.empty() && !x.begin()->is_null() && *x.begin() != 0)
+            out.push_back(nlohmann::json::parse(x.dump()));
     return out;
 }
 
