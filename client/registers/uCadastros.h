@@ -4,6 +4,8 @@
 #include "client/registers/uDeclCadastro.h"
 #include "platform/dataset/Dataset.h"
 
+#include <memory>
+
 namespace trandor::client {
 
 // The declaration of a register; throws std::out_of_range for an unknown stem.
@@ -24,5 +26,11 @@ void DeclaraCadastrosCondPag(std::vector<const TDeclCadastro*>& r);
 void GeraParcelas(platform::dataset::Dataset& parcelas, int quantidade, const QString& tipo);
 
 void RegistraCadastrosDeclarados();
+
+// The delivery addresses of a client ("Entrega"), or its principal ones when it
+// has none or another kind is asked for; inactive ones included. Null on a
+// failure; empty for a client that does not exist.
+using TListaEnderecos = std::vector<std::unique_ptr<TDadosEndereco>>;
+std::unique_ptr<TListaEnderecos> LocalizaEndereco(int aid, TTipoEndereco ATipoEndereco);
 
 } // namespace trandor::client

@@ -9,6 +9,7 @@
 #include "client/registers/uControlCadastro.h"
 #include "client/registers/uDmCadastro.h"
 #include "client/registers/uForEditCadastro.h"
+#include "client/registers/uPlanoContas.h"
 #include "client/shell/uClientModule.h"
 #include "client/shell/uGlobais.h"
 
@@ -114,13 +115,6 @@ void aplicaAnalitica(TfForEditCadastro& f)
     if (!analitica) reduzido->clear();
 }
 
-std::string chamaPlano(const std::string& metodo, const std::vector<std::string>& args)
-{
-    auto r = TProxyServidor("TfSMPlano_Contas").Chama(metodo, args);
-    if (r.is_string()) return r.get<std::string>();
-    if (r.is_number_integer()) return std::to_string(r.get<int64_t>());
-    return {};
-}
 
 // A new account takes the account chosen in the list as its model.
 void propoeConta(TfForEditCadastro& f)
@@ -132,8 +126,8 @@ void propoeConta(TfForEditCadastro& f)
     aplicaGrupo(f);
     f.Ed<TfFrComboDataset>("Fr_NaturezaGrupo")->SetValor(Valor(l.fieldByName("NATUREZA_GRUPO_ID").asInteger()));
     f.Ed<TfFrComboDataset>("Fr_NaturezaConta")->SetValor(Valor(l.fieldByName("NATUREZA_CONTA_ID").asInteger()));
-    const std::string proposta = chamaPlano(
-        "RetornaProximaConta", {std::to_string(EmpresaId), std::to_string(l.fieldByName("PLANO_CONTAS_ID").asInteger())});
+    const std::string proposta =
+        RetornaProximaConta(EmpresaId, static_cast<int>(l.fieldByName("PLANO_CONTAS_ID").asInteger()));
     std::string digitos;
     for (char c : proposta)
         if (c >= '0' && c <= '9') digitos += c;
@@ -143,7 +137,7 @@ void propoeConta(TfForEditCadastro& f)
     aplicaAnalitica(f);
     if (analitica)
         f.Ed<QLineEdit>("Ed_Reduzido")
-            ->setText(QString::fromStdString(chamaPlano("RetornaProximoNumeroReduzido", {std::to_string(EmpresaId)})));
+            ->setText(QString::fromStdString(RetornaProximoNumeroReduzido(EmpresaId)));
 }
 
 // The levels of the structural code: NIVEL1 a number, NIVEL2 … NIVEL10 texts with their zeros.
@@ -242,6 +236,94 @@ TDeclCadastro planoContas()
 }
 
 } // namespace
+
+std::string chamaPlano(const std::string& metodo, const std::vector<std::string>& args)
+{
+    auto r = TProxyServidor("TfSMPlano_Contas").Chama(metodo, args);
+    if (r.is_string()) return r.get<std::string>();
+    if (r.is_number_integer()) return std::to_string(r.get<int64_t>());
+    return {};
+}
+
+std::string RetornaProximaConta(int AEmp_Cod, int APlano_Contas_Id)
+{
+    return chamaPlano("RetornaProximaConta", {std::to_string(AEmp_Cod), std::to_string(APlano_Contas_Id)});
+}
+
+std::string RetornaProximoNumeroReduzido(int AEmp_Cod)
+{
+    return chamaPlano("RetornaProximoNumeroReduzido", {std::to_string(AEmp_Cod)});
+}
+
+std::vector<std::string> NiveisDaLinha(platform::dataset::Dataset& t)
+{
+    std::vector<std::string> r;
+    for (int k = 1; k <= 10; ++k) {
+        auto* f = t.findField(nivel(k));
+        r.push_back(f && !f->isNull() ? QString::fromStdString(f->asString()).trimmed().toStdString() : std::string());
+    }
+    return r;
+}
+
+namespace {
+int64_t numero(const std::string& s)
+{
+    bool ok = false;
+    const auto n = QString::fromStdString(s).trimmed().toLongLong(&ok);
+    return ok ? n : 0;
+}
+std::vector<std::string> preenchidos(const std::vector<std::string>& aNivel)
+{
+    std::vector<std::string> r;
+    for (const auto& n : aNivel)
+        if (!QString::fromStdString(n).trimmed().isEmpty()) r.push_back(QString::fromStdString(n).trimmed().toStdString());
+    return r;
+}
+std::string junta(const std::vector<std::string>& partes)
+{
+    std::string r;
+    for (const auto& p : partes) r += (r.empty() ? "" : ".") + p;
+    return r;
+}
+} // namespace
+
+std::string RetornaConta_Seguinte(const std::vector<std::string>& aNivel)
+{
+    const auto niveis = preenchidos(aNivel);
+    const int n = static_cast<int>(niveis.size());
+    int m = 0;
+    for (const auto& v : niveis)
+        if (numero(v) > 0) ++m;
+    if (n == 0) return {};
+    auto& dm = DmCadastro(DeclCadastro("Plano_Contas"));
+    dm.Consultar(0);
+    auto& t = dm.Lista();
+    // the last row whose first n - 1 levels are those given
+    std::vector<std::string> ultima;
+    for (t.first(); !t.eof(); t.next()) {
+        const auto linha = NiveisDaLinha(t);
+        bool igual = true;
+        for (int k = 0; k < n - 1 && igual; ++k) igual = linha[k] == niveis[k];
+        if (igual) ultima = linha;
+    }
+    const int posicao = n == m ? n - 1 : m;   // the level that grows (0-based)
+    const int64_t novo = ultima.empty() ? 1 : numero(ultima[posicao]) + 1;
+    auto partes = niveis;
+    if (posicao < n) {
+        const QString valor = QString::number(novo).rightJustified(static_cast<int>(niveis[posicao].size()), '0');
+        partes[posicao] = valor.toStdString();
+    }
+    return junta(partes);
+}
+
+std::string RetornaConta_Superior(const std::vector<std::string>& aNivel)
+{
+    const auto niveis = preenchidos(aNivel);
+    if (niveis.empty()) return {};
+    std::vector<std::string> partes(niveis.begin(), niveis.end() - 1);
+    partes.push_back(std::string(niveis.back().size(), '0'));
+    return junta(partes);
+}
 
 void DeclaraCadastrosContabeis(std::vector<const TDeclCadastro*>& r)
 {

@@ -9,14 +9,23 @@
 #include "client/registers/uForEditCadastro.h"
 #include "client/registers/uForListCadastro.h"
 #include "client/registers/uFrListDetalhe.h"
+#include "client/registers/uPlanoContas.h"
+#include "client/framework/uDmItemsCombo.h"
+#include "client/framework/uEditores.h"
+#include "client/framework/uFrEditCombo.h"
+#include "common/uFuncoes.h"
 #include "client/shell/uClientModule.h"
 #include "client/shell/uDmEmpresas.h"
 #include "client/shell/uGlobais.h"
+#include "client/shell/uSysManager.h"
 #include "client/shell/uTrataErros.h"
 #include "common/Quorvel.h"
 
 #include <QComboBox>
 #include <QFormLayout>
+#include <QIcon>
+#include <QLineEdit>
+#include <QToolButton>
 
 namespace trandor::client {
 
@@ -171,12 +180,87 @@ void acrescentaEnderecoEContato(TDeclGrade& g, const QString& numero, const QStr
         g.Colunas.push_back(c);
 }
 
+// The ledger side of a party: the company's group column of its accounts, the
+// natures and group of a new account, and the message when the group is missing.
+struct Contabil {
+    const char* grupoEmpresa;
+    const char* naturezaConta;
+    const char* naturezaGrupo;
+    const char* grupoContas;
+    const char* semGrupo;
+};
+
 struct Parte {
     std::string stem, acao, customName, tipoCadastro, categoriaTipo;
     QString titulo;
     TListagem listagem;
     bool percentuais, financeiro;
+    Contabil contabil{};
 };
+
+// The automatic ledger account of a client or supplier: created at once in the
+// working company's chart, under the company's group of such accounts.
+void adicionaContaContabil(TfForEditCadastro& f, const Contabil& c)
+{
+    if (MensagemConfirmacao("Deseja adicionar uma conta contabil de forma automatica?", mbSim | mbNao) != mrYes)
+        return;
+    ExibeAvisoEspera("Aguarde\rO sistema está cadastrando a conta contábil.");
+    TerminaComAviso esconde;
+    if (!fDmEmpresas) fDmEmpresas = new TfDmEmpresas();
+    if (!fDmEmpresas->LoadEmpSel()) return;
+    auto* campoGrupo = fDmEmpresas->FDMemTableEmpresas->findField(c.grupoEmpresa);
+    const int grupo = campoGrupo ? static_cast<int>(campoGrupo->asInteger()) : 0;
+    if (grupo <= 0) return;
+    auto& plano = DmCadastro(DeclCadastro("Plano_Contas"));
+    auto& t = plano.Lista();
+    const std::string estruturaGrupo = plano.Localiza(grupo) ? t.fieldByName("ESTRUTURAM").asString() : std::string();
+    auto* conta = f.Ed<TfFrEditCombo>("FrContaContab");
+    const std::string documento = SoNumeros(f.Ed<TMaskEdit>("edCNPJ")->EditText().toStdString());
+    if (f.Ed<QComboBox>("cbTipoPessoa")->currentIndex() >= 0 && plano.LocalizaF("DOC_CLI_FOR", documento) &&
+        RetornaConta_Superior(NiveisDaLinha(t)) == estruturaGrupo) {
+        MensagemErro("Conta Contábil ja cadastrada.");
+        conta->SetValor(t.fieldByName("PLANO_CONTAS_ID").asString());
+        return;
+    }
+    if (!plano.Localiza(grupo)) {
+        MensagemErro(c.semGrupo);
+        return;
+    }
+    const std::string proxima = RetornaConta_Seguinte(NiveisDaLinha(t));
+    try {
+        plano.Incluir();
+        auto& n = *plano.FDMemTable;
+        n.fieldByName("ESTRUTURA").setString(SoNumeros(proxima));
+        n.fieldByName("ESTRUTURAM").setString(proxima);
+        n.fieldByName("REDUZIDO").setString(RetornaProximoNumeroReduzido(EmpresaId));
+        n.fieldByName("DOC_CLI_FOR").setString(documento);
+        n.fieldByName("DESCRICAO").setString(f.Ed<QLineEdit>("edNome")->text().toStdString());
+        n.fieldByName("CONTA_ANALITICA").setString("S");
+        n.fieldByName("NATUREZA_CONTA_ID").setInteger(DmItemsCombo().LoadRotulo(c.naturezaConta, "MovContab_TipoLan"));
+        n.fieldByName("NATUREZA_GRUPO_ID")
+            .setInteger(DmItemsCombo().LoadRotulo(c.naturezaGrupo, "Plano_Contas_NatGrupo"));
+        auto& grupos = DmCadastro(DeclCadastro("Plano_Grupos"));
+        if (grupos.LocalizaF("DESCRICAO", c.grupoContas))
+            n.fieldByName("PLANO_GRUPOS_ID").setInteger(grupos.Lista().fieldByName("PLANO_GRUPOS_ID").asInteger());
+        std::string resto = proxima;
+        for (int k = 1; k <= 10; ++k) {
+            const auto ponto = resto.find('.');
+            const std::string parte = resto.substr(0, ponto);
+            resto = ponto == std::string::npos ? std::string() : resto.substr(ponto + 1);
+            auto& campo = n.fieldByName("NIVEL" + std::to_string(k));
+            if (k == 1) campo.setInteger(QString::fromStdString(parte).toLongLong());
+            else campo.setString(parte);
+        }
+        if (plano.Gravar()) {
+            conta->Listar(TListagem_PlanoContas);
+            if (plano.LocalizaF("DOC_CLI_FOR", documento)) conta->SetValor(t.fieldByName("PLANO_CONTAS_ID").asString());
+        } else {
+            MensagemErro("Não foi possivel gravar conta.\r\nTente novamente");
+        }
+    } catch (...) {
+        if (plano.DB_Incluindo() || plano.DB_Editando()) plano.Cancelar();
+    }
+}
 
 TDeclCadastro parte(const Parte& p)
 {
@@ -232,14 +316,27 @@ TDeclCadastro parte(const Parte& p)
                                .G(outras));
         e.Campos.push_back(Cp("DATA_NASCIMENTO", "Data", E::Data, "EdDataNasc", "Data").G(outras));
     }
+    const Contabil contabil = p.contabil;
     e.Regras = {{R::ValorPositivo, "ID_INTERNO"}, {R::Unico, "ID_INTERNO"}, {R::UnicoNaInclusao, "DOCUMENTO"},
                 {R::Nome, "NOME"},           {R::LengthMin, "FONE", 10}, {R::LengthMin, "FAX", 10},
                 {R::EnderecoPrincipal, "Enderecos", 1}};
-    e.MontaEdicao = [det, cadastrais, contato, contatos](TfForEditCadastro& f) {
+    e.MontaEdicao = [det, cadastrais, contato, contatos, outras, contabil](TfForEditCadastro& f) {
         montaPessoaEContato(f, cadastrais, contato);
         montaListas(f, *det, "", cadastrais, contatos);
         // the ledger account follows the company's accounting switch
-        if (auto* conta = f.Editor("FrContaContab")) conta->setEnabled(EmpresaHabilitaContab);
+        if (auto* conta = f.Editor("FrContaContab")) {
+            conta->setEnabled(EmpresaHabilitaContab);
+            auto* bt = new QToolButton(&f);
+            bt->setObjectName("BtAdicAutomatico");
+            bt->setIcon(QIcon::fromTheme("list-add"));
+            bt->setText("+");
+            bt->setToolTip("Adicionar conta contábil de forma automática");
+            bt->setEnabled(EmpresaHabilitaContab);
+            f.Grupo(outras)->addRow(bt);
+            f.RegistraEditor("BtAdicAutomatico", bt);
+            QObject::connect(bt, &QToolButton::clicked, &f,
+                             [&f, contabil] { ExecutaProtegido([&f, contabil] { adicionaContaContabil(f, contabil); }); });
+        }
     };
     d.Grade = {p.customName, "clientes_id",
                {{"ID_INTERNO", "Codigo", tdNenhum, ta_Direita},
@@ -447,14 +544,61 @@ TDeclCadastro comEndereco(const std::string& stem, const std::string& chave, con
 
 } // namespace
 
+std::unique_ptr<TListaEnderecos> LocalizaEndereco(int aid, TTipoEndereco ATipoEndereco)
+{
+    try {
+        auto& dm = DmCadastro(DeclCadastro("Clientes"));
+        dm.Consultar_Detalhes(aid);
+        auto r = std::make_unique<TListaEnderecos>();
+        auto* t = dm.Detalhe("Enderecos");
+        if (!t || !t->active()) return r;
+        // the address table's views are not told while it is walked
+        t->disableControls();
+        struct Reabre {
+            Dataset* t;
+            ~Reabre() { t->enableControls(); }
+        } reabre{t};
+        auto copia = [&](const char* tipo) {
+            auto txt = [&](const char* c) { return t->findField(c) ? t->fieldByName(c).asString() : std::string(); };
+            auto num = [&](const char* c) { return t->findField(c) ? t->fieldByName(c).asCurrency().toDouble() : 0.0; };
+            for (t->first(); !t->eof(); t->next()) {
+                if (txt("TIPO_ENDERECO_TXT") != tipo) continue;
+                auto* e = TDadosEndereco::AdicionaNovaLinha(*r);
+                e->STATUS_D = txt("STATUS_D");
+                e->TIPO_ENDERECO_TXT = txt("TIPO_ENDERECO_TXT");
+                e->CEP = txt("CEP");
+                e->LOGRADOURO = txt("LOGRADOURO");
+                e->NUMERO = txt("NUMERO");
+                e->COMPLEMENTO = txt("COMPLEMENTO");
+                e->BAIRRO = txt("BAIRRO");
+                e->MUNICIPIO_NOME = txt("MUNICIPIO_NOME");
+                e->UF_SIGLA = txt("UF_SIGLA");
+                e->PAISES_NOME = txt("PAISES_NOME");
+                e->PERC_DIF_ENTREGA = num("PERC_DIF_ENTREGA");
+                e->PERC_RESTRICAO = num("PERC_RESTRICAO");
+                e->PERC_DIF_ACESSO = num("PERC_DIF_ACESSO");
+            }
+        };
+        if (ATipoEndereco == Tipo_Endereco_Entrega) copia("Entrega");
+        if (r->empty()) copia("Principal");
+        return r;
+    } catch (...) {
+        return nullptr;
+    }
+}
+
 void DeclaraCadastrosPartes(std::vector<const TDeclCadastro*>& r)
 {
     static const TDeclCadastro lista[] = {
         empresas(),
         parte({"Clientes", "ActListClientes", "CLIENTES", "Cliente", "TipoEmpresa_Cliente", "Clientes",
-               TListagem_Cliente, true, true}),
+               TListagem_Cliente, true, true,
+               {"CR_GRUPO_CLIENTES", "Débito", "01 - Contas de Ativo", "ATIVO",
+                "Não há informação de grupo de clientes.\r\nInforme este dado no cadastro de empresa"}}),
         parte({"Fornecedores", "ActListFornecedores", "FORNECEDORES", "Fornecedor", "TipoEmpresa_Cliente",
-               "Fornecedores", TListagem_Fornecedor, true, true}),
+               "Fornecedores", TListagem_Fornecedor, true, true,
+               {"CP_GRUPO_FORNECEDORES", "Crédito", "02 - Contas de Passivo", "PASSIVO",
+                "Não há informação de grupo de fornecedores.\r\nInforme este dado no cadastro de empresa"}}),
         parte({"Logistica", "ActListLogistica", "LOGISTICA", "Logistica", "TipoEmpresa_Logistica",
                "Unidades de Logística", TListagem_Logistica, false, false}),
         comEndereco("Motoristas", "MOTORISTAS_ID", "MOTORISTAS", "Motoristas", "ActListMotoristas",
