@@ -189,7 +189,11 @@ std::string TFiscEmail::MontarMensagem() const {
                 throw EFiscDFeException("Anexo não encontrado: " + a.arquivo);
             bytes = *lido;
         }
-        const std::string nome = CabecalhoCodificado(a.nome);
+        std::string limpo;
+        for (char ch : a.nome)
+            if (ch != '"' && ch != '\\')
+                limpo += ch;
+        const std::string nome = CabecalhoCodificado(limpo);
         m += "--" + fMix + "\r\nContent-Type: application/octet-stream; name=\"" + nome +
              "\"\r\nContent-Transfer-Encoding: base64\r\nContent-Disposition: attachment; filename=\"" + nome +
              "\"\r\n\r\n" + Base64EmLinhas(bytes);
