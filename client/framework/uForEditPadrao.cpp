@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 namespace trandor::client {
 
@@ -32,18 +33,24 @@ TfForEditPadrao::TfForEditPadrao(QWidget* parent) : TfForPnOpcoes(parent)
 
 void TfForEditPadrao::AdicionaEditor(const QString& caption, QWidget* editor)
 {
-    // Widths follow the column: a text of up to 80 characters is not a line
-    // across the screen, a code of 9 digits is not a tiny box.
+    AjustaLarguraAoCampo(editor);
+    Lcg_DadosLayout->addRow(caption, editor);
+}
+
+void TfForEditPadrao::AjustaLarguraAoCampo(QWidget* editor)
+{
     const QFontMetrics fm(editor->font());
     constexpr int kMaisLargo = 70;   // characters shown at most; longer texts scroll
     if (auto* e = qobject_cast<QLineEdit*>(editor); e && e->maxLength() < 32767) {
         const int caracteres = std::clamp(e->maxLength(), 4, kMaisLargo);
         e->setFixedWidth(fm.averageCharWidth() * caracteres + 16);
     } else if (auto* n = qobject_cast<QSpinBox*>(editor)) {
-        const int digitos = static_cast<int>(std::max(QString::number(n->maximum()).size(), QString::number(n->minimum()).size()));
-        n->setFixedWidth(fm.horizontalAdvance(QString(std::max(digitos, 4), QLatin1Char('9'))) + 40);
+        const auto digitos = std::max(QString::number(n->maximum()).size(), QString::number(n->minimum()).size());
+        n->setFixedWidth(fm.horizontalAdvance(QString(std::max<qsizetype>(digitos, 4), QLatin1Char('9'))) + 40);
+    } else if (auto* d = qobject_cast<QDoubleSpinBox*>(editor)) {
+        const QString maior = QString::number(std::max(std::abs(d->maximum()), std::abs(d->minimum())), 'f', d->decimals());
+        d->setFixedWidth(fm.horizontalAdvance(maior + "-.") + 40);
     }
-    Lcg_DadosLayout->addRow(caption, editor);
 }
 
 bool TfForEditPadrao::FormKeyDown(QKeyEvent* e)

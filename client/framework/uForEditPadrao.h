@@ -36,9 +36,14 @@ public:
     bool DB_Editando_Client() const { return DbState == dbsEditando; }
     bool DB_Deletando_Client() const { return DbState == dbsDeletando; }
 
-    // Puts an editor in the data group with its layout caption; a text editor
-    // with a length limit and a number editor get the width of what they hold.
+    // Puts an editor in the data group with its layout caption, sized by
+    // AjustaLarguraAoCampo.
     void AdicionaEditor(const QString& caption, QWidget* editor);
+    // A text editor with a length limit and a number editor get the width of
+    // what their column holds (a text of up to 80 characters is not a line
+    // across the screen, a code of 9 digits is not a tiny box); other editors
+    // are left as they are.
+    static void AjustaLarguraAoCampo(QWidget* editor);
 
     // The screen may be shown: its Incluir or Modificar opened a record. A
     // descendant whose data module could not open one calls

@@ -180,6 +180,7 @@ void TfForEditCadastro::montaEditores()
             continue;   // another binding's editor (a display binding), or one the hook places
         }
         if (!c.dica.isEmpty()) w->setToolTip(c.dica);
+        AjustaLarguraAoCampo(w);   // as wide as its column holds
         if (!c.grupo.isEmpty()) Grupo(c.grupo)->addRow(c.rotulo, w);
         else w->hide();   // bound but not on the screen
     }
