@@ -296,6 +296,20 @@ void TGerador::wCampoCNPJCPF(std::string_view ID1, std::string_view ID2, std::st
         wAlerta(std::string(ID1) + "-" + std::string(ID2), "CNPJ-CPF", "CNPJ/CPF", kConteudoInvalido);
 }
 
+void TGerador::wCampoEmissorEvento(std::string_view CNPJCPF)
+{
+    const bool alfanumerico = TemLetra(CNPJCPF);
+    const std::string doc = alfanumerico ? SomenteAlfanumericos(CNPJCPF) : OnlyNumber(CNPJCPF);
+    if (!alfanumerico && doc.size() == 11) {
+        wCampo(TdfeTipoCampo::tcStr, "EP07", "CPF", 11, 11, 1, doc, "CPF");
+        if (!CPFValido(doc)) wAlerta("HP11", "CPF", "CPF", kConteudoInvalido);
+    } else if (doc.size() == 14) {
+        wCampo(TdfeTipoCampo::tcStr, "EP07", "CNPJ", 14, 14, 1, doc, "CNPJ(MF)");
+        if (!CNPJValido(doc)) wAlerta("HP10", "CNPJ", "CNPJ(MF)", kConteudoInvalido);
+        if (alfanumerico) AlertaCNPJAlfanumerico("EP07");
+    }
+}
+
 void TGerador::AlertaCNPJAlfanumerico(std::string_view ID)
 {
     if (!Opcoes.AceitaCNPJAlfanumerico) wAlerta(ID, "CNPJ", "CNPJ", kCNPJAlfanumericoRecusado);

@@ -73,6 +73,10 @@ public:
     // letters and digits as typed, punctuation dropped.
     void wCampoCNPJCPF(std::string_view ID1, std::string_view ID2, std::string_view CNPJCPF,
                        bool obrigatorio = true, bool PreencheZeros = true);
+    // The issuer of an event request: "CPF" for 11 digits, "CNPJ" for 14
+    // digits or an alphanumeric CNPJ (kept as it is, refused when the options
+    // refuse it); any other length writes nothing.
+    void wCampoEmissorEvento(std::string_view CNPJCPF);
     // The alert kCNPJAlfanumericoRecusado when the options refuse an
     // alphanumeric CNPJ; for writers that place a CNPJ themselves.
     void AlertaCNPJAlfanumerico(std::string_view ID);

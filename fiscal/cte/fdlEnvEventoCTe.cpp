@@ -60,14 +60,10 @@ bool TEventoCTe::GerarXML()
     const int orgao = ev.cOrgao();
     Gerador.wCampo(T::tcInt, "EP05", "cOrgao", 1, 2, 1, orgao);
     Gerador.wCampo(T::tcStr, "EP06", "tpAmb", 1, 1, 1, TpAmbToStr(ev.tpAmb));
-    const std::string doc = OnlyNumber(ev.CNPJ);
-    if (doc.size() == 11) {
-        Gerador.wCampo(T::tcStr, "EP07", "CPF", 11, 11, 1, doc);
-        if (!ValidarCPF(doc)) Gerador.wAlerta("HP11", "CPF", "CPF", kConteudoInvalido);
-    } else if (doc.size() == 14) {
-        Gerador.wCampo(T::tcStr, "EP07", "CNPJ", 14, 14, 1, doc);
-        if (!ValidarCNPJ(doc)) Gerador.wAlerta("HP10", "CNPJ", "CNPJ(MF)", kConteudoInvalido);
-    }
+    // The CT-e schemas take a CNPJ of digits only: an alphanumeric one is
+    // written as it is and refused.
+    Gerador.Opcoes.AceitaCNPJAlfanumerico = false;
+    Gerador.wCampoEmissorEvento(ev.CNPJ);
     Gerador.wCampo(T::tcStr, "EP08", "chCTe", 44, 44, 1, ev.chCTe);
     if (!ValidarChave(ev.chCTe)) Gerador.wAlerta("EP08", "chCTe", "", "Chave de CTe inválida");
     const std::string ufOrgao = (orgao == 90 || orgao == 91) ? std::string("DF") : CUFtoUF(orgao);

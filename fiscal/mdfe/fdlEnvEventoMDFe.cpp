@@ -58,17 +58,11 @@ bool TEventoMDFe::GerarXML()
     const int orgao = ev.cOrgao();
     Gerador.wCampo(T::tcInt, "EP05", "cOrgao", 1, 2, 1, orgao);
     Gerador.wCampo(T::tcStr, "EP06", "tpAmb", 1, 1, 1, TpAmbToStr(ev.tpAmbiente), "Identificação do Ambiente");
-    // The issuer: a CPF, a CNPJ of digits or an alphanumeric CNPJ (kept as it is).
-    std::string doc = TemLetra(ev.CNPJCPF) ? SomenteAlfanumericos(ev.CNPJCPF) : OnlyNumber(ev.CNPJCPF);
+    // A CNPJ of 14 digits on a key of the series 910 to 969 is an issuer's CPF.
+    std::string doc = ev.CNPJCPF;
     const int serie = ExtrairSerieChaveAcesso(chave);
-    if (doc.size() == 14 && !TemLetra(doc) && serie >= 910 && serie <= 969) doc = doc.substr(3);
-    if (doc.size() == 11) {
-        Gerador.wCampo(T::tcStr, "EP07", "CPF", 11, 11, 1, doc, "CPF");
-        if (!ValidarCPF(doc)) Gerador.wAlerta("HP11", "CPF", "CPF", kConteudoInvalido);
-    } else if (doc.size() == 14) {
-        Gerador.wCampo(T::tcStr, "EP07", "CNPJ", 14, 14, 1, doc, "CNPJ(MF)");
-        if (!ValidarCNPJ(doc)) Gerador.wAlerta("HP10", "CNPJ", "CNPJ(MF)", kConteudoInvalido);
-    }
+    if (!TemLetra(doc) && OnlyNumber(doc).size() == 14 && serie >= 910 && serie <= 969) doc = OnlyNumber(doc).substr(3);
+    Gerador.wCampoEmissorEvento(doc);
     Gerador.wCampo(T::tcStr, "EP08", "chMDFe", 44, 44, 1, chave, "Chave do DFe");
     if (!ValidarChave(chave)) Gerador.wAlerta("EP08", "chMDFe", "", "Chave de MDFe inválida");
     std::string dh = ev.DataEvento.Valor.formatIso();

@@ -434,3 +434,21 @@ TEST(EventoCTe, NomeDoArquivo)
 }
 
 }  // namespace
+
+// An alphanumeric CNPJ of the event's author (the authority's example
+// 12.ABC.345/01DE-35) is written as it is, never cut to its digits, and the
+// request is refused: the CT-e schemas take a CNPJ of digits only.
+TEST(EventoCTe, AutorComCNPJAlfanumericoEscritoERecusado)
+{
+    cte_teste::FusoDoEstado fuso;
+    TEventoCTe e;
+    e.Versao = "4.00";
+    auto& ev = e.Evento.New().InfEvento;
+    Envelope(ev, TdfeTpEvento::teCancelamento);
+    ev.CNPJ = "12.ABC.345/01DE-35";
+    EXPECT_FALSE(e.GerarXML());
+    EXPECT_NE(e.Gerador.ArquivoFormatoXML.find("<CNPJ>12ABC34501DE35</CNPJ>"), std::string::npos);
+    std::string alertas;
+    for (const auto& a : e.Gerador.ListaDeAlertas) alertas += a + "\n";
+    EXPECT_NE(alertas.find(kCNPJAlfanumericoRecusado), std::string::npos) << alertas;
+}

@@ -184,10 +184,11 @@ TEST(EventoMDFe, IdEmissorEDataConformeAsRegras)
         EXPECT_EQ(ev.Id.substr(0, 8), "ID110111");
         EXPECT_EQ(TextoEntre(xml, "<dhEvento>", "</dhEvento>").size(), c.tamData) << c.versao;
         EXPECT_EQ(TextoEntre(xml, "<cOrgao>", "</cOrgao>"), "35");
-        if (*c.emissor)
+        if (*c.emissor) {
             EXPECT_NE(xml.find(c.emissor), std::string::npos) << c.cnpjcpf << "\n" << xml;
-        else
+        } else {
             EXPECT_TRUE(xml.find("<CNPJ>") == std::string::npos && xml.find("<CPF>") == std::string::npos);
+        }
     }
 }
 

@@ -96,9 +96,10 @@ TEST(ConsultasMDFe, PedidosValidosNosSchemas)
         nao.GerarXML();
         EXPECT_NE(nao.Gerador.ArquivoFormatoXML.find(c.esperado), std::string::npos) << c.doc;
         EXPECT_NE(nao.Gerador.ArquivoFormatoXML.find("<xServ>CONSULTAR NÃO ENCERRADOS</xServ>"), std::string::npos);
-        if (std::string(c.doc) != "1222333000181")
+        if (std::string(c.doc) != "1222333000181") {
             EXPECT_TRUE(ValidarXmlSchema(nao.Gerador.ArquivoFormatoXML, Pacote() + "/consMDFeNaoEnc_v3.00.xsd", msg))
                 << c.doc << ": " << msg;
+        }
     }
 }
 
