@@ -22,7 +22,10 @@ bool TRetEventoMDFe::LerXml()
             InfEvento.Id = c.Atributo("Id", "infEvento");
             InfEvento.SetcOrgao(c.Int("cOrgao"));
             InfEvento.tpAmbiente = Conv(StrToTpAmb, c.Str("tpAmb"));
-            InfEvento.CNPJCPF = c.CNPJCPF();
+            // The author: the CNPJ or CPF before the details (a payee or a
+            // driver of the details has its own).
+            InfEvento.CNPJCPF = c.Em(inf.substr(0, inf.find("<detEvento"))).CNPJCPF();
+            c.Em(inf);
             InfEvento.Chave = c.Str("chMDFe");
             InfEvento.DataEvento = c.DatHorFuso("dhEvento");
             InfEvento.TpEvento = Conv(StrToTpEventoMDFe, c.Str("tpEvento"));

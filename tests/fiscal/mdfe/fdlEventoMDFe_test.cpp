@@ -288,3 +288,21 @@ TEST(EventoMDFe, ImportaDoINITextoEArquivo)
     EXPECT_EQ(doArquivo.Evento.Count(), 2);
     EXPECT_THROW(doArquivo.LerFromIniArquivo((tmp.path() / "falta.ini").string()), EventoException);
 }
+
+// An author with a CPF is read as such, not as the CNPJ of a payee or the
+// CPF of a driver in the details.
+TEST(RetEventoMDFe, AutorAntesDosDetalhes)
+{
+    for (auto tipo : {TdfeTpEvento::tePagamentoOperacao, TdfeTpEvento::teInclusaoCondutor}) {
+        TEventoMDFe e;
+        e.Versao = "3.00";
+        auto& ev = e.Evento.New().InfEvento;
+        PreencherEvento(ev, tipo);
+        ev.CNPJCPF = "111.444.777-35";
+        ev.DetEvento.infPag.Items(0).CNPJCPF = "33000167000101";
+        e.GerarXML();
+        TEventoMDFe lido;
+        ASSERT_TRUE(lido.LerXMLFromString(e.Gerador.ArquivoFormatoXML));
+        EXPECT_EQ(lido.Evento.Items(0).InfEvento.CNPJCPF, "11144477735");
+    }
+}
