@@ -608,23 +608,23 @@ namespace {
 
 const RegistraClasse<TfSMCTe> classe("TfSMCTe");
 const RegistraMetodos<TfSMCTe> metodos("TfSMCTe", [](auto& m) {
-    m("CTe", &TfSMCTe::CTe);
-    m("CTe_Detalhes", &TfSMCTe::CTe_Detalhes);
-    m("CTe_Detalhes_TitulosReceber", &TfSMCTe::CTe_Detalhes_TitulosReceber);
-    m("AbreDataSet", &TfSMCTe::AbreDataSet);
+    m.leitura("CTe", &TfSMCTe::CTe);
+    m.leitura("CTe_Detalhes", &TfSMCTe::CTe_Detalhes);
+    m.leitura("CTe_Detalhes_TitulosReceber", &TfSMCTe::CTe_Detalhes_TitulosReceber);
+    m.leitura("AbreDataSet", &TfSMCTe::AbreDataSet);
     m("UpdateCTe", &TfSMCTe::UpdateCTe);
     m("AcceptCTe", &TfSMCTe::AcceptCTe);
     m("CancelCTe", &TfSMCTe::CancelCTe);
-    m("TomadorFoiAlterado", &TfSMCTe::TomadorFoiAlterado);
+    m.leitura("TomadorFoiAlterado", &TfSMCTe::TomadorFoiAlterado);
     m("ClonarCTe", &TfSMCTe::ClonarCTe);
     m("ClonarCTe_Anulacao", &TfSMCTe::ClonarCTe_Anulacao);
     m("ClonarCTe_Complementar", &TfSMCTe::ClonarCTe_Complementar);
     m("ClonarCTe_Substituicao", &TfSMCTe::ClonarCTe_Substituicao);
-    m("BuscaXML_Autorizado", &TfSMCTe::BuscaXML_Autorizado);
-    m("BuscaXML_Cancelado", &TfSMCTe::BuscaXML_Cancelado);
-    m("ExisteChaveGravada", &TfSMCTe::ExisteChaveGravada);
-    m("Rel_CTe_Detalhamento", &TfSMCTe::Rel_CTe_Detalhamento);
-    m("Rel_CTe_Valores", &TfSMCTe::Rel_CTe_Valores);
+    m.leitura("BuscaXML_Autorizado", &TfSMCTe::BuscaXML_Autorizado);
+    m.leitura("BuscaXML_Cancelado", &TfSMCTe::BuscaXML_Cancelado);
+    m.leitura("ExisteChaveGravada", &TfSMCTe::ExisteChaveGravada);
+    m.leitura("Rel_CTe_Detalhamento", &TfSMCTe::Rel_CTe_Detalhamento);
+    m.leitura("Rel_CTe_Valores", &TfSMCTe::Rel_CTe_Valores);
 });
 const bool grupos = (RegistraGruposDocumento<TfSMCTe>(TfSMCTe::DeclaracaoCTe()), true);
 

@@ -537,18 +537,22 @@ void RegistraNumeracao(const DeclaracaoNumeracao& d, FabricaClasse fabrica)
     auto& registro = RegistroClasses::instancia();
     registro.registraClasse(d.classe, "TfServerMethods", std::move(fabrica));
     auto publica = [&](const std::string& nome, FuncaoMetodo f) { registro.registraMetodo(d.classe, nome, std::move(f)); };
+    // Lists and the check only read: a read-only transaction.
+    auto publicaLeitura = [&](const std::string& nome, FuncaoMetodo f) {
+        registro.registraMetodo(d.classe, nome, std::move(f), true);
+    };
     auto publicaComXml = [&](const std::string& nome, FuncaoMetodo f) {
         publica("update" + nome, comCorpo(f));
         publica(nome, std::move(f));
     };
     using N = TfSMNumeracao;
     const std::string& p = d.prefixo;
-    publica(p + "Num", detail::fazMetodo(&N::Lista));
+    publicaLeitura(p + "Num", detail::fazMetodo(&N::Lista));
     if (d.simplificado)
-        publica(p + "Num_Simplificado", detail::fazMetodo(&N::Simplificado));
+        publicaLeitura(p + "Num_Simplificado", detail::fazMetodo(&N::Simplificado));
     publica("GetNumero", detail::fazMetodo(&N::GetNumero));
     publica("PoeDisp", detail::fazMetodo(&N::PoeDisp));
-    publica(p + "_VerificaUltimaNum", detail::fazMetodo(&N::VerificaUltimaNum));
+    publicaLeitura(p + "_VerificaUltimaNum", detail::fazMetodo(&N::VerificaUltimaNum));
     publica(p + "_GravaNum_Disponivel", detail::fazMetodo(&N::GravaNum_Disponivel));
     publicaComXml(p + "_GravaXML_Autorizado", detail::fazMetodo(&N::GravaXML_Autorizado));
     publicaComXml(p + "_GravaXML_Cancelado", detail::fazMetodo(&N::GravaXML_Cancelado));
