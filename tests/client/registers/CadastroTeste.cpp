@@ -1,5 +1,7 @@
 #include "tests/client/registers/CadastroTeste.h"
 
+#include "client/framework/uDmItemsCombo.h"
+
 #include <QApplication>
 
 namespace trandor::client::test {
@@ -34,6 +36,48 @@ nlohmann::json CadastroTeste::lista(const std::string& caminho)
         if (x.is_object() && !x.empty() && !x.begin()->is_null() && *x.begin() != 0)
             out.push_back(nlohmann::json::parse(x.dump()));
     return out;
+}
+
+nlohmann::json Campo(const nlohmann::json& linha, const std::string& nome)
+{
+    for (auto it = linha.begin(); it != linha.end(); ++it)
+        if (QString::fromStdString(it.key()).compare(QString::fromStdString(nome), Qt::CaseInsensitive) == 0)
+            return it.value();
+    return nullptr;
+}
+
+int Inteiro(const nlohmann::json& v)
+{
+    return v.is_number() ? v.get<int>() : v.is_string() ? std::stoi(v.get<std::string>()) : 0;
+}
+
+void CadastroComEndereco::SetUp()
+{
+    CadastroTeste::SetUp();
+    EmpresaId = criaEmpresa();
+    ASSERT_GT(EmpresaId, 0);
+    principal = DmItemsCombo().LoadRotulo("Principal", "Tipo_Endereco");
+    entrega = DmItemsCombo().LoadRotulo("Entrega", "Tipo_Endereco");
+    ASSERT_GT(principal, 0);
+    for (auto& p : lista("/datasnap/rest/TfServerMethods/Paises"))
+        if (Campo(p, "NOME_PAIS") == "BRASIL") pais = Inteiro(Campo(p, "PAISES_ID"));
+    for (auto& u : lista("/datasnap/rest/TfServerMethods/UnidadesFederais"))
+        if (Campo(u, "uf") == "SP") uf = Inteiro(Campo(u, "estados_id"));
+    auto cidades = lista("/datasnap/rest/TfServerMethods/Cidades/" + std::to_string(uf));
+    ASSERT_FALSE(cidades.empty());
+    cidade = Inteiro(Campo(cidades[0], "municipios_id"));
+}
+
+void CadastroComEndereco::endereco(TfForEditCadastro& e, int tipo, const std::string& status, const std::string& rua)
+{
+    Preenche(e.Editor("Cb_Status"), status);
+    Preenche(e.Editor("FrTipoEndereco"), std::to_string(tipo));
+    Preenche(e.Editor("edLogradouro"), rua);
+    Preenche(e.Editor("edNumero"), "100");
+    Preenche(e.Editor("edBairro"), "Centro");
+    Preenche(e.Editor("FrPaises"), std::to_string(pais));
+    Preenche(e.Editor("FrUnidadesFederais"), std::to_string(uf));
+    Preenche(e.Editor("FrCidades"), std::to_string(cidade));
 }
 
 void Preenche(QWidget* w, const std::string& valor)

@@ -56,6 +56,21 @@ protected:
     DialogosTeste dialogos;
 };
 
+// The tests of registers with addresses: a working company and the ids an
+// address of São Paulo needs.
+class CadastroComEndereco : public CadastroTeste {
+protected:
+    void SetUp() override;
+    // Fills the open address editor.
+    void endereco(TfForEditCadastro& e, int tipo, const std::string& status, const std::string& rua);
+    int principal = 0, entrega = 0, pais = 0, uf = 0, cidade = 0;
+};
+
+// A column of a server row, its name compared without regard to case.
+nlohmann::json Campo(const nlohmann::json& linha, const std::string& nome);
+// A number of a server row (an integer or its text).
+int Inteiro(const nlohmann::json& v);
+
 // Puts a value into an editor as the user would (text, number, check, choice, key).
 void Preenche(QWidget* w, const std::string& valor);
 // The editor's value as text.

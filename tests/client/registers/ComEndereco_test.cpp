@@ -14,45 +14,16 @@ using namespace trandor::client::test;
 
 namespace {
 
-nlohmann::json campo(const nlohmann::json& linha, const std::string& nome)
-{
-    for (auto it = linha.begin(); it != linha.end(); ++it)
-        if (QString::fromStdString(it.key()).compare(QString::fromStdString(nome), Qt::CaseInsensitive) == 0)
-            return it.value();
-    return nullptr;
-}
-int inteiro(const nlohmann::json& v) { return v.is_number() ? v.get<int>() : v.is_string() ? std::stoi(v.get<std::string>()) : 0; }
-
-class ComEndereco : public CadastroTeste, public ::testing::WithParamInterface<std::string> {
+class ComEndereco : public CadastroComEndereco, public ::testing::WithParamInterface<std::string> {
 protected:
-    void SetUp() override
-    {
-        CadastroTeste::SetUp();
-        EmpresaId = criaEmpresa();
-        ASSERT_GT(EmpresaId, 0);
-        principal = DmItemsCombo().LoadRotulo("Principal", "Tipo_Endereco");
-        for (auto& p : lista("/datasnap/rest/TfServerMethods/Paises"))
-            if (campo(p, "NOME_PAIS") == "BRASIL") pais = inteiro(campo(p, "PAISES_ID"));
-        for (auto& u : lista("/datasnap/rest/TfServerMethods/UnidadesFederais"))
-            if (campo(u, "uf") == "SP") uf = inteiro(campo(u, "estados_id"));
-        cidade = inteiro(campo(lista("/datasnap/rest/TfServerMethods/Cidades/" + std::to_string(uf)).at(0),
-                               "municipios_id"));
-    }
-    // The address editor handler: `n` principal active addresses are typed in turn.
-    bool endereco(TfForEditCadastro& e)
+    // The address editor handler: an active principal address is typed and saved.
+    bool principalAtivo(TfForEditCadastro& e)
     {
         if (e.objectName() != "fForEditENDERECOS") return false;
-        Preenche(e.Editor("FrTipoEndereco"), std::to_string(principal));
-        Preenche(e.Editor("edLogradouro"), "RUA DO TESTE");
-        Preenche(e.Editor("edNumero"), "1");
-        Preenche(e.Editor("edBairro"), "Centro");
-        Preenche(e.Editor("FrPaises"), std::to_string(pais));
-        Preenche(e.Editor("FrUnidadesFederais"), std::to_string(uf));
-        Preenche(e.Editor("FrCidades"), std::to_string(cidade));
+        endereco(e, principal, "Sim", "RUA DO TESTE");
         e.nbiGravar->Click();
         return true;
     }
-    int principal = 0, pais = 0, uf = 0, cidade = 0;
 };
 
 } // namespace
@@ -66,7 +37,7 @@ TEST_P(ComEndereco, RegrasEnderecoPrincipalEIdaEVolta)
     auto& dm = DmCadastro(decl);
     dialogos.aoExibir = [&](QDialog& f) {
         auto& e = dynamic_cast<TfForEditCadastro&>(f);
-        if (endereco(e)) return;
+        if (principalAtivo(e)) return;
         EXPECT_EQ(e.windowTitle(), "Inclusão/Edição de " + decl.Titulo);
         EXPECT_EQ(e.Ed<QSpinBox>("EdCodInterno")->value(), 1);
         auto validos = [&] {
@@ -164,7 +135,7 @@ TEST_F(ComEndereco, UnidadeDeLogisticaEEmpresaIdaEVolta)
         const int antes = dm.Lista().recordCount();
         dialogos.aoExibir = [&](QDialog& f) {
             auto& e = dynamic_cast<TfForEditCadastro&>(f);
-            if (endereco(e)) return;
+            if (principalAtivo(e)) return;
             EXPECT_EQ(e.windowTitle(), "Inclusão/Edição de " + decl.Titulo);
             if (!empresa) Preenche(e.Editor("cbTipoPessoa"), "JURÍDICA");
             Preenche(e.Editor("edCNPJ"), "11444777000161");

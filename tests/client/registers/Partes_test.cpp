@@ -16,50 +16,7 @@ using namespace trandor::client::test;
 
 namespace {
 
-// A column of a server row, its name compared without regard to case.
-nlohmann::json campo(const nlohmann::json& linha, const std::string& nome)
-{
-    for (auto it = linha.begin(); it != linha.end(); ++it)
-        if (QString::fromStdString(it.key()).compare(QString::fromStdString(nome), Qt::CaseInsensitive) == 0)
-            return it.value();
-    return nullptr;
-}
-int inteiro(const nlohmann::json& v) { return v.is_number() ? v.get<int>() : v.is_string() ? std::stoi(v.get<std::string>()) : 0; }
-
-class Partes : public CadastroTeste {
-protected:
-    void SetUp() override
-    {
-        CadastroTeste::SetUp();
-        EmpresaId = criaEmpresa();
-        ASSERT_GT(EmpresaId, 0);
-        principal = DmItemsCombo().LoadRotulo("Principal", "Tipo_Endereco");
-        entrega = DmItemsCombo().LoadRotulo("Entrega", "Tipo_Endereco");
-        ASSERT_GT(principal, 0);
-        for (auto& p : lista("/datasnap/rest/TfServerMethods/Paises"))
-            if (campo(p, "NOME_PAIS") == "BRASIL") pais = inteiro(campo(p, "PAISES_ID"));
-        for (auto& u : lista("/datasnap/rest/TfServerMethods/UnidadesFederais"))
-            if (campo(u, "uf") == "SP") uf = inteiro(campo(u, "estados_id"));
-        auto cidades = lista("/datasnap/rest/TfServerMethods/Cidades/" + std::to_string(uf));
-        ASSERT_FALSE(cidades.empty());
-        cidade = inteiro(campo(cidades[0], "municipios_id"));
-    }
-
-    // Fills the open address editor.
-    void endereco(TfForEditCadastro& e, int tipo, const std::string& status, const std::string& rua)
-    {
-        Preenche(e.Editor("Cb_Status"), status);
-        Preenche(e.Editor("FrTipoEndereco"), std::to_string(tipo));
-        Preenche(e.Editor("edLogradouro"), rua);
-        Preenche(e.Editor("edNumero"), "100");
-        Preenche(e.Editor("edBairro"), "Centro");
-        Preenche(e.Editor("FrPaises"), std::to_string(pais));
-        Preenche(e.Editor("FrUnidadesFederais"), std::to_string(uf));
-        Preenche(e.Editor("FrCidades"), std::to_string(cidade));
-    }
-
-    int principal = 0, entrega = 0, pais = 0, uf = 0, cidade = 0;
-};
+class Partes : public CadastroComEndereco {};
 
 TfFrListDetalhe* subLista(TfForEditCadastro& e, const char* nome)
 {
