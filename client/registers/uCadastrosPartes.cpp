@@ -9,6 +9,7 @@
 #include "client/registers/uForEditCadastro.h"
 #include "client/registers/uForListCadastro.h"
 #include "client/registers/uFrListDetalhe.h"
+#include "client/registers/uFrLogotipo.h"
 #include "client/registers/uPlanoContas.h"
 #include "client/framework/uDmItemsCombo.h"
 #include "client/framework/uEditores.h"
@@ -444,6 +445,11 @@ TDeclCadastro empresas()
         tipo->setCurrentIndex(0);
         tipo->hide();
         montaListas(f, det, "", cadastrais, contatos);
+        // the logo editor is on the screen but hidden, bound to nothing
+        auto* logo = new TfFrLogotipo(&f);
+        f.Grupo(contato)->addRow(logo);
+        f.RegistraEditor("FrLogotipo", logo);
+        logo->hide();
     };
     d.Grade = {"EMPRESAS", "empresas_id",
                {{"ID_INTERNO", "Código", tdNenhum, ta_Direita},

@@ -5,6 +5,10 @@
 #include "client/framework/uDmItemsCombo.h"
 #include "client/registers/uDMEmpresas_Config.h"
 #include "client/registers/uEmpresaTrabalho.h"
+#include "client/registers/uFrLogotipo.h"
+
+#include <QPixmap>
+#include <QToolButton>
 #include "client/shell/uDmEmpresas.h"
 #include "client/shell/uRegistroTelas.h"
 
@@ -79,4 +83,26 @@ TEST_F(EmpresasConfig, SimplesNacionalPeloRegimeDaEmpresa)
     LimpaVarGlobal();
     EXPECT_EQ(EmpresaId, 0);
     EXPECT_FALSE(SimplesNacional());   // no company
+}
+
+TEST(FrLogotipo, RemoveProcuraEBotoesSempreHabilitados)
+{
+    trandor::client::test::DialogosTeste dialogos;
+    trandor::test::TempDir pasta("trandor-logo");
+    const QString arquivo = QString::fromStdString((pasta.path() / "logo.bmp").string());
+    QPixmap p(8, 8);
+    p.fill(Qt::red);
+    ASSERT_TRUE(p.save(arquivo, "BMP"));
+    TfFrLogotipo fr;
+    fr.OpenPictureDialog = [] { return QString(); };   // cancelled
+    fr.BtProcuraImagem->click();
+    EXPECT_FALSE(fr.Logo->TemImagem());
+    fr.OpenPictureDialog = [&] { return arquivo; };
+    fr.BtProcuraImagem->click();
+    EXPECT_TRUE(fr.Logo->TemImagem());
+    fr.EnableAll(false);
+    EXPECT_TRUE(fr.BtRemoveImagem->isEnabled());
+    EXPECT_TRUE(fr.BtProcuraImagem->isEnabled());
+    fr.BtRemoveImagem->click();
+    EXPECT_FALSE(fr.Logo->TemImagem());
 }
