@@ -16,6 +16,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <set>
 
 namespace trandor::client {
 
@@ -23,14 +24,17 @@ namespace pd = platform::dataset;
 
 int ProximoIdNegativo(pd::Dataset& t, const std::string& chave)
 {
-    int menor = 0;
+    // the first of -1, -2, -3, … that the table does not hold yet
+    std::set<int64_t> usados;
     const int i = t.fieldIndex(chave);
-    if (i < 0) return -1;
-    for (int r = 0; r < t.rawRowCount(); ++r) {
-        int64_t n = 0;
-        if (ValorParaInteiro(t.rawRow(r)[i], n) && n < menor) menor = static_cast<int>(n);
-    }
-    return menor - 1;
+    if (i >= 0)
+        for (int r = 0; r < t.rawRowCount(); ++r) {
+            int64_t n = 0;
+            if (ValorParaInteiro(t.rawRow(r)[i], n) && n < 0) usados.insert(n);
+        }
+    int id = -1;
+    while (usados.count(id)) --id;
+    return id;
 }
 
 TfForEditCadastro::TfForEditCadastro(const TDeclEdicao& decl, TfDmCadastro* dm, pd::Dataset* tabela, QWidget* parent)

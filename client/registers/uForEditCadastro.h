@@ -67,7 +67,7 @@ private:
     bool antesDeDados_ = false;
 };
 
-// The first free negative key of a detail table (-1, -2, …).
+// The first negative key a detail table does not hold yet (-1, -2, …).
 int ProximoIdNegativo(platform::dataset::Dataset& t, const std::string& chave);
 
 } // namespace trandor::client

@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Registros, ComEndereco, ::testing::Values("Motoristas",
 
 TEST_F(ComEndereco, UnidadeDeLogisticaEEmpresaIdaEVolta)
 {
-    for (const char* stem : {"Logistica", "Empresas"}) {
+    for (const char* stem : {"Logistica", "Fornecedores", "Empresas"}) {
         const auto& decl = DeclCadastro(stem);
         const bool empresa = std::string(stem) == "Empresas";
         auto* l = new TfForListCadastro(decl);

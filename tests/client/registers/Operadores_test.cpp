@@ -73,6 +73,12 @@ TEST_F(Operadores, CriadoEntraComANovaSenhaERenomeadoSemMostrarASenha)
     EXPECT_TRUE(op.Operadores_Login("MARIA", "nova-senha"));
     EXPECT_FALSE(op.Operadores_Login("MARIA", "segredo-1"));
     EXPECT_TRUE(dialogos.erros.empty()) << (dialogos.erros.empty() ? "" : dialogos.erros[0]);
+
+    ASSERT_TRUE(t.locate({"LOGIN"}, {std::string("MARIA")}));
+    dialogos.respostas = {mrYes};
+    l->Deletar();
+    EXPECT_EQ(dialogos.caixas.back().texto, "Deseja realmente excluir este registro?");
+    EXPECT_FALSE(t.locate({"LOGIN"}, {std::string("MARIA")}));
     LiberaForm(l);
 }
 
@@ -124,7 +130,10 @@ TEST_F(Operadores, TabelaDePrecoGuardaOsPercentuaisOcultos)
     l->Editar();
     ASSERT_EQ(t.recordCount(), 1);
     EXPECT_EQ(t.fieldByName("DESCRICAO").asString(), "Lotação 2");
-    EXPECT_EQ(t.fieldByName("PERC_DIF_ACESSO").asString(), "5");
+    EXPECT_EQ(t.fieldByName("PERC_DIF_ACESSO").asCurrency().format2(), "5,00");
+    dialogos.respostas = {mrYes};
+    l->Deletar();
+    EXPECT_TRUE(t.isEmpty());
     LiberaForm(l);
 }
 

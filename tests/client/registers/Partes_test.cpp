@@ -8,7 +8,12 @@
 #include "client/framework/uDmItemsCombo.h"
 #include "client/registers/uFrListDetalhe.h"
 #include "client/shell/uDmEmpresas.h"
+#include "client/framework/uManipulaCEP.h"
 #include "client/shell/uTrataErros.h"
+
+#include <QToolButton>
+#include <httplib.h>
+#include <thread>
 
 using namespace trandor;
 using namespace trandor::client;
@@ -255,4 +260,78 @@ TEST_F(Partes, EmpresaDeTrabalhoEscolhidaGuardadaERecarregada)
     LiberaForm(l);
     delete fDmEmpresas;
     fDmEmpresas = nullptr;
+}
+
+namespace {
+// The postal-code service for the tests: knows one code.
+class StubCEP {
+public:
+    StubCEP()
+    {
+        srv_.Get("/web_cep.php", [](const httplib::Request& rq, httplib::Response& rs) {
+            if (rq.get_param_value("cep") == "01001000")
+                rs.set_content(R"({"resultado":"1","uf":"SP","cidade":"São Paulo","bairro":"Sé",)"
+                               R"("tipo_logradouro":"Praça","logradouro":"da Sé"})",
+                               "application/json");
+            else
+                rs.set_content(R"({"resultado":"0"})", "application/json");
+        });
+        const int porta = srv_.bind_to_any_port("127.0.0.1");
+        th_ = std::thread([this] { srv_.listen_after_bind(); });
+        // the socket listens from the bind on: a request waits in its queue until the loop runs
+        TManipulaCEP::SetServico("http://127.0.0.1:" + std::to_string(porta) + "/web_cep.php", "chave-de-teste");
+    }
+    ~StubCEP()
+    {
+        srv_.stop();
+        th_.join();
+        TManipulaCEP::SetServico("", "");
+    }
+
+private:
+    httplib::Server srv_;
+    std::thread th_;
+};
+} // namespace
+
+TEST_F(Partes, EnderecoPeloCEPEChaveTemporariaReaproveitada)
+{
+    StubCEP cep;
+    auto* l = new TfForListCadastro(DeclCadastro("Clientes"));
+    auto& dm = DmCadastro(DeclCadastro("Clientes"));
+    bool pelaBusca = true;   // the first address is looked up by its code and dropped; the next ones are typed
+    dialogos.aoExibir = [&](QDialog& f) {
+        auto& e = dynamic_cast<TfForEditCadastro&>(f);
+        if (e.objectName() == "fForEditENDERECOS") {
+            if (!pelaBusca) {
+                endereco(e, principal, "Sim", "RUA");
+                e.nbiGravar->Click();
+                return;
+            }
+            Preenche(e.Editor("edCEP"), "01001000");
+            e.findChild<QToolButton*>("BtProcuraCEP")->click();
+            EXPECT_EQ(Le(e.Editor("edLogradouro")), "PRAÇA DA SÉ");
+            EXPECT_EQ(Le(e.Editor("edBairro")), "SÉ");
+            e.nbiSair->Click();   // leaving drops the new address
+            return;
+        }
+        auto* end = subLista(e, "fFrListEnderecos");
+        end->Incluir();
+        EXPECT_TRUE(dm.Detalhe("Enderecos")->isEmpty());
+        // keys: -1, -2; after deleting -1 locally the next new one is -1 again
+        pelaBusca = false;
+        end->Incluir();
+        end->Incluir();
+        auto& t = *dm.Detalhe("Enderecos");
+        ASSERT_TRUE(t.locate({"ENDERECO_ID"}, {int64_t{-1}}));
+        end->fFrDbGrid->GridDBView->selecionaLinha(t.recNo() - 1);
+        dialogos.respostas = {mrYes};
+        end->Deletar();
+        EXPECT_EQ(t.recordCount(), 1);
+        end->Incluir();
+        EXPECT_TRUE(t.locate({"ENDERECO_ID"}, {int64_t{-1}}));
+        e.nbiSair->Click();
+    };
+    l->Incluir();
+    LiberaForm(l);
 }

@@ -114,6 +114,21 @@ TEST_F(PlanoContas, PropostaDeContaNiveisRegrasENegrito)
         EXPECT_EQ(t.fieldByName("NIVEL" + std::to_string(k + 1)).asString(), k < partes.size() ? partes[k] : "")
             << k;
 
+    // Edit the new account and delete it.
+    dialogos.aoExibir = [&](QDialog& f) {
+        auto& e = dynamic_cast<TfForEditCadastro&>(f);
+        EXPECT_EQ(Le(e.Editor("Ed_Descricao")), "Conta Nova");
+        EXPECT_TRUE(e.Editor("Ed_Reduzido")->isEnabled());
+        Preenche(e.Editor("Ed_Descricao"), "Conta Renomeada");
+        e.nbiGravar->Click();
+    };
+    l->Editar();
+    ASSERT_TRUE(t.locate({"ESTRUTURAM"}, {proposta}));
+    EXPECT_EQ(t.fieldByName("DESCRICAO").asString(), "Conta Renomeada");
+    dialogos.respostas = {mrYes};
+    l->Deletar();
+    EXPECT_FALSE(t.locate({"ESTRUTURAM"}, {proposta}));
+
     // Next to a synthetic account the proposal ends in 0: not analytic, no reduced code.
     ASSERT_TRUE(t.locate({"ANALITICA_TXT"}, {std::string("Não")}));
     const std::string propostaSintetica = chama("RetornaProximaConta", static_cast<int>(t.fieldByName("PLANO_CONTAS_ID").asInteger()));
@@ -164,5 +179,17 @@ TEST_F(PlanoContas, GrupoMontaAMascaraDosNiveis)
     auto& t = DmCadastro(decl).Lista();
     ASSERT_EQ(t.recordCount(), 1);
     EXPECT_EQ(t.fieldByName("MASCARA").asString(), "#.##.###");
+    // edit: a fourth level joins the mask; then the group is deleted
+    dialogos.aoExibir = [&](QDialog& f) {
+        auto& e = dynamic_cast<TfForEditCadastro&>(f);
+        EXPECT_EQ(e.Ed<QLabel>("LbModelo")->text(), "#.##.###");
+        Preenche(e.Editor("Ed_Nivel_4"), "####");
+        e.nbiGravar->Click();
+    };
+    l->Editar();
+    EXPECT_EQ(t.fieldByName("MASCARA").asString(), "#.##.###.####");
+    dialogos.respostas = {mrYes};
+    l->Deletar();
+    EXPECT_TRUE(t.isEmpty());
     LiberaForm(l);
 }
