@@ -5,6 +5,7 @@
 #include "fiscal/core/FiscDFeException.h"
 #include "fiscal/core/FiscServicosRes.h"
 #include "fiscal/core/FiscTextoUtil.h"
+#include "fiscal/core/FiscValidador.h"
 
 #include <cctype>
 #include <mutex>
@@ -441,11 +442,11 @@ std::string TArquivosConf::GetPath(const std::string& aPath, const std::string& 
     for (auto item : OrdenacaoPath) {
         switch (item) {
         case TTagOrdenacaoPath::opCNPJ: {
-            std::string d = OnlyNumber(cnpj);
+            std::string d = DocumentoSemPontuacao(cnpj);
             if (d.empty()) {
                 TDFeSSL* s = conf_->SSL();
                 if (s && s->CertificadoCarregado())
-                    d = OnlyNumber(s->CertCNPJ());
+                    d = DocumentoSemPontuacao(s->CertCNPJ());
             }
             anexar(d);
             break;

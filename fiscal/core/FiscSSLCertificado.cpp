@@ -2,6 +2,7 @@
 #include "fiscal/core/FiscCifra.h"
 #include "fiscal/core/FiscSSLXml.h"
 #include "fiscal/core/FiscTextoUtil.h"
+#include "fiscal/core/FiscValidador.h"
 
 #include <openssl/bio.h>
 #include <openssl/bn.h>
@@ -63,8 +64,8 @@ std::string CNPJdeICPBrasil(X509* cert) {
         if (v && (v->type == V_ASN1_OCTET_STRING || v->type == V_ASN1_UTF8STRING ||
                   v->type == V_ASN1_PRINTABLESTRING || v->type == V_ASN1_IA5STRING)) {
             const ASN1_STRING* s = v->value.asn1_string;
-            cnpj = OnlyNumber(std::string(reinterpret_cast<const char*>(ASN1_STRING_get0_data(s)),
-                                         static_cast<size_t>(ASN1_STRING_length(s))));
+            cnpj = DocumentoSemPontuacao(std::string(reinterpret_cast<const char*>(ASN1_STRING_get0_data(s)),
+                                                     static_cast<size_t>(ASN1_STRING_length(s))));
         }
     }
     ASN1_OBJECT_free(oid);
@@ -136,7 +137,7 @@ TDadosCertificado LerDadosCertificado(X509* cert) {
     d.RazaoSocial = dp == std::string::npos ? cn : cn.substr(0, dp);
     d.CNPJ = CNPJdeICPBrasil(cert);
     if (d.CNPJ.empty() && dp != std::string::npos) {
-        std::string dig = OnlyNumber(cn.substr(dp + 1));
+        std::string dig = DocumentoSemPontuacao(cn.substr(dp + 1));
         if (dig.size() == 14)
             d.CNPJ = dig;
     }

@@ -49,6 +49,15 @@ bool TemLetra(std::string_view s)
     return false;
 }
 
+std::string DocumentoSemPontuacao(std::string_view s)
+{
+    if (TemLetra(s)) return SomenteAlfanumericos(s);
+    std::string r;
+    for (char c : s)
+        if (c >= '0' && c <= '9') r += c;
+    return r;
+}
+
 int TFiscCalcDigito::SomaPonderada(std::string_view digitos, std::initializer_list<int> pesos)
 {
     int soma = 0;

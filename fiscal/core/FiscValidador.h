@@ -14,6 +14,9 @@ std::string SomenteAlfanumericos(std::string_view s);
 // True when the text, without punctuation, holds a letter: an alphanumeric
 // CNPJ (or a key that carries one), never a CPF.
 bool TemLetra(std::string_view s);
+// A typed CNPJ or CPF without its punctuation: its digits, and its letters
+// too (upper-cased) when it is an alphanumeric CNPJ.
+std::string DocumentoSemPontuacao(std::string_view s);
 
 enum class TFiscValTipoDocto { docCNPJ, docCPF, docInscEst, docGTIN, docPrefixoGTIN };
 

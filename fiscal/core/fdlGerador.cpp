@@ -273,7 +273,7 @@ void TGerador::wCampoCNPJCPF(std::string_view ID1, std::string_view ID2, std::st
                              bool obrigatorio, bool PreencheZeros)
 {
     const bool alfanumerico = TemLetra(CNPJCPF);
-    std::string doc = alfanumerico ? SomenteAlfanumericos(CNPJCPF) : OnlyNumber(Trim(CNPJCPF));
+    std::string doc = DocumentoSemPontuacao(CNPJCPF);
     std::size_t n = doc.size();
     const int ocorrencia = obrigatorio ? 1 : 0;
     if (alfanumerico || n > 11 || n == 0) {
@@ -299,7 +299,7 @@ void TGerador::wCampoCNPJCPF(std::string_view ID1, std::string_view ID2, std::st
 void TGerador::wCampoEmissorEvento(std::string_view CNPJCPF)
 {
     const bool alfanumerico = TemLetra(CNPJCPF);
-    const std::string doc = alfanumerico ? SomenteAlfanumericos(CNPJCPF) : OnlyNumber(CNPJCPF);
+    const std::string doc = DocumentoSemPontuacao(CNPJCPF);
     if (!alfanumerico && doc.size() == 11) {
         wCampo(TdfeTipoCampo::tcStr, "EP07", "CPF", 11, 11, 1, doc, "CPF");
         if (!CPFValido(doc)) wAlerta("HP11", "CPF", "CPF", kConteudoInvalido);
@@ -319,7 +319,7 @@ void TGerador::wCampoCNPJ(std::string_view ID, std::string_view CNPJ, int cPais,
 {
     if (cPais == 1058) {
         const bool alfanumerico = TemLetra(CNPJ);
-        std::string doc = alfanumerico ? SomenteAlfanumericos(CNPJ) : OnlyNumber(Trim(CNPJ));
+        std::string doc = DocumentoSemPontuacao(CNPJ);
         wCampo(alfanumerico ? TdfeTipoCampo::tcStr : TdfeTipoCampo::tcEsp, ID, "CNPJ", 14, 14,
                obrigatorio ? 1 : 0, doc, "CNPJ(MF)");
         if (!doc.empty() && !CNPJValido(doc)) wAlerta(ID, "CNPJ", "CNPJ(MF)", kConteudoInvalido);

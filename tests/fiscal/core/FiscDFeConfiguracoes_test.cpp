@@ -111,6 +111,9 @@ TEST(FiscDFeConfiguracoes, CaminhoComCnpjModeloEMesEOrdemFixadaNaPrimeiraChamada
     arq.SepararPorCNPJ = false;
     p = arq.GetPath(base.path().string(), "", "12345678000195", "", Em(2024, 3, 15));
     EXPECT_EQ(Rel(p, base), "12345678000195/CTe/202403");
+    // An alphanumeric CNPJ names its folder with its letters.
+    p = arq.GetPath(base.path().string(), "", "12.ABC.345/01DE-35", "", Em(2024, 3, 15));
+    EXPECT_EQ(Rel(p, base), "12ABC34501DE35/CTe/202403");
 }
 
 TEST(FiscDFeConfiguracoes, CaminhoComAnoDiaLiteralEIe) {

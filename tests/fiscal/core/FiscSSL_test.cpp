@@ -83,6 +83,23 @@ TEST_F(FiscSSL, CarregaPkcs12ModernoELegadoComOsDadosDoTitular) {
     EXPECT_THROW(TCertificadoPFX::CarregarDados("isto não é um pfx", "x"), EFiscSSLException);
 }
 
+// An e-CNPJ of a company with an alphanumeric CNPJ keeps its letters, from
+// the ICP-Brasil field and from the holder's name alike.
+TEST_F(FiscSSL, CnpjAlfanumericoDoCertificado) {
+    struct Caso {
+        const char* campo;
+        const char* nome;
+    };
+    for (const Caso& caso : {Caso{"12ABC34501DE35", "EMPRESA ALFA LTDA"}, Caso{"", "EMPRESA ALFA LTDA:12ABC34501DE35"}}) {
+        trandor::test::ClientCertOptions o;
+        o.cnpj = caso.campo;
+        o.name = caso.nome;
+        auto t = pki->makeClient(o);
+        auto c = TCertificadoPFX::CarregarArquivo(t.pfx.string(), t.password);
+        EXPECT_EQ(c->Dados().CNPJ, "12ABC34501DE35") << caso.nome;
+    }
+}
+
 TEST_F(FiscSSL, CnpjDoNomeQuandoNaoHaCampoIcpBrasil) {
     // Holder "NAME:CNPJ" without the otherName: the CNPJ comes from the name.
     trandor::test::ClientCertOptions o;
