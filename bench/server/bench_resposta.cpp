@@ -26,12 +26,14 @@ constexpr int kLinhas = 100000;
 
 class TfSMBenchResposta : public trandor::server::TfServerMethods {
 public:
-    // As the register engine answers its lists: the dataset's JSON text.
+    // As the register engine answers its lists: the rows written to the
+    // answer's text as they are fetched.
     trandor::server::JsonText Lista()
     {
         Query q(FDTransaction(), "SELECT * FROM BENCH_LINHAS ORDER BY ID");
-        auto ds = q.open();
-        return {platform::dataset::toJson(ds)};
+        std::string texto;
+        q.openJson(texto);
+        return {std::move(texto)};
     }
 };
 const trandor::server::RegistraClasse<TfSMBenchResposta> classe("TfSMBenchResposta");

@@ -1052,6 +1052,47 @@ std::string toJson(Dataset& ds)
     return out;
 }
 
+struct JsonRowStream::Impl {
+    Dataset& estrutura;
+    TextWriter w;
+    std::unique_ptr<Plan> plan;
+    bool algumaLinha = false, fechado = false;
+    Impl(Dataset& e, std::string& out) : estrutura(e), w(out), plan(makePlan(e.impl(), false)) {}
+};
+
+JsonRowStream::JsonRowStream(Dataset& estrutura, std::string& out) : d_(std::make_unique<Impl>(estrutura, out))
+{
+    d_->w.beginArray();
+}
+
+JsonRowStream::~JsonRowStream() = default;
+
+void JsonRowStream::row(std::vector<Value> valores)
+{
+    d_->algumaLinha = true;
+    if (d_->plan->bare) {
+        writeValue(d_->w, *d_->plan, 0, valores.empty() ? Value{} : valores[0]);
+        return;
+    }
+    Row r;
+    r.v = std::move(valores);
+    writeRow(d_->w, *d_->plan, &r);
+}
+
+void JsonRowStream::finish()
+{
+    if (d_->fechado) return;
+    d_->fechado = true;
+    auto& d = *d_->plan->d;
+    if (d.defs.empty() || d.state == State::Inactive) {
+        d_->w.beginObject();
+        d_->w.endObject();
+    } else if (!d_->algumaLinha) {
+        writeRow(d_->w, *d_->plan, nullptr);
+    }
+    d_->w.endArray();
+}
+
 nlohmann::ordered_json toJsonValue(Dataset& ds)
 {
     ValueWriter w;

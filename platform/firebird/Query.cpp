@@ -1,4 +1,5 @@
 #include "platform/firebird/Query.h"
+#include "platform/dataset/JsonCodec.h"
 
 #include "platform/firebird/Attachment.h"
 #include "platform/firebird/FbApi.h"
@@ -762,6 +763,36 @@ Dataset Query::open(std::string datasetName)
         }
         ds.first();
         return ds;
+    });
+}
+
+void Query::openJson(std::string& out, std::string datasetName)
+{
+    if (!(d_->flags & Firebird::IStatement::FLAG_HAS_CURSOR)) {
+        Dataset ds = open(std::move(datasetName));
+        out += platform::dataset::toJson(ds);
+        return;
+    }
+    d_->withContext([&] {
+        Status st;
+        Impl::InMessage in;
+        d_->buildInput(in);
+        auto cols = d_->describe(d_->outMeta);
+        Dataset estrutura = d_->makeDataset(datasetName, cols);
+        platform::dataset::JsonRowStream saida(estrutura, out);
+        Firebird::IResultSet* rs =
+            d_->stmt->openCursor(&st, d_->tra(), in.meta ? in.meta : d_->inMeta,
+                                 in.buffer.empty() ? nullptr : in.buffer.data(), d_->outMeta, 0);
+        try {
+            std::vector<unsigned char> buf(d_->outMeta->getMessageLength(&st));
+            while (rs->fetchNext(&st, buf.data()) == Firebird::IStatus::RESULT_OK)
+                saida.row(d_->readRow(cols, buf.data()));
+            rs->close(&st);
+        } catch (...) {
+            rs->release();
+            throw;
+        }
+        saida.finish();
     });
 }
 

@@ -73,6 +73,10 @@ public:
     // Runs a SELECT (or a RETURNING/EXECUTE PROCEDURE statement) and reads
     // every row into a new dataset, in Browse state on the first row.
     platform::dataset::Dataset open(std::string datasetName = {});
+    // Runs a SELECT and appends its rows to `out` as the wire text of a
+    // dataset, row by row (the rows are never held as a dataset): the text
+    // toJson(open()) would give. For large lists.
+    void openJson(std::string& out, std::string datasetName = {});
     // The first column of the first row (NULL when there is no row).
     Value scalar();
 

@@ -380,15 +380,20 @@ int64_t TfSMCadastro::EmpresaDoCorpo(const Json& corpo)
     return *emp;
 }
 
-Dataset TfSMCadastro::AbreLista(int64_t empresa, std::optional<int64_t> id)
+std::string TfSMCadastro::SqlLista(std::optional<int64_t> id) const
 {
     std::string sql = decl_.sqlLista;
     if (id)
         sql += " AND " + decl_.alias + "." + decl_.chave + " = :CHAVE_REGISTRO";
     if (!decl_.ordem.empty())
         sql += " ORDER BY " + decl_.ordem;
+    return sql;
+}
+
+Dataset TfSMCadastro::AbreLista(int64_t empresa, std::optional<int64_t> id)
+{
     try {
-        Query q(FDTransaction(), sql);
+        Query q(FDTransaction(), SqlLista(id));
         DefineParametros(q, empresa);
         if (id)
             q.set("CHAVE_REGISTRO", Value{*id});
@@ -427,6 +432,23 @@ Dataset TfSMCadastro::AbreFilho(const DeclaracaoFilho& f, std::optional<int64_t>
 
 JsonText TfSMCadastro::lista(int64_t empresa, std::optional<int64_t> id, bool comFilhos)
 {
+    if (!comFilhos || decl_.filhos.empty()) {
+        // Without children the rows go straight from the query to the answer's
+        // text: a long list never sits in memory twice.
+        std::string texto;
+        try {
+            Query q(FDTransaction(), SqlLista(id));
+            DefineParametros(q, empresa);
+            if (id)
+                q.set("CHAVE_REGISTRO", Value{*id});
+            q.openJson(texto, "FDQuery" + decl_.area);
+            AposAbrir(q);
+        } catch (const FirebirdError& e) {
+            GravaLogSQL(e, NomeModulo(), "FDQuery" + decl_.area);
+            throw;
+        }
+        return JsonText{std::move(texto)};
+    }
     Dataset ds = AbreLista(empresa, id);
     if (comFilhos) {
         for (const auto& f : decl_.filhos) {

@@ -133,8 +133,9 @@ protected:
     int64_t ItemCombo(const std::string& caption, const std::string& grupo);
     // Is the row `id` one this call may change (of that company, as the list shows it)?
     bool Visivel(int64_t empresa, int64_t id);
-    // The list (optionally restricted to one row) as a dataset.
+    // The list (optionally restricted to one row) as a dataset, and its statement.
     platform::dataset::Dataset AbreLista(int64_t empresa, std::optional<int64_t> id);
+    std::string SqlLista(std::optional<int64_t> id) const;
     // A child's rows of one parent, or (paiId empty) of every parent of the company.
     platform::dataset::Dataset AbreFilho(const DeclaracaoFilho& f, std::optional<int64_t> paiId, int64_t empresa);
     std::string NomeModulo() const;   // "fSMClientes": prefix of the SQL dumps

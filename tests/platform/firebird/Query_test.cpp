@@ -1,5 +1,6 @@
 #include "platform/firebird/Catalog.h"
 #include "platform/firebird/FirebirdError.h"
+#include "platform/dataset/JsonCodec.h"
 #include "platform/firebird/Query.h"
 
 #include "FirebirdFixture.h"
@@ -479,3 +480,25 @@ TEST(RemoteDatabase, HostFormsAndLocalPaths)
 }
 
 } // namespace
+
+TEST_F(QueryTest, RowsWrittenStraightToTheWireTextAreThoseOfTheDataset)
+{
+    Transaction tx(*att);
+    Query ins(tx, "INSERT INTO TIPOS (TIPOS_ID, PEQUENO, VALOR, QUANTIDADE, TAXA, ATIVO, FLAG, NOME, DATA, HORA, "
+                  "MOMENTO, OBS) VALUES (0, 7, 12.5, 1.2345, 0.5, TRUE, 'S', :NOME, '2024-02-29', '23:59:58', "
+                  "'1999-12-31 08:07:06', 'texto \"longo\"')");
+    ins.set("NOME", std::string("Ação \"São\" João\n€"));
+    ins.execute();
+    Query(tx, "INSERT INTO TIPOS (TIPOS_ID) VALUES (0)").execute();
+
+    // Several rows of every kind, no row at all, and the one-field shape.
+    for (const char* sql : {"SELECT * FROM TIPOS ORDER BY TIPOS_ID", "SELECT * FROM TIPOS WHERE TIPOS_ID < 0",
+                            "SELECT NOME FROM TIPOS ORDER BY TIPOS_ID", "SELECT NOME FROM TIPOS WHERE 1 = 0"}) {
+        Query a(tx, sql);
+        auto ds = a.open("T");
+        Query b(tx, sql);
+        std::string texto = "prefixo";
+        b.openJson(texto, "T");
+        EXPECT_EQ(texto, "prefixo" + platform::dataset::toJson(ds)) << sql;
+    }
+}
