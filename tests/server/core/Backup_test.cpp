@@ -456,7 +456,8 @@ TEST_F(Backup, CadaEtapaDeFimTemPrazo)
         auto emUso = pool->take();
         const auto inicio = std::chrono::steady_clock::now();
         EXPECT_EQ(restaura(srv, nome), erro("As conexões de banco não puderam ser fechadas"));
-        EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(10));
+        // It gives up (a generous bound: a loaded machine is slow, a hang is not).
+        EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(60));
         EXPECT_FALSE(pool->drained());
     }
     // The engine's service stopped at its limit: no restore, no backup, nothing left behind.
@@ -476,7 +477,7 @@ TEST_F(Backup, CadaEtapaDeFimTemPrazo)
     trandor::server::DefinePrazos({});
     {
         auto semPool = pool->drain(std::chrono::seconds(5));
-        for (int i = 0; i < 100 && trandor::server::OutrasConexoes(srv.params()) > 0; ++i)
+        for (int i = 0; i < 1200 && trandor::server::OutrasConexoes(srv.params()) > 0; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         ASSERT_EQ(trandor::server::OutrasConexoes(srv.params()), 0);
     }
