@@ -78,6 +78,9 @@ void Dispatcher::handle(const HttpRequest& req, HttpResponse& res) const
     call.args.assign(std::make_move_iterator(segs.begin() + 4), std::make_move_iterator(segs.end()));
     call.content = (req.method == "GET" || req.method == "HEAD") ? req.query : req.body;
 
+    // Answers are made per call (a settlement reached by GET among them):
+    // no cache along the way may keep or replay one.
+    res.headers.emplace_back("Cache-Control", "no-store");
     try {
         RestResult r = invoker_(call);
         if (r.status == 204) {

@@ -11,6 +11,7 @@
 namespace trandor::server {
 
 using platform::dataset::Dataset;
+using platform::dataset::FieldKind;
 using platform::dataset::Value;
 using platform::firebird::FirebirdError;
 using platform::firebird::Query;
@@ -59,6 +60,50 @@ std::vector<int64_t> chavesDe(Dataset& ds, const std::string& coluna)
 }
 
 } // namespace
+
+void MarcaMoeda(Dataset& ds, const std::vector<std::string>& colunas)
+{
+    auto marcada = [&](const std::string& nome) {
+        return std::any_of(colunas.begin(), colunas.end(), [&](const std::string& c) {
+            return c.size() == nome.size() && std::equal(c.begin(), c.end(), nome.begin(), [](char a, char b) {
+                       return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+                   });
+        });
+    };
+    if (colunas.empty() || !ds.details().empty())
+        return;
+    bool muda = false;
+    for (const auto& f : ds.fieldDefs())
+        muda = muda || (marcada(f.name) && f.kind != FieldKind::Money);
+    if (!muda)
+        return;
+    Dataset novo(ds.name());
+    std::vector<bool> converte;
+    for (auto f : ds.fieldDefs()) {
+        const bool m = marcada(f.name) && f.kind != FieldKind::Money;
+        converte.push_back(m);
+        if (m) {
+            f.kind = FieldKind::Money;
+            f.scale = 2;
+        }
+        novo.addField(f);
+    }
+    novo.open();
+    for (int r = 0; r < ds.rawRowCount(); ++r) {
+        std::vector<Value> linha = ds.rawRow(r);
+        for (size_t i = 0; i < linha.size(); ++i) {
+            if (!converte[i])
+                continue;
+            if (auto n = std::get_if<int64_t>(&linha[i]))
+                linha[i] = trandor::Currency::fromInt(*n);
+            else if (auto x = std::get_if<double>(&linha[i]))
+                linha[i] = trandor::Currency::fromDouble(*x);
+        }
+        novo.appendRow(std::move(linha));
+    }
+    novo.first();
+    ds = std::move(novo);
+}
 
 Dataset AbrePorChaves(Transaction& tx, const std::string& sqlBase, const std::string& resto,
                       const std::vector<int64_t>& chaves, const std::string& nome)
@@ -119,12 +164,14 @@ void TfSMDocumento::abreGrupo(Dataset& pai, const std::string& chavePai, const G
     base += g.alias + "." + g.ligacao;
     auto ds = std::make_shared<Dataset>();
     try {
-        *ds = AbrePorChaves(FDTransaction(), base, " ORDER BY " + g.alias + "." + g.chave, chavesDe(pai, chavePai),
+        const std::string ordem = g.ordem.empty() ? g.alias + "." + g.chave : g.ordem;
+        *ds = AbrePorChaves(FDTransaction(), base, " ORDER BY " + ordem, chavesDe(pai, chavePai),
                             "FDQuery" + g.nome);
     } catch (const FirebirdError& e) {
         GravaLogSQL(e, NomeModulo(), "FDQuery" + g.nome);
         throw;
     }
+    MarcaMoeda(*ds, g.moeda);
     for (const auto& sub : g.grupos)
         abreGrupo(*ds, g.chave, sub, {});
     ds->first();

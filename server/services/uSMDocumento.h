@@ -39,8 +39,10 @@ struct GrupoDocumento {
     std::string alias;            // alias of `tabela` in `sql`
     std::string sql;              // SELECT … FROM tabela alias [LEFT JOIN …], without WHERE
     std::string condicao;         // extra condition on the rows read ("LD.ORIGEM_LOCAL = 'R'"), or ""
+    std::string ordem;            // ORDER BY of the rows read ("TM.INDICE, TM.DATA_VENC"); "": the key
     std::string metodoCancela;    // "Cancel_CTeQuantCarga", or "" when there is none
     bool cancelaInerte = false;   // the delete is published but deletes nothing
+    std::vector<std::string> moeda;   // computed columns read as money (sums, procedure outputs)
     std::vector<GrupoDocumento> grupos;   // groups below this one
 };
 
@@ -94,6 +96,11 @@ private:
     const DeclaracaoDocumento& decl_;
     std::vector<std::string> protegidas_;   // master columns never taken from a body
 };
+
+// Marks the named columns of a dataset without details as money (computed
+// columns whose kind the database does not tell), so they travel in the
+// wire's money form.
+void MarcaMoeda(platform::dataset::Dataset& ds, const std::vector<std::string>& colunas);
 
 // The rows of `sqlBase` (a SELECT whose WHERE ends open, e.g. "… WHERE X.COL")
 // for every key in `chaves`, read in chunks of IN (…) parameters and joined

@@ -1,10 +1,10 @@
-// TfSMTitulosReceber: receivable titles. For now only what the storing of
-// an authorised CT-e needs: one title per CT-e duplicate, with its
-// instalment and its accounting line. The rest of the finance services
-// extends this unit.
+// TfSMTitulosReceber: the receivable titles ("A Receber"), the receivable
+// instance of the titles declaration (uSMTitulos.h), and the titles of an
+// authorised CT-e's duplicates.
 #pragma once
+#include "server/services/uSMTitulos.h"
+
 #include "platform/firebird/Transaction.h"
-#include "server/core/uServerMethods.h"
 
 #include "common/Currency.h"
 #include "common/DateTime.h"
@@ -27,16 +27,20 @@ struct TituloConhecimento {
     int64_t centroCusto = 0;     // 0: none
 };
 
-// Writes the TITULO row, its TITULO_MOV instalment and its MOV_CONTABIL line
-// in `tx`. A duplicate that already has its title gets no second one
-// (answers false). Throws on any failure, or when one of the items-combo
-// entries the rows need is missing.
+// Writes the receivable of one duplicate (title, instalment launched today
+// and due on the duplicate's date, gross line debiting the company's
+// CR_CONTA_CTE and crediting the taker's account) in `tx`. A duplicate that
+// already has its title gets no second one (answers false). Throws on any
+// failure, or when one of the items-combo entries the rows need is missing.
 bool IncluiTituloConhecimento(platform::firebird::Transaction& tx, const TituloConhecimento& t);
 
-class TfSMTitulosReceber : public TfServerMethods {
+class TfSMTitulosReceber : public TfSMTitulos {
 public:
-    // The in-process form, on the instance's own transaction. True when the
-    // title exists afterwards; false on a failure (rolled back).
+    TfSMTitulosReceber() : TfSMTitulos(PerfilReceber()) {}
+
+    // The in-process form, on the instance's own transaction (the caller
+    // ends the instance's call). True when the title exists afterwards;
+    // false on a failure (rolled back).
     bool TitulosReceber_IncluirConhecimentos(int AEmp_Cod, int Id_CTePedido, int Id_CTeNumero, int Id_Duplicata,
                                              std::string Txt_Duplicata, trandor::Date DataVenc_Duplicata,
                                              trandor::Currency Valor_Duplicata, int Id_Cli_For, int Id_CentroCustos);

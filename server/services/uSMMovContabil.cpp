@@ -1,0 +1,455 @@
+#include "server/services/uSMMovContabil.h"
+
+#include "server/services/CondicaoChaves.h"
+
+#include "platform/dataset/JsonCodec.h"
+#include "platform/firebird/Query.h"
+#include "platform/firebird/Transaction.h"
+#include "server/db/uLookupsBanco.h"
+
+namespace trandor::server {
+
+using platform::dataset::Dataset;
+using platform::dataset::FieldDef;
+using platform::dataset::FieldKind;
+using platform::dataset::Value;
+using platform::firebird::Query;
+using platform::firebird::Transaction;
+using trandor::Currency;
+using trandor::Date;
+using Json = nlohmann::ordered_json;
+namespace fin = financeiro;
+
+namespace {
+
+GrupoDocumento vinculo(const std::string& nome, const std::string& tabela, const std::string& alias,
+                       const std::string& sql)
+{
+    GrupoDocumento g;
+    g.nome = nome;
+    g.tabela = tabela;
+    g.chave = tabela + "_ID";
+    g.ligacao = "MOV_CONTABIL_ID";
+    g.alias = alias;
+    g.sql = sql;
+    g.metodoCancela = "Cancel_" + nome;
+    return g;
+}
+
+DeclaracaoDocumento declaracao()
+{
+    DeclaracaoDocumento d;
+    d.classe = "TfSMMovContabil";
+    d.tabela = "MOV_CONTABIL";
+    d.chave = "MOV_CONTABIL_ID";
+    d.colunaEmpresa = "EMPRESAS_ID";
+    d.colunasGravadas = {"MOV_CONTABIL_ID", "EMPRESAS_ID",     "TITULO_MOV_ID",        "DATA_LAN",
+                         "VALOR",           "HIST_PAD_ID",     "HIST_VAR",             "PLANO_CONTAS_CRED_ID",
+                         "PLANO_CONTAS_DEB_ID", "CENTRO_CUSTO_ID", "NAT_VALOR_ID",     "TIPO_LAN_CONTAB_ID",
+                         "OBSERVACAO",      "FLAG_BAIXA",      "ENC_CONTABIL_ID"};
+    d.grupos = {vinculo("MovMotoristas", "MOV_MOT", "MM", fin::SqlMovMotoristas("MM")),
+                vinculo("MovVeiculos", "MOV_VEIC", "MV", fin::SqlMovVeiculos("MV"))};
+    return d;
+}
+
+// A dataset made by the server (rows computed from a statement's sums).
+Dataset novoDataset(const std::string& nome, const std::vector<std::pair<std::string, FieldKind>>& campos)
+{
+    Dataset ds(nome);
+    for (const auto& [n, k] : campos) {
+        FieldDef f;
+        f.name = n;
+        f.kind = k;
+        f.scale = k == FieldKind::Money ? 2 : 0;
+        ds.addField(f);
+    }
+    ds.open();
+    return ds;
+}
+
+const char* const kContaLivro =
+    " P.ESTRUTURAM AS PLANO_CONTAS_TXT_ESTRUTURAM, P.DESCRICAO AS PLANO_CONTAS_TXT_DESCRICAO,"
+    " P.REDUZIDO AS PLANO_CONTAS_TXT_REDUZIDO, P.ESTRUTURAM || ' - ' || P.DESCRICAO AS PLANO_CONTAS_TXT_NOMECONTA";
+
+} // namespace
+
+const DeclaracaoDocumento& TfSMMovContabil::DeclaracaoMovContabil()
+{
+    static const DeclaracaoDocumento d = declaracao();
+    return d;
+}
+
+TfSMMovContabil::TfSMMovContabil() : TfSMDocumento(DeclaracaoMovContabil()) {}
+
+// ---------------------------------------------------------------- entries
+
+JsonText TfSMMovContabil::MovContabil(int AEmp_Cod, int ADataInicial, int ADataFinal)
+{
+    std::string sql = fin::SqlLinhasContabeis("ML") + " WHERE ML.EMPRESAS_ID = :EMPRESA";
+    fin::Parametros params{{"EMPRESA", Value{int64_t{AEmp_Cod}}}};
+    if (ADataInicial > 0 && ADataFinal > 0) {
+        sql += " AND ML.DATA_LAN BETWEEN :INI AND :FIM";
+        params.emplace_back("INI", Value{Date::fromSerial(ADataInicial)});
+        params.emplace_back("FIM", Value{Date::fromSerial(ADataFinal)});
+    }
+    Dataset ds = fin::AbreConsulta(*this, NomeModulo(), "FDQueryMovContabil", sql + " ORDER BY ML.MOV_CONTABIL_ID", params);
+    return JsonText{platform::dataset::toJson(ds)};
+}
+
+JsonText TfSMMovContabil::MovContabil_Detalhes(int AEmp_Cod, int AMovContabil_Id)
+{
+    Dataset ds = fin::AbreConsulta(*this, NomeModulo(), "FDQueryMovContabil",
+                                   fin::SqlLinhasContabeis("ML") +
+                                       " WHERE ML.EMPRESAS_ID = :EMPRESA AND ML.MOV_CONTABIL_ID = :ID",
+                                   {{"EMPRESA", Value{int64_t{AEmp_Cod}}}, {"ID", Value{int64_t{AMovContabil_Id}}}});
+    AbreGrupos(ds);
+    return JsonText{platform::dataset::toJson(ds)};
+}
+
+JsonText TfSMMovContabil::grava(ModoGravacao modo)
+{
+    if (ConteudoVazio())
+        return JsonText{"null"};
+    Json corpo = ConteudoJSON();
+    GravaDocumento(corpo, modo, [this](int64_t empresa, int64_t id) {
+        return fin::Inteiro(FDTransaction(),
+                            "SELECT COUNT(*) FROM MOV_CONTABIL WHERE MOV_CONTABIL_ID = :ID AND EMPRESAS_ID = :EMP",
+                            {{"ID", Value{id}}, {"EMP", Value{empresa}}}) > 0;
+    });
+    return JsonText{"null"};
+}
+
+void TfSMMovContabil::UpdateMovContabil()
+{
+    grava(ModoGravacao::Inclusao);
+}
+
+void TfSMMovContabil::AcceptMovContabil(int)
+{
+    grava(ModoGravacao::Edicao);
+}
+
+void TfSMMovContabil::CancelMovContabil(int AEmp_Cod, int AMovContabil_Id)
+{
+    Query q(FDTransaction(), "DELETE FROM MOV_CONTABIL WHERE MOV_CONTABIL_ID = :ID AND EMPRESAS_ID = :EMP");
+    q.set("ID", Value{int64_t{AMovContabil_Id}});
+    q.set("EMP", Value{int64_t{AEmp_Cod}});
+    q.execute();
+}
+
+// ---------------------------------------------------------------- ledger
+
+std::string TfSMMovContabil::RetornaEstruturaConta(int64_t empresa, int64_t conta)
+{
+    Query q(FDTransaction(), "SELECT R.ESTRUTURAL FROM PLANO_CONTAS P"
+                             " LEFT JOIN PC_RETORNA_CONTA(P.PLANO_CONTAS_ID) R ON R.CONTA_CONTABIL = P.PLANO_CONTAS_ID"
+                             " WHERE P.PLANO_CONTAS_ID = :ID AND P.EMPRESAS_ID = :EMP");
+    q.set("ID", Value{conta});
+    q.set("EMP", Value{empresa});
+    Value v = q.scalar();
+    auto s = std::get_if<std::string>(&v);
+    return s ? *s : std::string();
+}
+
+// The selected accounts, each with its subtree: " AND (col STARTING WITH :A0 OR …)".
+std::string TfSMMovContabil::filtroContas(int64_t empresa, const std::vector<int64_t>& contas,
+                                          const std::string& coluna, fin::Parametros& params)
+{
+    if (contas.empty())
+        return {};
+    std::string cond;
+    for (size_t i = 0; i < contas.size(); ++i) {
+        const std::string nome = "CONTA_" + std::to_string(i);
+        cond += (i ? " OR " : "") + coluna + " STARTING WITH :" + nome;
+        params.emplace_back(nome, Value{RetornaEstruturaConta(empresa, contas[i])});
+    }
+    return " AND (" + cond + ")";
+}
+
+namespace {
+
+const std::vector<std::string> kListasContabeis{"PLANO_CONTAS_ID", "CENTRO_CUSTO_ID"};
+
+} // namespace
+
+JsonText TfSMMovContabil::Rel_Fin_LivroRazao(int AEmp_Cod, int ADataInicial, int ADataFinal)
+{
+    if (ConteudoVazio())
+        return JsonText{"null"};
+    auto listas = fin::ListasPorPosicao(*this, kListasContabeis, true);
+    fin::Parametros params{{"EMPRESA", Value{int64_t{AEmp_Cod}}}};
+    std::string comum;
+    if (ADataInicial > 0 && ADataFinal > 0) {
+        comum += " AND M.DATA_LAN BETWEEN :INI AND :FIM";
+        params.emplace_back("INI", Value{Date::fromSerial(ADataInicial)});
+        params.emplace_back("FIM", Value{Date::fromSerial(ADataFinal)});
+    }
+    comum += filtroContas(AEmp_Cod, listas[0], "P.ESTRUTURAM", params);
+    comum += CondicaoLista(FDTransaction(), "M.CENTRO_CUSTO_ID", listas[1], "CC_", params);
+    auto lado = [&](const char* coluna, bool credito) {
+        return std::string("SELECT M.MOV_CONTABIL_ID, M.DATA_LAN, M.EMPRESAS_ID, ") +
+               (credito ? "M.VALOR" : "CAST(0 AS NUMERIC(18,2))") + " AS VAL_CRED, " +
+               (credito ? "CAST(0 AS NUMERIC(18,2))" : "M.VALOR") + " AS VAL_DEB, M.OBSERVACAO, M.HIST_PAD_ID,"
+               " M.HIST_VAR, M." + coluna + " AS PLANO_CONTAS_ID," + kContaLivro +
+               " FROM MOV_CONTABIL M LEFT JOIN PLANO_CONTAS P ON P.PLANO_CONTAS_ID = M." + coluna +
+               " WHERE M.EMPRESAS_ID = :EMPRESA AND M." + coluna + " IS NOT NULL" + comum;
+    };
+    const std::string sql = lado("PLANO_CONTAS_CRED_ID", true) + " UNION ALL " + lado("PLANO_CONTAS_DEB_ID", false) +
+                            " ORDER BY 10, 2, 1 DESC";
+    Dataset ds = fin::AbreConsulta(*this, NomeModulo(), "FDQueryLivroRazao", sql, params);
+    fin::ComoMoeda(ds, {"VAL_CRED", "VAL_DEB"});
+    return JsonText{platform::dataset::toJson(ds)};
+}
+
+JsonText TfSMMovContabil::saldoLivro(int empresa, int ini, int fim, Lado lado, Periodo periodo, const char* consulta)
+{
+    if (ConteudoVazio())
+        return JsonText{"null"};
+    auto listas = fin::ListasPorPosicao(*this, kListasContabeis, true);
+    const std::string coluna = lado == Lado::Credito ? "PLANO_CONTAS_CRED_ID" : "PLANO_CONTAS_DEB_ID";
+    const std::string soma = lado == Lado::Credito ? "SALDO_CRED" : "SALDO_DEB";
+    fin::Parametros params{{"EMPRESA", Value{int64_t{empresa}}}, {"INI", Value{Date::fromSerial(ini)}}};
+    std::string sql = "SELECT M." + coluna + " AS PLANO_CONTAS_ID," + kContaLivro + ", SUM(M.VALOR) AS " + soma +
+                      " FROM MOV_CONTABIL M LEFT JOIN PLANO_CONTAS P ON P.PLANO_CONTAS_ID = M." + coluna +
+                      " WHERE M.EMPRESAS_ID = :EMPRESA AND M." + coluna + " IS NOT NULL";
+    if (periodo == Periodo::Anterior)
+        sql += " AND M.DATA_LAN < :INI";
+    else if (fim <= 0)
+        sql += " AND M.DATA_LAN >= :INI";
+    else {
+        sql += " AND M.DATA_LAN BETWEEN :INI AND :FIM";
+        params.emplace_back("FIM", Value{Date::fromSerial(fim)});
+    }
+    sql += filtroContas(empresa, listas[0], "P.ESTRUTURAM", params);
+    sql += CondicaoLista(FDTransaction(), "M.CENTRO_CUSTO_ID", listas[1], "CC_", params);
+    sql += " GROUP BY 1, 2, 3, 4, 5 ORDER BY 2";
+    Dataset ds = fin::AbreConsulta(*this, NomeModulo(), consulta, sql, params);
+    fin::ComoMoeda(ds, {soma});
+    return JsonText{platform::dataset::toJson(ds)};
+}
+
+JsonText TfSMMovContabil::Rel_Fin_LivroRazao_SaldoCredAnt(int AEmp_Cod, int ADataInicial, int ADataFinal)
+{
+    return saldoLivro(AEmp_Cod, ADataInicial, ADataFinal, Lado::Credito, Periodo::Anterior, "FDQuerySaldoCredAnt");
+}
+
+JsonText TfSMMovContabil::Rel_Fin_LivroRazao_SaldoDebAnt(int AEmp_Cod, int ADataInicial, int ADataFinal)
+{
+    return saldoLivro(AEmp_Cod, ADataInicial, ADataFinal, Lado::Debito, Periodo::Anterior, "FDQuerySaldoDebAnt");
+}
+
+JsonText TfSMMovContabil::Rel_Fin_LivroRazao_SaldoCred(int AEmp_Cod, int ADataInicial, int ADataFinal)
+{
+    return saldoLivro(AEmp_Cod, ADataInicial, ADataFinal, Lado::Credito, Periodo::DoPeriodo, "FDQuerySaldoCred");
+}
+
+JsonText TfSMMovContabil::Rel_Fin_LivroRazao_SaldoDeb(int AEmp_Cod, int ADataInicial, int ADataFinal)
+{
+    return saldoLivro(AEmp_Cod, ADataInicial, ADataFinal, Lado::Debito, Periodo::DoPeriodo, "FDQuerySaldoDeb");
+}
+
+void TfSMMovContabil::Rel_Fin_LivroRazao_Saldo(int, int, int) {}
+
+void TfSMMovContabil::Rel_Fin_LivroRazao_SaldoAnterior(int, int, int) {}
+
+// ---------------------------------------------------------------- balance sheet and trial balance
+
+namespace {
+
+// The sum of the entries on one side of every account of the subtree of P
+// (accounts of the company whose structure begins with R.ESTRUTURAL).
+std::string somaSubarvore(const std::string& coluna, const std::string& data, const std::string& comuns)
+{
+    return "(SELECT COALESCE(SUM(M.VALOR), 0) FROM PLANO_CONTAS S JOIN MOV_CONTABIL M ON M." + coluna +
+           " = S.PLANO_CONTAS_ID WHERE S.EMPRESAS_ID = :EMPRESA AND S.ESTRUTURAM STARTING WITH R.ESTRUTURAL"
+           " AND M.EMPRESAS_ID = :EMPRESA AND " + data + comuns + ")";
+}
+
+} // namespace
+
+JsonText TfSMMovContabil::Rel_Fin_Balanco(int AEmp_Cod, int, int ADataFinal, int ASemSaldo, int ASemEncerramento)
+{
+    if (ConteudoVazio())
+        return JsonText{"null"};
+    auto listas = fin::ListasPorPosicao(*this, kListasContabeis, true);
+    const Date fim = ADataFinal < 1 ? Date::today() : Date::fromSerial(ADataFinal);
+    fin::Parametros params{{"EMPRESA", Value{int64_t{AEmp_Cod}}}, {"FIM", Value{fim}}};
+    std::string comuns = ASemEncerramento > 0 ? " AND COALESCE(M.ENC_CONTABIL_ID, 0) = 0" : "";
+    comuns += CondicaoLista(FDTransaction(), "M.CENTRO_CUSTO_ID", listas[1], "CC_", params);
+    std::string sql = "SELECT P.PLANO_CONTAS_ID, P.REDUZIDO, P.ESTRUTURAM,"
+                      " IIF(P.CONTA_ANALITICA = 'S', 'SIM', 'NAO') AS ANALITICA, CP.DESCRICAO_PLANO AS DESCRICAO, " +
+                      somaSubarvore("PLANO_CONTAS_DEB_ID", "M.DATA_LAN <= :FIM", comuns) + " AS MOVIMENTACAO_DEB, " +
+                      somaSubarvore("PLANO_CONTAS_CRED_ID", "M.DATA_LAN <= :FIM", comuns) +
+                      " AS MOVIMENTACAO_CRED FROM PLANO_CONTAS P"
+                      " LEFT JOIN PC_RETORNA_CONTA(P.PLANO_CONTAS_ID) R ON R.CONTA_CONTABIL = P.PLANO_CONTAS_ID"
+                      " LEFT JOIN PC_CONCATENA_PLANO(P.ESTRUTURAM, P.DESCRICAO) CP ON 1 = 1"
+                      " WHERE P.EMPRESAS_ID = :EMPRESA";
+    sql += filtroContas(AEmp_Cod, listas[0], "P.ESTRUTURAM", params);
+    sql += " ORDER BY P.ESTRUTURAM";
+    Dataset somas = fin::AbreConsulta(*this, NomeModulo(), "FDQueryBalanco", sql, params);
+    Dataset ds = novoDataset("FDQueryBalanco", {{"PLANO_CONTAS_ID", FieldKind::Integer},
+                                                {"REDUZIDO", FieldKind::String},
+                                                {"ESTRUTURAM", FieldKind::String},
+                                                {"ANALITICA", FieldKind::String},
+                                                {"DESCRICAO", FieldKind::String},
+                                                {"MOVIMENTACAO_DEB", FieldKind::Money},
+                                                {"MOVIMENTACAO_CRED", FieldKind::Money},
+                                                {"SALDO", FieldKind::Money},
+                                                {"D_C", FieldKind::String}});
+    const Currency zero;
+    for (somas.first(); !somas.eof(); somas.next()) {
+        const Currency deb = somas.field(5).asCurrency(), cred = somas.field(6).asCurrency();
+        if (ASemSaldo > 0 && !(deb > zero || cred > zero))
+            continue;
+        auto [saldo, dc] = fin::SaldoDC(deb, cred);
+        ds.appendRow({somas.field(0).value(), somas.field(1).value(), somas.field(2).value(), somas.field(3).value(),
+                      somas.field(4).value(), Value{deb}, Value{cred}, Value{saldo}, Value{dc}});
+    }
+    ds.first();
+    return JsonText{platform::dataset::toJson(ds)};
+}
+
+JsonText TfSMMovContabil::Rel_Fin_Balancete(int AEmp_Cod, int ADataInicial, int ADataFinal, int ASemSaldo,
+                                            int ASemEncerramento)
+{
+    if (ConteudoVazio())
+        return JsonText{"null"};
+    auto listas = fin::ListasPorPosicao(*this, kListasContabeis, true);
+    Date ini = Date::fromSerial(ADataInicial), fim = Date::fromSerial(ADataFinal);
+    if (ADataInicial < 1 || ADataFinal < 1) {
+        fim = Date::today();
+        ini = fim.addDays(-365);
+    }
+    fin::Parametros params{{"EMPRESA", Value{int64_t{AEmp_Cod}}}, {"INI", Value{ini}}, {"FIM", Value{fim}}};
+    std::string comuns = ASemEncerramento > 0 ? " AND COALESCE(M.ENC_CONTABIL_ID, 0) = 0" : "";
+    comuns += CondicaoLista(FDTransaction(), "M.CENTRO_CUSTO_ID", listas[1], "CC_", params);
+    // Previous and period sums; the final balance (entries up to the end)
+    // is their total, asked apart only when the period runs backwards.
+    const bool aparte = fim < ini;
+    std::string sql = "SELECT P.PLANO_CONTAS_ID, P.REDUZIDO, P.ESTRUTURAM,"
+                      " IIF(P.CONTA_ANALITICA = 'S', 'SIM', 'NAO') AS ANALITICA, CP.DESCRICAO_PLANO AS DESCRICAO, " +
+                      somaSubarvore("PLANO_CONTAS_DEB_ID", "M.DATA_LAN < :INI", comuns) + " AS ANT_DEB, " +
+                      somaSubarvore("PLANO_CONTAS_CRED_ID", "M.DATA_LAN < :INI", comuns) + " AS ANT_CRED, " +
+                      somaSubarvore("PLANO_CONTAS_DEB_ID", "M.DATA_LAN BETWEEN :INI AND :FIM", comuns) +
+                      " AS MOVIMENTACAO_DEB, " +
+                      somaSubarvore("PLANO_CONTAS_CRED_ID", "M.DATA_LAN BETWEEN :INI AND :FIM", comuns) +
+                      " AS MOVIMENTACAO_CRED";
+    if (aparte)
+        sql += ", " + somaSubarvore("PLANO_CONTAS_DEB_ID", "M.DATA_LAN <= :FIM", comuns) + " AS FIN_DEB, " +
+               somaSubarvore("PLANO_CONTAS_CRED_ID", "M.DATA_LAN <= :FIM", comuns) + " AS FIN_CRED";
+    sql += " FROM PLANO_CONTAS P"
+           " LEFT JOIN PC_RETORNA_CONTA(P.PLANO_CONTAS_ID) R ON R.CONTA_CONTABIL = P.PLANO_CONTAS_ID"
+           " LEFT JOIN PC_CONCATENA_PLANO(P.ESTRUTURAM, P.DESCRICAO) CP ON 1 = 1"
+           " WHERE P.EMPRESAS_ID = :EMPRESA";
+    sql += filtroContas(AEmp_Cod, listas[0], "P.ESTRUTURAM", params);
+    sql += " ORDER BY P.ESTRUTURAM";
+    Dataset somas = fin::AbreConsulta(*this, NomeModulo(), "FDQueryBalancete", sql, params);
+    Dataset ds = novoDataset("FDQueryBalancete", {{"PLANO_CONTAS_ID", FieldKind::Integer},
+                                                  {"REDUZIDO", FieldKind::String},
+                                                  {"ESTRUTURAM", FieldKind::String},
+                                                  {"ANALITICA", FieldKind::String},
+                                                  {"DESCRICAO", FieldKind::String},
+                                                  {"SALDO_ANTERIOR", FieldKind::Money},
+                                                  {"D_C_ANTERIOR", FieldKind::String},
+                                                  {"MOVIMENTACAO_DEB", FieldKind::Money},
+                                                  {"MOVIMENTACAO_CRED", FieldKind::Money},
+                                                  {"SALDO", FieldKind::Money},
+                                                  {"D_C", FieldKind::String}});
+    const Currency zero;
+    for (somas.first(); !somas.eof(); somas.next()) {
+        const Currency antDeb = somas.field(5).asCurrency(), antCred = somas.field(6).asCurrency();
+        const Currency deb = somas.field(7).asCurrency(), cred = somas.field(8).asCurrency();
+        if (ASemSaldo > 0 && !(deb > zero || cred > zero))
+            continue;
+        const Currency finDeb = aparte ? somas.field(9).asCurrency() : antDeb + deb;
+        const Currency finCred = aparte ? somas.field(10).asCurrency() : antCred + cred;
+        auto [anterior, dcAnterior] = fin::SaldoDC(antDeb, antCred);
+        auto [saldo, dc] = fin::SaldoDC(finDeb, finCred);
+        ds.appendRow({somas.field(0).value(), somas.field(1).value(), somas.field(2).value(), somas.field(3).value(),
+                      somas.field(4).value(), Value{anterior}, Value{dcAnterior}, Value{deb}, Value{cred},
+                      Value{saldo}, Value{dc}});
+    }
+    ds.first();
+    return JsonText{platform::dataset::toJson(ds)};
+}
+
+// ---------------------------------------------------------------- balances of settled titles
+
+JsonText TfSMMovContabil::Rel_Fin_Saldos(int AEmp_Cod, int ADataInicial, int ADataFinal)
+{
+    if (ConteudoVazio())
+        return JsonText{"null"};
+    auto listas =
+        fin::ListasPorPosicao(*this, {"CLIENTES_ID", "CLIENTES_ID", "CENTRO_CUSTO_ID", "HIST_PAD_ID"}, true);
+    Transaction& tx = FDTransaction();
+    Date ini = Date::fromSerial(ADataInicial), fim = Date::fromSerial(ADataFinal);
+    if (ADataInicial < 1 || ADataFinal < 1) {
+        fim = Date::today();
+        ini = fim.addDays(-365);
+    }
+    auto item = [&](const char* c, const char* g) { return Value{trandor::serverdb::Retorna_ItemComboID(tx, c, g)}; };
+    fin::Parametros params{{"EMPRESA", Value{int64_t{AEmp_Cod}}},
+                           {"INI", Value{ini}},
+                           {"FIM", Value{fim}},
+                           {"RECEBER", item("A Receber", "Lan_Tipo")},
+                           {"PAGAR", item("A Pagar", "Lan_Tipo")},
+                           {"ID_BRUTO", item("Valor bruto", "MovContab_NatValor")},
+                           {"ID_DESCONTO", item("Desconto", "MovContab_NatValor")},
+                           {"ID_ACRESCIMO", item("Acréscimo", "MovContab_NatValor")},
+                           {"ID_BAIXA", item("Baixa", "MovContab_NatValor")},
+                           {"ID_CREDITO", item("Crédito", "MovContab_TipoLan")},
+                           {"ID_DEBITO", item("Débito", "MovContab_TipoLan")}};
+    std::string filtros = CondicaoLista(tx, "T.CLIENTES_ID", listas[0], "CLI_", params) +
+                          CondicaoLista(tx, "T.CLIENTES_ID", listas[1], "FOR_", params) +
+                          CondicaoLista(tx, "T.CENTRO_CUSTO_ID", listas[2], "CC_", params) +
+                          CondicaoLista(tx, "T.HIST_PAD_ID", listas[3], "HP_", params);
+    auto metade = [&](bool receber) {
+        return std::string("SELECT T.LAN_NAT_ID, TT.LAN_NAT_CAPTION, TT.DATA_LAN, T.CLIENTES_ID,"
+                           " COALESCE(TT.CLI_NOME, 'NAO INFORMADO') AS CLI_NOME, T.CENTRO_CUSTO_ID,"
+                           " COALESCE(CC.DESCRICAO, 'NAO INFORMADO') AS CENTRO_CUSTO_TXT, T.HIST_PAD_ID,"
+                           " COALESCE(HP.HISTORICO, 'NAO INFORMADO') AS HIST_PAD_TXT, TT.DATA_VENC, TT.DATA_PAG,"
+                           " TT.SITUACAO_ID, TT.SITUACAO_CAPTION, ") +
+               (receber ? "CAST(0 AS NUMERIC(18,2)) AS VALOR_PAGAR, TT.VAL_BAIXADO AS VALOR_RECEBER,"
+                          " 0 - TT.VAL_BAIXADO AS SALDO"
+                        : "TT.VAL_BAIXADO AS VALOR_PAGAR, CAST(0 AS NUMERIC(18,2)) AS VALOR_RECEBER,"
+                          " TT.VAL_BAIXADO AS SALDO") +
+               " FROM TITULO T"
+               " LEFT JOIN PC_TIT_TOTAL(T.TITULO_ID, :ID_BRUTO, :ID_DESCONTO, :ID_ACRESCIMO, :ID_BAIXA, :ID_CREDITO,"
+               " :ID_DEBITO) TT ON TT.TITULO_ID = T.TITULO_ID"
+               " LEFT JOIN CENTRO_CUSTO CC ON CC.CENTRO_CUSTO_ID = T.CENTRO_CUSTO_ID"
+               " LEFT JOIN HIST_PAD HP ON HP.HIST_PAD_ID = T.HIST_PAD_ID"
+               " WHERE T.EMPRESAS_ID = :EMPRESA AND T.LAN_NAT_ID = " +
+               (receber ? ":RECEBER" : ":PAGAR") + " AND TT.VAL_BAIXADO > 0 AND TT.DATA_LAN BETWEEN :INI AND :FIM" +
+               filtros;
+    };
+    Dataset ds = fin::AbreConsulta(*this, NomeModulo(), "FDQuerySaldos",
+                                   metade(true) + " UNION ALL " + metade(false) + " ORDER BY 3", params);
+    fin::ComoMoeda(ds, {"VALOR_PAGAR", "VALOR_RECEBER", "SALDO"});
+    return JsonText{platform::dataset::toJson(ds)};
+}
+
+namespace {
+
+const RegistraClasse<TfSMMovContabil> classe("TfSMMovContabil");
+const RegistraMetodos<TfSMMovContabil> metodos("TfSMMovContabil", [](auto& m) {
+    m("MovContabil", &TfSMMovContabil::MovContabil);
+    m("MovContabil_Detalhes", &TfSMMovContabil::MovContabil_Detalhes);
+    m("AcceptMovContabil", &TfSMMovContabil::AcceptMovContabil);
+    m("UpdateMovContabil", &TfSMMovContabil::UpdateMovContabil);
+    m("CancelMovContabil", &TfSMMovContabil::CancelMovContabil);
+    m("Rel_Fin_LivroRazao", &TfSMMovContabil::Rel_Fin_LivroRazao);
+    m("Rel_Fin_LivroRazao_SaldoCredAnt", &TfSMMovContabil::Rel_Fin_LivroRazao_SaldoCredAnt);
+    m("Rel_Fin_LivroRazao_SaldoDebAnt", &TfSMMovContabil::Rel_Fin_LivroRazao_SaldoDebAnt);
+    m("Rel_Fin_LivroRazao_SaldoCred", &TfSMMovContabil::Rel_Fin_LivroRazao_SaldoCred);
+    m("Rel_Fin_LivroRazao_SaldoDeb", &TfSMMovContabil::Rel_Fin_LivroRazao_SaldoDeb);
+    m("Rel_Fin_LivroRazao_Saldo", &TfSMMovContabil::Rel_Fin_LivroRazao_Saldo);
+    m("Rel_Fin_LivroRazao_SaldoAnterior", &TfSMMovContabil::Rel_Fin_LivroRazao_SaldoAnterior);
+    m("Rel_Fin_Balanco", &TfSMMovContabil::Rel_Fin_Balanco);
+    m("Rel_Fin_Balancete", &TfSMMovContabil::Rel_Fin_Balancete);
+    m("Rel_Fin_Saldos", &TfSMMovContabil::Rel_Fin_Saldos);
+});
+const bool grupos = (RegistraGruposDocumento<TfSMMovContabil>(TfSMMovContabil::DeclaracaoMovContabil()), true);
+
+} // namespace
+
+} // namespace trandor::server

@@ -1,0 +1,612 @@
+#include "server/services/uSMTitulos.h"
+
+#include "server/services/CondicaoChaves.h"
+
+#include "platform/dataset/JsonCodec.h"
+#include "platform/firebird/Query.h"
+#include "platform/firebird/Transaction.h"
+#include "server/db/uLookupsBanco.h"
+
+#include "common/uFuncoes.h"
+
+#include <map>
+#include <mutex>
+
+namespace trandor::server {
+
+using platform::dataset::Dataset;
+using platform::dataset::Value;
+using platform::firebird::Query;
+using platform::firebird::Transaction;
+using trandor::Currency;
+using trandor::Date;
+using Json = nlohmann::ordered_json;
+namespace fin = financeiro;
+
+namespace {
+
+// The totals of an instalment, for the rows of the instalment group.
+const char* const kTotaisParcela =
+    " LEFT JOIN PC_TIT_MOV_TOTAL(TM.TITULO_MOV_ID, FN_ITEMCOMBO('MovContab_NatValor', 'Valor bruto'),"
+    " FN_ITEMCOMBO('MovContab_NatValor', 'Desconto'), FN_ITEMCOMBO('MovContab_NatValor', 'Acréscimo'),"
+    " FN_ITEMCOMBO('MovContab_NatValor', 'Baixa'), FN_ITEMCOMBO('MovContab_TipoLan', 'Crédito'),"
+    " FN_ITEMCOMBO('MovContab_TipoLan', 'Débito')) MT ON MT.TITULO_MOV_ID = TM.TITULO_MOV_ID";
+
+const char* const kColunasTotais =
+    "VAL_TOTAL, #.VAL_CREDITO, #.VAL_DEBITO, #.VAL_BRUTO, #.VAL_DESCONTO, #.VAL_ACRESCIMO, #.VAL_LIQUIDO,"
+    " #.VAL_BAIXADO, #.VAL_RESTANTE, #.PERC_CREDITO, #.PERC_DEBITO, #.PERC_DESCONTO, #.PERC_ACRESCIMO,"
+    " #.PERC_LIQUIDO, #.PERC_BAIXADO, #.PERC_RESTANTE";
+
+std::string totais(const std::string& alias)
+{
+    std::string s = alias + "." + kColunasTotais;
+    for (size_t p = s.find('#'); p != std::string::npos; p = s.find('#', p))
+        s.replace(p, 1, alias);
+    return s;
+}
+
+GrupoDocumento grupo(std::string nome, std::string tabela, std::string alias, std::string sql, std::string ligacao)
+{
+    GrupoDocumento g;
+    g.nome = nome;
+    g.tabela = tabela;
+    g.chave = tabela + "_ID";
+    g.ligacao = std::move(ligacao);
+    g.alias = std::move(alias);
+    g.sql = std::move(sql);
+    g.metodoCancela = "Cancel_" + nome;
+    return g;
+}
+
+DeclaracaoDocumento declaracao(const PerfilTitulos& p)
+{
+    DeclaracaoDocumento d;
+    d.classe = p.classe;
+    d.tabela = "TITULO";
+    d.chave = "TITULO_ID";
+    d.colunaEmpresa = "EMPRESAS_ID";
+    d.colunasGravadas = {"TITULO_ID",        "EMPRESAS_ID",     "LAN_NAT_ID",    "CLIENTES_ID",
+                         "CENTRO_CUSTO_ID",  "HIST_PAD_ID",     "NUMERO_DOCUMENTO", "NUMERO_DUPLICATA",
+                         "NUMERO_PEDIDO",    "DUPLICATA_ID",    "VEIC_PARCELAMENTOS_ID"};
+    GrupoDocumento parcelas =
+        grupo("TituloMov", "TITULO_MOV", "TM",
+              "SELECT TM.*, " + totais("MT") +
+                  ", MT.SITUACAO_ID, MT.SITUACAO_CAPTION, TM.DATA_VENC - TM.DATA_LAN AS DIAS_PRAZO_OFICIAL,"
+                  " TM.DATA_VENC - CURRENT_DATE AS DIAS_PRAZO_ATUAL FROM TITULO_MOV TM" +
+                  kTotaisParcela,
+              "TITULO_ID");
+    parcelas.moeda = fin::ColunasTotais();
+    parcelas.ordem = "TM.TITULO_ID, TM.INDICE, TM.DATA_VENC, TM.DATA_LAN, TM.TITULO_MOV_ID";
+    parcelas.grupos = {grupo("TituloMovLan", "MOV_CONTABIL", "ML", fin::SqlLinhasContabeis("ML"), "TITULO_MOV_ID")};
+    d.grupos = {parcelas, grupo("MovMotoristas", "MOV_MOT", "MM", fin::SqlMovMotoristas("MM"), "TITULO_ID"),
+                grupo("MovVeiculos", "MOV_VEIC", "MV", fin::SqlMovVeiculos("MV"), "TITULO_ID")};
+    return d;
+}
+
+// The history of a settlement line: prefix, numbers and counterpart.
+std::string historico(const std::string& prefixo, const std::string& doc, const std::string& dupl,
+                      const std::string& cliente)
+{
+    return prefixo + doc + " DUPL. " + dupl + " - " + (cliente.empty() ? std::string("NAO INFORMADO") : cliente);
+}
+
+struct Linha {
+    int64_t parcela = 0;
+    int64_t empresa = 0;
+    Date data;
+    int64_t natureza = 0;
+    Currency valor;
+    int64_t deb = 0, cred = 0, centro = 0, histPad = 0;
+    std::string histVar, observacao;
+    int64_t lado = 0;
+    bool baixa = false;
+};
+
+void insereLinha(Transaction& tx, const Linha& l)
+{
+    Query q(tx, "INSERT INTO MOV_CONTABIL (MOV_CONTABIL_ID, EMPRESAS_ID, TITULO_MOV_ID, DATA_LAN, NAT_VALOR_ID, VALOR,"
+                " PLANO_CONTAS_DEB_ID, PLANO_CONTAS_CRED_ID, CENTRO_CUSTO_ID, HIST_PAD_ID, HIST_VAR, OBSERVACAO,"
+                " TIPO_LAN_CONTAB_ID, FLAG_BAIXA)"
+                " VALUES (0, :EMPRESA, :PARCELA, :DATA, :NAT, :VALOR, :DEB, :CRED, :CENTRO, :HIST, :HISTVAR, :OBS,"
+                " :LADO, :FLAG)");
+    q.set("EMPRESA", Value{l.empresa});
+    q.set("PARCELA", Value{l.parcela});
+    q.set("DATA", Value{l.data});
+    q.set("NAT", Value{l.natureza});
+    q.set("VALOR", Value{ArredondaMoeda(l.valor)});
+    q.set("DEB", fin::Opcional(l.deb));
+    q.set("CRED", fin::Opcional(l.cred));
+    q.set("CENTRO", fin::Opcional(l.centro));
+    q.set("HIST", fin::Opcional(l.histPad));
+    q.set("HISTVAR", l.histVar.empty() ? Value{} : Value{l.histVar});
+    q.set("OBS", l.observacao.empty() ? Value{} : Value{l.observacao});
+    q.set("LADO", Value{l.lado});
+    q.set("FLAG", l.baixa ? Value{std::string("S")} : Value{});
+    q.execute();
+}
+
+int64_t contaEmpresa(Transaction& tx, int64_t empresa, const std::string& coluna)
+{
+    // `coluna` is one of this unit's own names.
+    return fin::Inteiro(tx, "SELECT " + coluna + " FROM EMPRESAS WHERE EMPRESAS_ID = :EMP", {{"EMP", Value{empresa}}});
+}
+
+int64_t contaCliente(Transaction& tx, int64_t empresa, int64_t cliente)
+{
+    if (cliente <= 0)
+        return 0;
+    return fin::Inteiro(tx, "SELECT PLANO_CONTAS_ID FROM CLIENTES WHERE CLIENTES_ID = :CLI AND EMPRESAS_ID = :EMP",
+                        {{"CLI", Value{cliente}}, {"EMP", Value{empresa}}});
+}
+
+} // namespace
+
+const PerfilTitulos& PerfilReceber()
+{
+    static const PerfilTitulos p{"TfSMTitulosReceber", "TitulosReceber", "FDQueryTitulosReceber", "A Receber",
+                                 "Entrada", "Débito", "Crédito", "CR_", "VLR DESCONTO CONCEDIDO DOC. ", true};
+    return p;
+}
+
+const PerfilTitulos& PerfilPagar()
+{
+    static const PerfilTitulos p{"TfSMTitulosPagar", "TitulosPagar", "FDQueryTitulosPagar", "A Pagar",
+                                 "Saída", "Crédito", "Débito", "CP_", "VLR DESCONTO OBTIDO DOC. ", false};
+    return p;
+}
+
+const DeclaracaoDocumento& TfSMTitulos::DeclaracaoTitulos(const PerfilTitulos& perfil)
+{
+    static std::mutex m;
+    static std::map<std::string, DeclaracaoDocumento> declaracoes;
+    std::lock_guard lock(m);
+    auto it = declaracoes.find(perfil.classe);
+    if (it == declaracoes.end())
+        it = declaracoes.emplace(perfil.classe, declaracao(perfil)).first;
+    return it->second;
+}
+
+TfSMTitulos::TfSMTitulos(const PerfilTitulos& perfil) : TfSMDocumento(DeclaracaoTitulos(perfil)), perfil_(perfil) {}
+
+// ---------------------------------------------------------------- generated titles
+
+int64_t GravaTituloGerado(Transaction& tx, const PerfilTitulos& p, const TituloGerado& t)
+{
+    Query titulo(tx, "INSERT INTO TITULO (TITULO_ID, EMPRESAS_ID, LAN_NAT_ID, CLIENTES_ID, CENTRO_CUSTO_ID,"
+                     " HIST_PAD_ID, NUMERO_DOCUMENTO, NUMERO_PEDIDO, NUMERO_DUPLICATA, DUPLICATA_ID,"
+                     " VEIC_PARCELAMENTOS_ID)"
+                     " VALUES (0, :EMP, :NAT, :CLI, :CENTRO, :HIST, :DOC, :PED, :DUPL, :DUPID, :PARC)"
+                     " RETURNING TITULO_ID");
+    titulo.set("EMP", Value{t.empresa});
+    titulo.set("NAT", Value{fin::ItemObrigatorio(tx, p.natureza, "Lan_Tipo")});
+    titulo.set("CLI", fin::Opcional(t.cliente));
+    titulo.set("CENTRO", fin::Opcional(t.centroCusto));
+    titulo.set("HIST", fin::Opcional(t.histPad));
+    titulo.set("DOC", t.numeroDocumento >= 0 ? Value{t.numeroDocumento} : Value{});
+    titulo.set("PED", t.numeroPedido >= 0 ? Value{t.numeroPedido} : Value{});
+    titulo.set("DUPL", t.numeroDuplicata.empty() ? Value{} : Value{t.numeroDuplicata});
+    titulo.set("DUPID", fin::Opcional(t.duplicataId));
+    titulo.set("PARC", fin::Opcional(t.parcelamentoId));
+    titulo.execute();
+    const int64_t tituloId = std::get<int64_t>(titulo.returnedValue("TITULO_ID"));
+
+    Query parcela(tx, "INSERT INTO TITULO_MOV (TITULO_MOV_ID, EMPRESAS_ID, TITULO_ID, DATA_LAN, DATA_VENC,"
+                      " DATA_VENC_REAL, DATA_PAG, INDICE, NAT_MOV_ID, TP_DATA_VENC_CONTAB_ID)"
+                      " VALUES (0, :EMP, :TIT, :LAN, :VENC, :VENC, :PAG, 1, :NATMOV, :TPDATA) RETURNING TITULO_MOV_ID");
+    parcela.set("EMP", Value{t.empresa});
+    parcela.set("TIT", Value{tituloId});
+    parcela.set("LAN", Value{t.dataLan});
+    parcela.set("VENC", Value{t.vencimento});
+    parcela.set("PAG", t.pagamento ? Value{*t.pagamento} : Value{});
+    parcela.set("NATMOV", Value{fin::ItemObrigatorio(tx, p.natMov, "Mov_NatMov")});
+    parcela.set("TPDATA", Value{fin::ItemObrigatorio(tx, "Nada a fazer", "TpDataContab")});
+    parcela.execute();
+    const Value parcelaId = parcela.returnedValue("TITULO_MOV_ID");
+
+    Linha bruto;
+    bruto.parcela = std::get<int64_t>(parcelaId);
+    bruto.empresa = t.empresa;
+    bruto.data = t.dataLinha;
+    bruto.natureza = fin::ItemObrigatorio(tx, "Valor bruto", "MovContab_NatValor");
+    bruto.valor = t.valor;
+    bruto.deb = t.contaDeb;
+    bruto.cred = t.contaCred;
+    bruto.centro = t.centroCusto;
+    bruto.histPad = t.histPad;
+    bruto.histVar = t.histVar;
+    bruto.observacao = t.observacao;
+    bruto.lado = fin::ItemObrigatorio(tx, p.ladoGerado, "MovContab_TipoLan");
+    insereLinha(tx, bruto);
+    if (t.pagamento) {
+        Linha baixa = bruto;
+        baixa.data = *t.pagamento;
+        baixa.natureza = fin::ItemObrigatorio(tx, "Baixa", "MovContab_NatValor");
+        baixa.deb = t.baixaDeb;
+        baixa.cred = t.baixaCred;
+        baixa.histPad = 0;
+        baixa.histVar.clear();
+        baixa.observacao.clear();
+        baixa.lado = fin::ItemObrigatorio(tx, p.ladoBaixa, "MovContab_TipoLan");
+        baixa.baixa = true;
+        insereLinha(tx, baixa);
+    }
+    if (t.motorista > 0) {
+        Query q(tx, "INSERT INTO MOV_MOT (MOV_MOT_ID, EMPRESAS_ID, TITULO_ID, MOTORISTAS_ID) VALUES (0, :E, :T, :M)");
+        q.set("E", Value{t.empresa});
+        q.set("T", Value{tituloId});
+        q.set("M", Value{t.motorista});
+        q.execute();
+    }
+    if (t.veiculo > 0) {
+        Query q(tx, "INSERT INTO MOV_VEIC (MOV_VEIC_ID, EMPRESAS_ID, TITULO_ID, VEICULOSASSOC_ID) VALUES (0, :E, :T, :V)");
+        q.set("E", Value{t.empresa});
+        q.set("T", Value{tituloId});
+        q.set("V", Value{t.veiculo});
+        q.execute();
+    }
+    return tituloId;
+}
+
+// ---------------------------------------------------------------- lists and details
+
+fin::Parametros TfSMTitulos::parametrosBase(int64_t empresa)
+{
+    Transaction& tx = FDTransaction();
+    auto item = [&](const char* c, const char* g) { return Value{trandor::serverdb::Retorna_ItemComboID(tx, c, g)}; };
+    return {{"EMPRESA", Value{empresa}},
+            {"NATUREZA", Value{fin::ItemObrigatorio(tx, perfil_.natureza, "Lan_Tipo")}},
+            {"ID_BRUTO", item("Valor bruto", "MovContab_NatValor")},
+            {"ID_DESCONTO", item("Desconto", "MovContab_NatValor")},
+            {"ID_ACRESCIMO", item("Acréscimo", "MovContab_NatValor")},
+            {"ID_BAIXA", item("Baixa", "MovContab_NatValor")},
+            {"ID_CREDITO", item("Crédito", "MovContab_TipoLan")},
+            {"ID_DEBITO", item("Débito", "MovContab_TipoLan")}};
+}
+
+Dataset TfSMTitulos::abreTitulos(const std::string& condicao, const fin::Parametros& params, const std::string& ordem)
+{
+    const std::string sql =
+        "SELECT T.*, COALESCE(CC.DESCRICAO, 'NAO INFORMADO') AS CENTRO_CUSTO_TXT,"
+        " COALESCE(HP.HISTORICO, 'NAO INFORMADO') AS HIST_PAD_TXT, COALESCE(TT.CLI_NOME, 'NAO INFORMADO') AS CLI_NOME,"
+        " TT.LAN_NAT_CAPTION, TT.DATA_LAN, TT.DATA_VENC, TT.DATA_PAG, TT.DIAS_PRAZO_OFICIAL, TT.DIAS_PRAZO_ATUAL,"
+        " TT.SITUACAO_ID, TT.SITUACAO_CAPTION, " +
+        totais("TT") +
+        " FROM TITULO T"
+        " LEFT JOIN CENTRO_CUSTO CC ON CC.CENTRO_CUSTO_ID = T.CENTRO_CUSTO_ID"
+        " LEFT JOIN HIST_PAD HP ON HP.HIST_PAD_ID = T.HIST_PAD_ID"
+        " LEFT JOIN PC_TIT_TOTAL(T.TITULO_ID, :ID_BRUTO, :ID_DESCONTO, :ID_ACRESCIMO, :ID_BAIXA, :ID_CREDITO,"
+        " :ID_DEBITO) TT ON TT.TITULO_ID = T.TITULO_ID"
+        " WHERE T.EMPRESAS_ID = :EMPRESA AND T.LAN_NAT_ID = :NATUREZA" +
+        condicao + " ORDER BY " + ordem;
+    Dataset ds = fin::AbreConsulta(*this, NomeModulo(), perfil_.consulta, sql, params);
+    fin::ComoMoeda(ds, fin::ColunasTotais());
+    return ds;
+}
+
+Dataset TfSMTitulos::AbreTitulo(int64_t empresa, int64_t id)
+{
+    auto params = parametrosBase(empresa);
+    params.emplace_back("ID", Value{id});
+    return abreTitulos(" AND T.TITULO_ID = :ID", params, "T.TITULO_ID");
+}
+
+bool TfSMTitulos::localiza(int64_t empresa, int64_t id)
+{
+    return id > 0 && fin::Inteiro(FDTransaction(),
+                                  "SELECT COUNT(*) FROM TITULO WHERE TITULO_ID = :ID AND EMPRESAS_ID = :EMP"
+                                  " AND LAN_NAT_ID = :NAT",
+                                  {{"ID", Value{id}},
+                                   {"EMP", Value{empresa}},
+                                   {"NAT", Value{fin::ItemObrigatorio(FDTransaction(), perfil_.natureza, "Lan_Tipo")}}}) > 0;
+}
+
+namespace {
+
+const std::vector<std::string> kListas{"CLIENTES_ID", "CENTRO_CUSTO_ID", "HIST_PAD_ID"};
+
+void filtraListas(Transaction& tx, std::string& sql, fin::Parametros& params,
+                  const std::vector<std::vector<int64_t>>& listas)
+{
+    for (size_t i = 0; i < listas.size(); ++i)
+        sql += CondicaoLista(tx, "T." + kListas[i], listas[i], "L" + std::to_string(i) + "_", params);
+}
+
+void periodo(std::string& sql, fin::Parametros& params, const std::string& coluna, const std::string& nome, int ini,
+             int fim)
+{
+    if (ini <= 0 || fim <= 0)
+        return;
+    sql += " AND " + coluna + " BETWEEN :" + nome + "_INI AND :" + nome + "_FIM";
+    params.emplace_back(nome + "_INI", Value{Date::fromSerial(ini)});
+    params.emplace_back(nome + "_FIM", Value{Date::fromSerial(fim)});
+}
+
+} // namespace
+
+JsonText TfSMTitulos::Titulos(int AEmp_Cod, int ADataVencimento_Ini, int ADataVencimento_Fin)
+{
+    auto listas = fin::ListasPorPosicao(*this, kListas, false);
+    auto params = parametrosBase(AEmp_Cod);
+    std::string cond;
+    periodo(cond, params, "TT.DATA_VENC", "VENC", ADataVencimento_Ini, ADataVencimento_Fin);
+    filtraListas(FDTransaction(), cond, params, listas);
+    Dataset ds = abreTitulos(cond, params, "T.TITULO_ID");
+    return JsonText{platform::dataset::toJson(ds)};
+}
+
+JsonText TfSMTitulos::Titulos_Detalhes(int AEmp_Cod, int ATitulo_Id)
+{
+    Dataset ds = AbreTitulo(AEmp_Cod, ATitulo_Id);
+    AbreGrupos(ds);
+    return JsonText{platform::dataset::toJson(ds)};
+}
+
+JsonText TfSMTitulos::Rel_Fin_Titulos(int AEmp_Cod, int ADataEmissao_Ini, int ADataEmissao_Fin,
+                                      int ADataVencimento_Ini, int ADataVencimento_Fin, int ADataPagamento_Ini,
+                                      int ADataPagamento_Fin)
+{
+    if (ConteudoVazio())
+        return JsonText{"null"};
+    auto listas = fin::ListasPorPosicao(*this, kListas, true);
+    auto params = parametrosBase(AEmp_Cod);
+    std::string cond;
+    periodo(cond, params, "TT.DATA_LAN", "LAN", ADataEmissao_Ini, ADataEmissao_Fin);
+    periodo(cond, params, "TT.DATA_VENC", "VENC", ADataVencimento_Ini, ADataVencimento_Fin);
+    periodo(cond, params, "TT.DATA_PAG", "PAG", ADataPagamento_Ini, ADataPagamento_Fin);
+    filtraListas(FDTransaction(), cond, params, listas);
+    std::string ordem = "T.TITULO_ID";
+    if (ADataEmissao_Ini > 0 && ADataEmissao_Fin > 0)
+        ordem = "TT.DATA_LAN, T.TITULO_ID";
+    else if (ADataVencimento_Ini > 0 && ADataVencimento_Fin > 0)
+        ordem = "TT.DATA_VENC, T.TITULO_ID";
+    else if (ADataPagamento_Ini > 0 && ADataPagamento_Fin > 0)
+        ordem = "TT.DATA_PAG, T.TITULO_ID";
+    Dataset ds = abreTitulos(cond, params, ordem);
+    AbreGrupos(ds);
+    return JsonText{platform::dataset::toJson(ds)};
+}
+
+// ---------------------------------------------------------------- saving and deleting
+
+void TfSMTitulos::grava(ModoGravacao modo)
+{
+    if (ConteudoVazio())
+        return;
+    Json corpo = ConteudoJSON();
+    if (corpo.is_object() && modo == ModoGravacao::Inclusao)
+        corpo["LAN_NAT_ID"] = fin::ItemObrigatorio(FDTransaction(), perfil_.natureza, "Lan_Tipo");
+    if (corpo.is_object() && modo == ModoGravacao::Edicao)
+        corpo.erase("LAN_NAT_ID");   // a title keeps its nature
+    GravaDocumento(corpo, modo, [this](int64_t empresa, int64_t id) { return localiza(empresa, id); });
+}
+
+void TfSMTitulos::UpdateTitulos()
+{
+    grava(ModoGravacao::Inclusao);
+}
+
+void TfSMTitulos::AcceptTitulos(int)
+{
+    grava(ModoGravacao::Edicao);
+}
+
+void TfSMTitulos::CancelTitulos(int AEmp_Cod, int ATitulo_Id)
+{
+    if (!localiza(AEmp_Cod, ATitulo_Id))
+        return;
+    Query q(FDTransaction(), "DELETE FROM TITULO WHERE TITULO_ID = :ID AND EMPRESAS_ID = :EMP");
+    q.set("ID", Value{int64_t{ATitulo_Id}});
+    q.set("EMP", Value{int64_t{AEmp_Cod}});
+    q.execute();
+}
+
+// ---------------------------------------------------------------- settlement
+
+struct TfSMTitulos::Parcela {
+    int64_t id = 0;
+    bool paga = false;
+    int64_t cliente = 0;
+    std::string documento, duplicata, clienteNome;
+    Currency restante;
+};
+
+std::optional<TfSMTitulos::Parcela> TfSMTitulos::abreBaixa(int64_t empresa, int64_t titulo)
+{
+    Dataset t = AbreTitulo(empresa, titulo);
+    if (t.isEmpty())
+        return std::nullopt;
+    Parcela p;
+    p.cliente = t.fieldByName("CLIENTES_ID").asInteger();
+    p.documento = t.fieldByName("NUMERO_DOCUMENTO").isNull() ? "" : t.fieldByName("NUMERO_DOCUMENTO").asString();
+    p.duplicata = t.fieldByName("NUMERO_DUPLICATA").asString();
+    p.clienteNome = t.fieldByName("CLI_NOME").asString();
+    p.restante = t.fieldByName("VAL_RESTANTE").asCurrency();
+    // The first instalment in instalment order, locked against a settlement running at the same time.
+    Query q(FDTransaction(), "SELECT FIRST 1 TITULO_MOV_ID, IIF(DATA_PAG IS NULL, 0, 1) FROM TITULO_MOV"
+                             " WHERE TITULO_ID = :ID ORDER BY INDICE, DATA_VENC, DATA_LAN, TITULO_MOV_ID WITH LOCK");
+    q.set("ID", Value{titulo});
+    Dataset m = q.open();
+    if (m.isEmpty())
+        return std::nullopt;
+    p.id = m.field(0).asInteger();
+    p.paga = m.field(1).asInteger() == 1;
+    return p;
+}
+
+bool TfSMTitulos::BaixaManual(int AEmp_Cod, int ATitulo_Id, Date DataLan, int Id_Conta_Baixa, int Id_CentroCustos,
+                              Currency ValBaixa, Currency ValDescontos, Currency ValCorrecao, Currency ValMulta,
+                              Currency ValTaxas, Currency ValJuros)
+{
+    try {
+        Transaction& tx = FDTransaction();
+        auto p = abreBaixa(AEmp_Cod, ATitulo_Id);
+        if (!p || p->paga) {
+            tx.rollback();
+            return false;
+        }
+        const Currency zero;
+        Currency liquido = ValBaixa;
+        if (ValDescontos > zero)
+            liquido -= ValDescontos;
+        for (Currency v : {ValCorrecao, ValMulta, ValTaxas, ValJuros})
+            if (v > zero)
+                liquido += v;
+        const int64_t cli = contaCliente(tx, AEmp_Cod, p->cliente);
+        const std::string& cp = perfil_.prefixoContas;
+        const bool rec = perfil_.receber;
+
+        Linha base;
+        base.parcela = p->id;
+        base.empresa = AEmp_Cod;
+        base.data = DataLan;
+        base.centro = Id_CentroCustos >= 1 ? Id_CentroCustos : 0;
+        base.lado = fin::ItemObrigatorio(tx, perfil_.ladoBaixa, "MovContab_TipoLan");
+        base.baixa = true;
+        const int64_t natAcrescimo = fin::ItemObrigatorio(tx, "Acréscimo", "MovContab_NatValor");
+
+        Linha baixa = base;
+        baixa.natureza = fin::ItemObrigatorio(tx, "Baixa", "MovContab_NatValor");
+        baixa.valor = liquido;
+        if (Id_Conta_Baixa > 0) {
+            baixa.deb = rec ? Id_Conta_Baixa : cli;
+            baixa.cred = rec ? cli : Id_Conta_Baixa;
+        }
+        baixa.histVar = historico("VLR BAIXA DOC. ", p->documento, p->duplicata, p->clienteNome);
+        insereLinha(tx, baixa);
+
+        if (ValDescontos > zero) {
+            Linha l = base;
+            l.natureza = fin::ItemObrigatorio(tx, "Desconto", "MovContab_NatValor");
+            l.valor = ValDescontos;
+            const int64_t conta = contaEmpresa(tx, AEmp_Cod, cp + "CONTA_DESCONTO");
+            l.deb = rec ? conta : cli;
+            l.cred = rec ? cli : conta;
+            l.histVar = historico(perfil_.histDesconto, p->documento, p->duplicata, p->clienteNome);
+            insereLinha(tx, l);
+        }
+        const std::pair<Currency, std::pair<const char*, const char*>> acrescimos[] = {
+            {ValCorrecao, {"CONTA_CORRECAO", "VLR CORREÇÃO MONETARIA DOC. "}},
+            {ValMulta, {"CONTA_MULTAS", "VLR MULTA DOC. "}},
+            {ValTaxas, {"CONTA_TAXAS", "VLR TAXAS BANCARIAS DOC. "}},
+            {ValJuros, {"CONTA_JUROS", "VLR JUROS DOC. "}}};
+        for (const auto& [valor, conta] : acrescimos) {
+            if (!(valor > zero))
+                continue;
+            Linha l = base;
+            l.natureza = natAcrescimo;
+            l.valor = valor;
+            const int64_t c = contaEmpresa(tx, AEmp_Cod, cp + conta.first);
+            l.deb = rec ? cli : c;
+            l.cred = rec ? c : cli;
+            l.histVar = historico(conta.second, p->documento, p->duplicata, p->clienteNome);
+            insereLinha(tx, l);
+        }
+        if (ValBaixa >= p->restante) {
+            Query q(tx, "UPDATE TITULO_MOV SET DATA_PAG = :DATA WHERE TITULO_MOV_ID = :ID");
+            q.set("DATA", Value{DataLan});
+            q.set("ID", Value{p->id});
+            q.execute();
+        }
+        return true;
+    } catch (const std::exception&) {
+        FDTransaction().rollback();
+        return false;
+    }
+}
+
+bool TfSMTitulos::BaixaAutomatica(int AEmp_Cod, int ATitulo_Id, Date DataLan, int Id_CentroCustos, Currency ValBaixa)
+{
+    try {
+        Transaction& tx = FDTransaction();
+        auto p = abreBaixa(AEmp_Cod, ATitulo_Id);
+        if (!p || p->paga) {
+            tx.rollback();
+            return false;
+        }
+        const int64_t cli = contaCliente(tx, AEmp_Cod, p->cliente);
+        const int64_t caixa = contaEmpresa(tx, AEmp_Cod, perfil_.prefixoContas + "CONTA_CAIXA");
+        Linha l;
+        l.parcela = p->id;
+        l.empresa = AEmp_Cod;
+        l.data = DataLan;
+        l.centro = Id_CentroCustos >= 1 ? Id_CentroCustos : 0;
+        l.lado = fin::ItemObrigatorio(tx, perfil_.ladoBaixa, "MovContab_TipoLan");
+        l.natureza = fin::ItemObrigatorio(tx, "Baixa", "MovContab_NatValor");
+        l.baixa = true;
+        l.valor = ValBaixa;
+        l.deb = perfil_.receber ? caixa : cli;
+        l.cred = perfil_.receber ? cli : caixa;
+        l.histVar = historico("VLR BAIXA DOC. ", p->documento, p->duplicata, p->clienteNome);
+        insereLinha(tx, l);
+        Query q(tx, "UPDATE TITULO_MOV SET DATA_PAG = :DATA WHERE TITULO_MOV_ID = :ID");
+        q.set("DATA", Value{DataLan});
+        q.set("ID", Value{p->id});
+        q.execute();
+        return true;
+    } catch (const std::exception&) {
+        FDTransaction().rollback();
+        return false;
+    }
+}
+
+bool TfSMTitulos::BaixaExclusao(int AEmp_Cod, int ATitulo_Id)
+{
+    try {
+        Transaction& tx = FDTransaction();
+        auto p = abreBaixa(AEmp_Cod, ATitulo_Id);
+        if (!p) {
+            tx.rollback();
+            return false;
+        }
+        Query d(tx, "DELETE FROM MOV_CONTABIL WHERE TITULO_MOV_ID = :ID AND FLAG_BAIXA = 'S'");
+        d.set("ID", Value{p->id});
+        d.execute();
+        Query q(tx, "UPDATE TITULO_MOV SET DATA_PAG = NULL WHERE TITULO_MOV_ID = :ID");
+        q.set("ID", Value{p->id});
+        q.execute();
+        return true;
+    } catch (const std::exception&) {
+        FDTransaction().rollback();
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------- generator
+
+bool TfSMTitulos::GeradorMultiplos(int AEmp_Cod, int Quantidade, int Intervalo, Date DataLan, Date DataVenc,
+                                   Currency Valor, int Id_Cli_For, int Id_Conta_Deb, int Id_Conta_Cred,
+                                   int Id_Motorista, int Id_Veiculo, int Id_CentroCustos, int Id_HistPadrao,
+                                   std::string HistVariavel, std::string Observacao)
+{
+    Date venc = DataVenc;
+    for (int i = 1; i <= Quantidade; ++i) {
+        try {
+            // Each title in a transaction of its own: the earlier ones stay when a later one fails.
+            Transaction& tx = FDTransaction();
+            TituloGerado t;
+            t.empresa = AEmp_Cod;
+            t.cliente = Id_Cli_For;
+            t.centroCusto = Id_CentroCustos;
+            t.histPad = Id_HistPadrao;
+            t.dataLan = DataLan;
+            t.vencimento = venc;
+            t.dataLinha = venc;
+            t.valor = Valor;
+            t.contaDeb = Id_Conta_Deb;
+            t.contaCred = Id_Conta_Cred;
+            t.histVar = HistVariavel;
+            t.observacao = Observacao;
+            t.motorista = Id_Motorista;
+            t.veiculo = Id_Veiculo;
+            GravaTituloGerado(tx, perfil_, t);
+            tx.commit();
+        } catch (const std::exception&) {
+            FDTransaction().rollback();
+            return false;
+        }
+        venc = venc.addDays(Intervalo);
+    }
+    return true;
+}
+
+} // namespace trandor::server

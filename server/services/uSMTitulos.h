@@ -1,0 +1,137 @@
+// TfSMTitulos: the receivable and payable titles, one declaration on the
+// nested-document engine with two instances (TfSMTitulosReceber and
+// TfSMTitulosPagar). A title (TITULO) has its instalments (TITULO_MOV, each
+// with its accounting lines in MOV_CONTABIL) and its driver and vehicle
+// links (MOV_MOT, MOV_VEIC), nested as "TituloMov" (with "TituloMovLan"),
+// "MovMotoristas" and "MovVeiculos". The nature of the class ("A Receber",
+// "A Pagar") restricts every title it reads, changes or creates.
+//
+// Besides the list, detail, save and deletes, the class settles an
+// instalment and undoes its settlements, generates series of titles, writes
+// the titles of a CT-e's duplicates and of fleet-cost instalments, and gives
+// the data of the titles report. Settling: the first instalment in
+// instalment order; an instalment already paid is not settled again (the
+// call answers false and writes nothing), so a repeated request settles once.
+#pragma once
+#include "server/services/uSMDocumento.h"
+#include "server/services/uSMFinanceiro.h"
+
+#include "common/Currency.h"
+#include "common/DateTime.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace trandor::server {
+
+// What differs between the two natures.
+struct PerfilTitulos {
+    std::string classe;            // "TfSMTitulosReceber"
+    std::string area;              // "TitulosReceber": the names of the published methods
+    std::string consulta;          // "FDQueryTitulosReceber"
+    std::string natureza;          // "A Receber" of "Lan_Tipo"
+    std::string natMov;            // "Entrada" / "Saída" of "Mov_NatMov"
+    std::string ladoGerado;        // side of a generated gross line: "Débito" / "Crédito"
+    std::string ladoBaixa;         // side of every settlement line: "Crédito" / "Débito"
+    std::string prefixoContas;     // "CR_" / "CP_": the company's settlement accounts
+    std::string histDesconto;      // history prefix of a discount line
+    bool receber = true;           // receivable: money account on the debit side of a settlement
+};
+
+const PerfilTitulos& PerfilReceber();
+const PerfilTitulos& PerfilPagar();
+
+// A generated title: one instalment (INDICE 1) with its gross line, and,
+// when it was paid, a settlement line.
+struct TituloGerado {
+    int64_t empresa = 0;
+    int64_t cliente = 0, centroCusto = 0, histPad = 0;    // 0: none
+    int64_t numeroDocumento = -1, numeroPedido = -1;      // < 0: not written
+    std::string numeroDuplicata;
+    int64_t duplicataId = 0, parcelamentoId = 0;          // 0: not written
+    trandor::Date dataLan, vencimento;
+    std::optional<trandor::Date> pagamento;               // payment date of the instalment
+    trandor::Date dataLinha;                              // date of the gross line
+    trandor::Currency valor;
+    int64_t contaDeb = 0, contaCred = 0;                  // gross line (0: empty side)
+    int64_t baixaDeb = 0, baixaCred = 0;                  // settlement line, when paid
+    std::string histVar, observacao;                      // of the gross line
+    int64_t motorista = 0, veiculo = 0;                   // links (0: none)
+};
+
+// Writes a generated title in `tx`; answers its key. Throws on any failure,
+// or when an items-combo entry the rows need is missing.
+int64_t GravaTituloGerado(platform::firebird::Transaction& tx, const PerfilTitulos& perfil, const TituloGerado& t);
+
+class TfSMTitulos : public TfSMDocumento {
+public:
+    explicit TfSMTitulos(const PerfilTitulos& perfil);
+
+    // The one declaration of the titles, for a nature.
+    static const DeclaracaoDocumento& DeclaracaoTitulos(const PerfilTitulos& perfil);
+    const PerfilTitulos& Perfil() const { return perfil_; }
+
+    // <Area>: the company's titles, due range (both above 0) and the three
+    // id lists of the query string (counterparts, cost centres, histories).
+    JsonText Titulos(int AEmp_Cod, int ADataVencimento_Ini, int ADataVencimento_Fin);
+    JsonText Titulos_Detalhes(int AEmp_Cod, int ATitulo_Id);
+    void UpdateTitulos();
+    void AcceptTitulos(int ATitulo_Id);
+    void CancelTitulos(int AEmp_Cod, int ATitulo_Id);
+
+    bool BaixaManual(int AEmp_Cod, int ATitulo_Id, trandor::Date DataLan, int Id_Conta_Baixa, int Id_CentroCustos,
+                     trandor::Currency ValBaixa, trandor::Currency ValDescontos, trandor::Currency ValCorrecao,
+                     trandor::Currency ValMulta, trandor::Currency ValTaxas, trandor::Currency ValJuros);
+    bool BaixaAutomatica(int AEmp_Cod, int ATitulo_Id, trandor::Date DataLan, int Id_CentroCustos,
+                         trandor::Currency ValBaixa);
+    bool BaixaExclusao(int AEmp_Cod, int ATitulo_Id);
+
+    bool GeradorMultiplos(int AEmp_Cod, int Quantidade, int Intervalo, trandor::Date DataLan, trandor::Date DataVenc,
+                          trandor::Currency Valor, int Id_Cli_For, int Id_Conta_Deb, int Id_Conta_Cred,
+                          int Id_Motorista, int Id_Veiculo, int Id_CentroCustos, int Id_HistPadrao,
+                          std::string HistVariavel, std::string Observacao);
+
+    // Rel_Fin_<Area>: launch, due and payment periods; 204 without a query string.
+    JsonText Rel_Fin_Titulos(int AEmp_Cod, int ADataEmissao_Ini, int ADataEmissao_Fin, int ADataVencimento_Ini,
+                             int ADataVencimento_Fin, int ADataPagamento_Ini, int ADataPagamento_Fin);
+
+    // The company's title of this nature (an empty dataset when none).
+    platform::dataset::Dataset AbreTitulo(int64_t empresa, int64_t id);
+
+protected:
+    platform::dataset::Dataset abreTitulos(const std::string& condicao, const financeiro::Parametros& params,
+                                           const std::string& ordem);
+    financeiro::Parametros parametrosBase(int64_t empresa);
+    bool localiza(int64_t empresa, int64_t id);
+
+private:
+    struct Parcela;
+    std::optional<Parcela> abreBaixa(int64_t empresa, int64_t titulo);
+    void grava(ModoGravacao modo);
+
+    const PerfilTitulos& perfil_;
+};
+
+// Publishes the methods of a titles class under its area's names.
+template <class T>
+void RegistraTitulos(const PerfilTitulos& p)
+{
+    auto& r = RegistroClasses::instancia();
+    auto publica = [&](const std::string& nome, auto metodo) {
+        r.registraMetodo(p.classe, nome, detail::fazMetodo(metodo));
+    };
+    publica(p.area, &TfSMTitulos::Titulos);
+    publica(p.area + "_Detalhes", &TfSMTitulos::Titulos_Detalhes);
+    publica("Accept" + p.area, &TfSMTitulos::AcceptTitulos);
+    publica("Update" + p.area, &TfSMTitulos::UpdateTitulos);
+    publica("Cancel" + p.area, &TfSMTitulos::CancelTitulos);
+    publica(p.area + "_GeradorMultiplos", &TfSMTitulos::GeradorMultiplos);
+    publica(p.area + "_BaixaManual", &TfSMTitulos::BaixaManual);
+    publica(p.area + "_BaixaAutomatica", &TfSMTitulos::BaixaAutomatica);
+    publica(p.area + "_BaixaExclusao", &TfSMTitulos::BaixaExclusao);
+    publica("Rel_Fin_" + p.area, &TfSMTitulos::Rel_Fin_Titulos);
+    RegistraGruposDocumento<T>(TfSMTitulos::DeclaracaoTitulos(p));
+}
+
+} // namespace trandor::server

@@ -1,0 +1,83 @@
+#include "server/services/uSMTitulosPagar.h"
+
+namespace trandor::server {
+
+using platform::dataset::Value;
+namespace fin = financeiro;
+
+namespace {
+
+// The company's cost account of each fleet-cost kind (columns of EMPRESAS).
+const char* contaCusto(TControleFrota k)
+{
+    switch (k) {
+    case TControleFrota::TControleFrota_ConsumoCombust: return "CF_COMBUSTIVEIS";
+    case TControleFrota::TControleFrota_Seguro: return "CF_SEGUROS";
+    case TControleFrota::TControleFrota_Licenciamento: return "CF_LICENCIAMENTO";
+    case TControleFrota::TControleFrota_Pedagio: return "CF_PEDAGIO";
+    case TControleFrota::TControleFrota_Multa: return "CF_MULTAS";
+    case TControleFrota::TControleFrota_TrocaPneus: return "CF_TROCAPNEUS";
+    case TControleFrota::TControleFrota_TrocaOleo: return "CF_TROCAOLEO";
+    case TControleFrota::TControleFrota_Revisao: return "CF_REVISAO";
+    case TControleFrota::TControleFrota_Manutencao: return "CF_MANUTENCAO";
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
+bool TfSMTitulosPagar::TitulosPagar_IncluirParcelamentos(int AEmp_Cod, TControleFrota ControleFrota,
+                                                         int Id_Parcelamento, trandor::Date DataVenc_Parcelamento,
+                                                         trandor::Date DataPag_Parcelamento,
+                                                         trandor::Currency Valor_Parcelamento, trandor::Date DataPag,
+                                                         int Id_ContaPag, int Id_Cli_For, int Id_Motorista,
+                                                         int Id_Veiculo, int Id_CentroCustos)
+{
+    try {
+        auto& tx = FDTransaction();
+        const fin::Parametros emp{{"EMP", Value{int64_t{AEmp_Cod}}}};
+        TituloGerado t;
+        t.empresa = AEmp_Cod;
+        t.parcelamentoId = Id_Parcelamento;
+        t.cliente = Id_Cli_For;
+        t.centroCusto = Id_CentroCustos;
+        t.dataLan = trandor::Date::today();
+        t.vencimento = DataVenc_Parcelamento;
+        t.dataLinha = DataVenc_Parcelamento;
+        if (DataPag.serial() > 0)
+            t.pagamento = DataPag;
+        else if (DataPag_Parcelamento.serial() > 0)
+            t.pagamento = DataPag_Parcelamento;
+        t.valor = Valor_Parcelamento;
+        t.motorista = Id_Motorista;
+        t.veiculo = Id_Veiculo;
+        if (const char* coluna = contaCusto(ControleFrota)) {
+            const int64_t fornecedor =
+                Id_Cli_For > 0 ? fin::Inteiro(tx, "SELECT PLANO_CONTAS_ID FROM CLIENTES WHERE CLIENTES_ID = :ID"
+                                                  " AND EMPRESAS_ID = :EMP",
+                                              {{"ID", Value{int64_t{Id_Cli_For}}}, {"EMP", Value{int64_t{AEmp_Cod}}}})
+                               : 0;
+            t.contaDeb = fin::Inteiro(tx, std::string("SELECT ") + coluna + " FROM EMPRESAS WHERE EMPRESAS_ID = :EMP", emp);
+            t.contaCred = fornecedor;
+            t.baixaDeb = fornecedor;
+            if (Id_ContaPag > 0)
+                t.baixaCred = fin::Inteiro(tx, "SELECT PLANO_CONTAS_ID FROM PLANO_CONTAS WHERE PLANO_CONTAS_ID = :ID"
+                                               " AND EMPRESAS_ID = :EMP",
+                                           {{"ID", Value{int64_t{Id_ContaPag}}}, {"EMP", Value{int64_t{AEmp_Cod}}}});
+        }
+        GravaTituloGerado(tx, PerfilPagar(), t);
+        return true;
+    } catch (const std::exception&) {
+        FDTransaction().rollback();
+        return false;
+    }
+}
+
+namespace {
+
+const RegistraClasse<TfSMTitulosPagar> classe("TfSMTitulosPagar");
+const bool metodos = (RegistraTitulos<TfSMTitulosPagar>(PerfilPagar()), true);
+
+} // namespace
+
+} // namespace trandor::server

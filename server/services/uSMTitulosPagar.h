@@ -1,0 +1,28 @@
+// TfSMTitulosPagar: the payable titles ("A Pagar"), the payable instance of
+// the titles declaration (uSMTitulos.h), and the payables of fleet-cost
+// instalments.
+#pragma once
+#include "server/services/uSMTitulos.h"
+
+#include "server/core/uQuorvelTipos.h"
+
+namespace trandor::server {
+
+class TfSMTitulosPagar : public TfSMTitulos {
+public:
+    TfSMTitulosPagar() : TfSMTitulos(PerfilPagar()) {}
+
+    // One payable per fleet-cost instalment, called in process by the fleet
+    // services on an instance of their own (so in its own transaction, never
+    // the caller's; the caller ends the instance's call). The instalment is
+    // settled at once when `DataPag` (else `DataPag_Parcelamento`) is above 0.
+    // Kinds 1 to 9 debit the company's cost account of the kind and credit
+    // the supplier's account; other kinds write no accounts. True when
+    // stored; false on a failure (nothing of the title remains).
+    bool TitulosPagar_IncluirParcelamentos(int AEmp_Cod, TControleFrota ControleFrota, int Id_Parcelamento,
+                                           trandor::Date DataVenc_Parcelamento, trandor::Date DataPag_Parcelamento,
+                                           trandor::Currency Valor_Parcelamento, trandor::Date DataPag, int Id_ContaPag,
+                                           int Id_Cli_For, int Id_Motorista, int Id_Veiculo, int Id_CentroCustos);
+};
+
+} // namespace trandor::server
