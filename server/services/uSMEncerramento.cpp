@@ -185,8 +185,8 @@ namespace {
 
 const RegistraClasse<TfSMEncerramento> classe("TfSMEncerramento");
 const RegistraMetodos<TfSMEncerramento> metodos("TfSMEncerramento", [](auto& m) {
-    m("Encerramento", &TfSMEncerramento::Encerramento);
-    m("Encerramento_Detalhes", &TfSMEncerramento::Encerramento_Detalhes);
+    m.leitura("Encerramento", &TfSMEncerramento::Encerramento);
+    m.leitura("Encerramento_Detalhes", &TfSMEncerramento::Encerramento_Detalhes);
     m("AcceptEncerramento", &TfSMEncerramento::AcceptEncerramento);
     m("UpdateEncerramento", &TfSMEncerramento::UpdateEncerramento);
     m("CancelEncerramento", &TfSMEncerramento::CancelEncerramento);

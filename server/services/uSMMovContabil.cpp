@@ -432,8 +432,8 @@ namespace {
 
 const RegistraClasse<TfSMMovContabil> classe("TfSMMovContabil");
 const RegistraMetodos<TfSMMovContabil> metodos("TfSMMovContabil", [](auto& m) {
-    m("MovContabil", &TfSMMovContabil::MovContabil);
-    m("MovContabil_Detalhes", &TfSMMovContabil::MovContabil_Detalhes);
+    m.leitura("MovContabil", &TfSMMovContabil::MovContabil);
+    m.leitura("MovContabil_Detalhes", &TfSMMovContabil::MovContabil_Detalhes);
     m("AcceptMovContabil", &TfSMMovContabil::AcceptMovContabil);
     m("UpdateMovContabil", &TfSMMovContabil::UpdateMovContabil);
     m("CancelMovContabil", &TfSMMovContabil::CancelMovContabil);
@@ -442,8 +442,8 @@ const RegistraMetodos<TfSMMovContabil> metodos("TfSMMovContabil", [](auto& m) {
     m("Rel_Fin_LivroRazao_SaldoDebAnt", &TfSMMovContabil::Rel_Fin_LivroRazao_SaldoDebAnt);
     m("Rel_Fin_LivroRazao_SaldoCred", &TfSMMovContabil::Rel_Fin_LivroRazao_SaldoCred);
     m("Rel_Fin_LivroRazao_SaldoDeb", &TfSMMovContabil::Rel_Fin_LivroRazao_SaldoDeb);
-    m("Rel_Fin_LivroRazao_Saldo", &TfSMMovContabil::Rel_Fin_LivroRazao_Saldo);
-    m("Rel_Fin_LivroRazao_SaldoAnterior", &TfSMMovContabil::Rel_Fin_LivroRazao_SaldoAnterior);
+    m.leitura("Rel_Fin_LivroRazao_Saldo", &TfSMMovContabil::Rel_Fin_LivroRazao_Saldo);
+    m.leitura("Rel_Fin_LivroRazao_SaldoAnterior", &TfSMMovContabil::Rel_Fin_LivroRazao_SaldoAnterior);
     m("Rel_Fin_Balanco", &TfSMMovContabil::Rel_Fin_Balanco);
     m("Rel_Fin_Balancete", &TfSMMovContabil::Rel_Fin_Balancete);
     m("Rel_Fin_Saldos", &TfSMMovContabil::Rel_Fin_Saldos);

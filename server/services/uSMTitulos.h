@@ -118,11 +118,11 @@ template <class T>
 void RegistraTitulos(const PerfilTitulos& p)
 {
     auto& r = RegistroClasses::instancia();
-    auto publica = [&](const std::string& nome, auto metodo) {
-        r.registraMetodo(p.classe, nome, detail::fazMetodo(metodo));
+    auto publica = [&](const std::string& nome, auto metodo, bool leitura = false) {
+        r.registraMetodo(p.classe, nome, detail::fazMetodo(metodo), leitura);
     };
     publica(p.area, &TfSMTitulos::Titulos);
-    publica(p.area + "_Detalhes", &TfSMTitulos::Titulos_Detalhes);
+    publica(p.area + "_Detalhes", &TfSMTitulos::Titulos_Detalhes, true);
     publica("Accept" + p.area, &TfSMTitulos::AcceptTitulos);
     publica("Update" + p.area, &TfSMTitulos::UpdateTitulos);
     publica("Cancel" + p.area, &TfSMTitulos::CancelTitulos);
