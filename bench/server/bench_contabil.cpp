@@ -3,6 +3,7 @@
 // over a chart of 85 accounts, over REST on 127.0.0.1, each as a ratio to
 // isql-fb running the same statements on the same database (median of
 // several runs each). Other arguments (as tools/bench.sh passes) are ignored.
+#include "bench/server/ApoioBench.h"
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
 #include "tests/support/server/ServidorTeste.h"
@@ -19,28 +20,15 @@
 using platform::dataset::Value;
 using platform::firebird::Query;
 using platform::firebird::Transaction;
+using trandor::bench::insere;
+using trandor::bench::isql;
+using trandor::bench::mediana;
+using trandor::bench::segundos;
 
 namespace {
 
 constexpr int kLancamentos = 100000;
 constexpr int kRodadas = 5;
-
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double segundos(std::chrono::steady_clock::time_point a)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count();
-}
-
-int64_t insere(Query& q)
-{
-    q.execute();
-    return std::get<int64_t>(q.returned().field(0).value());
-}
 
 // The server's statements with their values written in.
 std::string scriptLivro(int64_t empresa)
@@ -78,22 +66,6 @@ std::string scriptBalancete(int64_t empresa)
            " FROM PLANO_CONTAS P LEFT JOIN PC_RETORNA_CONTA(P.PLANO_CONTAS_ID) R ON R.CONTA_CONTABIL ="
            " P.PLANO_CONTAS_ID LEFT JOIN PC_CONCATENA_PLANO(P.ESTRUTURAM, P.DESCRICAO) CP ON 1 = 1"
            " WHERE P.EMPRESAS_ID = " + e + " ORDER BY P.ESTRUTURAM;\n";
-}
-
-double isql(const trandor::test::ServidorTeste& srv, const std::string& nome, const std::string& sql)
-{
-    const auto script = srv.home() / nome;
-    std::ofstream(script) << "SET HEADING OFF;\n" << sql << "QUIT;\n";
-    const std::string cmd =
-        "isql-fb -q -user SYSDBA -i '" + script.string() + "' '" + srv.arquivoBanco().string() + "' > /dev/null 2>&1";
-    std::vector<double> t;
-    for (int i = 0; i < kRodadas; ++i) {
-        auto a = std::chrono::steady_clock::now();
-        if (std::system(cmd.c_str()) != 0)
-            return -1;
-        t.push_back(segundos(a));
-    }
-    return mediana(t);
 }
 
 } // namespace
@@ -152,8 +124,8 @@ int main()
         tx.commit();
     }
 
-    const double isqlLivro = isql(srv, "livro.sql", scriptLivro(empresa));
-    const double isqlBalancete = isql(srv, "balancete.sql", scriptBalancete(empresa));
+    const double isqlLivro = isql(srv, "livro.sql", scriptLivro(empresa), kRodadas);
+    const double isqlBalancete = isql(srv, "balancete.sql", scriptBalancete(empresa), kRodadas);
     if (isqlLivro < 0 || isqlBalancete < 0) {
         std::fprintf(stderr, "bench_contabil: isql-fb falhou\n");
         return 1;

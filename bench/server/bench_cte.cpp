@@ -5,6 +5,7 @@
 //       row and its thirteen groups and three groups below them);
 //   (b) the list CTe of a company with 10,000 numbered CT-e.
 // Other arguments (as tools/bench.sh passes) are ignored.
+#include "bench/server/ApoioBench.h"
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
 #include "tests/support/server/ServidorTeste.h"
@@ -19,28 +20,15 @@
 using platform::dataset::Value;
 using platform::firebird::Query;
 using platform::firebird::Transaction;
+using trandor::bench::insere;
+using trandor::bench::isql;
+using trandor::bench::mediana;
+using trandor::bench::segundos;
 
 namespace {
 
 constexpr int kCTe = 10000;
 constexpr int kRodadas = 7;
-
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double segundos(std::chrono::steady_clock::time_point a)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count();
-}
-
-int64_t insere(Query& q)
-{
-    q.execute();
-    return std::get<int64_t>(q.returned().field(0).value());
-}
 
 // The joins of the server's CT-e selections.
 const char* const kJuncoes =
@@ -103,22 +91,6 @@ std::string scriptDetalhes(int64_t empresa, int64_t id, int64_t fatura)
     // The groups below: no DOCANT or MODALRODOVIARIO rows here, one invoice.
     s += "SELECT * FROM DUPLICATA DU WHERE DU.FATURA_ID = " + std::to_string(fatura) + " ORDER BY DU.DUPLICATA_ID;\n";
     return s;
-}
-
-double isql(const trandor::test::ServidorTeste& srv, const std::string& nome, const std::string& sql)
-{
-    const auto script = srv.home() / nome;
-    std::ofstream(script) << "SET HEADING OFF;\n" << sql << "QUIT;\n";
-    const std::string cmd =
-        "isql-fb -q -user SYSDBA -i '" + script.string() + "' '" + srv.arquivoBanco().string() + "' > /dev/null 2>&1";
-    std::vector<double> t;
-    for (int i = 0; i < kRodadas; ++i) {
-        auto a = std::chrono::steady_clock::now();
-        if (std::system(cmd.c_str()) != 0)
-            return -1;
-        t.push_back(segundos(a));
-    }
-    return mediana(t);
 }
 
 } // namespace
@@ -193,8 +165,8 @@ int main()
     }
 
     // The engine alone, before the server holds the database.
-    const double isqlDetalhes = isql(srv, "detalhes.sql", scriptDetalhes(empresa, grande, fatura));
-    const double isqlLista = isql(srv, "lista.sql", scriptLista(empresa));
+    const double isqlDetalhes = isql(srv, "detalhes.sql", scriptDetalhes(empresa, grande, fatura), kRodadas);
+    const double isqlLista = isql(srv, "lista.sql", scriptLista(empresa), kRodadas);
     if (isqlDetalhes < 0 || isqlLista < 0) {
         std::fprintf(stderr, "bench_cte: isql-fb falhou\n");
         return 1;

@@ -131,45 +131,62 @@ void TfSMEncerramento::geraLancamentos(int64_t empresa, int64_t encerramento)
         lanca(debito, fechamento, lucros, -acumulado);      // a profit
 }
 
+namespace {
+
+// The closing of a POST or PUT body: the object, its key and its company
+// (both required; 400 otherwise).
+struct CorpoEncerramento {
+    Json corpo;
+    int64_t id = 0, empresa = 0;
+};
+
+CorpoEncerramento leCorpo(const TfServerMethods& sm)
+{
+    CorpoEncerramento c{sm.ConteudoJSON()};
+    if (!c.corpo.is_object())
+        throw ErroRequisicao("O corpo da requisição deve ser um objeto JSON");
+    auto id = InteiroDoCorpo(c.corpo, "ENC_CONTABIL_ID");
+    auto empresa = InteiroDoCorpo(c.corpo, "EMPRESAS_ID");
+    if (!id || !empresa || *empresa <= 0)
+        throw ErroRequisicao("ENC_CONTABIL_ID e EMPRESAS_ID devem ser informados");
+    c.id = *id;
+    c.empresa = *empresa;
+    return c;
+}
+
+EscritaLinha escritaEncerramento()
+{
+    EscritaLinha e;
+    e.tabela = "ENC_CONTABIL";
+    e.chave = "ENC_CONTABIL_ID";
+    return e;
+}
+
+} // namespace
+
 void TfSMEncerramento::UpdateEncerramento()
 {
     if (ConteudoVazio())
         return;
-    Json corpo = ConteudoJSON();
-    if (!corpo.is_object())
-        throw ErroRequisicao("O corpo da requisição deve ser um objeto JSON");
-    auto empresa = InteiroDoCorpo(corpo, "EMPRESAS_ID");
-    if (!InteiroDoCorpo(corpo, "ENC_CONTABIL_ID") || !empresa || *empresa <= 0)
-        throw ErroRequisicao("ENC_CONTABIL_ID e EMPRESAS_ID devem ser informados");
-    EscritaLinha e;
-    e.tabela = "ENC_CONTABIL";
-    e.chave = "ENC_CONTABIL_ID";
-    const int64_t id = InsereLinha(FDTransaction(), e, corpo);
-    geraLancamentos(*empresa, id);
+    auto c = leCorpo(*this);
+    geraLancamentos(c.empresa, InsereLinha(FDTransaction(), escritaEncerramento(), c.corpo));
 }
 
 void TfSMEncerramento::AcceptEncerramento(int)
 {
     if (ConteudoVazio())
         return;
-    Json corpo = ConteudoJSON();
-    if (!corpo.is_object())
-        throw ErroRequisicao("O corpo da requisição deve ser um objeto JSON");
-    auto id = InteiroDoCorpo(corpo, "ENC_CONTABIL_ID");
-    auto empresa = InteiroDoCorpo(corpo, "EMPRESAS_ID");
-    if (!id || !empresa)
-        throw ErroRequisicao("ENC_CONTABIL_ID e EMPRESAS_ID devem ser informados");
+    auto c = leCorpo(*this);
+    // The former entries go first; the closing's new ones are computed without them.
     Transaction& tx = FDTransaction();
     Query del(tx, "DELETE FROM MOV_CONTABIL WHERE EMPRESAS_ID = :EMP AND ENC_CONTABIL_ID = :ID");
-    del.set("EMP", Value{*empresa});
-    del.set("ID", Value{*id});
+    del.set("EMP", Value{c.empresa});
+    del.set("ID", Value{c.id});
     del.execute();
-    EscritaLinha e;
-    e.tabela = "ENC_CONTABIL";
-    e.chave = "ENC_CONTABIL_ID";
-    if (!AlteraLinha(tx, e, *id, corpo, {}, " AND EMPRESAS_ID = :EMPRESA_ENC", {{"EMPRESA_ENC", *empresa}}))
+    if (!AlteraLinha(tx, escritaEncerramento(), c.id, c.corpo, {}, " AND EMPRESAS_ID = :EMPRESA_ENC",
+                     {{"EMPRESA_ENC", c.empresa}}))
         return;
-    geraLancamentos(*empresa, *id);
+    geraLancamentos(c.empresa, c.id);
 }
 
 void TfSMEncerramento::CancelEncerramento(int AEmp_Cod, int AEncerramento_Id)

@@ -265,6 +265,20 @@ std::string somaSubarvore(const std::string& coluna, const std::string& data, co
            " AND M.EMPRESAS_ID = :EMPRESA AND " + data + comuns + ")";
 }
 
+// Every account of the company with the columns of both account reports,
+// `somas` between them, in structure order (after the account filter).
+std::string sqlContas(const std::string& somas, const std::string& filtro)
+{
+    return "SELECT P.PLANO_CONTAS_ID, P.REDUZIDO, P.ESTRUTURAM,"
+           " IIF(P.CONTA_ANALITICA = 'S', 'SIM', 'NAO') AS ANALITICA, CP.DESCRICAO_PLANO AS DESCRICAO, " +
+           somas +
+           " FROM PLANO_CONTAS P"
+           " LEFT JOIN PC_RETORNA_CONTA(P.PLANO_CONTAS_ID) R ON R.CONTA_CONTABIL = P.PLANO_CONTAS_ID"
+           " LEFT JOIN PC_CONCATENA_PLANO(P.ESTRUTURAM, P.DESCRICAO) CP ON 1 = 1"
+           " WHERE P.EMPRESAS_ID = :EMPRESA" +
+           filtro + " ORDER BY P.ESTRUTURAM";
+}
+
 } // namespace
 
 JsonText TfSMMovContabil::Rel_Fin_Balanco(int AEmp_Cod, int, int ADataFinal, int ASemSaldo, int ASemEncerramento)
@@ -276,16 +290,11 @@ JsonText TfSMMovContabil::Rel_Fin_Balanco(int AEmp_Cod, int, int ADataFinal, int
     fin::Parametros params{{"EMPRESA", Value{int64_t{AEmp_Cod}}}, {"FIM", Value{fim}}};
     std::string comuns = ASemEncerramento > 0 ? " AND COALESCE(M.ENC_CONTABIL_ID, 0) = 0" : "";
     comuns += CondicaoLista(FDTransaction(), "M.CENTRO_CUSTO_ID", listas[1], "CC_", params);
-    std::string sql = "SELECT P.PLANO_CONTAS_ID, P.REDUZIDO, P.ESTRUTURAM,"
-                      " IIF(P.CONTA_ANALITICA = 'S', 'SIM', 'NAO') AS ANALITICA, CP.DESCRICAO_PLANO AS DESCRICAO, " +
-                      somaSubarvore("PLANO_CONTAS_DEB_ID", "M.DATA_LAN <= :FIM", comuns) + " AS MOVIMENTACAO_DEB, " +
-                      somaSubarvore("PLANO_CONTAS_CRED_ID", "M.DATA_LAN <= :FIM", comuns) +
-                      " AS MOVIMENTACAO_CRED FROM PLANO_CONTAS P"
-                      " LEFT JOIN PC_RETORNA_CONTA(P.PLANO_CONTAS_ID) R ON R.CONTA_CONTABIL = P.PLANO_CONTAS_ID"
-                      " LEFT JOIN PC_CONCATENA_PLANO(P.ESTRUTURAM, P.DESCRICAO) CP ON 1 = 1"
-                      " WHERE P.EMPRESAS_ID = :EMPRESA";
-    sql += filtroContas(AEmp_Cod, listas[0], "P.ESTRUTURAM", params);
-    sql += " ORDER BY P.ESTRUTURAM";
+    const std::string sql = sqlContas(somaSubarvore("PLANO_CONTAS_DEB_ID", "M.DATA_LAN <= :FIM", comuns) +
+                                          " AS MOVIMENTACAO_DEB, " +
+                                          somaSubarvore("PLANO_CONTAS_CRED_ID", "M.DATA_LAN <= :FIM", comuns) +
+                                          " AS MOVIMENTACAO_CRED",
+                                      filtroContas(AEmp_Cod, listas[0], "P.ESTRUTURAM", params));
     Dataset somas = fin::AbreConsulta(*this, NomeModulo(), "FDQueryBalanco", sql, params);
     Dataset ds = novoDataset("FDQueryBalanco", {{"PLANO_CONTAS_ID", FieldKind::Integer},
                                                 {"REDUZIDO", FieldKind::String},
@@ -326,23 +335,16 @@ JsonText TfSMMovContabil::Rel_Fin_Balancete(int AEmp_Cod, int ADataInicial, int 
     // Previous and period sums; the final balance (entries up to the end)
     // is their total, asked apart only when the period runs backwards.
     const bool aparte = fim < ini;
-    std::string sql = "SELECT P.PLANO_CONTAS_ID, P.REDUZIDO, P.ESTRUTURAM,"
-                      " IIF(P.CONTA_ANALITICA = 'S', 'SIM', 'NAO') AS ANALITICA, CP.DESCRICAO_PLANO AS DESCRICAO, " +
-                      somaSubarvore("PLANO_CONTAS_DEB_ID", "M.DATA_LAN < :INI", comuns) + " AS ANT_DEB, " +
-                      somaSubarvore("PLANO_CONTAS_CRED_ID", "M.DATA_LAN < :INI", comuns) + " AS ANT_CRED, " +
-                      somaSubarvore("PLANO_CONTAS_DEB_ID", "M.DATA_LAN BETWEEN :INI AND :FIM", comuns) +
-                      " AS MOVIMENTACAO_DEB, " +
-                      somaSubarvore("PLANO_CONTAS_CRED_ID", "M.DATA_LAN BETWEEN :INI AND :FIM", comuns) +
-                      " AS MOVIMENTACAO_CRED";
+    std::string colunas = somaSubarvore("PLANO_CONTAS_DEB_ID", "M.DATA_LAN < :INI", comuns) + " AS ANT_DEB, " +
+                        somaSubarvore("PLANO_CONTAS_CRED_ID", "M.DATA_LAN < :INI", comuns) + " AS ANT_CRED, " +
+                        somaSubarvore("PLANO_CONTAS_DEB_ID", "M.DATA_LAN BETWEEN :INI AND :FIM", comuns) +
+                        " AS MOVIMENTACAO_DEB, " +
+                        somaSubarvore("PLANO_CONTAS_CRED_ID", "M.DATA_LAN BETWEEN :INI AND :FIM", comuns) +
+                        " AS MOVIMENTACAO_CRED";
     if (aparte)
-        sql += ", " + somaSubarvore("PLANO_CONTAS_DEB_ID", "M.DATA_LAN <= :FIM", comuns) + " AS FIN_DEB, " +
-               somaSubarvore("PLANO_CONTAS_CRED_ID", "M.DATA_LAN <= :FIM", comuns) + " AS FIN_CRED";
-    sql += " FROM PLANO_CONTAS P"
-           " LEFT JOIN PC_RETORNA_CONTA(P.PLANO_CONTAS_ID) R ON R.CONTA_CONTABIL = P.PLANO_CONTAS_ID"
-           " LEFT JOIN PC_CONCATENA_PLANO(P.ESTRUTURAM, P.DESCRICAO) CP ON 1 = 1"
-           " WHERE P.EMPRESAS_ID = :EMPRESA";
-    sql += filtroContas(AEmp_Cod, listas[0], "P.ESTRUTURAM", params);
-    sql += " ORDER BY P.ESTRUTURAM";
+        colunas += ", " + somaSubarvore("PLANO_CONTAS_DEB_ID", "M.DATA_LAN <= :FIM", comuns) + " AS FIN_DEB, " +
+                   somaSubarvore("PLANO_CONTAS_CRED_ID", "M.DATA_LAN <= :FIM", comuns) + " AS FIN_CRED";
+    const std::string sql = sqlContas(colunas, filtroContas(AEmp_Cod, listas[0], "P.ESTRUTURAM", params));
     Dataset somas = fin::AbreConsulta(*this, NomeModulo(), "FDQueryBalancete", sql, params);
     Dataset ds = novoDataset("FDQueryBalancete", {{"PLANO_CONTAS_ID", FieldKind::Integer},
                                                   {"REDUZIDO", FieldKind::String},

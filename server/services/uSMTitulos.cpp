@@ -5,6 +5,7 @@
 #include "platform/dataset/JsonCodec.h"
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
+#include "server/core/LogServidor.h"
 #include "server/db/uLookupsBanco.h"
 
 #include "common/uFuncoes.h"
@@ -433,17 +434,58 @@ std::optional<TfSMTitulos::Parcela> TfSMTitulos::abreBaixa(int64_t empresa, int6
     return p;
 }
 
+bool TfSMTitulos::naParcela(int64_t empresa, int64_t titulo, bool exigeAberta,
+                            const std::function<void(Transaction&, const Parcela&)>& passo)
+{
+    try {
+        Transaction& tx = FDTransaction();
+        auto p = abreBaixa(empresa, titulo);
+        if (!p || (exigeAberta && p->paga)) {
+            tx.rollback();
+            return false;
+        }
+        passo(tx, *p);
+        return true;
+    } catch (const std::exception& e) {
+        LogErro(perfil_.classe + ": " + e.what());
+        FDTransaction().rollback();
+        return false;
+    }
+}
+
+namespace {
+
+// A settlement line of the instalment: nature "Baixa", the class's side,
+// FLAG_BAIXA "S", the cost centre when 1 or more.
+Linha linhaBaixa(Transaction& tx, const PerfilTitulos& perfil, int64_t parcela, int64_t empresa, Date data,
+                 int64_t centro)
+{
+    Linha l;
+    l.parcela = parcela;
+    l.empresa = empresa;
+    l.data = data;
+    l.centro = centro >= 1 ? centro : 0;
+    l.lado = fin::ItemObrigatorio(tx, perfil.ladoBaixa, "MovContab_TipoLan");
+    l.natureza = fin::ItemObrigatorio(tx, "Baixa", "MovContab_NatValor");
+    l.baixa = true;
+    return l;
+}
+
+void dataPagamento(Transaction& tx, int64_t parcela, const Value& data)
+{
+    Query q(tx, "UPDATE TITULO_MOV SET DATA_PAG = :DATA WHERE TITULO_MOV_ID = :ID");
+    q.set("DATA", data);
+    q.set("ID", Value{parcela});
+    q.execute();
+}
+
+} // namespace
+
 bool TfSMTitulos::BaixaManual(int AEmp_Cod, int ATitulo_Id, Date DataLan, int Id_Conta_Baixa, int Id_CentroCustos,
                               Currency ValBaixa, Currency ValDescontos, Currency ValCorrecao, Currency ValMulta,
                               Currency ValTaxas, Currency ValJuros)
 {
-    try {
-        Transaction& tx = FDTransaction();
-        auto p = abreBaixa(AEmp_Cod, ATitulo_Id);
-        if (!p || p->paga) {
-            tx.rollback();
-            return false;
-        }
+    return naParcela(AEmp_Cod, ATitulo_Id, true, [&](Transaction& tx, const Parcela& p) {
         const Currency zero;
         Currency liquido = ValBaixa;
         if (ValDescontos > zero)
@@ -451,27 +493,18 @@ bool TfSMTitulos::BaixaManual(int AEmp_Cod, int ATitulo_Id, Date DataLan, int Id
         for (Currency v : {ValCorrecao, ValMulta, ValTaxas, ValJuros})
             if (v > zero)
                 liquido += v;
-        const int64_t cli = contaCliente(tx, AEmp_Cod, p->cliente);
+        const int64_t cli = contaCliente(tx, AEmp_Cod, p.cliente);
         const std::string& cp = perfil_.prefixoContas;
         const bool rec = perfil_.receber;
-
-        Linha base;
-        base.parcela = p->id;
-        base.empresa = AEmp_Cod;
-        base.data = DataLan;
-        base.centro = Id_CentroCustos >= 1 ? Id_CentroCustos : 0;
-        base.lado = fin::ItemObrigatorio(tx, perfil_.ladoBaixa, "MovContab_TipoLan");
-        base.baixa = true;
-        const int64_t natAcrescimo = fin::ItemObrigatorio(tx, "Acréscimo", "MovContab_NatValor");
+        const Linha base = linhaBaixa(tx, perfil_, p.id, AEmp_Cod, DataLan, Id_CentroCustos);
 
         Linha baixa = base;
-        baixa.natureza = fin::ItemObrigatorio(tx, "Baixa", "MovContab_NatValor");
         baixa.valor = liquido;
         if (Id_Conta_Baixa > 0) {
             baixa.deb = rec ? Id_Conta_Baixa : cli;
             baixa.cred = rec ? cli : Id_Conta_Baixa;
         }
-        baixa.histVar = historico("VLR BAIXA DOC. ", p->documento, p->duplicata, p->clienteNome);
+        baixa.histVar = historico("VLR BAIXA DOC. ", p.documento, p.duplicata, p.clienteNome);
         insereLinha(tx, baixa);
 
         if (ValDescontos > zero) {
@@ -481,9 +514,10 @@ bool TfSMTitulos::BaixaManual(int AEmp_Cod, int ATitulo_Id, Date DataLan, int Id
             const int64_t conta = contaEmpresa(tx, AEmp_Cod, cp + "CONTA_DESCONTO");
             l.deb = rec ? conta : cli;
             l.cred = rec ? cli : conta;
-            l.histVar = historico(perfil_.histDesconto, p->documento, p->duplicata, p->clienteNome);
+            l.histVar = historico(perfil_.histDesconto, p.documento, p.duplicata, p.clienteNome);
             insereLinha(tx, l);
         }
+        const int64_t natAcrescimo = fin::ItemObrigatorio(tx, "Acréscimo", "MovContab_NatValor");
         const std::pair<Currency, std::pair<const char*, const char*>> acrescimos[] = {
             {ValCorrecao, {"CONTA_CORRECAO", "VLR CORREÇÃO MONETARIA DOC. "}},
             {ValMulta, {"CONTA_MULTAS", "VLR MULTA DOC. "}},
@@ -498,77 +532,38 @@ bool TfSMTitulos::BaixaManual(int AEmp_Cod, int ATitulo_Id, Date DataLan, int Id
             const int64_t c = contaEmpresa(tx, AEmp_Cod, cp + conta.first);
             l.deb = rec ? cli : c;
             l.cred = rec ? c : cli;
-            l.histVar = historico(conta.second, p->documento, p->duplicata, p->clienteNome);
+            l.histVar = historico(conta.second, p.documento, p.duplicata, p.clienteNome);
             insereLinha(tx, l);
         }
-        if (ValBaixa >= p->restante) {
-            Query q(tx, "UPDATE TITULO_MOV SET DATA_PAG = :DATA WHERE TITULO_MOV_ID = :ID");
-            q.set("DATA", Value{DataLan});
-            q.set("ID", Value{p->id});
-            q.execute();
-        }
-        return true;
-    } catch (const std::exception&) {
-        FDTransaction().rollback();
-        return false;
-    }
+        // The whole amount still open closes the instalment; less is a partial settlement.
+        if (ValBaixa >= p.restante)
+            dataPagamento(tx, p.id, Value{DataLan});
+    });
 }
 
 bool TfSMTitulos::BaixaAutomatica(int AEmp_Cod, int ATitulo_Id, Date DataLan, int Id_CentroCustos, Currency ValBaixa)
 {
-    try {
-        Transaction& tx = FDTransaction();
-        auto p = abreBaixa(AEmp_Cod, ATitulo_Id);
-        if (!p || p->paga) {
-            tx.rollback();
-            return false;
-        }
-        const int64_t cli = contaCliente(tx, AEmp_Cod, p->cliente);
+    return naParcela(AEmp_Cod, ATitulo_Id, true, [&](Transaction& tx, const Parcela& p) {
+        const int64_t cli = contaCliente(tx, AEmp_Cod, p.cliente);
         const int64_t caixa = contaEmpresa(tx, AEmp_Cod, perfil_.prefixoContas + "CONTA_CAIXA");
-        Linha l;
-        l.parcela = p->id;
-        l.empresa = AEmp_Cod;
-        l.data = DataLan;
-        l.centro = Id_CentroCustos >= 1 ? Id_CentroCustos : 0;
-        l.lado = fin::ItemObrigatorio(tx, perfil_.ladoBaixa, "MovContab_TipoLan");
-        l.natureza = fin::ItemObrigatorio(tx, "Baixa", "MovContab_NatValor");
-        l.baixa = true;
+        Linha l = linhaBaixa(tx, perfil_, p.id, AEmp_Cod, DataLan, Id_CentroCustos);
         l.valor = ValBaixa;
         l.deb = perfil_.receber ? caixa : cli;
         l.cred = perfil_.receber ? cli : caixa;
-        l.histVar = historico("VLR BAIXA DOC. ", p->documento, p->duplicata, p->clienteNome);
+        l.histVar = historico("VLR BAIXA DOC. ", p.documento, p.duplicata, p.clienteNome);
         insereLinha(tx, l);
-        Query q(tx, "UPDATE TITULO_MOV SET DATA_PAG = :DATA WHERE TITULO_MOV_ID = :ID");
-        q.set("DATA", Value{DataLan});
-        q.set("ID", Value{p->id});
-        q.execute();
-        return true;
-    } catch (const std::exception&) {
-        FDTransaction().rollback();
-        return false;
-    }
+        dataPagamento(tx, p.id, Value{DataLan});
+    });
 }
 
 bool TfSMTitulos::BaixaExclusao(int AEmp_Cod, int ATitulo_Id)
 {
-    try {
-        Transaction& tx = FDTransaction();
-        auto p = abreBaixa(AEmp_Cod, ATitulo_Id);
-        if (!p) {
-            tx.rollback();
-            return false;
-        }
+    return naParcela(AEmp_Cod, ATitulo_Id, false, [&](Transaction& tx, const Parcela& p) {
         Query d(tx, "DELETE FROM MOV_CONTABIL WHERE TITULO_MOV_ID = :ID AND FLAG_BAIXA = 'S'");
-        d.set("ID", Value{p->id});
+        d.set("ID", Value{p.id});
         d.execute();
-        Query q(tx, "UPDATE TITULO_MOV SET DATA_PAG = NULL WHERE TITULO_MOV_ID = :ID");
-        q.set("ID", Value{p->id});
-        q.execute();
-        return true;
-    } catch (const std::exception&) {
-        FDTransaction().rollback();
-        return false;
-    }
+        dataPagamento(tx, p.id, Value{});
+    });
 }
 
 // ---------------------------------------------------------------- generator

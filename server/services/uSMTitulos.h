@@ -20,6 +20,7 @@
 #include "common/DateTime.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -108,6 +109,11 @@ protected:
 private:
     struct Parcela;
     std::optional<Parcela> abreBaixa(int64_t empresa, int64_t titulo);
+    // Runs `passo` on the title's first instalment in the call's transaction;
+    // false (rolled back) when there is none, when it is already paid and
+    // `exigeAberta`, or on any failure.
+    bool naParcela(int64_t empresa, int64_t titulo, bool exigeAberta,
+                   const std::function<void(platform::firebird::Transaction&, const Parcela&)>& passo);
     void grava(ModoGravacao modo);
 
     const PerfilTitulos& perfil_;

@@ -68,6 +68,10 @@ TEST_F(Titulos, SavedWithNestedRowsAndDetailedWithTotals)
     Json p = get(pag() + "TitulosPagar_Detalhes/" + e() + "/" + s(t));
     ASSERT_EQ(p.size(), 1u);
     EXPECT_TRUE(p[0]["TITULO_ID"].is_null() || p[0]["TITULO_ID"] == 0);
+    // The empty answer still carries the nested arrays, one empty row each.
+    ASSERT_EQ(p[0]["TituloMov"].size(), 1u);
+    EXPECT_EQ(p[0]["TituloMov"][0]["TituloMovLan"].size(), 1u);
+    EXPECT_EQ(p[0]["MovVeiculos"].size(), 1u);
     ASSERT_EQ(del(pag() + "TitulosPagar/" + e() + "/" + s(t)), 200);
     EXPECT_EQ(inteiro("SELECT COUNT(*) FROM TITULO WHERE TITULO_ID = ?", {t}), 1);
     // An empty body creates nothing.
@@ -263,6 +267,7 @@ TEST_F(Titulos, ChildDeletesOnlyInTheCallersCompany)
 } // namespace
 
 #include "server/services/uSMTitulosPagar.h"
+#include "server/services/uSMTitulosReceber.h"
 
 namespace {
 
@@ -324,6 +329,32 @@ TEST_F(Titulos, AMissingItemFailsTheCallAndNoDumpIsWrittenByDefault)
     EXPECT_EQ(inteiro("SELECT COUNT(*) FROM TITULO WHERE EMPRESAS_ID = ?", {emp_}), antes);
     get(rec() + "TitulosReceber/" + e() + "/0/0");
     EXPECT_FALSE(std::filesystem::exists(srv_->home() / "Temporários" / "fSMTitulosReceber_FDQueryTitulosReceber.sql"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Titulos, CTeDuplicatesBecomeNumberedReceivablesOnce)
+{
+    for (int vez = 0; vez < 2; ++vez)
+        for (int i = 1; i <= 3; ++i) {
+            trandor::server::TfSMTitulosReceber sm;
+            EXPECT_TRUE(sm.TitulosReceber_IncluirConhecimentos(
+                static_cast<int>(emp_), 555, 1234, 9000 + i, std::to_string(i) + "/3",
+                trandor::Date::fromSerial(dia(10, 1, 2025) + 30 * i), *trandor::Currency::parse("33.34"),
+                static_cast<int>(cli_), 0));
+            sm.FinalizaChamada(true);
+        }
+    Json lista = get(rec() + "TitulosReceber/" + e() + "/0/0");
+    std::vector<std::string> duplicatas;
+    for (const auto& t : lista) {
+        EXPECT_EQ(t["NUMERO_DOCUMENTO"], 1234);
+        EXPECT_EQ(t["NUMERO_PEDIDO"], 555);
+        EXPECT_EQ(t["VAL_BRUTO"], "33,34");
+        duplicatas.push_back(t["NUMERO_DUPLICATA"]);
+    }
+    EXPECT_EQ(duplicatas, (std::vector<std::string>{"1/3", "2/3", "3/3"}));   // a second store adds none
 }
 
 } // namespace
