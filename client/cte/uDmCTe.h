@@ -153,7 +153,10 @@ public:
     // Stores again the records kept after a failed store; true when none is left.
     bool RepeteGravacaoPendente();
 
-    // The e-mail's private working folder ("XML/Temp" under the program folder).
+    // Writes the text (with its XML declaration) to "temp.xml" in the program folder.
+    void SalvaXMLTemp(const std::string& xml);
+
+    // The e-mail's working folders go under "XML/Temp" in the program folder.
     std::filesystem::path PastaTempEmail() const;
 
 private:
@@ -164,6 +167,7 @@ private:
     bool poeDisp(int ACTe_Id);
     void guardaXMLLocal(const std::string& nome, const std::string& xml);
     void ofereceEmail(int ACTe_Id);
+    void imprimeAutorizado(fisc::cte::Conhecimento& documento);
     bool carregaCertificado();
 
     std::unique_ptr<fisc::cte::TFiscCTe> fiscCTe_;
@@ -171,6 +175,8 @@ private:
     std::unique_ptr<TFontesCTe> fontesServidor_;
     TFontesCTe* fontes_ = nullptr;
     std::vector<TGravacaoPendente> pendentes_;
+    // The authority may have used the number of the emission under way.
+    bool numeroUsado_ = false;
 };
 
 extern TfDmCTe* fDmCTe;

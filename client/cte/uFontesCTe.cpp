@@ -5,6 +5,7 @@
 #include "client/shell/uClientModule.h"
 #include "client/shell/uDmEmpresas.h"
 #include "client/shell/uGlobais.h"
+#include "client/shell/uRestCliente.h"
 #include "client/framework/uDmItemsCombo.h"
 
 namespace trandor::client {
@@ -107,5 +108,27 @@ int TFontesCTeServidor::CodigoNumerico()
 }
 
 trandor::DateTime TFontesCTeServidor::Agora() { return trandor::DateTime::now(); }
+
+std::optional<TConfigEmail> TFontesCTeServidor::ConfigEmail()
+{
+    if (!AmbienteConfigurado())
+        return std::nullopt;
+    Dataset& c = t_->config;
+    auto txt = [&](const char* f) {
+        auto* x = c.findField(f);
+        return x && !x->isNull() ? x->asString() : std::string();
+    };
+    TConfigEmail e;
+    e.Host = txt("SMTP_HOST");
+    if (e.Host.find_first_not_of(' ') == std::string::npos)
+        return std::nullopt;
+    e.Porta = TextoParaInteiro(txt("SMTP_PORT"), 25);
+    e.Usuario = txt("SMTP_USER");
+    e.Senha = txt("SMTP_PASS");
+    e.Mensagem = txt("MSG_EMAIL");
+    e.SSL = txt("REQUER_SSL") == "S";
+    e.TLS = txt("REQUER_TLS") == "S";
+    return e;
+}
 
 } // namespace trandor::client

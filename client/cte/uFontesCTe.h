@@ -18,6 +18,14 @@ namespace trandor::client {
 
 using platform::dataset::Dataset;
 
+// The company's SMTP settings (EMPRESAS_CONFIG).
+struct TConfigEmail {
+    std::string Host;
+    int Porta = 25;
+    std::string Usuario, Senha, Mensagem;
+    bool SSL = false, TLS = false;
+};
+
 class TFontesCTe {
 public:
     virtual ~TFontesCTe() = default;
@@ -35,6 +43,8 @@ public:
     // The random numeric code of the key (0 to 99999998).
     virtual int CodigoNumerico() = 0;
     virtual trandor::DateTime Agora() = 0;
+    // The company's e-mail settings; nullopt when it has none (TemConfiguracaoEmail).
+    virtual std::optional<TConfigEmail> ConfigEmail() = 0;
 };
 
 // The lookups through the server: the company and operator modules of the
@@ -53,6 +63,7 @@ public:
     bool TomadorFoiAlterado(int tomador, const std::string& chaveOriginal) override;
     int CodigoNumerico() override;
     trandor::DateTime Agora() override;
+    std::optional<TConfigEmail> ConfigEmail() override;
 
 private:
     Dataset* detalhe(Dataset& ds, const std::string& classe, const std::string& area, const std::string& chave,

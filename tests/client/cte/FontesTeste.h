@@ -156,12 +156,14 @@ public:
     Dataset* SitTributaria(int id) override { return acha(sit, "ST_ID", id); }
     std::optional<std::string> NomeOperador() override { return std::string("Operador de Teste"); }
     bool TomadorFoiAlterado(int, const std::string&) override { return tomadorAlterado; }
-    int CodigoNumerico() override { return 12345678; }
+    int CodigoNumerico() override { return 30317453; }
     trandor::DateTime Agora() override { return trandor::DateTime::fromBr("15/03/2024 11:45:00"); }
+    std::optional<TConfigEmail> ConfigEmail() override { return email; }
 
     std::optional<std::string> ambiente;   // nullopt: no configuration row
     bool semEmpresa = false;
     bool tomadorAlterado = false;
+    std::optional<TConfigEmail> email;   // nullopt: the company has no e-mail settings
     Dataset empresa, clientes, itens, sit, natureza;
 
 private:

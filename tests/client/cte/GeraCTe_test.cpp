@@ -79,7 +79,7 @@ TEST_F(GeraCTe, RegistrosDaoOXmlDasRegras)
     const std::vector<Caso> casos = {
         {"normal sem configuração: homologação, emissão normal, tomador remetente, CST 00, cobrança",
          {},
-         {"<cUF>35</cUF><cCT>12345678</cCT><CFOP>5353</CFOP><natOp>Prestacao de servico de transporte a "
+         {"<cUF>35</cUF><cCT>30317453</cCT><CFOP>5353</CFOP><natOp>Prestacao de servico de transporte a "
           "estabelecimento comerci</natOp>",
           "<mod>57</mod><serie>1</serie><nCT>123</nCT><dhEmi>2024-03-15T10:30:00-03:00</dhEmi><tpImp>1</tpImp>"
           "<tpEmis>1</tpEmis>",

@@ -1,0 +1,452 @@
+// The road from a saved CT-e to an authorised, stored, printed and e-mailed
+// document, offscreen against the real server (temp database), the stub
+// authority (mutual TLS, test CA) and the stub SMTP server: one scenario
+// table for the emission, then cancellation and e-mail.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <filesystem>
+#include <fstream>
+
+#include "client/cte/uDmCTe.h"
+#include "client/cte/uLeituraCampos.h"
+#include "platform/firebird/Query.h"
+#include "platform/firebird/Transaction.h"
+#include "client/cte/uForEditEmissao.h"
+#include "client/cte/uForEnvioEmail.h"
+#include "client/shell/uClientModule.h"
+#include "fiscal/cte/FiscCTeConhecimentos.h"
+#include "fiscal/print/FiscCTeDACTEFR.h"
+#include "tests/client/cte/FontesTeste.h"
+#include "tests/client/shell/ClienteTeste.h"
+#include "tests/fiscal/cte/AssinaturaTeste.h"
+#include "tests/fiscal/cte/CTeDocumentos.h"
+#include "tests/support/fiscal/StubAutoridade.h"
+#include "tests/support/fiscal/StubSmtp.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSpinBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using namespace trandor::client;
+using namespace trandor::client::teste;
+using trandor::test::StubAutoridade;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+const std::string kNs = "http://www.portalfiscal.inf.br/cte";
+const std::string kWsdl = kNs + "/wsdl/";
+
+std::string Soap(const std::string& resultado, const std::string& corpo)
+{
+    return "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body><" + resultado +
+           " xmlns=\"" + kWsdl + "X\">" + corpo + "</" + resultado + "></soap:Body></soap:Envelope>";
+}
+
+std::string Prot(const std::string& versao, const std::string& chave, const std::string& digVal, int cStat,
+                 const std::string& motivo)
+{
+    return "<protCTe versao=\"" + versao + "\"><infProt Id=\"ID135240000000001\"><tpAmb>2</tpAmb><verAplic>SP</verAplic><chCTe>" +
+           chave + "</chCTe><dhRecbto>2024-03-15T10:31:00-03:00</dhRecbto><nProt>135240000000001</nProt><digVal>" +
+           digVal + "</digVal><cStat>" + std::to_string(cStat) + "</cStat><xMotivo>" + motivo +
+           "</xMotivo></infProt></protCTe>";
+}
+
+std::string RetCTe(const std::string& prot)
+{
+    return Soap("cteRecepcaoResult", "<retCTe versao=\"4.00\" xmlns=\"" + kNs +
+                                         "\"><tpAmb>2</tpAmb><cUF>35</cUF><verAplic>SP</verAplic><cStat>104</cStat>"
+                                         "<xMotivo>Lote processado</xMotivo>" + prot + "</retCTe>");
+}
+
+std::string RetConsSit(int cStat, const std::string& motivo, const std::string& resto)
+{
+    return Soap("cteConsultaCTResult", "<retConsSitCTe versao=\"4.00\" xmlns=\"" + kNs +
+                                           "\"><tpAmb>2</tpAmb><verAplic>SP</verAplic><cStat>" +
+                                           std::to_string(cStat) + "</cStat><xMotivo>" + motivo +
+                                           "</xMotivo><cUF>35</cUF>" + resto + "</retConsSitCTe>");
+}
+
+std::string Le(const std::filesystem::path& p)
+{
+    std::ifstream f(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+// Reads and writes of the test on its own attachment.
+std::string Sql(trandor::test::ServidorTeste& srv, const std::string& sql, bool ler)
+{
+    auto b = srv.banco();
+    platform::firebird::Transaction tx(*b);
+    platform::firebird::Query q(tx, sql);
+    std::string r;
+    if (ler) {
+        auto ds = q.open();
+        ds.first();
+        r = ds.recordCount() ? ds.field(0).asString() : std::string();
+    } else {
+        q.execute();
+    }
+    tx.commit();
+    return r;
+}
+
+class EmissaoCTe : public ClienteTeste {
+protected:
+    void SetUp() override
+    {
+        ClienteTeste::SetUp();
+        ligaServidor();
+        previas = 0;
+        formsVistos = 0;
+        EmpresaId = novaEmpresa(*srv);
+        OperadorId = 1;
+        OperadorNome = "Operador de Teste";
+        // The templates of the prints beside the program.
+        std::filesystem::create_directories(home.path() / "Report");
+        for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(TRANDOR_FONTE) / "fiscal" / "print" / "Report"))
+            std::filesystem::copy_file(e.path(), home.path() / "Report" / e.path().filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
+        stub = std::make_unique<StubAutoridade>(cte_teste::Assinador().pki);
+        std::string ini = "[CTe_SP_H]\r\n";
+        for (const char* k : {"CTeRecepcaoSinc_4.00", "CTeRecepcao_3.00", "CTeRetRecepcao_3.00",
+                              "CTeConsultaProtocolo_4.00", "CTeConsultaProtocolo_3.00", "RecepcaoEvento_4.00",
+                              "RecepcaoEvento_3.00", "CTeStatusServico_4.00", "CTeStatusServico_3.00"})
+            ini += std::string(k) + "=" + stub->url("/" + std::string(k)) + "\r\n";
+        ini += "URL-QRCode=https://homologacao.nfe.fazenda.sp.gov.br/CTeConsulta/qrCode\r\n"
+               "URL-ConsultaCTe=https://homologacao.nfe.fazenda.sp.gov.br/CTeConsulta\r\n";
+        std::ofstream(home.path() / "FiscCTeServicos.ini", std::ios::binary) << ini;
+
+        dm = std::make_unique<TfDmCTe>();
+        dm->SetFontes(&fontes);
+        fontes.email = TConfigEmail{"127.0.0.1", smtp.porta(), "cte@trandor.test", "", "Segue o CT-e.", false, false};
+        dm->LeConfigFiscal = [](TConfigFiscCTe& c) {
+            static auto cert = cte_teste::Assinador().pki.makeClient();
+            c.ArquivoPFX = cert.pfx;
+            c.SenhaPFX = cert.password;
+            c.ArquivoCA = cte_teste::Assinador().pki.caPem();
+            return true;
+        };
+        dm->FiscCTe().Configuracoes().Arquivos().SetPathSchemas(trandor::test::schemasDir().string());
+        dm->DACTE().Saidas.preview = [this](auto&, auto&, const std::string& t) { ++previas; aoVisualizar(); titulos.push_back(t); };
+        dm->DACTE().Saidas.imprimir = [this](auto&, auto&) { ++previas; };
+        dialogos.aoExibirForm = [this](QDialog& f) { return conduz(f); };
+
+        // The saved CT-e and the first number of the company's pool.
+        Json corpo = CTeTeste(cte_teste::ChaveNFe(101), cte_teste::ChaveNFe(102));
+        zeraChaves(corpo);
+        corpo["EMP_EMITENTE_ID"] = EmpresaId;
+        auto r = srv->post("/datasnap/rest/TfSMCTe/CTe", corpo.dump());
+        ASSERT_TRUE(r && r->status == 200) << (r ? r->body : "");
+        cteId = std::stoi(Json::parse(r->body).at(0).at("CONHECIMENTO_ID").get<std::string>());
+        EXPECT_FALSE(dm->VerificaUltimaNum());
+        ASSERT_TRUE(dm->GravaNum_Disponivel(123));
+        EXPECT_TRUE(dm->VerificaUltimaNum());
+    }
+    void TearDown() override
+    {
+        dm.reset();
+        stub.reset();
+        UsarVersaoCTeAnterior = false;
+        ClienteTeste::TearDown();
+    }
+
+    static void zeraChaves(Json& j)
+    {
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            if (it.value().is_array())
+                for (auto& filho : it.value())
+                    zeraChaves(filho);
+            else if (it.key().size() > 3 && it.key().substr(it.key().size() - 3) == "_ID" &&
+                     (it.key() == "CONHECIMENTO_ID" || it.key() == "QUANTCAR_ID" || it.key() == "INFDOC_NFE_ID" ||
+                      it.key() == "COMP_VALPREST_ID" || it.key() == "MODALRODOVIARIO_ID" ||
+                      it.key() == "FATURA_ID" || it.key() == "DUPLICATA_ID"))
+                it.value() = 0;
+        }
+    }
+
+    static int novaEmpresa(trandor::test::ServidorTeste& s)
+    {
+        Json corpo{{"NOME", "Transportes Trandor Ltda"}, {"CNPJ", "12345678000195"}, {"ID_INTERNO", 1}};
+        auto r = s.post("/datasnap/rest/TfSMEmpresas/Empresas", corpo.dump());
+        EXPECT_TRUE(r && r->status == 200) << (r ? r->body : "");
+        return std::stoi(Sql(s, "SELECT MAX(EMPRESAS_ID) FROM EMPRESAS", true));
+    }
+
+    // The pool row's letter of number 123.
+    std::string letra()
+    {
+        return Sql(*srv, "SELECT C_STATUS FROM CONHECIMENTO_NUM WHERE NUMERO = 123 AND EMPRESAS_ID = " +
+                             std::to_string(EmpresaId), true);
+    }
+
+    // The key and digest the emission will send: the same records built and
+    // signed once beforehand (signing is deterministic), number given back.
+    std::pair<std::string, std::string> previsto()
+    {
+        auto* p = fClientModule->GetProxy("TfSMCTeNum");
+        p->Chama("GetNumero", {std::to_string(EmpresaId), std::to_string(cteId)});
+        dm->ConsultarCTe_Detalhes(cteId);
+        EXPECT_TRUE(dm->ConfigFISC_CTe());
+        auto* d = dm->MontarCTe();
+        EXPECT_NE(d, nullptr) << dialogos.resumo();
+        d->Assinar();
+        std::pair<std::string, std::string> r{d->NumID(), d->CTe().signature.DigestValue};
+        p->Chama("PoeDisp", {std::to_string(EmpresaId), std::to_string(cteId)});
+        return r;
+    }
+
+    int conduz(QDialog& f)
+    {
+        ++formsVistos;
+        if (auto* c = qobject_cast<TfForEditCancelamento*>(&f)) {
+            c->memoMotivo->setPlainText(QString::fromStdString(motivo));
+            c->Gravar();
+            return c->result();
+        }
+        if (auto* e = qobject_cast<TfForEditEmissao*>(&f)) {
+            numeroNoDialogo = e->edNum->value();
+            if (!confirmaEmissao)
+                return QDialog::Rejected;
+            e->Gravar();
+            return e->result();
+        }
+        if (auto* m = qobject_cast<TfForEnvioEmail*>(&f)) {
+            for (int i = 0; i < m->listArquivos->count(); ++i)
+                anexos.push_back(std::filesystem::path(m->listArquivos->item(i)->text().toStdString()).filename().string());
+            pastaEmail = std::filesystem::path(m->listArquivos->item(0)->text().toStdString()).parent_path();
+            m->Ed_Email->setText("cliente@example.com");
+            m->btEnviar->click();
+            return m->result();
+        }
+        return QDialog::Rejected;
+    }
+
+    TFontesTeste fontes;
+    trandor::test::StubSmtp smtp;
+    std::unique_ptr<StubAutoridade> stub;
+    std::unique_ptr<TfDmCTe> dm;
+    int cteId = 0;
+    int previas = 0;
+    int formsVistos = 0;
+    int numeroNoDialogo = 0;
+    bool confirmaEmissao = true;
+    std::string motivo = "Erro na digitacao do valor do frete";
+    std::vector<std::string> titulos, anexos;
+    std::filesystem::path pastaEmail;
+    std::function<void()> aoVisualizar = [] {};
+};
+
+} // namespace
+
+TEST_F(EmissaoCTe, CenariosDaEmissao)
+{
+    enum class Fim { Autorizado, NaoEnviado, Mantido };
+    struct Cenario {
+        std::string nome;
+        bool layout300;
+        std::function<void(StubAutoridade&, const std::string& chave, const std::string& digest)> roteiro;
+        Fim fim;
+        std::string nomeArquivo;   // the stored name after the key
+        std::string mensagem;      // a box the user must have seen
+        size_t pedidos;            // requests the authority received
+    };
+    const std::vector<Cenario> cenarios = {
+        {"autorizado pelo envio síncrono 4.00", false,
+         [](StubAutoridade& t, const std::string& k, const std::string& d) {
+             t.rota("/CTeRecepcaoSinc_4.00", "", RetCTe(Prot("4.00", k, d, 100, "Autorizado o uso do CT-e")));
+         },
+         Fim::Autorizado, "-cte.xml", "Conhecimento de Transporte emitido com sucesso!\r\rChave de Acesso : ", 1},
+        {"autorizado pelo lote assíncrono 3.00", true,
+         [](StubAutoridade& t, const std::string& k, const std::string& d) {
+             t.rota("/CTeRecepcao_3.00", "",
+                          Soap("cteRecepcaoLoteResult",
+                               "<retEnviCte versao=\"3.00\" xmlns=\"" + kNs + "\"><tpAmb>2</tpAmb><cUF>35</cUF><verAplic>SP</verAplic>"
+                               "<cStat>103</cStat><xMotivo>Lote recebido com sucesso</xMotivo><infRec><nRec>351000000000001"
+                               "</nRec><dhRecbto>2024-03-15T10:31:00-03:00</dhRecbto><tMed>1</tMed></infRec></retEnviCte>"));
+             t.rota("/CTeRetRecepcao_3.00", "",
+                          Soap("cteRetRecepcaoResult",
+                               "<retConsReciCTe versao=\"3.00\" xmlns=\"" + kNs + "\"><tpAmb>2</tpAmb><verAplic>SP</verAplic>"
+                               "<nRec>351000000000001</nRec><cStat>104</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF>" +
+                                   Prot("3.00", k, d, 100, "Autorizado o uso do CT-e") + "</retConsReciCTe>"));
+         },
+         Fim::Autorizado, "-cte.xml", "Recibo : 351000000000001", 2},
+        {"falha de schema nunca sai e devolve o número", false,
+         [](StubAutoridade& t, const std::string&, const std::string&) {
+             t.rota("/CTeRecepcaoSinc_4.00", "", "<erro/>", 500);
+         },
+         Fim::NaoEnviado, "", "Falha ao transmitir XML para a SEFAZ.\r\r", 0},
+        {"envio sem resposta e consulta 100: autorizado e gravado", false,
+         [](StubAutoridade& t, const std::string& k, const std::string& d) {
+             t.rota("/CTeRecepcaoSinc_4.00", "", "<erro/>", 500);
+             t.rota("/CTeConsultaProtocolo_4.00", "",
+                          RetConsSit(100, "Autorizado o uso do CT-e", Prot("4.00", k, d, 100, "Autorizado o uso do CT-e")));
+         },
+         Fim::Autorizado, "-procCTe.xml", "Conhecimento de Transporte emitido com sucesso!", 2},
+        {"rejeição: número devolvido", false,
+         [](StubAutoridade& t, const std::string& k, const std::string& d) {
+             t.rota("/CTeRecepcaoSinc_4.00", "", RetCTe(Prot("4.00", k, d, 539, "Rejeição: Duplicidade de CT-e")));
+             t.rota("/CTeConsultaProtocolo_4.00", "",
+                          RetConsSit(217, "Rejeição: CT-e não consta na base de dados da SEFAZ", ""));
+         },
+         Fim::NaoEnviado, "", "O sistema não foi capaz de enviar o CT-e para a Secretaria da Fazenda.", 2},
+        {"envio e consulta sem resposta: número mantido", false,
+         [](StubAutoridade& t, const std::string&, const std::string&) {
+             t.rota("/CTeRecepcaoSinc_4.00", "", "<erro/>", 500);
+             t.rota("/CTeConsultaProtocolo_4.00", "", "<erro/>", 500);
+         },
+         Fim::Mantido, "", "o número foi mantido reservado", 3},
+    };
+    for (const auto& c : cenarios) {
+        SCOPED_TRACE(c.nome);
+        if (&c != &cenarios.front()) {
+            TearDown();
+            SetUp();
+        }
+        UsarVersaoCTeAnterior = c.layout300;
+        const auto [chave, digest] = previsto();
+        c.roteiro(*stub, chave, digest);
+        // A series of four digits: the schema refuses it.
+        if (c.fim == Fim::NaoEnviado && c.pedidos == 0)
+            Sql(*srv, "UPDATE CONHECIMENTO SET SERIE = '1000' WHERE CONHECIMENTO_ID = " + std::to_string(cteId), false);
+        stub->limpar();
+        dialogos.mensagens.clear();
+        dialogos.respostas = {mrNo, mrYes};   // no preview; transmit
+        dm->EmitirCTe(cteId);
+        EXPECT_EQ(numeroNoDialogo, 123);
+        EXPECT_TRUE(dialogos.viuMensagem(c.mensagem) || dialogos.resumo().find(c.mensagem) != std::string::npos)
+            << dialogos.resumo();
+        EXPECT_EQ(stub->quantidade(), c.pedidos);
+        const auto local = home.path() / "XML" / "Conhecimentos" / (chave + c.nomeArquivo);
+        dm->ImprimeDacte(cteId);
+        switch (c.fim) {
+        case Fim::Autorizado:
+            EXPECT_EQ(letra(), "A");
+            EXPECT_TRUE(dialogos.viuMensagem("CT-e emitido com sucesso!"));
+            EXPECT_EQ(cte_campos::Txt(*dm->FDMemTableDACTe, "ARQ_NOME"), chave + c.nomeArquivo);
+            EXPECT_NE(cte_campos::Txt(*dm->FDMemTableDACTe, "ARQ_XML").find("<cteProc"), std::string::npos);
+            EXPECT_EQ(Le(local), cte_campos::Txt(*dm->FDMemTableDACTe, "ARQ_XML"));
+            EXPECT_EQ(previas, 1);   // the DACTE once, after the authorisation
+            break;
+        case Fim::NaoEnviado:
+            EXPECT_EQ(letra(), "D");
+            EXPECT_TRUE(dialogos.viuMensagem("Falha na emissão. CT-e não emitido."));
+            break;
+        case Fim::Mantido:
+            EXPECT_EQ(letra(), "U");
+            EXPECT_FALSE(dialogos.viuMensagem("Falha na emissão. CT-e não emitido."));
+            break;
+        }
+        EXPECT_FALSE(EmissaoContingencia);
+    }
+}
+
+TEST_F(EmissaoCTe, SairDoDialogoDevolveONumeroSemMensagem)
+{
+    confirmaEmissao = false;
+    dm->EmitirCTe(cteId);
+    EXPECT_EQ(formsVistos, 1);
+    EXPECT_EQ(letra(), "D");
+    EXPECT_TRUE(dialogos.mensagens.empty()) << dialogos.resumo();
+    EXPECT_EQ(stub->quantidade(), 0u);
+}
+
+TEST_F(EmissaoCTe, AutorizadoComGravacaoRecusadaMantemNumeroEXmlERepete)
+{
+    const auto [chave, digest] = previsto();
+    stub->rota("/CTeRecepcaoSinc_4.00", "", RetCTe(Prot("4.00", chave, digest, 100, "Autorizado o uso do CT-e")));
+    // The server goes away while the document is with the authority.
+    aoVisualizar = [this] { srv->para(); };
+    dialogos.respostas = {mrYes, mrYes, mrNo};   // preview; transmit; do not retry now
+    dm->EmitirCTe(cteId);
+    EXPECT_TRUE(dialogos.viuMensagem("O CT-e foi autorizado pela SEFAZ, mas não foi possível gravá-lo no servidor.") ||
+                dialogos.resumo().find("mas não foi possível gravá-lo no servidor") != std::string::npos)
+        << dialogos.resumo();
+    EXPECT_FALSE(dialogos.viuMensagem("Falha na emissão. CT-e não emitido."));
+    const auto local = home.path() / "XML" / "Conhecimentos" / (chave + "-cte.xml");
+    ASSERT_TRUE(std::filesystem::exists(local));
+    ASSERT_EQ(dm->GravacoesPendentes().size(), 1u);
+
+    aoVisualizar = [] {};
+    srv->inicia();
+    PortaServidor = std::to_string(srv->porta());
+    URLServidor = MontaURLServidor(HostServidor, PortaServidor);
+    EXPECT_EQ(letra(), "U");   // kept reserved, never released
+    EXPECT_TRUE(dm->RepeteGravacaoPendente());
+    EXPECT_EQ(letra(), "A");
+    dm->ImprimeDacte(cteId);
+    EXPECT_EQ(cte_campos::Txt(*dm->FDMemTableDACTe, "ARQ_XML"), Le(local));
+}
+
+TEST_F(EmissaoCTe, CancelamentoEEmailComOsArquivos)
+{
+    const auto [chave, digest] = previsto();
+    stub->rota("/CTeRecepcaoSinc_4.00", "", RetCTe(Prot("4.00", chave, digest, 100, "Autorizado o uso do CT-e")));
+    dialogos.respostas = {mrNo, mrYes};
+    dm->EmitirCTe(cteId);   // the e-mail is offered and sent
+    auto msgs = smtp.aguardar(1);
+    ASSERT_EQ(msgs.size(), 1u) << dialogos.resumo();
+    EXPECT_NE(msgs[0].dados.find("filename=\"" + chave + "-cte.xml\""), std::string::npos);
+    EXPECT_NE(msgs[0].dados.find("filename=\"" + chave + "-cte.pdf\""), std::string::npos);
+    EXPECT_EQ(msgs[0].dados.find("procEventoCTe"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(pastaEmail));   // emptied and removed
+
+    // The cancellation of the authorised CT-e.
+    stub->rota("/RecepcaoEvento_4.00", "",
+               Soap("cteRecepcaoEventoResult",
+                    "<retEventoCTe versao=\"4.00\" xmlns=\"" + kNs + "\"><infEvento Id=\"ID135240000000002\"><tpAmb>2</tpAmb>"
+                    "<verAplic>SP</verAplic><cOrgao>35</cOrgao><cStat>135</cStat><xMotivo>Evento registrado e vinculado a CT-e</xMotivo>"
+                    "<chCTe>" + chave + "</chCTe><tpEvento>110111</tpEvento><xEvento>Cancelamento</xEvento><nSeqEvento>1</nSeqEvento>"
+                    "<dhRegEvento>2024-03-16T09:00:05-03:00</dhRegEvento><nProt>135240000000002</nProt></infEvento></retEventoCTe>"));
+    previas = 0;
+    stub->limpar();
+    dm->CancelarCTe(cteId);
+    EXPECT_TRUE(dialogos.viuMensagem("Evento de Cancelamento registrado com sucesso\r\rChave de Acesso :" + chave +
+                                     "\rProtocolo :135240000000002"))
+        << dialogos.resumo();
+    ASSERT_EQ(stub->quantidade(), 1u);
+    EXPECT_NE(stub->recebidas()[0].body.find("<xJust>Erro na digitacao do valor do frete</xJust>"), std::string::npos);
+    EXPECT_EQ(letra(), "C");
+    dm->ImprimeEventoCancelamento(cteId);
+    EXPECT_EQ(cte_campos::Txt(*dm->FDMemTableDACTe, "ARQ_NOME"), "110111" + chave + "01-procEventoCTe.xml");
+    EXPECT_NE(cte_campos::Txt(*dm->FDMemTableDACTe, "ARQ_XML").find("<procEventoCTe"), std::string::npos);
+    EXPECT_EQ(previas, 1);   // the event printed
+
+    // The e-mail now carries the event files too.
+    anexos.clear();
+    dm->TransmiteEmail(cteId);
+    msgs = smtp.aguardar(2);
+    ASSERT_EQ(msgs.size(), 2u);
+    for (const std::string& n : {chave + "-cte.xml", chave + "-cte.pdf", "110111" + chave + "001-procEventoCTe.xml"})
+        EXPECT_NE(msgs[1].dados.find("filename=\"" + n + "\""), std::string::npos) << n;
+    EXPECT_EQ(anexos.size(), 4u);
+    EXPECT_FALSE(std::filesystem::exists(pastaEmail));
+}
+
+TEST_F(EmissaoCTe, MotivoDoCancelamento)
+{
+    struct Caso {
+        std::string motivo;
+        std::string erro;   // empty: accepted
+    };
+    for (const Caso& c : {Caso{"   \n  ", "O campo Motivo não pode ser vazio."},
+                          Caso{"curto", "O campo Motivo precisa ter mais de 15 caracteres."},
+                          Caso{"123456789012345", ""}}) {
+        dialogos.mensagens.clear();
+        TfForEditCancelamento d;
+        d.memoMotivo->setPlainText(QString::fromStdString(c.motivo));
+        d.Gravar();
+        EXPECT_EQ(d.Acao == trandor::acaoCteCanc, c.erro.empty()) << c.motivo;
+        if (!c.erro.empty())
+            EXPECT_TRUE(dialogos.viuMensagem(c.erro)) << dialogos.resumo();
+    }
+    // A CT-e never authorised stops before the dialog.
+    formsVistos = 0;
+    dm->CancelarCTe(cteId);
+    EXPECT_EQ(formsVistos, 0);
+    EXPECT_TRUE(dialogos.viuMensagem("Arquivo XML de Conhecimento não encontrado."));
+}
