@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "client/cte/uLeituraCampos.h"
 #include "client/shell/uClientModule.h"
@@ -258,8 +259,17 @@ bool TfDmCTe::Gravar()
         const nlohmann::ordered_json corpo = platform::dataset::currentRowToJsonValue(*FDMemTableCTe);
         const bool ok = Executar_Requisicao("TfSMCTe", "CTe", nullptr, 0, &corpo,
                                             DbState == dbsIncluindo ? roPost : roPut, false);
-        if (ok)
+        if (ok) {
             DbState = dbsNenhum;
+            // The duplicates replaced while editing go now that the new ones are saved.
+            for (int id : std::exchange(duplicatasRemovidas_, {})) {
+                try {
+                    fClientModule->GetProxy("TfSMCTe")->Chama("Cancel_CteFatDup", {Num(id), Num(EmpresaId)});
+                } catch (const std::exception& e) {
+                    TrataErro(kErroInesperado, e);
+                }
+            }
+        }
         return ok;
     } catch (const std::exception& e) {
         TrataErro(kErroInesperado, e);
@@ -350,6 +360,43 @@ bool TfDmCTe::Excluir_CteFatDupAll()
         return true;
     } catch (...) {
         return false;
+    }
+}
+
+void TfDmCTe::SubstituiDuplicatas(const std::vector<TDuplicataGerada>& novas)
+{
+    Dataset& fat = *FDMemTableCteFat;
+    Dataset& d = *FDMemTableCteFatDup;
+    const int64_t fatura = cte_campos::Int(fat, "FATURA_ID");
+    if (d.fieldCount() == 0)
+        for (const char* c : {"DUPLICATA_ID", "FATURA_ID", "NUM_DUPLICATA", "DATA_VENC", "VALOR"})
+            d.addField({c, std::string(c) == "NUM_DUPLICATA" ? platform::dataset::FieldKind::String
+                           : std::string(c) == "DATA_VENC"   ? platform::dataset::FieldKind::Date
+                           : std::string(c) == "VALOR"       ? platform::dataset::FieldKind::Money
+                                                             : platform::dataset::FieldKind::Integer});
+    if (!d.active())
+        d.open();
+    int64_t menor = 0;
+    for (int i = 0; i < d.rawRowCount(); ++i) {
+        const int k = d.fieldIndex("DUPLICATA_ID");
+        if (const auto* v = std::get_if<int64_t>(&d.rawRow(i)[static_cast<std::size_t>(k)]))
+            menor = std::min(menor, *v);
+    }
+    d.first();
+    while (!d.eof()) {
+        const int64_t id = cte_campos::Int(d, "DUPLICATA_ID");
+        if (id > 0 && DbState == dbsEditando)
+            duplicatasRemovidas_.push_back(static_cast<int>(id));
+        d.deleteRow();
+    }
+    for (const auto& n : novas) {
+        d.append();
+        d.fieldByName("DUPLICATA_ID").setInteger(--menor);
+        d.fieldByName("FATURA_ID").setInteger(fatura);
+        d.fieldByName("NUM_DUPLICATA").setString(n.numero);
+        d.fieldByName("DATA_VENC").setDate(n.vencimento);
+        d.fieldByName("VALOR").setCurrency(n.valor);
+        d.post();
     }
 }
 

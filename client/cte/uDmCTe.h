@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "client/cte/uFontesCTe.h"
+#include "client/cte/uRegrasFrCTe.h"
 #include "client/shell/uDmPadrao.h"
 #include "fiscal/cte/FiscCTe.h"
 
@@ -85,6 +86,11 @@ public:
     bool Excluir_CTeQuantCarga(int id);
     bool Excluir_CTeTranspVeic(int id);
     bool Excluir_CteFatDupAll();
+    // Replaces the invoice's duplicates by new rows (negative keys). Rows the
+    // server holds are deleted there only after the CT-e has been saved, so
+    // a save that fails loses nothing.
+    void SubstituiDuplicatas(const std::vector<TDuplicataGerada>& novas);
+    const std::vector<int>& DuplicatasAExcluir() const { return duplicatasRemovidas_; }
 
     void ClonarCTe(int ACTe_Id);
     void ClonarCTe_Anulacao(int ACTe_Id);
@@ -175,6 +181,7 @@ private:
     std::unique_ptr<TFontesCTe> fontesServidor_;
     TFontesCTe* fontes_ = nullptr;
     std::vector<TGravacaoPendente> pendentes_;
+    std::vector<int> duplicatasRemovidas_;
     // The authority may have used the number of the emission under way.
     bool numeroUsado_ = false;
 };

@@ -475,7 +475,7 @@ void TfDmCTe::CancelarCTe(int ACTe_Id)
             Caixa("Evento de Cancelamento registrado com sucesso\r\rChave de Acesso :" + ret.chCTe + "\r" +
                       "Protocolo :" + ret.nProt,
                   TTipoMensagem::Informacao);
-            char seq[8];
+            char seq[16];
             std::snprintf(seq, sizeof seq, "%02d", ret.nSeqEvento > 0 ? ret.nSeqEvento : 1);
             const std::string nome = "110111" + Trim(SoNumeros(ret.chCTe)) + seq + "-procEventoCTe.xml";
             guardaXMLLocal(nome, ret.XML);

@@ -124,13 +124,7 @@ protected:
         dm = std::make_unique<TfDmCTe>();
         dm->SetFontes(&fontes);
         fontes.email = TConfigEmail{"127.0.0.1", smtp.porta(), "cte@trandor.test", "", "Segue o CT-e.", false, false};
-        dm->LeConfigFiscal = [](TConfigFiscCTe& c) {
-            static auto cert = cte_teste::Assinador().pki.makeClient();
-            c.ArquivoPFX = cert.pfx;
-            c.SenhaPFX = cert.password;
-            c.ArquivoCA = cte_teste::Assinador().pki.caPem();
-            return true;
-        };
+        dm->LeConfigFiscal = ConfigFiscalTeste;
         dm->FiscCTe().Configuracoes().Arquivos().SetPathSchemas(trandor::test::schemasDir().string());
         dm->DACTE().Saidas.preview = [this](auto&, auto&, const std::string& t) { ++previas; aoVisualizar(); titulos.push_back(t); };
         dm->DACTE().Saidas.imprimir = [this](auto&, auto&) { ++previas; };
@@ -441,8 +435,9 @@ TEST_F(EmissaoCTe, MotivoDoCancelamento)
         d.memoMotivo->setPlainText(QString::fromStdString(c.motivo));
         d.Gravar();
         EXPECT_EQ(d.Acao == trandor::acaoCteCanc, c.erro.empty()) << c.motivo;
-        if (!c.erro.empty())
+        if (!c.erro.empty()) {
             EXPECT_TRUE(dialogos.viuMensagem(c.erro)) << dialogos.resumo();
+        }
     }
     // A CT-e never authorised stops before the dialog.
     formsVistos = 0;

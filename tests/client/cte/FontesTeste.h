@@ -10,7 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "client/cte/uDmCTe.h"
 #include "client/cte/uFontesCTe.h"
+#include "tests/fiscal/cte/AssinaturaTeste.h"
 #include "platform/dataset/JsonCodec.h"
 
 namespace trandor::client::teste {
@@ -132,6 +134,17 @@ inline nlohmann::ordered_json CTeTeste(const std::string& chaveNFe1, const std::
                                    {{"DUPLICATA_ID", 3}, {"FATURA_ID", 3}, {"NUM_DUPLICATA", "123-3"},
                                     {"DATA_VENC", "15/06/2024"}, {"VALOR", "500,00"}}}}}};
     return c;
+}
+
+// The component's settings of the tests: the test company certificate and
+// the test CA as the authority's.
+inline bool ConfigFiscalTeste(TConfigFiscCTe& c)
+{
+    static auto cert = cte_teste::Assinador().pki.makeClient();
+    c.ArquivoPFX = cert.pfx;
+    c.SenhaPFX = cert.password;
+    c.ArquivoCA = cte_teste::Assinador().pki.caPem();
+    return true;
 }
 
 class TFontesTeste : public TFontesCTe {

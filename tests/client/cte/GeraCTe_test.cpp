@@ -30,13 +30,7 @@ struct GeraCTe : ::testing::Test {
         OperadorId = 1;
         dm = std::make_unique<TfDmCTe>();
         dm->SetFontes(&fontes);
-        dm->LeConfigFiscal = [](TConfigFiscCTe& c) {
-            static auto cert = cte_teste::Assinador().pki.makeClient();
-            c.ArquivoPFX = cert.pfx;
-            c.SenhaPFX = cert.password;
-            c.ArquivoCA = cte_teste::Assinador().pki.caPem();
-            return true;
-        };
+        dm->LeConfigFiscal = ConfigFiscalTeste;
         dm->FiscCTe().Configuracoes().Arquivos().SetPathSchemas(trandor::test::schemasDir().string());
         registro = CTeTeste(cte_teste::ChaveNFe(101), cte_teste::ChaveNFe(102));
     }
@@ -66,7 +60,7 @@ struct Caso {
     std::string nome;
     std::function<void(nlohmann::ordered_json&, TFontesTeste&)> ajuste;
     std::vector<std::string> contem;
-    std::vector<std::string> naoContem;
+    std::vector<std::string> naoContem = {};
     bool layout300 = false;
     bool contingencia = false;
 };

@@ -1,0 +1,51 @@
+// The rules of the CT-e edit frame that do not depend on its controls: the
+// duplicates generated from a payment condition (the last instalment takes
+// the rounding difference), the ICMS value by the tax situation's code, the
+// taker by the taker type's code, and the pages a finality enables.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/Currency.h"
+#include "common/DateTime.h"
+
+namespace trandor::client {
+
+struct TParcelaCondPag {
+    int dias = 0;                // DIAS_INTERVALO
+    trandor::Currency percentual; // PERC_AMORTIZACAO
+};
+
+struct TDuplicataGerada {
+    std::string numero;          // "k de N"
+    trandor::Date vencimento;
+    trandor::Currency valor;
+};
+
+// The instalments of `total` from `hoje`: intervals accumulate, each share
+// is percent × total / 100 rounded to four and then to two decimals
+// (ArredondaMoeda), the last one completes the total.
+std::vector<TDuplicataGerada> GeraParcelas(trandor::Currency total, const std::vector<TParcelaCondPag>& parcelas,
+                                           trandor::Date hoje);
+
+struct TICMSCalculado {
+    trandor::Currency base, aliquota, valor;
+    bool zerado = false;         // "40", "41", "51", "60": base, rate and value 0
+};
+
+// The ICMS of the received value `base` for the tax situation's code.
+TICMSCalculado CalculaICMS(const std::string& codigo, trandor::Currency base, trandor::Currency reducao,
+                           trandor::Currency aliquota);
+
+// The party the taker type's code names (0 sender, 1 shipper, 2 receiver,
+// 3 recipient); nullopt for any other code (the taker is cleared).
+std::optional<int> TomadorPorCodigo(int codigo, int remetente, int expedidor, int recebedor, int destinatario);
+
+struct TPaginasFinalidade {
+    bool substituicao = false;
+    bool carga = false;
+};
+TPaginasFinalidade PaginasPorFinalidade(const std::string& caption);
+
+} // namespace trandor::client
