@@ -6,6 +6,7 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -444,4 +445,59 @@ TEST_F(EmissaoCTe, MotivoDoCancelamento)
     dm->CancelarCTe(cteId);
     EXPECT_EQ(formsVistos, 0);
     EXPECT_TRUE(dialogos.viuMensagem("Arquivo XML de Conhecimento não encontrado."));
+}
+
+TEST_F(EmissaoCTe, CertificadoVencidoParaAntesDeAssinarEPertoDeVencerAvisa)
+{
+    struct Caso {
+        long validoAte;          // days from today
+        bool enviado;
+        std::string mensagem;
+    };
+    for (const Caso& c : {Caso{-1, false, "O certificado digital da empresa está vencido. O documento não foi enviado."},
+                          Caso{10, true, "O certificado digital da empresa vence em "}}) {
+        SCOPED_TRACE(c.validoAte);
+        const auto [chave, digest] = previsto();
+        stub->rota("/CTeRecepcaoSinc_4.00", "", RetCTe(Prot("4.00", chave, digest, 100, "Autorizado o uso do CT-e")));
+        stub->limpar();
+        trandor::test::ClientCertOptions o;
+        o.validFromDays = -400;
+        o.validToDays = c.validoAte;
+        const auto cert = cte_teste::Assinador().pki.makeClient(o);
+        dm->LeConfigFiscal = [cert](TConfigFiscCTe& cfg) {
+            ConfigFiscalTeste(cfg);
+            cfg.ArquivoPFX = cert.pfx;
+            cfg.SenhaPFX = cert.password;
+            return true;
+        };
+        dialogos.mensagens.clear();
+        dialogos.respostas = {mrNo, mrYes};
+        dm->EmitirCTe(cteId);
+        EXPECT_TRUE(dialogos.resumo().find(c.mensagem) != std::string::npos) << dialogos.resumo();
+        EXPECT_EQ(stub->quantidade(), c.enviado ? 1u : 0u);
+        EXPECT_EQ(letra(), c.enviado ? "A" : "D");
+    }
+}
+
+TEST_F(EmissaoCTe, NomeGuardadoNoServidorNaoSaiDaPastaDoEmail)
+{
+    auto* p = fClientModule->GetProxy("TfSMCTeNum");
+    p->Chama("GetNumero", {std::to_string(EmpresaId), std::to_string(cteId)});
+    dm->ConsultarCTe_Detalhes(cteId);
+    ASSERT_TRUE(dm->ConfigFISC_CTe());
+    auto* d = dm->MontarCTe();
+    ASSERT_NE(d, nullptr);
+    d->Assinar();
+    const std::string chave = d->NumID();
+    const std::string xml = d->XMLAssinado();
+    ASSERT_TRUE(p->ChamaComCorpo("CTe_GravaXML_Autorizado",
+                                 nlohmann::json::array({"A", "Autorizado", chave, xml, "../../fora.xml", "", "1", "A", "Autorizado"}),
+                                 {std::to_string(EmpresaId), std::to_string(cteId)})
+                    .get<bool>());
+    dm->TransmiteEmail(cteId);
+    EXPECT_FALSE(std::filesystem::exists(home.path() / "fora.xml"));
+    EXPECT_FALSE(std::filesystem::exists(home.path() / "XML" / "fora.xml"));
+    EXPECT_TRUE(pastaEmail.empty() || !std::filesystem::exists(pastaEmail));
+    // Only the file's own name is used, inside the private folder.
+    EXPECT_NE(std::find(anexos.begin(), anexos.end(), "fora.xml"), anexos.end()) << dialogos.resumo();
 }
