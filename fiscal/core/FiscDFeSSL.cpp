@@ -1,6 +1,12 @@
 #include "fiscal/core/FiscDFeSSL.h"
 #include "fiscal/core/FiscCifra.h"
 #include "fiscal/core/FiscSSLXml.h"
+#include "fiscal/core/FiscDFeException.h"
+#include "common/Base64.h"
+
+#include <openssl/evp.h>
+
+#include <memory>
 
 namespace fisc {
 
@@ -133,6 +139,21 @@ std::string TDFeSSL::Enviar(const std::string& conteudoXML, const std::string& u
         throw EFiscSSLException("Erro HTTP: " + std::to_string(r.HTTPResultCode) + " " + url +
                                 (r.Corpo.empty() ? "" : "\r\n" + r.Corpo));
     return r.Corpo;
+}
+
+std::string TDFeSSL::AssinarRSASHA1Base64(const std::string& texto) {
+    const TCertificadoPFX& cert = Certificado();
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+    size_t n = 0;
+    if (!ctx || EVP_DigestSignInit(ctx.get(), nullptr, EVP_sha1(), nullptr, cert.Chave()) != 1 ||
+        EVP_DigestSign(ctx.get(), nullptr, &n, reinterpret_cast<const unsigned char*>(texto.data()), texto.size()) != 1)
+        throw EFiscDFeException("Falha ao assinar a chave do QR-Code");
+    std::string assinatura(n, '\0');
+    if (EVP_DigestSign(ctx.get(), reinterpret_cast<unsigned char*>(assinatura.data()), &n,
+                       reinterpret_cast<const unsigned char*>(texto.data()), texto.size()) != 1)
+        throw EFiscDFeException("Falha ao assinar a chave do QR-Code");
+    assinatura.resize(n);
+    return trandor::base64Encode(assinatura);
 }
 
 } // namespace fisc

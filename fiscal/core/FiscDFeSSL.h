@@ -89,6 +89,9 @@ public:
                                 std::string& msgErro);
     bool VerificarAssinatura(const std::string& conteudoXML, std::string& msgErro, const std::string& infElement = "");
     bool Validar(const std::string& conteudoXML, const std::string& arqSchema, std::string& msgErro);
+    // Base64 of the RSA signature with SHA-1 of the text with the
+    // certificate's key (the "&sign=" of a QR code in contingency).
+    std::string AssinarRSASHA1Base64(const std::string& texto);
 
     // POSTs the message; raises EFiscSSLException on a transport failure, and
     // on an HTTP status outside 2xx when validateReturnCode is set. The codes

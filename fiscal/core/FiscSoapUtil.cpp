@@ -1,5 +1,9 @@
 #include "fiscal/core/FiscSoapUtil.h"
 
+#include "fiscal/core/FiscDFeException.h"
+
+#include <zlib.h>
+
 #include "fiscal/core/FiscTextoUtil.h"
 
 namespace fisc {
@@ -38,6 +42,23 @@ std::string DecodificarEntidadesXml(std::string s) {
                             {"&#45;", "-"}, {"&amp;", "&"}})
         s = SubstituirTodos(s, de, para);
     return s;
+}
+
+std::string CompactarGzip(const std::string& dados) {
+    z_stream z{};
+    if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw EFiscDFeException("Falha ao compactar a mensagem");
+    std::string saida(deflateBound(&z, static_cast<uLong>(dados.size())) + 32, '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(dados.data()));
+    z.avail_in = static_cast<uInt>(dados.size());
+    z.next_out = reinterpret_cast<Bytef*>(saida.data());
+    z.avail_out = static_cast<uInt>(saida.size());
+    const int rc = deflate(&z, Z_FINISH);
+    saida.resize(z.total_out);
+    deflateEnd(&z);
+    if (rc != Z_STREAM_END)
+        throw EFiscDFeException("Falha ao compactar a mensagem");
+    return saida;
 }
 
 } // namespace fisc

@@ -10,5 +10,8 @@ namespace fisc {
 std::string SepararDados(const std::string& texto, const std::string& elemento);
 // The five XML character entities (and "&#45;") decoded.
 std::string DecodificarEntidadesXml(std::string s);
+// gzip stream (no file name, time 0) of the bytes: the compressed message
+// of the synchronous submissions.
+std::string CompactarGzip(const std::string& dados);
 
 } // namespace fisc

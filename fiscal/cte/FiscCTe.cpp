@@ -9,32 +9,12 @@
 #include "fiscal/cte/fdlEnvEventoCTe.h"
 #include "fiscal/cte/fdlInutCTe.h"
 
-#include <openssl/evp.h>
 
 #include <cmath>
 #include <sstream>
 
 namespace fisc::cte {
 
-namespace {
-
-// Base64 of the RSA signature with SHA-1 of the text, with the key of the
-// certificate (the "&sign=" of the QR code in contingency).
-std::string AssinarSHA1Base64(const TCertificadoPFX& cert, const std::string& texto) {
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-    size_t n = 0;
-    if (!ctx || EVP_DigestSignInit(ctx.get(), nullptr, EVP_sha1(), nullptr, cert.Chave()) != 1 ||
-        EVP_DigestSign(ctx.get(), nullptr, &n, reinterpret_cast<const unsigned char*>(texto.data()), texto.size()) != 1)
-        throw EFiscCTeException("Falha ao assinar a chave do QR-Code");
-    std::string assinatura(n, '\0');
-    if (EVP_DigestSign(ctx.get(), reinterpret_cast<unsigned char*>(assinatura.data()), &n,
-                       reinterpret_cast<const unsigned char*>(texto.data()), texto.size()) != 1)
-        throw EFiscCTeException("Falha ao assinar a chave do QR-Code");
-    assinatura.resize(n);
-    return trandor::base64Encode(assinatura);
-}
-
-} // namespace
 
 TFiscCTe::TFiscCTe()
     : TFiscDFe([](TFiscDFe* o) { return std::make_unique<TConfiguracoesCTe>(o); }) {
@@ -145,7 +125,7 @@ std::string TFiscCTe::GetURLQRCode(int CUF, TdfeTipoAmbiente TipoAmbiente, TdfeT
     const std::string chave = OnlyNumber(AChaveCTe);
     url += "chCTe=" + chave + "&tpAmb=" + (TipoAmbiente == TdfeTipoAmbiente::taProducao ? "1" : "2");
     if (TipoEmissao == TdfeTipoEmissao::teDPEC || TipoEmissao == TdfeTipoEmissao::teFSDA)
-        url += "&sign=" + AssinarSHA1Base64(SSL().Certificado(), chave);
+        url += "&sign=" + SSL().AssinarRSASHA1Base64(chave);
     return url;
 }
 

@@ -116,23 +116,6 @@ void ConferirDigest(TFiscCTe& comp, Conhecimento& doc, const std::string& digVal
 
 } // namespace
 
-std::string CompactarGzip(const std::string& dados) {
-    z_stream z{};
-    if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        throw EFiscCTeException("Falha ao compactar a mensagem");
-    std::string saida(deflateBound(&z, static_cast<uLong>(dados.size())) + 32, '\0');
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(dados.data()));
-    z.avail_in = static_cast<uInt>(dados.size());
-    z.next_out = reinterpret_cast<Bytef*>(saida.data());
-    z.avail_out = static_cast<uInt>(saida.size());
-    const int rc = deflate(&z, Z_FINISH);
-    saida.resize(z.total_out);
-    deflateEnd(&z);
-    if (rc != Z_STREAM_END)
-        throw EFiscCTeException("Falha ao compactar a mensagem");
-    return saida;
-}
-
 // ---------------------------------------------------------------- TCTeWebService
 
 TCTeWebService::TCTeWebService(TFiscCTe& owner) : TDFeWebService(owner), FPCTe(owner) {

@@ -29,8 +29,7 @@ class TFiscCTe;
 class TConhecimentos;
 class Conhecimento;
 
-// gzip stream (no file name, time 0) of the bytes.
-std::string CompactarGzip(const std::string& dados);
+using fisc::CompactarGzip;
 
 class TCTeWebService : public TDFeWebService {
 public:

@@ -1,0 +1,329 @@
+#include "fiscal/mdfe/FiscMDFe.h"
+
+#include "fiscal/core/FiscDFeUtil.h"
+#include "fiscal/core/FiscServicosIni.h"
+#include "fiscal/core/FiscTextoUtil.h"
+#include "fiscal/mdfe/FiscMDFeDAMDFeClass.h"
+#include "fiscal/mdfe/FiscMDFeWebServices.h"
+
+#include <filesystem>
+
+namespace fisc::mdfe {
+
+TFiscMDFe::TFiscMDFe() : TFiscDFe([](TFiscDFe* o) { return std::make_unique<TConfiguracoesMDFe>(o); }) {
+    RegistrarConversaoEventosMDFe();
+    webServices_ = std::make_unique<TWebServices>(*this);
+}
+
+TFiscMDFe::~TFiscMDFe() = default;
+
+void TFiscMDFe::SetStatus(TStatusFiscMDFe novo) {
+    if (novo == status_)
+        return;
+    status_ = novo;
+    if (OnStatusChange)
+        OnStatusChange();
+}
+
+void TFiscMDFe::Falhar(const std::string& msg) {
+    bool tratado = false;
+    FazerLog("ERRO: " + msg, tratado);
+    throw EFiscMDFeException(msg);
+}
+
+std::string TFiscMDFe::NomeServicoToNomeSchema(const std::string& nomeServico) const {
+    bool ok = false;
+    const TLayOutMDFe l = ServicoToLayOutMDFe(ok, nomeServico);
+    return ok ? SchemaMDFeToStr(LayOutMDFeToSchema(l)) : std::string();
+}
+
+void TFiscMDFe::LerServicoDeParams(TLayOutMDFe layout, double& versao, std::string& url) {
+    versao = VersaoMDFeToDbl(Configuracoes().Geral().VersaoDF());
+    url.clear();
+    TFiscDFe::LerServicoDeParams("MDFe", Configuracoes().WebServices().UF(), Configuracoes().WebServices().Ambiente(),
+                                 LayOutMDFeToServico(layout), versao, url);
+}
+
+std::string TFiscMDFe::LerVersaoDeParams(TLayOutMDFe layout) {
+    return VersaoParaTexto(TFiscDFe::LerVersaoDeParams("MDFe", Configuracoes().WebServices().UF(),
+                                                       Configuracoes().WebServices().Ambiente(),
+                                                       LayOutMDFeToServico(layout),
+                                                       VersaoMDFeToDbl(Configuracoes().Geral().VersaoDF())));
+}
+
+std::string TFiscMDFe::GetURLConsulta(int CUF, TdfeTipoAmbiente TipoAmbiente) {
+    return LerURLDeParams("MDFe", CUFtoUF(CUF), TipoAmbiente, "URL-ConsultaMDFe", 0);
+}
+
+std::string TFiscMDFe::GetURLQRCode(int CUF, TdfeTipoAmbiente TipoAmbiente, TdfeTipoEmissao TipoEmissao,
+                                    const std::string& AChaveMDFe) {
+    std::string url = LerURLDeParams("MDFe", CUFtoUF(CUF), TipoAmbiente, "URL-QRCode", 0);
+    if (url.find('?') == std::string::npos)
+        url += "?";
+    const std::string chave = OnlyNumber(AChaveMDFe);
+    url += "chMDFe=" + chave + "&tpAmb=" + (TipoAmbiente == TdfeTipoAmbiente::taProducao ? "1" : "2");
+    if (TipoEmissao == TdfeTipoEmissao::teContingencia)
+        url += "&sign=" + SSL().AssinarRSASHA1Base64(chave);
+    return url;
+}
+
+TSchemaMDFe TFiscMDFe::IdentificaSchema(const std::string& AXML) const {
+    if (AXML.find("<infMDFe") != std::string::npos)
+        return TSchemaMDFe::schMDFe;
+    if (AXML.find("<infEvento") != std::string::npos) {
+        bool ok = false;
+        switch (StrToTpEventoMDFe(ok, Trim(TextoEntre(AXML, "<tpEvento>", "</tpEvento>")))) {
+        case TdfeTpEvento::teCancelamento: return TSchemaMDFe::schevCancMDFe;
+        case TdfeTpEvento::teEncerramento: return TSchemaMDFe::schevEncMDFe;
+        default: return TSchemaMDFe::schevIncCondutorMDFe;
+        }
+    }
+    return TSchemaMDFe::schMDFe;
+}
+
+TSchemaMDFe TFiscMDFe::IdentificaSchemaModal(const std::string& AXML) const {
+    const std::string modal = Trim(TextoEntre(AXML, "<infModal", "</infModal>"));
+    static const std::pair<const char*, TSchemaMDFe> kModais[] = {
+        {"<rodo>", TSchemaMDFe::schmdfeModalRodoviario},
+        {"<aereo>", TSchemaMDFe::schmdfeModalAereo},
+        {"<aquav>", TSchemaMDFe::schmdfeModalAquaviario},
+        {"<ferrov>", TSchemaMDFe::schmdfeModalFerroviario}};
+    for (const auto& [tag, sch] : kModais)
+        if (modal.find(tag) != std::string::npos)
+            return sch;
+    return TSchemaMDFe::schErro;
+}
+
+std::string TFiscMDFe::GerarNomeArqSchema(TLayOutMDFe ALayOut, double VersaoServico) {
+    const std::string nome = NomeServicoToNomeSchema(LayOutMDFeToServico(ALayOut));
+    if (nome.empty())
+        return {};
+    double v = VersaoServico;
+    return LocalizarArqSchema(nome, v);
+}
+
+std::string TFiscMDFe::GerarNomeArqSchemaModal(const std::string& AXML, double VersaoServico) {
+    if (VersaoServico == 0)
+        return {};
+    const TSchemaMDFe s = IdentificaSchemaModal(AXML);
+    // A document without a modal group is refused here, never validated
+    // against a schema named after the error.
+    if (s == TSchemaMDFe::schErro)
+        Falhar("Modal do Manifesto não informado ou desconhecido");
+    return CaminhoArqSchema(SchemaMDFeToStr(s) + "_v" + VersaoParaTexto(VersaoServico) + ".xsd");
+}
+
+std::string TFiscMDFe::GerarNomeArqSchemaEvento(TSchemaMDFe schema, double VersaoServico) {
+    if (VersaoServico == 0)
+        return {};
+    return CaminhoArqSchema(SchemaMDFeToStr(schema) + "_v" + VersaoParaTexto(VersaoServico) + ".xsd");
+}
+
+// ---------------------------------------------------------------- documents
+
+std::string TFiscMDFe::NumID(const Manifesto& doc) { return OnlyNumber(doc.MDFe().infMDFe.Id); }
+
+std::string TFiscMDFe::CalcularNomeArquivoCompleto(const Manifesto& doc, std::string nome, std::string pasta) {
+    if (nome.empty()) {
+        const std::string id = NumID(doc);
+        if (id.empty())
+            Falhar("ID Inválido. Impossível Salvar XML");
+        nome = id + "-mdfe.xml";
+    }
+    if (std::filesystem::path(nome).has_parent_path())
+        return nome;
+    if (Trim(pasta).empty()) {
+        auto& arq = Configuracoes().Arquivos();
+        const auto& m = doc.MDFe();
+        pasta = arq.GetPathMDFe(arq.EmissaoPathMDFe ? m.Ide.dhEmi.Valor : trandor::DateTime::now(), m.emit.CNPJCPF,
+                                m.emit.IE);
+    }
+    pasta = Trim(pasta);
+    return (std::filesystem::path(pasta) / nome).string();
+}
+
+bool TFiscMDFe::GravarXMLDocumento(Manifesto& doc, const std::string& nome, const std::string& pasta) {
+    if (doc.XMLOriginal().empty())
+        doc.GerarXML();
+    doc.NomeArq = CalcularNomeArquivoCompleto(doc, nome, pasta);
+    return Gravar(doc.NomeArq, doc.XMLOriginal());
+}
+
+void TFiscMDFe::Assinar(Manifesto& doc) {
+    auto& m = doc.MDFe();
+    // A loaded signed or authorised document keeps the text it came with.
+    if (!doc.XMLAssinado().empty())
+        return;
+    if (m.procMDFe.cStat != 0)
+        Falhar("O Manifesto " + NumID(doc) + " já está autorizado e não pode ser assinado novamente.");
+    doc.GerarXML();
+    m.infMDFeSupl.qrCodMDFe = GetURLQRCode(m.Ide.cUF, m.Ide.tpAmb, m.Ide.tpEmis, m.infMDFe.Id);
+    doc.GerarXML();
+    std::string assinado;
+    try {
+        assinado = SSL().Assinar(doc.XMLOriginal(), "MDFe", "infMDFe");
+    } catch (const std::exception& e) {
+        Falhar("Falha ao assinar o Manifesto " + std::to_string(m.Ide.nMDF) + ": " + e.what());
+    }
+    doc.SetXMLOriginal(assinado);
+    m.signature.DigestValue = TextoEntre(assinado, "<DigestValue>", "</DigestValue>");
+    m.signature.SignatureValue = TextoEntre(assinado, "<SignatureValue>", "</SignatureValue>");
+    m.signature.X509Certificate = TextoEntre(assinado, "<X509Certificate>", "</X509Certificate>");
+    auto& arq = Configuracoes().Arquivos();
+    if (arq.Salvar && !arq.SalvarApenasMDFeProcessados)
+        Gravar(doc.NomeArq.empty() ? CalcularNomeArquivoCompleto(doc) : doc.NomeArq, doc.XMLAssinado());
+}
+
+void TFiscMDFe::Validar(Manifesto& doc) {
+    const auto& m = doc.MDFe();
+    const std::string xml = doc.XMLAssinado().empty() ? doc.XMLOriginal() : doc.XMLAssinado();
+    const std::string num = std::to_string(m.Ide.nMDF);
+    std::string msg;
+    // The modal part on its own, against its modal schema.
+    const TSchemaMDFe sm = IdentificaSchemaModal(xml);
+    if (sm == TSchemaMDFe::schErro)
+        Falhar("Falha na validação do Modal do Manifesto: " + num + "\r\nModal não informado ou desconhecido");
+    const std::string tag = SchemaMDFeToStr(sm) == "mdfeModalRodoviario" ? "rodo"
+                          : SchemaMDFeToStr(sm) == "mdfeModalAereo"      ? "aereo"
+                          : SchemaMDFeToStr(sm) == "mdfeModalAquaviario" ? "aquav"
+                                                                         : "ferrov";
+    const std::string modal = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?><" + tag + " xmlns=\"" +
+                              kNameSpaceMDFe + "\">" +
+                              Trim(TextoEntre(xml, "<" + tag + ">", "</" + tag + ">")) + "</" + tag + ">";
+    if (!SSL().Validar(modal, GerarNomeArqSchemaModal(xml, m.infMDFe.versao), msg))
+        Falhar("Falha na validação do Modal do Manifesto: " + num + "\r\n" + doc.Alertas() + "\r\n" + msg);
+    const std::string mdfe = ExtrairDFeXML(xml, "MDFe", kNameSpaceMDFe);
+    if (mdfe.empty())
+        Falhar("Falha na validação dos dados do Manifesto: " + num + "\r\nMDFe não encontrada no XML");
+    if (!SSL().Validar(mdfe, GerarNomeArqSchema(TLayOutMDFe::LayMDFeRecepcao, m.infMDFe.versao), msg))
+        Falhar("Falha na validação dos dados do Manifesto: " + num + "\r\n" + doc.Alertas() + "\r\n" + msg);
+}
+
+bool TFiscMDFe::VerificarAssinatura(Manifesto& doc, std::string& erro) {
+    if (doc.XMLAssinado().empty())
+        Assinar(doc);
+    const std::string mdfe = ExtrairDFeXML(doc.XMLAssinado(), "MDFe", kNameSpaceMDFe);
+    if (mdfe.empty()) {
+        erro = "MDFe não encontrada no XML";
+        return false;
+    }
+    return SSL().VerificarAssinatura(mdfe, erro, "infMDFe");
+}
+
+// ---------------------------------------------------------------- operations
+
+bool TFiscMDFe::Enviar(int64_t ALote, bool Imprimir, bool ASincrono) {
+    auto& ws = WebServices();
+    const int n = Manifestos().Count();
+    if (n == 0)
+        GerarException("ERRO: Nenhum MDF-e adicionado ao Lote");
+    if (n > 1)
+        GerarException("ERRO: Conjunto de MDF-e transmitidos (máximo de 1 MDF-e) excedido. Quantidade atual: " +
+                       std::to_string(n));
+    for (int i = 0; i < n; ++i) {
+        Assinar(Manifestos().Items(i));
+        Validar(Manifestos().Items(i));
+    }
+    bool resultado = false;
+    try {
+        resultado = ws.Envia(ALote, ASincrono);
+    } catch (const std::exception& e) {
+        // The authority may hold the document although nothing came back:
+        // its number is not free until a consultation says so.
+        if (ws.Enviar->cStat != 0 || ws.Retorno->cStat != 0)
+            throw;
+        bool autorizado = false;
+        for (int i = 0; i < n; ++i) {
+            Manifesto& doc = Manifestos().Items(i);
+            try {
+                ws.Consulta->SetMDFeChave(NumID(doc));
+                ws.Consulta->ExtrairEventos = false;
+                ws.Consulta->Executar();
+            } catch (const std::exception&) {
+                throw EFiscMDFeException(e.what());
+            }
+            autorizado = autorizado || cStatConfirmado(doc.MDFe().procMDFe.cStat);
+        }
+        if (!autorizado)
+            throw;
+        resultado = true;
+    }
+    if (damdfe_ && Imprimir)
+        for (int i = 0; i < n; ++i)
+            if (cStatConfirmado(Manifestos().Items(i).MDFe().procMDFe.cStat))
+                damdfe_->ImprimirDAMDFe(&Manifestos().Items(i).MDFe());
+    return resultado;
+}
+
+bool TFiscMDFe::Consultar(const std::string& AChave, bool AExtrairEventos) {
+    auto& ws = WebServices();
+    if (Manifestos().Count() == 0 && Trim(AChave).empty())
+        GerarException("ERRO: Nenhum MDF-e ou Chave Informada!");
+    if (!Trim(AChave).empty()) {
+        ws.Consulta->SetMDFeChave(AChave);
+        ws.Consulta->ExtrairEventos = AExtrairEventos;
+        ws.Consulta->Executar();
+    } else {
+        for (int i = 0; i < Manifestos().Count(); ++i) {
+            ws.Consulta->SetMDFeChave(NumID(Manifestos().Items(i)));
+            ws.Consulta->ExtrairEventos = AExtrairEventos;
+            ws.Consulta->Executar();
+        }
+    }
+    return true;
+}
+
+bool TFiscMDFe::EnviarEvento(int64_t idLote) {
+    auto& ws = WebServices();
+    auto& eventos = EventoMDFe().Evento;
+    if (eventos.Count() == 0)
+        GerarException("ERRO: Nenhum Evento adicionado ao Lote");
+    if (eventos.Count() > 1)
+        GerarException("ERRO: Conjunto de Eventos transmitidos (máximo de 1) excedido. Quantidade atual: " +
+                       std::to_string(eventos.Count()));
+    auto& inf = eventos.Items(0).InfEvento;
+    if (inf.nSeqEvento == 0)
+        inf.nSeqEvento = 1;
+    inf.tpAmbiente = Configuracoes().WebServices().Ambiente();
+    if (Manifestos().Count() > 0) {
+        const std::string digitos = OnlyNumber(inf.Chave);
+        Manifesto* doc = nullptr;
+        if (!digitos.empty()) {
+            for (int j = 0; j < Manifestos().Count() && !doc; ++j)
+                if (NumID(Manifestos().Items(j)) == digitos)
+                    doc = &Manifestos().Items(j);
+            if (!doc)
+                GerarException("Não existe MDFe com a chave [" + digitos + "] carregado");
+        } else {
+            doc = &Manifestos().Items(0);
+            inf.Chave = NumID(*doc);
+        }
+        if (Trim(inf.CNPJCPF).empty())
+            inf.CNPJCPF = doc->MDFe().emit.CNPJCPF;
+        if ((inf.TpEvento == TdfeTpEvento::teCancelamento || inf.TpEvento == TdfeTpEvento::teEncerramento) &&
+            Trim(inf.DetEvento.nProt).empty()) {
+            inf.DetEvento.nProt = doc->MDFe().procMDFe.nProt;
+            if (Trim(inf.DetEvento.nProt).empty()) {
+                ws.Consulta->SetMDFeChave(inf.Chave);
+                if (!ws.Consulta->Executar())
+                    GerarException(ws.Consulta->Msg());
+                inf.DetEvento.nProt = ws.Consulta->Protocolo;
+            }
+        }
+    }
+    ws.EnvEvento->idLote = idLote;
+    const bool ok = ws.EnvEvento->Executar();
+    if (!ok)
+        GerarException(ws.EnvEvento->Msg());
+    return ok;
+}
+
+bool TFiscMDFe::ConsultarMDFeNaoEnc(const std::string& ACNPJCPF) {
+    auto& ws = WebServices();
+    ws.ConsMDFeNaoEnc->CNPJCPF = ACNPJCPF;
+    if (!ws.ConsMDFeNaoEnc->Executar())
+        GerarException(ws.ConsMDFeNaoEnc->Msg());
+    return true;
+}
+
+} // namespace fisc::mdfe

@@ -1,0 +1,95 @@
+// TFiscMDFe: the MDF-e component the application drives for everything it
+// does with MDF-e documents: it owns the configuration tree, the document
+// collection, the event request and the authority services, and answers
+// the lookups the documents, the services and the DAMDFE printer ask of it
+// (service addresses and versions, QR-code address, schema files,
+// status-code sets). Qt-free; one call at a time per component.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fiscal/core/FiscDFe.h"
+#include "fiscal/mdfe/FiscMDFeConfiguracoes.h"
+#include "fiscal/mdfe/FiscMDFeException.h"
+#include "fiscal/mdfe/fdlConversaoMDFe.h"
+#include "fiscal/mdfe/fdlEnvEventoMDFe.h"
+#include "fiscal/mdfe/fdlManifestosMDFe.h"
+
+namespace fisc::mdfe {
+
+class TWebServices;
+class TFiscMDFeDAMDFeClass;
+
+class TFiscMDFe : public TFiscDFe {
+public:
+    TFiscMDFe();
+    ~TFiscMDFe() override;
+
+    TConfiguracoesMDFe& Configuracoes() const {
+        return static_cast<TConfiguracoesMDFe&>(TFiscDFe::Configuracoes());
+    }
+    TManifestos& Manifestos() { return manifestos_; }
+    TEventoMDFe& EventoMDFe() { return evento_; }
+    TWebServices& WebServices() const { return *webServices_; }
+
+    // The linked DAMDFE printer (not owned).
+    TFiscMDFeDAMDFeClass* DAMDFE() const { return damdfe_; }
+    void SetDAMDFE(TFiscMDFeDAMDFeClass* p) { damdfe_ = p; }
+
+    TStatusFiscMDFe Status() const { return status_; }
+    void SetStatus(TStatusFiscMDFe novo);
+
+    std::string GetNomeModeloDFe() const override { return "MDFe"; }
+    std::string GetNameSpaceURI() const override { return kNameSpaceMDFe; }
+    std::string NomeServicoToNomeSchema(const std::string& nomeServico) const override;
+    std::vector<std::string> PacotesSchemas() const override { return {"PL_MDFe_300b", "PL_MDFeDistDFe_100"}; }
+
+    // --- work on the documents of the collection ---
+    // Signs one document (after writing its QR code); a document loaded
+    // with a signature or an authorisation is never signed again.
+    void Assinar(Manifesto& doc);
+    // Main and modal schemas; raises with the document's failure text.
+    void Validar(Manifesto& doc);
+    bool VerificarAssinatura(Manifesto& doc, std::string& erro);
+    // Digits of the access key.
+    static std::string NumID(const Manifesto& doc);
+    // Folder (when empty) and name (when empty) by the configured rules.
+    std::string CalcularNomeArquivoCompleto(const Manifesto& doc, std::string nome = "", std::string pasta = "");
+    bool GravarXMLDocumento(Manifesto& doc, const std::string& nome = "", const std::string& pasta = "");
+
+    // --- operations (raise with the authority's reason) ---
+    bool Enviar(int64_t ALote, bool Imprimir = false, bool ASincrono = true);
+    bool Consultar(const std::string& AChave = "", bool AExtrairEventos = false);
+    // One event per call, completed from the loaded document.
+    bool EnviarEvento(int64_t idLote);
+    bool ConsultarMDFeNaoEnc(const std::string& ACNPJCPF);
+
+    // --- lookups ---
+    void LerServicoDeParams(TLayOutMDFe layout, double& versao, std::string& url);
+    std::string LerVersaoDeParams(TLayOutMDFe layout);
+    std::string GetURLConsulta(int CUF, TdfeTipoAmbiente TipoAmbiente);
+    std::string GetURLQRCode(int CUF, TdfeTipoAmbiente TipoAmbiente, TdfeTipoEmissao TipoEmissao,
+                             const std::string& AChaveMDFe);
+    TSchemaMDFe IdentificaSchema(const std::string& AXML) const;
+    TSchemaMDFe IdentificaSchemaModal(const std::string& AXML) const;
+    std::string GerarNomeArqSchema(TLayOutMDFe ALayOut, double VersaoServico);
+    // Raises for a document without any modal group (no file "Erro_v…").
+    std::string GerarNomeArqSchemaModal(const std::string& AXML, double VersaoServico);
+    std::string GerarNomeArqSchemaEvento(TSchemaMDFe schema, double VersaoServico);
+    static bool cStatConfirmado(int v) { return v == 100 || v == 150; }
+    static bool cStatProcessado(int v) { return v == 100 || v == 110 || v == 150 || v == 301 || v == 302; }
+    static bool cStatCancelado(int v) { return v == 101 || v == 151 || v == 155; }
+
+    [[noreturn]] void Falhar(const std::string& msg);
+
+private:
+    TManifestos manifestos_;
+    TEventoMDFe evento_;
+    std::unique_ptr<TWebServices> webServices_;
+    TFiscMDFeDAMDFeClass* damdfe_ = nullptr;
+    TStatusFiscMDFe status_ = TStatusFiscMDFe::stMDFeIdle;
+};
+
+} // namespace fisc::mdfe

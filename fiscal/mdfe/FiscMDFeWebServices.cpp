@@ -1,0 +1,631 @@
+#include "fiscal/mdfe/FiscMDFeWebServices.h"
+
+#include "common/Base64.h"
+#include "fiscal/core/FiscDFeComumConsStatServ.h"
+#include "fiscal/core/FiscDFeComumRetConsStatServ.h"
+#include "fiscal/core/FiscDFeUtil.h"
+#include "fiscal/core/FiscLeituraGrupos.h"
+#include "fiscal/core/FiscServicosIni.h"
+#include "fiscal/core/FiscSoapUtil.h"
+#include "fiscal/core/FiscTextoUtil.h"
+#include "fiscal/core/fdlConsReciDFe.h"
+#include "fiscal/mdfe/FiscMDFe.h"
+#include "fiscal/mdfe/fdlConsSitMDFe.h"
+#include "fiscal/mdfe/fdlEnvEventoMDFe.h"
+#include "fiscal/mdfe/fdlManifestosMDFe.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+namespace fisc::mdfe {
+
+namespace {
+
+const std::string kNsAtributo = std::string("xmlns=\"") + kNameSpaceMDFe + "\"";
+
+// The detail group of an event type and its schema.
+std::pair<std::string, TSchemaMDFe> GrupoDoEvento(TdfeTpEvento t) {
+    switch (t) {
+    case TdfeTpEvento::teCancelamento: return {"evCancMDFe", TSchemaMDFe::schevCancMDFe};
+    case TdfeTpEvento::teEncerramento: return {"evEncMDFe", TSchemaMDFe::schevEncMDFe};
+    case TdfeTpEvento::teInclusaoCondutor: return {"evIncCondutorMDFe", TSchemaMDFe::schevIncCondutorMDFe};
+    case TdfeTpEvento::teInclusaoDFe: return {"evIncDFeMDFe", TSchemaMDFe::schevInclusaoDFeMDFe};
+    case TdfeTpEvento::tePagamentoOperacao: return {"evPagtoOperMDFe", TSchemaMDFe::schevPagtoOperMDFe};
+    case TdfeTpEvento::teConfirmaServMDFe: return {"evConfirmaServMDFe", TSchemaMDFe::schevConfirmaServMDFe};
+    case TdfeTpEvento::teAlteracaoPagtoServMDFe:
+        return {"evAlteracaoPagtoServMDFe", TSchemaMDFe::schevAlteracaoPagtoServMDFe};
+    default: return {"", TSchemaMDFe::schErro};
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- base
+
+TMDFeWebService::TMDFeWebService(TFiscMDFe& owner) : TDFeWebService(owner), FPMDFe(owner) {
+    FPHeaderElement = "mdfeCabecMsg";
+    FPBodyElement = "mdfeDadosMsg";
+}
+
+void TMDFeWebService::Clear() {
+    TDFeWebService::Clear();
+    versao.clear();
+    verAplic.clear();
+    xMotivo.clear();
+    cStat = 0;
+    TpAmb = FPMDFe.Configuracoes().WebServices().Ambiente();
+    cUF = FPMDFe.Configuracoes().WebServices().UFCodigo();
+}
+
+void TMDFeWebService::Identificar(TStatusFiscMDFe status, TLayOutMDFe layout, const char* servico, const char* acao,
+                                  const char* arqEnv, const char* arqResp) {
+    Status = status;
+    Layout = layout;
+    servico_ = servico;
+    acao_ = acao;
+    FPArqEnv = arqEnv;
+    FPArqResp = arqResp;
+}
+
+void TMDFeWebService::DefinirServicoEAction() {
+    FPServico = GerarUrlWsdl() + servico_;
+    FPSoapAction = FPServico + acao_;
+}
+
+void TMDFeWebService::InicializarServico() {
+    TDFeWebService::InicializarServico();
+    FPMDFe.SetStatus(Status);
+}
+
+void TMDFeWebService::FinalizarServico() { FPMDFe.SetStatus(TStatusFiscMDFe::stMDFeIdle); }
+
+void TMDFeWebService::DefinirURL() {
+    double v = 0;
+    FPMDFe.LerServicoDeParams(Layout, v, FPURL);
+    FPVersaoServico = VersaoParaTexto(v);
+}
+
+void TMDFeWebService::BuscarServico(const std::string& uf, TdfeTipoAmbiente ambiente) {
+    double v = VersaoMDFeToDbl(FPMDFe.Configuracoes().Geral().VersaoDF());
+    FPURL.clear();
+    FPMDFe.TFiscDFe::LerServicoDeParams("MDFe", uf, ambiente, LayOutMDFeToServico(Layout), v, FPURL);
+    FPVersaoServico = VersaoParaTexto(v);
+}
+
+std::string TMDFeWebService::GerarVersaoDadosSoap() {
+    if (FPVersaoServico.empty())
+        FPVersaoServico = FPMDFe.LerVersaoDeParams(Layout);
+    return "<versaoDados>" + FPVersaoServico + "</versaoDados>";
+}
+
+void TMDFeWebService::AplicarProtocolo(Manifesto& doc, const std::string& protXml) {
+    TLeitor leitor;
+    leitor.Arquivo = protXml;
+    leitura::TCampos c(leitor);
+    c.Em(leitura::Extrai(protXml, "infProt"));
+    TProcMDFe lido;
+    leitura::LerDadosProtocolo(c, lido, lido.chMDFe, "chMDFe");
+    if (OnlyNumber(lido.chMDFe) != TFiscMDFe::NumID(doc))
+        return;
+    auto& m = doc.MDFe();
+    if (FPMDFe.Configuracoes().Geral().ValidarDigest && !lido.digVal.empty() &&
+        !m.signature.DigestValue.empty() && lido.digVal != m.signature.DigestValue)
+        throw EFiscMDFeException("DigestValue do documento " + TFiscMDFe::NumID(doc) + " não confere.");
+    auto& p = m.procMDFe;
+    p.tpAmb = lido.tpAmb;
+    p.verAplic = lido.verAplic;
+    p.chMDFe = lido.chMDFe;
+    p.dhRecbto = lido.dhRecbto;
+    p.nProt = lido.nProt;
+    p.digVal = lido.digVal;
+    p.cStat = lido.cStat;
+    p.xMotivo = lido.xMotivo;
+    // A denial is processed but never authorised: the document keeps its
+    // signed text. An authorisation (100, or 150 out of time) becomes the
+    // processed wrapper and is saved.
+    if (!TFiscMDFe::cStatConfirmado(p.cStat) || doc.XMLAssinado().empty() ||
+        doc.XMLOriginal().find("<mdfeProc") != std::string::npos)
+        return;
+    TProcMDFe proc;
+    AjustarOpcoes(proc.Gerador.Opcoes);
+    proc.Versao = FPVersaoServico.empty() ? m.infMDFe.VersaoStr().substr(8, 4) : FPVersaoServico;
+    const std::string& assinado = doc.XMLAssinado();
+    const auto ini = assinado.find("<MDFe");
+    proc.XML_MDFe = ini == std::string::npos ? assinado : assinado.substr(ini);
+    proc.XML_Prot = protXml;
+    if (proc.GerarXML() && !proc.Gerador.ArquivoFormatoXML.empty())
+        doc.SetXMLOriginal(proc.Gerador.ArquivoFormatoXML);
+    auto& arq = FPMDFe.Configuracoes().Arquivos();
+    if (!arq.Salvar)
+        return;
+    std::error_code ec;
+    std::string gravado;
+    if (!doc.NomeArq.empty() && std::filesystem::exists(doc.NomeArq, ec)) {
+        FPMDFe.Gravar(doc.NomeArq, doc.XMLOriginal());
+        gravado = doc.NomeArq;
+    }
+    if (FPMDFe.CalcularNomeArquivoCompleto(doc) != gravado)
+        FPMDFe.GravarXMLDocumento(doc);
+}
+
+// ---------------------------------------------------------------- status
+
+TMDFeStatusServico::TMDFeStatusServico(TFiscMDFe& owner) : TMDFeWebService(owner) { Clear(); }
+
+void TMDFeStatusServico::Clear() {
+    TMDFeWebService::Clear();
+    Identificar(TStatusFiscMDFe::stMDFeStatusServico, TLayOutMDFe::LayMDFeStatusServico, "MDFeStatusServico",
+                "/mdfeStatusServicoMDF", "ped-sta", "sta");
+    xObs.clear();
+    TMed = 0;
+}
+
+void TMDFeStatusServico::DefinirDadosMsg() {
+    TConsStatServ cons(FPVersaoServico, kNsAtributo, "MDFe", false);
+    cons.tpAmb = FPMDFe.Configuracoes().WebServices().Ambiente();
+    cons.cUF = FPMDFe.Configuracoes().WebServices().UFCodigo();
+    FPDadosMsg = cons.GerarXML();
+}
+
+bool TMDFeStatusServico::TratarResposta() {
+    FPRetWS = SepararDados(FPRetornoWS, "mdfeStatusServicoMDFResult");
+    TRetConsStatServ ret("MDFe");
+    ret.XmlRetorno = DecodificarEntidadesXml(FPRetWS);
+    ret.LerXml();
+    versao = ret.versao;
+    TpAmb = ret.tpAmb == TFiscTipoAmbiente::taProducao ? TdfeTipoAmbiente::taProducao : TdfeTipoAmbiente::taHomologacao;
+    verAplic = ret.verAplic;
+    cStat = ret.cStat;
+    xMotivo = ret.xMotivo;
+    cUF = ret.cUF;
+    TMed = ret.tMed;
+    xObs = ret.xObs;
+    FPMsg = xMotivo + "\r\n" + xObs;
+    auto& ws = FPMDFe.Configuracoes().WebServices();
+    if (ws.AjustaAguardaConsultaRet)
+        ws.AguardarConsultaRet = static_cast<unsigned>(TMed) * 1000;
+    return cStat == 107;
+}
+
+std::string TMDFeStatusServico::GerarMsgErro(const std::exception&) {
+    return "WebService Consulta Status serviço:\r\n- Inativo ou Inoperante tente novamente.";
+}
+
+// ---------------------------------------------------------------- submission
+
+TMDFeRecepcao::TMDFeRecepcao(TFiscMDFe& owner, TManifestos& docs) : TMDFeWebService(owner), docs_(docs) { Clear(); }
+
+void TMDFeRecepcao::Clear() {
+    TMDFeWebService::Clear();
+    if (Sincrono)
+        Identificar(TStatusFiscMDFe::stMDFeRecepcao, TLayOutMDFe::LayMDFeRecepcaoSinc, "MDFeRecepcaoSinc",
+                    "/mdfeRecepcao", "env-lot", "pro-lot");
+    else
+        Identificar(TStatusFiscMDFe::stMDFeRecepcao, TLayOutMDFe::LayMDFeRecepcao, "MDFeRecepcao",
+                    "/mdfeRecepcaoLote", "env-lot", "rec");
+    Recibo.clear();
+    Protocolo.clear();
+}
+
+void TMDFeRecepcao::InicializarServico() {
+    if (docs_.Count() > 0 && docs_.Items(0).MDFe().Ide.tpAmb != FPMDFe.Configuracoes().WebServices().Ambiente())
+        throw EFiscMDFeException("Ambiente do XML (tpAmb) é diferente do configurado no Componente "
+                                 "(Configuracoes.WebServices.Ambiente)");
+    TMDFeWebService::InicializarServico();
+}
+
+void TMDFeRecepcao::DefinirDadosMsg() {
+    const int n = docs_.Count();
+    if (Sincrono) {
+        if (n > 1)
+            GerarException("ERRO: Conjunto de MDF-e transmitidos (máximo de 1 MDF-e) excedido. Quantidade atual: " +
+                           std::to_string(n));
+        const std::string xml = n > 0 ? "<MDFe" + TextoEntre(docs_.Items(0).XMLAssinado(), "<MDFe", "</MDFe>") +
+                                            "</MDFe>"
+                                      : std::string();
+        FPDadosMsg = trandor::base64Encode(CompactarGzip(xml));
+    } else {
+        std::string lote;
+        for (int i = 0; i < n; ++i)
+            lote += "<MDFe" + TextoEntre(docs_.Items(i).XMLAssinado(), "<MDFe", "</MDFe>") + "</MDFe>";
+        FPDadosMsg = "<enviMDFe " + kNsAtributo + " versao=\"" + FPVersaoServico + "\"><idLote>" + Lote +
+                     "</idLote>" + lote + "</enviMDFe>";
+    }
+    if (FPDadosMsg.size() > 1048576)
+        GerarException("Tamanho do XML de Dados superior a 1024 Kbytes. Tamanho atual: " +
+                       std::to_string(FPDadosMsg.size() / 1024) + " Kbytes");
+}
+
+bool TMDFeRecepcao::TratarResposta() {
+    FPRetWS = Trim(SepararDados(FPRetornoWS, "mdfeRecepcaoLoteResult"));
+    if (FPRetWS.empty())
+        FPRetWS = Trim(SepararDados(FPRetornoWS, "mdfeRecepcaoResult"));
+    const std::string texto = DecodificarEntidadesXml(FPRetWS);
+    if (!Sincrono) {
+        TretEnvMDFe ret;
+        ret.Leitor.Arquivo = texto;
+        ret.LerXml();
+        versao = ret.versao;
+        TpAmb = ret.tpAmb;
+        verAplic = ret.verAplic;
+        cStat = ret.cStat;
+        xMotivo = ret.xMotivo;
+        cUF = ret.cUF;
+        Recibo = Trim(ret.infRec.nRec);
+        FPMsg = xMotivo;
+        return cStat == 103;
+    }
+    TLeitor leitor;
+    leitor.Arquivo = texto;
+    leitura::TCampos c(leitor);
+    const std::string raiz = leitura::Extrai(texto, "retMDFe");
+    c.Em(raiz);
+    versao = c.Em(raiz).Atributo("versao");
+    verAplic = c.Str("verAplic");
+    cStat = c.Int("cStat");
+    xMotivo = c.Str("xMotivo");
+    const std::string prot = leitura::Extrai(raiz, "protMDFe");
+    int cStatProt = 0;
+    if (!prot.empty()) {
+        cStatProt = std::atoi(Trim(TextoEntre(prot, "<cStat>", "</cStat>")).c_str());
+        Protocolo = Trim(TextoEntre(prot, "<nProt>", "</nProt>"));
+        if (cStatProt != 0) {
+            cStat = cStatProt;
+            xMotivo = TextoEntre(prot, "<xMotivo>", "</xMotivo>");
+        }
+        for (int i = 0; i < docs_.Count(); ++i)
+            AplicarProtocolo(docs_.Items(i), prot);
+    }
+    FPMsg = xMotivo;
+    // Only an authorisation (100 or 150) is a success.
+    return TFiscMDFe::cStatConfirmado(cStatProt);
+}
+
+std::string TMDFeRecepcao::GerarPrefixoArquivo() {
+    if (Sincrono) {
+        if (!Recibo.empty()) {
+            FPArqResp = "pro-rec";
+            return Recibo;
+        }
+        FPArqResp = "pro-lot";
+    }
+    return Trim(Lote);
+}
+
+// ---------------------------------------------------------------- receipt
+
+TMDFeRetRecepcao::TMDFeRetRecepcao(TFiscMDFe& owner, TManifestos& docs) : TMDFeWebService(owner), docs_(docs) {
+    Clear();
+}
+
+std::string TMDFeRetRecepcao::Trim(const std::string& s) { return fisc::Trim(s); }
+
+void TMDFeRetRecepcao::Clear() {
+    TMDFeWebService::Clear();
+    Identificar(TStatusFiscMDFe::stMDFeRetRecepcao, TLayOutMDFe::LayMDFeRetRecepcao, "MDFeRetRecepcao",
+                "/mdfeRetRecepcao", "ped-rec", "pro-rec");
+    Protocolo.clear();
+    ChaveMDFe.clear();
+    retorno_ = std::make_unique<TRetConsReciDFe>("MDFe");
+}
+
+void TMDFeRetRecepcao::DefinirDadosMsg() {
+    TConsReciDFe cons(FPVersaoServico, kNsAtributo, "MDFe");
+    AjustarOpcoes(cons.Gerador.Opcoes);
+    cons.tpAmb = FPMDFe.Configuracoes().WebServices().Ambiente();
+    cons.nRec = Trim(Recibo);
+    cons.GerarXML();
+    FPDadosMsg = cons.Gerador.ArquivoFormatoXML;
+}
+
+bool TMDFeRetRecepcao::TratarResposta() {
+    FPRetWS = SepararDados(FPRetornoWS, "mdfeRetRecepcaoResult");
+    retorno_ = std::make_unique<TRetConsReciDFe>("MDFe");
+    retorno_->Leitor.Arquivo = DecodificarEntidadesXml(FPRetWS);
+    retorno_->LerXML();
+    versao = retorno_->versao;
+    TpAmb = retorno_->tpAmb;
+    verAplic = retorno_->verAplic;
+    cStat = retorno_->cStat;
+    xMotivo = retorno_->xMotivo;
+    cUF = retorno_->cUF;
+    FPMsg = xMotivo;
+    return cStat == 105;
+}
+
+bool TMDFeRetRecepcao::Executar() {
+    auto& ws = FPMDFe.Configuracoes().WebServices();
+    FPMDFe.SetStatus(TStatusFiscMDFe::stMDFeRetRecepcao);
+    struct Ocioso {
+        TFiscMDFe& c;
+        ~Ocioso() { c.SetStatus(TStatusFiscMDFe::stMDFeIdle); }
+    } ocioso{FPMDFe};
+    std::this_thread::sleep_for(std::chrono::milliseconds(ws.AguardarConsultaRet));
+    const unsigned intervalo = std::max(1000u, ws.IntervaloTentativas());
+    int repeticoes = 0;
+    bool continuar = TDFeWebService::Executar();
+    while (continuar && repeticoes < ws.Tentativas()) {
+        ++repeticoes;
+        std::this_thread::sleep_for(std::chrono::milliseconds(intervalo));
+        continuar = TDFeWebService::Executar();
+    }
+    if (cStat != 104)
+        return false;
+    bool algum = false;
+    for (int i = 0; i < retorno_->ProtDFe.Count(); ++i) {
+        const auto& pr = *retorno_->ProtDFe.Items(i);
+        for (int j = 0; j < docs_.Count(); ++j)
+            AplicarProtocolo(docs_.Items(j), pr.XMLprotDFe);
+        if (i == 0) {
+            ChaveMDFe = pr.chDFe;
+            Protocolo = pr.nProt;
+            cStat = pr.cStat;
+            xMotivo = pr.xMotivo;
+            FPMsg = xMotivo;
+        }
+    }
+    for (int j = 0; j < docs_.Count(); ++j)
+        algum = algum || TFiscMDFe::cStatConfirmado(docs_.Items(j).MDFe().procMDFe.cStat);
+    return algum;
+}
+
+// ---------------------------------------------------------------- consultation
+
+TMDFeConsulta::TMDFeConsulta(TFiscMDFe& owner, TManifestos& docs) : TMDFeWebService(owner), docs_(docs) { Clear(); }
+
+void TMDFeConsulta::Clear() {
+    TMDFeWebService::Clear();
+    Identificar(TStatusFiscMDFe::stMDFeConsulta, TLayOutMDFe::LayMDFeConsulta, "MDFeConsulta", "/mdfeConsultaMDF",
+                "ped-sit", "sit");
+    Protocolo.clear();
+    Retorno = std::make_unique<TRetConsSitMDFe>();
+}
+
+void TMDFeConsulta::SetMDFeChave(const std::string& valor) {
+    const std::string d = OnlyNumber(valor);
+    if (!ValidarChave(d))
+        throw EFiscMDFeException("Chave \"" + valor + "\" inválida.");
+    chave_ = d;
+}
+
+void TMDFeConsulta::DefinirURL() {
+    cUF = chave_.size() >= 2 ? std::stoi(chave_.substr(0, 2)) : 0;
+    TpAmb = docs_.Count() > 0 ? docs_.Items(0).MDFe().Ide.tpAmb : FPMDFe.Configuracoes().WebServices().Ambiente();
+    BuscarServico(CUFtoUF(cUF), TpAmb);
+}
+
+std::string TMDFeConsulta::GerarUFSoap() { return "<cUF>" + std::to_string(cUF) + "</cUF>"; }
+
+void TMDFeConsulta::DefinirDadosMsg() {
+    TConsSitMDFe cons;
+    AjustarOpcoes(cons.Gerador.Opcoes);
+    cons.tpAmb = TpAmb;
+    cons.chMDFe = chave_;
+    cons.Versao = FPVersaoServico;
+    cons.GerarXML();
+    FPDadosMsg = cons.Gerador.ArquivoFormatoXML;
+}
+
+bool TMDFeConsulta::TratarResposta() {
+    FPRetWS = SepararDados(FPRetornoWS, "mdfeConsultaMDFResult");
+    Retorno = std::make_unique<TRetConsSitMDFe>();
+    Retorno->Leitor.Arquivo = DecodificarEntidadesXml(FPRetWS);
+    Retorno->LerXml();
+    versao = Retorno->versao;
+    TpAmb = Retorno->tpAmb;
+    verAplic = Retorno->verAplic;
+    cStat = Retorno->cStat;
+    xMotivo = Retorno->xMotivo;
+    cUF = Retorno->cUF;
+    FPMsg = xMotivo;
+    const std::string prot = leitura::Extrai(FPRetWS, "protMDFe").empty()
+                                 ? std::string()
+                                 : "<protMDFe" + TextoEntre(FPRetWS, "<protMDFe", "</protMDFe>") + "</protMDFe>";
+    Protocolo = Trim(TextoEntre(prot, "<nProt>", "</nProt>"));
+    // A cancellation or a closing the authority reports gives the protocol
+    // of the situation (the last one in the answer).
+    for (int i = 0; i < Retorno->procEventoMDFe.Count(); ++i) {
+        const auto& ev = Retorno->procEventoMDFe.Items(i).RetEventoMDFe;
+        for (int j = 0; j < ev.retEvento.Count(); ++j) {
+            const auto& r = ev.retEvento.Items(j).RetInfEvento;
+            if (r.tpEvento == TdfeTpEvento::teCancelamento || r.tpEvento == TdfeTpEvento::teEncerramento) {
+                Protocolo = r.nProt;
+                FPMsg = r.xMotivo;
+            }
+        }
+    }
+    if (!TFiscMDFe::cStatProcessado(cStat) && !TFiscMDFe::cStatCancelado(cStat) && cStat != 132)
+        return false;
+    if (!prot.empty() && !TFiscMDFe::cStatCancelado(cStat))
+        for (int i = 0; i < docs_.Count(); ++i)
+            if (TFiscMDFe::NumID(docs_.Items(i)) == chave_) {
+                AplicarProtocolo(docs_.Items(i), prot);
+                break;
+            }
+    if (ExtrairEventos)
+        GravarEventos();
+    return true;
+}
+
+void TMDFeConsulta::GravarEventos() {
+    auto& arq = FPMDFe.Configuracoes().Arquivos();
+    if (!arq.Salvar)
+        return;
+    for (const auto& ev : leitura::Ocorrencias(FPRetWS, "procEventoMDFe")) {
+        const std::string xml = "<procEventoMDFe versao=\"" + versao + "\" " + kNsAtributo + ">" +
+                                ev.substr(ev.find('>') + 1, ev.rfind("</procEventoMDFe>") - ev.find('>') - 1) +
+                                "</procEventoMDFe>";
+        // Names and folders from the answer: digits of the expected length
+        // only, so nothing the authority sent reaches a path.
+        std::string nome = TextoEntre(xml, "Id=\"ID", "\"");
+        if (!(nome.size() == 52 && StrIsNumber(nome)))
+            nome = PrefixoArquivoAgora();
+        bool ok = false;
+        const std::string tipoTexto = Trim(TextoEntre(xml, "<tpEvento>", "</tpEvento>"));
+        const TdfeTpEvento tipo = tipoTexto.size() == 6 && StrIsNumber(tipoTexto) ? StrToTpEventoMDFe(ok, tipoTexto)
+                                                                                  : TdfeTpEvento::teNaoMapeado;
+        std::string cnpj = Trim(TextoEntre(xml, "<CNPJ>", "</CNPJ>"));
+        if (!(cnpj.size() == 14 && StrIsNumber(cnpj)))
+            cnpj.clear();
+        FPMDFe.Gravar(nome + "-procEventoMDFe.xml", xml, arq.GetPathEvento(tipo, cnpj));
+    }
+}
+
+// ---------------------------------------------------------------- events
+
+TMDFeEnvEvento::TMDFeEnvEvento(TFiscMDFe& owner, TEventoMDFe& evento) : TMDFeWebService(owner), evento_(evento) {
+    Clear();
+}
+
+void TMDFeEnvEvento::Clear() {
+    TMDFeWebService::Clear();
+    Identificar(TStatusFiscMDFe::stMDFeEvento, TLayOutMDFe::LayMDFeEvento, "MDFeRecepcaoEvento",
+                "/mdfeRecepcaoEvento", "ped-eve", "eve");
+    EventoRetorno = std::make_unique<TRetEventoMDFe>();
+}
+
+void TMDFeEnvEvento::DefinirURL() {
+    if (evento_.Evento.Count() == 0)
+        throw EFiscMDFeException("ERRO: Nenhum Evento adicionado ao Lote");
+    const auto& inf = evento_.Evento.Items(0).InfEvento;
+    TpAmb = inf.tpAmbiente;
+    const std::string chave = OnlyNumber(inf.Chave);
+    BuscarServico(CUFtoUF(chave.size() >= 2 ? std::stoi(chave.substr(0, 2)) : 0), TpAmb);
+}
+
+void TMDFeEnvEvento::DefinirDadosMsg() {
+    if (evento_.Evento.Count() == 0)
+        throw EFiscMDFeException("ERRO: Nenhum Evento adicionado ao Lote");
+    evento_.idLote = idLote;
+    evento_.Versao = FPVersaoServico;
+    AjustarOpcoes(evento_.Gerador.Opcoes);
+    evento_.GerarXML();
+    const std::string xml = evento_.Gerador.ArquivoFormatoXML;
+    AssinarXML(xml, "eventoMDFe", "infEvento", "Falha ao assinar o Envio de Evento \r\n");
+    std::string msg;
+    const double versao = TextoParaVersao(FPVersaoServico);
+    if (!FPMDFe.SSL().Validar(FPDadosMsg, FPMDFe.GerarNomeArqSchema(Layout, versao), msg))
+        throw EFiscMDFeException("Falha na validação dos dados do Evento: " + msg);
+    // The detail group on its own, against the schema of its event type; a
+    // type without one is refused here.
+    const auto [grupo, schema] = GrupoDoEvento(evento_.Evento.Items(0).InfEvento.TpEvento);
+    if (schema == TSchemaMDFe::schErro)
+        throw EFiscMDFeException("Falha na validação dos dados do Evento: tipo de evento sem schema");
+    const std::string det = SepararDados(FPDadosMsg, "detEvento");
+    const std::string detalhe = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><" + grupo + " " + kNsAtributo + ">" +
+                                Trim(TextoEntre(det, "<" + grupo + ">", "</" + grupo + ">")) + "</" + grupo + ">";
+    if (!FPMDFe.SSL().Validar(detalhe, FPMDFe.GerarNomeArqSchemaEvento(schema, versao), msg))
+        throw EFiscMDFeException("Falha na validação dos dados do Evento: " + msg);
+    evento_.Evento.Items(0).InfEvento.Id = TextoEntre(FPDadosMsg, "Id=\"", "\"");
+}
+
+bool TMDFeEnvEvento::TratarResposta() {
+    FPRetWS = SepararDados(FPRetornoWS, "mdfeRecepcaoEventoResult");
+    EventoRetorno = std::make_unique<TRetEventoMDFe>();
+    EventoRetorno->Leitor.Arquivo = DecodificarEntidadesXml(FPRetWS);
+    EventoRetorno->LerXml();
+    cStat = EventoRetorno->cStat;
+    xMotivo = EventoRetorno->xMotivo;
+    if (cStat == 0 && EventoRetorno->retEvento.Count() > 0) {
+        cStat = EventoRetorno->retEvento.Items(0).RetInfEvento.cStat;
+        xMotivo = EventoRetorno->retEvento.Items(0).RetInfEvento.xMotivo;
+    }
+    FPMsg = xMotivo;
+    if (cStat != 135 && cStat != 136)
+        return false;
+    auto& item = evento_.Evento.Items(0);
+    const std::string v = FPVersaoServico;
+    const std::string ev = "<eventoMDFe" + TextoEntre(FPDadosMsg, "<eventoMDFe", "</eventoMDFe>") + "</eventoMDFe>";
+    const std::string ret = leitura::Extrai(FPRetWS, "retEventoMDFe").empty()
+                                ? std::string()
+                                : "<retEventoMDFe" + TextoEntre(FPRetWS, "<retEventoMDFe", "</retEventoMDFe>") +
+                                      "</retEventoMDFe>";
+    const std::string proc = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><procEventoMDFe versao=\"" + v + "\" " +
+                             kNsAtributo + ">" + ev + ret + "</procEventoMDFe>";
+    auto& ri = item.RetInfEvento;
+    if (EventoRetorno->retEvento.Count() > 0)
+        ri = EventoRetorno->retEvento.Items(0).RetInfEvento;
+    ri.XML = proc;
+    auto& arq = FPMDFe.Configuracoes().Arquivos();
+    if (arq.Salvar) {
+        // The name from the event's own Id, digits of the right length only.
+        std::string id = OnlyNumber(item.InfEvento.Id);
+        if (id.size() != 52)
+            id = PrefixoArquivoAgora();
+        const std::string pasta = arq.GetPathEvento(item.InfEvento.TpEvento, item.InfEvento.CNPJCPF);
+        const std::string nome = id + "-procEventoMDFe.xml";
+        FPMDFe.Gravar(nome, proc, pasta);
+        ri.NomeArquivo = (std::filesystem::path(pasta) / nome).string();
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- not closed
+
+TMDFeConsNaoEnc::TMDFeConsNaoEnc(TFiscMDFe& owner) : TMDFeWebService(owner) { Clear(); }
+
+void TMDFeConsNaoEnc::Clear() {
+    TMDFeWebService::Clear();
+    Identificar(TStatusFiscMDFe::stMDFeConsulta, TLayOutMDFe::LayMDFeConsNaoEnc, "MDFeConsNaoEnc",
+                "/mdfeConsNaoEnc", "ped-cons", "cons");
+    Retorno = std::make_unique<TRetConsMDFeNaoEnc>();
+}
+
+void TMDFeConsNaoEnc::DefinirDadosMsg() {
+    TConsMDFeNaoEnc cons;
+    AjustarOpcoes(cons.Gerador.Opcoes);
+    // The service text is a fixed value of the schema, accents included.
+    cons.Gerador.Opcoes.RetirarAcentos = false;
+    cons.tpAmb = FPMDFe.Configuracoes().WebServices().Ambiente();
+    cons.CNPJCPF = CNPJCPF;
+    cons.Versao = FPVersaoServico;
+    cons.GerarXML();
+    FPDadosMsg = cons.Gerador.ArquivoFormatoXML;
+}
+
+bool TMDFeConsNaoEnc::TratarResposta() {
+    FPRetWS = SepararDados(FPRetornoWS, "mdfeConsNaoEncResult");
+    Retorno = std::make_unique<TRetConsMDFeNaoEnc>();
+    Retorno->Leitor.Arquivo = DecodificarEntidadesXml(FPRetWS);
+    Retorno->LerXml();
+    versao = Retorno->versao;
+    TpAmb = Retorno->tpAmb;
+    verAplic = Retorno->verAplic;
+    cStat = Retorno->cStat;
+    xMotivo = Retorno->xMotivo;
+    cUF = Retorno->cUF;
+    FPMsg = xMotivo;
+    return cStat == 111 || cStat == 112;
+}
+
+// ---------------------------------------------------------------- holder
+
+TWebServices::TWebServices(TFiscMDFe& owner) : FiscMDFe(owner) {
+    StatusServico = std::make_unique<TMDFeStatusServico>(owner);
+    Enviar = std::make_unique<TMDFeRecepcao>(owner, owner.Manifestos());
+    Retorno = std::make_unique<TMDFeRetRecepcao>(owner, owner.Manifestos());
+    Consulta = std::make_unique<TMDFeConsulta>(owner, owner.Manifestos());
+    EnvEvento = std::make_unique<TMDFeEnvEvento>(owner, owner.EventoMDFe());
+    ConsMDFeNaoEnc = std::make_unique<TMDFeConsNaoEnc>(owner);
+}
+
+TWebServices::~TWebServices() = default;
+
+bool TWebServices::Envia(int64_t ALote, bool ASincrono) {
+    Enviar->Clear();
+    Retorno->Clear();
+    Enviar->Lote = std::to_string(ALote);
+    Enviar->Sincrono = ASincrono;
+    if (!Enviar->Executar())
+        FiscMDFe.GerarException(Enviar->Msg());
+    if (ASincrono)
+        return true;
+    Retorno->Recibo = Enviar->Recibo;
+    if (!Retorno->Executar())
+        FiscMDFe.GerarException(Retorno->Msg());
+    return true;
+}
+
+} // namespace fisc::mdfe

@@ -1,0 +1,183 @@
+// The MDF-e component's calls to the tax authority, one class per service on
+// the fiscal core's SOAP client (TDFeWebService): status, submission
+// (synchronous with the document gzip-compressed in Base64, or a batch with
+// receipt polling), receipt query, consultation by key, events and the
+// not-closed query; and TWebServices, the holder that creates each client
+// once. Authorised documents (100 and 150) become mdfeProc around the
+// signed text; events procEventoMDFe.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "fiscal/core/FiscDFeWebService.h"
+#include "fiscal/core/fdlRetConsReciDFe.h"
+#include "fiscal/mdfe/fdlConversaoMDFe.h"
+#include "fiscal/mdfe/fdlRetConsSitMDFe.h"
+#include "fiscal/mdfe/fdlRetEnvEventoMDFe.h"
+
+namespace fisc::mdfe {
+
+class TFiscMDFe;
+class TManifestos;
+class Manifesto;
+class TEventoMDFe;
+
+class TMDFeWebService : public TDFeWebService {
+public:
+    explicit TMDFeWebService(TFiscMDFe& owner);
+    void Clear() override;
+    TStatusFiscMDFe Status = TStatusFiscMDFe::stMDFeIdle;
+    TLayOutMDFe Layout = TLayOutMDFe::LayMDFeStatusServico;
+    std::string versao, verAplic, xMotivo;
+    TdfeTipoAmbiente TpAmb = TdfeTipoAmbiente::taHomologacao;
+    int cStat = 0, cUF = 0;
+
+protected:
+    void InicializarServico() override;
+    void DefinirURL() override;
+    void FinalizarServico() override;
+    std::string GerarVersaoDadosSoap() override;
+    void Identificar(TStatusFiscMDFe status, TLayOutMDFe layout, const char* servico, const char* acao,
+                     const char* arqEnv, const char* arqResp);
+    void DefinirServicoEAction() override;
+    // Puts the authorisation protocol (protMDFe element) into the document:
+    // its procMDFe fields and, for 100 and 150, the mdfeProc wrapper, saved.
+    void AplicarProtocolo(Manifesto& doc, const std::string& protXml);
+    // Address and version of the service for the state and environment.
+    void BuscarServico(const std::string& uf, TdfeTipoAmbiente ambiente);
+    TFiscMDFe& FPMDFe;
+
+private:
+    std::string servico_, acao_;
+};
+
+class TMDFeStatusServico : public TMDFeWebService {
+public:
+    explicit TMDFeStatusServico(TFiscMDFe& owner);
+    void Clear() override;
+    std::string NomeClasse() const override { return "TMDFeStatusServico"; }
+    std::string xObs;
+    int TMed = 0;
+
+protected:
+    void DefinirDadosMsg() override;
+    bool TratarResposta() override;
+    std::string GerarMsgErro(const std::exception&) override;
+};
+
+class TMDFeRecepcao : public TMDFeWebService {
+public:
+    TMDFeRecepcao(TFiscMDFe& owner, TManifestos& docs);
+    void Clear() override;
+    std::string NomeClasse() const override { return "TMDFeRecepcao"; }
+    std::string Lote, Recibo, Protocolo;
+    bool Sincrono = true;
+
+protected:
+    void InicializarServico() override;
+    void DefinirDadosMsg() override;
+    bool TratarResposta() override;
+    std::string GerarPrefixoArquivo() override;
+
+private:
+    TManifestos& docs_;
+};
+
+// Receipt polling of a batch: at most Tentativas + 1 queries.
+class TMDFeRetRecepcao : public TMDFeWebService {
+public:
+    TMDFeRetRecepcao(TFiscMDFe& owner, TManifestos& docs);
+    void Clear() override;
+    bool Executar() override;
+    std::string NomeClasse() const override { return "TMDFeRetRecepcao"; }
+    std::string Recibo, Protocolo, ChaveMDFe;
+
+protected:
+    void DefinirDadosMsg() override;
+    bool TratarResposta() override;
+    void FinalizarServico() override {}
+    std::string GerarPrefixoArquivo() override { return Trim(Recibo); }
+
+private:
+    static std::string Trim(const std::string& s);
+    std::unique_ptr<TRetConsReciDFe> retorno_;
+    TManifestos& docs_;
+};
+
+class TMDFeConsulta : public TMDFeWebService {
+public:
+    TMDFeConsulta(TFiscMDFe& owner, TManifestos& docs);
+    void Clear() override;
+    std::string NomeClasse() const override { return "TMDFeConsulta"; }
+    const std::string& MDFeChave() const { return chave_; }
+    // Digits of a valid access key; anything else raises.
+    void SetMDFeChave(const std::string& valor);
+    std::string Protocolo;
+    // Also save each event the authority reports.
+    bool ExtrairEventos = false;
+    std::unique_ptr<TRetConsSitMDFe> Retorno;
+
+protected:
+    void DefinirURL() override;
+    std::string GerarUFSoap() override;
+    void DefinirDadosMsg() override;
+    bool TratarResposta() override;
+    std::string GerarPrefixoArquivo() override { return chave_; }
+
+private:
+    void GravarEventos();
+    std::string chave_;
+    TManifestos& docs_;
+};
+
+class TMDFeEnvEvento : public TMDFeWebService {
+public:
+    TMDFeEnvEvento(TFiscMDFe& owner, TEventoMDFe& evento);
+    void Clear() override;
+    std::string NomeClasse() const override { return "TMDFeEnvEvento"; }
+    int64_t idLote = 0;
+    std::unique_ptr<TRetEventoMDFe> EventoRetorno;
+
+protected:
+    void DefinirURL() override;
+    void DefinirDadosMsg() override;
+    bool TratarResposta() override;
+    std::string GerarPrefixoArquivo() override { return std::to_string(idLote); }
+
+private:
+    TEventoMDFe& evento_;
+};
+
+class TMDFeConsNaoEnc : public TMDFeWebService {
+public:
+    explicit TMDFeConsNaoEnc(TFiscMDFe& owner);
+    void Clear() override;
+    std::string NomeClasse() const override { return "TMDFeConsNaoEnc"; }
+    std::string CNPJCPF;
+    std::unique_ptr<TRetConsMDFeNaoEnc> Retorno;
+
+protected:
+    void DefinirDadosMsg() override;
+    bool TratarResposta() override;
+};
+
+class TWebServices {
+public:
+    explicit TWebServices(TFiscMDFe& owner);
+    ~TWebServices();
+    TWebServices(const TWebServices&) = delete;
+    TWebServices& operator=(const TWebServices&) = delete;
+
+    TFiscMDFe& FiscMDFe;
+    std::unique_ptr<TMDFeStatusServico> StatusServico;
+    std::unique_ptr<TMDFeRecepcao> Enviar;
+    std::unique_ptr<TMDFeRetRecepcao> Retorno;
+    std::unique_ptr<TMDFeConsulta> Consulta;
+    std::unique_ptr<TMDFeEnvEvento> EnvEvento;
+    std::unique_ptr<TMDFeConsNaoEnc> ConsMDFeNaoEnc;
+
+    bool Envia(int64_t ALote, bool ASincrono = true);
+};
+
+} // namespace fisc::mdfe

@@ -1,0 +1,378 @@
+// The MDF-e component against the stub authority (mutual TLS, test CA made at
+// test time, scripted answers, recorded requests), one scenario table:
+// status; synchronous submission authorised (100 and 150) and denied; a
+// submission that times out settled by a consultation; a batch with receipt
+// polling; cancellation, closing, driver inclusion and payment events; the
+// not-closed query.
+#include "fiscal/mdfe/FiscMDFe.h"
+#include "fiscal/mdfe/FiscMDFeWebServices.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "common/Base64.h"
+#include "fiscal/core/FiscSSLXml.h"
+#include "fiscal/core/FiscTextoUtil.h"
+#include "tests/fiscal/cte/AssinaturaTeste.h"
+#include "tests/fiscal/mdfe/MDFeDocumentos.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/fiscal/StubAutoridade.h"
+
+using namespace fisc;
+using namespace fisc::mdfe;
+using namespace mdfe_teste;
+using trandor::test::StubAutoridade;
+using trandor::test::readFile;
+
+namespace {
+
+const std::string kNs = kNameSpaceMDFe;
+const std::string kWsdl = kNs + "/wsdl/";
+
+const trandor::test::TestCertificate& CertificadoEmpresa() {
+    static trandor::test::TestCertificate c = cte_teste::Assinador().pki.makeClient();
+    return c;
+}
+
+std::string Soap(const std::string& resultado, const std::string& corpo) {
+    return "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body><" + resultado +
+           " xmlns=\"" + kWsdl + "X\">" + corpo + "</" + resultado + "></soap:Body></soap:Envelope>";
+}
+
+std::string Prot(const std::string& chave, const std::string& digVal, int cStat, const std::string& motivo) {
+    return "<protMDFe versao=\"3.00\"><infProt Id=\"ID935260000000001\"><tpAmb>2</tpAmb><verAplic>RS-1</verAplic><chMDFe>" +
+           chave + "</chMDFe><dhRecbto>2026-11-02T08:20:00-03:00</dhRecbto><nProt>935260000000001</nProt><digVal>" +
+           digVal + "</digVal><cStat>" + std::to_string(cStat) + "</cStat><xMotivo>" + motivo +
+           "</xMotivo></infProt></protMDFe>";
+}
+
+std::string Gunzip(const std::string& gz) {
+    z_stream z{};
+    inflateInit2(&z, 15 + 16);
+    std::string out(1 << 20, '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(gz.data()));
+    z.avail_in = static_cast<uInt>(gz.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    inflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    inflateEnd(&z);
+    return out;
+}
+
+bool Valido(const std::string& xml, const std::string& arquivo, std::string& msg) {
+    return ValidarXmlSchema(xml, Pacote() + "/" + arquivo, msg);
+}
+
+std::string Erro(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "(sem erro)";
+}
+
+void PagamentoDoEvento(TinfPagCollection& lista) {
+    auto& p = lista.New();
+    p.xNome = "PROPRIETARIO DO VEICULO";
+    p.CNPJCPF = "11144477735";
+    auto& c = p.Comp.New();
+    c.tpComp = TComp::tcOutros;
+    c.vComp = Valor("1200.00");
+    c.xComp = "Frete";
+    p.vContrato = Valor("1200.00");
+    p.indPag = TIndPag::ipVista;
+    p.infBanc.PIX = "pix@exemplo.com.br";
+}
+
+// A component configured as the client configures it, with a home of its
+// own and the services table pointed at the stub.
+struct Servicos : ::testing::Test {
+    trandor::test::TempDir prog{"mdfe-comp"};
+    std::unique_ptr<TFiscMDFe> comp;
+    std::unique_ptr<StubAutoridade> stub;
+
+    void SetUp() override {
+        fisc::DefinirPastaPrograma(prog.path());
+        comp = std::make_unique<TFiscMDFe>();
+        auto& c = comp->Configuracoes();
+        c.WebServices().SetUF("SP");
+        c.WebServices().SetAmbiente(TdfeTipoAmbiente::taHomologacao);
+        c.WebServices().TimeZoneConf.SetModoDeteccao(fisc::TTimeZoneModoDeteccao::tzPCN);
+        c.WebServices().SetArquivoCA(cte_teste::Assinador().pki.caPem().string());
+        c.WebServices().AguardarConsultaRet = 0;
+        c.Arquivos().SetPathSchemas(trandor::test::schemasDir().string() + "/");
+        c.Arquivos().SetPathSalvar((prog.path() / "Docs").string());
+        c.Arquivos().PathMDFe = (prog.path() / "XML" / "Manifestos").string();
+        c.Arquivos().PathEvento = (prog.path() / "XML" / "Eventos").string();
+        c.Certificados().SetArquivoPFX(CertificadoEmpresa().pfx.string());
+        c.Certificados().SetSenha(CertificadoEmpresa().password);
+        stub = std::make_unique<StubAutoridade>(cte_teste::Assinador().pki);
+        std::string ini = "[MDFe_SP_H]\r\n";
+        for (const char* k : {"MDFeStatusServico_3.00", "MDFeRecepcaoSinc_3.00", "MDFeRecepcao_3.00",
+                              "MDFeRetRecepcao_3.00", "MDFeConsultaProtocolo_3.00", "RecepcaoEvento_3.00",
+                              "MDFeConsNaoEnc_3.00"})
+            ini += std::string(k) + "=" + stub->url("/" + std::string(k)) + "\r\n";
+        ini += "URL-QRCode=https://dfe-portal.svrs.rs.gov.br/mdfe/qrCode\r\n";
+        trandor::test::writeFile(prog.path() / "ZEDuDODiZodivadu.ini", ini);
+        comp->Configuracoes().WebServices().Params.clear();
+        comp->LerParamsIni(false);
+    }
+
+    // One road MDF-e, signed (deterministic: the submission signs it alike).
+    Manifesto& Assinado() {
+        Manifesto& d = comp->Manifestos().Add();
+        PreencherRodoviario(d.MDFe());
+        d.GerarXML();
+        comp->Assinar(d);
+        return d;
+    }
+    std::string Arquivo(const Manifesto& d) { return comp->CalcularNomeArquivoCompleto(d); }
+};
+
+} // namespace
+
+TEST_F(Servicos, Status) {
+    stub->rota("/MDFeStatusServico_3.00", "",
+               Soap("mdfeStatusServicoMDFResult",
+                    "<retConsStatServMDFe versao=\"3.00\" xmlns=\"" + kNs +
+                        "\"><tpAmb>2</tpAmb><verAplic>RS</verAplic><cStat>107</cStat><xMotivo>Servico em Operacao"
+                        "</xMotivo><cUF>35</cUF><dhRecbto>2026-11-02T08:00:00-03:00</dhRecbto><tMed>1</tMed>"
+                        "</retConsStatServMDFe>"));
+    auto& s = *comp->WebServices().StatusServico;
+    EXPECT_TRUE(s.Executar());
+    EXPECT_EQ(s.cStat, 107);
+    EXPECT_EQ(comp->Status(), TStatusFiscMDFe::stMDFeIdle);
+    const auto r = stub->recebidas();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].soapAction, kWsdl + "MDFeStatusServico/mdfeStatusServicoMDF");
+    EXPECT_NE(r[0].body.find("<mdfeCabecMsg"), std::string::npos);
+    EXPECT_NE(r[0].body.find("<consStatServMDFe"), std::string::npos);
+    EXPECT_NE(r[0].clientSubject.find("12345678000195"), std::string::npos);
+}
+
+TEST_F(Servicos, EnvioSincrono) {
+    struct Caso {
+        std::string nome;
+        int cStat;
+        std::string motivo;
+        bool autorizado;
+    };
+    const Caso casos[] = {
+        {"autorizado", 100, "Autorizado o uso do MDF-e", true},
+        {"autorizado fora do prazo", 150, "Autorizado o uso do MDF-e, autorizacao concedida fora de prazo", true},
+        {"denegado", 110, "Uso Denegado", false},
+        {"rejeitado", 204, "Rejeicao: Duplicidade de MDF-e", false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        SetUp();
+        Manifesto& d = Assinado();
+        const std::string assinado = d.XMLAssinado();
+        stub->rota("/MDFeRecepcaoSinc_3.00", "",
+                   Soap("mdfeRecepcaoResult",
+                        "<retMDFe versao=\"3.00\" xmlns=\"" + kNs +
+                            "\"><tpAmb>2</tpAmb><cUF>35</cUF><verAplic>RS-1</verAplic><cStat>104</cStat><xMotivo>"
+                            "Arquivo processado</xMotivo>" +
+                            Prot(TFiscMDFe::NumID(d), d.MDFe().signature.DigestValue, c.cStat, c.motivo) +
+                            "</retMDFe>"));
+        if (!c.autorizado) {
+            EXPECT_NE(Erro([&] { comp->Enviar(77, false, true); }).find(c.motivo), std::string::npos);
+            EXPECT_EQ(d.XMLOriginal(), assinado);  // no processed wrapper
+            EXPECT_EQ(stub->quantidade(), 1u);     // an answer: no consultation
+            // The signed text saved when signing stays; no authorised file.
+            EXPECT_EQ(readFile(Arquivo(d)), assinado);
+            continue;
+        }
+        ASSERT_TRUE(comp->Enviar(77, false, true));
+        EXPECT_EQ(d.MDFe().procMDFe.cStat, c.cStat);
+        EXPECT_EQ(d.MDFe().procMDFe.nProt, "935260000000001");
+        const std::string proc = d.XMLOriginal();
+        EXPECT_EQ(proc.find("<mdfeProc"), proc.find("?>") + 2);
+        EXPECT_NE(proc.find(assinado.substr(assinado.find("<MDFe"))), std::string::npos);
+        std::string msg;
+        EXPECT_TRUE(Valido(proc, "procMDFe_v3.00.xsd", msg)) << msg;
+        EXPECT_TRUE(cte_teste::Assinador().Xmlsec1(proc, "infMDFe"));
+        EXPECT_EQ(readFile(Arquivo(d)), proc);
+        EXPECT_EQ(std::filesystem::path(Arquivo(d)).filename().string(), TFiscMDFe::NumID(d) + "-mdfe.xml");
+        const auto r = stub->recebidas();
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_EQ(r[0].soapAction, kWsdl + "MDFeRecepcaoSinc/mdfeRecepcao");
+        std::string gz;
+        ASSERT_TRUE(trandor::base64Decode(TextoEntre(r[0].body, "\">", "</mdfeDadosMsg>").substr(
+                                              TextoEntre(r[0].body, "\">", "</mdfeDadosMsg>").rfind('>') + 1),
+                                          gz));
+        EXPECT_EQ(Gunzip(gz), assinado.substr(assinado.find("<MDFe")));
+    }
+}
+
+TEST_F(Servicos, EnvioSemRespostaConsultaAChave) {
+    Manifesto& d = Assinado();
+    comp->Configuracoes().WebServices().SetTimeOut(300);
+    stub->segurar("/MDFeRecepcaoSinc_3.00");
+    stub->rota("/MDFeConsultaProtocolo_3.00", "",
+               Soap("mdfeConsultaMDFResult",
+                    "<retConsSitMDFe versao=\"3.00\" xmlns=\"" + kNs +
+                        "\"><tpAmb>2</tpAmb><verAplic>RS-1</verAplic><cStat>100</cStat><xMotivo>Autorizado o uso do "
+                        "MDF-e</xMotivo><cUF>35</cUF>" +
+                        Prot(TFiscMDFe::NumID(d), d.MDFe().signature.DigestValue, 100, "Autorizado o uso do MDF-e") +
+                        "</retConsSitMDFe>"));
+    ASSERT_TRUE(comp->Enviar(77, false, true));
+    stub->soltar();
+    EXPECT_EQ(d.MDFe().procMDFe.cStat, 100);
+    std::string msg;
+    EXPECT_TRUE(Valido(d.XMLOriginal(), "procMDFe_v3.00.xsd", msg)) << msg;
+    EXPECT_EQ(readFile(Arquivo(d)), d.XMLOriginal());
+    const auto r = stub->recebidas();
+    ASSERT_GE(r.size(), 2u);
+    EXPECT_EQ(r.back().soapAction, kWsdl + "MDFeConsulta/mdfeConsultaMDF");
+    EXPECT_NE(r.back().body.find("<chMDFe>" + TFiscMDFe::NumID(d) + "</chMDFe>"), std::string::npos);
+    EXPECT_NE(r.back().body.find("<cUF>35</cUF>"), std::string::npos);
+}
+
+TEST_F(Servicos, LoteComConsultaDoRecibo) {
+    Manifesto& d = Assinado();
+    comp->Configuracoes().WebServices().SetTentativas(3);
+    stub->rota("/MDFeRecepcao_3.00", "",
+               Soap("mdfeRecepcaoLoteResult",
+                    "<retEnviMDFe versao=\"3.00\" xmlns=\"" + kNs +
+                        "\"><tpAmb>2</tpAmb><cUF>35</cUF><verAplic>RS-1</verAplic><cStat>103</cStat><xMotivo>Lote "
+                        "recebido</xMotivo><infRec><nRec>351000000000001</nRec><dhRecbto>2026-11-02T08:20:00-03:00"
+                        "</dhRecbto><tMed>1</tMed></infRec></retEnviMDFe>"));
+    const std::string cab = "<retConsReciMDFe versao=\"3.00\" xmlns=\"" + kNs +
+                            "\"><tpAmb>2</tpAmb><verAplic>RS-1</verAplic><nRec>351000000000001</nRec>";
+    stub->sequencia("/MDFeRetRecepcao_3.00", "",
+                    {Soap("mdfeRetRecepcaoResult", cab + "<cStat>105</cStat><xMotivo>Lote em processamento</xMotivo>"
+                                                         "<cUF>35</cUF></retConsReciMDFe>"),
+                     Soap("mdfeRetRecepcaoResult",
+                          cab + "<cStat>104</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF>" +
+                              Prot(TFiscMDFe::NumID(d), d.MDFe().signature.DigestValue, 100,
+                                   "Autorizado o uso do MDF-e") +
+                              "</retConsReciMDFe>")});
+    ASSERT_TRUE(comp->Enviar(77, false, false));
+    EXPECT_EQ(d.MDFe().procMDFe.cStat, 100);
+    EXPECT_EQ(comp->WebServices().Retorno->Protocolo, "935260000000001");
+    std::string msg;
+    EXPECT_TRUE(Valido(d.XMLOriginal(), "procMDFe_v3.00.xsd", msg)) << msg;
+    const auto r = stub->recebidas();
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_EQ(r[0].soapAction, kWsdl + "MDFeRecepcao/mdfeRecepcaoLote");
+    EXPECT_NE(r[0].body.find("<enviMDFe"), std::string::npos);
+    EXPECT_NE(r[0].body.find("<idLote>77</idLote>"), std::string::npos);
+    EXPECT_EQ(r[1].soapAction, kWsdl + "MDFeRetRecepcao/mdfeRetRecepcao");
+    EXPECT_NE(r[2].body.find("<nRec>351000000000001</nRec>"), std::string::npos);
+}
+
+TEST_F(Servicos, Eventos) {
+    struct Caso {
+        std::string nome;
+        TdfeTpEvento tipo;
+        std::string grupo;
+        std::string pasta;
+    };
+    const Caso casos[] = {
+        {"cancelamento", TdfeTpEvento::teCancelamento, "evCancMDFe", "Cancelamento"},
+        {"encerramento", TdfeTpEvento::teEncerramento, "evEncMDFe", "Encerramento"},
+        {"inclusao de condutor", TdfeTpEvento::teInclusaoCondutor, "evIncCondutorMDFe", ""},
+        {"pagamento da operacao", TdfeTpEvento::tePagamentoOperacao, "evPagtoOperMDFe", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        SetUp();
+        comp->Configuracoes().Arquivos().AdicionarLiteral = true;
+        // The authorised document as the server keeps it, loaded back.
+        Manifesto& origem = Assinado();
+        stub->rota("/MDFeRecepcaoSinc_3.00", "",
+                   Soap("mdfeRecepcaoResult",
+                        "<retMDFe versao=\"3.00\" xmlns=\"" + kNs +
+                            "\"><tpAmb>2</tpAmb><cUF>35</cUF><verAplic>RS-1</verAplic><cStat>104</cStat><xMotivo>x"
+                            "</xMotivo>" +
+                            Prot(TFiscMDFe::NumID(origem), origem.MDFe().signature.DigestValue, 100, "Autorizado") +
+                            "</retMDFe>"));
+        ASSERT_TRUE(comp->Enviar(77, false, true));
+        const std::string autorizado = origem.XMLOriginal();
+        comp->Manifestos().Clear();
+        ASSERT_TRUE(comp->Manifestos().LoadFromString(autorizado));
+        Manifesto& d = comp->Manifestos().Items(0);
+        EXPECT_EQ(d.XMLOriginal(), autorizado);
+        stub->limpar();
+        stub->rota("/RecepcaoEvento_3.00", "",
+                   Soap("mdfeRecepcaoEventoResult",
+                        "<retEventoMDFe versao=\"3.00\" xmlns=\"" + kNs +
+                            "\"><infEvento Id=\"ID935260000000009\"><tpAmb>2</tpAmb><verAplic>RS-1</verAplic><cOrgao>35"
+                            "</cOrgao><cStat>135</cStat><xMotivo>Evento registrado e vinculado a MDF-e</xMotivo><chMDFe>"
+                            "{{chMDFe}}</chMDFe><tpEvento>{{tpEvento}}</tpEvento><xEvento>Evento</xEvento><nSeqEvento>1"
+                            "</nSeqEvento><dhRegEvento>2026-11-03T18:00:00-03:00</dhRegEvento><nProt>935260000000009"
+                            "</nProt></infEvento></retEventoMDFe>"));
+        auto& ev = comp->EventoMDFe();
+        ev.Evento.Clear();
+        auto& inf = ev.Evento.New().InfEvento;
+        inf.Chave = TFiscMDFe::NumID(d);
+        inf.DataEvento = Data(2026, 11, 3, 17, 45, 10);
+        inf.TpEvento = c.tipo;
+        inf.DetEvento.xJust = "Viagem desfeita pelo contratante";
+        inf.DetEvento.dtEnc = Data(2026, 11, 3);
+        inf.DetEvento.cUF = 31;
+        inf.DetEvento.cMun = 3106200;
+        inf.DetEvento.xNome = "CARLOS CONDUTOR";
+        inf.DetEvento.CPF = "52998224725";
+        inf.DetEvento.infViagens.qtdViagens = 1;
+        inf.DetEvento.infViagens.nroViagem = 1;
+        if (c.tipo == TdfeTpEvento::tePagamentoOperacao) {
+            inf.DetEvento.nProt = "935260000000001";
+            PagamentoDoEvento(inf.DetEvento.infPag);
+        }
+        ASSERT_TRUE(comp->EnviarEvento(5));
+        const auto& ret = ev.Evento.Items(0).RetInfEvento;
+        EXPECT_EQ(ret.cStat, 135);
+        EXPECT_EQ(ret.nProt, "935260000000009");
+        const std::string proc = ret.XML;
+        std::string msg;
+        EXPECT_TRUE(Valido(proc, "procEventoMDFe_v3.00.xsd", msg)) << msg << "\n" << proc;
+        EXPECT_TRUE(cte_teste::Assinador().Xmlsec1(proc, "infEvento"));
+        EXPECT_NE(proc.find("<" + c.grupo + ">"), std::string::npos);
+        ASSERT_FALSE(ret.NomeArquivo.empty());
+        EXPECT_EQ(readFile(ret.NomeArquivo), proc);
+        const auto arquivo = std::filesystem::path(ret.NomeArquivo);
+        EXPECT_EQ(arquivo.filename().string(), OnlyNumber(ev.Evento.Items(0).InfEvento.Id) + "-procEventoMDFe.xml");
+        if (!c.pasta.empty())
+            EXPECT_EQ(arquivo.parent_path().filename().string(), c.pasta);
+        // The protocol of a cancellation or closing came from the loaded document.
+        const auto r = stub->recebidas();
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_EQ(r[0].soapAction, kWsdl + "MDFeRecepcaoEvento/mdfeRecepcaoEvento");
+        if (c.tipo == TdfeTpEvento::teCancelamento || c.tipo == TdfeTpEvento::teEncerramento)
+            EXPECT_NE(r[0].body.find("<nProt>935260000000001</nProt>"), std::string::npos);
+        // The loaded authorised document was never regenerated nor signed again.
+        EXPECT_EQ(d.XMLOriginal(), autorizado);
+    }
+}
+
+TEST_F(Servicos, ConsultaDeNaoEncerrados) {
+    stub->rota("/MDFeConsNaoEnc_3.00", "",
+               Soap("mdfeConsNaoEncResult",
+                    "<retConsMDFeNaoEnc versao=\"3.00\" xmlns=\"" + kNs +
+                        "\"><tpAmb>2</tpAmb><verAplic>RS-1</verAplic><cStat>111</cStat><xMotivo>Consulta nao "
+                        "encerrados localizou MDF-e nessa situacao</xMotivo><cUF>35</cUF><infMDFe><chMDFe>" +
+                        Chave(58, 1) + "</chMDFe><nProt>935260000000001</nProt></infMDFe><infMDFe><chMDFe>" +
+                        Chave(58, 2) + "</chMDFe><nProt>935260000000002</nProt></infMDFe></retConsMDFeNaoEnc>"));
+    ASSERT_TRUE(comp->ConsultarMDFeNaoEnc("11222333000181"));
+    const auto& ret = *comp->WebServices().ConsMDFeNaoEnc->Retorno;
+    EXPECT_EQ(ret.cStat, 111);
+    ASSERT_EQ(ret.InfMDFe.Count(), 2);
+    EXPECT_EQ(ret.InfMDFe.Items(1).chMDFe, Chave(58, 2));
+    EXPECT_EQ(ret.InfMDFe.Items(1).nProt, "935260000000002");
+    const auto r = stub->recebidas();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].soapAction, kWsdl + "MDFeConsNaoEnc/mdfeConsNaoEnc");
+    EXPECT_NE(r[0].body.find("<consMDFeNaoEnc"), std::string::npos);
+    std::string msg;
+    EXPECT_TRUE(Valido(TextoEntre(r[0].body, "<mdfeDadosMsg", "</mdfeDadosMsg>").substr(
+                           TextoEntre(r[0].body, "<mdfeDadosMsg", "</mdfeDadosMsg>").find('>') + 1),
+                       "consMDFeNaoEnc_v3.00.xsd", msg))
+        << msg;
+}
