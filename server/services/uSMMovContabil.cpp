@@ -279,6 +279,27 @@ std::string sqlContas(const std::string& somas, const std::string& filtro)
            filtro + " ORDER BY P.ESTRUTURAM";
 }
 
+// The rows of both account reports: the account's five columns, then `resto`.
+Dataset contasComSaldos(const std::string& nome, const std::vector<std::pair<std::string, FieldKind>>& resto)
+{
+    std::vector<std::pair<std::string, FieldKind>> campos{{"PLANO_CONTAS_ID", FieldKind::Integer},
+                                                         {"REDUZIDO", FieldKind::String},
+                                                         {"ESTRUTURAM", FieldKind::String},
+                                                         {"ANALITICA", FieldKind::String},
+                                                         {"DESCRICAO", FieldKind::String}};
+    campos.insert(campos.end(), resto.begin(), resto.end());
+    return novoDataset(nome, campos);
+}
+
+void adicionaConta(Dataset& ds, Dataset& somas, const std::vector<Value>& resto)
+{
+    std::vector<Value> linha;
+    for (int i = 0; i < 5; ++i)
+        linha.push_back(somas.field(i).value());
+    linha.insert(linha.end(), resto.begin(), resto.end());
+    ds.appendRow(std::move(linha));
+}
+
 } // namespace
 
 JsonText TfSMMovContabil::Rel_Fin_Balanco(int AEmp_Cod, int, int ADataFinal, int ASemSaldo, int ASemEncerramento)
@@ -296,12 +317,7 @@ JsonText TfSMMovContabil::Rel_Fin_Balanco(int AEmp_Cod, int, int ADataFinal, int
                                           " AS MOVIMENTACAO_CRED",
                                       filtroContas(AEmp_Cod, listas[0], "P.ESTRUTURAM", params));
     Dataset somas = fin::AbreConsulta(*this, NomeModulo(), "FDQueryBalanco", sql, params);
-    Dataset ds = novoDataset("FDQueryBalanco", {{"PLANO_CONTAS_ID", FieldKind::Integer},
-                                                {"REDUZIDO", FieldKind::String},
-                                                {"ESTRUTURAM", FieldKind::String},
-                                                {"ANALITICA", FieldKind::String},
-                                                {"DESCRICAO", FieldKind::String},
-                                                {"MOVIMENTACAO_DEB", FieldKind::Money},
+    Dataset ds = contasComSaldos("FDQueryBalanco", {{"MOVIMENTACAO_DEB", FieldKind::Money},
                                                 {"MOVIMENTACAO_CRED", FieldKind::Money},
                                                 {"SALDO", FieldKind::Money},
                                                 {"D_C", FieldKind::String}});
@@ -311,8 +327,7 @@ JsonText TfSMMovContabil::Rel_Fin_Balanco(int AEmp_Cod, int, int ADataFinal, int
         if (ASemSaldo > 0 && !(deb > zero || cred > zero))
             continue;
         auto [saldo, dc] = fin::SaldoDC(deb, cred);
-        ds.appendRow({somas.field(0).value(), somas.field(1).value(), somas.field(2).value(), somas.field(3).value(),
-                      somas.field(4).value(), Value{deb}, Value{cred}, Value{saldo}, Value{dc}});
+        adicionaConta(ds, somas, {Value{deb}, Value{cred}, Value{saldo}, Value{dc}});
     }
     ds.first();
     return JsonText{platform::dataset::toJson(ds)};
@@ -346,12 +361,7 @@ JsonText TfSMMovContabil::Rel_Fin_Balancete(int AEmp_Cod, int ADataInicial, int 
                    somaSubarvore("PLANO_CONTAS_CRED_ID", "M.DATA_LAN <= :FIM", comuns) + " AS FIN_CRED";
     const std::string sql = sqlContas(colunas, filtroContas(AEmp_Cod, listas[0], "P.ESTRUTURAM", params));
     Dataset somas = fin::AbreConsulta(*this, NomeModulo(), "FDQueryBalancete", sql, params);
-    Dataset ds = novoDataset("FDQueryBalancete", {{"PLANO_CONTAS_ID", FieldKind::Integer},
-                                                  {"REDUZIDO", FieldKind::String},
-                                                  {"ESTRUTURAM", FieldKind::String},
-                                                  {"ANALITICA", FieldKind::String},
-                                                  {"DESCRICAO", FieldKind::String},
-                                                  {"SALDO_ANTERIOR", FieldKind::Money},
+    Dataset ds = contasComSaldos("FDQueryBalancete", {{"SALDO_ANTERIOR", FieldKind::Money},
                                                   {"D_C_ANTERIOR", FieldKind::String},
                                                   {"MOVIMENTACAO_DEB", FieldKind::Money},
                                                   {"MOVIMENTACAO_CRED", FieldKind::Money},
@@ -367,9 +377,8 @@ JsonText TfSMMovContabil::Rel_Fin_Balancete(int AEmp_Cod, int ADataInicial, int 
         const Currency finCred = aparte ? somas.field(10).asCurrency() : antCred + cred;
         auto [anterior, dcAnterior] = fin::SaldoDC(antDeb, antCred);
         auto [saldo, dc] = fin::SaldoDC(finDeb, finCred);
-        ds.appendRow({somas.field(0).value(), somas.field(1).value(), somas.field(2).value(), somas.field(3).value(),
-                      somas.field(4).value(), Value{anterior}, Value{dcAnterior}, Value{deb}, Value{cred},
-                      Value{saldo}, Value{dc}});
+        adicionaConta(ds, somas,
+                      {Value{anterior}, Value{dcAnterior}, Value{deb}, Value{cred}, Value{saldo}, Value{dc}});
     }
     ds.first();
     return JsonText{platform::dataset::toJson(ds)};

@@ -243,6 +243,17 @@ TEST_F(Titulos, ListFiltersAndReportPeriodsAndOrders)
     EXPECT_EQ(rel[0]["TituloMov"].size(), 1u);
     // A payment period leaves out the open titles.
     EXPECT_EQ(ids(get(rec() + "Rel_Fin_TitulosReceber/" + e() + "/0/0/0/0" + marco + vazias)), std::vector<int64_t>{});
+    // A launch period with a payment period: titles inside both, by launch date.
+    EXPECT_EQ(resultado(rec() + "TitulosReceber_BaixaAutomatica/" + e() + "/" + s(b) + "/" + s(dia(25, 3, 2025)) +
+                        "/0/20.00"),
+              true);
+    EXPECT_EQ(resultado(rec() + "TitulosReceber_BaixaAutomatica/" + e() + "/" + s(c) + "/" + s(dia(26, 3, 2025)) +
+                        "/0/30.00"),
+              true);
+    EXPECT_EQ(ids(get(rec() + "Rel_Fin_TitulosReceber/" + e() + marco + "/0/0" + marco + vazias)),
+              (std::vector<int64_t>{b}));
+    EXPECT_EQ(ids(get(rec() + "Rel_Fin_TitulosReceber/" + e() + "/0/0/0/0" + marco + vazias)),
+              (std::vector<int64_t>{b, c}));
     // A parameter that is not a list is refused.
     auto ruim = srv_->get(rec() + "Rel_Fin_TitulosReceber/" + e() + "/0/0/0/0/0/0?a=x&b=[]&c=[]");
     ASSERT_TRUE(ruim);
