@@ -61,11 +61,34 @@ void TfForEditEmissao::On_Create()
         FrAmbiente->SetValor(Valor(int64_t{fClientModule->GetfServerMethodsClient()->RetornaAmbiente(EmpresaId)}));
     } catch (...) {
     }
-    const int normal = DmItemsCombo().LoadRotulo("1 - Normal", "MDFe_FormaEmissao");
-    if (normal > 0)
-        Fr_FormaEmissao->SetValor(Valor(int64_t{normal}));
+    const int forma = RetornaFormaEmissao();
+    if (forma > 0)
+        Fr_FormaEmissao->SetValor(Valor(int64_t{forma}));
     edNum->setEnabled(false);
     nbiGravar->SetCaption("Emitir");
+}
+
+// FORMA_EMISSAO of the company's configuration; without a configuration row
+// the item "1 - Normal"; 0 when the server cannot be asked.
+int TfForEditEmissao::RetornaFormaEmissao()
+{
+    try {
+        TfDmPadrao dm;
+        platform::dataset::Dataset config;
+        if (dm.Executar_Requisicao("TfSMEmpresas_Config", "Empresas_Config", &config, std::to_string(EmpresaId),
+                                   nullptr, roGetDataSet, false)) {
+            DescartaLinhaVazia(config);
+            if (config.recordCount() > 0) {
+                config.first();
+                auto* f = config.findField("FORMA_EMISSAO");
+                if (f && !f->isNull() && f->asInteger() > 0)
+                    return static_cast<int>(f->asInteger());
+            }
+        }
+        return DmItemsCombo().LoadRotulo("1 - Normal", "MDFe_FormaEmissao");
+    } catch (...) {
+        return 0;
+    }
 }
 
 void TfForEditEmissao::Gravar()

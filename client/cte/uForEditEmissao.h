@@ -26,6 +26,7 @@ public:
     void On_Create() override;
     void Gravar() override;
     void Show() override {}
+    static int RetornaFormaEmissao();
 
 protected:
     TfForEditEmissao(QWidget* parent, bool);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QTabWidget>
 
 #include "client/cte/uDBGridCTe.h"
@@ -238,4 +240,34 @@ TEST_F(FrCTe, ColunasDasGrades)
     EXPECT_EQ(obs->DBView_Ini().filename().string(), "CTE_OBSCONT _View.ini");
     auto oc = TDBGridModelo::Criar<TDBGridCTe_OrdemColeta>(dm->FDMemTableCTeOrdemColeta.get(), &view);
     EXPECT_EQ(oc->ColunaPorNome("Emit_UfId")->Caption, oc->ColunaPorNome("Emit_UfSigla")->Caption);
+}
+
+TEST_F(FrCTe, ValoresDatasEDocumentoDoTomador)
+{
+    // Net value: original minus discount, only while the original is the larger.
+    auto* f = fr->fFrCTe_Fatura;
+    f->edValOrig->setValue(100.00);
+    f->edValDesc->setValue(30.00);
+    EXPECT_EQ(f->edValLiq->value(), 70.00);
+    f->edValOrig->setValue(40.00);
+    EXPECT_EQ(f->edValLiq->value(), 10.00);
+    f->edValDesc->setValue(50.00);   // larger than the original: the net value stays
+    EXPECT_EQ(f->edValLiq->value(), 10.00);
+    // Document type of the substitution: "Nota Fiscal" opens the NF fields and closes both keys.
+    auto* s = fr->fFrCTe_Subst;
+    s->HabilitaPorTipo("Nota Fiscal");
+    EXPECT_TRUE(s->edNum->isEnabled());
+    EXPECT_TRUE(s->edValNf->isEnabled());
+    EXPECT_FALSE(s->edChaveTomNfe->isEnabled());
+    EXPECT_FALSE(s->edChaveTomCte->isEnabled());
+    s->HabilitaPorTipo("Nota Fiscal Eletrônica");
+    EXPECT_TRUE(s->edChaveTomNfe->isEnabled());
+    EXPECT_FALSE(s->edNum->isEnabled());
+    // Entering the ICMS value computes it from base, reduction and rate, whatever the situation.
+    auto* i = fr->fFrCTe_ImpServ;
+    i->edValBasCalcIcms->setValue(500.00);
+    i->edPercRedBasCalcIcms->setValue(10.00);
+    i->edPercAliqIcms->setValue(12.00);
+    i->edValIcmsEnter();
+    EXPECT_DOUBLE_EQ(i->edValIcms->value(), 54.00);
 }
