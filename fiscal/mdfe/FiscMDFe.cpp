@@ -15,7 +15,18 @@ TFiscMDFe::TFiscMDFe() : TFiscDFe([](TFiscDFe* o) { return std::make_unique<TCon
     webServices_ = std::make_unique<TWebServices>(*this);
 }
 
-TFiscMDFe::~TFiscMDFe() = default;
+TFiscMDFe::~TFiscMDFe() { SetDAMDFE(nullptr); }
+
+void TFiscMDFe::SetDAMDFE(TFiscMDFeDAMDFeClass* p) {
+    if (p == damdfe_)
+        return;
+    TFiscMDFeDAMDFeClass* antigo = damdfe_;
+    damdfe_ = p;
+    if (antigo && antigo->fiscMDFe_ == this)
+        antigo->fiscMDFe_ = nullptr;
+    if (p && p->fiscMDFe_ != this)
+        p->SetFiscMDFe(this);
+}
 
 void TFiscMDFe::SetStatus(TStatusFiscMDFe novo) {
     if (novo == status_)
@@ -208,6 +219,58 @@ bool TFiscMDFe::VerificarAssinatura(Manifesto& doc, std::string& erro) {
         return false;
     }
     return SSL().VerificarAssinatura(mdfe, erro, "infMDFe");
+}
+
+bool TFiscMDFe::ConferirChaveComCampos(const TMDFe& m) {
+    const std::string& id = m.infMDFe.Id;
+    if (id.size() < 47)
+        return false;
+    const auto& d = m.Ide.dhEmi.Valor.date;
+    std::string cnpj = OnlyNumber(m.emit.CNPJCPF);
+    cnpj = cnpj.size() >= 14 ? cnpj.substr(0, 14) : PoemZeros(cnpj, 14);
+    const std::pair<std::size_t, std::string> partes[] = {
+        {5, PoemZeros(m.Ide.cUF, 2)},
+        {7, PoemZeros(d.year % 100, 2)},
+        {9, PoemZeros(d.month, 2)},
+        {11, cnpj},
+        {25, m.Ide.modelo},
+        {27, PoemZeros(m.Ide.serie, 3)},
+        {30, PoemZeros(m.Ide.nMDF, 9)},
+        {39, TpEmisToStr(m.Ide.tpEmis)},
+        {40, PoemZeros(m.Ide.cMDF, 8)},
+    };
+    for (const auto& [pos, texto] : partes)
+        if (id.compare(pos - 1, texto.size(), texto) != 0)
+            return false;
+    return true;
+}
+
+bool TFiscMDFe::ValidarRegrasdeNegocios(const Manifesto& doc, std::string& erros) const {
+    const TMDFe& m = doc.MDFe();
+    const auto& ws = Configuracoes().WebServices();
+    std::string e;
+    auto regra = [&](bool falhou, const char* msg) {
+        if (falhou)
+            e += std::string(msg) + "\r\n";
+    };
+    regra(!ValidarCodigoDFe(m.Ide.cMDF, m.Ide.nMDF, 8), "897-Rejeição: Código numérico em formato inválido ");
+    regra(ws.Ambiente() != m.Ide.tpAmb, "252-Rejeição: Tipo do ambiente do MDF-e difere do ambiente do Web Service");
+    regra(std::to_string(m.emit.enderEmit.cMun).substr(0, 2) != std::to_string(ws.UFCodigo()),
+          "226-Rejeição: Código da UF do Emitente diverge da UF autorizadora");
+    regra(m.emit.enderEmit.UF != ws.UF(), "247-Rejeição: Sigla da UF do Emitente difere da UF do Web Service");
+    regra(!ConferirChaveComCampos(m),
+          "227-Rejeição: Chave de Acesso do Campo Id difere da concatenação dos campos correspondentes");
+    regra(m.infMDFe.Id.size() >= 8 && m.infMDFe.Id.substr(6, 2) < "12",
+          "666-Rejeição: Ano da chave de acesso é inferior a 2012");
+    const std::string dono = OnlyNumber(m.rodo.veicTracao.prop.CNPJCPF);
+    regra(Configuracoes().Geral().VersaoDF() == TVersaoMDFe::ve300 &&
+              m.Ide.tpTransp != TTransportadorMDFe::ttNenhum &&
+              m.Ide.tpEmit == TTpEmitenteMDFe::teTranspCargaPropria && m.Ide.modal == TModalMDFe::moRodoviario &&
+              (dono.empty() || dono == OnlyNumber(m.emit.CNPJCPF)),
+          "458-Rejeição: Tipo de transportador (tpTransp) não deve ser preenchido");
+    erros = e.empty() ? std::string()
+                      : "Erro(s) nas Regras de negócios do Manifesto: " + std::to_string(m.Ide.nMDF) + "\r\n" + e;
+    return e.empty();
 }
 
 // ---------------------------------------------------------------- operations

@@ -31,12 +31,13 @@ public:
         return static_cast<TConfiguracoesMDFe&>(TFiscDFe::Configuracoes());
     }
     TManifestos& Manifestos() { return manifestos_; }
+    const TManifestos& Manifestos() const { return manifestos_; }
     TEventoMDFe& EventoMDFe() { return evento_; }
     TWebServices& WebServices() const { return *webServices_; }
 
-    // The linked DAMDFE printer (not owned).
+    // The linked DAMDFE printer (not owned); the link holds both ways.
     TFiscMDFeDAMDFeClass* DAMDFE() const { return damdfe_; }
-    void SetDAMDFE(TFiscMDFeDAMDFeClass* p) { damdfe_ = p; }
+    void SetDAMDFE(TFiscMDFeDAMDFeClass* p);
 
     TStatusFiscMDFe Status() const { return status_; }
     void SetStatus(TStatusFiscMDFe novo);
@@ -53,6 +54,12 @@ public:
     // Main and modal schemas; raises with the document's failure text.
     void Validar(Manifesto& doc);
     bool VerificarAssinatura(Manifesto& doc, std::string& erro);
+    // The rules the authority would reject, all evaluated; false with the
+    // heading line and every failing rule's message in erros.
+    bool ValidarRegrasdeNegocios(const Manifesto& doc, std::string& erros) const;
+    // The fields of the access key against the key in infMDFe.Id (the check
+    // digit not compared).
+    static bool ConferirChaveComCampos(const TMDFe& m);
     // Digits of the access key.
     static std::string NumID(const Manifesto& doc);
     // Folder (when empty) and name (when empty) by the configured rules.
@@ -85,6 +92,7 @@ public:
     [[noreturn]] void Falhar(const std::string& msg);
 
 private:
+    friend class TFiscMDFeDAMDFeClass;
     TManifestos manifestos_;
     TEventoMDFe evento_;
     std::unique_ptr<TWebServices> webServices_;

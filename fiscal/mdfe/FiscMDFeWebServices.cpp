@@ -438,12 +438,13 @@ bool TMDFeConsulta::TratarResposta() {
     }
     if (!TFiscMDFe::cStatProcessado(cStat) && !TFiscMDFe::cStatCancelado(cStat) && cStat != 132)
         return false;
-    if (!prot.empty() && !TFiscMDFe::cStatCancelado(cStat))
-        for (int i = 0; i < docs_.Count(); ++i)
-            if (TFiscMDFe::NumID(docs_.Items(i)) == chave_) {
+    for (int i = 0; i < docs_.Count(); ++i)
+        if (TFiscMDFe::NumID(docs_.Items(i)) == chave_) {
+            docs_.Items(i).MDFe().procMDFe.cStat = cStat;
+            if (!prot.empty() && !TFiscMDFe::cStatCancelado(cStat))
                 AplicarProtocolo(docs_.Items(i), prot);
-                break;
-            }
+            break;
+        }
     if (ExtrairEventos)
         GravarEventos();
     return true;
