@@ -376,3 +376,62 @@ TEST_F(Servicos, ConsultaDeNaoEncerrados) {
                        "consMDFeNaoEnc_v3.00.xsd", msg))
         << msg;
 }
+
+TEST_F(Servicos, Consulta) {
+    auto resposta = [&](int cStat, const std::string& corpo) {
+        return Soap("mdfeConsultaMDFResult", "<retConsSitMDFe versao=\"3.00\" xmlns=\"" + kNs +
+                                                 "\"><tpAmb>2</tpAmb><verAplic>RS-1</verAplic><cStat>" +
+                                                 std::to_string(cStat) + "</cStat><xMotivo>Situacao</xMotivo><cUF>35"
+                                                 "</cUF>" + corpo + "</retConsSitMDFe>");
+    };
+    // Authorised out of time (150): the document gets its mdfeProc and is saved like a 100.
+    Manifesto& d = Assinado();
+    const std::string chave = TFiscMDFe::NumID(d);
+    stub->rota("/MDFeConsultaProtocolo_3.00", "",
+               resposta(150, Prot(chave, d.MDFe().signature.DigestValue, 150, "Autorizado fora de prazo")));
+    ASSERT_TRUE(comp->Consultar());
+    EXPECT_EQ(d.MDFe().procMDFe.cStat, 150);
+    std::string msg;
+    EXPECT_TRUE(Valido(d.XMLOriginal(), "procMDFe_v3.00.xsd", msg)) << msg;
+    EXPECT_EQ(readFile(Arquivo(d)), d.XMLOriginal());
+    // Asked again, the loaded authorised text is kept as it is.
+    const std::string autorizado = d.XMLOriginal();
+    ASSERT_TRUE(comp->Consultar());
+    EXPECT_EQ(d.XMLOriginal(), autorizado);
+
+    // Cancelled (101) with its event: the protocol is the cancellation's;
+    // event files are named from digits of the right length only, inside
+    // the event folder.
+    struct Caso {
+        std::string id;
+        bool nomeDoId;
+    };
+    for (const Caso& c : {Caso{"ID110111" + chave + "01", true}, Caso{"ID../../../../tmp/fora", false}}) {
+        SCOPED_TRACE(c.id);
+        SetUp();
+        std::filesystem::remove_all(prog.path() / "XML" / "Eventos");
+        const std::string evento =
+            "<procEventoMDFe versao=\"3.00\"><eventoMDFe versao=\"3.00\"><infEvento Id=\"" + c.id +
+            "\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb><CNPJ>11222333000181</CNPJ><chMDFe>" + chave +
+            "</chMDFe><dhEvento>2026-11-03T10:00:00-03:00</dhEvento><tpEvento>110111</tpEvento><nSeqEvento>1"
+            "</nSeqEvento></infEvento></eventoMDFe><retEventoMDFe versao=\"3.00\"><infEvento><tpAmb>2</tpAmb>"
+            "<verAplic>RS</verAplic><cOrgao>35</cOrgao><cStat>135</cStat><xMotivo>Evento registrado</xMotivo>"
+            "<chMDFe>" + chave + "</chMDFe><tpEvento>110111</tpEvento><nSeqEvento>1</nSeqEvento><dhRegEvento>"
+            "2026-11-03T10:00:01-03:00</dhRegEvento><nProt>935260000000077</nProt></infEvento></retEventoMDFe>"
+            "</procEventoMDFe>";
+        stub->rota("/MDFeConsultaProtocolo_3.00", "",
+                   resposta(101, Prot(chave, "", 100, "Autorizado") + evento));
+        ASSERT_TRUE(comp->Consultar(chave, true));
+        EXPECT_EQ(comp->WebServices().Consulta->Protocolo, "935260000000077");
+        const auto pasta = prog.path() / "XML" / "Eventos";
+        std::vector<std::filesystem::path> arquivos;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(prog.path()))
+            if (e.is_regular_file() && e.path().string().find("-procEventoMDFe.xml") != std::string::npos)
+                arquivos.push_back(e.path());
+        ASSERT_EQ(arquivos.size(), 1u);
+        EXPECT_EQ(arquivos[0].string().rfind(pasta.string(), 0), 0u) << arquivos[0];
+        const std::string nome = arquivos[0].filename().string();
+        EXPECT_EQ(nome == "110111" + chave + "01-procEventoMDFe.xml", c.nomeDoId) << nome;
+        EXPECT_TRUE(StrIsNumber(nome.substr(0, nome.find('-'))));
+    }
+}
