@@ -62,7 +62,10 @@ void Dispatcher::handle(const HttpRequest& req, HttpResponse& res) const
         return;
     }
     std::string method;
-    if (req.method == "GET" || req.method == "HEAD")
+    // A name written between double quotes is taken as it is, without the verb's prefix.
+    if (segs[3].size() > 2 && segs[3].front() == '"' && segs[3].back() == '"')
+        method = segs[3].substr(1, segs[3].size() - 2);
+    else if (req.method == "GET" || req.method == "HEAD")
         method = segs[3];
     else if (req.method == "POST")
         method = "update" + segs[3];

@@ -54,6 +54,8 @@ TfServerMethods::~TfServerMethods()
 
 platform::firebird::Attachment& TfServerMethods::FDConnection()
 {
+    if (dono_)
+        return dono_->FDConnection();
     if (!lease_) {
         if (!contexto_ || !contexto_->pool)
             throw std::runtime_error("Servidor sem banco de dados configurado");
@@ -64,6 +66,8 @@ platform::firebird::Attachment& TfServerMethods::FDConnection()
 
 platform::firebird::Transaction& TfServerMethods::FDTransaction()
 {
+    if (dono_)
+        return dono_->FDTransaction();
     if (!transacao_) {
         platform::firebird::TransactionOptions opcoes;
         opcoes.readOnly = chamada_ && chamada_->somenteLeitura;

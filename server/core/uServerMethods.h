@@ -65,6 +65,10 @@ public:
     platform::firebird::Transaction& FDTransaction();
     // True when an attachment could be had.
     bool Conectado();
+    // In-process work of another class inside this call (an importer writing
+    // through the pool class): `dono`'s attachment and transaction are used
+    // instead of this instance's own, so one commit or rollback covers both.
+    void UsaTransacaoDe(TfServerMethods& dono) { dono_ = &dono; }
     // End of the call: commit (sucesso) or roll back whatever is active, then
     // give the attachment back. Called by the invoker; a failed commit throws.
     void FinalizaChamada(bool sucesso);
@@ -156,6 +160,7 @@ private:
     std::unique_ptr<platform::firebird::Transaction> transacao_;
     ChamadaRest* chamada_ = nullptr;
     ChamadaRest semChamada_;
+    TfServerMethods* dono_ = nullptr;
 };
 
 } // namespace trandor::server

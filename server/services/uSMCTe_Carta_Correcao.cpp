@@ -1,0 +1,192 @@
+#include "server/services/uSMCTe_Carta_Correcao.h"
+
+#include "platform/dataset/JsonCodec.h"
+#include "server/db/uLookupsBanco.h"
+#include "server/services/uSMCadastro.h"
+
+namespace trandor::server {
+
+using platform::dataset::Dataset;
+using platform::dataset::Value;
+using platform::firebird::Query;
+using Json = nlohmann::ordered_json;
+namespace db = trandor::serverdb;
+
+namespace {
+const EscritaLinha kCarta{"CARTA_CORR_CTE", "CARTA_CORR_CTE_ID", {"NUMERO", "AMBIENTE_ID"}, {}, "", 0};
+const char* const kDetSql = "SELECT D.*, I.DESCRICAO FROM CARTA_CORR_DET_CTE D"
+                            " LEFT JOIN ITEMSCOMBO I ON I.ITEMSCOMBO_ID = D.CAMPO_CORR_ID";
+} // namespace
+
+bool TfSMCTe_Carta_Correcao::Localiza(int64_t empresa, int64_t id)
+{
+    Query q(FDTransaction(), "SELECT 1 FROM CARTA_CORR_CTE WHERE CARTA_CORR_CTE_ID = :ID AND EMPRESAS_ID = :EMP"
+                             " AND (AMBIENTE_ID = :AMB OR AMBIENTE_ID IS NULL)");
+    q.set("ID", Value{id});
+    q.set("EMP", Value{empresa});
+    q.set("AMB", Value{db::RetornaAmbiente(FDTransaction(), empresa)});
+    return !q.open().isEmpty();
+}
+
+JsonText TfSMCTe_Carta_Correcao::CTe_Carta_Correcao(int AEmp_Cod)
+{
+    auto& tx = FDTransaction();
+    const Value emp{int64_t{AEmp_Cod}}, amb{db::RetornaAmbiente(tx, AEmp_Cod)};
+    const std::string daEmpresa = " WHERE CARTA_CORR_CTE_ID IN (SELECT CARTA_CORR_CTE_ID FROM CARTA_CORR_CTE WHERE"
+                                  " EMPRESAS_ID = :EMP AND (AMBIENTE_ID = :AMB OR AMBIENTE_ID IS NULL))";
+    Query c(tx, "SELECT * FROM CARTA_CORR_CTE WHERE EMPRESAS_ID = :EMP AND (AMBIENTE_ID = :AMB OR AMBIENTE_ID IS NULL)"
+                " ORDER BY CARTA_CORR_CTE_ID");
+    c.set("EMP", emp);
+    c.set("AMB", amb);
+    Dataset cartas = c.open("FDQueryCTe_Carta_Correcao");
+    Query d(tx, std::string(kDetSql) + daEmpresa + " ORDER BY D.CARTA_CORR_DET_CTE_ID");
+    d.set("EMP", emp);
+    d.set("AMB", amb);
+    auto det = std::make_shared<Dataset>(d.open("FDQueryCTe_Carta_Correcao_Det"));
+    Query x(tx, "SELECT * FROM CARTA_CORR_XML_CTE" + daEmpresa + " ORDER BY CARTA_CORR_XML_CTE_ID");
+    x.set("EMP", emp);
+    x.set("AMB", amb);
+    auto xml = std::make_shared<Dataset>(x.open("FDQueryCTe_Carta_Correcao_Xml"));
+    cartas.addDetail("CTe_Carta_Correcao_Det", det, {{"CARTA_CORR_CTE_ID", "CARTA_CORR_CTE_ID"}});
+    cartas.addDetail("CTe_Carta_Correcao_Xml", xml, {{"CARTA_CORR_CTE_ID", "CARTA_CORR_CTE_ID"}});
+    return JsonText{platform::dataset::toJson(cartas)};
+}
+
+int TfSMCTe_Carta_Correcao::ProximoNumeroCarta(int64_t AEmp_Cod, const std::string& AChave)
+{
+    Query q(FDTransaction(), "SELECT COALESCE(MAX(NUMERO), 0) + 1 FROM CARTA_CORR_CTE WHERE EMPRESAS_ID = :EMP"
+                             " AND CHAVE = :CHAVE");
+    q.set("EMP", Value{AEmp_Cod});
+    q.set("CHAVE", Value{AChave});
+    return static_cast<int>(std::get<int64_t>(q.scalar()));
+}
+
+JsonText TfSMCTe_Carta_Correcao::grava(bool insercao)
+{
+    if (ConteudoVazio())
+        return JsonText{"null"};
+    Json corpo;
+    try {
+        corpo = Json::parse(ConteudoRequisicao());
+    } catch (const Json::parse_error& e) {
+        throw ErroRequisicao("JSON inválido na posição " + std::to_string(e.byte));
+    }
+    if (!corpo.is_object())
+        throw ErroRequisicao("O corpo da requisição deve ser um objeto JSON");
+    const auto emp = InteiroDoCorpo(corpo, "EMPRESAS_ID");
+    if (!emp || *emp < 1)
+        throw ErroRequisicao("EMPRESAS_ID não informado");
+    auto& tx = FDTransaction();
+    const int64_t ambiente = db::RetornaAmbiente(tx, *emp);
+    int64_t carta = 0;
+    if (insercao) {
+        std::string chave = corpo.contains("CHAVE") && corpo["CHAVE"].is_string() ? corpo["CHAVE"].get<std::string>() : "";
+        const int numero = ProximoNumeroCarta(*emp, chave);
+        carta = InsereLinha(tx, kCarta, corpo, [&](Dataset& l) {
+            l.fieldByName("NUMERO").setValue(Value{int64_t{numero}});
+            l.fieldByName("AMBIENTE_ID").setValue(Value{ambiente});
+        });
+    } else {
+        const auto id = InteiroDoCorpo(corpo, "CARTA_CORR_CTE_ID");
+        if (!id || !Localiza(*emp, *id))
+            return JsonText{"null"};
+        carta = *id;
+        // On an update the body's NUMERO is kept as sent.
+        EscritaLinha e = kCarta;
+        e.protegidas = {"AMBIENTE_ID"};
+        AlteraLinha(tx, e, carta, corpo, [&](Dataset& l) { l.fieldByName("AMBIENTE_ID").setValue(Value{ambiente}); });
+    }
+    if (corpo.contains("CTe_Carta_Correcao_Det") && corpo["CTe_Carta_Correcao_Det"].is_array()) {
+        const EscritaLinha det{"CARTA_CORR_DET_CTE", "CARTA_CORR_DET_CTE_ID", {}, {}, "CARTA_CORR_CTE_ID", carta};
+        for (const auto& el : corpo["CTe_Carta_Correcao_Det"]) {
+            if (!el.is_object())
+                throw ErroRequisicao("Correção da carta deve ser um objeto JSON");
+            const auto k = InteiroDoCorpo(el, "CARTA_CORR_DET_CTE_ID").value_or(0);
+            if (k <= 0)
+                InsereLinha(tx, det, el);
+            else
+                // Only a correction of this letter is edited; another id is skipped.
+                AlteraLinha(tx, det, k, el, {}, " AND CARTA_CORR_CTE_ID = :CARTA", {{"CARTA", carta}});
+        }
+    }
+    return JsonText{"null"};
+}
+
+JsonText TfSMCTe_Carta_Correcao::UpdateCTe_Carta_Correcao() { return grava(true); }
+
+JsonText TfSMCTe_Carta_Correcao::AcceptCTe_Carta_Correcao(int) { return grava(false); }
+
+void TfSMCTe_Carta_Correcao::CancelCTe_Carta_Correcao(int AEmp_Cod, int ACTe_Carta_Correcao_Id)
+{
+    if (!Localiza(AEmp_Cod, ACTe_Carta_Correcao_Id))
+        return;
+    for (const char* t : {"CARTA_CORR_DET_CTE", "CARTA_CORR_XML_CTE", "CARTA_CORR_CTE"}) {
+        Query q(FDTransaction(), std::string("DELETE FROM ") + t + " WHERE CARTA_CORR_CTE_ID = :ID");
+        q.set("ID", Value{int64_t{ACTe_Carta_Correcao_Id}});
+        q.execute();
+    }
+}
+
+void TfSMCTe_Carta_Correcao::CancelCTe_Carta_Correcao_Det(int ACTe_Carta_Correcao_Det_Id)
+{
+    Query q(FDTransaction(), "DELETE FROM CARTA_CORR_DET_CTE WHERE CARTA_CORR_DET_CTE_ID = :ID");
+    q.set("ID", Value{int64_t{ACTe_Carta_Correcao_Det_Id}});
+    q.execute();
+}
+
+JsonText TfSMCTe_Carta_Correcao::CarregaCartaEmitida(int AEmp_Cod, std::string AChaveAcesso)
+{
+    auto& tx = FDTransaction();
+    Query u(tx, "SELECT MAX(CARTA_CORR_CTE_ID) FROM CARTA_CORR_CTE WHERE EMPRESAS_ID = :EMP AND CHAVE = :CHAVE");
+    u.set("EMP", Value{int64_t{AEmp_Cod}});
+    u.set("CHAVE", Value{AChaveAcesso});
+    const Value ultima = u.scalar();
+    Query d(tx, std::string(kDetSql) + " WHERE D.CARTA_CORR_CTE_ID = :CARTA ORDER BY D.CARTA_CORR_DET_CTE_ID");
+    d.set("CARTA", std::holds_alternative<int64_t>(ultima) ? ultima : Value{int64_t{0}});
+    Dataset ds = d.open("FDMemTable");
+    // No letter (or none with corrections): an empty array, never the wire's
+    // all-null row, which the client would copy into a new letter as a correction.
+    if (ds.isEmpty())
+        return JsonText{"[]"};
+    return JsonText{platform::dataset::toJson(ds)};
+}
+
+bool TfSMCTe_Carta_Correcao::CTe_Carta_Correcao_GravaXML_Encerrado(int AEmp_Cod, int ACTe_Carta_Correcao_Id,
+                                                                  std::string A_CStatus, std::string A_Status,
+                                                                  std::string A_Arq_Xml)
+{
+    if (!Localiza(AEmp_Cod, ACTe_Carta_Correcao_Id))
+        return true;
+    auto& tx = FDTransaction();
+    Query u(tx, "UPDATE CARTA_CORR_CTE SET C_STATUS = :C, STATUS = :S, DATA_EMISSAO = :D, HORA_EMISSAO = :H"
+                " WHERE CARTA_CORR_CTE_ID = :ID");
+    u.set("C", Value{A_CStatus});
+    u.set("S", Value{A_Status});
+    u.set("D", Value{trandor::Date::today()});
+    u.set("H", Value{trandor::Time::now()});
+    u.set("ID", Value{int64_t{ACTe_Carta_Correcao_Id}});
+    u.execute();
+    Query x(tx, "INSERT INTO CARTA_CORR_XML_CTE (CARTA_CORR_XML_CTE_ID, CARTA_CORR_CTE_ID, ARQ_XML) VALUES (0, :ID, :X)");
+    x.set("ID", Value{int64_t{ACTe_Carta_Correcao_Id}});
+    x.set("X", Value{A_Arq_Xml});
+    x.execute();
+    return true;
+}
+
+namespace {
+const bool registrado = [] {
+    RegistraClasse<TfSMCTe_Carta_Correcao> classe("TfSMCTe_Carta_Correcao");
+    RegistraMetodos<TfSMCTe_Carta_Correcao> metodos("TfSMCTe_Carta_Correcao", [](auto& m) {
+        m.leitura("CTe_Carta_Correcao", &TfSMCTe_Carta_Correcao::CTe_Carta_Correcao);
+        m("UpdateCTe_Carta_Correcao", &TfSMCTe_Carta_Correcao::UpdateCTe_Carta_Correcao);
+        m("AcceptCTe_Carta_Correcao", &TfSMCTe_Carta_Correcao::AcceptCTe_Carta_Correcao);
+        m("CancelCTe_Carta_Correcao", &TfSMCTe_Carta_Correcao::CancelCTe_Carta_Correcao);
+        m("CancelCTe_Carta_Correcao_Det", &TfSMCTe_Carta_Correcao::CancelCTe_Carta_Correcao_Det);
+        m.leitura("CarregaCartaEmitida", &TfSMCTe_Carta_Correcao::CarregaCartaEmitida);
+        m("CTe_Carta_Correcao_GravaXML_Encerrado", &TfSMCTe_Carta_Correcao::CTe_Carta_Correcao_GravaXML_Encerrado);
+    });
+    return true;
+}();
+} // namespace
+
+} // namespace trandor::server

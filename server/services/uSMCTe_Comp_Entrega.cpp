@@ -1,0 +1,223 @@
+#include "server/services/uSMCTe_Comp_Entrega.h"
+
+#include "platform/dataset/JsonCodec.h"
+#include "server/core/LogServidor.h"
+#include "server/db/uLookupsBanco.h"
+#include "server/services/uSMCadastro.h"
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace trandor::server {
+
+using platform::dataset::Dataset;
+using platform::dataset::Value;
+using platform::firebird::Query;
+using Json = nlohmann::ordered_json;
+namespace db = trandor::serverdb;
+
+namespace {
+const EscritaLinha kComp{"COMP_ENTREGA", "COMP_ENTREGA_ID", {"AMBIENTE_ID", "IMG_ENTREGA"}, {}, "", 0};
+
+uint32_t le32(const std::string& b, std::size_t p)
+{
+    return static_cast<uint32_t>(static_cast<unsigned char>(b[p])) |
+           static_cast<uint32_t>(static_cast<unsigned char>(b[p + 1])) << 8 |
+           static_cast<uint32_t>(static_cast<unsigned char>(b[p + 2])) << 16 |
+           static_cast<uint32_t>(static_cast<unsigned char>(b[p + 3])) << 24;
+}
+} // namespace
+
+bool TfSMCTe_Comp_Entrega::EhBitmap(const std::string& b)
+{
+    // File header (14 bytes) and an information header of a known size.
+    if (b.size() < 26 || b[0] != 'B' || b[1] != 'M')
+        return false;
+    const uint32_t tamanho = le32(b, 2), dados = le32(b, 10), info = le32(b, 14);
+    if (info != 12 && info != 40 && info != 52 && info != 56 && info != 108 && info != 124)
+        return false;
+    return tamanho <= b.size() && dados >= 14 + info && dados <= b.size();
+}
+
+bool TfSMCTe_Comp_Entrega::Localiza(int64_t empresa, int64_t id)
+{
+    Query q(FDTransaction(), "SELECT 1 FROM COMP_ENTREGA WHERE COMP_ENTREGA_ID = :ID AND EMPRESAS_ID = :EMP"
+                             " AND (AMBIENTE_ID = :AMB OR AMBIENTE_ID IS NULL)");
+    q.set("ID", Value{id});
+    q.set("EMP", Value{empresa});
+    q.set("AMB", Value{db::RetornaAmbiente(FDTransaction(), empresa)});
+    return !q.open().isEmpty();
+}
+
+JsonText TfSMCTe_Comp_Entrega::CTe_Comp_Entrega(int AEmp_Cod)
+{
+    auto& tx = FDTransaction();
+    const Value emp{int64_t{AEmp_Cod}}, amb{db::RetornaAmbiente(tx, AEmp_Cod)};
+    Query c(tx, "SELECT * FROM COMP_ENTREGA WHERE EMPRESAS_ID = :EMP AND (AMBIENTE_ID = :AMB OR AMBIENTE_ID IS NULL)"
+                " ORDER BY COMP_ENTREGA_ID");
+    c.set("EMP", emp);
+    c.set("AMB", amb);
+    Dataset provas = c.open("FDQueryCTe_Comp_Entrega");
+    Query x(tx, "SELECT * FROM COMP_ENTREGA_XML WHERE COMP_ENTREGA_ID IN (SELECT COMP_ENTREGA_ID FROM COMP_ENTREGA"
+                " WHERE EMPRESAS_ID = :EMP AND (AMBIENTE_ID = :AMB OR AMBIENTE_ID IS NULL)) ORDER BY COMP_ENTREGA_XML_ID");
+    x.set("EMP", emp);
+    x.set("AMB", amb);
+    auto xml = std::make_shared<Dataset>(x.open("FDQueryCTe_Comp_Entrega_Xml"));
+    provas.addDetail("CTe_Comp_Entrega_Xml", xml, {{"COMP_ENTREGA_ID", "COMP_ENTREGA_ID"}});
+    return JsonText{platform::dataset::toJson(provas)};
+}
+
+JsonText TfSMCTe_Comp_Entrega::grava(bool insercao)
+{
+    if (ConteudoVazio())
+        return JsonText{"null"};
+    Json corpo;
+    try {
+        corpo = Json::parse(ConteudoRequisicao());
+    } catch (const Json::parse_error& e) {
+        throw ErroRequisicao("JSON inválido na posição " + std::to_string(e.byte));
+    }
+    if (!corpo.is_object())
+        throw ErroRequisicao("O corpo da requisição deve ser um objeto JSON");
+    const auto emp = InteiroDoCorpo(corpo, "EMPRESAS_ID");
+    if (!emp || *emp < 1)
+        throw ErroRequisicao("EMPRESAS_ID não informado");
+    auto& tx = FDTransaction();
+    const int64_t ambiente = db::RetornaAmbiente(tx, *emp);
+    auto ajusta = [&](Dataset& l) { l.fieldByName("AMBIENTE_ID").setValue(Value{ambiente}); };
+    int64_t id = 0;
+    if (insercao) {
+        id = InsereLinha(tx, kComp, corpo, ajusta);
+    } else {
+        const auto k = InteiroDoCorpo(corpo, "COMP_ENTREGA_ID");
+        if (!k || !Localiza(*emp, *k))
+            return JsonText{"null"};
+        id = *k;
+        AlteraLinha(tx, kComp, id, corpo, ajusta);
+    }
+    return RetornoInteiroJSON(id, "COMP_ENTREGA_ID");
+}
+
+JsonText TfSMCTe_Comp_Entrega::UpdateCTe_Comp_Entrega() { return grava(true); }
+
+JsonText TfSMCTe_Comp_Entrega::AcceptCTe_Comp_Entrega(int) { return grava(false); }
+
+void TfSMCTe_Comp_Entrega::CancelCTe_Comp_Entrega(int AEmp_Cod, int ACTe_Comp_Entrega_Id)
+{
+    if (!Localiza(AEmp_Cod, ACTe_Comp_Entrega_Id))
+        return;
+    for (const char* t : {"COMP_ENTREGA_XML", "COMP_ENTREGA"}) {
+        Query q(FDTransaction(), std::string("DELETE FROM ") + t + " WHERE COMP_ENTREGA_ID = :ID");
+        q.set("ID", Value{int64_t{ACTe_Comp_Entrega_Id}});
+        q.execute();
+    }
+}
+
+int TfSMCTe_Comp_Entrega::Retorna_NumeroSequencial(int AEmp_Cod)
+{
+    try {
+        Query q(FDTransaction(), "SELECT COUNT(*) FROM COMP_ENTREGA WHERE EMPRESAS_ID = :EMP AND C_STATUS IN ('E', 'C')");
+        q.set("EMP", Value{int64_t{AEmp_Cod}});
+        return static_cast<int>(std::get<int64_t>(q.scalar())) + 1;
+    } catch (const std::exception& e) {
+        LogErro(std::string("Retorna_NumeroSequencial: ") + e.what());
+        return 0;
+    }
+}
+
+bool TfSMCTe_Comp_Entrega::Grava_ArquivoImagem(int AEmp_Cod, int ACTe_Comp_Entrega_Id)
+{
+    namespace fs = std::filesystem;
+    if (ConteudoRequisicao().size() > 5 * kTamanhoMaximoImagem)
+        return false;
+    Json arr;
+    try {
+        arr = Json::parse(ConteudoRequisicao());
+    } catch (const Json::parse_error&) {
+        return false;
+    }
+    if (!arr.is_array() || arr.size() != 3)
+        return false;
+    // A folder of this upload alone: two uploads of one file name never meet.
+    static std::atomic<unsigned long> seq{0};
+    const fs::path pasta = Diretorios().DirTemporarios /
+                           ("imagem-" + std::to_string(reinterpret_cast<uintptr_t>(this)) + "-" + std::to_string(++seq));
+    std::error_code ec;
+    fs::create_directories(pasta, ec);
+    std::string bytes;
+    if (arr[2].is_string())
+        arr[2] = fs::path(arr[2].get<std::string>()).filename().string();
+    const std::string arq = SalvaArquivoJSON(arr, pasta);
+    bool lido = false;
+    if (!arq.empty() && fs::file_size(arq, ec) <= kTamanhoMaximoImagem && !ec) {
+        std::ifstream in(arq, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        lido = true;
+    }
+    fs::remove_all(pasta, ec);
+    if (!lido || !EhBitmap(bytes))
+        return false;
+    if (!Localiza(AEmp_Cod, ACTe_Comp_Entrega_Id))
+        return true;
+    Query u(FDTransaction(), "UPDATE COMP_ENTREGA SET IMG_ENTREGA = :IMG WHERE COMP_ENTREGA_ID = :ID");
+    u.setBlob("IMG", std::move(bytes));
+    u.set("ID", Value{int64_t{ACTe_Comp_Entrega_Id}});
+    u.execute();
+    return true;
+}
+
+bool TfSMCTe_Comp_Entrega::gravaEstado(int64_t empresa, int64_t id, const std::string& cStatus,
+                                       const std::string& status, const std::string& protocolo, const std::string& xml)
+{
+    if (!Localiza(empresa, id))
+        return true;
+    auto& tx = FDTransaction();
+    Query u(tx, "UPDATE COMP_ENTREGA SET C_STATUS = :C, STATUS = :S, PROTOCOLO_COMP_ENT = :P WHERE COMP_ENTREGA_ID = :ID");
+    u.set("C", Value{cStatus});
+    u.set("S", Value{status});
+    u.set("P", Value{protocolo});
+    u.set("ID", Value{id});
+    u.execute();
+    Query x(tx, "INSERT INTO COMP_ENTREGA_XML (COMP_ENTREGA_XML_ID, COMP_ENTREGA_ID, C_STATUS, ARQ_XML)"
+                " VALUES (0, :ID, :C, :X)");
+    x.set("ID", Value{id});
+    x.set("C", Value{cStatus});
+    x.set("X", Value{xml});
+    x.execute();
+    return true;
+}
+
+bool TfSMCTe_Comp_Entrega::CTe_Comp_Entrega_GravaXML_Encerrado(int AEmp_Cod, int ACTe_Comp_Entrega_Id,
+                                                               std::string A_CStatus, std::string A_Status,
+                                                               std::string A_Protocolo, std::string A_Arq_Xml)
+{
+    return gravaEstado(AEmp_Cod, ACTe_Comp_Entrega_Id, A_CStatus, A_Status, A_Protocolo, A_Arq_Xml);
+}
+
+bool TfSMCTe_Comp_Entrega::CTe_Comp_Entrega_GravaXML_Cancelado(int AEmp_Cod, int ACTe_Comp_Entrega_Id,
+                                                               std::string A_CStatus, std::string A_Status,
+                                                               std::string A_Protocolo, std::string A_Arq_Xml)
+{
+    return gravaEstado(AEmp_Cod, ACTe_Comp_Entrega_Id, A_CStatus, A_Status, A_Protocolo, A_Arq_Xml);
+}
+
+namespace {
+const bool registrado = [] {
+    RegistraClasse<TfSMCTe_Comp_Entrega> classe("TfSMCTe_Comp_Entrega");
+    RegistraMetodos<TfSMCTe_Comp_Entrega> metodos("TfSMCTe_Comp_Entrega", [](auto& m) {
+        m.leitura("CTe_Comp_Entrega", &TfSMCTe_Comp_Entrega::CTe_Comp_Entrega);
+        m("UpdateCTe_Comp_Entrega", &TfSMCTe_Comp_Entrega::UpdateCTe_Comp_Entrega);
+        m("AcceptCTe_Comp_Entrega", &TfSMCTe_Comp_Entrega::AcceptCTe_Comp_Entrega);
+        m("CancelCTe_Comp_Entrega", &TfSMCTe_Comp_Entrega::CancelCTe_Comp_Entrega);
+        m.leitura("Retorna_NumeroSequencial", &TfSMCTe_Comp_Entrega::Retorna_NumeroSequencial);
+        m("Grava_ArquivoImagem", &TfSMCTe_Comp_Entrega::Grava_ArquivoImagem);
+        m("CTe_Comp_Entrega_GravaXML_Encerrado", &TfSMCTe_Comp_Entrega::CTe_Comp_Entrega_GravaXML_Encerrado);
+        m("CTe_Comp_Entrega_GravaXML_Cancelado", &TfSMCTe_Comp_Entrega::CTe_Comp_Entrega_GravaXML_Cancelado);
+    });
+    return true;
+}();
+} // namespace
+
+} // namespace trandor::server

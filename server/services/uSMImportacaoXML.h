@@ -1,0 +1,66 @@
+// What the importers of fiscal XML (CT-e, MDF-e) share: the one lock every
+// import takes, the size limit of a received text, the check that the
+// document is signed by its issuer and authorised under its own key, and
+// the writing of an imported row.
+//
+// An import reads the XML first (no lock held), then takes the lock for its
+// database work only, writing every row in the transaction of the call that
+// received it: a failure anywhere leaves nothing behind. An importer never
+// calls an outside service while it holds the lock.
+#pragma once
+#include "platform/dataset/Dataset.h"
+#include "platform/firebird/Transaction.h"
+
+#include <cstddef>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace trandor::server {
+
+// The lock of the importers (a thread may take it again).
+std::recursive_mutex& TravaImportadores();
+
+// The largest XML text an importer reads (bytes).
+constexpr std::size_t kTamanhoMaximoXML = 8u * 1024u * 1024u;
+
+// Refusals of an import that the caller is told with their reason (a
+// signature that does not verify, a document the authority did not
+// authorise under its key).
+class ImportacaoRecusada : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Checks the XMLDSig signatures of `xml` over its element `grupo` (infCte,
+// infMDFe, infEvento). Throws ImportacaoRecusada naming `documento` when a
+// signature is missing or does not verify.
+void ConfereAssinatura(const std::string& xml, const std::string& grupo, const std::string& documento);
+
+// The authorisation of a document: `id` is the Id of its signed group
+// ("CTe" + key), `chave`, `cStat` and `nProt` those of its protocol.
+// Throws ImportacaoRecusada when there is no protocol, when it does not
+// authorise (cStat 100 or 150), or when its key is not the document's.
+void ConfereProtocolo(const std::string& id, const std::string& prefixo, const std::string& chave, int cStat,
+                      const std::string& nProt, const std::string& documento);
+
+// The columns of one imported row, in order; names are the program's own.
+class CamposLinha {
+public:
+    CamposLinha& operator()(std::string coluna, platform::dataset::Value valor)
+    {
+        campos_.emplace_back(std::move(coluna), std::move(valor));
+        return *this;
+    }
+    const std::vector<std::pair<std::string, platform::dataset::Value>>& campos() const { return campos_; }
+
+private:
+    std::vector<std::pair<std::string, platform::dataset::Value>> campos_;
+};
+
+// INSERT of one row (its key given by the database); answers the key.
+int64_t InsereImportado(platform::firebird::Transaction& tx, const std::string& tabela, const std::string& chave,
+                        const CamposLinha& campos);
+
+} // namespace trandor::server

@@ -1,0 +1,296 @@
+// CT-e import over REST: authorised CT-e written and signed by the project's
+// own CT-e writer with the test certificate, wrapped with the authority's
+// protocol, imported into a company; cancellation events; the refusals and
+// a failure half-way that must leave nothing behind.
+#include "ApoioCTe.h"
+
+#include "fiscal/core/FiscDFeUtil.h"
+#include "fiscal/cte/fdlEnvEventoCTe.h"
+#include "tests/fiscal/cte/ComponenteTeste.h"
+#include "tests/fiscal/cte/FusoTeste.h"
+
+using namespace trandor::test;
+using namespace cte_teste;
+
+namespace {
+
+const std::string kNsCTe = "http://www.portalfiscal.inf.br/cte";
+const std::string kDecl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+
+std::string semDeclaracao(const std::string& x)
+{
+    return x.rfind("<?xml", 0) == 0 ? x.substr(x.find("?>") + 2) : x;
+}
+
+std::string protocolo(const std::string& chave, int cStat = 100, const std::string& nProt = "135240000000001")
+{
+    return "<protCTe versao=\"4.00\"><infProt Id=\"ID" + nProt + "\"><tpAmb>2</tpAmb><verAplic>SP-CTe-1</verAplic><chCTe>" +
+           chave + "</chCTe><dhRecbto>2024-03-15T10:31:00-03:00</dhRecbto><nProt>" + nProt +
+           "</nProt><digVal>x</digVal><cStat>" + std::to_string(cStat) +
+           "</cStat><xMotivo>Autorizado o uso do CT-e</xMotivo></infProt></protCTe>";
+}
+
+struct DocumentoAssinado {
+    std::string assinado;   // the signed CTe element
+    std::string chave;
+    int numero = 0;
+};
+
+// A road CT-e of `numero` with two NF-e, an invoice with two instalments and
+// a delivery place apart from the recipient's address, signed.
+DocumentoAssinado Assina(int numero, const std::function<void(fisc::cte::TCTe&)>& ajusta = {})
+{
+    static ComponenteTeste t;
+    t.comp->Conhecimentos().Clear();
+    Conhecimento* d = t.comp->Conhecimentos().Add();
+    auto& m = d->CTe();
+    PreencherRodoviarioNormal(m, 4.00);
+    m.ide.nCT = numero;
+    m.ide.cCT = 10000000 + numero;
+    m.infCTeNorm.cobr.fat.nFat = "FAT-" + std::to_string(numero);
+    m.infCTeNorm.cobr.fat.vOrig = Valor("1500.00");
+    m.infCTeNorm.cobr.fat.vLiq = Valor("1500.00");
+    for (const char* v : {"2024-04-15", "2024-05-15"}) {
+        auto& dup = m.infCTeNorm.cobr.dup.New();
+        dup.nDup = std::string("00") + (v[6] == '4' ? "1" : "2");
+        dup.dVenc = Data(2024, v[6] - '0', 15);
+        dup.vDup = Valor("750.00");
+    }
+    if (ajusta)
+        ajusta(m);
+    d->GerarXML();
+    // The delivery place apart from the recipient's address (a group of the
+    // older layouts that the reader still takes), then the signature.
+    std::string xml = d->XMLOriginal();
+    xml.insert(xml.find("</dest>"), "<locEnt><CNPJ>33000167000101</CNPJ><xNome>DEPOSITO DO DESTINATARIO</xNome>"
+                                    "<xLgr>RUA DA ENTREGA</xLgr><nro>7</nro><xBairro>PORTO</xBairro>"
+                                    "<cMun>3304557</cMun><xMun>RIO DE JANEIRO</xMun><UF>RJ</UF></locEnt>");
+    return {semDeclaracao(Assinador().Assinar(xml, "CTe", "infCte")), d->NumID(), numero};
+}
+
+std::string Processado(const DocumentoAssinado& d, const std::string& prot)
+{
+    return kDecl + "<cteProc versao=\"4.00\" xmlns=\"" + kNsCTe + "\">" + d.assinado + prot + "</cteProc>";
+}
+
+std::string Processado(const DocumentoAssinado& d) { return Processado(d, protocolo(d.chave)); }
+
+// The cancellation of `chave`, signed and registered.
+std::string Cancelamento(const std::string& chave, const std::string& nProt = "135240000000002")
+{
+    fisc::cte::TEventoCTe e;
+    e.Versao = "4.00";
+    auto& item = e.Evento.New();
+    item.InfEvento.tpAmb = fisc::TdfeTipoAmbiente::taHomologacao;
+    item.InfEvento.CNPJ = "12345678000195";
+    item.InfEvento.chCTe = chave;
+    item.InfEvento.dhEvento = Data(2024, 3, 16, 9, 15, 0);
+    item.InfEvento.tpEvento = fisc::TdfeTpEvento::teCancelamento;
+    item.InfEvento.nSeqEvento = 1;
+    item.InfEvento.detEvento.nProt = "135240000000001";
+    item.InfEvento.detEvento.xJust = "Cancelado por erro na digitação do valor";
+    e.GerarXML();
+    const std::string assinado = semDeclaracao(Assinador().Assinar(e.Gerador.ArquivoFormatoXML, "eventoCTe", "infEvento"));
+    const std::string ret =
+        "<retEventoCTe versao=\"4.00\"><infEvento Id=\"ID" + nProt + "\"><tpAmb>2</tpAmb><verAplic>SP</verAplic>"
+        "<cOrgao>35</cOrgao><cStat>135</cStat><xMotivo>Evento registrado e vinculado a CT-e</xMotivo><chCTe>" + chave +
+        "</chCTe><tpEvento>110111</tpEvento><xEvento>Cancelamento</xEvento><nSeqEvento>1</nSeqEvento>"
+        "<dhRegEvento>2024-03-16T09:00:05-03:00</dhRegEvento><nProt>" + nProt + "</nProt></infEvento></retEventoCTe>";
+    return kDecl + "<procEventoCTe versao=\"4.00\" xmlns=\"" + kNsCTe + "\">" + assinado + ret + "</procEventoCTe>";
+}
+
+} // namespace
+
+class CTeImporta : public CTeTeste {
+protected:
+    void SetUp() override
+    {
+        fuso_ = std::make_unique<FusoDoEstado>();
+        emp_ = novaEmpresa();
+        executa("UPDATE EMPRESAS SET CNPJ = '12345678000195' WHERE EMPRESAS_ID = ?", {Value{emp_}});
+    }
+    std::string e() const { return std::to_string(emp_); }
+
+    // GET ImportaCTe with the XML in the path, as the client sends it.
+    httplib::Result importa(const std::string& xml, const std::string& metodo = "ImportaCTe")
+    {
+        return srv_->get(cte() + metodo + "/" + e() + "/" + urlEncode(xml));
+    }
+    static bool verdadeiro(const httplib::Result& r)
+    {
+        return r && r->status == 200 && Json::parse(r->body) == Json::parse(R"({"result":[true]})");
+    }
+    int64_t linhas(const std::string& sql) { return inteiro(sql, {Value{emp_}}); }
+    // Everything an import of this company writes.
+    std::vector<int64_t> escritos()
+    {
+        return {linhas("SELECT COUNT(*) FROM CLIENTES WHERE EMPRESAS_ID = ?"),
+                linhas("SELECT COUNT(*) FROM CONHECIMENTO WHERE EMP_EMITENTE_ID = ?"),
+                linhas("SELECT COUNT(*) FROM CONHECIMENTO_NUM WHERE EMPRESAS_ID = ?"),
+                linhas("SELECT COUNT(*) FROM CONHECIMENTO_XML X JOIN CONHECIMENTO_NUM N ON N.CONHECIMENTO_NUM_ID ="
+                       " X.CONHECIMENTO_NUM_ID WHERE N.EMPRESAS_ID = ?")};
+    }
+    int64_t cteDaChave(const std::string& chave)
+    {
+        return inteiro("SELECT CONHECIMENTO_ID FROM CONHECIMENTO_NUM WHERE EMPRESAS_ID = ? AND CHAVE_ACESSO = ?",
+                       {Value{emp_}, Value{chave}});
+    }
+
+    std::unique_ptr<FusoDoEstado> fuso_;
+    int64_t emp_ = 0;
+};
+
+TEST_F(CTeImporta, CTeAutorizadoGeraAsLinhasDoDocumento)
+{
+    const auto d = Assina(5001);
+    const std::string xml = Processado(d);
+    ASSERT_TRUE(verdadeiro(importa(xml)));
+
+    const int64_t id = cteDaChave(d.chave);
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(conta("INFDOC_NFE", "CONHECIMENTO_ID", id), 2);
+    EXPECT_EQ(conta("INFDOC_NF", "CONHECIMENTO_ID", id), 0);
+    EXPECT_EQ(conta("INFDOC_OUTRO", "CONHECIMENTO_ID", id), 0);
+    EXPECT_EQ(conta("QUANTCAR", "CONHECIMENTO_ID", id), 1);
+    EXPECT_EQ(conta("COMP_VALPREST", "CONHECIMENTO_ID", id), 2);
+    EXPECT_EQ(conta("MODALRODOVIARIO", "CONHECIMENTO_ID", id), 1);
+    // The invoice with its instalments.
+    ASSERT_EQ(conta("FATURA", "CONHECIMENTO_ID", id), 1);
+    const int64_t fat = inteiro("SELECT FATURA_ID FROM FATURA WHERE CONHECIMENTO_ID = ?", {Value{id}});
+    EXPECT_EQ(texto("SELECT NUM_FATURA FROM FATURA WHERE FATURA_ID = ?", {Value{fat}}), "FAT-5001");
+    EXPECT_EQ(conta("DUPLICATA", "FATURA_ID", fat), 2);
+    EXPECT_EQ(texto("SELECT CAST(SUM(VALOR) AS VARCHAR(20)) FROM DUPLICATA WHERE FATURA_ID = ?", {Value{fat}}), "1500.00");
+    // Pickup and delivery places: always one of each; the delivery one from locEnt.
+    EXPECT_EQ(conta("LOCALDIF", "CONHECIMENTO_ID", id), 2);
+    EXPECT_EQ(texto("SELECT ENDER FROM LOCALDIF WHERE CONHECIMENTO_ID = ? AND ORIGEM_LOCAL = 'D'", {Value{id}}),
+              "RUA DA ENTREGA");
+    // The parties created once, linked in their roles; the taker is the sender.
+    EXPECT_EQ(linhas("SELECT COUNT(*) FROM CLIENTES WHERE EMPRESAS_ID = ?"), 2);
+    const int64_t rem = inteiro("SELECT CLIENTES_ID FROM CLIENTES WHERE EMPRESAS_ID = ? AND CNPJ = '11222333000181'",
+                                {Value{emp_}});
+    EXPECT_EQ(inteiro("SELECT CLI_REMETENTE_ID FROM CONHECIMENTO WHERE CONHECIMENTO_ID = ?", {Value{id}}), rem);
+    EXPECT_EQ(inteiro("SELECT CLI_TOMADOR_ID FROM CONHECIMENTO WHERE CONHECIMENTO_ID = ?", {Value{id}}), rem);
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM ENDERECO WHERE CLIENTES_ID = ? AND STATUS = 'S'", {Value{rem}}), 1);
+    EXPECT_EQ(texto("SELECT CAST(HORA_EMISS AS VARCHAR(20)) FROM CONHECIMENTO WHERE CONHECIMENTO_ID = ?", {Value{id}}).substr(0, 8),
+              "10:30:00");
+    // Pool "A" with the number, and the XML stored as received under the key's name.
+    EXPECT_EQ(texto("SELECT C_STATUS FROM CONHECIMENTO_NUM WHERE CONHECIMENTO_ID = ?", {Value{id}}), "A");
+    EXPECT_EQ(inteiro("SELECT NUMERO FROM CONHECIMENTO_NUM WHERE CONHECIMENTO_ID = ?", {Value{id}}), 5001);
+    const std::string onde = " FROM CONHECIMENTO_XML X JOIN CONHECIMENTO_NUM N ON N.CONHECIMENTO_NUM_ID ="
+                             " X.CONHECIMENTO_NUM_ID WHERE N.CONHECIMENTO_ID = ?";
+    EXPECT_EQ(texto("SELECT X.ARQ_NOME" + onde, {Value{id}}), d.chave + "-cte.xml");
+    EXPECT_EQ(texto("SELECT X.ARQ_XML" + onde, {Value{id}}), xml);
+    EXPECT_EQ(texto("SELECT X.PROTOCOLO" + onde, {Value{id}}), "135240000000001");
+
+    // The same document again: refused, nothing more written.
+    const auto antes = escritos();
+    auto r = importa(xml);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(Json::parse(r->body), Json::parse(R"({"result":[false]})"));
+    EXPECT_EQ(escritos(), antes);
+}
+
+TEST_F(CTeImporta, ArquivoEnviadoEOutroCTeDasMesmasPartes)
+{
+    // The upload form: bytes as decimal text, the count, the name; the
+    // method written between quotes so the POST adds no prefix.
+    const auto d = Assina(5002);
+    const std::string xml = Processado(d);
+    std::string bytes;
+    for (unsigned char c : xml)
+        bytes += (bytes.empty() ? "" : ", ") + std::to_string(c);
+    Json arquivo = Json::array({bytes, xml.size(), "../../" + d.chave + "-cte.xml"});
+    auto r = srv_->post(cte() + "%22ImportaCTe_ArquivoXML%22/" + e(), arquivo.dump());
+    ASSERT_TRUE(verdadeiro(r)) << (r ? r->body : "");
+    // A second CT-e with the same parties creates no client.
+    ASSERT_TRUE(verdadeiro(importa(Processado(Assina(5003)))));
+    EXPECT_EQ(linhas("SELECT COUNT(*) FROM CLIENTES WHERE EMPRESAS_ID = ?"), 2);
+    EXPECT_EQ(texto("SELECT X.ARQ_XML FROM CONHECIMENTO_XML X JOIN CONHECIMENTO_NUM N ON N.CONHECIMENTO_NUM_ID ="
+                    " X.CONHECIMENTO_NUM_ID WHERE N.CHAVE_ACESSO = ?", {Value{d.chave}}),
+              xml);
+}
+
+TEST_F(CTeImporta, RecusasNadaGravam)
+{
+    const auto d = Assina(5010);
+    const std::string xml = Processado(d);
+    std::string adulterado = xml;
+    adulterado.replace(adulterado.find("ELETRONICOS"), 11, "ELETRONICAS");
+    const DocumentoAssinado outro = Assina(5011);
+    struct Caso {
+        const char* nome;
+        std::function<void()> prepara;
+        std::string xml;
+        int status;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {"emitente de outra empresa",
+         [&] { executa("UPDATE EMPRESAS SET CNPJ = '99888777000166' WHERE EMPRESAS_ID = ?", {Value{emp_}}); }, xml, 200,
+         nullptr},
+        {"ambiente de producao",
+         [&] {
+             executa("INSERT INTO EMPRESAS_CONFIG (EMPRESAS_CONFIG_ID, EMPRESAS_ID, AMBIENTE_ID) VALUES (0, ?, ?)",
+                     {Value{emp_}, Value{itemCombo("Produção", "CTe_AmbienteEmissao")}});
+         },
+         xml, 200, nullptr},
+        {"assinatura adulterada", [] {}, adulterado, 400, "Assinatura"},
+        {"sem protocolo", [] {}, kDecl + d.assinado, 400, "sem protocolo"},
+        {"protocolo de outra chave", [] {}, Processado(d, protocolo(outro.chave)), 400, "corresponde"},
+        {"uso denegado", [] {}, Processado(d, protocolo(d.chave, 110)), 400, "cStat 110"},
+    };
+    for (const auto& c : casos) {
+        SetUp();
+        c.prepara();
+        auto r = importa(c.xml);
+        ASSERT_TRUE(r) << c.nome;
+        EXPECT_EQ(r->status, c.status) << c.nome << ": " << r->body;
+        if (c.mensagem)
+            EXPECT_NE(r->body.find(c.mensagem), std::string::npos) << c.nome << ": " << r->body;
+        else
+            EXPECT_EQ(Json::parse(r->body), Json::parse(R"({"result":[false]})")) << c.nome;
+        EXPECT_EQ(escritos(), std::vector<int64_t>({0, 0, 0, 0})) << c.nome;
+    }
+    // Unreadable or empty text: false.
+    EXPECT_FALSE(verdadeiro(importa("<nada/>")));
+    EXPECT_FALSE(verdadeiro(importa(" ")));
+}
+
+TEST_F(CTeImporta, FalhaNoMeioNadaDeixa)
+{
+    // The database refuses the instalments: the parties, the CT-e and its
+    // detail rows already written are rolled back with the rest.
+    executa("CREATE OR ALTER EXCEPTION EX_TESTE_IMPORTA 'falha forcada'");
+    executa("CREATE OR ALTER TRIGGER TG_TESTE_IMPORTA FOR DUPLICATA BEFORE INSERT AS BEGIN"
+            " IF (NEW.NUM_DUPLICATA = '002') THEN EXCEPTION EX_TESTE_IMPORTA; END");
+    auto r = importa(Processado(Assina(5020)));
+    executa("DROP TRIGGER TG_TESTE_IMPORTA");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(Json::parse(r->body), Json::parse(R"({"result":[false]})"));
+    EXPECT_EQ(escritos(), std::vector<int64_t>({0, 0, 0, 0}));
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM FATURA WHERE NUM_FATURA = 'FAT-5020'"), 0);
+}
+
+TEST_F(CTeImporta, EventoDeCancelamento)
+{
+    const auto d = Assina(5030);
+    ASSERT_TRUE(verdadeiro(importa(Processado(d))));
+    const std::string ev = Cancelamento(d.chave);
+    ASSERT_TRUE(verdadeiro(importa(ev, "ImportaEvento")));
+    const int64_t id = cteDaChave(d.chave);
+    EXPECT_EQ(texto("SELECT C_STATUS FROM CONHECIMENTO_NUM WHERE CONHECIMENTO_ID = ?", {Value{id}}), "C");
+    EXPECT_EQ(texto("SELECT X.ARQ_XML FROM CONHECIMENTO_XML X JOIN CONHECIMENTO_NUM N ON N.CONHECIMENTO_NUM_ID ="
+                    " X.CONHECIMENTO_NUM_ID WHERE N.CONHECIMENTO_ID = ? AND X.C_STATUS_XML = 'C'", {Value{id}}),
+              ev);
+    EXPECT_EQ(texto("SELECT X.ARQ_NOME FROM CONHECIMENTO_XML X JOIN CONHECIMENTO_NUM N ON N.CONHECIMENTO_NUM_ID ="
+                    " X.CONHECIMENTO_NUM_ID WHERE N.CONHECIMENTO_ID = ? AND X.C_STATUS_XML = 'C'", {Value{id}}),
+              d.chave + "-can-eve.xml");
+    // The event of a key the company does not hold: false.
+    EXPECT_FALSE(verdadeiro(importa(Cancelamento(ChaveCTe(9999)), "ImportaEvento")));
+    // A tampered event is refused.
+    std::string adulterado = ev;
+    adulterado.replace(adulterado.find("erro na digita"), 4, "ERRO");
+    auto r = importa(adulterado, "ImportaEvento");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 400);
+}
