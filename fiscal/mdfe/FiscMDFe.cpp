@@ -7,11 +7,14 @@
 #include "fiscal/mdfe/FiscMDFeWebServices.h"
 
 #include <filesystem>
+#include <sstream>
+#include <stdexcept>
 
 namespace fisc::mdfe {
 
 TFiscMDFe::TFiscMDFe() : TFiscDFe([](TFiscDFe* o) { return std::make_unique<TConfiguracoesMDFe>(o); }) {
     RegistrarConversaoEventosMDFe();
+    manifestos_.SetComponente(this);
     webServices_ = std::make_unique<TWebServices>(*this);
 }
 
@@ -283,10 +286,8 @@ bool TFiscMDFe::Enviar(int64_t ALote, bool Imprimir, bool ASincrono) {
     if (n > 1)
         GerarException("ERRO: Conjunto de MDF-e transmitidos (máximo de 1 MDF-e) excedido. Quantidade atual: " +
                        std::to_string(n));
-    for (int i = 0; i < n; ++i) {
-        Assinar(Manifestos().Items(i));
-        Validar(Manifestos().Items(i));
-    }
+    Manifestos().Assinar();
+    Manifestos().Validar();
     bool resultado = false;
     try {
         resultado = ws.Envia(ALote, ASincrono);
@@ -323,6 +324,7 @@ bool TFiscMDFe::Consultar(const std::string& AChave, bool AExtrairEventos) {
     if (Manifestos().Count() == 0 && Trim(AChave).empty())
         GerarException("ERRO: Nenhum MDF-e ou Chave Informada!");
     if (!Trim(AChave).empty()) {
+        Manifestos().Clear();
         ws.Consulta->SetMDFeChave(AChave);
         ws.Consulta->ExtrairEventos = AExtrairEventos;
         ws.Consulta->Executar();
@@ -381,12 +383,89 @@ bool TFiscMDFe::EnviarEvento(int64_t idLote) {
     return ok;
 }
 
-bool TFiscMDFe::ConsultarMDFeNaoEnc(const std::string& ACNPJCPF) {
+bool TFiscMDFe::ConsultarMDFeNaoEnc(const std::string& ACNPJCPF) { return WebServices().ConsultaMDFeNaoEnc(ACNPJCPF); }
+
+bool TFiscMDFe::Cancelamento(const std::string& AJustificativa, int64_t ALote) {
     auto& ws = WebServices();
-    ws.ConsMDFeNaoEnc->CNPJCPF = ACNPJCPF;
-    if (!ws.ConsMDFeNaoEnc->Executar())
-        GerarException(ws.ConsMDFeNaoEnc->Msg());
+    if (Manifestos().Count() == 0)
+        GerarException("ERRO: Nenhum MDF-e Informado!");
+    for (int i = 0; i < Manifestos().Count(); ++i) {
+        Manifesto& doc = Manifestos().Items(i);
+        ws.Consulta->SetMDFeChave(NumID(doc));
+        ws.Consulta->ExtrairEventos = false;
+        if (!ws.Consulta->Executar())
+            throw std::runtime_error(ws.Consulta->Msg());
+        EventoMDFe().Evento.Clear();
+        auto& inf = EventoMDFe().Evento.New().InfEvento;
+        inf.CNPJCPF = doc.MDFe().emit.CNPJCPF;
+        inf.SetcOrgao(std::atoi(ws.Consulta->MDFeChave().substr(0, 2).c_str()));
+        inf.DataEvento = DataHoraFusoConfigurado(*this);
+        inf.TpEvento = TdfeTpEvento::teCancelamento;
+        inf.Chave = ws.Consulta->MDFeChave();
+        inf.DetEvento.nProt = ws.Consulta->Protocolo;
+        inf.DetEvento.xJust = AJustificativa;
+        try {
+            EnviarEvento(ALote);
+        } catch (const std::exception& e) {
+            // The authority's reason when it answered, else the failure's own.
+            const std::string& motivo = ws.EnvEvento->EventoRetorno->xMotivo;
+            throw std::runtime_error(motivo.empty() ? std::string(e.what()) : motivo);
+        }
+    }
     return true;
+}
+
+void TFiscMDFe::ImprimirEvento() {
+    if (!damdfe_)
+        throw EFiscMDFeException("Componente DAMDFE não associado.");
+    damdfe_->ImprimirEVENTO(nullptr);
+}
+
+void TFiscMDFe::ImprimirEventoPDF() {
+    if (!damdfe_)
+        throw EFiscMDFeException("Componente DAMDFE não associado.");
+    damdfe_->ImprimirEVENTOPDF(nullptr);
+}
+
+bool TFiscMDFe::GravarStream(std::ostream& AStream) {
+    if (EventoMDFe().Gerador.ArquivoFormatoXML.empty()) {
+        if (EventoMDFe().Versao.empty())
+            EventoMDFe().Versao = VersaoMDFeToStr(Configuracoes().Geral().VersaoDF());
+        EventoMDFe().GerarXML();
+    }
+    const std::string& xml = EventoMDFe().Gerador.ArquivoFormatoXML;
+    AStream.write(xml.data(), static_cast<std::streamsize>(xml.size()));
+    return true;
+}
+
+void TFiscMDFe::EnviarEmailEvento(const std::string& sPara, const std::string& sAssunto,
+                                  const std::vector<std::string>& sMensagem, const std::vector<std::string>& sCC,
+                                  const std::vector<std::string>& Anexos, const std::vector<std::string>& sReplyTo) {
+    std::vector<std::string> anexos = Anexos;
+    std::ostringstream xml;
+    GravarStream(xml);
+    ImprimirEventoPDF();
+    anexos.push_back(damdfe_->ArquivoPDF());
+    const std::string nome = EventoMDFe().Evento.Count() > 0
+                                 ? OnlyNumber(EventoMDFe().Evento.Items(0).InfEvento.Id) + "-procEventoMDFe.xml"
+                                 : std::string("-procEventoMDFe.xml");
+    const std::string bytes = xml.str();
+    EnviarEmail(sPara, sAssunto, sMensagem, sCC, anexos, &bytes, nome, sReplyTo, {});
+}
+
+void TFiscMDFe::EnviarEmail(const std::string& sPara, const std::string& sAssunto,
+                            const std::vector<std::string>& sMensagem, const std::vector<std::string>& sCC,
+                            const std::vector<std::string>& Anexos, const std::string* StreamMDFe,
+                            const std::string& NomeArq, const std::vector<std::string>& sReplyTo,
+                            const std::vector<std::string>& sBCC) {
+    SetStatus(TStatusFiscMDFe::stMDFeEmail);
+    try {
+        TFiscDFe::EnviarEmail(sPara, sAssunto, sMensagem, sCC, Anexos, StreamMDFe, NomeArq, sReplyTo, sBCC);
+    } catch (...) {
+        SetStatus(TStatusFiscMDFe::stMDFeIdle);
+        throw;
+    }
+    SetStatus(TStatusFiscMDFe::stMDFeIdle);
 }
 
 } // namespace fisc::mdfe

@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,20 @@ public:
     // One event per call, completed from the loaded document.
     bool EnviarEvento(int64_t idLote);
     bool ConsultarMDFeNaoEnc(const std::string& ACNPJCPF);
+    bool Cancelamento(const std::string& AJustificativa, int64_t ALote = 0);
+    void ImprimirEvento();
+    void ImprimirEventoPDF();
+    // The event request's XML (generated when empty), as UTF-8 bytes.
+    bool GravarStream(std::ostream& AStream);
+    void EnviarEmailEvento(const std::string& sPara, const std::string& sAssunto,
+                           const std::vector<std::string>& sMensagem, const std::vector<std::string>& sCC = {},
+                           const std::vector<std::string>& Anexos = {},
+                           const std::vector<std::string>& sReplyTo = {});
+    // The component's e-mail: status stMDFeEmail while it runs.
+    void EnviarEmail(const std::string& sPara, const std::string& sAssunto, const std::vector<std::string>& sMensagem,
+                     const std::vector<std::string>& sCC, const std::vector<std::string>& Anexos,
+                     const std::string* StreamMDFe, const std::string& NomeArq,
+                     const std::vector<std::string>& sReplyTo, const std::vector<std::string>& sBCC) override;
 
     // --- lookups ---
     void LerServicoDeParams(TLayOutMDFe layout, double& versao, std::string& url);

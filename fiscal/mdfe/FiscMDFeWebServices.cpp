@@ -371,6 +371,43 @@ bool TMDFeRetRecepcao::Executar() {
     return algum;
 }
 
+TMDFeRecibo::TMDFeRecibo(TFiscMDFe& owner, TManifestos&) : TMDFeWebService(owner) { Clear(); }
+
+void TMDFeRecibo::Clear() {
+    TMDFeWebService::Clear();
+    Identificar(TStatusFiscMDFe::stMDFeRecibo, TLayOutMDFe::LayMDFeRetRecepcao, "MDFeRetRecepcao",
+                "/mdfeRetRecepcao", "ped-rec", "pro-rec");
+    xMsg.clear();
+    cMsg = 0;
+    MDFeRetorno = std::make_unique<TRetConsReciDFe>("MDFe");
+}
+
+void TMDFeRecibo::DefinirDadosMsg() {
+    TConsReciDFe cons(FPVersaoServico, kNsAtributo, "MDFe");
+    AjustarOpcoes(cons.Gerador.Opcoes);
+    cons.tpAmb = FPMDFe.Configuracoes().WebServices().Ambiente();
+    cons.nRec = Trim(Recibo);
+    cons.GerarXML();
+    FPDadosMsg = cons.Gerador.ArquivoFormatoXML;
+}
+
+bool TMDFeRecibo::TratarResposta() {
+    FPRetWS = SepararDados(FPRetornoWS, "mdfeRetRecepcaoResult");
+    MDFeRetorno = std::make_unique<TRetConsReciDFe>("MDFe");
+    MDFeRetorno->Leitor.Arquivo = DecodificarEntidadesXml(FPRetWS);
+    MDFeRetorno->LerXML();
+    versao = MDFeRetorno->versao;
+    TpAmb = MDFeRetorno->tpAmb;
+    verAplic = MDFeRetorno->verAplic;
+    cStat = MDFeRetorno->cStat;
+    xMotivo = MDFeRetorno->xMotivo;
+    cUF = MDFeRetorno->cUF;
+    cMsg = MDFeRetorno->cMsg;
+    xMsg = MDFeRetorno->xMsg;
+    FPMsg = xMotivo;
+    return cStat == 104;
+}
+
 // ---------------------------------------------------------------- consultation
 
 TMDFeConsulta::TMDFeConsulta(TFiscMDFe& owner, TManifestos& docs) : TMDFeWebService(owner), docs_(docs) { Clear(); }
@@ -565,28 +602,28 @@ bool TMDFeEnvEvento::TratarResposta() {
 
 // ---------------------------------------------------------------- not closed
 
-TMDFeConsNaoEnc::TMDFeConsNaoEnc(TFiscMDFe& owner) : TMDFeWebService(owner) { Clear(); }
+TMDFeConsultaMDFeNaoEnc::TMDFeConsultaMDFeNaoEnc(TFiscMDFe& owner) : TMDFeWebService(owner) { Clear(); }
 
-void TMDFeConsNaoEnc::Clear() {
+void TMDFeConsultaMDFeNaoEnc::Clear() {
     TMDFeWebService::Clear();
     Identificar(TStatusFiscMDFe::stMDFeConsulta, TLayOutMDFe::LayMDFeConsNaoEnc, "MDFeConsNaoEnc",
                 "/mdfeConsNaoEnc", "ped-cons", "cons");
     Retorno = std::make_unique<TRetConsMDFeNaoEnc>();
 }
 
-void TMDFeConsNaoEnc::DefinirDadosMsg() {
+void TMDFeConsultaMDFeNaoEnc::DefinirDadosMsg() {
     TConsMDFeNaoEnc cons;
     AjustarOpcoes(cons.Gerador.Opcoes);
     // The service text is a fixed value of the schema, accents included.
     cons.Gerador.Opcoes.RetirarAcentos = false;
     cons.tpAmb = FPMDFe.Configuracoes().WebServices().Ambiente();
-    cons.CNPJCPF = CNPJCPF;
+    cons.CNPJCPF = OnlyNumber(CNPJCPF);
     cons.Versao = FPVersaoServico;
     cons.GerarXML();
     FPDadosMsg = cons.Gerador.ArquivoFormatoXML;
 }
 
-bool TMDFeConsNaoEnc::TratarResposta() {
+bool TMDFeConsultaMDFeNaoEnc::TratarResposta() {
     FPRetWS = SepararDados(FPRetornoWS, "mdfeConsNaoEncResult");
     Retorno = std::make_unique<TRetConsMDFeNaoEnc>();
     Retorno->Leitor.Arquivo = DecodificarEntidadesXml(FPRetWS);
@@ -601,15 +638,20 @@ bool TMDFeConsNaoEnc::TratarResposta() {
     return cStat == 111 || cStat == 112;
 }
 
+std::string TMDFeConsultaMDFeNaoEnc::GerarMsgErro(const std::exception&) {
+    return "WebService Consulta MDF-e nao Encerradas:\r\n- Inativo ou Inoperante tente novamente.";
+}
+
 // ---------------------------------------------------------------- holder
 
 TWebServices::TWebServices(TFiscMDFe& owner) : FiscMDFe(owner) {
     StatusServico = std::make_unique<TMDFeStatusServico>(owner);
     Enviar = std::make_unique<TMDFeRecepcao>(owner, owner.Manifestos());
     Retorno = std::make_unique<TMDFeRetRecepcao>(owner, owner.Manifestos());
+    Recibo = std::make_unique<TMDFeRecibo>(owner, owner.Manifestos());
     Consulta = std::make_unique<TMDFeConsulta>(owner, owner.Manifestos());
     EnvEvento = std::make_unique<TMDFeEnvEvento>(owner, owner.EventoMDFe());
-    ConsMDFeNaoEnc = std::make_unique<TMDFeConsNaoEnc>(owner);
+    ConsMDFeNaoEnc = std::make_unique<TMDFeConsultaMDFeNaoEnc>(owner);
 }
 
 TWebServices::~TWebServices() = default;
@@ -621,11 +663,18 @@ bool TWebServices::Envia(int64_t ALote, bool ASincrono) {
     Enviar->Sincrono = ASincrono;
     if (!Enviar->Executar())
         FiscMDFe.GerarException(Enviar->Msg());
-    if (ASincrono)
+    if (ASincrono && (Enviar->Recibo.empty() || Enviar->cStat != 103))
         return true;
     Retorno->Recibo = Enviar->Recibo;
     if (!Retorno->Executar())
         FiscMDFe.GerarException(Retorno->Msg());
+    return true;
+}
+
+bool TWebServices::ConsultaMDFeNaoEnc(const std::string& ACNPJCPF) {
+    ConsMDFeNaoEnc->CNPJCPF = ACNPJCPF;
+    if (!ConsMDFeNaoEnc->Executar())
+        FiscMDFe.GerarException(ConsMDFeNaoEnc->Msg());
     return true;
 }
 

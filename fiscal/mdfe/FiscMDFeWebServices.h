@@ -105,6 +105,21 @@ private:
     TManifestos& docs_;
 };
 
+// One receipt query, nothing merged into the documents.
+class TMDFeRecibo : public TMDFeWebService {
+public:
+    TMDFeRecibo(TFiscMDFe& owner, TManifestos& docs);
+    void Clear() override;
+    std::string NomeClasse() const override { return "TMDFeRecibo"; }
+    std::string Recibo, xMsg;
+    int cMsg = 0;
+    std::unique_ptr<TRetConsReciDFe> MDFeRetorno;
+
+protected:
+    void DefinirDadosMsg() override;
+    bool TratarResposta() override;
+};
+
 class TMDFeConsulta : public TMDFeWebService {
 public:
     TMDFeConsulta(TFiscMDFe& owner, TManifestos& docs);
@@ -149,17 +164,18 @@ private:
     TEventoMDFe& evento_;
 };
 
-class TMDFeConsNaoEnc : public TMDFeWebService {
+class TMDFeConsultaMDFeNaoEnc : public TMDFeWebService {
 public:
-    explicit TMDFeConsNaoEnc(TFiscMDFe& owner);
+    explicit TMDFeConsultaMDFeNaoEnc(TFiscMDFe& owner);
     void Clear() override;
-    std::string NomeClasse() const override { return "TMDFeConsNaoEnc"; }
+    std::string NomeClasse() const override { return "TMDFeConsultaMDFeNaoEnc"; }
     std::string CNPJCPF;
     std::unique_ptr<TRetConsMDFeNaoEnc> Retorno;
 
 protected:
     void DefinirDadosMsg() override;
     bool TratarResposta() override;
+    std::string GerarMsgErro(const std::exception&) override;
 };
 
 class TWebServices {
@@ -173,11 +189,13 @@ public:
     std::unique_ptr<TMDFeStatusServico> StatusServico;
     std::unique_ptr<TMDFeRecepcao> Enviar;
     std::unique_ptr<TMDFeRetRecepcao> Retorno;
+    std::unique_ptr<TMDFeRecibo> Recibo;
     std::unique_ptr<TMDFeConsulta> Consulta;
     std::unique_ptr<TMDFeEnvEvento> EnvEvento;
-    std::unique_ptr<TMDFeConsNaoEnc> ConsMDFeNaoEnc;
+    std::unique_ptr<TMDFeConsultaMDFeNaoEnc> ConsMDFeNaoEnc;
 
     bool Envia(int64_t ALote, bool ASincrono = true);
+    bool ConsultaMDFeNaoEnc(const std::string& ACNPJCPF);
 };
 
 } // namespace fisc::mdfe

@@ -7,6 +7,8 @@
 #include "common/Cp1252.h"
 #include "fiscal/core/FiscDFeUtil.h"
 #include "fiscal/core/FiscTextoUtil.h"
+#include "fiscal/mdfe/FiscMDFe.h"
+#include "fiscal/mdfe/FiscMDFeDAMDFeClass.h"
 #include "fiscal/mdfe/fdlMDFeIni.h"
 #include "fiscal/mdfe/fdlMDFeR.h"
 #include "fiscal/mdfe/fdlMDFeW.h"
@@ -150,6 +152,83 @@ bool TManifestos::LoadFromIni(const std::string& texto, double versaoPadrao)
 {
     LerNovo(FItens, [&](Manifesto& m) { m.LerArqIniTexto(texto, versaoPadrao); });
     return FItens.Count() > 0;
+}
+
+TFiscMDFe& TManifestos::Dono() const {
+    if (!FComponente)
+        throw EFiscMDFeException("AOwner deve ser do tipo TFiscMDFe");
+    return *FComponente;
+}
+
+void TManifestos::Assinar() {
+    for (int i = 0; i < Count(); ++i)
+        Dono().Assinar(Items(i));
+}
+
+void TManifestos::Validar() {
+    for (int i = 0; i < Count(); ++i)
+        Dono().Validar(Items(i));
+}
+
+bool TManifestos::VerificarAssinatura(std::string& Erros) {
+    Erros.clear();
+    if (Count() == 0) {
+        Erros = "Nenhum MDFe carregado";
+        return false;
+    }
+    bool ok = true;
+    for (int i = 0; i < Count(); ++i) {
+        std::string e;
+        if (!Dono().VerificarAssinatura(Items(i), e)) {
+            ok = false;
+            Erros += "Falha na validação da assinatura do Manifesto: " + std::to_string(Items(i).MDFe().Ide.nMDF) +
+                     "\r\n" + e + "\r\n";
+        }
+    }
+    return ok;
+}
+
+bool TManifestos::ValidarRegrasdeNegocios(std::string& Erros) {
+    Erros.clear();
+    bool ok = true;
+    for (int i = 0; i < Count(); ++i) {
+        std::string e;
+        if (!Dono().ValidarRegrasdeNegocios(Items(i), e)) {
+            ok = false;
+            Erros += e;
+        }
+    }
+    return ok;
+}
+
+bool TManifestos::GravarXML(const std::string& PathNomeArquivo) {
+    namespace fs = std::filesystem;
+    std::string nome, pasta;
+    if (!PathNomeArquivo.empty()) {
+        const fs::path p(PathNomeArquivo);
+        if (PathNomeArquivo.back() == '/' || PathNomeArquivo.back() == '\\' || !p.has_extension())
+            pasta = PathNomeArquivo;
+        else
+            nome = PathNomeArquivo;
+    }
+    bool ok = true;
+    for (int i = 0; i < Count(); ++i)
+        ok = Dono().GravarXMLDocumento(Items(i), nome, pasta) && ok;
+    return ok;
+}
+
+void TManifestos::Imprimir() {
+    auto* p = Dono().DAMDFE();
+    if (!p)
+        throw EFiscMDFeException("Componente DAMDFE não associado.");
+    p->ImprimirDAMDFe(nullptr);
+}
+
+void TManifestos::ImprimirPDF() {
+    auto* p = Dono().DAMDFE();
+    if (!p)
+        throw EFiscMDFeException("Componente DAMDFE não associado.");
+    p->ImprimirDAMDFePDF(nullptr);
 }
 
 } // namespace fisc::mdfe

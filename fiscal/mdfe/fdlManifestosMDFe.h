@@ -14,6 +14,8 @@
 
 namespace fisc::mdfe {
 
+class TFiscMDFe;
+
 class Manifesto {
 public:
     Manifesto();
@@ -43,6 +45,13 @@ public:
     // Writes XMLOriginal (generated first when empty) to the file, creating
     // its folders; NomeArq becomes the file. False when it cannot be written.
     bool GravarXML(const std::string& caminhoArquivo);
+    // The authority's verdict kept in procMDFe: confirmed 100 and 150;
+    // processed also 110, 301 and 302.
+    bool Confirmado() const { int c = FMDFe.procMDFe.cStat; return c == 100 || c == 150; }
+    bool Processado() const {
+        int c = FMDFe.procMDFe.cStat;
+        return c == 100 || c == 110 || c == 150 || c == 301 || c == 302;
+    }
     // The INI exchange form of the model (see fdlMDFeIni.h); reading
     // regenerates the XML from what was read.
     std::string GerarMDFeIni() const;
@@ -58,6 +67,23 @@ private:
 
 class TManifestos {
 public:
+    // The component whose certificate, schemas, folders and printer the
+    // operations below use; a set without one (the server's importer) only
+    // reads, writes and loads.
+    TFiscMDFe* Componente() const { return FComponente; }
+    void SetComponente(TFiscMDFe* c) { FComponente = c; }
+    void Assinar();
+    void Validar();
+    // False with the reasons of every document ("Nenhum MDFe carregado" for
+    // an empty set).
+    bool VerificarAssinatura(std::string& Erros);
+    bool ValidarRegrasdeNegocios(std::string& Erros);
+    // A full file name writes every document to it; a folder (or nothing)
+    // writes each under its own key name.
+    bool GravarXML(const std::string& PathNomeArquivo = "");
+    void Imprimir();
+    void ImprimirPDF();
+
     Manifesto& Add() { return FItens.New(); }
     Manifesto& Items(std::size_t i) { return FItens.Items(i); }
     int Count() const { return FItens.Count(); }
@@ -76,7 +102,9 @@ public:
     bool LoadFromIni(const std::string& texto, double versaoPadrao = 3.0);
 
 private:
+    TFiscMDFe& Dono() const;
     TFiscObjectList<Manifesto> FItens;
+    TFiscMDFe* FComponente = nullptr;
 };
 
 } // namespace fisc::mdfe

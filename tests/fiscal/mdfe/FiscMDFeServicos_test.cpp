@@ -352,6 +352,45 @@ TEST_F(Servicos, Eventos) {
     }
 }
 
+TEST_F(Servicos, Cancelamento) {
+    struct Caso {
+        int cStat;
+        std::string motivo;
+    };
+    for (const Caso& c : {Caso{135, "Evento registrado e vinculado a MDF-e"}, Caso{631, "Rejeicao: Duplicidade de evento"}}) {
+        SCOPED_TRACE(c.cStat);
+        SetUp();
+        Manifesto& d = Assinado();
+        const std::string chave = TFiscMDFe::NumID(d);
+        stub->rota("/MDFeConsultaProtocolo_3.00", "",
+                   Soap("mdfeConsultaMDFResult",
+                        "<retConsSitMDFe versao=\"3.00\" xmlns=\"" + kNs +
+                            "\"><tpAmb>2</tpAmb><verAplic>RS-1</verAplic><cStat>100</cStat><xMotivo>Autorizado"
+                            "</xMotivo><cUF>35</cUF>" +
+                            Prot(chave, d.MDFe().signature.DigestValue, 100, "Autorizado") + "</retConsSitMDFe>"));
+        stub->rota("/RecepcaoEvento_3.00", "",
+                   Soap("mdfeRecepcaoEventoResult",
+                        "<retEventoMDFe versao=\"3.00\" xmlns=\"" + kNs +
+                            "\"><infEvento><tpAmb>2</tpAmb><verAplic>RS-1</verAplic><cOrgao>35</cOrgao><cStat>" +
+                            std::to_string(c.cStat) + "</cStat><xMotivo>" + c.motivo + "</xMotivo><chMDFe>" + chave +
+                            "</chMDFe><tpEvento>110111</tpEvento><nSeqEvento>1</nSeqEvento><dhRegEvento>"
+                            "2026-11-03T18:00:00-03:00</dhRegEvento><nProt>935260000000010</nProt></infEvento>"
+                            "</retEventoMDFe>"));
+        if (c.cStat != 135) {
+            EXPECT_EQ(Erro([&] { comp->Cancelamento("Viagem desfeita pelo contratante"); }), c.motivo);
+            continue;
+        }
+        ASSERT_TRUE(comp->Cancelamento("Viagem desfeita pelo contratante"));
+        const auto r = stub->recebidas();
+        ASSERT_EQ(r.size(), 2u);
+        EXPECT_NE(r[1].body.find("<nProt>935260000000001</nProt>"), std::string::npos);
+        EXPECT_NE(r[1].body.find("<xJust>Viagem desfeita pelo contratante</xJust>"), std::string::npos);
+        std::string msg;
+        EXPECT_TRUE(Valido(comp->EventoMDFe().Evento.Items(0).RetInfEvento.XML, "procEventoMDFe_v3.00.xsd", msg))
+            << msg;
+    }
+}
+
 TEST_F(Servicos, ConsultaDeNaoEncerrados) {
     stub->rota("/MDFeConsNaoEnc_3.00", "",
                Soap("mdfeConsNaoEncResult",
@@ -360,7 +399,7 @@ TEST_F(Servicos, ConsultaDeNaoEncerrados) {
                         "encerrados localizou MDF-e nessa situacao</xMotivo><cUF>35</cUF><infMDFe><chMDFe>" +
                         Chave(58, 1) + "</chMDFe><nProt>935260000000001</nProt></infMDFe><infMDFe><chMDFe>" +
                         Chave(58, 2) + "</chMDFe><nProt>935260000000002</nProt></infMDFe></retConsMDFeNaoEnc>"));
-    ASSERT_TRUE(comp->ConsultarMDFeNaoEnc("11222333000181"));
+    ASSERT_TRUE(comp->ConsultarMDFeNaoEnc("11.222.333/0001-81"));
     const auto& ret = *comp->WebServices().ConsMDFeNaoEnc->Retorno;
     EXPECT_EQ(ret.cStat, 111);
     ASSERT_EQ(ret.InfMDFe.Count(), 2);
@@ -370,6 +409,7 @@ TEST_F(Servicos, ConsultaDeNaoEncerrados) {
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(r[0].soapAction, kWsdl + "MDFeConsNaoEnc/mdfeConsNaoEnc");
     EXPECT_NE(r[0].body.find("<consMDFeNaoEnc"), std::string::npos);
+    EXPECT_NE(r[0].body.find("<CNPJ>11222333000181</CNPJ>"), std::string::npos);
     std::string msg;
     EXPECT_TRUE(Valido(TextoEntre(r[0].body, "<mdfeDadosMsg", "</mdfeDadosMsg>").substr(
                            TextoEntre(r[0].body, "<mdfeDadosMsg", "</mdfeDadosMsg>").find('>') + 1),
