@@ -296,22 +296,18 @@ std::string TMDFeRecepcao::GerarPrefixoArquivo() {
 
 // ---------------------------------------------------------------- receipt
 
-TMDFeRetRecepcao::TMDFeRetRecepcao(TFiscMDFe& owner, TManifestos& docs) : TMDFeWebService(owner), docs_(docs) {
-    Clear();
-}
+TMDFeConsultaRecibo::TMDFeConsultaRecibo(TFiscMDFe& owner, TManifestos& docs) : TMDFeWebService(owner), docs_(docs) {}
 
-std::string TMDFeRetRecepcao::Trim(const std::string& s) { return fisc::Trim(s); }
-
-void TMDFeRetRecepcao::Clear() {
+void TMDFeConsultaRecibo::Clear() {
     TMDFeWebService::Clear();
-    Identificar(TStatusFiscMDFe::stMDFeRetRecepcao, TLayOutMDFe::LayMDFeRetRecepcao, "MDFeRetRecepcao",
-                "/mdfeRetRecepcao", "ped-rec", "pro-rec");
-    Protocolo.clear();
-    ChaveMDFe.clear();
-    retorno_ = std::make_unique<TRetConsReciDFe>("MDFe");
+    Identificar(Status, TLayOutMDFe::LayMDFeRetRecepcao, "MDFeRetRecepcao", "/mdfeRetRecepcao", "ped-rec",
+                "pro-rec");
+    xMsg.clear();
+    cMsg = 0;
+    MDFeRetorno = std::make_unique<TRetConsReciDFe>("MDFe");
 }
 
-void TMDFeRetRecepcao::DefinirDadosMsg() {
+void TMDFeConsultaRecibo::DefinirDadosMsg() {
     TConsReciDFe cons(FPVersaoServico, kNsAtributo, "MDFe");
     AjustarOpcoes(cons.Gerador.Opcoes);
     cons.tpAmb = FPMDFe.Configuracoes().WebServices().Ambiente();
@@ -320,18 +316,38 @@ void TMDFeRetRecepcao::DefinirDadosMsg() {
     FPDadosMsg = cons.Gerador.ArquivoFormatoXML;
 }
 
-bool TMDFeRetRecepcao::TratarResposta() {
+void TMDFeConsultaRecibo::LerResposta() {
     FPRetWS = SepararDados(FPRetornoWS, "mdfeRetRecepcaoResult");
-    retorno_ = std::make_unique<TRetConsReciDFe>("MDFe");
-    retorno_->Leitor.Arquivo = DecodificarEntidadesXml(FPRetWS);
-    retorno_->LerXML();
-    versao = retorno_->versao;
-    TpAmb = retorno_->tpAmb;
-    verAplic = retorno_->verAplic;
-    cStat = retorno_->cStat;
-    xMotivo = retorno_->xMotivo;
-    cUF = retorno_->cUF;
+    MDFeRetorno = std::make_unique<TRetConsReciDFe>("MDFe");
+    MDFeRetorno->Leitor.Arquivo = DecodificarEntidadesXml(FPRetWS);
+    MDFeRetorno->LerXML();
+    versao = MDFeRetorno->versao;
+    TpAmb = MDFeRetorno->tpAmb;
+    verAplic = MDFeRetorno->verAplic;
+    cStat = MDFeRetorno->cStat;
+    xMotivo = MDFeRetorno->xMotivo;
+    cUF = MDFeRetorno->cUF;
+    cMsg = MDFeRetorno->cMsg;
+    xMsg = MDFeRetorno->xMsg;
     FPMsg = xMotivo;
+}
+
+TMDFeRetRecepcao::TMDFeRetRecepcao(TFiscMDFe& owner, TManifestos& docs) : TMDFeConsultaRecibo(owner, docs) {
+    Clear();
+}
+
+void TMDFeRetRecepcao::Clear() {
+    Status = TStatusFiscMDFe::stMDFeRetRecepcao;
+    TMDFeConsultaRecibo::Clear();
+    Protocolo.clear();
+    ChaveMDFe.clear();
+}
+
+std::string TMDFeRetRecepcao::GerarPrefixoArquivo() { return Trim(Recibo); }
+
+// True while the batch is still being processed: query again.
+bool TMDFeRetRecepcao::TratarResposta() {
+    LerResposta();
     return cStat == 105;
 }
 
@@ -354,8 +370,8 @@ bool TMDFeRetRecepcao::Executar() {
     if (cStat != 104)
         return false;
     bool algum = false;
-    for (int i = 0; i < retorno_->ProtDFe.Count(); ++i) {
-        const auto& pr = *retorno_->ProtDFe.Items(i);
+    for (int i = 0; i < MDFeRetorno->ProtDFe.Count(); ++i) {
+        const auto& pr = *MDFeRetorno->ProtDFe.Items(i);
         for (int j = 0; j < docs_.Count(); ++j)
             AplicarProtocolo(docs_.Items(j), pr.XMLprotDFe);
         if (i == 0) {
@@ -371,40 +387,15 @@ bool TMDFeRetRecepcao::Executar() {
     return algum;
 }
 
-TMDFeRecibo::TMDFeRecibo(TFiscMDFe& owner, TManifestos&) : TMDFeWebService(owner) { Clear(); }
+TMDFeRecibo::TMDFeRecibo(TFiscMDFe& owner, TManifestos& docs) : TMDFeConsultaRecibo(owner, docs) { Clear(); }
 
 void TMDFeRecibo::Clear() {
-    TMDFeWebService::Clear();
-    Identificar(TStatusFiscMDFe::stMDFeRecibo, TLayOutMDFe::LayMDFeRetRecepcao, "MDFeRetRecepcao",
-                "/mdfeRetRecepcao", "ped-rec", "pro-rec");
-    xMsg.clear();
-    cMsg = 0;
-    MDFeRetorno = std::make_unique<TRetConsReciDFe>("MDFe");
-}
-
-void TMDFeRecibo::DefinirDadosMsg() {
-    TConsReciDFe cons(FPVersaoServico, kNsAtributo, "MDFe");
-    AjustarOpcoes(cons.Gerador.Opcoes);
-    cons.tpAmb = FPMDFe.Configuracoes().WebServices().Ambiente();
-    cons.nRec = Trim(Recibo);
-    cons.GerarXML();
-    FPDadosMsg = cons.Gerador.ArquivoFormatoXML;
+    Status = TStatusFiscMDFe::stMDFeRecibo;
+    TMDFeConsultaRecibo::Clear();
 }
 
 bool TMDFeRecibo::TratarResposta() {
-    FPRetWS = SepararDados(FPRetornoWS, "mdfeRetRecepcaoResult");
-    MDFeRetorno = std::make_unique<TRetConsReciDFe>("MDFe");
-    MDFeRetorno->Leitor.Arquivo = DecodificarEntidadesXml(FPRetWS);
-    MDFeRetorno->LerXML();
-    versao = MDFeRetorno->versao;
-    TpAmb = MDFeRetorno->tpAmb;
-    verAplic = MDFeRetorno->verAplic;
-    cStat = MDFeRetorno->cStat;
-    xMotivo = MDFeRetorno->xMotivo;
-    cUF = MDFeRetorno->cUF;
-    cMsg = MDFeRetorno->cMsg;
-    xMsg = MDFeRetorno->xMsg;
-    FPMsg = xMotivo;
+    LerResposta();
     return cStat == 104;
 }
 

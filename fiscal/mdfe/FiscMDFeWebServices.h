@@ -84,39 +84,46 @@ private:
     TManifestos& docs_;
 };
 
-// Receipt polling of a batch: at most Tentativas + 1 queries.
-class TMDFeRetRecepcao : public TMDFeWebService {
+// Receipt query of a batch: the polling (TMDFeRetRecepcao) and the single
+// query (TMDFeRecibo) share it.
+class TMDFeConsultaRecibo : public TMDFeWebService {
 public:
-    TMDFeRetRecepcao(TFiscMDFe& owner, TManifestos& docs);
+    TMDFeConsultaRecibo(TFiscMDFe& owner, TManifestos& docs);
     void Clear() override;
-    bool Executar() override;
-    std::string NomeClasse() const override { return "TMDFeRetRecepcao"; }
-    std::string Recibo, Protocolo, ChaveMDFe;
-
-protected:
-    void DefinirDadosMsg() override;
-    bool TratarResposta() override;
-    void FinalizarServico() override {}
-    std::string GerarPrefixoArquivo() override { return Trim(Recibo); }
-
-private:
-    static std::string Trim(const std::string& s);
-    std::unique_ptr<TRetConsReciDFe> retorno_;
-    TManifestos& docs_;
-};
-
-// One receipt query, nothing merged into the documents.
-class TMDFeRecibo : public TMDFeWebService {
-public:
-    TMDFeRecibo(TFiscMDFe& owner, TManifestos& docs);
-    void Clear() override;
-    std::string NomeClasse() const override { return "TMDFeRecibo"; }
     std::string Recibo, xMsg;
     int cMsg = 0;
     std::unique_ptr<TRetConsReciDFe> MDFeRetorno;
 
 protected:
     void DefinirDadosMsg() override;
+    // Reads the answer into MDFeRetorno and the common fields.
+    void LerResposta();
+    TManifestos& docs_;
+};
+
+// Receipt polling of a batch: at most Tentativas + 1 queries.
+class TMDFeRetRecepcao : public TMDFeConsultaRecibo {
+public:
+    TMDFeRetRecepcao(TFiscMDFe& owner, TManifestos& docs);
+    void Clear() override;
+    bool Executar() override;
+    std::string NomeClasse() const override { return "TMDFeRetRecepcao"; }
+    std::string Protocolo, ChaveMDFe;
+
+protected:
+    bool TratarResposta() override;
+    void FinalizarServico() override {}
+    std::string GerarPrefixoArquivo() override;
+};
+
+// One receipt query, nothing merged into the documents.
+class TMDFeRecibo : public TMDFeConsultaRecibo {
+public:
+    TMDFeRecibo(TFiscMDFe& owner, TManifestos& docs);
+    void Clear() override;
+    std::string NomeClasse() const override { return "TMDFeRecibo"; }
+
+protected:
     bool TratarResposta() override;
 };
 

@@ -6,19 +6,20 @@
 // issuer's program loaded, wrapped and saved with its signature intact.
 #include "tests/fiscal/cte/ComponenteTeste.h"
 #include "tests/support/fiscal/ErroDFe.h"
+#include "tests/support/fiscal/Gzip.h"
 
 #include "common/Base64.h"
 #include "fiscal/core/FiscSSLXml.h"
 #include "fiscal/core/FiscTextoUtil.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <cstdlib>
 #include <functional>
 
 using namespace cte_teste;
 using trandor::test::ErroDFe;
+using trandor::test::Gunzip;
 using trandor::test::StubAutoridade;
 using trandor::test::readFile;
 using trandor::test::writeFile;
@@ -50,20 +51,6 @@ std::string RetConsSit(const std::string& versao, int cStat, const std::string& 
     return "<retConsSitCTe versao=\"" + versao + "\" xmlns=\"" + kNs +
            "\"><tpAmb>2</tpAmb><verAplic>SP-CTe-1</verAplic><cStat>" + std::to_string(cStat) + "</cStat><xMotivo>" +
            motivo + "</xMotivo><cUF>35</cUF>" + resto + "</retConsSitCTe>";
-}
-
-std::string Gunzip(const std::string& gz) {
-    z_stream z{};
-    inflateInit2(&z, 15 + 16);
-    std::string out(1 << 20, '\0');
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(gz.data()));
-    z.avail_in = static_cast<uInt>(gz.size());
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = static_cast<uInt>(out.size());
-    inflate(&z, Z_FINISH);
-    out.resize(z.total_out);
-    inflateEnd(&z);
-    return out;
 }
 
 bool ValidoPeloSchema(const std::string& xml, const std::string& pacote, const std::string& arquivo, std::string& msg) {

@@ -8,7 +8,6 @@
 #include "fiscal/mdfe/FiscMDFeWebServices.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <filesystem>
 #include <functional>
@@ -20,10 +19,12 @@
 #include "tests/fiscal/mdfe/MDFeDocumentos.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/fiscal/StubAutoridade.h"
+#include "tests/support/fiscal/Gzip.h"
 
 using namespace fisc;
 using namespace fisc::mdfe;
 using namespace mdfe_teste;
+using trandor::test::Gunzip;
 using trandor::test::StubAutoridade;
 using trandor::test::readFile;
 
@@ -49,20 +50,6 @@ std::string Prot(const std::string& chave, const std::string& digVal, int cStat,
            "</xMotivo></infProt></protMDFe>";
 }
 
-std::string Gunzip(const std::string& gz) {
-    z_stream z{};
-    inflateInit2(&z, 15 + 16);
-    std::string out(1 << 20, '\0');
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(gz.data()));
-    z.avail_in = static_cast<uInt>(gz.size());
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = static_cast<uInt>(out.size());
-    inflate(&z, Z_FINISH);
-    out.resize(z.total_out);
-    inflateEnd(&z);
-    return out;
-}
-
 bool Valido(const std::string& xml, const std::string& arquivo, std::string& msg) {
     return ValidarXmlSchema(xml, Pacote() + "/" + arquivo, msg);
 }
@@ -74,19 +61,6 @@ std::string Erro(const std::function<void()>& f) {
         return e.what();
     }
     return "(sem erro)";
-}
-
-void PagamentoDoEvento(TinfPagCollection& lista) {
-    auto& p = lista.New();
-    p.xNome = "PROPRIETARIO DO VEICULO";
-    p.CNPJCPF = "11144477735";
-    auto& c = p.Comp.New();
-    c.tpComp = TComp::tcOutros;
-    c.vComp = Valor("1200.00");
-    c.xComp = "Frete";
-    p.vContrato = Valor("1200.00");
-    p.indPag = TIndPag::ipVista;
-    p.infBanc.PIX = "pix@exemplo.com.br";
 }
 
 // A component configured as the client configures it, with a home of its
@@ -324,7 +298,7 @@ TEST_F(Servicos, Eventos) {
         inf.DetEvento.infViagens.nroViagem = 1;
         if (c.tipo == TdfeTpEvento::tePagamentoOperacao) {
             inf.DetEvento.nProt = "935260000000001";
-            PagamentoDoEvento(inf.DetEvento.infPag);
+            Pagamento(inf.DetEvento.infPag);
         }
         ASSERT_TRUE(comp->EnviarEvento(5));
         const auto& ret = ev.Evento.Items(0).RetInfEvento;

@@ -85,6 +85,26 @@ inline void PreencherBase(TMDFe& m, TModalMDFe modal)
     m.tot.qCarga = Valor("12500.1234");
 }
 
+// The payment of a transport operation to the vehicle owner, in one instalment.
+inline void Pagamento(TinfPagCollection& lista)
+{
+    auto& p = lista.New();
+    p.xNome = "PROPRIETARIO DO VEICULO";
+    p.CNPJCPF = "11144477735";
+    auto& c = p.Comp.New();
+    c.tpComp = TComp::tcOutros;
+    c.vComp = Valor("1200.00");
+    c.xComp = "Frete";
+    p.vContrato = Valor("1200.00");
+    p.indPag = TIndPag::ipPrazo;
+    auto& z = p.infPrazo.New();
+    z.nParcela = 1;
+    z.dVenc = Data(2026, 12, 10);
+    z.vParcela = Valor("1200.00");
+    p.tpAntecip = TtpAntecip::taNaoPermiteAntecipar;
+    p.infBanc.PIX = "pix@exemplo.com.br";
+}
+
 inline void CTeComUnidades(TinfMunDescargaCollectionItem& mun, int numero, bool perigosa)
 {
     auto& cte = mun.infCTe.New();

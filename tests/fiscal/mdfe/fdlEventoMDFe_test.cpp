@@ -20,26 +20,6 @@ using namespace mdfe_teste;
 
 namespace {
 
-
-void Pagamento(TinfPagCollection& lista)
-{
-    auto& p = lista.New();
-    p.xNome = "PROPRIETARIO DO VEICULO";
-    p.CNPJCPF = "11144477735";
-    auto& c = p.Comp.New();
-    c.tpComp = TComp::tcOutros;
-    c.vComp = Valor("1200.00");
-    c.xComp = "Frete";
-    p.vContrato = Valor("1200.00");
-    p.indPag = TIndPag::ipPrazo;
-    auto& z = p.infPrazo.New();
-    z.nParcela = 1;
-    z.dVenc = Data(2026, 12, 10);
-    z.vParcela = Valor("1200.00");
-    p.tpAntecip = TtpAntecip::taNaoPermiteAntecipar;
-    p.infBanc.PIX = "pix@exemplo.com.br";
-}
-
 struct TCasoEvento {
     std::string nome;
     TdfeTpEvento tipo;
