@@ -453,6 +453,23 @@ void TFiscMDFe::EnviarEmailEvento(const std::string& sPara, const std::string& s
     EnviarEmail(sPara, sAssunto, sMensagem, sCC, anexos, &bytes, nome, sReplyTo, {});
 }
 
+void TFiscMDFe::EnviarEmailManifesto(Manifesto& doc, const std::string& sPara, const std::string& sAssunto,
+                                     const std::vector<std::string>& sMensagem, bool EnviaPDF,
+                                     const std::vector<std::string>& sCC, const std::vector<std::string>& Anexos,
+                                     const std::vector<std::string>& sReplyTo) {
+    if (!MAIL)
+        Falhar("Componente VERaVuze não associado");
+    std::vector<std::string> anexos = Anexos;
+    std::ostringstream xml;
+    doc.GravarStream(xml);
+    if (EnviaPDF && damdfe_) {
+        damdfe_->ImprimirDAMDFePDF(&doc.MDFe());
+        anexos.push_back((std::filesystem::path(Trim(damdfe_->PathPDF())) / (NumID(doc) + "-mdfe.pdf")).string());
+    }
+    const std::string bytes = xml.str();
+    EnviarEmail(sPara, sAssunto, sMensagem, sCC, anexos, &bytes, NumID(doc) + "-mdfe.xml", sReplyTo, {});
+}
+
 void TFiscMDFe::EnviarEmail(const std::string& sPara, const std::string& sAssunto,
                             const std::vector<std::string>& sMensagem, const std::vector<std::string>& sCC,
                             const std::vector<std::string>& Anexos, const std::string* StreamMDFe,

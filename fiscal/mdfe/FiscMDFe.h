@@ -82,6 +82,12 @@ public:
                            const std::vector<std::string>& sMensagem, const std::vector<std::string>& sCC = {},
                            const std::vector<std::string>& Anexos = {},
                            const std::vector<std::string>& sReplyTo = {});
+    // One document by e-mail: its XML (named by its key) and, when asked and
+    // a printer is linked, its DAMDFE in PDF.
+    void EnviarEmailManifesto(Manifesto& doc, const std::string& sPara, const std::string& sAssunto,
+                              const std::vector<std::string>& sMensagem, bool EnviaPDF,
+                              const std::vector<std::string>& sCC = {}, const std::vector<std::string>& Anexos = {},
+                              const std::vector<std::string>& sReplyTo = {});
     // The component's e-mail: status stMDFeEmail while it runs.
     void EnviarEmail(const std::string& sPara, const std::string& sAssunto, const std::vector<std::string>& sMensagem,
                      const std::vector<std::string>& sCC, const std::vector<std::string>& Anexos,

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 #include "common/Cp1252.h"
@@ -95,6 +96,13 @@ bool Manifesto::GravarXML(const std::string& caminhoArquivo)
     return static_cast<bool>(f);
 }
 
+bool Manifesto::GravarStream(std::ostream& AStream)
+{
+    if (FXMLOriginal.empty()) GerarXML();
+    AStream.write(FXMLOriginal.data(), static_cast<std::streamsize>(FXMLOriginal.size()));
+    return true;
+}
+
 std::string Manifesto::GerarMDFeIni() const { return mdfe::GerarMDFeIni(FMDFe); }
 
 bool Manifesto::LerArqIniTexto(const std::string& texto, double versaoPadrao)
@@ -133,6 +141,12 @@ bool TManifestos::LoadFromString(const std::string& AXMLString, bool AGerarMDFe)
         });
     }
     return FItens.Count() > 0;
+}
+
+bool TManifestos::LoadFromStream(std::istream& AStream, bool AGerarMDFe)
+{
+    std::string texto((std::istreambuf_iterator<char>(AStream)), std::istreambuf_iterator<char>());
+    return LoadFromString(texto, AGerarMDFe);
 }
 
 bool TManifestos::LoadFromFile(const std::string& CaminhoArquivo, bool AGerarMDFe)

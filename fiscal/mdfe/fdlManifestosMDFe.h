@@ -6,7 +6,9 @@
 // saved as it was signed and still verifies. Loading reports a document
 // that cannot be read and leaves no half-read document in the set.
 #pragma once
+#include <istream>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "fiscal/core/FiscObjectList.h"
@@ -45,6 +47,8 @@ public:
     // Writes XMLOriginal (generated first when empty) to the file, creating
     // its folders; NomeArq becomes the file. False when it cannot be written.
     bool GravarXML(const std::string& caminhoArquivo);
+    // XMLOriginal (generated first when empty) as UTF-8 bytes.
+    bool GravarStream(std::ostream& AStream);
     // The authority's verdict kept in procMDFe: confirmed 100 and 150;
     // processed also 110, 301 and 302.
     bool Confirmado() const { int c = FMDFe.procMDFe.cStat; return c == 100 || c == 150; }
@@ -95,6 +99,8 @@ public:
     bool LoadFromString(const std::string& AXMLString, bool AGerarMDFe = false);
     // The same from a file; the documents added get NomeArq = the file.
     bool LoadFromFile(const std::string& CaminhoArquivo, bool AGerarMDFe = false);
+    // The same from the whole stream (UTF-8 when the text declares it).
+    bool LoadFromStream(std::istream& AStream, bool AGerarMDFe = false);
     // The INI of the first document; empty for an empty set.
     std::string GerarIni() const;
     // Adds a document read from INI text; a document that cannot be read

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 
 #include "common/IniFile.h"
 #include "fiscal/core/FiscTextoUtil.h"
@@ -205,4 +206,47 @@ TEST_F(Componente, RegrasDeNegocio) {
         }
         EXPECT_EQ(std::count(erros.begin(), erros.end(), '\n'), static_cast<long>(c.regras.size() + 1)) << erros;
     }
+}
+
+TEST_F(Componente, ArquivosStreamsEColecao) {
+    Manifesto& d = Rodoviario();
+    const std::string chave = TFiscMDFe::NumID(d);
+    const auto pasta = prog.path() / "saida";
+    EXPECT_EQ(comp->CalcularNomeArquivoCompleto(d, (pasta / "a.xml").string(), "/outra"), (pasta / "a.xml").string());
+    EXPECT_EQ(comp->CalcularNomeArquivoCompleto(d, "a.xml", pasta.string()), (pasta / "a.xml").string());
+    EXPECT_EQ(comp->CalcularNomeArquivoCompleto(d, "a.xml", pasta.string() + "/"), (pasta / "a.xml").string());
+    comp->Configuracoes().Arquivos().PathMDFe = (prog.path() / "MDFe").string();
+    EXPECT_EQ(std::filesystem::path(comp->CalcularNomeArquivoCompleto(d)).filename().string(), chave + "-mdfe.xml");
+
+    // A folder writes each document under its key; the text is UTF-8.
+    std::string texto = d.XMLOriginal();
+    texto.replace(texto.find("TRANSPORTADORA MODELO LTDA"), 26, "TRANSPORTES SÃO JOÃO LTDA");
+    ASSERT_TRUE(d.LerXML(texto));
+    ASSERT_TRUE(comp->Manifestos().GravarXML(pasta.string() + "/"));
+    const std::string gravado = trandor::test::readFile(pasta / (chave + "-mdfe.xml"));
+    EXPECT_EQ(gravado, d.XMLOriginal());
+    EXPECT_NE(gravado.find("SÃO JOÃO"), std::string::npos);
+    std::stringstream fluxo;
+    ASSERT_TRUE(d.GravarStream(fluxo));
+    TManifestos lidos;
+    ASSERT_TRUE(lidos.LoadFromStream(fluxo));
+    EXPECT_EQ(lidos.Items(0).MDFe().emit.xNome, "TRANSPORTES SÃO JOÃO LTDA");
+
+    TManifestos vazio;
+    vazio.SetComponente(comp.get());
+    std::string erros;
+    EXPECT_FALSE(vazio.VerificarAssinatura(erros));
+    EXPECT_EQ(erros, "Nenhum MDFe carregado");
+    EXPECT_TRUE(vazio.ValidarRegrasdeNegocios(erros));
+    EXPECT_EQ(erros, "");
+    TManifestos semComponente;
+    semComponente.Add();
+    EXPECT_THROW(semComponente.Assinar(), EFiscMDFeException);
+    try {
+        comp->EnviarEmailManifesto(d, "cliente@exemplo.com.br", "MDF-e", {"Segue"}, true);
+        ADD_FAILURE();
+    } catch (const EFiscMDFeException& e) {
+        EXPECT_STREQ(e.what(), "Componente VERaVuze não associado");
+    }
+    EXPECT_THROW(comp->ImprimirEvento(), EFiscMDFeException);
 }
