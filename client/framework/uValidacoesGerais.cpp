@@ -16,10 +16,15 @@ bool todosIguais(const std::string& s)
 
 bool ValidaCNPJ(const std::string& cnpj, bool exibeMsg)
 {
+    // 14 digits, or the alphanumeric CNPJ: 12 upper-case letters or digits and
+    // 2 check digits, each character valued at its code minus 48.
     bool ok = [&] {
         if (cnpj.size() != 14 || todosIguais(cnpj)) return false;
-        for (char c : cnpj)
-            if (c < '0' || c > '9') return false;
+        for (size_t i = 0; i < cnpj.size(); ++i) {
+            const char c = cnpj[i];
+            const bool digito = c >= '0' && c <= '9';
+            if (!digito && (i >= 12 || c < 'A' || c > 'Z')) return false;
+        }
         auto digito = [&](int n) {
             int soma = 0, peso = 2;
             for (int i = n - 1; i >= 0; --i) {

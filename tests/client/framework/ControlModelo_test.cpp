@@ -247,6 +247,8 @@ TEST(ValidacoesGerais, CnpjECpf)
         {"11144477736", false, false},    {"00000000000", false, false},
         {"111444777-35", false, true},    {"11144477-735", false, true},   // only the first "-" goes
         {"11144477735-", false, true},
+        {"12ABC34501DE35", true, true},   {"12ABC34501DE36", true, false},   // alphanumeric CNPJ
+        {"12abc34501de35", true, false},  {"12ABC34501DEA5", true, false},
     };
     for (const auto& c : casos)
         EXPECT_EQ(c.cnpj ? ValidaCNPJ(c.numero, false) : ValidaCPF(c.numero, false), c.valido) << c.numero;
