@@ -1,10 +1,12 @@
 // trandor-client: the carrier staff's desktop program.
 // Home folder: --home DIR, else $TRANDOR_HOME, else beside the program.
+#include "client/freight/uDestinos.h"
 #include "client/registers/uRegistroCadastros.h"
 #include "client/shell/uPrograma.h"
 
 int main(int argc, char** argv)
 {
     trandor::client::RegistraCadastros();
+    trandor::client::RegistraFrete();
     return trandor::client::ExecutaPrograma(argc, argv);
 }

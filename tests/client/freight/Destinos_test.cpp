@@ -1,0 +1,189 @@
+// Destinations against the real server: the address text of the route
+// calculation, the on-demand destination of a client, the route calculation
+// fed by the destinations (stub distance service) and the edit screen.
+#include "client/freight/uDestinos.h"
+#include "client/framework/uDmItemsCombo.h"
+#include "client/shell/uTrataErros.h"
+#include "tests/client/freight/StubDistancia.h"
+#include "tests/client/registers/CadastroTeste.h"
+
+#include <QFormLayout>
+#include <QLabel>
+
+using namespace trandor;
+using namespace trandor::client;
+using namespace trandor::client::test;
+
+namespace {
+
+nlohmann::json campo(const nlohmann::json& linha, const std::string& nome)
+{
+    for (auto it = linha.begin(); it != linha.end(); ++it)
+        if (QString::fromStdString(it.key()).compare(QString::fromStdString(nome), Qt::CaseInsensitive) == 0)
+            return it.value();
+    return nullptr;
+}
+int inteiro(const nlohmann::json& v) { return v.is_number() ? v.get<int>() : v.is_string() ? std::stoi(v.get<std::string>()) : 0; }
+
+class Destinos : public CadastroTeste {
+protected:
+    void SetUp() override
+    {
+        CadastroTeste::SetUp();
+        RegistraFrete();
+        EmpresaId = criaEmpresa();
+        ASSERT_GT(EmpresaId, 0);
+        for (auto& p : lista("/datasnap/rest/TfServerMethods/Paises"))
+            if (campo(p, "NOME_PAIS") == "BRASIL") pais = inteiro(campo(p, "PAISES_ID"));
+        for (auto& u : lista("/datasnap/rest/TfServerMethods/UnidadesFederais"))
+            if (campo(u, "uf") == "SP") uf = inteiro(campo(u, "estados_id"));
+        auto c = lista("/datasnap/rest/TfServerMethods/Cidades/" + std::to_string(uf)).at(0);
+        cidade = inteiro(campo(c, "municipios_id"));
+        nomeCidade = campo(c, "nome_municipio").get<std::string>();
+    }
+    void TearDown() override
+    {
+        delete DmCadastroExistente("Destinos");
+        CadastroTeste::TearDown();
+    }
+    // A client of the working company with one principal address (none when `rua` is empty).
+    int criaCliente(int codigo, const std::string& rua)
+    {
+        const int principal = DmItemsCombo().LoadRotulo("Principal", "Tipo_Endereco");
+        nlohmann::json c = {{"CLIENTES_ID", 0}, {"EMPRESAS_ID", EmpresaId}, {"ID_INTERNO", codigo},
+                            {"TIPO_PESSOA", "F"}, {"NOME", "Cliente " + std::to_string(codigo)}, {"STATUS", "S"}};
+        if (!rua.empty())
+            c["Enderecos"].push_back({{"ENDERECO_ID", -1}, {"TIPO_ENDERECO_ID", principal}, {"STATUS", "S"},
+                                      {"LOGRADOURO", rua}, {"NUMERO", "10"}, {"BAIRRO", "Centro"}, {"CEP", "13000000"},
+                                      {"PAISES_ID", pais}, {"ESTADOS_ID", uf}, {"MUNICIPIOS_ID", cidade}});
+        EXPECT_EQ(srv.post("/datasnap/rest/TfSMClientes/Clientes", c.dump())->status / 100, 2);
+        for (auto& x : lista("/datasnap/rest/TfSMClientes/Clientes/" + std::to_string(EmpresaId)))
+            if (x["ID_INTERNO"] == codigo) return x["CLIENTES_ID"].get<int>();
+        return 0;
+    }
+    int pais = 0, uf = 0, cidade = 0;
+    std::string nomeCidade;
+};
+
+} // namespace
+
+TEST(DestinosEndereco, EnderecoCompletoJuntaOsCamposComUmEspaco)
+{
+    TfDmCadastro dm(DeclDestinos());
+    EXPECT_EQ(EnderecoCompleto(dm), "");   // list not open
+    auto& t = dm.Lista();
+    for (const char* c : {"DESTINOS_ID", "ENDERECO", "NUMERO", "COMPLEMENTO", "BAIRRO", "NOME_MUNICIPIO", "UF", "CEP",
+                          "PONTO_REFERENCIA"})
+        t.addField({c});
+    t.open();
+    struct {
+        const char* numero;
+        const char* esperado;
+    } casos[] = {{"10", "Rua A 10 Centro Campinas SP 13000-000"}, {"", "Rua A  Centro Campinas SP 13000-000"}};
+    for (auto& k : casos) {
+        t.emptyDataset();
+        t.appendRow({std::string("1"), std::string("Rua A"), std::string(k.numero), std::string("Sala 2"),
+                     std::string("Centro"), std::string("Campinas"), std::string("SP"), std::string("13000-000"),
+                     std::string("Perto da praça")});
+        EXPECT_EQ(EnderecoCompleto(dm), k.esperado);
+    }
+}
+
+TEST_F(Destinos, ChecaDestinosCriaODestinoDoClienteUmaVez)
+{
+    auto& dm = DmDestinos();
+    const int comEndereco = criaCliente(1, "Rua das Flores");
+    const int semEndereco = criaCliente(2, "");
+    ASSERT_GT(comEndereco, 0);
+    ASSERT_GT(semEndereco, 0);
+
+    ASSERT_TRUE(ChecaDestinos(dm, comEndereco));
+    ASSERT_EQ(dm.Lista().recordCount(), 1);
+    EXPECT_EQ(dm.Lista().fieldByName("CLIENTES_ID").asInteger(), comEndereco);
+    EXPECT_EQ(dm.Lista().fieldByName("DESCRICAO").asString(), "1 - Cliente 1");
+    EXPECT_EQ(dm.Lista().fieldByName("CLI_FOR_OUTROS_TXT").asString(), "Cliente");
+
+    // Already listed: answered without the server (which is now out of reach).
+    const std::string url = URLServidor, porta = PortaServidor;
+    URLServidor = "http://127.0.0.1:1/";
+    PortaServidor = "1";
+    EXPECT_TRUE(ChecaDestinos(dm, comEndereco));
+    EXPECT_FALSE(ChecaDestinos(dm, semEndereco));   // a failure is False, never raised
+    URLServidor = url;
+    PortaServidor = porta;
+
+    // A client without a principal address is still answered True.
+    EXPECT_TRUE(ChecaDestinos(dm, semEndereco));
+}
+
+TEST_F(Destinos, RotaPelosDestinosComOsEnderecosEnviadosAoServico)
+{
+    auto& dm = DmDestinos();
+    const int a = criaCliente(1, "Rua A"), b = criaCliente(2, "Rua B");
+    ASSERT_TRUE(ChecaDestinos(dm, a));
+    ASSERT_TRUE(ChecaDestinos(dm, b));
+    auto localiza = LocalizaLugarDestinos(dm);
+    auto la = localiza(a), lb = localiza(b);
+    ASSERT_TRUE(la && lb);
+    // by the destination's own id as well
+    auto porDestino = localiza(lb->DESTINOS_ID);
+    ASSERT_TRUE(porDestino);
+    EXPECT_EQ(porDestino->EnderecoCompleto, lb->EnderecoCompleto);
+    EXPECT_EQ(la->EnderecoCompleto, "Rua A 10 Centro " + nomeCidade + " SP 13000000");
+
+    StubDistanciaEnderecos stub;
+    stub.Liga(la->EnderecoCompleto, lb->EnderecoCompleto, 120);
+    TCalculaRotas rotas(localiza);
+    ASSERT_TRUE(rotas.AdicionaEndereco(a, false));
+    ASSERT_TRUE(rotas.AdicionaEndereco(b, false));
+    rotas.CalculoRotasAPIDinamica();
+    ASSERT_FALSE(rotas.RotaOtimizada.empty());
+    EXPECT_DOUBLE_EQ(rotas.RotaOtimizada[0].Km_Apurada, 120.0);
+    EXPECT_EQ(stub.Enderecos(), (std::set<std::string>{la->EnderecoCompleto, lb->EnderecoCompleto}));
+}
+
+TEST_F(Destinos, TelaDeEdicaoSegueOTipoECopiaOEnderecoDoCliente)
+{
+    const int cliente = criaCliente(7, "Rua do Porto");
+    auto* l = new TfForListCadastro(DeclDestinos());
+    l->show();
+    EXPECT_EQ(l->windowTitle(), "Listagem de Destinos");
+    const int fornecedor = DmItemsCombo().LoadRotulo("Fornecedor", "TipoCadastro_Cliente");
+    const int tipoCliente = DmItemsCombo().LoadRotulo("Cliente", "TipoCadastro_Cliente");
+    ASSERT_GT(fornecedor, 0);
+    dialogos.aoExibir = [&](QDialog& f) {
+        auto& e = dynamic_cast<TfForEditCadastro&>(f);
+        auto* parte = e.Ed<TfFrEditCombo>("FrCliente");
+        auto rotulo = [&] {
+            auto* lb = qobject_cast<QLabel*>(e.Grupo("Dados")->labelForField(parte));
+            return lb ? lb->text().toStdString() : std::string();
+        };
+        e.nbiGravar->Click();
+        EXPECT_EQ(dialogos.ultimaCaixa(), "Descrição Está vazio.");
+        Preenche(e.Editor("edDesc"), "Porto");
+        Preenche(e.Editor("FrCliForOutros"), std::to_string(fornecedor));
+        EXPECT_EQ(rotulo(), "Fornecedores");
+        EXPECT_EQ(parte->Listagem, TListagem_Fornecedor);
+        Preenche(e.Editor("FrCliForOutros"), std::to_string(tipoCliente));
+        EXPECT_EQ(rotulo(), "Clientes");
+        parte->SetValor(std::to_string(cliente));
+        parte->SelecionaLinha();
+        EXPECT_EQ(Le(e.Editor("edLogradouro")), "Rua do Porto");
+        EXPECT_EQ(Le(e.Editor("edNumero")), "10");
+        EXPECT_EQ(Le(e.Editor("FrCidades")), std::to_string(cidade));
+        GravaTela(e, "destinos-edicao");
+        e.nbiGravar->Click();
+    };
+    l->Incluir();
+    EXPECT_EQ(dialogos.ultimaCaixa(), "Dado gravado com sucesso");
+    EXPECT_TRUE(dialogos.erros.empty()) << (dialogos.erros.empty() ? "" : dialogos.erros[0]);
+    auto& dm = DmDestinos();
+    ASSERT_EQ(dm.Lista().recordCount(), 1);
+    EXPECT_EQ(dm.Lista().fieldByName("ENDERECO").asString(), "Rua do Porto");
+    EXPECT_EQ(dm.Lista().fieldByName("CLIENTES_ID").asInteger(), cliente);
+    GravaTela(*l, "destinos-lista");
+    dialogos.respostas = {mrYes};
+    l->Deletar();
+    EXPECT_EQ(dm.Lista().recordCount(), 0);
+    LiberaForm(l);
+}

@@ -1,0 +1,73 @@
+// A distance service on 127.0.0.1: the km of each pair of address texts
+// (either direction) as scripted; a pair not listed answers NOT_FOUND. The
+// route calculation is pointed at it while the stub lives.
+#pragma once
+#include "client/freight/uCalculaRotas.h"
+
+#include <httplib.h>
+
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+
+namespace trandor::client::test {
+
+class StubDistanciaEnderecos {
+public:
+    StubDistanciaEnderecos()
+    {
+        srv_.Get("/maps/api/distancematrix/json", [this](const httplib::Request& rq, httplib::Response& rs) {
+            ++pedidos;
+            std::lock_guard<std::mutex> lock(m_);
+            const std::string o = rq.get_param_value("origins"), d = rq.get_param_value("destinations");
+            enderecos.insert(o);
+            enderecos.insert(d);
+            auto it = km.find({o, d});
+            if (it == km.end()) it = km.find({d, o});
+            if (it == km.end()) {
+                rs.set_content(R"({"status":"NOT_FOUND","rows":[]})", "application/json");
+                return;
+            }
+            rs.set_content(R"({"status":"OK","rows":[{"elements":[{"distance":{"value":)" +
+                               std::to_string(it->second * 1000) + R"(},"duration":{"value":)" +
+                               std::to_string(it->second * 60) + "}}]}]}",
+                           "application/json");
+        });
+        porta_ = srv_.bind_to_any_port("127.0.0.1");
+        th_ = std::thread([this] { srv_.listen_after_bind(); });
+        while (!srv_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        TCalculaRotas::SetServico("http://127.0.0.1:" + std::to_string(porta_), "chave-de-teste");
+    }
+    ~StubDistanciaEnderecos()
+    {
+        srv_.stop();
+        th_.join();
+        TCalculaRotas::SetServico("", "");
+    }
+    void Liga(const std::string& a, const std::string& b, int quilometros)
+    {
+        std::lock_guard<std::mutex> lock(m_);
+        km[{a, b}] = quilometros;
+    }
+    std::set<std::string> Enderecos()
+    {
+        std::lock_guard<std::mutex> lock(m_);
+        return enderecos;
+    }
+
+    std::atomic<int> pedidos{0};
+
+private:
+    std::map<std::pair<std::string, std::string>, int> km;
+    std::set<std::string> enderecos;
+    std::mutex m_;
+    httplib::Server srv_;
+    std::thread th_;
+    int porta_ = 0;
+};
+
+} // namespace trandor::client::test
