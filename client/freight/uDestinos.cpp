@@ -188,6 +188,12 @@ TCalculaRotas::TLocalizaLugar LocalizaLugarDestinos(TfDmCadastro& dm)
     };
 }
 
-void RegistraFrete() { RegistraCadastro(DeclDestinos()); }
+void RegistraOrcamentos();
+
+void RegistraFrete()
+{
+    RegistraCadastro(DeclDestinos());
+    RegistraOrcamentos();
+}
 
 } // namespace trandor::client

@@ -1,0 +1,225 @@
+// Freight quotes against the real server: the status changes of a
+// selection, the printed quote written as PDF, the pricing of the edit
+// screen and its distance from the route calculation (stub distance service).
+#include "client/freight/uDestinos.h"
+#include "client/freight/uOrcamentos.h"
+#include "client/framework/uDmItemsCombo.h"
+#include "client/framework/uGridDBView.h"
+#include "client/framework/uFrDbGrid.h"
+#include "client/framework/uNavBar.h"
+#include "client/shell/uTrataErros.h"
+#include "tests/client/freight/StubDistancia.h"
+#include "tests/client/registers/CadastroTeste.h"
+
+#include <QPushButton>
+
+#include <fstream>
+
+using namespace trandor;
+using namespace trandor::client;
+using namespace trandor::client::test;
+
+namespace {
+
+// The approval date the user types.
+class DialogosComData : public DialogosTeste {
+public:
+    std::string data;
+    std::string InputData(const std::string&, const std::string&) override { return data; }
+};
+
+class Orcamentos : public CadastroTeste {
+protected:
+    void SetUp() override
+    {
+        CadastroTeste::SetUp();
+        RegistraFrete();
+        EmpresaId = criaEmpresa();
+        ASSERT_GT(EmpresaId, 0);
+        pendente = DmItemsCombo().LoadRotulo("Pendente", "Orc_Status");
+        ASSERT_GT(pendente, 0);
+    }
+    void TearDown() override
+    {
+        delete DmCadastroExistente("Orcamentos");
+        delete DmCadastroExistente("Destinos");
+        CadastroTeste::TearDown();
+    }
+    void criaOrcamento(int numero)
+    {
+        nlohmann::json o = {{"ORCAMENTOS_ID", 0}, {"EMPRESAS_ID", EmpresaId}, {"ID_INTERNO", numero},
+                            {"STATUS", pendente}, {"DATA_VALIDADE", "31/12/2099"}, {"VALOR_TOTAL", 991.31},
+                            {"OBSERVACOES", "Orçamento " + std::to_string(numero)}};
+        auto r = srv.post("/datasnap/rest/TfSMOrcamentos/Orcamentos", o.dump());
+        ASSERT_TRUE(r && r->status / 100 == 2) << (r ? r->body : "sem resposta");
+    }
+    int criaCliente(int codigo, const std::string& rua)
+    {
+        const int principal = DmItemsCombo().LoadRotulo("Principal", "Tipo_Endereco");
+        nlohmann::json c = {{"CLIENTES_ID", 0}, {"EMPRESAS_ID", EmpresaId}, {"ID_INTERNO", codigo},
+                            {"TIPO_PESSOA", "F"}, {"NOME", "Cliente " + std::to_string(codigo)}, {"STATUS", "S"}};
+        c["Enderecos"].push_back({{"ENDERECO_ID", -1}, {"TIPO_ENDERECO_ID", principal}, {"STATUS", "S"},
+                                  {"LOGRADOURO", rua}, {"NUMERO", "1"}, {"BAIRRO", "Centro"}});
+        EXPECT_EQ(srv.post("/datasnap/rest/TfSMClientes/Clientes", c.dump())->status / 100, 2);
+        for (auto& x : lista("/datasnap/rest/TfSMClientes/Clientes/" + std::to_string(EmpresaId)))
+            if (x["ID_INTERNO"] == codigo) return x["CLIENTES_ID"].get<int>();
+        return 0;
+    }
+    // Status caption and approval date of each quote, by number.
+    std::map<int, std::pair<std::string, std::string>> situacao()
+    {
+        std::map<int, std::pair<std::string, std::string>> r;
+        for (auto& x : lista("/datasnap/rest/TfSMOrcamentos/Orcamentos/" + std::to_string(EmpresaId)))
+            r[x["ID_INTERNO"].get<int>()] = {x.value("STATUS_TXT", std::string()),
+                                             x["DATA_APROVACAO"].is_string() ? x["DATA_APROVACAO"].get<std::string>() : ""};
+        return r;
+    }
+    static void selecionaTodas(TfForListCadastro& l)
+    {
+        auto* v = l.fFrDbGrid->GridDBView;
+        v->setSelecaoMultipla(true);
+        for (int i = 0; i < l.Dm().Lista().recordCount(); ++i) v->selecionaLinha(i, i > 0);
+    }
+    static void clica(TfForListCadastro& l, const char* item)
+    {
+        auto* b = l.findChild<QToolButton*>(item);
+        ASSERT_NE(b, nullptr) << item;
+        b->click();
+    }
+    int pendente = 0;
+};
+
+} // namespace
+
+TEST_F(Orcamentos, StatusDaSelecaoAprovarPedeAData)
+{
+    for (int n : {1, 2, 3}) criaOrcamento(n);
+    DialogosComData dlg;
+    auto* l = new TfForListCadastro(DeclOrcamentos());
+    l->show();
+    ASSERT_EQ(l->Dm().Lista().recordCount(), 3);
+    selecionaTodas(*l);
+    ASSERT_EQ(l->GetJSON_Selecionados().size(), 3u);
+
+    // an empty or invalid date sends nothing
+    for (const char* data : {"", "31/02/2026", "amanhã"}) {
+        dlg.data = data;
+        dlg.caixas.clear();
+        selecionaTodas(*l);
+        clica(*l, "nbiAprovar");
+        ASSERT_EQ(dlg.caixas.size(), 2u) << data;
+        EXPECT_EQ(dlg.caixas[0].texto, "Data de Aprovação não informada ou inválida");
+        EXPECT_EQ(dlg.caixas[1].texto, "Não foi possível efetuar a operação desejada");
+        EXPECT_EQ(situacao()[2].first, "Pendente");
+    }
+
+    dlg.data = "10/12/2026";
+    selecionaTodas(*l);
+    clica(*l, "nbiAprovar");
+    for (auto& [n, s] : situacao()) {
+        EXPECT_EQ(s.first, "Aprovado") << n;
+        EXPECT_EQ(s.second, "10/12/2026") << n;
+    }
+    // the list shows the server's state
+    ASSERT_TRUE(l->Dm().Lista().locate({"ID_INTERNO"}, {int64_t{3}}));
+    EXPECT_EQ(l->Dm().Lista().fieldByName("STATUS_TXT").asString(), "Aprovado");
+
+    selecionaTodas(*l);
+    clica(*l, "nbiPendente");
+    for (auto& [n, s] : situacao()) {
+        EXPECT_EQ(s.first, "Pendente") << n;
+        EXPECT_EQ(s.second, "") << n;
+    }
+    selecionaTodas(*l);
+    clica(*l, "nbiReprovar");
+    for (auto& [n, s] : situacao()) EXPECT_EQ(s.first, "Reprovado") << n;
+    EXPECT_TRUE(dlg.erros.empty()) << (dlg.erros.empty() ? "" : dlg.erros[0]);
+    LiberaForm(l);
+}
+
+TEST_F(Orcamentos, ImpressoGravadoEmPdf)
+{
+    criaOrcamento(7);
+    auto& dm = DmCadastro(DeclOrcamentos());
+    ASSERT_TRUE(dm.Consultar(0));
+    const int id = static_cast<int>(dm.Lista().fieldByName("ORCAMENTOS_ID").asInteger());
+    auto* r = new TfForRelOrcamentos();
+    r->AJSON_Selecionados = nlohmann::json::array({{{"ORCAMENTOS_ID", std::to_string(id)}}});
+    r->AOrcamentos_Id = id;
+    EXPECT_EQ(r->NomeArquivoPDF(), "Orcamento_" + std::to_string(id) + ".pdf");
+    ASSERT_TRUE(r->ExportaOrcamentoPDF());
+    EXPECT_EQ(r->FDMemTableOrcamentos->recordCount(), 1);
+    const auto pdf = r->CaminhoArquivoPDF();
+    EXPECT_EQ(pdf.parent_path().filename(), "Exportacoes");
+    std::ifstream in(pdf, std::ios::binary);
+    std::string inicio(5, '\0');
+    in.read(inicio.data(), 5);
+    EXPECT_EQ(inicio, "%PDF-");
+    if (const char* telas = std::getenv("TRANDOR_TELAS"))
+        std::filesystem::copy_file(pdf, std::filesystem::path(telas) / "orcamento.pdf",
+                                   std::filesystem::copy_options::overwrite_existing);
+    EXPECT_TRUE(dialogos.erros.empty()) << (dialogos.erros.empty() ? "" : dialogos.erros[0]);
+    LiberaForm(r);
+}
+
+TEST_F(Orcamentos, EdicaoCalculaOPisoEAKmPelaRota)
+{
+    const int rem = criaCliente(1, "Rua A"), dest = criaCliente(2, "Rua B");
+    StubDistanciaEnderecos stub;
+    auto& destinos = DmDestinos();
+    ASSERT_TRUE(ChecaDestinos(destinos, rem));
+    ASSERT_TRUE(ChecaDestinos(destinos, dest));
+    auto localiza = LocalizaLugarDestinos(destinos);
+    stub.Liga(localiza(rem)->EnderecoCompleto, localiza(dest)->EnderecoCompleto, 100);
+
+    auto* l = new TfForListCadastro(DeclOrcamentos());
+    dialogos.aoExibir = [&](QDialog& f) {
+        auto& e = dynamic_cast<TfForEditCadastro&>(f);
+        EXPECT_EQ(Le(e.Editor("Ed_Numero_Orc")), "1");
+        EXPECT_EQ(Le(e.Editor("Fr_CTe_Orc_Status")), std::to_string(pendente));
+        auto* km = e.Ed<TCurrencyEdit>("Ed_Km_Verif");
+        auto* piso = e.Ed<TCurrencyEdit>("Ed_Valor_Piso_Frete");
+        ASSERT_TRUE(km && piso);
+        // checks before anything is computed
+        e.Ed<QPushButton>("BtCalcAutomatico")->click();
+        EXPECT_EQ(dialogos.ultimaCaixa(), "Remetente não informado");
+        Preenche(e.Editor("Fr_Remetente"), std::to_string(rem));
+        Preenche(e.Editor("Fr_Destinatario"), std::to_string(rem));
+        e.Ed<QPushButton>("BtMapas")->click();
+        EXPECT_EQ(dialogos.ultimaCaixa(), "Remetente não pode ser igual ao destinatário");
+        Preenche(e.Editor("Fr_Destinatario"), std::to_string(dest));
+
+        e.Ed<QPushButton>("BtMapas")->click();
+        EXPECT_DOUBLE_EQ(km->value(), 100.0);
+        Preenche(e.Editor("Fr_CTe_Categoria_Transp"),
+                 std::to_string(DmItemsCombo().LoadRotulo("TRANSPORTE RODOVIÁRIO DE CARGA LOTAÇÃO", "CTe_Categoria_Transp")));
+        Preenche(e.Editor("Fr_CTe_Tipo_Carregamento"),
+                 std::to_string(DmItemsCombo().LoadRotulo("05 - Carga Geral", "CTe_Tipo_Carregamento")));
+        Preenche(e.Editor("FrNum_Eixos"), std::to_string(DmItemsCombo().LoadRotulo("5", "VeicAssoc_Num_Eixos")));
+        Preenche(e.Editor("Ed_Perc_Tributos"), "10");
+        Preenche(e.Editor("Ed_Valor_Desconto"), "50");
+        e.Ed<QPushButton>("BtCalcAutomatico")->click();
+        EXPECT_DOUBLE_EQ(piso->value(), 991.31);
+        EXPECT_DOUBLE_EQ(e.Ed<TCurrencyEdit>("Ed_Valor_Total")->value(), 991.31);
+        EXPECT_DOUBLE_EQ(e.Ed<TCurrencyEdit>("Ed_Valor_Tributos")->value(), 99.13);
+        EXPECT_DOUBLE_EQ(e.Ed<TCurrencyEdit>("Ed_Valor_Liquido")->value(), 1040.44);
+
+        // a distance service that cannot answer leaves the km as it was
+        Preenche(e.Editor("Ed_Km_Verif"), "42");
+        TCalculaRotas::SetServico("http://127.0.0.1:1", "x");
+        e.Ed<QPushButton>("BtMapas")->click();
+        EXPECT_DOUBLE_EQ(km->value(), 42.0);
+        GravaTela(e, "orcamento-edicao");
+        e.nbiGravar->Click();
+    };
+    l->Incluir();
+    EXPECT_EQ(dialogos.ultimaCaixa(), "Dado gravado com sucesso");
+    EXPECT_TRUE(dialogos.erros.empty()) << (dialogos.erros.empty() ? "" : dialogos.erros[0]);
+    auto& t = l->Dm().Lista();
+    ASSERT_EQ(t.recordCount(), 1);
+    EXPECT_EQ(t.fieldByName("VALOR_PISO_FRETE").asCurrency().format2(), "991,31");
+    EXPECT_EQ(t.fieldByName("STATUS_TXT").asString(), "Pendente");
+    l->show();
+    GravaTela(*l, "orcamento-lista");
+    LiberaForm(l);
+}
