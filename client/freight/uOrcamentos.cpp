@@ -26,6 +26,7 @@
 #include <QFormLayout>
 #include <QPushButton>
 #include <QTime>
+#include <QTimer>
 
 namespace trandor::client {
 
@@ -283,6 +284,20 @@ void AcaoStatus(TfForListCadastro& l, TOrc_Status status)
     l.Dm().Consultar(0);
 }
 
+// Aprovar, Reprovar, Reabrir, Imprimir (in that order) by the current row's status.
+void HabilitaAcoes(TfForListCadastro& l, const std::vector<TNavBarItem*>& itens)
+{
+    auto& t = l.Dm().Lista();
+    const bool linhas = t.active() && !t.isEmpty();
+    const auto* f = linhas ? t.findField("STATUS_TXT") : nullptr;
+    const std::string status = f ? f->asString() : std::string();
+    const bool pendente = linhas && status == "Pendente";
+    const bool fechado = status == "Aprovado" || status == "Efetivado" || status == "Confirmado";
+    if (l.nbiEdit) l.nbiEdit->setText(fechado ? "Visualizar" : "Editar");
+    const bool habilita[] = {pendente, pendente, linhas && !pendente, linhas};
+    for (size_t i = 0; i < itens.size() && i < std::size(habilita); ++i) itens[i]->setEnabled(habilita[i]);
+}
+
 void MontaLista(TfForListCadastro& l)
 {
     if (!l.nbgAcoes) l.nbgAcoes = l.NavBar->AddGroup("nbgAcoes", "Ações");
@@ -300,11 +315,19 @@ void MontaLista(TfForListCadastro& l)
              });
          }},
     };
+    std::vector<TNavBarItem*> criados;
     for (const auto& [nome, caption, acao] : itens) {
         auto* item = l.NavBar->NovoItem(nome, caption);
         l.nbgAcoes->Link(item);
         QObject::connect(item, &QToolButton::clicked, &l, acao);
+        criados.push_back(item);
     }
+    // The actions follow the status of the current row, re-evaluated while the list is idle.
+    auto* ocioso = new QTimer(&l);
+    ocioso->setInterval(150);
+    QObject::connect(ocioso, &QTimer::timeout, &l, [&l, criados] { HabilitaAcoes(l, criados); });
+    ocioso->start();
+    HabilitaAcoes(l, criados);
 }
 
 TDeclCadastro orcamentos()

@@ -1,15 +1,12 @@
 // Route calculation against a distance service on 127.0.0.1 that knows a
 // small map: requests counted, answers scripted per pair of places.
-#include <atomic>
-#include <chrono>
 #include <map>
-#include <mutex>
-#include <thread>
 
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include "client/freight/uCalculaRotas.h"
+#include "client/freight/uPernasViagem.h"
+#include "tests/client/freight/StubDistancia.h"
 
 using namespace trandor;
 using namespace trandor::client;
@@ -28,51 +25,13 @@ std::optional<TCalculaRotas::TLugar> Localiza(int id) {
     return TCalculaRotas::TLugar{destino, it->second};
 }
 
-class StubDistancia {
+// The distance service with the places above named by their ids.
+class StubDistancia : public test::StubDistanciaEnderecos {
 public:
-    // km between two places (either direction); a pair not listed answers NOT_FOUND.
-    std::map<std::pair<std::string, std::string>, int> km;
-    std::atomic<int> pedidos{0};
-    std::string chave, statusForcado;
-    std::mutex m;
-
-    StubDistancia() {
-        srv_.Get("/maps/api/distancematrix/json", [this](const httplib::Request& rq, httplib::Response& rs) {
-            ++pedidos;
-            std::lock_guard<std::mutex> lock(m);
-            chave = rq.get_param_value("key");
-            const std::string o = rq.get_param_value("origins"), d = rq.get_param_value("destinations");
-            auto it = km.find({o, d});
-            if (it == km.end()) it = km.find({d, o});
-            if (!statusForcado.empty() || it == km.end()) {
-                rs.set_content(R"({"status":")" + (statusForcado.empty() ? std::string("NOT_FOUND") : statusForcado) +
-                                   R"(","rows":[]})",
-                               "application/json");
-                return;
-            }
-            rs.set_content(R"({"status":"OK","rows":[{"elements":[{"distance":{"value":)" +
-                               std::to_string(it->second * 1000) + R"(},"duration":{"value":)" +
-                               std::to_string(it->second * 60) + "}}]}]}",
-                           "application/json");
-        });
-        porta_ = srv_.bind_to_any_port("127.0.0.1");
-        th_ = std::thread([this] { srv_.listen_after_bind(); });
-        while (!srv_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        TCalculaRotas::SetServico("http://127.0.0.1:" + std::to_string(porta_), "chave-de-teste_39-caracteres-abcdefghij");
-    }
-    ~StubDistancia() {
-        srv_.stop();
-        th_.join();
-        TCalculaRotas::SetServico("", "");
-    }
+    StubDistancia() : StubDistanciaEnderecos("chave-de-teste_39-caracteres-abcdefghij") {}
     void Liga(int a, int b, int quilometros) {
-        km[{Localiza(a)->EnderecoCompleto, Localiza(b)->EnderecoCompleto}] = quilometros;
+        StubDistanciaEnderecos::Liga(Localiza(a)->EnderecoCompleto, Localiza(b)->EnderecoCompleto, quilometros);
     }
-
-private:
-    httplib::Server srv_;
-    std::thread th_;
-    int porta_ = 0;
 };
 
 } // namespace
@@ -173,4 +132,50 @@ TEST(CalculaRotas, ServiceFailuresGiveNoRoute) {
         EXPECT_DOUBLE_EQ(r.DistanciaAPI("a", "b"), 0.0);
         TCalculaRotas::SetServico("", "");
     }
+}
+
+// The legs of a manifest: the clock from the typed departure (dwell before
+// each departure, driving time to each arrival) and the odometer from the
+// vehicle's reading, carried leg to leg across midnight.
+TEST(CalculaRotas, ManifestLegsCarryTheClockAndTheOdometer) {
+    StubDistancia stub;
+    stub.Liga(1, 2, 100);
+    stub.Liga(1, 3, 10);
+    stub.Liga(2, 3, 20);
+    stub.Liga(2, 4, 70);
+    TCalculaRotas r(Localiza);
+    r.AdicionaEndereco(1, false);
+    r.AdicionaEndereco(1002, 15.0 / 1440);  // the sender P by its client id, 15 minutes there
+    r.AdicionaEndereco(3, false);
+    r.AdicionaEndereco(4, true);
+    r.CalculoRotasAPIDinamica();
+    const auto pernas = PernasDaRota(r, DateTime::fromBr("17/12/2026 23:50:00"), 10000.0);
+    struct {
+        int de, para;
+        const char *dataPartida, *horaPartida, *dataChegada, *horaChegada;
+        double kmPartida, kmChegada;
+        const char* decorrido;
+    } esperado[] = {
+        {1, 3, "17/12/2026", "23:50:00", "18/12/2026", "00:00:00", 10000, 10010, "00:10:00"},
+        {3, 2, "18/12/2026", "00:00:00", "18/12/2026", "00:20:00", 10010, 10030, "00:20:00"},
+        {2, 4, "18/12/2026", "00:35:00", "18/12/2026", "01:45:00", 10030, 10100, "01:10:00"},
+    };
+    ASSERT_EQ(pernas.size(), std::size(esperado));
+    for (size_t i = 0; i < pernas.size(); ++i) {
+        const auto& p = pernas[i];
+        const auto& e = esperado[i];
+        EXPECT_EQ(p.DESTINOS_PARTIDA_ID, e.de) << i;
+        EXPECT_EQ(p.DESTINOS_CHEGADA_ID, e.para) << i;
+        EXPECT_EQ(p.DATA_PARTIDA + " " + p.HORA_PARTIDA, std::string(e.dataPartida) + " " + e.horaPartida) << i;
+        EXPECT_EQ(p.DATA_CHEGADA + " " + p.HORA_CHEGADA, std::string(e.dataChegada) + " " + e.horaChegada) << i;
+        EXPECT_DOUBLE_EQ(p.KM_PARTIDA, e.kmPartida) << i;
+        EXPECT_DOUBLE_EQ(p.KM_CHEGADA, e.kmChegada) << i;
+        EXPECT_DOUBLE_EQ(p.KM_PREVISTA, e.kmChegada - e.kmPartida) << i;
+        EXPECT_EQ(p.TEMPO_DECORRIDO, e.decorrido) << i;
+    }
+
+    // A service that refuses every request gives legs of 0 km: no leg at all.
+    stub.statusForcado = "REQUEST_DENIED";
+    r.CalculoRotasAPIDinamica();
+    EXPECT_TRUE(PernasDaRota(r, DateTime::fromBr("17/12/2026 08:00:00"), 500.0).empty());
 }

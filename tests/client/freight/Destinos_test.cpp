@@ -3,9 +3,10 @@
 // fed by the destinations (stub distance service) and the edit screen.
 #include "client/freight/uDestinos.h"
 #include "client/framework/uDmItemsCombo.h"
+#include "client/shell/uRegistroTelas.h"
 #include "client/shell/uTrataErros.h"
 #include "tests/client/freight/StubDistancia.h"
-#include "tests/client/registers/CadastroTeste.h"
+#include "tests/client/freight/FreteTeste.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -16,54 +17,7 @@ using namespace trandor::client::test;
 
 namespace {
 
-nlohmann::json campo(const nlohmann::json& linha, const std::string& nome)
-{
-    for (auto it = linha.begin(); it != linha.end(); ++it)
-        if (QString::fromStdString(it.key()).compare(QString::fromStdString(nome), Qt::CaseInsensitive) == 0)
-            return it.value();
-    return nullptr;
-}
-int inteiro(const nlohmann::json& v) { return v.is_number() ? v.get<int>() : v.is_string() ? std::stoi(v.get<std::string>()) : 0; }
-
-class Destinos : public CadastroTeste {
-protected:
-    void SetUp() override
-    {
-        CadastroTeste::SetUp();
-        RegistraFrete();
-        EmpresaId = criaEmpresa();
-        ASSERT_GT(EmpresaId, 0);
-        for (auto& p : lista("/datasnap/rest/TfServerMethods/Paises"))
-            if (campo(p, "NOME_PAIS") == "BRASIL") pais = inteiro(campo(p, "PAISES_ID"));
-        for (auto& u : lista("/datasnap/rest/TfServerMethods/UnidadesFederais"))
-            if (campo(u, "uf") == "SP") uf = inteiro(campo(u, "estados_id"));
-        auto c = lista("/datasnap/rest/TfServerMethods/Cidades/" + std::to_string(uf)).at(0);
-        cidade = inteiro(campo(c, "municipios_id"));
-        nomeCidade = campo(c, "nome_municipio").get<std::string>();
-    }
-    void TearDown() override
-    {
-        delete DmCadastroExistente("Destinos");
-        CadastroTeste::TearDown();
-    }
-    // A client of the working company with one principal address (none when `rua` is empty).
-    int criaCliente(int codigo, const std::string& rua)
-    {
-        const int principal = DmItemsCombo().LoadRotulo("Principal", "Tipo_Endereco");
-        nlohmann::json c = {{"CLIENTES_ID", 0}, {"EMPRESAS_ID", EmpresaId}, {"ID_INTERNO", codigo},
-                            {"TIPO_PESSOA", "F"}, {"NOME", "Cliente " + std::to_string(codigo)}, {"STATUS", "S"}};
-        if (!rua.empty())
-            c["Enderecos"].push_back({{"ENDERECO_ID", -1}, {"TIPO_ENDERECO_ID", principal}, {"STATUS", "S"},
-                                      {"LOGRADOURO", rua}, {"NUMERO", "10"}, {"BAIRRO", "Centro"}, {"CEP", "13000000"},
-                                      {"PAISES_ID", pais}, {"ESTADOS_ID", uf}, {"MUNICIPIOS_ID", cidade}});
-        EXPECT_EQ(srv.post("/datasnap/rest/TfSMClientes/Clientes", c.dump())->status / 100, 2);
-        for (auto& x : lista("/datasnap/rest/TfSMClientes/Clientes/" + std::to_string(EmpresaId)))
-            if (x["ID_INTERNO"] == codigo) return x["CLIENTES_ID"].get<int>();
-        return 0;
-    }
-    int pais = 0, uf = 0, cidade = 0;
-    std::string nomeCidade;
-};
+using Destinos = FreteTeste;
 
 } // namespace
 
@@ -87,6 +41,11 @@ TEST(DestinosEndereco, EnderecoCompletoJuntaOsCamposComUmEspaco)
                      std::string("Perto da praça")});
         EXPECT_EQ(EnderecoCompleto(dm), k.esperado);
     }
+}
+
+TEST_F(Destinos, ComandosDaJanelaPrincipal)
+{
+    for (const char* acao : {"ActListDestinos", "ActListOrcamentos"}) EXPECT_TRUE(TelaRegistrada(acao)) << acao;
 }
 
 TEST_F(Destinos, ChecaDestinosCriaODestinoDoClienteUmaVez)

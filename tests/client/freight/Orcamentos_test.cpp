@@ -9,7 +9,7 @@
 #include "client/framework/uNavBar.h"
 #include "client/shell/uTrataErros.h"
 #include "tests/client/freight/StubDistancia.h"
-#include "tests/client/registers/CadastroTeste.h"
+#include "tests/client/freight/FreteTeste.h"
 
 #include <QPushButton>
 
@@ -28,22 +28,13 @@ public:
     std::string InputData(const std::string&, const std::string&) override { return data; }
 };
 
-class Orcamentos : public CadastroTeste {
+class Orcamentos : public FreteTeste {
 protected:
     void SetUp() override
     {
-        CadastroTeste::SetUp();
-        RegistraFrete();
-        EmpresaId = criaEmpresa();
-        ASSERT_GT(EmpresaId, 0);
+        FreteTeste::SetUp();
         pendente = DmItemsCombo().LoadRotulo("Pendente", "Orc_Status");
         ASSERT_GT(pendente, 0);
-    }
-    void TearDown() override
-    {
-        delete DmCadastroExistente("Orcamentos");
-        delete DmCadastroExistente("Destinos");
-        CadastroTeste::TearDown();
     }
     void criaOrcamento(int numero)
     {
@@ -52,18 +43,6 @@ protected:
                             {"OBSERVACOES", "Orçamento " + std::to_string(numero)}};
         auto r = srv.post("/datasnap/rest/TfSMOrcamentos/Orcamentos", o.dump());
         ASSERT_TRUE(r && r->status / 100 == 2) << (r ? r->body : "sem resposta");
-    }
-    int criaCliente(int codigo, const std::string& rua)
-    {
-        const int principal = DmItemsCombo().LoadRotulo("Principal", "Tipo_Endereco");
-        nlohmann::json c = {{"CLIENTES_ID", 0}, {"EMPRESAS_ID", EmpresaId}, {"ID_INTERNO", codigo},
-                            {"TIPO_PESSOA", "F"}, {"NOME", "Cliente " + std::to_string(codigo)}, {"STATUS", "S"}};
-        c["Enderecos"].push_back({{"ENDERECO_ID", -1}, {"TIPO_ENDERECO_ID", principal}, {"STATUS", "S"},
-                                  {"LOGRADOURO", rua}, {"NUMERO", "1"}, {"BAIRRO", "Centro"}});
-        EXPECT_EQ(srv.post("/datasnap/rest/TfSMClientes/Clientes", c.dump())->status / 100, 2);
-        for (auto& x : lista("/datasnap/rest/TfSMClientes/Clientes/" + std::to_string(EmpresaId)))
-            if (x["ID_INTERNO"] == codigo) return x["CLIENTES_ID"].get<int>();
-        return 0;
     }
     // Status caption and approval date of each quote, by number.
     std::map<int, std::pair<std::string, std::string>> situacao()
@@ -100,6 +79,13 @@ TEST_F(Orcamentos, StatusDaSelecaoAprovarPedeAData)
     ASSERT_EQ(l->Dm().Lista().recordCount(), 3);
     selecionaTodas(*l);
     ASSERT_EQ(l->GetJSON_Selecionados().size(), 3u);
+    // the enabling follows the current row once the list is idle again
+    auto habilitado = [&](const char* item, bool esperado) {
+        auto* b = l->findChild<QToolButton*>(item);
+        return QTest::qWaitFor([&] { return b->isEnabled() == esperado; }, 5000);
+    };
+    EXPECT_TRUE(habilitado("nbiAprovar", true));
+    EXPECT_TRUE(habilitado("nbiPendente", false));
 
     // an empty or invalid date sends nothing
     for (const char* data : {"", "31/02/2026", "amanhã"}) {
@@ -123,6 +109,9 @@ TEST_F(Orcamentos, StatusDaSelecaoAprovarPedeAData)
     // the list shows the server's state
     ASSERT_TRUE(l->Dm().Lista().locate({"ID_INTERNO"}, {int64_t{3}}));
     EXPECT_EQ(l->Dm().Lista().fieldByName("STATUS_TXT").asString(), "Aprovado");
+    EXPECT_TRUE(habilitado("nbiAprovar", false));
+    EXPECT_TRUE(habilitado("nbiPendente", true));
+    EXPECT_EQ(l->nbiEdit->text(), "Visualizar");
 
     selecionaTodas(*l);
     clica(*l, "nbiPendente");
@@ -130,6 +119,7 @@ TEST_F(Orcamentos, StatusDaSelecaoAprovarPedeAData)
         EXPECT_EQ(s.first, "Pendente") << n;
         EXPECT_EQ(s.second, "") << n;
     }
+    EXPECT_TRUE(habilitado("nbiReprovar", true));
     selecionaTodas(*l);
     clica(*l, "nbiReprovar");
     for (auto& [n, s] : situacao()) EXPECT_EQ(s.first, "Reprovado") << n;

@@ -1,6 +1,8 @@
 // A distance service on 127.0.0.1: the km of each pair of address texts
-// (either direction) as scripted; a pair not listed answers NOT_FOUND. The
-// route calculation is pointed at it while the stub lives.
+// (either direction) as scripted; a pair not listed answers NOT_FOUND, and
+// every request answers `statusForcado` when it is set. Requests are counted
+// and the last key kept. The route calculation is pointed at it (with
+// `chaveServico` as its key) while the stub lives.
 #pragma once
 #include "client/freight/uCalculaRotas.h"
 
@@ -18,18 +20,21 @@ namespace trandor::client::test {
 
 class StubDistanciaEnderecos {
 public:
-    StubDistanciaEnderecos()
+    explicit StubDistanciaEnderecos(const std::string& chaveServico = "chave-de-teste")
     {
         srv_.Get("/maps/api/distancematrix/json", [this](const httplib::Request& rq, httplib::Response& rs) {
             ++pedidos;
             std::lock_guard<std::mutex> lock(m_);
+            chave = rq.get_param_value("key");
             const std::string o = rq.get_param_value("origins"), d = rq.get_param_value("destinations");
             enderecos.insert(o);
             enderecos.insert(d);
             auto it = km.find({o, d});
             if (it == km.end()) it = km.find({d, o});
-            if (it == km.end()) {
-                rs.set_content(R"({"status":"NOT_FOUND","rows":[]})", "application/json");
+            if (!statusForcado.empty() || it == km.end()) {
+                rs.set_content(R"({"status":")" + (statusForcado.empty() ? std::string("NOT_FOUND") : statusForcado) +
+                                   R"(","rows":[]})",
+                               "application/json");
                 return;
             }
             rs.set_content(R"({"status":"OK","rows":[{"elements":[{"distance":{"value":)" +
@@ -40,7 +45,7 @@ public:
         porta_ = srv_.bind_to_any_port("127.0.0.1");
         th_ = std::thread([this] { srv_.listen_after_bind(); });
         while (!srv_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        TCalculaRotas::SetServico("http://127.0.0.1:" + std::to_string(porta_), "chave-de-teste");
+        TCalculaRotas::SetServico("http://127.0.0.1:" + std::to_string(porta_), chaveServico);
     }
     ~StubDistanciaEnderecos()
     {
@@ -60,6 +65,8 @@ public:
     }
 
     std::atomic<int> pedidos{0};
+    // Written by the service's thread while a request is served; read them between requests.
+    std::string chave, statusForcado;
 
 private:
     std::map<std::pair<std::string, std::string>, int> km;
