@@ -106,11 +106,29 @@ struct Servicos : ::testing::Test {
         return d;
     }
     std::string Arquivo(const Manifesto& d) { return comp->CalcularNomeArquivoCompleto(d); }
+
+    // The scenarios.
+    void Status();
+    void EnvioSincrono();
+    void EnvioSemRespostaConsultaAChave();
+    void LoteComConsultaDoRecibo();
+    void Eventos();
+    void Cancelamento();
+    void ConsultaDeNaoEncerrados();
+    void Consulta();
 };
+
+struct Cenario {
+    const char* nome;
+    void (Servicos::*executar)();
+};
+void PrintTo(const Cenario& c, std::ostream* os) { *os << c.nome; }
+
+struct Autoridade : Servicos, ::testing::WithParamInterface<Cenario> {};
 
 } // namespace
 
-TEST_F(Servicos, Status) {
+void Servicos::Status() {
     stub->rota("/MDFeStatusServico_3.00", "",
                Soap("mdfeStatusServicoMDFResult",
                     "<retConsStatServMDFe versao=\"3.00\" xmlns=\"" + kNs +
@@ -129,7 +147,7 @@ TEST_F(Servicos, Status) {
     EXPECT_NE(r[0].clientSubject.find("12345678000195"), std::string::npos);
 }
 
-TEST_F(Servicos, EnvioSincrono) {
+void Servicos::EnvioSincrono() {
     struct Caso {
         std::string nome;
         int cStat;
@@ -184,7 +202,7 @@ TEST_F(Servicos, EnvioSincrono) {
     }
 }
 
-TEST_F(Servicos, EnvioSemRespostaConsultaAChave) {
+void Servicos::EnvioSemRespostaConsultaAChave() {
     Manifesto& d = Assinado();
     comp->Configuracoes().WebServices().SetTimeOut(300);
     stub->segurar("/MDFeRecepcaoSinc_3.00");
@@ -208,7 +226,7 @@ TEST_F(Servicos, EnvioSemRespostaConsultaAChave) {
     EXPECT_NE(r.back().body.find("<cUF>35</cUF>"), std::string::npos);
 }
 
-TEST_F(Servicos, LoteComConsultaDoRecibo) {
+void Servicos::LoteComConsultaDoRecibo() {
     Manifesto& d = Assinado();
     comp->Configuracoes().WebServices().SetTentativas(3);
     stub->rota("/MDFeRecepcao_3.00", "",
@@ -241,7 +259,7 @@ TEST_F(Servicos, LoteComConsultaDoRecibo) {
     EXPECT_NE(r[2].body.find("<nRec>351000000000001</nRec>"), std::string::npos);
 }
 
-TEST_F(Servicos, Eventos) {
+void Servicos::Eventos() {
     struct Caso {
         std::string nome;
         TdfeTpEvento tipo;
@@ -326,7 +344,7 @@ TEST_F(Servicos, Eventos) {
     }
 }
 
-TEST_F(Servicos, Cancelamento) {
+void Servicos::Cancelamento() {
     struct Caso {
         int cStat;
         std::string motivo;
@@ -365,7 +383,7 @@ TEST_F(Servicos, Cancelamento) {
     }
 }
 
-TEST_F(Servicos, ConsultaDeNaoEncerrados) {
+void Servicos::ConsultaDeNaoEncerrados() {
     stub->rota("/MDFeConsNaoEnc_3.00", "",
                Soap("mdfeConsNaoEncResult",
                     "<retConsMDFeNaoEnc versao=\"3.00\" xmlns=\"" + kNs +
@@ -391,7 +409,7 @@ TEST_F(Servicos, ConsultaDeNaoEncerrados) {
         << msg;
 }
 
-TEST_F(Servicos, Consulta) {
+void Servicos::Consulta() {
     auto resposta = [&](int cStat, const std::string& corpo) {
         return Soap("mdfeConsultaMDFResult", "<retConsSitMDFe versao=\"3.00\" xmlns=\"" + kNs +
                                                  "\"><tpAmb>2</tpAmb><verAplic>RS-1</verAplic><cStat>" +
@@ -449,3 +467,17 @@ TEST_F(Servicos, Consulta) {
         EXPECT_TRUE(StrIsNumber(nome.substr(0, nome.find('-'))));
     }
 }
+
+TEST_P(Autoridade, Cenario) { (this->*GetParam().executar)(); }
+
+INSTANTIATE_TEST_SUITE_P(Tabela, Autoridade,
+                         ::testing::Values(
+                             Cenario{"Status", &Servicos::Status},
+                             Cenario{"EnvioSincrono", &Servicos::EnvioSincrono},
+                             Cenario{"EnvioSemRespostaConsultaAChave", &Servicos::EnvioSemRespostaConsultaAChave},
+                             Cenario{"LoteComConsultaDoRecibo", &Servicos::LoteComConsultaDoRecibo},
+                             Cenario{"Eventos", &Servicos::Eventos},
+                             Cenario{"Cancelamento", &Servicos::Cancelamento},
+                             Cenario{"ConsultaDeNaoEncerrados", &Servicos::ConsultaDeNaoEncerrados},
+                             Cenario{"Consulta", &Servicos::Consulta}),
+                         [](const ::testing::TestParamInfo<Cenario>& i) { return std::string(i.param.nome); });
