@@ -21,6 +21,7 @@
 // TEntrega.TipoHora and TICMS.SituTrib are no elements: they choose the
 // group the document carries.
 #pragma once
+#include "fiscal/core/fdlRespTec.h"
 #include <string>
 
 #include "common/Currency.h"
@@ -747,11 +748,7 @@ struct TautXMLCollectionItem {
 };
 using TautXMLCollection = TFiscObjectList<TautXMLCollectionItem>;
 
-struct TinfRespTec {
-    std::string CNPJ, xContato, email, fone;
-    int idCSRT = 0;
-    std::string hashCSRT;
-};
+using TinfRespTec = fisc::TinfRespTec;
 
 struct TinfCTeSupl {
     std::string qrCodCTe;

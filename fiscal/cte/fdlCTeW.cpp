@@ -1,3 +1,4 @@
+#include "fiscal/core/fdlRespTec.h"
 #include "fiscal/cte/fdlCTeW.h"
 
 #include <cstdio>
@@ -1689,23 +1690,7 @@ void TCTeW::GerarAutXML()
     AlertaOcorrencias(lista.Count(), 10, "10", "#415", "autXML", "Autorizados para download do XML do DF-e");
 }
 
-void TCTeW::GerarInfRespTec()
-{
-    TinfRespTec& r = FCTe->infRespTec;
-    if (r.CNPJ.empty()) return;
-    Gerador.wGrupo("infRespTec", "#081");
-    Gerador.wCampoCNPJ("#82", r.CNPJ, 1058, true);
-    Gerador.wCampo(T::tcStr, "#083", "xContato", 2, 60, 1, r.xContato, "Nome da pessoa a ser contatada");
-    Gerador.wCampo(T::tcStr, "#084", "email", 6, 60, 1, r.email, "Endereço de E-mail");
-    Gerador.wCampo(T::tcStr, "#085", "fone", 7, 12, 1, r.fone, "Telefone");
-    if (IdCSRT != 0 && !CSRT.empty()) {
-        Gerador.wCampo(T::tcInt, "#086", "idCSRT", 3, 3, 1, IdCSRT,
-                       "Identificador do código de segurança do responsável técnico");
-        Gerador.wCampo(T::tcStr, "#087", "hashCSRT", 28, 28, 1, CalcularHashCSRT(CSRT, FChaveCTe),
-                       "Hash do token do código de segurança do responsável técnico");
-    }
-    Gerador.wGrupo("/infRespTec");
-}
+void TCTeW::GerarInfRespTec() { fisc::GerarInfRespTec(Gerador, FCTe->infRespTec, IdCSRT, CSRT, FChaveCTe); }
 
 void TCTeW::GerarOrigem()
 {

@@ -19,6 +19,7 @@
 // places of layout 1.00; layout 3.00 keeps them in rodo.infANTT.
 // indReentrega is text ("1" or empty).
 #pragma once
+#include "fiscal/core/fdlRespTec.h"
 #include <string>
 
 #include "common/Currency.h"
@@ -410,11 +411,7 @@ struct TinfAdic {
     std::string infAdFisco, infCpl;
 };
 
-struct TinfRespTec {
-    std::string CNPJ, xContato, email, fone;
-    int idCSRT = 0;
-    std::string hashCSRT;
-};
+using TinfRespTec = fisc::TinfRespTec;
 
 struct TinfMDFeSupl {
     std::string qrCodMDFe;

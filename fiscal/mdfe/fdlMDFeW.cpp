@@ -1,3 +1,4 @@
+#include "fiscal/core/fdlRespTec.h"
 #include "fiscal/mdfe/fdlMDFeW.h"
 
 #include <charconv>
@@ -843,22 +844,6 @@ void TMDFeW::GerarInfAdic()
     Gerador.wGrupo("/infAdic");
 }
 
-void TMDFeW::GerarInfRespTec()
-{
-    const TinfRespTec& r = FMDFe->infRespTec;
-    if (r.CNPJ.empty()) return;
-    Gerador.wGrupo("infRespTec", "#081");
-    Gerador.wCampoCNPJ("#82", r.CNPJ, 1058, true);
-    Gerador.wCampo(T::tcStr, "#083", "xContato", 2, 60, 1, r.xContato, "Nome da pessoa a ser contatada");
-    Gerador.wCampo(T::tcStr, "#084", "email", 6, 60, 1, r.email, "Endereço de E-mail");
-    Gerador.wCampo(T::tcStr, "#085", "fone", 7, 12, 1, r.fone, "Telefone");
-    if (IdCSRT != 0 && !CSRT.empty()) {
-        Gerador.wCampo(T::tcInt, "#086", "idCSRT", 3, 3, 1, IdCSRT,
-                       "Identificador do código de segurança do responsável técnico");
-        Gerador.wCampo(T::tcStr, "#087", "hashCSRT", 28, 28, 1, CalcularHashCSRT(CSRT, FChaveMDFe),
-                       "Hash do token do código de segurança do responsável técnico");
-    }
-    Gerador.wGrupo("/infRespTec");
-}
+void TMDFeW::GerarInfRespTec() { fisc::GerarInfRespTec(Gerador, FMDFe->infRespTec, IdCSRT, CSRT, FChaveMDFe); }
 
 } // namespace fisc::mdfe
