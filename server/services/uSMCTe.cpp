@@ -194,20 +194,6 @@ void filtraPartes(platform::firebird::Transaction& tx, std::string& sql,
         sql += CondicaoLista(tx, std::string("C.") + kPapeis[p], filtros[p], "F" + std::to_string(p) + "_", params);
 }
 
-Dataset abre(TfServerMethods& sm, const std::string& modulo, const std::string& nome, const std::string& sql,
-             const std::vector<std::pair<std::string, Value>>& params)
-{
-    try {
-        Query q(sm.FDTransaction(), sql);
-        for (const auto& [n, v] : params)
-            if (TfServerMethods::ExisteParametro(&q, n))
-                q.set(n, v);
-        return q.open(nome);
-    } catch (const FirebirdError& e) {
-        sm.GravaLogSQL(e, modulo, nome);
-        throw;
-    }
-}
 
 } // namespace
 
@@ -232,7 +218,7 @@ int64_t TfSMCTe::itemObrigatorio(const std::string& caption, const std::string& 
 Dataset TfSMCTe::AbreCTe_Id(int64_t empresa, int64_t id)
 {
     const int64_t ambiente = db::RetornaAmbiente(FDTransaction(), empresa);
-    return abre(*this, NomeModulo(), "FDQueryCTe",
+    return AbreConsulta("FDQueryCTe",
                 colunasDetalhes() + kJuncoes + kCondicaoEmpresa + " AND C.CONHECIMENTO_ID = :ID ORDER BY C.CONHECIMENTO_ID",
                 {{"EMPRESA", Value{empresa}}, {"AMBIENTE", Value{ambiente}}, {"ID", Value{id}}});
 }
@@ -270,7 +256,7 @@ JsonText TfSMCTe::CTe(int AEmp_Cod, int AStatus, int ADataInicial, int ADataFina
     }
     filtraPartes(FDTransaction(), sql, params, filtros);
     sql += " ORDER BY C.CONHECIMENTO_ID";
-    Dataset ds = abre(*this, NomeModulo(), "FDQueryCTe", sql, params);
+    Dataset ds = AbreConsulta("FDQueryCTe", sql, params);
     return JsonText{platform::dataset::toJson(ds)};
 }
 
@@ -295,7 +281,7 @@ bool TfSMCTe::CTe_Detalhes_TitulosReceber(int AEmp_Cod, int ACTe_Id)
 bool TfSMCTe::AbreDataSet(int AEmp_Cod)
 {
     try {
-        cte_ = abre(*this, NomeModulo(), "FDQueryCTe",
+        cte_ = AbreConsulta("FDQueryCTe",
                     std::string(kColunasLista) + kJuncoes + kCondicaoEmpresa + " ORDER BY C.CONHECIMENTO_ID",
                     {{"EMPRESA", Value{int64_t{AEmp_Cod}}},
                      {"AMBIENTE", Value{db::RetornaAmbiente(FDTransaction(), AEmp_Cod)}}});
@@ -384,38 +370,6 @@ bool TfSMCTe::TomadorFoiAlterado(int AEmp_Cod, int Tomador, std::string Chave)
 
 // ---------------------------------------------------------------- clones
 
-namespace {
-
-// Drops the rows of the groups a clone does not copy, and the one all-NULL
-// row an empty group travels as; sets the keys and links of the rest to 0.
-void preparaCopia(Json& objeto, const GrupoDocumento* g, const std::vector<GrupoDocumento>& grupos,
-                  const std::vector<std::string>& copiados, const std::vector<std::string>& zerados)
-{
-    for (const auto& nome : zerados)
-        if (objeto.contains(nome))
-            objeto[nome] = 0;
-    (void)g;
-    for (const auto& sub : grupos) {
-        if (!objeto.contains(sub.nome))
-            continue;
-        if (std::find(copiados.begin(), copiados.end(), sub.nome) == copiados.end()) {
-            objeto.erase(sub.nome);
-            continue;
-        }
-        Json linhas = Json::array();
-        for (auto& e : objeto[sub.nome]) {
-            // A stored row has a key; the empty group's one row has none (0).
-            auto chave = InteiroDoCorpo(e, sub.chave);
-            if (!chave || *chave <= 0)
-                continue;
-            preparaCopia(e, &sub, sub.grupos, copiados, zerados);
-            linhas.push_back(std::move(e));
-        }
-        objeto[sub.nome] = std::move(linhas);
-    }
-}
-
-} // namespace
 
 bool TfSMCTe::clona(int64_t empresa, int64_t id, Clone tipo)
 {
@@ -436,7 +390,7 @@ bool TfSMCTe::clona(int64_t empresa, int64_t id, Clone tipo)
     AbreGrupos(fonte, copiados);
     Json objeto = platform::dataset::toJsonValue(fonte).at(0);
     const Json chave = objeto.value("CHAVE_ACESSO", Json());
-    preparaCopia(objeto, nullptr, Declaracao().grupos, copiados, zerados);
+    PreparaCopia(objeto, copiados, zerados);
 
     auto novo = GravaDocumento(objeto, ModoGravacao::Inclusao, {});
     if (!novo)
@@ -502,7 +456,7 @@ bool TfSMCTe::ClonarCTe_Substituicao(int AEmp_Cod, int ACTe_Id)
 
 JsonText TfSMCTe::buscaXML(int64_t empresa, int64_t id, const char* letra)
 {
-    Dataset ds = abre(*this, NomeModulo(), "FDQueryCTeXml",
+    Dataset ds = AbreConsulta("FDQueryCTeXml",
                       "SELECT N.NUMERO, N.CHAVE_ACESSO, X.ARQ_NOME, X.RECIBO, X.PROTOCOLO, X.ARQ_XML"
                       " FROM CONHECIMENTO_XML X"
                       " LEFT JOIN CONHECIMENTO_NUM N ON N.CONHECIMENTO_NUM_ID = X.CONHECIMENTO_NUM_ID"
@@ -586,7 +540,7 @@ JsonText TfSMCTe::relatorio(int64_t empresa, int status, int cnpjNome, int dataI
     filtraPartes(FDTransaction(), sql, params, filtros);
     sql += detalhado ? " ORDER BY N.C_STATUS, C.CONHECIMENTO_ID"
                      : " ORDER BY N.C_STATUS, N.DATA_EMISSAO, C.CONHECIMENTO_ID";
-    Dataset ds = abre(*this, NomeModulo(), "FDQueryCTe", sql, params);
+    Dataset ds = AbreConsulta("FDQueryCTe", sql, params);
     if (detalhado)
         AbreGrupos(ds);
     return JsonText{platform::dataset::toJson(ds)};

@@ -141,6 +141,21 @@ std::string TfSMDocumento::NomeModulo() const
     return decl_.classe.size() > 1 && decl_.classe[0] == 'T' ? decl_.classe.substr(1) : decl_.classe;
 }
 
+Dataset TfSMDocumento::AbreConsulta(const std::string& nome, const std::string& sql,
+                                    const std::vector<std::pair<std::string, Value>>& params)
+{
+    try {
+        Query q(FDTransaction(), sql);
+        for (const auto& [n, v] : params)
+            if (ExisteParametro(&q, n))
+                q.set(n, v);
+        return q.open(nome);
+    } catch (const FirebirdError& e) {
+        GravaLogSQL(e, NomeModulo(), nome);
+        throw;
+    }
+}
+
 const GrupoDocumento* TfSMDocumento::Grupo(const std::string& nome) const
 {
     std::vector<const GrupoDocumento*> caminho;
@@ -215,7 +230,7 @@ std::optional<int64_t> TfSMDocumento::GravaDocumento(const Json& corpo, ModoGrav
     }
     for (auto it = corpo.begin(); it != corpo.end(); ++it)
         for (const auto& g : decl_.grupos)
-            if (it.key() == g.nome)
+            if (it.key() == g.nome && !g.somenteLeitura)
                 gravaGrupo(g, it.value(), modo, id);
     return id;
 }
@@ -247,9 +262,45 @@ void TfSMDocumento::gravaGrupo(const GrupoDocumento& g, const Json& lista, ModoG
         }
         for (auto it = elemento.begin(); it != elemento.end(); ++it)
             for (const auto& sub : g.grupos)
-                if (it.key() == sub.nome)
+                if (it.key() == sub.nome && !sub.somenteLeitura)
                     gravaGrupo(sub, it.value(), modo, id);
     }
+}
+
+namespace {
+
+void preparaCopia(Json& objeto, const std::vector<GrupoDocumento>& grupos, const std::vector<std::string>& copiados,
+                  const std::vector<std::string>& zerados)
+{
+    for (const auto& nome : zerados)
+        if (objeto.contains(nome))
+            objeto[nome] = 0;
+    for (const auto& sub : grupos) {
+        if (!objeto.contains(sub.nome))
+            continue;
+        if (std::find(copiados.begin(), copiados.end(), sub.nome) == copiados.end()) {
+            objeto.erase(sub.nome);
+            continue;
+        }
+        Json linhas = Json::array();
+        for (auto& e : objeto[sub.nome]) {
+            // A stored row has a key; the empty group's one row has none (0).
+            auto chave = InteiroDoCorpo(e, sub.chave);
+            if (!chave || *chave <= 0)
+                continue;
+            preparaCopia(e, sub.grupos, copiados, zerados);
+            linhas.push_back(std::move(e));
+        }
+        objeto[sub.nome] = std::move(linhas);
+    }
+}
+
+} // namespace
+
+void TfSMDocumento::PreparaCopia(Json& objeto, const std::vector<std::string>& copiados,
+                                 const std::vector<std::string>& zerados) const
+{
+    preparaCopia(objeto, decl_.grupos, copiados, zerados);
 }
 
 bool TfSMDocumento::CancelaGrupo(const std::string& nome, int64_t id, int64_t empresa)

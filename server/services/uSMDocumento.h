@@ -43,6 +43,7 @@ struct GrupoDocumento {
     std::string metodoCancela;    // "Cancel_CTeQuantCarga", or "" when there is none
     bool cancelaInerte = false;   // the delete is published but deletes nothing
     std::vector<std::string> moeda;   // computed columns read as money (sums, procedure outputs)
+    bool somenteLeitura = false;  // read with the document, never written by a save
     std::vector<GrupoDocumento> grupos;   // groups below this one
 };
 
@@ -85,8 +86,19 @@ public:
     // The declared group of that JSON name (searched through the tree).
     const GrupoDocumento* Grupo(const std::string& nome) const;
 
+    // Prepares a serialised document for a copy: keeps only the groups named
+    // in `copiados` (at every depth), drops the one all-NULL row an empty
+    // group travels as, and sets every pair named in `zerados` to 0.
+    void PreparaCopia(nlohmann::ordered_json& objeto, const std::vector<std::string>& copiados,
+                      const std::vector<std::string>& zerados) const;
+
 protected:
     std::string NomeModulo() const;   // "fSMCTe": prefix of the SQL dumps
+
+    // Opens `sql` on the call's transaction as dataset `nome`, binding the
+    // parameters the text has; a failure is dumped (GravaLogSQL) and thrown.
+    platform::dataset::Dataset AbreConsulta(const std::string& nome, const std::string& sql,
+                                            const std::vector<std::pair<std::string, platform::dataset::Value>>& params);
 
 private:
     void abreGrupo(platform::dataset::Dataset& pai, const std::string& chavePai, const GrupoDocumento& g,

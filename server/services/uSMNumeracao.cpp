@@ -502,11 +502,7 @@ bool TfSMNumeracao::GravaXML_Inutilizado(int AEmp_Cod, int ANum_Id, int ADoc_Num
 
 // ---------------------------------------------------------------- publication
 
-namespace {
-
-// The POST form of a member: the path gives the first arguments, the body
-// (a JSON array, or an object with "_parameters") the rest in order.
-FuncaoMetodo comCorpo(FuncaoMetodo chamar)
+FuncaoMetodo ComCorpo(FuncaoMetodo chamar)
 {
     return [chamar](TfServerMethods& base, const std::vector<std::string>& caminho) {
         std::vector<std::string> args = caminho;
@@ -530,8 +526,6 @@ FuncaoMetodo comCorpo(FuncaoMetodo chamar)
     };
 }
 
-} // namespace
-
 void RegistraNumeracao(const DeclaracaoNumeracao& d, FabricaClasse fabrica)
 {
     auto& registro = RegistroClasses::instancia();
@@ -542,7 +536,7 @@ void RegistraNumeracao(const DeclaracaoNumeracao& d, FabricaClasse fabrica)
         registro.registraMetodo(d.classe, nome, std::move(f), true);
     };
     auto publicaComXml = [&](const std::string& nome, FuncaoMetodo f) {
-        publica("update" + nome, comCorpo(f));
+        publica("update" + nome, ComCorpo(f));
         publica(nome, std::move(f));
     };
     using N = TfSMNumeracao;

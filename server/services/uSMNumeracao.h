@@ -108,6 +108,10 @@ private:
     const DeclaracaoNumeracao& decl_;
 };
 
+// The POST form of a member with an XML argument: the path gives the first
+// arguments, the body (a JSON array, or an object with "_parameters") the rest.
+FuncaoMetodo ComCorpo(FuncaoMetodo chamar);
+
 // Publishes a pool class T (derived from TfSMNumeracao, built from `d`).
 void RegistraNumeracao(const DeclaracaoNumeracao& d, FabricaClasse fabrica);
 
