@@ -244,16 +244,16 @@ namespace {
 
 const RegistraClasse<TfSMCTeOS> classe("TfSMCTeOS");
 const RegistraMetodos<TfSMCTeOS> metodos("TfSMCTeOS", [](auto& m) {
-    m("CTeOS", &TfSMCTeOS::CTeOS);
-    m("CTeOS_Detalhes", &TfSMCTeOS::CTeOS_Detalhes);
+    m.leitura("CTeOS", &TfSMCTeOS::CTeOS);
+    m.leitura("CTeOS_Detalhes", &TfSMCTeOS::CTeOS_Detalhes);
     m("AcceptCTeOS", &TfSMCTeOS::AcceptCTeOS);
     m("UpdateCTeOS", &TfSMCTeOS::UpdateCTeOS);
     m("CancelCTeOS", &TfSMCTeOS::CancelCTeOS);
-    m("TomadorFoiAlterado", &TfSMCTeOS::TomadorFoiAlterado);
+    m.leitura("TomadorFoiAlterado", &TfSMCTeOS::TomadorFoiAlterado);
     m("ClonarCTeOS", &TfSMCTeOS::ClonarCTeOS);
-    m("BuscaXML_Autorizado", &TfSMCTeOS::BuscaXML_Autorizado);
-    m("BuscaXML_Cancelado", &TfSMCTeOS::BuscaXML_Cancelado);
-    m("ExisteChaveGravada", &TfSMCTeOS::ExisteChaveGravada);
+    m.leitura("BuscaXML_Autorizado", &TfSMCTeOS::BuscaXML_Autorizado);
+    m.leitura("BuscaXML_Cancelado", &TfSMCTeOS::BuscaXML_Cancelado);
+    m.leitura("ExisteChaveGravada", &TfSMCTeOS::ExisteChaveGravada);
 });
 const bool grupos = (RegistraGruposDocumento<TfSMCTeOS>(TfSMCTeOS::DeclaracaoCTeOS()), true);
 

@@ -373,20 +373,20 @@ namespace {
 
 const RegistraClasse<TfSMMDFe> classe("TfSMMDFe");
 const RegistraMetodos<TfSMMDFe> metodos("TfSMMDFe", [](auto& m) {
-    m("MDFe", &TfSMMDFe::MDFe);
-    m("MDFe_Detalhes", &TfSMMDFe::MDFe_Detalhes);
+    m.leitura("MDFe", &TfSMMDFe::MDFe);
+    m.leitura("MDFe_Detalhes", &TfSMMDFe::MDFe_Detalhes);
     m("UpdateMDFe", &TfSMMDFe::UpdateMDFe);
     m("AcceptMDFe", &TfSMMDFe::AcceptMDFe);
     m("CancelMDFe", &TfSMMDFe::CancelMDFe);
-    m("AbreDataSet", &TfSMMDFe::AbreDataSet);
-    m("ImportaMDFe_AbreDataSet", &TfSMMDFe::ImportaMDFe_AbreDataSet);
+    m.leitura("AbreDataSet", &TfSMMDFe::AbreDataSet);
+    m.leitura("ImportaMDFe_AbreDataSet", &TfSMMDFe::ImportaMDFe_AbreDataSet);
     m("ClonarMDFe", &TfSMMDFe::ClonarMDFe);
-    m("BuscaXML_Autorizado", &TfSMMDFe::BuscaXML_Autorizado);
-    m("BuscaXML_Cancelado", &TfSMMDFe::BuscaXML_Cancelado);
-    m("BuscaXML_Contingencia", &TfSMMDFe::BuscaXML_Contingencia);
-    m("BuscaXML_Encerrado", &TfSMMDFe::BuscaXML_Encerrado);
-    m("Rel_MDFe_Detalhamento", &TfSMMDFe::Rel_MDFe_Detalhamento);
-    m("Rel_MDFe_Valores", &TfSMMDFe::Rel_MDFe_Valores);
+    m.leitura("BuscaXML_Autorizado", &TfSMMDFe::BuscaXML_Autorizado);
+    m.leitura("BuscaXML_Cancelado", &TfSMMDFe::BuscaXML_Cancelado);
+    m.leitura("BuscaXML_Contingencia", &TfSMMDFe::BuscaXML_Contingencia);
+    m.leitura("BuscaXML_Encerrado", &TfSMMDFe::BuscaXML_Encerrado);
+    m.leitura("Rel_MDFe_Detalhamento", &TfSMMDFe::Rel_MDFe_Detalhamento);
+    m.leitura("Rel_MDFe_Valores", &TfSMMDFe::Rel_MDFe_Valores);
 });
 const bool grupos = (RegistraGruposDocumento<TfSMMDFe>(TfSMMDFe::DeclaracaoMDFe()), true);
 

@@ -183,8 +183,8 @@ namespace {
 
 const RegistraClasse<TfSMPg_Oper_MDFe> classe("TfSMPg_Oper_MDFe");
 const RegistraMetodos<TfSMPg_Oper_MDFe> metodos("TfSMPg_Oper_MDFe", [](auto& m) {
-    m("Pg_Oper_MDFe", &TfSMPg_Oper_MDFe::Pg_Oper_MDFe);
-    m("Pg_Oper_MDFe_Detalhes", &TfSMPg_Oper_MDFe::Pg_Oper_MDFe_Detalhes);
+    m.leitura("Pg_Oper_MDFe", &TfSMPg_Oper_MDFe::Pg_Oper_MDFe);
+    m.leitura("Pg_Oper_MDFe_Detalhes", &TfSMPg_Oper_MDFe::Pg_Oper_MDFe_Detalhes);
     m("UpdatePg_Oper_MDFe", &TfSMPg_Oper_MDFe::UpdatePg_Oper_MDFe);
     m("AcceptPg_Oper_MDFe", &TfSMPg_Oper_MDFe::AcceptPg_Oper_MDFe);
     m("CancelPg_Oper_MDFe", &TfSMPg_Oper_MDFe::CancelPg_Oper_MDFe);
