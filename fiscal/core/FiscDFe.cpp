@@ -105,6 +105,19 @@ void TFiscDFe::LerParamsIni(bool apenasPrimeiraVez) {
     iniParams_.Carregar(ws.Params);
 }
 
+bool TFiscDFe::EnderecoDosServicos(const std::string& url) {
+    const std::string alvo = Trim(url);
+    if (alvo.empty())
+        return false;
+    LerParamsIni();
+    const auto& ini = iniParams_.Ini();
+    for (const auto& secao : ini.ReadSections())
+        for (const auto& [chave, valor] : ini.ReadSectionValues(secao))
+            if (Trim(valor) == alvo)
+                return true;
+    return false;
+}
+
 void TFiscDFe::LerServicoChaveDeParams(const std::string& nomeSessao, const std::string& nomeServico, double& versao,
                                        std::string& url) {
     url.clear();

@@ -71,6 +71,8 @@ public:
     // Parses the services INI (loading WebServices.Params first when empty);
     // with apenasPrimeiraVez only when not parsed yet.
     virtual void LerParamsIni(bool apenasPrimeiraVez = true);
+    // True when the address is one of the services table's (exact text).
+    bool EnderecoDosServicos(const std::string& url);
 
     virtual std::string NomeServicoToNomeSchema(const std::string& nomeServico) const { return {}; }
     virtual std::string LocalizarArqSchema(const std::string& nomeSchema, double& versao);

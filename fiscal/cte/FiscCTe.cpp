@@ -5,6 +5,7 @@
 #include "fiscal/core/FiscTextoUtil.h"
 #include "fiscal/cte/FiscCTeConhecimentos.h"
 #include "fiscal/cte/FiscCTeDACTEClass.h"
+#include "fiscal/cte/FiscCTeDistribuicao.h"
 #include "fiscal/cte/FiscCTeWebServices.h"
 #include "fiscal/cte/fdlEnvEventoCTe.h"
 #include "fiscal/cte/fdlInutCTe.h"
@@ -396,6 +397,42 @@ bool TFiscCTe::Inutilizar(const std::string& ACNPJ, const std::string& AJustific
     WebServices().Inutiliza(ACNPJ, AJustificativa, AAno, Configuracoes().Geral().ModeloDFCodigo(), ASerie,
                             ANumInicial, ANumFinal);
     return true;
+}
+
+bool TFiscCTe::ExecutarDistribuicaoDFe(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AultNSU,
+                                       const std::string& ANSU, const std::string& AchCTe) {
+    auto& d = *WebServices().DistribuicaoDFe;
+    d.cUFAutor = AcUFAutor;
+    d.CNPJCPF = ACNPJCPF;
+    d.ultNSU = AultNSU;
+    d.NSU = ANSU;
+    d.chCTe = AchCTe;
+    const bool ok = d.Executar();
+    if (!ok)
+        GerarException(d.Msg());
+    return ok;
+}
+
+bool TFiscCTe::DistribuicaoDFe(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AultNSU,
+                               const std::string& ANSU, const std::string& AchNFe) {
+    if (!AchNFe.empty()) {
+        GerarException("Aguardando a SEFAZ implementar consulta pela chave, já existente para a NF-e.");
+        return false;
+    }
+    return ExecutarDistribuicaoDFe(AcUFAutor, ACNPJCPF, AultNSU, ANSU, "");
+}
+
+bool TFiscCTe::DistribuicaoDFePorUltNSU(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AultNSU) {
+    return ExecutarDistribuicaoDFe(AcUFAutor, ACNPJCPF, AultNSU, "", "");
+}
+
+bool TFiscCTe::DistribuicaoDFePorNSU(int AcUFAutor, const std::string& ACNPJCPF, const std::string& ANSU) {
+    return ExecutarDistribuicaoDFe(AcUFAutor, ACNPJCPF, "", ANSU, "");
+}
+
+bool TFiscCTe::DistribuicaoDFePorChaveCTe(int, const std::string&, const std::string&) {
+    GerarException("Aguardando a SEFAZ implementar esse recurso já existente para a NF-e.");
+    return false;
 }
 
 bool TFiscCTe::GravarStream(std::ostream& AStream) {

@@ -67,6 +67,13 @@ public:
     bool EnviarEvento(int64_t idLote);
     bool Inutilizar(const std::string& ACNPJ, const std::string& AJustificativa, int AAno, int ASerie,
                     int ANumInicial, int ANumFinal);
+    // Distribution queries (by last NSU or by one NSU); a query by key is
+    // refused until the authority offers it.
+    bool DistribuicaoDFe(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AultNSU,
+                         const std::string& ANSU, const std::string& AchNFe = "");
+    bool DistribuicaoDFePorUltNSU(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AultNSU);
+    bool DistribuicaoDFePorNSU(int AcUFAutor, const std::string& ACNPJCPF, const std::string& ANSU);
+    bool DistribuicaoDFePorChaveCTe(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AchCTe);
     void EnviarEmailEvento(const std::string& sPara, const std::string& sAssunto,
                            const std::vector<std::string>& sMensagem, const std::vector<std::string>& sCC = {},
                            const std::vector<std::string>& Anexos = {},
@@ -110,6 +117,8 @@ public:
 private:
     friend class TFiscCTeDACTEClass;
     std::string ObterAutorizador() const;
+    bool ExecutarDistribuicaoDFe(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AultNSU,
+                                 const std::string& ANSU, const std::string& AchCTe);
 
     std::unique_ptr<TConhecimentos> conhecimentos_;
     std::unique_ptr<TEventoCTe> eventoCTe_;

@@ -9,6 +9,7 @@
 #include "fiscal/core/fdlConsReciDFe.h"
 #include "fiscal/cte/FiscCTe.h"
 #include "fiscal/cte/FiscCTeConhecimentos.h"
+#include "fiscal/cte/FiscCTeDistribuicao.h"
 #include "fiscal/cte/fdlConsSitCTe.h"
 #include "fiscal/cte/fdlInutCTe.h"
 
@@ -1291,6 +1292,8 @@ TWebServices::TWebServices(TFiscCTe& owner) : FiscCTe(owner) {
     Inutilizacao = std::make_unique<TCTeInutilizacao>(owner);
     ConsultaCadastro = std::make_unique<TCTeConsultaCadastro>(owner);
     EnvEvento = std::make_unique<TCTeEnvEvento>(owner, owner.EventoCTe());
+    DistribuicaoDFe = std::make_unique<TDistribuicaoDFe>(owner);
+    EnvioWebService = std::make_unique<TCTeEnvioWebService>(owner);
 }
 
 TWebServices::~TWebServices() = default;

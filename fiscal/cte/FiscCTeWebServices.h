@@ -28,6 +28,8 @@ namespace fisc::cte {
 class TFiscCTe;
 class TConhecimentos;
 class Conhecimento;
+class TDistribuicaoDFe;
+class TCTeEnvioWebService;
 
 using fisc::CompactarGzip;
 
@@ -308,6 +310,8 @@ public:
     std::unique_ptr<TCTeInutilizacao> Inutilizacao;
     std::unique_ptr<TCTeConsultaCadastro> ConsultaCadastro;
     std::unique_ptr<TCTeEnvEvento> EnvEvento;
+    std::unique_ptr<TDistribuicaoDFe> DistribuicaoDFe;
+    std::unique_ptr<TCTeEnvioWebService> EnvioWebService;
 
     bool Envia(int64_t ALote, bool ASincrono = false) { return Envia(std::to_string(ALote), ASincrono); }
     bool Envia(const std::string& ALote, bool ASincrono = false);
