@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "common/IniFile.h"
 #include "fiscal/cte/fdlCTe.h"
 #include "fiscal/cte/fdlCTeR.h"
 #include "fiscal/cte/fdlCTeW.h"
@@ -66,6 +67,14 @@ public:
     // the signed document: the model's procCTe is filled by the caller; the
     // document becomes the processed wrapper built around the signed text.
     void AplicarProtocolo(const std::string& protCTeXml);
+    // The INI exchange form of the model (fdlCTeIni). GerarCTeIni writes it
+    // under the configured model and layout. LerArqIni reads INI text (a
+    // text is never taken for a file name) and LerArqIniArquivo an INI file
+    // into the model, then regenerate the XML under the model and layout the
+    // INI names; the component's configuration is left as it was.
+    std::string GerarCTeIni() const;
+    bool LerArqIni(const std::string& AIniString);
+    bool LerArqIniArquivo(const std::string& ACaminhoArquivo);
 
     const std::string& XML() const { return xmlOriginal_; }
     const std::string& XMLOriginal() const { return xmlOriginal_; }
@@ -93,6 +102,7 @@ private:
     TFiscCTe& componente() const;
     TConfiguracoesCTe& configuracoes() const;
     std::string MontarNomeArquivo() const;
+    bool LerIni(const trandor::IniFile& ini);
     std::string MontarPathArquivo() const;
     std::string RaizDocumento() const;
     TLayOutCTe LayoutDocumento() const;
@@ -138,8 +148,16 @@ public:
     bool LoadFromStream(std::istream& AStream, bool AGerarCTe = false);
     bool LoadFromString(std::string AXMLString, bool AGerarCTe = false);
     bool GravarXML(const std::string& PathNomeArquivo = "");
+    // Adds one document read from INI text (LoadFromIniFile: from an INI
+    // file); a document that could not be read is not kept. True when the
+    // collection is not empty.
+    bool LoadFromIni(const std::string& AIniString);
+    bool LoadFromIniFile(const std::string& ACaminhoArquivo);
+    // The INI text of the first document; empty for an empty collection.
+    std::string GerarIni() const;
 
 private:
+    bool CarregarIni(const std::string& origem, bool arquivo);
     TFiscCTe& componente_;
     std::vector<std::unique_ptr<Conhecimento>> itens_;
 };

@@ -8,6 +8,7 @@
 
 #include "common/IniFile.h"
 #include "fiscal/core/FiscDFeUtil.h"
+#include "fiscal/core/FiscIniValores.h"
 #include "fiscal/core/FiscLeituraGrupos.h"
 #include "fiscal/core/FiscTextoUtil.h"
 #include "fiscal/core/fdlVariante.h"
@@ -20,79 +21,19 @@ using trandor::IniFile;
 
 namespace {
 
-std::string Num(int n, int digitos)
-{
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%0*d", digitos, n);
-    return buf;
-}
+using ini::Numero;
+std::string Num(int n, int digitos) { return Numero(n, digitos); }
 
-// Decimals in the shortest form with the Brazilian separator.
-std::string TextoDecimal(std::string t)
-{
-    if (t.find('.') != std::string::npos) {
-        while (!t.empty() && t.back() == '0') t.pop_back();
-        if (!t.empty() && t.back() == '.') t.pop_back();
-    }
-    for (char& c : t)
-        if (c == '.') c = ',';
-    return t;
-}
+// The writer and the reader of the value forms (shared with the CT-e's INI).
+struct TEscrita : ini::TEscritaIni {};
 
-std::string TextoDecimal(Currency v) { return TextoDecimal(FormatarDecimal(v, 4, '.')); }
-
-std::string TextoDecimal(double v)
-{
-    char buf[64];
-    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return TextoDecimal(std::string(buf, ec == std::errc() ? p : buf));
-}
-
-std::string TextoData(const trandor::DateTime& d) { return d.date.formatBr(); }
-
-// The writer: every value as it is held, empty ones included.
-struct TEscrita {
-    IniFile ini = IniFile::fromText("");
-    void S(const std::string& sec, const char* chave, const std::string& v) { ini.WriteString(sec, chave, v); }
-    void I(const std::string& sec, const char* chave, int v) { ini.WriteString(sec, chave, std::to_string(v)); }
-    void D(const std::string& sec, const char* chave, Currency v) { ini.WriteString(sec, chave, TextoDecimal(v)); }
-    void F(const std::string& sec, const char* chave, double v) { ini.WriteString(sec, chave, TextoDecimal(v)); }
-    void Dt(const std::string& sec, const char* chave, const trandor::DateTime& v) { ini.WriteString(sec, chave, TextoData(v)); }
-};
-
-// The reader's value forms.
-struct TLeitura {
-    const IniFile& ini;
-    std::string S(const std::string& sec, const char* chave, const std::string& padrao = {}) const
-    {
-        return ini.ReadString(sec, chave, padrao);
-    }
-    int I(const std::string& sec, const char* chave, int padrao = 0) const { return ini.ReadInteger(sec, chave, padrao); }
-    Currency D(const std::string& sec, const char* chave) const
-    {
-        std::string t = Trim(ini.ReadString(sec, chave));
-        for (char& c : t)
-            if (c == ',') c = '.';
-        const auto v = Currency::parseDot(t);
-        return v ? *v : Currency{};
-    }
-    double F(const std::string& sec, const char* chave) const
-    {
-        return leitura::TextoParaNumero(ini.ReadString(sec, chave), 0);
-    }
+struct TLeitura : ini::TLeituraIni {
     trandor::DateTime Dt(const std::string& sec, const char* chave, const std::string& padrao = "0") const
     {
-        std::string t = Trim(ini.ReadString(sec, chave, padrao));
-        if (t.empty() || t == "0") return {};
-        for (char& c : t)
-            if (c == '-' || c == '.') c = '/';
-        const auto d = trandor::DateTime::parseBr(t);
-        if (!d) throw std::invalid_argument("'" + t + "' não é uma data válida");
-        return *d;
+        return ini::LerDataHora(S(sec, chave, padrao));
     }
-    bool Existe(const std::string& sec) const { return ini.SectionExists(sec); }
     // The key of a numbered group: "FIM" when missing.
-    std::string Chave(const std::string& sec, const char* chave) const { return ini.ReadString(sec, chave, "FIM"); }
+    std::string Chave(const std::string& sec, const char* chave) const { return Fim(sec, chave); }
 };
 
 // --- writing ------------------------------------------------------------------------
