@@ -213,3 +213,10 @@ TEST_F(Distribuicao, EnvioGenericoSoParaEnderecosDaTabela) {
     EXPECT_EQ(ErroDFe([&] { e.Executar(); }), "Servico não definido para: TCTeEnvioWebService");
     EXPECT_EQ(stub.quantidade(), antes);
 }
+
+TEST_F(Distribuicao, FalhaDeTransporteComOTextoDoServico) {
+    stub.rota("/dist", "", "erro interno", 500, "text/plain");
+    EXPECT_EQ(ErroDFe([&] { t.comp->DistribuicaoDFePorUltNSU(35, "12345678000195", "0"); })
+                  .rfind("WebService Distribuição de DFe:\r\n- Inativo ou Inoperante tente novamente.", 0),
+              0u);
+}

@@ -307,3 +307,60 @@ TEST_F(Ini, UnidadesCompartilhadasEListasQueParamNoVazio)
     ASSERT_EQ(l.infNFe[0].infUnidCarga.Count(), 1);
     EXPECT_EQ(l.infNFe[0].infUnidCarga[0].idUnidCarga, "CONT-NF");
 }
+
+TEST_F(Ini, CasosDeLeitura)
+{
+    struct Caso {
+        std::string nome, ini;
+        std::function<void(const TCTe&)> conferir;
+    };
+    const std::vector<Caso> casos = {
+        {"toma4 sem xNome", "[ide]\r\nmod=57\r\n[toma4]\r\ntoma=4\r\nCNPJCPF=1\r\n",
+         [](const TCTe& c) { EXPECT_TRUE(c.ide.toma4.CNPJCPF.empty()); }},
+        {"Rodo sem RNTRC", "[ide]\r\nmod=57\r\n[Rodo]\r\nRNTRC=\r\n[Occ001]\r\nnOcc=1\r\n[moto001]\r\nxNome=X\r\n",
+         [](const TCTe& c) {
+             EXPECT_EQ(c.infCTeNorm.rodo.occ.Count(), 0);
+             EXPECT_EQ(c.infCTeNorm.rodo.moto.Count(), 0);
+         }},
+        {"proprietario no veic", "[ide]\r\nmod=57\r\n[Rodo]\r\nRNTRC=1\r\n[veic001]\r\nRENAVAM=9\r\nUF=SP\r\ntpProp=T\r\n"
+                                 "CNPJ=11222333000181\r\nProptpProp=1\r\n",
+         [](const TCTe& c) {
+             ASSERT_EQ(c.infCTeNorm.rodo.veic.Count(), 1);
+             const auto& p = c.infCTeNorm.rodo.veic[0].Prop;
+             EXPECT_EQ(p.CNPJCPF, "11222333000181");
+             EXPECT_EQ(p.UF, "SP");
+             EXPECT_EQ(p.tpProp, TcteProp::tpTACIndependente);
+         }},
+        {"vagoes so em 2.00", "[infCTe]\r\nversao=3.00\r\n[ide]\r\nmod=57\r\n[ferrov]\r\ntpTraf=0\r\n[detVag001]\r\nnVag=5\r\n",
+         [](const TCTe& c) { EXPECT_EQ(c.infCTeNorm.ferrov.detVag.Count(), 0); }},
+        {"vagoes em 2.00", "[infCTe]\r\nversao=2.00\r\n[ide]\r\nmod=57\r\n[ferrov]\r\ntpTraf=0\r\n[detVag001]\r\nnVag=5\r\ncap=1,5\r\n",
+         [](const TCTe& c) {
+             ASSERT_EQ(c.infCTeNorm.ferrov.detVag.Count(), 1);
+             EXPECT_EQ(c.infCTeNorm.ferrov.detVag[0].nVag, 5);
+         }},
+        {"dois complementados", "[ide]\r\nmod=57\r\n[InfCteComp01]\r\nchCTe=A\r\n[InfCteComp02]\r\nchCTe=B\r\n[InfCteComp03]\r\nchCTe=\r\n",
+         [](const TCTe& c) {
+             ASSERT_EQ(c.infCteComp10.Count(), 2);
+             EXPECT_EQ(c.infCteComp10[1].chCTe, "B");
+             EXPECT_EQ(c.infCteComp.chave, "A");
+         }},
+        {"BP-e referenciado", "[ide]\r\nmod=67\r\n[infDocRef001]\r\nnDoc=\r\nchBPe=BPE1\r\n[infDocRef002]\r\nnDoc=7\r\nvDoc=2,5\r\n",
+         [](const TCTe& c) {
+             ASSERT_EQ(c.infCTeNorm.infDocRef.Count(), 2);
+             EXPECT_EQ(c.infCTeNorm.infDocRef[0].chBPe, "BPE1");
+             EXPECT_EQ(c.infCTeNorm.infDocRef[1].vDoc, Valor("2.5"));
+         }},
+        {"infNF para so em FIM", "[ide]\r\nmod=57\r\n[infNF001]\r\nmod=\r\nnDoc=1\r\n[infNF002]\r\nnDoc=2\r\n",
+         [](const TCTe& c) { EXPECT_EQ(c.infCTeNorm.infDoc.infNF.Count(), 1); }},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        t.comp->Conhecimentos().Clear();
+        Conhecimento& d = Novo();
+        d.LerArqIni(caso.ini);
+        caso.conferir(d.CTe());
+    }
+    // A wagon number that is no number stops the reading.
+    EXPECT_THROW(Novo().LerArqIni("[infCTe]\r\nversao=2.00\r\n[ide]\r\nmod=57\r\n[ferrov]\r\ntpTraf=0\r\n[detVag001]\r\nnVag=x\r\n"),
+                 std::invalid_argument);
+}
