@@ -1,4 +1,5 @@
 #include "fiscal/core/FiscDFeConfiguracoes.h"
+#include "fiscal/core/FiscDFeUtil.h"
 #include "common/ExeDiretorio.h"
 #include "fiscal/core/FiscCifra.h"
 #include "fiscal/core/FiscDFe.h"
@@ -525,6 +526,11 @@ std::string TArquivosConf::PastaDoEvento(std::string r, TdfeTpEvento tipoEvento)
 std::string TArquivosConf::GetPathDownload(const std::string& xNome, const std::string& cnpj, const std::string& ie,
                                            trandor::DateTime data) {
     return GetPath(PastaDownload(xNome), "Down", cnpj, ie, data, "");
+}
+
+std::string TArquivosConf::PastaDownloadConferida(const std::string& pasta) const {
+    const std::string raiz = DownloadDFe.PathDownload.empty() ? PathSalvar() : DownloadDFe.PathDownload;
+    return !pasta.empty() && PastaDentroDe(pasta, raiz) ? pasta : std::string();
 }
 
 std::string TArquivosConf::GetPathDownloadEvento(TdfeTpEvento tipoEvento, const std::string& xNome,

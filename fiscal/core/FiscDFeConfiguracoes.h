@@ -235,6 +235,10 @@ public:
     std::string GetPathDownloadEvento(TdfeTpEvento tipoEvento, const std::string& xNome = "",
                                       const std::string& cnpj = "", const std::string& ie = "",
                                       trandor::DateTime data = {});
+    // The folder when it lies inside the download root (PathDownload, else
+    // PathSalvar); empty otherwise, so nothing an answer names is written
+    // outside it.
+    std::string PastaDownloadConferida(const std::string& pasta) const;
 
     virtual void Assign(const TArquivosConf& de);
     virtual void GravarIni(trandor::IniFile& ini) const;

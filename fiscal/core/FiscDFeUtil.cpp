@@ -575,4 +575,37 @@ std::string ExtrairDFeXML(std::string_view xml, std::string_view grupo, std::str
 
 std::string PrefixoArquivoAgora() { return OnlyNumber(trandor::DateTime::now().formatIso()); }
 
+bool PastaDentroDe(const std::string& pasta, const std::string& raiz) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path p = fs::weakly_canonical(fs::absolute(pasta, ec), ec);
+    const fs::path r = fs::weakly_canonical(fs::absolute(raiz, ec), ec);
+    auto ip = p.begin();
+    for (auto ir = r.begin(); ir != r.end(); ++ir, ++ip) {
+        if (ir->empty())
+            continue;
+        if (ip == p.end() || *ip != *ir)
+            return false;
+    }
+    return true;
+}
+
+std::string VersaoDaRaiz(const std::string& xml) {
+    std::size_t p = 0;
+    while ((p = xml.find('<', p)) != std::string::npos && (xml.compare(p, 2, "<?") == 0 || xml.compare(p, 2, "<!") == 0))
+        ++p;
+    if (p == std::string::npos)
+        return {};
+    const std::size_t fim = xml.find('>', p);
+    const std::string raiz = xml.substr(p, fim == std::string::npos ? std::string::npos : fim - p);
+    for (const char aspa : {'"', '\''}) {
+        const std::string marca = std::string(" versao=") + aspa;
+        if (const auto a = raiz.find(marca); a != std::string::npos) {
+            const auto b = raiz.find(aspa, a + marca.size());
+            return b == std::string::npos ? std::string() : raiz.substr(a + marca.size(), b - a - marca.size());
+        }
+    }
+    return {};
+}
+
 } // namespace fisc

@@ -112,5 +112,10 @@ std::string ExtrairDFeXML(std::string_view xml, std::string_view grupo, std::str
 // The local date and time now as YYYYMMDDhhmmss: the prefix of the names of
 // the files saved for a request and its answer.
 std::string PrefixoArquivoAgora();
+// True when pasta lies inside raiz (both made absolute, "." and ".." folded).
+bool PastaDentroDe(const std::string& pasta, const std::string& raiz);
+// The versao attribute of the first element that is not a declaration or a
+// comment; empty when it has none.
+std::string VersaoDaRaiz(const std::string& xml);
 
 } // namespace fisc

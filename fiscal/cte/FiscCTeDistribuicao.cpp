@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "fiscal/core/FiscDFeUtil.h"
 #include "fiscal/core/FiscSoapUtil.h"
 #include "fiscal/core/FiscTextoUtil.h"
 #include "fiscal/core/fdlDistDFeInt.h"
@@ -12,21 +13,6 @@ namespace fisc::cte {
 namespace {
 
 const char* const kNsAtributo = "xmlns=\"http://www.portalfiscal.inf.br/cte\"";
-
-// True when pasta lies inside raiz (both made absolute, "." and ".." folded).
-bool DentroDe(const std::string& pasta, const std::string& raiz)
-{
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::path p = fs::weakly_canonical(fs::absolute(pasta, ec), ec);
-    const fs::path r = fs::weakly_canonical(fs::absolute(raiz, ec), ec);
-    auto ip = p.begin();
-    for (auto ir = r.begin(); ir != r.end(); ++ir, ++ip) {
-        if (ir->empty()) continue;
-        if (ip == p.end() || *ip != *ir) return false;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -96,12 +82,7 @@ std::string TDistribuicaoDFe::ObterPastaDownload(const TdocZipCollectionItem& it
     default:
         return {};
     }
-    // Names from the answer are reduced to letters and digits by the folder
-    // rules; the folder must still be under the download root.
-    const std::string raiz =
-        arq.DownloadDFe.PathDownload.empty() ? arq.PathSalvar() : arq.DownloadDFe.PathDownload;
-    if (!DentroDe(pasta, raiz)) return {};
-    return pasta;
+    return arq.PastaDownloadConferida(pasta);
 }
 
 bool TDistribuicaoDFe::TratarResposta()
@@ -190,25 +171,7 @@ void TCTeEnvioWebService::DefinirServicoEAction()
 
 void TCTeEnvioWebService::DefinirDadosMsg()
 {
-    // The versao attribute of the first element that is not a declaration
-    // or a comment.
-    Versao.clear();
-    std::size_t p = 0;
-    while ((p = XMLEnvio.find('<', p)) != std::string::npos &&
-           (XMLEnvio.compare(p, 2, "<?") == 0 || XMLEnvio.compare(p, 2, "<!") == 0))
-        ++p;
-    if (p != std::string::npos) {
-        const std::size_t fim = XMLEnvio.find('>', p);
-        const std::string raiz = XMLEnvio.substr(p, fim == std::string::npos ? std::string::npos : fim - p);
-        for (const char aspa : {'"', '\''}) {
-            const std::string marca = std::string(" versao=") + aspa;
-            if (const auto a = raiz.find(marca); a != std::string::npos) {
-                const auto b = raiz.find(aspa, a + marca.size());
-                if (b != std::string::npos) Versao = raiz.substr(a + marca.size(), b - a - marca.size());
-                break;
-            }
-        }
-    }
+    Versao = VersaoDaRaiz(XMLEnvio);
     FPDadosMsg = XMLEnvio;
 }
 

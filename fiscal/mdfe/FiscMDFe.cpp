@@ -415,6 +415,31 @@ bool TFiscMDFe::Cancelamento(const std::string& AJustificativa, int64_t ALote) {
     return true;
 }
 
+bool TFiscMDFe::ExecutarDistribuicaoDFe(const std::string& ACNPJCPF, const std::string& AultNSU,
+                                        const std::string& ANSU, const std::string& AchMDFe) {
+    auto& d = *WebServices().DistribuicaoDFe;
+    d.CNPJCPF = OnlyNumber(ACNPJCPF);
+    d.ultNSU = AultNSU;
+    d.NSU = ANSU;
+    d.chMDFe = AchMDFe;
+    if (!d.Executar())
+        GerarException(d.Msg());
+    return true;
+}
+
+bool TFiscMDFe::DistribuicaoDFePorUltNSU(const std::string& ACNPJCPF, const std::string& AultNSU) {
+    return ExecutarDistribuicaoDFe(ACNPJCPF, AultNSU, "", "");
+}
+
+bool TFiscMDFe::DistribuicaoDFePorNSU(const std::string& ACNPJCPF, const std::string& ANSU) {
+    return ExecutarDistribuicaoDFe(ACNPJCPF, "", ANSU, "");
+}
+
+bool TFiscMDFe::DistribuicaoDFePorChaveMDFe(const std::string&, const std::string&) {
+    GerarException("Aguardando a SEFAZ implementar esse recurso já existente para a NF-e.");
+    return false;
+}
+
 void TFiscMDFe::ImprimirEvento() {
     if (!damdfe_)
         throw EFiscMDFeException("Componente DAMDFE não associado.");

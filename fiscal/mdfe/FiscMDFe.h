@@ -74,6 +74,13 @@ public:
     bool EnviarEvento(int64_t idLote);
     bool ConsultarMDFeNaoEnc(const std::string& ACNPJCPF);
     bool Cancelamento(const std::string& AJustificativa, int64_t ALote = 0);
+    // Documents and events of interest from the national distribution.
+    bool ExecutarDistribuicaoDFe(const std::string& ACNPJCPF, const std::string& AultNSU, const std::string& ANSU,
+                                 const std::string& AchMDFe);
+    bool DistribuicaoDFePorUltNSU(const std::string& ACNPJCPF, const std::string& AultNSU);
+    bool DistribuicaoDFePorNSU(const std::string& ACNPJCPF, const std::string& ANSU);
+    // Not offered by the authority for the MDF-e: refused.
+    bool DistribuicaoDFePorChaveMDFe(const std::string& ACNPJCPF, const std::string& AchMDFe);
     void ImprimirEvento();
     void ImprimirEventoPDF();
     // The event request's XML (generated when empty), as UTF-8 bytes.

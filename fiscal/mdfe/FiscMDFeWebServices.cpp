@@ -9,6 +9,7 @@
 #include "fiscal/core/FiscSoapUtil.h"
 #include "fiscal/core/FiscTextoUtil.h"
 #include "fiscal/core/fdlConsReciDFe.h"
+#include "fiscal/core/fdlDistDFeInt.h"
 #include "fiscal/mdfe/FiscMDFe.h"
 #include "fiscal/mdfe/fdlConsSitMDFe.h"
 #include "fiscal/mdfe/fdlEnvEventoMDFe.h"
@@ -633,6 +634,140 @@ std::string TMDFeConsultaMDFeNaoEnc::GerarMsgErro(const std::exception&) {
     return "WebService Consulta MDF-e nao Encerradas:\r\n- Inativo ou Inoperante tente novamente.";
 }
 
+// ---------------------------------------------------------------- distribution
+
+TDistribuicaoDFe::TDistribuicaoDFe(TFiscMDFe& owner) : TMDFeWebService(owner) { Clear(); }
+
+void TDistribuicaoDFe::Clear() {
+    TMDFeWebService::Clear();
+    Identificar(TStatusFiscMDFe::stMDFeDistDFeInt, TLayOutMDFe::LayMDFeDistDFeInt, "MDFeDistribuicaoDFe",
+                "/mdfeDistDFeInteresse", "con-dist-dfe", "dist-dfe");
+    retDistDFeInt = std::make_unique<TRetDistDFeInt>("MDFe");
+    ListaArqs.clear();
+    NomeArq.clear();
+}
+
+void TDistribuicaoDFe::DefinirURL() {
+    // The distribution has its own layout, 1.00, whatever the MDF-e version.
+    double v = 1.00;
+    FPURL.clear();
+    FPMDFe.TFiscDFe::LerServicoDeParams("MDFe", FPMDFe.Configuracoes().WebServices().UF(),
+                                        FPMDFe.Configuracoes().WebServices().Ambiente(),
+                                        LayOutMDFeToServico(Layout), v, FPURL);
+    FPVersaoServico = VersaoParaTexto(v);
+}
+
+void TDistribuicaoDFe::DefinirDadosMsg() {
+    TDistDFeInt req(FPVersaoServico, kNsAtributo, "", "consChMDFe", "chMDFe", false);
+    AjustarOpcoes(req.Gerador.Opcoes);
+    req.tpAmb = FPMDFe.Configuracoes().WebServices().Ambiente();
+    req.CNPJCPF = CNPJCPF;
+    req.ultNSU = ultNSU;
+    req.NSU = NSU;
+    req.Chave = Trim(chMDFe);
+    req.GerarXML();
+    FPDadosMsg = req.Gerador.ArquivoFormatoXML;
+}
+
+std::string TDistribuicaoDFe::ObterPastaDownload(const TdocZipCollectionItem& item) {
+    auto& arq = FPMDFe.Configuracoes().Arquivos();
+    trandor::DateTime data;
+    if (arq.EmissaoPathMDFe) {
+        data = item.resDFe.dhEmi;
+        if (data.serial() == 0)
+            data = item.procEvento.dhEvento;
+    }
+    if (data.serial() == 0)
+        data = trandor::DateTime::now();
+    std::string pasta;
+    if (item.schema == TSchemaDFe::schprocMDFe)
+        pasta = arq.GetPathDownload(item.resDFe.xNome, item.resDFe.CNPJCPF, item.resDFe.IE, data);
+    else if (item.schema == TSchemaDFe::schprocEventoMDFe)
+        pasta = arq.GetPathDownloadEvento(item.procEvento.tpEvento, item.resDFe.xNome, item.procEvento.CNPJ,
+                                          item.resDFe.IE, data);
+    return arq.PastaDownloadConferida(pasta);
+}
+
+bool TDistribuicaoDFe::TratarResposta() {
+    FPRetWS = SepararDados(FPRetornoWS, "mdfeDistDFeInteresseResult");
+    retDistDFeInt->Leitor.Arquivo = FPRetWS;
+    retDistDFeInt->LerXml();
+    auto& arq = FPMDFe.Configuracoes().Arquivos();
+    for (int i = 0; i < retDistDFeInt->docZip.Count(); ++i) {
+        auto& item = retDistDFeInt->docZip[static_cast<std::size_t>(i)];
+        if (item.XML.empty())
+            continue;
+        // Only the digits of the key and of the event Id make the name.
+        NomeArq.clear();
+        if (item.schema == TSchemaDFe::schprocMDFe) {
+            const std::string ch = OnlyNumber(item.resDFe.chDFe);
+            if (ch.size() == 44)
+                NomeArq = ch + "-mdfe.xml";
+        } else if (item.schema == TSchemaDFe::schprocEventoMDFe) {
+            const std::string id = OnlyNumber(item.procEvento.Id);
+            if (id.size() == 52)
+                NomeArq = id + "-procEventoMDFe.xml";
+        }
+        if (!NomeArq.empty())
+            ListaArqs.push_back(NomeArq);
+        const std::string pasta = NomeArq.empty() ? std::string() : ObterPastaDownload(item);
+        item.NomeArq = pasta.empty() ? NomeArq : (std::filesystem::path(pasta) / NomeArq).string();
+        if (arq.Salvar && !NomeArq.empty() && !pasta.empty())
+            FPMDFe.Gravar(NomeArq, item.XML, pasta);
+    }
+    retDistDFeInt = std::make_unique<TRetDistDFeInt>("MDFe");
+    retDistDFeInt->Leitor.Arquivo = DecodificarEntidadesXml(FPRetWS);
+    retDistDFeInt->LerXml();
+    FPMsg = retDistDFeInt->xMotivo;
+    return retDistDFeInt->cStat == 137 || retDistDFeInt->cStat == 138;
+}
+
+std::string TDistribuicaoDFe::GerarMsgErro(const std::exception&) {
+    return "WebService Distribuição de DFe:\r\n- Inativo ou Inoperante tente novamente.";
+}
+
+// ---------------------------------------------------------------- generic sending
+
+TMDFeEnvioWebService::TMDFeEnvioWebService(TFiscMDFe& owner) : TMDFeWebService(owner) { Clear(); }
+
+void TMDFeEnvioWebService::Clear() {
+    TMDFeWebService::Clear();
+    Status = TStatusFiscMDFe::stMDFeEnvioWebService;
+    FPArqEnv.clear();
+    FPArqResp.clear();
+    Versao.clear();
+}
+
+void TMDFeEnvioWebService::DefinirURL() {
+    FPURL.clear();
+    if (URLEnvio.empty())
+        return;
+    // Only the authority's addresses: a message sent with the company's
+    // certificate goes nowhere else.
+    if (!FPMDFe.EnderecoDosServicos(URLEnvio))
+        GerarException("URL " + URLEnvio + " não consta da tabela de serviços para: " + NomeClasse());
+    FPURL = Trim(URLEnvio);
+}
+
+void TMDFeEnvioWebService::DefinirServicoEAction() {
+    FPSoapAction = SoapActionEnvio;
+    FPServico = SoapActionEnvio;
+}
+
+void TMDFeEnvioWebService::DefinirDadosMsg() {
+    Versao = VersaoDaRaiz(XMLEnvio);
+    FPDadosMsg = XMLEnvio;
+}
+
+bool TMDFeEnvioWebService::TratarResposta() {
+    FPRetWS = SepararDados(FPRetornoWS, "Body");
+    return true;
+}
+
+std::string TMDFeEnvioWebService::GerarMsgErro(const std::exception&) {
+    return "WebService: " + FPServico + "\r\n- Inativo ou Inoperante tente novamente.";
+}
+
 // ---------------------------------------------------------------- holder
 
 TWebServices::TWebServices(TFiscMDFe& owner) : FiscMDFe(owner) {
@@ -643,6 +778,8 @@ TWebServices::TWebServices(TFiscMDFe& owner) : FiscMDFe(owner) {
     Consulta = std::make_unique<TMDFeConsulta>(owner, owner.Manifestos());
     EnvEvento = std::make_unique<TMDFeEnvEvento>(owner, owner.EventoMDFe());
     ConsMDFeNaoEnc = std::make_unique<TMDFeConsultaMDFeNaoEnc>(owner);
+    DistribuicaoDFe = std::make_unique<TDistribuicaoDFe>(owner);
+    EnvioWebService = std::make_unique<TMDFeEnvioWebService>(owner);
 }
 
 TWebServices::~TWebServices() = default;

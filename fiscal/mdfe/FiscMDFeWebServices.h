@@ -9,9 +9,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "fiscal/core/FiscDFeWebService.h"
 #include "fiscal/core/fdlRetConsReciDFe.h"
+#include "fiscal/core/fdlRetDistDFeInt.h"
 #include "fiscal/mdfe/fdlConversaoMDFe.h"
 #include "fiscal/mdfe/fdlRetConsSitMDFe.h"
 #include "fiscal/mdfe/fdlRetEnvEventoMDFe.h"
@@ -185,6 +187,52 @@ protected:
     std::string GerarMsgErro(const std::exception&) override;
 };
 
+// Documents and events of interest to a CNPJ/CPF from the national
+// distribution service, by last NSU, by NSU or by key; the authorised MDF-e
+// and the events of the answer are saved under names made of digits inside
+// the download folder.
+class TDistribuicaoDFe : public TMDFeWebService {
+public:
+    explicit TDistribuicaoDFe(TFiscMDFe& owner);
+    void Clear() override;
+    std::string NomeClasse() const override { return "TDistribuicaoDFe"; }
+    std::string CNPJCPF, ultNSU, NSU, chMDFe;
+    // The file name of the last document treated.
+    std::string NomeArq;
+    // The file names of the last call, in answer order.
+    std::vector<std::string> ListaArqs;
+    std::unique_ptr<TRetDistDFeInt> retDistDFeInt;
+
+protected:
+    void DefinirURL() override;
+    void DefinirDadosMsg() override;
+    bool TratarResposta() override;
+    std::string GerarMsgErro(const std::exception&) override;
+
+private:
+    std::string ObterPastaDownload(const TdocZipCollectionItem& item);
+};
+
+// A ready message sent to one of the services table's addresses; the answer
+// is the SOAP body.
+class TMDFeEnvioWebService : public TMDFeWebService {
+public:
+    explicit TMDFeEnvioWebService(TFiscMDFe& owner);
+    void Clear() override;
+    std::string NomeClasse() const override { return "TMDFeEnvioWebService"; }
+    std::string XMLEnvio, URLEnvio, SoapActionEnvio;
+    // The versao attribute of the message's root element.
+    std::string Versao;
+
+protected:
+    void DefinirServicoEAction() override;
+    void DefinirURL() override;
+    void DefinirDadosMsg() override;
+    std::string GerarVersaoDadosSoap() override { return "<versaoDados>" + Versao + "</versaoDados>"; }
+    bool TratarResposta() override;
+    std::string GerarMsgErro(const std::exception&) override;
+};
+
 class TWebServices {
 public:
     explicit TWebServices(TFiscMDFe& owner);
@@ -200,6 +248,8 @@ public:
     std::unique_ptr<TMDFeConsulta> Consulta;
     std::unique_ptr<TMDFeEnvEvento> EnvEvento;
     std::unique_ptr<TMDFeConsultaMDFeNaoEnc> ConsMDFeNaoEnc;
+    std::unique_ptr<TDistribuicaoDFe> DistribuicaoDFe;
+    std::unique_ptr<TMDFeEnvioWebService> EnvioWebService;
 
     bool Envia(int64_t ALote, bool ASincrono = true);
     bool ConsultaMDFeNaoEnc(const std::string& ACNPJCPF);

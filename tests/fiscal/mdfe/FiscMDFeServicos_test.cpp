@@ -3,7 +3,7 @@
 // status; synchronous submission authorised (100 and 150) and denied; a
 // submission that times out settled by a consultation; a batch with receipt
 // polling; cancellation, closing, driver inclusion and payment events; the
-// not-closed query.
+// not-closed query; the distribution saved inside its root.
 #include "fiscal/mdfe/FiscMDFe.h"
 #include "fiscal/mdfe/FiscMDFeWebServices.h"
 
@@ -14,6 +14,7 @@
 
 #include "common/Base64.h"
 #include "fiscal/core/FiscSSLXml.h"
+#include "fiscal/core/FiscSoapUtil.h"
 #include "fiscal/core/FiscTextoUtil.h"
 #include "tests/fiscal/cte/AssinaturaTeste.h"
 #include "tests/fiscal/mdfe/MDFeDocumentos.h"
@@ -89,7 +90,7 @@ struct Servicos : ::testing::Test {
         std::string ini = "[MDFe_SP_H]\r\n";
         for (const char* k : {"MDFeStatusServico_3.00", "MDFeRecepcaoSinc_3.00", "MDFeRecepcao_3.00",
                               "MDFeRetRecepcao_3.00", "MDFeConsultaProtocolo_3.00", "RecepcaoEvento_3.00",
-                              "MDFeConsNaoEnc_3.00"})
+                              "MDFeConsNaoEnc_3.00", "MDFeDistDFeInt_1.00"})
             ini += std::string(k) + "=" + stub->url("/" + std::string(k)) + "\r\n";
         ini += "URL-QRCode=https://dfe-portal.svrs.rs.gov.br/mdfe/qrCode\r\n";
         trandor::test::writeFile(prog.path() / "ZEDuDODiZodivadu.ini", ini);
@@ -116,6 +117,7 @@ struct Servicos : ::testing::Test {
     void Cancelamento();
     void ConsultaDeNaoEncerrados();
     void Consulta();
+    void Distribuicao();
 };
 
 struct Cenario {
@@ -468,6 +470,66 @@ void Servicos::Consulta() {
     }
 }
 
+void Servicos::Distribuicao() {
+    // The download root; the holder's name becomes a folder of letters and
+    // digits, and nothing from the answer leaves the root.
+    const auto raiz = prog.path() / "Downloads";
+    auto& arq = comp->Configuracoes().Arquivos();
+    arq.DownloadDFe.PathDownload = raiz.string();
+    arq.DownloadDFe.SepararPorNome = true;
+    const std::string chave = Chave(58, 4321);
+    const std::string idEvento = "ID110112" + chave + "01";
+    auto zip = [](const std::string& xml) { return trandor::base64Encode(fisc::CompactarGzip(xml)); };
+    const std::string proc =
+        "<mdfeProc versao=\"3.00\" xmlns=\"" + kNs + "\"><MDFe><infMDFe versao=\"3.00\" Id=\"MDFe" + chave +
+        "\"><ide><cUF>35</cUF><dhEmi>2026-11-02T08:15:00-03:00</dhEmi></ide><emit><CNPJ>11222333000181</CNPJ>"
+        "<IE>110042490114</IE><xNome>../../Transportes &amp; Cia</xNome></emit></infMDFe></MDFe><protMDFe versao=\"3.00\">"
+        "<infProt><chMDFe>" + chave + "</chMDFe><dhRecbto>2026-11-02T08:20:00-03:00</dhRecbto><nProt>935260000000001"
+        "</nProt><cStat>100</cStat></infProt></protMDFe></mdfeProc>";
+    const std::string evento =
+        "<procEventoMDFe versao=\"3.00\" xmlns=\"" + kNs + "\"><eventoMDFe versao=\"3.00\"><infEvento Id=\"" + idEvento +
+        "\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb><CNPJ>11222333000181</CNPJ><chMDFe>" + chave +
+        "</chMDFe><dhEvento>2026-11-03T17:45:10-03:00</dhEvento><tpEvento>110112</tpEvento><nSeqEvento>1</nSeqEvento>"
+        "</infEvento></eventoMDFe><retEventoMDFe versao=\"3.00\"><infEvento><cStat>135</cStat><nProt>935260000000009"
+        "</nProt></infEvento></retEventoMDFe></procEventoMDFe>";
+    auto doc = [&](int nsu, const std::string& schema, const std::string& xml) {
+        return "<docZip NSU=\"00000000000000" + std::to_string(nsu) + "\" schema=\"" + schema + "\">" + zip(xml) +
+               "</docZip>";
+    };
+    stub->rota("/MDFeDistDFeInt_1.00", "",
+               Soap("mdfeDistDFeInteresseResult",
+                    "<retDistDFeInt versao=\"1.00\" xmlns=\"" + kNs +
+                        "\"><tpAmb>2</tpAmb><verAplic>RS-1</verAplic><cStat>138</cStat><xMotivo>Documento localizado"
+                        "</xMotivo><dhResp>2026-11-04T10:00:00-03:00</dhResp><ultNSU>000000000000002</ultNSU><maxNSU>"
+                        "000000000000002</maxNSU><loteDistDFeInt>" +
+                        doc(1, "procMDFe_3.00.xsd", proc) + doc(2, "procEventoMDFe_3.00.xsd", evento) +
+                        "</loteDistDFeInt></retDistDFeInt>"));
+    ASSERT_TRUE(comp->DistribuicaoDFePorUltNSU("11.222.333/0001-81", "0"));
+    auto& d = *comp->WebServices().DistribuicaoDFe;
+    ASSERT_EQ(d.ListaArqs.size(), 2u);
+    EXPECT_EQ(d.ListaArqs[0], chave + "-mdfe.xml");
+    EXPECT_EQ(d.ListaArqs[1], OnlyNumber(idEvento) + "-procEventoMDFe.xml");
+    std::vector<std::filesystem::path> arquivos;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(prog.path()))
+        if (e.is_regular_file() && e.path().string().find("-dist-dfe") == std::string::npos &&
+            (e.path().string().find("-mdfe.xml") != std::string::npos ||
+             e.path().string().find("-procEventoMDFe.xml") != std::string::npos))
+            arquivos.push_back(e.path());
+    ASSERT_EQ(arquivos.size(), 2u);
+    for (const auto& a : arquivos)
+        EXPECT_EQ(a.string().rfind(raiz.string(), 0), 0u) << a;
+    const auto r = stub->recebidas();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].soapAction, kWsdl + "MDFeDistribuicaoDFe/mdfeDistDFeInteresse");
+    EXPECT_NE(r[0].body.find("<distNSU><ultNSU>000000000000000</ultNSU></distNSU>"), std::string::npos);
+    std::string msg;
+    const std::string pedido = TextoEntre(r[0].body, "<mdfeDadosMsg", "</mdfeDadosMsg>");
+    EXPECT_TRUE(ValidarXmlSchema(pedido.substr(pedido.find('>') + 1),
+                                 (trandor::test::schemasDir() / "PL_MDFeDistDFe_100" / "distDFeInt_v1.00.xsd").string(),
+                                 msg))
+        << msg;
+}
+
 TEST_P(Autoridade, Cenario) { (this->*GetParam().executar)(); }
 
 INSTANTIATE_TEST_SUITE_P(Tabela, Autoridade,
@@ -479,5 +541,6 @@ INSTANTIATE_TEST_SUITE_P(Tabela, Autoridade,
                              Cenario{"Eventos", &Servicos::Eventos},
                              Cenario{"Cancelamento", &Servicos::Cancelamento},
                              Cenario{"ConsultaDeNaoEncerrados", &Servicos::ConsultaDeNaoEncerrados},
-                             Cenario{"Consulta", &Servicos::Consulta}),
+                             Cenario{"Consulta", &Servicos::Consulta},
+                             Cenario{"Distribuicao", &Servicos::Distribuicao}),
                          [](const ::testing::TestParamInfo<Cenario>& i) { return std::string(i.param.nome); });
