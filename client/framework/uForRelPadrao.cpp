@@ -693,8 +693,25 @@ fs::path TfForRelPadrao::CaminhoArquivoEmail() const
     }
 }
 
+namespace {
+TComposerEmail& composerEmail()
+{
+    static TComposerEmail c;
+    return c;
+}
+} // namespace
+
+void SetComposerEmail(TComposerEmail composer) { composerEmail() = std::move(composer); }
+
 void TfForRelPadrao::nbiEmailClick()
 {
+    try {
+        // no mail account of the working company: nothing to send with
+        if (composerEmail().Disponivel && !composerEmail().Disponivel()) return;
+    } catch (...) {
+        TrataErro("Erro ao Transmitir Email. ", std::current_exception());
+        return;
+    }
     const fs::path pdf = CaminhoArquivoEmail();
     try {
         if (fDmEmpresas && fDmEmpresas->LoadEmpSel()) {
@@ -727,8 +744,10 @@ void TfForRelPadrao::nbiEmailClick()
 
 void TfForRelPadrao::EnviaArquivoEmail(const fs::path& pdf, const std::string& assunto)
 {
-    (void)pdf;
-    (void)assunto;
+    if (composerEmail().Abre) {
+        composerEmail().Abre(pdf, assunto);
+        return;
+    }
     MensagemAviso("Não foi possível enviar o e-mail: o envio de e-mails ainda não está disponível.");
 }
 

@@ -191,7 +191,7 @@ private:
     void AtualizaTextoZoom();
     void ExportaArquivo(const std::string& extensao, bool ignoraErros);
     void AtualizaPaineis();
-    // Stands in for the e-mail composer until the program has one.
+    // Opens the installed composer with the file attached (SetComposerEmail).
     void EnviaArquivoEmail(const std::filesystem::path& pdf, const std::string& assunto);
 
     std::shared_ptr<platform::dataset::Dataset> empresaVazia_;
@@ -202,5 +202,15 @@ private:
 std::string ModeloRelPadraoEmbutido();
 // The standard page's template file, written from the shipped text when missing.
 std::filesystem::path ArquivoModeloRelPadrao();
+
+// The e-mail composer the report screens open, installed by the program at
+// start-up: Disponivel answers whether the working company has a mail
+// account; Abre shows the composer with the file attached and the subject.
+// Without one the e-mail action says that sending is not available.
+struct TComposerEmail {
+    std::function<bool()> Disponivel;
+    std::function<void(const std::filesystem::path&, const std::string&)> Abre;
+};
+void SetComposerEmail(TComposerEmail composer);
 
 } // namespace trandor::client

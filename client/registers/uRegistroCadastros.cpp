@@ -3,6 +3,7 @@
 #include "client/framework/uRegistroFramework.h"
 #include "client/registers/uCadastros.h"
 #include "client/registers/uDMEmpresas_Config.h"
+#include "client/registers/uForEnvioEmail.h"
 #include "client/registers/uForListDepartamento.h"
 
 namespace trandor::client {
@@ -13,6 +14,7 @@ void RegistraCadastros()
     RegistraDepartamento();
     RegistraCadastrosDeclarados();
     RegistraEmpresas_Config();
+    RegistraEnvioEmail();
 }
 
 } // namespace trandor::client

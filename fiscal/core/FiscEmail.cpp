@@ -11,6 +11,7 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <algorithm>
 #include <random>
 
 namespace fisc {
@@ -159,6 +160,8 @@ std::string TFiscEmail::MontarMensagem() const {
     if (!replyTo_.empty())
         m += "Reply-To: " + lista(replyTo_) + "\r\n";
     m += "Subject: " + CabecalhoCodificado(Subject) + "\r\n";
+    if (ConfirmacaoLeitura)
+        m += "Disposition-Notification-To: " + Caixa(From, "") + "\r\n";
     m += "MIME-Version: 1.0\r\n";
 
     const std::string alt = AltBody.empty() ? SemMarcacao(Body) : AltBody;
@@ -246,7 +249,16 @@ void TFiscEmail::Send() {
     curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
     char erro[CURL_ERROR_SIZE] = {0};
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, erro);
-    const CURLcode rc = curl_easy_perform(c);
+    CURLcode rc = CURLE_OK;
+    for (int tentativa = 0; tentativa < std::max(1, Tentativas); ++tentativa) {
+        l.pos = 0;   // each attempt sends the whole message
+        erro[0] = 0;
+        rc = curl_easy_perform(c);
+        // A refused login or certificate will be refused again: no new attempt.
+        if (rc == CURLE_OK || rc == CURLE_LOGIN_DENIED || rc == CURLE_PEER_FAILED_VERIFICATION ||
+            rc == CURLE_SSL_CACERT_BADFILE)
+            break;
+    }
     if (rc != CURLE_OK)
         throw EFiscDFeException("Falha ao enviar e-mail: " + std::string(*erro ? erro : curl_easy_strerror(rc)));
 }

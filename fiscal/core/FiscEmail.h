@@ -23,6 +23,8 @@ public:
     bool TLS = false;       // STARTTLS required on a plain connection
     std::string ArquivoCA;  // PEM bundle of trusted authorities; empty = the system's
     int TimeOut = 30000;    // milliseconds
+    int Tentativas = 1;     // connections tried before the sending fails
+    bool ConfirmacaoLeitura = false;   // asks the reader's program for a read receipt
 
     // --- the message ---
     std::string Subject;

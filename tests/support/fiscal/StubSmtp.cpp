@@ -56,7 +56,13 @@ StubSmtp::StubSmtp() {
             int fd = ::accept(listen_, nullptr, nullptr);
             if (fd < 0)
                 return;
-            Atender(fd);
+            ++conexoes_;
+            if (recusar_ > 0) {
+                --recusar_;
+                Escrever(fd, "421 busy");
+            } else {
+                Atender(fd);
+            }
             ::close(fd);
         }
     });
@@ -80,6 +86,17 @@ void StubSmtp::Atender(int fd) {
         } else if (cmd == "HELO") {
             Escrever(fd, "250 stub");
         } else if (cmd == "AUTH") {
+            // PLAIN with or without its initial answer, LOGIN in two steps
+            std::string resto;
+            if (linha.find("LOGIN") != std::string::npos) {
+                Escrever(fd, "334 VXNlcm5hbWU6");
+                LerLinha(fd, buffer, resto);
+                Escrever(fd, "334 UGFzc3dvcmQ6");
+                LerLinha(fd, buffer, resto);
+            } else if (linha.find(' ', 5) == std::string::npos) {
+                Escrever(fd, "334 ");
+                LerLinha(fd, buffer, resto);
+            }
             Escrever(fd, "235 ok");
         } else if (cmd == "MAIL") {
             m = {};

@@ -2,6 +2,7 @@
 // accepts any sender, recipient and login, records every message it was
 // given (envelope and data) and lets a test wait for them.
 #pragma once
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -26,11 +27,17 @@ public:
     int porta() const { return port_; }
     // The messages received so far, after waiting (up to 10 s) for n of them.
     std::vector<MensagemSmtp> aguardar(std::size_t n);
+    // The next n connections are turned away with "421" (a busy server).
+    void recusarProximas(int n) { recusar_ = n; }
+    // Connections accepted so far (turned away ones included).
+    int conexoes() const { return conexoes_; }
 
 private:
     void Atender(int fd);
     int listen_ = -1;
     int port_ = 0;
+    std::atomic<int> recusar_{0};
+    std::atomic<int> conexoes_{0};
     std::thread thread_;
     std::mutex mtx_;
     std::condition_variable cv_;
