@@ -1,0 +1,123 @@
+// The backup and restore assistant against the real server: a backup made
+// now, the server's list, a restore of it and of a file the server does not
+// have, and the reading of restore answers.
+#include "client/framework/uForBackup_Restauracao.h"
+#include "client/framework/uNavBar.h"
+#include "client/shell/uClientModule.h"
+#include "client/shell/uGlobais.h"
+#include "client/shell/uTrataErros.h"
+#include "common/Quorvel.h"
+#include "tests/client/framework/DialogosTeste.h"
+#include "tests/support/server/ServidorTeste.h"
+
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+using namespace trandor::client;
+using trandor::client::test::DialogosTeste;
+
+TEST(BackupRestauracao, RespostaDaRestauracao)
+{
+    struct {
+        const char* resposta;
+        bool ok;
+        std::vector<std::string> erros;
+    } casos[] = {
+        {R"([{"Sucesso":"Restaurado"}])", true, {}},
+        {R"([{"Erro":"Arquivo inexistente"}])", false, {"Arquivo inexistente"}},
+        {R"([{"Erro":null}])", true, {}},
+        {R"([[1]])", true, {}},
+        {R"([{"Erro":"primeiro"},{"Sucesso":"depois"}])", true, {"primeiro"}},   // the last one decides
+        {R"([])", false, {}},
+        {R"({"Sucesso":"objeto"})", false, {}},
+        {"Restaurado", false, {}},   // not JSON: says nothing, a failure
+        {"", false, {}},
+    };
+    for (const auto& c : casos) {
+        std::vector<std::string> erros;
+        EXPECT_EQ(TfForBackup_Restauracao::RestauracaoConcluida(c.resposta, erros), c.ok) << c.resposta;
+        EXPECT_EQ(erros, c.erros) << c.resposta;
+    }
+}
+
+namespace {
+class BackupRestauracaoServidor : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        HostServidor = "127.0.0.1";
+        PortaServidor = std::to_string(srv.porta());
+        URLServidor = MontaURLServidor(HostServidor, PortaServidor);
+        RestUsuario = srv.opcoes().usuario;
+        RestSenha = srv.opcoes().senha;
+        fClientModule = new TfClientModule;
+        InstalaTrataErroCliente();
+    }
+    void TearDown() override
+    {
+        trandor::SetTrataErroHandler({});
+        delete fClientModule;
+        fClientModule = nullptr;
+    }
+    std::string memo(TfForBackup_Restauracao& f) { return f.MemoProcesso->toPlainText().toStdString(); }
+    trandor::test::ServidorTeste srv;
+    DialogosTeste dialogos;
+};
+} // namespace
+
+TEST_F(BackupRestauracaoServidor, BackupListaERestaura)
+{
+    TfForBackup_Restauracao f;
+    EXPECT_TRUE(f.Rb_Backup->isChecked());
+    EXPECT_EQ(f.nbiExecutar->Caption(), "Gerar");
+
+    // nothing kept yet: header and one empty row, nothing to restore
+    f.Rb_Restore->click();
+    EXPECT_EQ(f.nbiExecutar->Caption(), "Restaurar");
+    EXPECT_FALSE(f.Rb_Backup->isChecked());
+    EXPECT_EQ(f.StringGrid->rowCount(), 1);
+    EXPECT_TRUE(f.StringGrid->isEnabled());
+    EXPECT_TRUE(dialogos.caixas.empty()) << dialogos.ultimaCaixa();
+    f.nbiExecutar->click();
+    EXPECT_EQ(dialogos.ultimaCaixa(), "Selecione um backup para restaurar.");
+
+    // back to backup: grid emptied and disabled; a backup now
+    f.Rb_Backup->click();
+    EXPECT_EQ(f.StringGrid->rowCount(), 0);
+    EXPECT_FALSE(f.StringGrid->isEnabled());
+    dialogos.respostas = {mrNo};
+    f.nbiExecutar->click();
+    EXPECT_EQ(dialogos.ultimaCaixa(), "Deseja Iniciar o Processo de Backup?");
+    dialogos.respostas = {mrYes};
+    f.nbiExecutar->click();
+    EXPECT_EQ(dialogos.ultimaCaixa(), "Backup efetuado com sucesso");
+    EXPECT_EQ(memo(f), "AGUARDE PODE LEVAR ALGUNS MINUTOS\nBACKUP EFETUADO COM SUCESSO");
+
+    // listed and restored
+    f.Rb_Restore->click();
+    ASSERT_EQ(f.StringGrid->rowCount(), 1);
+    ASSERT_TRUE(f.StringGrid->item(0, 0));
+    const auto nome = f.StringGrid->item(0, 0)->text();
+    EXPECT_TRUE(nome.startsWith("Bkp")) << nome.toStdString();
+    ASSERT_TRUE(f.StringGrid->item(0, 2));
+    f.StringGrid->setCurrentCell(0, 0);
+    dialogos.respostas = {mrYes};
+    f.nbiExecutar->click();
+    EXPECT_EQ(dialogos.ultimaCaixa(), "Backup restaurado com sucesso") << memo(f);
+    EXPECT_NE(memo(f).find("ARQUIVO DE BACKUP: " + nome.toUpper().toStdString()), std::string::npos) << memo(f);
+    EXPECT_TRUE(dialogos.erros.empty());
+
+    // a file the server does not keep: its error in the memo, the failure box
+    f.StringGrid->setItem(0, 0, new QTableWidgetItem("Bkp01_01_2000_00_00.mbk"));
+    f.StringGrid->setCurrentCell(0, 0);
+    dialogos.respostas = {mrYes};
+    f.nbiExecutar->click();
+    EXPECT_EQ(dialogos.ultimaCaixa(),
+              "Ocorreu um erro ao restaurar o bkp\r\nContate a Quorvel Sistemas para resolver esta questão");
+    const std::string log = memo(f);
+    EXPECT_NE(log.find("OCORREU UM ERRO AO RESTAURAR O BKP"), std::string::npos);
+    // the server's reason sits between the file line and the failure lines
+    EXPECT_GT(std::count(log.begin(), log.end(), '\n'), 5) << log;
+}
