@@ -38,97 +38,59 @@ namespace {
 using E = TEditor;
 using R = TTipoRegra;
 
-// The value controls of the pricing: field, control, caption, decimals.
+// The value controls of the pricing: field, control, caption, decimals (the
+// floor keeps four, as the engine gives it), group and the value behind it.
 struct TCampoValor {
     const char* campo;
     const char* controle;
     const char* rotulo;
     int decimais;
     const char* grupo;
+    Currency TValoresOrcamento::*membro;
 };
 constexpr TCampoValor kValores[] = {
-    {"KM_VERIF", "Ed_Km_Verif", "Km Verificada", 3, "Dados do Frete"},
-    {"PESO", "Ed_Peso", "Peso Bruto (kg)", 3, "Dados do Frete"},
-    {"COMPRIMENTO", "Ed_Comprimento", "Comprimento (cm)", 3, "Dados do Frete"},
-    {"LARGURA", "Ed_Largura", "Largura (cm)", 3, "Dados do Frete"},
-    {"ALTURA", "Ed_Altura", "Altura (cm)", 3, "Dados do Frete"},
-    {"PESO_CUBADO", "Ed_Peso_Cubado", "Peso Cubado (kg)", 3, "Dados do Frete"},
-    {"VALOR_TOTAL_NF", "Ed_Valor_Total_Nf", "Valor Total NF", 2, "Dados do Frete"},
-    {"FRETE_PESO", "Ed_Frete_Peso", "Frete Peso R$/Kg", 2, "Taxas e Tributos"},
-    {"DESP_ADICIONAL", "Ed_Desp_Adicional", "Desp. Adicionais R$/Km", 2, "Taxas e Tributos"},
-    {"PERC_GRIS", "Ed_Perc_GRIS", "% GRIS", 2, "Taxas e Tributos"},
-    {"PERC_AD_VALOREM", "Ed_Perc_Ad_Valorem", "% Ad Valorem", 2, "Taxas e Tributos"},
-    {"PERC_TRIBUTOS", "Ed_Perc_Tributos", "% Tributos", 2, "Taxas e Tributos"},
-    {"VALOR_PISO_FRETE", "Ed_Valor_Piso_Frete", "Piso Frete R$", 2, "Valores"},
-    {"VALOR_FRETE_PESO", "Ed_Valor_Frete_Peso", "Frete Peso R$", 2, "Valores"},
-    {"VALOR_DESP_ADICIONAL", "Ed_Valor_Desp_Adicional", "Despesas Adicionais R$", 2, "Valores"},
-    {"VALOR_GRIS", "Ed_Valor_Gris", "GRIS R$", 2, "Valores"},
-    {"VALOR_AD_VALOREM", "Ed_Valor_Ad_Valorem", "Ad Valorem R$", 2, "Valores"},
-    {"VALOR_DIF_ACESSO", "Ed_Valor_Dif_Acesso", "Díficil Acesso R$", 2, "Valores"},
-    {"VALOR_DIF_ENTREGA", "Ed_Valor_Dif_Entrega", "Dificuldade Entrega R$", 2, "Valores"},
-    {"VALOR_RESTRICAO", "Ed_Valor_Restricao", "Restrição R$", 2, "Valores"},
-    {"VALOR_PEDAGIO", "Ed_ValPedagio", "Pedágio R$", 2, "Valores"},
-    {"VALOR_ISS", "Ed_Valor_ISS", "Valor ISS R$", 2, "Financeiro"},
-    {"VALOR_COMIS_VENDEDOR", "Ed_Valor_Comis_Vendedor", "Comissão Vendedor R$", 2, "Financeiro"},
-    {"VALOR_COMIS_MOTORISTA", "Ed_Valor_Comis_Motorista", "Comissão Motorista R$", 2, "Financeiro"},
-    {"VALOR_TOTAL", "Ed_Valor_Total", "Valor Total R$", 2, "Totais"},
-    {"VALOR_TRIBUTOS", "Ed_Valor_Tributos", "Tributos R$", 2, "Totais"},
-    {"VALOR_DESCONTO", "Ed_Valor_Desconto", "Desconto R$", 2, "Totais"},
-    {"VALOR_LIQUIDO", "Ed_Valor_Liquido", "Valor Líquido R$", 2, "Totais"},
+    {"KM_VERIF", "Ed_Km_Verif", "Km Verificada", 3, "Dados do Frete", &TValoresOrcamento::KM_VERIF},
+    {"PESO", "Ed_Peso", "Peso Bruto (kg)", 3, "Dados do Frete", &TValoresOrcamento::PESO},
+    {"COMPRIMENTO", "Ed_Comprimento", "Comprimento (cm)", 3, "Dados do Frete", &TValoresOrcamento::COMPRIMENTO},
+    {"LARGURA", "Ed_Largura", "Largura (cm)", 3, "Dados do Frete", &TValoresOrcamento::LARGURA},
+    {"ALTURA", "Ed_Altura", "Altura (cm)", 3, "Dados do Frete", &TValoresOrcamento::ALTURA},
+    {"PESO_CUBADO", "Ed_Peso_Cubado", "Peso Cubado (kg)", 3, "Dados do Frete", &TValoresOrcamento::PESO_CUBADO},
+    {"VALOR_TOTAL_NF", "Ed_Valor_Total_Nf", "Valor Total NF", 2, "Dados do Frete", &TValoresOrcamento::VALOR_TOTAL_NF},
+    {"FRETE_PESO", "Ed_Frete_Peso", "Frete Peso R$/Kg", 2, "Taxas e Tributos", &TValoresOrcamento::FRETE_PESO},
+    {"DESP_ADICIONAL", "Ed_Desp_Adicional", "Desp. Adicionais R$/Km", 2, "Taxas e Tributos", &TValoresOrcamento::DESP_ADICIONAL},
+    {"PERC_GRIS", "Ed_Perc_GRIS", "% GRIS", 2, "Taxas e Tributos", &TValoresOrcamento::PERC_GRIS},
+    {"PERC_AD_VALOREM", "Ed_Perc_Ad_Valorem", "% Ad Valorem", 2, "Taxas e Tributos", &TValoresOrcamento::PERC_AD_VALOREM},
+    {"PERC_TRIBUTOS", "Ed_Perc_Tributos", "% Tributos", 2, "Taxas e Tributos", &TValoresOrcamento::PERC_TRIBUTOS},
+    {"VALOR_PISO_FRETE", "Ed_Valor_Piso_Frete", "Piso Frete R$", 4, "Valores", &TValoresOrcamento::VALOR_PISO_FRETE},
+    {"VALOR_FRETE_PESO", "Ed_Valor_Frete_Peso", "Frete Peso R$", 2, "Valores", &TValoresOrcamento::VALOR_FRETE_PESO},
+    {"VALOR_DESP_ADICIONAL", "Ed_Valor_Desp_Adicional", "Despesas Adicionais R$", 2, "Valores", &TValoresOrcamento::VALOR_DESP_ADICIONAL},
+    {"VALOR_GRIS", "Ed_Valor_Gris", "GRIS R$", 2, "Valores", &TValoresOrcamento::VALOR_GRIS},
+    {"VALOR_AD_VALOREM", "Ed_Valor_Ad_Valorem", "Ad Valorem R$", 2, "Valores", &TValoresOrcamento::VALOR_AD_VALOREM},
+    {"VALOR_DIF_ACESSO", "Ed_Valor_Dif_Acesso", "Díficil Acesso R$", 2, "Valores", &TValoresOrcamento::VALOR_DIF_ACESSO},
+    {"VALOR_DIF_ENTREGA", "Ed_Valor_Dif_Entrega", "Dificuldade Entrega R$", 2, "Valores", &TValoresOrcamento::VALOR_DIF_ENTREGA},
+    {"VALOR_RESTRICAO", "Ed_Valor_Restricao", "Restrição R$", 2, "Valores", &TValoresOrcamento::VALOR_RESTRICAO},
+    {"VALOR_PEDAGIO", "Ed_ValPedagio", "Pedágio R$", 2, "Valores", &TValoresOrcamento::VALOR_PEDAGIO},
+    {"VALOR_ISS", "Ed_Valor_ISS", "Valor ISS R$", 2, "Financeiro", &TValoresOrcamento::VALOR_ISS},
+    {"VALOR_COMIS_VENDEDOR", "Ed_Valor_Comis_Vendedor", "Comissão Vendedor R$", 2, "Financeiro", &TValoresOrcamento::VALOR_COMIS_VENDEDOR},
+    {"VALOR_COMIS_MOTORISTA", "Ed_Valor_Comis_Motorista", "Comissão Motorista R$", 2, "Financeiro", &TValoresOrcamento::VALOR_COMIS_MOTORISTA},
+    {"VALOR_TOTAL", "Ed_Valor_Total", "Valor Total R$", 2, "Totais", &TValoresOrcamento::VALOR_TOTAL},
+    {"VALOR_TRIBUTOS", "Ed_Valor_Tributos", "Tributos R$", 2, "Totais", &TValoresOrcamento::VALOR_TRIBUTOS},
+    {"VALOR_DESCONTO", "Ed_Valor_Desconto", "Desconto R$", 2, "Totais", &TValoresOrcamento::VALOR_DESCONTO},
+    {"VALOR_LIQUIDO", "Ed_Valor_Liquido", "Valor Líquido R$", 2, "Totais", &TValoresOrcamento::VALOR_LIQUIDO},
 };
-
-// The member of the pricing values behind a field.
-Currency* Membro(TValoresOrcamento& v, const std::string& campo)
-{
-    static const std::pair<const char*, Currency TValoresOrcamento::*> m[] = {
-        {"KM_VERIF", &TValoresOrcamento::KM_VERIF},
-        {"PESO", &TValoresOrcamento::PESO},
-        {"COMPRIMENTO", &TValoresOrcamento::COMPRIMENTO},
-        {"LARGURA", &TValoresOrcamento::LARGURA},
-        {"ALTURA", &TValoresOrcamento::ALTURA},
-        {"PESO_CUBADO", &TValoresOrcamento::PESO_CUBADO},
-        {"VALOR_TOTAL_NF", &TValoresOrcamento::VALOR_TOTAL_NF},
-        {"FRETE_PESO", &TValoresOrcamento::FRETE_PESO},
-        {"DESP_ADICIONAL", &TValoresOrcamento::DESP_ADICIONAL},
-        {"PERC_GRIS", &TValoresOrcamento::PERC_GRIS},
-        {"PERC_AD_VALOREM", &TValoresOrcamento::PERC_AD_VALOREM},
-        {"PERC_TRIBUTOS", &TValoresOrcamento::PERC_TRIBUTOS},
-        {"VALOR_PISO_FRETE", &TValoresOrcamento::VALOR_PISO_FRETE},
-        {"VALOR_FRETE_PESO", &TValoresOrcamento::VALOR_FRETE_PESO},
-        {"VALOR_DESP_ADICIONAL", &TValoresOrcamento::VALOR_DESP_ADICIONAL},
-        {"VALOR_GRIS", &TValoresOrcamento::VALOR_GRIS},
-        {"VALOR_AD_VALOREM", &TValoresOrcamento::VALOR_AD_VALOREM},
-        {"VALOR_DIF_ACESSO", &TValoresOrcamento::VALOR_DIF_ACESSO},
-        {"VALOR_DIF_ENTREGA", &TValoresOrcamento::VALOR_DIF_ENTREGA},
-        {"VALOR_RESTRICAO", &TValoresOrcamento::VALOR_RESTRICAO},
-        {"VALOR_PEDAGIO", &TValoresOrcamento::VALOR_PEDAGIO},
-        {"VALOR_ISS", &TValoresOrcamento::VALOR_ISS},
-        {"VALOR_COMIS_VENDEDOR", &TValoresOrcamento::VALOR_COMIS_VENDEDOR},
-        {"VALOR_COMIS_MOTORISTA", &TValoresOrcamento::VALOR_COMIS_MOTORISTA},
-        {"VALOR_TOTAL", &TValoresOrcamento::VALOR_TOTAL},
-        {"VALOR_TRIBUTOS", &TValoresOrcamento::VALOR_TRIBUTOS},
-        {"VALOR_DESCONTO", &TValoresOrcamento::VALOR_DESCONTO},
-        {"VALOR_LIQUIDO", &TValoresOrcamento::VALOR_LIQUIDO},
-    };
-    for (const auto& [n, p] : m)
-        if (campo == n) return &(v.*p);
-    return nullptr;
-}
 
 TValoresOrcamento LeValores(TfForEditCadastro& f)
 {
     TValoresOrcamento v;
     for (const auto& c : kValores)
-        if (auto* ed = f.Ed<TCurrencyEdit>(c.controle))
-            if (auto* m = Membro(v, c.campo)) *m = Currency::fromDouble(ed->value());
+        if (auto* ed = f.Ed<TCurrencyEdit>(c.controle)) v.*c.membro = Currency::fromDouble(ed->value());
     return v;
 }
 
-void EscreveValores(TfForEditCadastro& f, TValoresOrcamento& v)
+void EscreveValores(TfForEditCadastro& f, const TValoresOrcamento& v)
 {
     for (const auto& c : kValores)
-        if (auto* ed = f.Ed<TCurrencyEdit>(c.controle))
-            if (auto* m = Membro(v, c.campo)) ed->setValue(m->toDouble());
+        if (auto* ed = f.Ed<TCurrencyEdit>(c.controle)) ed->setValue((v.*c.membro).toDouble());
 }
 
 TfFrEditCombo* Lookup(TfForEditCadastro& f, const char* nome) { return f.Ed<TfFrEditCombo>(nome); }
@@ -380,6 +342,12 @@ TDeclCadastro orcamentos()
     e.MontaEdicao = MontaEdicao;
     e.AoIncluir = Defaults;
     d.MontaLista = MontaLista;
+    // Approved, carried out and confirmed quotes stay.
+    d.PodeExcluir = [](TfDmCadastro& dm) {
+        const auto* f = dm.Lista().findField("STATUS_TXT");
+        const std::string status = f ? f->asString() : std::string();
+        return status != "Aprovado" && status != "Efetivado" && status != "Confirmado";
+    };
     d.Grade.CustomName = "ORCAMENTOS";
     d.Grade.Chave = "ORCAMENTOS_ID";
     d.Grade.Colunas = {{"ID_INTERNO", "N° Orçamento", tdNenhum, ta_Direita},

@@ -174,6 +174,9 @@ struct TDeclCadastro {
     std::function<void(TfForListCadastro&)> MontaLista = {};
     // Replaces the list's "Selecionar" (the company list selects the working company).
     std::function<void(TfForListCadastro&)> AoSelecionar = {};
+    // Deleting the selected rows: false skips the list's current row, silently
+    // (e.g. a quote that was approved).
+    std::function<bool(TfDmCadastro&)> PodeExcluir = {};
 };
 
 } // namespace trandor::client

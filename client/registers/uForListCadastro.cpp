@@ -96,6 +96,7 @@ void TfForListCadastro::Deletar()
                 mrYes) {
             for (int id : fFrDbGrid->IdSelec()) {
                 if (!dm.Lista().locate({Decl.Grade.Chave}, {int64_t{id}})) continue;
+                if (Decl.PodeExcluir && !Decl.PodeExcluir(dm)) continue;
                 if (!dm.Excluir(id)) {
                     MensagemErro("Não foi possivel excluir dados");
                     break;

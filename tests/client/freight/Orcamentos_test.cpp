@@ -127,6 +127,31 @@ TEST_F(Orcamentos, StatusDaSelecaoAprovarPedeAData)
     LiberaForm(l);
 }
 
+TEST_F(Orcamentos, ExcluiSoOsNaoAprovados)
+{
+    for (int n : {1, 2, 3}) criaOrcamento(n);
+    DialogosComData dlg;
+    dlg.data = "01/12/2026";
+    auto* l = new TfForListCadastro(DeclOrcamentos());
+    l->show();
+    // the second one approved
+    ASSERT_TRUE(l->Dm().Lista().locate({"ID_INTERNO"}, {int64_t{2}}));
+    const int aprovado = static_cast<int>(l->Dm().Lista().fieldByName("ORCAMENTOS_ID").asInteger());
+    ASSERT_TRUE(MudaStatus(Orc_Status_Aprovado, nlohmann::json::array({{{"ORCAMENTOS_ID", std::to_string(aprovado)}}})));
+    l->Dm().Consultar(0);
+    selecionaTodas(*l);
+    dlg.respostas = {mrYes};
+    dlg.caixas.clear();
+    l->Deletar();
+    ASSERT_EQ(dlg.caixas.size(), 1u);   // the question only: nothing said of the approved one
+    EXPECT_EQ(dlg.caixas[0].texto, "Deseja realmente excluir o(s) registro(s) selecionado(s)?");
+    auto s = situacao();
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_EQ(s.begin()->first, 2);
+    EXPECT_EQ(s.begin()->second.first, "Aprovado");
+    LiberaForm(l);
+}
+
 TEST_F(Orcamentos, ImpressoGravadoEmPdf)
 {
     criaOrcamento(7);
