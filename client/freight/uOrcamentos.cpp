@@ -10,8 +10,10 @@
 #include "client/freight/uDestinos.h"
 #include "client/registers/uCadastros.h"
 #include "client/registers/uControlCadastro.h"
+#include "client/registers/uDMEmpresas_Config.h"
 #include "client/registers/uDmCadastro.h"
 #include "client/registers/uForEditCadastro.h"
+#include "client/registers/uForEnvioEmail.h"
 #include "client/registers/uForListCadastro.h"
 #include "client/shell/uClientModule.h"
 #include "client/shell/uGlobais.h"
@@ -246,7 +248,7 @@ void AcaoStatus(TfForListCadastro& l, TOrc_Status status)
     l.Dm().Consultar(0);
 }
 
-// Aprovar, Reprovar, Reabrir, Imprimir (in that order) by the current row's status.
+// Aprovar, Reprovar, Reabrir, Imprimir, Email (in that order) by the current row's status.
 void HabilitaAcoes(TfForListCadastro& l, const std::vector<TNavBarItem*>& itens)
 {
     auto& t = l.Dm().Lista();
@@ -256,8 +258,80 @@ void HabilitaAcoes(TfForListCadastro& l, const std::vector<TNavBarItem*>& itens)
     const bool pendente = linhas && status == "Pendente";
     const bool fechado = status == "Aprovado" || status == "Efetivado" || status == "Confirmado";
     if (l.nbiEdit) l.nbiEdit->setText(fechado ? "Visualizar" : "Editar");
-    const bool habilita[] = {pendente, pendente, linhas && !pendente, linhas};
+    const bool habilita[] = {pendente, pendente, linhas && !pendente, linhas, linhas};
     for (size_t i = 0; i < itens.size() && i < std::size(habilita); ++i) itens[i]->setEnabled(habilita[i]);
+}
+
+// "Email": the one selected quote as a PDF in the e-mail composer, to the
+// payer's client (the recipient when the recipient pays, else the sender).
+void EmailOrcamento(TfForListCadastro& l)
+{
+    if (!DMEmpresas_Config().TemConfiguracaoEmail()) return;
+    TfForRelOrcamentos* rel = nullptr;
+    TfForEnvioEmail* email = nullptr;
+    fs::path pdf;
+    try {
+        ExibeAvisoEspera("Buscando dados do Orçamento");
+        rel = new TfForRelOrcamentos();
+        email = new TfForEnvioEmail();
+        const auto sel = l.GetJSON_Selecionados();
+        bool segue = true;
+        if (sel.size() > 1) {
+            ExibeAvisoEspera("");
+            MensagemErro("Escolha apenas 1 registro");
+            segue = false;
+        }
+        for (const auto& linha : sel) {
+            if (!segue) break;
+            rel->AJSON_Selecionados = nlohmann::json::array({linha});
+            rel->AOrcamentos_Id = std::stoi(linha.begin()->get<std::string>());
+            if (!rel->ExportaOrcamentoPDF()) {
+                ExibeAvisoEspera("");
+                MensagemErro("Não foi possivel exportar dados do orçamento");
+                segue = false;
+            }
+        }
+        if (segue) {
+            pdf = rel->CaminhoArquivoPDF();
+            ExibeAvisoEspera("");
+            if (!fs::exists(pdf)) {
+                MensagemErro("Arquivo de Orçamento não encontrado");
+            } else {
+                email->LimpaCampos();
+                auto& t = l.Dm().Lista();
+                auto inteiro = [&](const char* c) {
+                    const auto* f = t.findField(c);
+                    return f && !f->isNull() ? static_cast<int>(f->asInteger()) : 0;
+                };
+                auto textoDe = [&](const char* c) {
+                    const auto* f = t.findField(c);
+                    return f ? f->asString() : std::string();
+                };
+                // The payer is told by its caption: the item's code is a letter, never the party's name.
+                std::string pagador;
+                if (const int item = inteiro("QUEM_PAGA"); item > 0) pagador = TfServerMethodsClient().Retorna_ItemComboCaption(item);
+                const bool destinatario = pagador == "Destinatário";
+                const int cliente = inteiro(destinatario ? "DESTINATARIO_ID" : "REMETENTE_ID");
+                auto& clientes = DmCadastro(DeclCadastro("Clientes"));
+                if (!clientes.Lista().active() || clientes.Lista().fieldCount() == 0) clientes.Consultar(0);
+                std::string endereco;
+                if (cliente > 0 && clientes.Lista().locate({"CLIENTES_ID"}, {int64_t{cliente}}))
+                    if (const auto* f = clientes.Lista().findField("EMAIL")) endereco = f->asString();
+                email->Ed_Email->setText(QString::fromStdString(endereco));
+                email->Ed_Assunto->setText(QString::fromStdString(
+                    "Orçamento de Transporte - " + textoDe(destinatario ? "DESTINATARIO_TXT" : "REMETENTE_TXT")));
+                email->AdicionaAnexo(pdf);
+                ExibeFormModal(email);
+            }
+        }
+    } catch (...) {
+        ExibeAvisoEspera("");
+        TrataErro("Erro ao Transmitir Email. ", std::current_exception());
+    }
+    LiberaForm(email);
+    LiberaForm(rel);
+    std::error_code ec;
+    if (!pdf.empty()) fs::remove(pdf, ec);
 }
 
 void MontaLista(TfForListCadastro& l)
@@ -276,6 +350,7 @@ void MontaLista(TfForListCadastro& l)
                  LiberaForm(r);
              });
          }},
+        {"nbiEmail", "Email", [&l] { EmailOrcamento(l); }},
     };
     std::vector<TNavBarItem*> criados;
     for (const auto& [nome, caption, acao] : itens) {

@@ -20,14 +20,15 @@ protected:
     }
     void TearDown() override
     {
-        for (const char* stem : {"Destinos", "Orcamentos"}) delete DmCadastroExistente(stem);
+        for (const char* stem : {"Destinos", "Orcamentos", "Clientes"}) delete DmCadastroExistente(stem);
         CadastroTeste::TearDown();
     }
     // A client of the working company with one principal address (none when `rua` is empty).
-    int criaCliente(int codigo, const std::string& rua)
+    int criaCliente(int codigo, const std::string& rua, const std::string& email = {})
     {
         nlohmann::json c = {{"CLIENTES_ID", 0}, {"EMPRESAS_ID", EmpresaId}, {"ID_INTERNO", codigo},
-                            {"TIPO_PESSOA", "F"}, {"NOME", "Cliente " + std::to_string(codigo)}, {"STATUS", "S"}};
+                            {"TIPO_PESSOA", "F"}, {"NOME", "Cliente " + std::to_string(codigo)}, {"STATUS", "S"},
+                            {"EMAIL", email}};
         if (!rua.empty())
             c["Enderecos"].push_back({{"ENDERECO_ID", -1}, {"TIPO_ENDERECO_ID", principal}, {"STATUS", "S"},
                                       {"LOGRADOURO", rua}, {"NUMERO", "10"}, {"BAIRRO", "Centro"}, {"CEP", "13000000"},

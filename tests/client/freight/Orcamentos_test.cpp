@@ -7,10 +7,14 @@
 #include "client/framework/uGridDBView.h"
 #include "client/framework/uFrDbGrid.h"
 #include "client/framework/uNavBar.h"
+#include "client/registers/uDMEmpresas_Config.h"
+#include "client/registers/uForEnvioEmail.h"
 #include "client/shell/uTrataErros.h"
 #include "tests/client/freight/StubDistancia.h"
 #include "tests/client/freight/FreteTeste.h"
 
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 
 #include <fstream>
@@ -18,6 +22,7 @@
 using namespace trandor;
 using namespace trandor::client;
 using namespace trandor::client::test;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -150,6 +155,49 @@ TEST_F(Orcamentos, ExcluiSoOsNaoAprovados)
     EXPECT_EQ(s.begin()->first, 2);
     EXPECT_EQ(s.begin()->second.first, "Aprovado");
     LiberaForm(l);
+}
+
+TEST_F(Orcamentos, EmailDeUmOrcamentoAoClienteQuePaga)
+{
+    nlohmann::json conta = {{"EMPRESAS_CONFIG_ID", 0}, {"EMPRESAS_ID", EmpresaId}, {"SMTP_HOST", "127.0.0.1"},
+                            {"SMTP_PORT", 2525},        {"SMTP_USER", "envio@exemplo.com.br"}, {"SMTP_PASS", "segredo"}};
+    ASSERT_EQ(srv.post("/datasnap/rest/TfSMEmpresas_Config/Empresas_Config", conta.dump())->status / 100, 2);
+    const int rem = criaCliente(1, "Rua A", "remetente@exemplo.com.br");
+    const int dest = criaCliente(2, "Rua B", "destinatario@exemplo.com.br");
+    for (int n : {1, 2}) {
+        nlohmann::json o = {{"ORCAMENTOS_ID", 0}, {"EMPRESAS_ID", EmpresaId}, {"ID_INTERNO", n},
+                            {"STATUS", pendente}, {"REMETENTE_ID", rem}, {"DESTINATARIO_ID", dest},
+                            {"QUEM_PAGA", DmItemsCombo().LoadRotulo("Destinatário", "Orc_Quem_Paga")}};
+        ASSERT_EQ(srv.post("/datasnap/rest/TfSMOrcamentos/Orcamentos", o.dump())->status / 100, 2);
+    }
+    auto* l = new TfForListCadastro(DeclOrcamentos());
+    l->show();
+    selecionaTodas(*l);
+    clica(*l, "nbiEmail");
+    EXPECT_EQ(dialogos.ultimaCaixa(), "Escolha apenas 1 registro");
+    fs::path anexo;
+    int exibidos = 0;
+    dialogos.aoExibir = [&](QDialog& f) {
+        auto* e = dynamic_cast<TfForEnvioEmail*>(&f);
+        ASSERT_NE(e, nullptr);
+        ++exibidos;
+        EXPECT_EQ(e->Ed_Email->text().toStdString(), "destinatario@exemplo.com.br");
+        EXPECT_EQ(e->Ed_Assunto->text().toStdString(), "Orçamento de Transporte - Cliente 2");
+        ASSERT_EQ(e->listArquivos->count(), 1);
+        anexo = e->listArquivos->item(0)->text().toStdString();
+        EXPECT_TRUE(fs::exists(anexo)) << anexo;
+    };
+    selecionaTodas(*l);
+    l->fFrDbGrid->GridDBView->selecionaLinha(0);   // only the first one
+    ASSERT_EQ(l->GetJSON_Selecionados().size(), 1u);
+    clica(*l, "nbiEmail");
+    EXPECT_EQ(exibidos, 1);
+    EXPECT_EQ(anexo.filename().string().rfind("Orcamento_", 0), 0u) << anexo;
+    EXPECT_FALSE(fs::exists(anexo));   // the file goes once the e-mail is done
+    EXPECT_TRUE(dialogos.erros.empty()) << (dialogos.erros.empty() ? "" : dialogos.erros[0]);
+    LiberaForm(l);
+    delete fDMEmpresas_Config;
+    fDMEmpresas_Config = nullptr;
 }
 
 TEST_F(Orcamentos, ImpressoGravadoEmPdf)
