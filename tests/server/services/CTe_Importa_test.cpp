@@ -294,3 +294,47 @@ TEST_F(CTeImporta, EventoDeCancelamento)
     ASSERT_TRUE(r);
     EXPECT_EQ(r->status, 400);
 }
+
+TEST_F(CTeImporta, PartesPelasRegrasDoCadastro)
+{
+    // The sender is already a client (linked, not changed); the dispatcher
+    // is a natural person; the taker is another party (toma4); the receiver
+    // has no identifier.
+    executa("INSERT INTO CLIENTES (CLIENTES_ID, EMPRESAS_ID, TIPOCADASTRO_ID, TIPO_PESSOA, CNPJ, NOME) VALUES"
+            " (0, ?, ?, 'J', '11222333000181', 'NOME JA CADASTRADO')",
+            {Value{emp_}, Value{itemCombo("Cliente", "TipoCadastro_Cliente")}});
+    const auto d = Assina(5040, [](fisc::cte::TCTe& m) {
+        m.exped.CNPJCPF = "12345678909";
+        m.exped.xNome = "EXPEDIDOR PESSOA FISICA";
+        EnderecoSP(m.exped.enderExped);
+        m.ide.toma03.Toma = fisc::cte::TcteTomador::tmOutros;
+        m.ide.toma4.toma = fisc::cte::TcteTomador::tmOutros;
+        m.ide.toma4.CNPJCPF = "44555666000177";
+        m.ide.toma4.IE = "ISENTO";
+        m.ide.toma4.xNome = "TOMADOR OUTROS LTDA";
+        EnderecoSP(m.ide.toma4.enderToma);
+        m.ide.tpServ = fisc::cte::TcteTipoServico::tsIntermediario;
+    });
+    ASSERT_TRUE(verdadeiro(importa(Processado(d))));
+    const int64_t id = cteDaChave(d.chave);
+    auto cliente = [&](const char* coluna, const char* doc) {
+        return inteiro(std::string("SELECT CLIENTES_ID FROM CLIENTES WHERE EMPRESAS_ID = ? AND ") + coluna + " = ?",
+                       {Value{emp_}, Value{std::string(doc)}});
+    };
+    auto col = [&](const char* c) {
+        return escalar(std::string("SELECT ") + c + " FROM CONHECIMENTO WHERE CONHECIMENTO_ID = ?", {Value{id}});
+    };
+    // Sender, recipient, dispatcher and taker: four clients, one of them old.
+    EXPECT_EQ(linhas("SELECT COUNT(*) FROM CLIENTES WHERE EMPRESAS_ID = ?"), 4);
+    EXPECT_EQ(texto("SELECT NOME FROM CLIENTES WHERE CLIENTES_ID = ?", {Value{cliente("CNPJ", "11222333000181")}}),
+              "NOME JA CADASTRADO");
+    EXPECT_EQ(texto("SELECT TIPO_PESSOA || INSCESTADUAL FROM CLIENTES WHERE CLIENTES_ID = ?",
+                    {Value{cliente("CPF", "12345678909")}}),
+              "FISENTO");
+    EXPECT_EQ(col("CLI_EXPEDIDOR_ID"), Value{cliente("CPF", "12345678909")});
+    EXPECT_EQ(col("CLI_TOMADOR_ID"), Value{cliente("CNPJ", "44555666000177")});
+    EXPECT_EQ(col("ITEMSCOMBO_ID_TIPO_TOMADOR"),
+              Value{itemCombo("Outros (informar os dados cadastrais do tomador do serviço)", "CTe_TipoTomador")});
+    EXPECT_EQ(col("CLI_RECEBEDOR_ID"), Value{});
+    EXPECT_EQ(texto("SELECT IND_REMET || IND_DESTIN FROM CONHECIMENTO WHERE CONHECIMENTO_ID = ?", {Value{id}}), "NN");
+}
