@@ -3,6 +3,7 @@
 #include "platform/dataset/JsonCodec.h"
 #include "server/db/uLookupsBanco.h"
 #include "server/services/uSMCadastro.h"
+#include "server/services/uSMRegistrosEvento.h"
 
 namespace trandor::server {
 
@@ -14,41 +15,23 @@ namespace db = trandor::serverdb;
 
 namespace {
 const EscritaLinha kCarta{"CARTA_CORR_CTE", "CARTA_CORR_CTE_ID", {"NUMERO", "AMBIENTE_ID"}, {}, "", 0};
+const TabelaEvento kCartas{"CARTA_CORR_CTE", "CARTA_CORR_CTE_ID"};
 const char* const kDetSql = "SELECT D.*, I.DESCRICAO FROM CARTA_CORR_DET_CTE D"
                             " LEFT JOIN ITEMSCOMBO I ON I.ITEMSCOMBO_ID = D.CAMPO_CORR_ID";
 } // namespace
 
 bool TfSMCTe_Carta_Correcao::Localiza(int64_t empresa, int64_t id)
 {
-    Query q(FDTransaction(), "SELECT 1 FROM CARTA_CORR_CTE WHERE CARTA_CORR_CTE_ID = :ID AND EMPRESAS_ID = :EMP"
-                             " AND (AMBIENTE_ID = :AMB OR AMBIENTE_ID IS NULL)");
-    q.set("ID", Value{id});
-    q.set("EMP", Value{empresa});
-    q.set("AMB", Value{db::RetornaAmbiente(FDTransaction(), empresa)});
-    return !q.open().isEmpty();
+    return EventoDoAmbiente(FDTransaction(), kCartas, empresa, id);
 }
 
 JsonText TfSMCTe_Carta_Correcao::CTe_Carta_Correcao(int AEmp_Cod)
 {
     auto& tx = FDTransaction();
-    const Value emp{int64_t{AEmp_Cod}}, amb{db::RetornaAmbiente(tx, AEmp_Cod)};
-    const std::string daEmpresa = " WHERE CARTA_CORR_CTE_ID IN (SELECT CARTA_CORR_CTE_ID FROM CARTA_CORR_CTE WHERE"
-                                  " EMPRESAS_ID = :EMP AND (AMBIENTE_ID = :AMB OR AMBIENTE_ID IS NULL))";
-    Query c(tx, "SELECT * FROM CARTA_CORR_CTE WHERE EMPRESAS_ID = :EMP AND (AMBIENTE_ID = :AMB OR AMBIENTE_ID IS NULL)"
-                " ORDER BY CARTA_CORR_CTE_ID");
-    c.set("EMP", emp);
-    c.set("AMB", amb);
-    Dataset cartas = c.open("FDQueryCTe_Carta_Correcao");
-    Query d(tx, std::string(kDetSql) + daEmpresa + " ORDER BY D.CARTA_CORR_DET_CTE_ID");
-    d.set("EMP", emp);
-    d.set("AMB", amb);
-    auto det = std::make_shared<Dataset>(d.open("FDQueryCTe_Carta_Correcao_Det"));
-    Query x(tx, "SELECT * FROM CARTA_CORR_XML_CTE" + daEmpresa + " ORDER BY CARTA_CORR_XML_CTE_ID");
-    x.set("EMP", emp);
-    x.set("AMB", amb);
-    auto xml = std::make_shared<Dataset>(x.open("FDQueryCTe_Carta_Correcao_Xml"));
-    cartas.addDetail("CTe_Carta_Correcao_Det", det, {{"CARTA_CORR_CTE_ID", "CARTA_CORR_CTE_ID"}});
-    cartas.addDetail("CTe_Carta_Correcao_Xml", xml, {{"CARTA_CORR_CTE_ID", "CARTA_CORR_CTE_ID"}});
+    Dataset cartas = AbreEventos(tx, kCartas, AEmp_Cod, "FDQueryCTe_Carta_Correcao");
+    AninhaDetalhe(tx, cartas, kCartas, AEmp_Cod, kDetSql, "D.CARTA_CORR_DET_CTE_ID", "CTe_Carta_Correcao_Det");
+    AninhaDetalhe(tx, cartas, kCartas, AEmp_Cod, "SELECT D.* FROM CARTA_CORR_XML_CTE D", "D.CARTA_CORR_XML_CTE_ID",
+                  "CTe_Carta_Correcao_Xml");
     return JsonText{platform::dataset::toJson(cartas)};
 }
 
@@ -63,32 +46,24 @@ int TfSMCTe_Carta_Correcao::ProximoNumeroCarta(int64_t AEmp_Cod, const std::stri
 
 JsonText TfSMCTe_Carta_Correcao::grava(bool insercao)
 {
-    if (ConteudoVazio())
+    int64_t empresa = 0;
+    const auto lido = CorpoEvento(*this, empresa);
+    if (!lido)
         return JsonText{"null"};
-    Json corpo;
-    try {
-        corpo = Json::parse(ConteudoRequisicao());
-    } catch (const Json::parse_error& e) {
-        throw ErroRequisicao("JSON inválido na posição " + std::to_string(e.byte));
-    }
-    if (!corpo.is_object())
-        throw ErroRequisicao("O corpo da requisição deve ser um objeto JSON");
-    const auto emp = InteiroDoCorpo(corpo, "EMPRESAS_ID");
-    if (!emp || *emp < 1)
-        throw ErroRequisicao("EMPRESAS_ID não informado");
+    const Json& corpo = *lido;
     auto& tx = FDTransaction();
-    const int64_t ambiente = db::RetornaAmbiente(tx, *emp);
+    const int64_t ambiente = db::RetornaAmbiente(tx, empresa);
     int64_t carta = 0;
     if (insercao) {
         std::string chave = corpo.contains("CHAVE") && corpo["CHAVE"].is_string() ? corpo["CHAVE"].get<std::string>() : "";
-        const int numero = ProximoNumeroCarta(*emp, chave);
+        const int numero = ProximoNumeroCarta(empresa, chave);
         carta = InsereLinha(tx, kCarta, corpo, [&](Dataset& l) {
             l.fieldByName("NUMERO").setValue(Value{int64_t{numero}});
             l.fieldByName("AMBIENTE_ID").setValue(Value{ambiente});
         });
     } else {
         const auto id = InteiroDoCorpo(corpo, "CARTA_CORR_CTE_ID");
-        if (!id || !Localiza(*emp, *id))
+        if (!id || !Localiza(empresa, *id))
             return JsonText{"null"};
         carta = *id;
         // On an update the body's NUMERO is kept as sent.

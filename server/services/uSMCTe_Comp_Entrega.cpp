@@ -4,6 +4,7 @@
 #include "server/core/LogServidor.h"
 #include "server/db/uLookupsBanco.h"
 #include "server/services/uSMCadastro.h"
+#include "server/services/uSMRegistrosEvento.h"
 
 #include <atomic>
 #include <filesystem>
@@ -19,6 +20,7 @@ using Json = nlohmann::ordered_json;
 namespace db = trandor::serverdb;
 
 namespace {
+const TabelaEvento kProvas{"COMP_ENTREGA", "COMP_ENTREGA_ID"};
 const EscritaLinha kComp{"COMP_ENTREGA", "COMP_ENTREGA_ID", {"AMBIENTE_ID", "IMG_ENTREGA"}, {}, "", 0};
 
 uint32_t le32(const std::string& b, std::size_t p)
@@ -43,56 +45,34 @@ bool TfSMCTe_Comp_Entrega::EhBitmap(const std::string& b)
 
 bool TfSMCTe_Comp_Entrega::Localiza(int64_t empresa, int64_t id)
 {
-    Query q(FDTransaction(), "SELECT 1 FROM COMP_ENTREGA WHERE COMP_ENTREGA_ID = :ID AND EMPRESAS_ID = :EMP"
-                             " AND (AMBIENTE_ID = :AMB OR AMBIENTE_ID IS NULL)");
-    q.set("ID", Value{id});
-    q.set("EMP", Value{empresa});
-    q.set("AMB", Value{db::RetornaAmbiente(FDTransaction(), empresa)});
-    return !q.open().isEmpty();
+    return EventoDoAmbiente(FDTransaction(), kProvas, empresa, id);
 }
 
 JsonText TfSMCTe_Comp_Entrega::CTe_Comp_Entrega(int AEmp_Cod)
 {
     auto& tx = FDTransaction();
-    const Value emp{int64_t{AEmp_Cod}}, amb{db::RetornaAmbiente(tx, AEmp_Cod)};
-    Query c(tx, "SELECT * FROM COMP_ENTREGA WHERE EMPRESAS_ID = :EMP AND (AMBIENTE_ID = :AMB OR AMBIENTE_ID IS NULL)"
-                " ORDER BY COMP_ENTREGA_ID");
-    c.set("EMP", emp);
-    c.set("AMB", amb);
-    Dataset provas = c.open("FDQueryCTe_Comp_Entrega");
-    Query x(tx, "SELECT * FROM COMP_ENTREGA_XML WHERE COMP_ENTREGA_ID IN (SELECT COMP_ENTREGA_ID FROM COMP_ENTREGA"
-                " WHERE EMPRESAS_ID = :EMP AND (AMBIENTE_ID = :AMB OR AMBIENTE_ID IS NULL)) ORDER BY COMP_ENTREGA_XML_ID");
-    x.set("EMP", emp);
-    x.set("AMB", amb);
-    auto xml = std::make_shared<Dataset>(x.open("FDQueryCTe_Comp_Entrega_Xml"));
-    provas.addDetail("CTe_Comp_Entrega_Xml", xml, {{"COMP_ENTREGA_ID", "COMP_ENTREGA_ID"}});
+    Dataset provas = AbreEventos(tx, kProvas, AEmp_Cod, "FDQueryCTe_Comp_Entrega");
+    AninhaDetalhe(tx, provas, kProvas, AEmp_Cod, "SELECT D.* FROM COMP_ENTREGA_XML D", "D.COMP_ENTREGA_XML_ID",
+                  "CTe_Comp_Entrega_Xml");
     return JsonText{platform::dataset::toJson(provas)};
 }
 
 JsonText TfSMCTe_Comp_Entrega::grava(bool insercao)
 {
-    if (ConteudoVazio())
+    int64_t empresa = 0;
+    const auto lido = CorpoEvento(*this, empresa);
+    if (!lido)
         return JsonText{"null"};
-    Json corpo;
-    try {
-        corpo = Json::parse(ConteudoRequisicao());
-    } catch (const Json::parse_error& e) {
-        throw ErroRequisicao("JSON inválido na posição " + std::to_string(e.byte));
-    }
-    if (!corpo.is_object())
-        throw ErroRequisicao("O corpo da requisição deve ser um objeto JSON");
-    const auto emp = InteiroDoCorpo(corpo, "EMPRESAS_ID");
-    if (!emp || *emp < 1)
-        throw ErroRequisicao("EMPRESAS_ID não informado");
+    const Json& corpo = *lido;
     auto& tx = FDTransaction();
-    const int64_t ambiente = db::RetornaAmbiente(tx, *emp);
+    const int64_t ambiente = db::RetornaAmbiente(tx, empresa);
     auto ajusta = [&](Dataset& l) { l.fieldByName("AMBIENTE_ID").setValue(Value{ambiente}); };
     int64_t id = 0;
     if (insercao) {
         id = InsereLinha(tx, kComp, corpo, ajusta);
     } else {
         const auto k = InteiroDoCorpo(corpo, "COMP_ENTREGA_ID");
-        if (!k || !Localiza(*emp, *k))
+        if (!k || !Localiza(empresa, *k))
             return JsonText{"null"};
         id = *k;
         AlteraLinha(tx, kComp, id, corpo, ajusta);
