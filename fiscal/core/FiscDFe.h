@@ -108,6 +108,23 @@ public:
     void GerarException(const std::string& msg, const std::exception* e = nullptr);
 
 protected:
+    // Stores a family's status and fires OnStatusChange when it changed.
+    template <class S>
+    void TrocarStatus(S& atual, S novo) {
+        if (novo == atual)
+            return;
+        atual = novo;
+        if (OnStatusChange)
+            OnStatusChange();
+    }
+    // "ERRO: " + text to the log, then raises the family's exception E.
+    template <class E>
+    [[noreturn]] void FalharCom(const std::string& msg) {
+        bool tratado = false;
+        FazerLog("ERRO: " + msg, tratado);
+        throw E(msg);
+    }
+
     std::string separadorVersaoSchema_ = "_v";
 
 private:

@@ -45,19 +45,9 @@ void TFiscCTe::SetDACTE(TFiscCTeDACTEClass* dacte) {
         dacte->SetFiscCTE(this);
 }
 
-void TFiscCTe::SetStatus(TStatusFiscCTe novo) {
-    if (novo == status_)
-        return;
-    status_ = novo;
-    if (OnStatusChange)
-        OnStatusChange();
-}
+void TFiscCTe::SetStatus(TStatusFiscCTe novo) { TrocarStatus(status_, novo); }
 
-void TFiscCTe::Falhar(const std::string& msg) {
-    bool tratado = false;
-    FazerLog("ERRO: " + msg, tratado);
-    throw EFiscCTeException(msg);
-}
+void TFiscCTe::Falhar(const std::string& msg) { FalharCom<EFiscCTeException>(msg); }
 
 void TFiscCTe::VerificarDACTE() const {
     if (!dacte_)

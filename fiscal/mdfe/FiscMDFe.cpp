@@ -31,19 +31,9 @@ void TFiscMDFe::SetDAMDFE(TFiscMDFeDAMDFeClass* p) {
         p->SetFiscMDFe(this);
 }
 
-void TFiscMDFe::SetStatus(TStatusFiscMDFe novo) {
-    if (novo == status_)
-        return;
-    status_ = novo;
-    if (OnStatusChange)
-        OnStatusChange();
-}
+void TFiscMDFe::SetStatus(TStatusFiscMDFe novo) { TrocarStatus(status_, novo); }
 
-void TFiscMDFe::Falhar(const std::string& msg) {
-    bool tratado = false;
-    FazerLog("ERRO: " + msg, tratado);
-    throw EFiscMDFeException(msg);
-}
+void TFiscMDFe::Falhar(const std::string& msg) { FalharCom<EFiscMDFeException>(msg); }
 
 std::string TFiscMDFe::NomeServicoToNomeSchema(const std::string& nomeServico) const {
     bool ok = false;

@@ -248,14 +248,8 @@ bool TMDFeRecepcao::TratarResposta() {
         TretEnvMDFe ret;
         ret.Leitor.Arquivo = texto;
         ret.LerXml();
-        versao = ret.versao;
-        TpAmb = ret.tpAmb;
-        verAplic = ret.verAplic;
-        cStat = ret.cStat;
-        xMotivo = ret.xMotivo;
-        cUF = ret.cUF;
+        CopiarRetorno(ret);
         Recibo = Trim(ret.infRec.nRec);
-        FPMsg = xMotivo;
         return cStat == 103;
     }
     TLeitor leitor;
@@ -322,12 +316,7 @@ void TMDFeConsultaRecibo::LerResposta() {
     MDFeRetorno = std::make_unique<TRetConsReciDFe>("MDFe");
     MDFeRetorno->Leitor.Arquivo = DecodificarEntidadesXml(FPRetWS);
     MDFeRetorno->LerXML();
-    versao = MDFeRetorno->versao;
-    TpAmb = MDFeRetorno->tpAmb;
-    verAplic = MDFeRetorno->verAplic;
-    cStat = MDFeRetorno->cStat;
-    xMotivo = MDFeRetorno->xMotivo;
-    cUF = MDFeRetorno->cUF;
+    CopiarRetorno(*MDFeRetorno);
     cMsg = MDFeRetorno->cMsg;
     xMsg = MDFeRetorno->xMsg;
     FPMsg = xMotivo;
@@ -442,13 +431,7 @@ bool TMDFeConsulta::TratarResposta() {
     Retorno = std::make_unique<TRetConsSitMDFe>();
     Retorno->Leitor.Arquivo = DecodificarEntidadesXml(FPRetWS);
     Retorno->LerXml();
-    versao = Retorno->versao;
-    TpAmb = Retorno->tpAmb;
-    verAplic = Retorno->verAplic;
-    cStat = Retorno->cStat;
-    xMotivo = Retorno->xMotivo;
-    cUF = Retorno->cUF;
-    FPMsg = xMotivo;
+    CopiarRetorno(*Retorno);
     const std::string prot = leitura::Extrai(FPRetWS, "protMDFe").empty()
                                  ? std::string()
                                  : "<protMDFe" + TextoEntre(FPRetWS, "<protMDFe", "</protMDFe>") + "</protMDFe>";
@@ -620,13 +603,7 @@ bool TMDFeConsultaMDFeNaoEnc::TratarResposta() {
     Retorno = std::make_unique<TRetConsMDFeNaoEnc>();
     Retorno->Leitor.Arquivo = DecodificarEntidadesXml(FPRetWS);
     Retorno->LerXml();
-    versao = Retorno->versao;
-    TpAmb = Retorno->tpAmb;
-    verAplic = Retorno->verAplic;
-    cStat = Retorno->cStat;
-    xMotivo = Retorno->xMotivo;
-    cUF = Retorno->cUF;
-    FPMsg = xMotivo;
+    CopiarRetorno(*Retorno);
     return cStat == 111 || cStat == 112;
 }
 

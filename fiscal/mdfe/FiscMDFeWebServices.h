@@ -46,6 +46,17 @@ protected:
     // Puts the authorisation protocol (protMDFe element) into the document:
     // its procMDFe fields and, for 100 and 150, the mdfeProc wrapper, saved.
     void AplicarProtocolo(Manifesto& doc, const std::string& protXml);
+    // The fields every answer carries; Msg is its reason.
+    template <class R>
+    void CopiarRetorno(const R& r) {
+        versao = r.versao;
+        TpAmb = r.tpAmb;
+        verAplic = r.verAplic;
+        cStat = r.cStat;
+        xMotivo = r.xMotivo;
+        cUF = r.cUF;
+        FPMsg = xMotivo;
+    }
     // Address and version of the service for the state and environment.
     void BuscarServico(const std::string& uf, TdfeTipoAmbiente ambiente);
     TFiscMDFe& FPMDFe;
