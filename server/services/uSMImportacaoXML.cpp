@@ -2,6 +2,8 @@
 
 #include "fiscal/core/FiscSSLXmlSign.h"
 #include "platform/firebird/Query.h"
+#include "server/core/LogServidor.h"
+#include "server/core/uServerMethods.h"
 
 namespace trandor::server {
 
@@ -9,6 +11,36 @@ std::recursive_mutex& TravaImportadores()
 {
     static std::recursive_mutex trava;
     return trava;
+}
+
+bool ExecutaImportacao(TfServerMethods& chamada, const std::function<bool()>& importa)
+{
+    std::lock_guard<std::recursive_mutex> trava(TravaImportadores());
+    platform::firebird::Transaction& tx = chamada.FDTransaction();
+    bool ok = false;
+    try {
+        ok = importa();
+    } catch (...) {
+        tx.rollback();
+        throw;
+    }
+    if (ok)
+        tx.commit();
+    else
+        tx.rollback();
+    return ok;
+}
+
+bool BlocoImportacao(const char* nome, const std::function<bool()>& bloco)
+{
+    try {
+        return bloco();
+    } catch (const ImportacaoRecusada&) {
+        throw;
+    } catch (const std::exception& e) {
+        LogErro(std::string("Erro inesperado. Contate a Quorvel Sistemas - ") + nome + ": " + e.what());
+        return false;
+    }
 }
 
 void ConfereAssinatura(const std::string& xml, const std::string& grupo, const std::string& documento)

@@ -12,6 +12,7 @@
 #include "platform/firebird/Transaction.h"
 
 #include <cstddef>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -32,6 +33,19 @@ class ImportacaoRecusada : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+class TfServerMethods;
+
+// Runs an import under the importers' lock on the transaction of the call
+// that received it, and commits inside the lock, so a second import of the
+// same document sees the first. A false answer or a failure rolls the
+// transaction back: nothing of the import stays.
+bool ExecutaImportacao(TfServerMethods& chamada, const std::function<bool()>& importa);
+
+// One block of an import: its failure is reported under its name ("Erro
+// inesperado. Contate a Quorvel Sistemas - <nome>") and answers false; a
+// refusal (ImportacaoRecusada) goes on to the caller.
+bool BlocoImportacao(const char* nome, const std::function<bool()>& bloco);
 
 // Checks the XMLDSig signatures of `xml` over its element `grupo` (infCte,
 // infMDFe, infEvento). Throws ImportacaoRecusada naming `documento` when a

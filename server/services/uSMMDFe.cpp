@@ -1,6 +1,12 @@
 #include "server/services/uSMMDFe.h"
 
+#include "server/services/uSMImportacaoXML.h"
+#include "server/services/uSMMDFeImportacao.h"
+#include "server/services/uSMNumeracao.h"
 #include "server/services/uSMPg_Oper_MDFe.h"
+
+#include "fiscal/mdfe/fdlEnvEventoMDFe.h"
+#include "fiscal/mdfe/fdlManifestosMDFe.h"
 
 #include "platform/dataset/JsonCodec.h"
 #include "platform/firebird/Query.h"
@@ -8,6 +14,12 @@
 #include "server/db/uLookupsBanco.h"
 
 #include "common/DateTime.h"
+#include "common/uFuncoes.h"
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace trandor::server {
 
@@ -367,6 +379,111 @@ JsonText TfSMMDFe::Rel_MDFe_Valores(int AEmp_Cod, int AStatus, int ADataInicial,
     return relatorio(AEmp_Cod, AStatus, ADataInicial, ADataFinal, false);
 }
 
+// ---------------------------------------------------------------- import
+
+namespace {
+
+// Outside XML: bounded in size, and never a DOCTYPE or an entity declaration.
+void confereTexto(const std::string& xml)
+{
+    if (xml.size() > kTamanhoMaximoXML)
+        throw ErroRequisicao("XML maior que o limite de " + std::to_string(kTamanhoMaximoXML / (1024 * 1024)) + " MB");
+    if (xml.find("<!DOCTYPE") != std::string::npos || xml.find("<!ENTITY") != std::string::npos)
+        throw ErroRequisicao("XML com declaração DOCTYPE ou ENTITY não é aceito");
+}
+
+} // namespace
+
+bool TfSMMDFe::importa(int64_t empresa, const std::string& xml)
+{
+    if (AparaTexto(xml).empty())
+        return false;
+    confereTexto(xml);
+    fisc::mdfe::TManifestos docs;
+    try {
+        if (!docs.LoadFromString(xml) || docs.Count() == 0)
+            return false;
+    } catch (const std::exception&) {
+        return false;
+    }
+    // Only the first document of the text is imported.
+    auto& d = docs.Items(0);
+    const auto& m = d.MDFe();
+    try {
+        ConfereAssinatura(d.XMLOriginal(), "infMDFe", "MDF-e");
+        ConfereProtocolo(m.infMDFe.Id, "MDFe", m.procMDFe.chMDFe, m.procMDFe.cStat, m.procMDFe.nProt, "MDF-e");
+    } catch (const ImportacaoRecusada& e) {
+        throw ErroRequisicao(e.what());
+    }
+    // A text of one document is stored as received; of several, the first as read.
+    const std::string guardado = docs.Count() == 1 ? xml : d.XMLOriginal();
+    return ExecutaImportacao(*this, [&] { return TImportacaoMDFe(*this, m, empresa, guardado).SalvarMDFe(); });
+}
+
+bool TfSMMDFe::ImportaMDFe_ArquivoXML(int AEmp_Cod)
+{
+    if (ConteudoVazio())
+        return false;
+    Json upload = ConteudoJSON();
+    if (!upload.is_array())
+        return false;
+    // The file name without its folder part (either separator), made unique
+    // so that two imports at once never share a temporary file.
+    if (upload.size() >= 3 && upload[2].is_string()) {
+        std::string nome = upload[2].get<std::string>();
+        const auto barra = nome.find_last_of("/\\");
+        if (barra != std::string::npos)
+            nome = nome.substr(barra + 1);
+        static std::atomic<uint64_t> sequencia{0};
+        upload[2] = nome.empty() ? nome : "mdfe-" + std::to_string(++sequencia) + "-" + nome;
+    }
+    const std::string arquivo = SalvaArquivoJSON(upload, Diretorios().DirTemporarios);
+    if (arquivo.empty())
+        return false;
+    std::string xml;
+    {
+        std::ifstream in(std::filesystem::path(arquivo), std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        xml = s.str();
+    }
+    std::error_code ec;
+    std::filesystem::remove(std::filesystem::path(arquivo), ec);
+    return importa(AEmp_Cod, xml);
+}
+
+bool TfSMMDFe::ImportaMDFe(int AEmp_Cod, std::string aXMLManifesto)
+{
+    return importa(AEmp_Cod, aXMLManifesto);
+}
+
+bool TfSMMDFe::ImportaEvento(int AEmp_Cod, std::string aXMLEvento)
+{
+    if (AparaTexto(aXMLEvento).empty())
+        return false;
+    confereTexto(aXMLEvento);
+    fisc::mdfe::TEventoMDFe evento;
+    try {
+        if (!evento.LerXMLFromString(aXMLEvento) || evento.Evento.Count() == 0)
+            return false;
+    } catch (const std::exception&) {
+        return false;
+    }
+    const auto& ev = evento.Evento.Items(0);
+    try {
+        ConfereAssinatura(aXMLEvento, "infEvento", "evento");
+        const auto& ret = ev.RetInfEvento;
+        if (ret.nProt.empty() || (ret.cStat != 135 && ret.cStat != 136))
+            throw ImportacaoRecusada("Evento sem registro da autoridade");
+        if (ret.chMDFe != ev.InfEvento.Chave)
+            throw ImportacaoRecusada("Registro do evento não corresponde à chave do MDF-e");
+    } catch (const ImportacaoRecusada& e) {
+        throw ErroRequisicao(e.what());
+    }
+    return ExecutaImportacao(
+        *this, [&] { return TImportacaoMDFe(*this, evento, AEmp_Cod, aXMLEvento).SalvarEventoMDFe(); });
+}
+
 // ---------------------------------------------------------------- publication
 
 namespace {
@@ -387,7 +504,17 @@ const RegistraMetodos<TfSMMDFe> metodos("TfSMMDFe", [](auto& m) {
     m.leitura("BuscaXML_Encerrado", &TfSMMDFe::BuscaXML_Encerrado);
     m.leitura("Rel_MDFe_Detalhamento", &TfSMMDFe::Rel_MDFe_Detalhamento);
     m.leitura("Rel_MDFe_Valores", &TfSMMDFe::Rel_MDFe_Valores);
+    m("ImportaMDFe", &TfSMMDFe::ImportaMDFe);
+    m("ImportaEvento", &TfSMMDFe::ImportaEvento);
 });
+const bool importacoes = [] {
+    auto& r = RegistroClasses::instancia();
+    // POST TfSMMDFe/%22ImportaMDFe_ArquivoXML%22/{AEmp_Cod}: the quoted name is taken as it is.
+    r.registraMetodo("TfSMMDFe", "ImportaMDFe_ArquivoXML", detail::fazMetodo(&TfSMMDFe::ImportaMDFe_ArquivoXML));
+    r.registraMetodo("TfSMMDFe", "updateImportaMDFe", ComCorpo(detail::fazMetodo(&TfSMMDFe::ImportaMDFe)));
+    r.registraMetodo("TfSMMDFe", "updateImportaEvento", ComCorpo(detail::fazMetodo(&TfSMMDFe::ImportaEvento)));
+    return true;
+}();
 const bool grupos = (RegistraGruposDocumento<TfSMMDFe>(TfSMMDFe::DeclaracaoMDFe()), true);
 
 } // namespace

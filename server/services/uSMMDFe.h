@@ -9,8 +9,10 @@
 // Published: the list `MDFe` (status 1/2/3 = authorised, closed, cancelled),
 // `MDFe_Detalhes`, POST/PUT/DELETE of `MDFe`, the detail deletes
 // `Cancel_<Detail>/{id}/{AEmp_Cod}`, `AbreDataSet`, `ImportaMDFe_AbreDataSet`,
-// `ClonarMDFe`, the stored XML in its four states and the report data
-// (`Rel_MDFe_Detalhamento`, `Rel_MDFe_Valores`).
+// `ClonarMDFe`, the stored XML in its four states, the report data
+// (`Rel_MDFe_Detalhamento`, `Rel_MDFe_Valores`) and the imports of MDF-e
+// XML and of their events (`ImportaMDFe_ArquivoXML`, `ImportaMDFe`,
+// `ImportaEvento`).
 #pragma once
 #include "server/services/uSMDocumento.h"
 
@@ -47,6 +49,11 @@ public:
     JsonText Rel_MDFe_Detalhamento(int AEmp_Cod, int AStatus, int ADataInicial, int ADataFinal);
     JsonText Rel_MDFe_Valores(int AEmp_Cod, int AStatus, int ADataInicial, int ADataFinal);
 
+    // ---- import of MDF-e and of their events (uSMMDFeImportacao.h) ----
+    bool ImportaMDFe_ArquivoXML(int AEmp_Cod);   // body: the uploaded file
+    bool ImportaMDFe(int AEmp_Cod, std::string aXMLManifesto);
+    bool ImportaEvento(int AEmp_Cod, std::string aXMLEvento);
+
     // The manifest `id` of the company in its current environment.
     bool Localiza(int64_t empresa, int64_t id);
 
@@ -55,6 +62,7 @@ private:
     JsonText grava(ModoGravacao modo);
     JsonText buscaXML(int64_t empresa, int64_t id, const char* letra);
     JsonText relatorio(int64_t empresa, int status, int dataIni, int dataFim, bool detalhado);
+    bool importa(int64_t empresa, const std::string& xml);
 
     platform::dataset::Dataset mdfe_;
 };

@@ -1,0 +1,222 @@
+// MDF-e import over REST: an mdfeProc written and signed by the project's
+// own MDF-e writer is imported with its new insurer, driver and vehicle and
+// its XML kept byte for byte; a repeat, another issuer, a tampered document
+// and a protocol of another key are refused; a failing block leaves nothing
+// (new registers included); a closing event closes the manifest ("E").
+#include "ApoioCTe.h"
+
+#include "fiscal/core/FiscTextoUtil.h"
+#include "fiscal/mdfe/fdlEnvEventoMDFe.h"
+#include "fiscal/mdfe/fdlMDFeW.h"
+#include "fiscal/mdfe/fdlProcMDFe.h"
+#include "tests/fiscal/cte/AssinaturaTeste.h"
+#include "tests/fiscal/cte/FusoTeste.h"
+#include "tests/fiscal/mdfe/MDFeDocumentos.h"
+
+using namespace trandor::test;
+using platform::dataset::Value;
+
+namespace {
+
+using namespace fisc;
+using namespace fisc::mdfe;
+
+struct Documento {
+    std::string xml;
+    std::string chave;
+};
+
+// A road MDF-e of the carrier 11222333000181, signed and wrapped with its
+// protocol; `ajusta` changes the model before it is written.
+Documento mdfeProc(int numero, const std::function<void(TMDFe&)>& ajusta = {}, const std::string& outraChave = "")
+{
+    cte_teste::FusoDoEstado fuso;
+    TMDFe m;
+    mdfe_teste::PreencherRodoviario(m);
+    m.Ide.nMDF = numero;
+    if (ajusta)
+        ajusta(m);
+    TMDFeW w(m);
+    w.GerarXml();
+    const std::string assinado = cte_teste::Assinador().Assinar(w.Gerador.ArquivoFormatoXML, "MDFe", "infMDFe");
+    const std::string chave = outraChave.empty() ? w.ChaveMDFe() : outraChave;
+    TProcMDFe proc;
+    proc.Versao = "3.00";
+    proc.XML_MDFe = assinado;
+    proc.XML_Prot = "<protMDFe versao=\"3.00\"><infProt Id=\"ID935260000000001\"><tpAmb>2</tpAmb>"
+                    "<verAplic>RS20261102</verAplic><chMDFe>" + chave + "</chMDFe>"
+                    "<dhRecbto>2026-11-02T08:16:05-03:00</dhRecbto><nProt>935260000000001</nProt>"
+                    "<digVal>" + TextoEntre(assinado, "<DigestValue>", "</DigestValue>") + "</digVal>"
+                    "<cStat>100</cStat><xMotivo>Autorizado o uso do MDF-e</xMotivo></infProt></protMDFe>";
+    proc.GerarXML();
+    return {proc.Gerador.ArquivoFormatoXML, w.ChaveMDFe()};
+}
+
+// The closing event of a manifest, signed, with the authority's answer.
+std::string encerramento(const std::string& chave)
+{
+    cte_teste::FusoDoEstado fuso;
+    TEventoMDFe e;
+    e.Versao = "3.00";
+    TInfEvento& ev = e.Evento.New().InfEvento;
+    ev.tpAmbiente = TdfeTipoAmbiente::taHomologacao;
+    ev.CNPJCPF = "11222333000181";
+    ev.Chave = chave;
+    ev.DataEvento = mdfe_teste::Data(2026, 11, 3, 17, 45, 10);
+    ev.TpEvento = TdfeTpEvento::teEncerramento;
+    ev.nSeqEvento = 1;
+    ev.DetEvento.nProt = "935260000000001";
+    ev.DetEvento.dtEnc = mdfe_teste::Data(2026, 11, 3);
+    ev.DetEvento.cUF = 31;
+    ev.DetEvento.cMun = 3106200;
+    e.GerarXML();
+    const std::string assinado = cte_teste::Assinador().Assinar(e.Gerador.ArquivoFormatoXML, "eventoMDFe", "infEvento");
+    return "<procEventoMDFe xmlns=\"" + std::string(kNameSpaceMDFe) + "\" versao=\"3.00\">" + assinado +
+           "<retEventoMDFe versao=\"3.00\"><infEvento Id=\"ID935260000000002\"><tpAmb>2</tpAmb>"
+           "<verAplic>RS20261103</verAplic><cOrgao>35</cOrgao><cStat>135</cStat>"
+           "<xMotivo>Evento registrado e vinculado a MDF-e</xMotivo><chMDFe>" + chave + "</chMDFe><tpEvento>110112"
+           "</tpEvento><xEvento>Encerramento</xEvento><nSeqEvento>1</nSeqEvento>"
+           "<dhRegEvento>2026-11-03T17:45:30-03:00</dhRegEvento><nProt>935260000000002</nProt></infEvento>"
+           "</retEventoMDFe></procEventoMDFe>";
+}
+
+class MDFeImportacao : public CTeTeste {
+protected:
+    void SetUp() override
+    {
+        emp_ = novaEmpresa();
+        executa("UPDATE EMPRESAS SET CNPJ = '11222333000181' WHERE EMPRESAS_ID = ?", {Value{emp_}});
+    }
+    void TearDown() override { executa("UPDATE EMPRESAS SET CNPJ = NULL WHERE EMPRESAS_ID = ?", {Value{emp_}}); }
+    std::string e() const { return std::to_string(emp_); }
+    static std::string mdfe() { return base("TfSMMDFe"); }
+    int64_t emp_ = 0;
+
+    // The file as the client uploads it: its bytes as decimal numbers, the count, the name.
+    static Json upload(const std::string& xml, const std::string& nome)
+    {
+        std::string bytes;
+        for (unsigned char c : xml)
+            bytes += (bytes.empty() ? "" : ", ") + std::to_string(c);
+        return Json::array({bytes, xml.size(), nome});
+    }
+    // The answer of an import: its status and, when 200, the Boolean.
+    std::pair<int, bool> importa(const std::string& xml) const
+    {
+        auto r = srv_->post(mdfe() + "%22ImportaMDFe_ArquivoXML%22/" + e(), upload(xml, "pasta/nota-mdfe.xml").dump());
+        if (!r)
+            return {-1, false};
+        return {r->status, r->status == 200 && Json::parse(r->body)["result"][0] == true};
+    }
+    int64_t linhas(const std::string& tabela) const
+    {
+        return inteiro("SELECT COUNT(*) FROM " + tabela);
+    }
+};
+
+TEST_F(MDFeImportacao, ImportsWithNewRegistersAndRefusesARepeat)
+{
+    const Documento d = mdfeProc(5001);
+    ASSERT_EQ(importa(d.xml), (std::pair<int, bool>{200, true}));
+    const int64_t id = inteiro("SELECT MAX(MANIFESTO_ID) FROM MANIFESTO WHERE EMPRESAS_ID = ?", {Value{emp_}});
+    ASSERT_GT(id, 0);
+    // The pool row and the XML exactly as received.
+    EXPECT_EQ(texto("SELECT C_STATUS FROM MANIFESTO_NUM WHERE MANIFESTO_ID = ?", {Value{id}}), "A");
+    EXPECT_EQ(texto("SELECT CHAVE_ACESSO FROM MANIFESTO_NUM WHERE MANIFESTO_ID = ?", {Value{id}}), d.chave);
+    Json xml = get(mdfe() + "BuscaXML_Autorizado/" + e() + "/" + std::to_string(id));
+    ASSERT_EQ(xml.size(), 1u);
+    EXPECT_EQ(xml[0]["ARQ_XML"], d.xml);
+    EXPECT_EQ(xml[0]["ARQ_NOME"], d.chave + "-mdfe.xml");
+    EXPECT_EQ(xml[0]["PROTOCOLO"], "935260000000001");
+    // The new registers, and the manifest linked to them.
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM SEGURADORA WHERE CNPJ = '00000000000191'"), 1);
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM MOTORISTAS WHERE CPF = '52998224725' AND EMPRESAS_ID = ?", {Value{emp_}}), 1);
+    EXPECT_EQ(texto("SELECT INSC_ESTADUAL FROM VEICULOSASSOC WHERE PLACA = 'ABC1D23' AND EMPRESAS_ID = ?",
+                    {Value{emp_}}),
+              "ISENTO");
+    Json m = get(mdfe() + "MDFe_Detalhes/" + e() + "/" + std::to_string(id))[0];
+    EXPECT_EQ(m["UF_CAR"], "SP");
+    EXPECT_EQ(m["UN_CARGA"], "01 - KG");
+    EXPECT_EQ(m["VALOR_CARGA"], "15300,50");
+    EXPECT_EQ(m["SERIE"], "1");
+    EXPECT_EQ(m["NOME"], "SEGURADORA EXEMPLO");   // the contracting party is responsible
+    ASSERT_EQ(m["MDFeInfMunicipiosD"].size(), 2u);
+    EXPECT_EQ(m["MDFeInfMunicipiosD"][0]["MDFeInfDoc"].size(), 2u);
+    EXPECT_EQ(m["MDFeInfMunicipiosD"][1]["MDFeInfDoc"][0]["CHAVE"], mdfe_teste::Chave(57, 13));
+    ASSERT_EQ(m["MDFeSeguro"].size(), 2u);   // one row per endorsement
+    EXPECT_EQ(m["MDFeSeguro"][1]["CNPJ_SEGURADORA"], "00000000000191");
+    const Json& modal = m["MDFeModRod"][0];
+    EXPECT_EQ(modal["PLACA"], "ABC1D23");
+    EXPECT_EQ(modal["MDFeMotorista"][0]["MOTORISTA_CPF"], "52998224725");
+    EXPECT_EQ(modal["MDFeValePedagio"][0]["NUM_COMPROVANTE"], 770077);
+    EXPECT_EQ(modal["MDFeCIOT"][0]["CNPJ_CPF"], "11144477735");
+    EXPECT_NE(m["Pg_Oper_InfPag"][0]["PG_OPER_INFPAG_ID"], 0);
+
+    // The same document again: refused, nothing written.
+    const int64_t manifestos = linhas("MANIFESTO");
+    EXPECT_EQ(importa(d.xml), (std::pair<int, bool>{200, false}));
+    EXPECT_EQ(linhas("MANIFESTO"), manifestos);
+
+    // Its closing event closes it; an event of no manifest is refused.
+    EXPECT_EQ(get(mdfe() + "ImportaEvento/" + std::to_string(novaEmpresa()) + "/" + urlEncode(encerramento(d.chave))),
+              (Json{{"result", {false}}}));
+    auto r = srv_->post(mdfe() + "ImportaEvento/" + e(), Json::array({encerramento(d.chave)}).dump());
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->body, "{\"result\":[true]}");
+    EXPECT_EQ(texto("SELECT C_STATUS FROM MANIFESTO_NUM WHERE MANIFESTO_ID = ?", {Value{id}}), "E");
+    EXPECT_EQ(get(mdfe() + "MDFe/" + e() + "/2/0/0")[0]["MANIFESTO_ID"], id);
+    EXPECT_EQ(get(mdfe() + "BuscaXML_Encerrado/" + e() + "/" + std::to_string(id))[0]["ARQ_NOME"],
+              d.chave + "-ped-eve.xml");
+}
+
+TEST_F(MDFeImportacao, RefusedAndFailedImportsLeaveNothing)
+{
+    auto novosRegistros = [](TMDFe& m) {
+        m.seg.Items(0).CNPJ = "11444777000161";
+        m.rodo.veicTracao.condutor.Items(0).CPF = "11144477735";
+        m.rodo.veicTracao.placa = "XYZ9K87";
+    };
+    std::string adulterado = mdfeProc(5002).xml;
+    adulterado.replace(adulterado.find("<nMDF>5002<"), 11, "<nMDF>5003<");
+    struct Caso {
+        const char* nome;
+        std::string xml;
+        int status;
+        std::string mensagem;
+    };
+    const std::vector<Caso> casos{
+        {"tampered", adulterado, 400, "Assinatura"},
+        {"protocol of another key", mdfeProc(5004, {}, mdfe_teste::Chave(58, 9999)).xml, 400, "corresponde"},
+        {"another issuer", mdfeProc(5005, [](TMDFe& m) { m.emit.CNPJCPF = "33000167000101"; }).xml, 200, ""},
+        // A policy number longer than its column: the manifest's insurance row
+        // fails after the insurer, driver and vehicle were created.
+        {"failing block", mdfeProc(5006, [&](TMDFe& m) {
+             novosRegistros(m);
+             m.seg.Items(0).nApol = std::string(120, '7');
+         }).xml, 200, ""},
+    };
+    for (const auto& k : casos) {
+        const int64_t manifestos = linhas("MANIFESTO"), numeros = linhas("MANIFESTO_NUM"),
+                      seguradoras = linhas("SEGURADORA"), motoristas = linhas("MOTORISTAS"),
+                      veiculos = linhas("VEICULOSASSOC");
+        auto r = srv_->post(mdfe() + "%22ImportaMDFe_ArquivoXML%22/" + e(), upload(k.xml, "a.xml").dump());
+        ASSERT_TRUE(r) << k.nome;
+        EXPECT_EQ(r->status, k.status) << k.nome << ": " << r->body;
+        if (k.status == 200)
+            EXPECT_EQ(r->body, "{\"result\":[false]}") << k.nome;
+        else
+            EXPECT_NE(r->body.find(k.mensagem), std::string::npos) << k.nome << ": " << r->body;
+        EXPECT_EQ(linhas("MANIFESTO"), manifestos) << k.nome;
+        EXPECT_EQ(linhas("MANIFESTO_NUM"), numeros) << k.nome;
+        EXPECT_EQ(linhas("SEGURADORA"), seguradoras) << k.nome;
+        EXPECT_EQ(linhas("MOTORISTAS"), motoristas) << k.nome;
+        EXPECT_EQ(linhas("VEICULOSASSOC"), veiculos) << k.nome;
+    }
+    // Outside XML that declares a DOCTYPE is not read.
+    auto r = srv_->post(mdfe() + "ImportaMDFe/" + e(),
+                        Json::array({"<!DOCTYPE x [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><MDFe>&e;</MDFe>"}).dump());
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 400);
+}
+
+} // namespace
