@@ -43,18 +43,6 @@ Value data(const trandor::DateTime& d) { return d.date.serial() > 0 ? Value{d.da
 Value hora(const trandor::DateTime& d) { return Value{d.time}; }
 Value id(int64_t v) { return Value{v}; }
 
-// Each block reports its own failure under its name and answers false.
-bool bloco(const char* nome, const std::function<bool()>& f)
-{
-    try {
-        return f();
-    } catch (const ImportacaoRecusada&) {
-        throw;
-    } catch (const std::exception& e) {
-        LogErro(std::string("Erro inesperado. Contate a Quorvel Sistemas - ") + nome + ": " + e.what());
-        return false;
-    }
-}
 
 struct Consulta {
     Transaction& tx;
@@ -166,7 +154,7 @@ int64_t TImportacaoCTe::Cliente(const std::string& doc)
 bool TImportacaoCTe::SalvarParte(const char* nome, const std::string& doc, const std::string& ie,
                                  const std::string& xNome, const std::string& email, const void* enderecoPtr)
 {
-    return bloco(nome, [&] {
+    return BlocoImportacao(nome, [&] {
         if (doc.empty() || Cliente(doc) > 0)
             return true;
         Transaction& tx = chamada_.FDTransaction();
@@ -195,7 +183,7 @@ bool TImportacaoCTe::SalvarParte(const char* nome, const std::string& doc, const
 
 bool TImportacaoCTe::SalvarCTe()
 {
-    return bloco("SalvarCTe", [&] {
+    return BlocoImportacao("SalvarCTe", [&] {
         if (!VerificaEmitente())
             return false;
         const TCTe& m = *cte_;
@@ -218,7 +206,7 @@ bool TImportacaoCTe::SalvarCTe()
 
 bool TImportacaoCTe::SalvarConhecimento()
 {
-    return bloco("SalvarConhecimento", [&] {
+    return BlocoImportacao("SalvarConhecimento", [&] {
         const TCTe& m = *cte_;
         Transaction& tx = chamada_.FDTransaction();
         Consulta c{tx};
@@ -406,7 +394,7 @@ bool TImportacaoCTe::LerDetalhes(int64_t cteId)
         return InsereImportado(tx, tabela, chave, campos);
     };
     auto local = [&](const char* nome, const char* origem, const auto& l) {
-        return bloco(nome, [&] {
+        return BlocoImportacao(nome, [&] {
             CamposLinha r;
             r("CONHECIMENTO_ID", id(cteId))("ORIGEM_LOCAL", txt(origem));
             pessoa(r, l.CNPJCPF);
@@ -420,7 +408,7 @@ bool TImportacaoCTe::LerDetalhes(int64_t cteId)
     if (!local("LerXmlBlocoLocalDif_R", "R", m.rem.locColeta) || !local("LerXmlBlocoLocalDif_D", "D", m.dest.locEnt))
         return false;
 
-    const bool ok = bloco("LerXmlBlocoQuantCarga", [&] {
+    const bool ok = BlocoImportacao("LerXmlBlocoQuantCarga", [&] {
         static const char* const unidades[] = {"M3", "KG", "TON", "Unidade", "Litros", "MMBTU"};
         cada(norm.infCarga.infQ, [&](const auto& q) {
             linha("QUANTCAR", "QUANTCAR_ID",
@@ -429,7 +417,7 @@ bool TImportacaoCTe::LerDetalhes(int64_t cteId)
                       id(c.item(unidades[static_cast<std::size_t>(q.cUnid)], "CTe_CodUnidMedida"))));
         });
         return true;
-    }) && bloco("LerXmlBlocoTranspVeic", [&] {
+    }) && BlocoImportacao("LerXmlBlocoTranspVeic", [&] {
         cada(norm.veicNovos, [&](const auto& v) {
             linha("VEICULOS", "VEICULOS_ID",
                   CamposLinha()("CONHECIMENTO_ID", id(cteId))("CHASSI", txt(v.chassi))("COD_COR", txt(v.cCor))(
@@ -451,10 +439,10 @@ bool TImportacaoCTe::LerDetalhes(int64_t cteId)
     bool porFinalidade = true;
     switch (m.ide.tpCTe) {
     case TcteTipoCTe::tcNormal:
-        porFinalidade = bloco("LerXmlBlocoInfDocNFe", [&] {
+        porFinalidade = BlocoImportacao("LerXmlBlocoInfDocNFe", [&] {
             cada(norm.infDoc.infNFe, [&](const auto& n) { nfe(n.chave, n.PIN, &n.dPrev); });
             return true;
-        }) && bloco("LerXmlBlocoInfDocNF", [&] {
+        }) && BlocoImportacao("LerXmlBlocoInfDocNF", [&] {
             static const char* const modelos[] = {"NF Modelo 01/1A e Avulsa", "NF de Produtor"};
             cada(norm.infDoc.infNF, [&](const auto& n) {
                 linha("INFDOC_NF", "INFDOC_NF_ID",
@@ -467,7 +455,7 @@ bool TImportacaoCTe::LerDetalhes(int64_t cteId)
                           "VAL_ICMS", moeda(n.vICMS))("VAL_BASE_ICMS_SUB", moeda(n.vBCST))("VAL_ICMS_SUB", moeda(n.vST)));
             });
             return true;
-        }) && bloco("LerXmlBlocoInfDocOutros", [&] {
+        }) && BlocoImportacao("LerXmlBlocoInfDocOutros", [&] {
             cada(norm.infDoc.infOutros, [&](const auto& o) {
                 CamposLinha r;
                 r("CONHECIMENTO_ID", id(cteId));
@@ -483,7 +471,7 @@ bool TImportacaoCTe::LerDetalhes(int64_t cteId)
         });
         break;
     case TcteTipoCTe::tcComplemento:
-        porFinalidade = bloco("LerXmlBlocoInfCteComplemento", [&] {
+        porFinalidade = BlocoImportacao("LerXmlBlocoInfCteComplemento", [&] {
             if (m.infCTe.versao >= 4.0)
                 cada(m.infCteComp10, [&](const auto& k) { nfe(k.chCTe, "", nullptr); });
             else
@@ -492,7 +480,7 @@ bool TImportacaoCTe::LerDetalhes(int64_t cteId)
         });
         break;
     case TcteTipoCTe::tcAnulacao:
-        porFinalidade = bloco("LerXmlBlocoInfCteAnulacao", [&] {
+        porFinalidade = BlocoImportacao("LerXmlBlocoInfCteAnulacao", [&] {
             nfe(m.infCteAnu.chCTe, "", nullptr);
             return true;
         });
@@ -503,7 +491,7 @@ bool TImportacaoCTe::LerDetalhes(int64_t cteId)
     if (!porFinalidade)
         return false;
 
-    return bloco("LerXmlBlocoDocAnt", [&] {
+    return BlocoImportacao("LerXmlBlocoDocAnt", [&] {
         cada(norm.docAnt.emiDocAnt, [&](const auto& e) {
             CamposLinha r;
             r("CONHECIMENTO_ID", id(cteId));
@@ -532,7 +520,7 @@ bool TImportacaoCTe::LerDetalhes(int64_t cteId)
             });
         });
         return true;
-    }) && bloco("LerXmlBlocoModalRodoviario", [&] {
+    }) && BlocoImportacao("LerXmlBlocoModalRodoviario", [&] {
         const int64_t modal = linha("MODALRODOVIARIO", "MODALRODOVIARIO_ID",
                                     CamposLinha()("EMPRESAS_ID", id(emp_))("CONHECIMENTO_ID", id(cteId)));
         cada(norm.rodo.occ, [&](const auto& o) {
@@ -542,7 +530,7 @@ bool TImportacaoCTe::LerDetalhes(int64_t cteId)
                       "INSC_ESTADUAL", txt(o.emiOcc.IE))("ESTADOS_ID", id(c.estado(o.emiOcc.UF))));
         });
         return true;
-    }) && bloco("LerXmlBlocoFat", [&] {
+    }) && BlocoImportacao("LerXmlBlocoFat", [&] {
         static const char* const formas[] = {"Pago", "A pagar", "Outros"};
         const auto& f = norm.cobr.fat;
         const int64_t fat = linha(
@@ -558,19 +546,19 @@ bool TImportacaoCTe::LerDetalhes(int64_t cteId)
                       "VALOR", moeda(d.vDup)));
         });
         return true;
-    }) && bloco("LerXmlBlocoObservFisco", [&] {
+    }) && BlocoImportacao("LerXmlBlocoObservFisco", [&] {
         cada(m.compl_.ObsFisco, [&](const auto& o) {
             linha("OBSERVFISCO", "OBSERVFISCO_ID",
                   CamposLinha()("CONHECIMENTO_ID", id(cteId))("CAMPO", txt(o.xCampo))("TEXTO", txt(o.xTexto)));
         });
         return true;
-    }) && bloco("LerXmlBlocoObservCont", [&] {
+    }) && BlocoImportacao("LerXmlBlocoObservCont", [&] {
         cada(m.compl_.ObsCont, [&](const auto& o) {
             linha("OBSERVCONT", "OBSERVCONT_ID",
                   CamposLinha()("CONHECIMENTO_ID", id(cteId))("CAMPO", txt(o.xCampo))("TEXTO", txt(o.xTexto)));
         });
         return true;
-    }) && bloco("LerXmlBlocoCompValPrest", [&] {
+    }) && BlocoImportacao("LerXmlBlocoCompValPrest", [&] {
         cada(m.vPrest.Comp, [&](const auto& k) {
             linha("COMP_VALPREST", "COMP_VALPREST_ID",
                   CamposLinha()("CONHECIMENTO_ID", id(cteId))("DESCRICAO", txt(k.xNome))("VALOR_COMP", moeda(k.vComp)));
@@ -583,7 +571,7 @@ bool TImportacaoCTe::LerDetalhes(int64_t cteId)
 
 bool TImportacaoCTe::SalvarEventoCTe()
 {
-    return bloco("SalvarEventoCTe", [&] {
+    return BlocoImportacao("SalvarEventoCTe", [&] {
         const auto& inf = evento_->InfEvento;
         Transaction& tx = chamada_.FDTransaction();
         Query q(tx, "SELECT FIRST 1 C.CONHECIMENTO_ID FROM CONHECIMENTO_NUM N JOIN CONHECIMENTO C ON"
@@ -609,26 +597,6 @@ bool TImportacaoCTe::SalvarEventoCTe()
 
 namespace {
 
-// Runs an import under the importers' lock and commits inside it, so a
-// second import of the same document sees the first. A false answer leaves
-// nothing: the call's transaction is rolled back.
-bool executa(TfServerMethods& chamada, const std::function<bool()>& run)
-{
-    std::lock_guard<std::recursive_mutex> trava(TravaImportadores());
-    Transaction& tx = chamada.FDTransaction();
-    bool ok = false;
-    try {
-        ok = run();
-    } catch (...) {
-        tx.rollback();
-        throw;
-    }
-    if (ok)
-        tx.commit();
-    else
-        tx.rollback();
-    return ok;
-}
 
 void limite(const std::string& xml)
 {
@@ -661,7 +629,7 @@ bool importaCTe(TfServerMethods& chamada, int emp, const std::string& xml)
     }
     // A text of one document is stored as received; of several, the first as read.
     const std::string guardado = col.Count() == 1 ? xml : doc.XMLOriginal();
-    return executa(chamada, [&] { return TImportacaoCTe(chamada, cte, emp, guardado).SalvarCTe(); });
+    return ExecutaImportacao(chamada, [&] { return TImportacaoCTe(chamada, cte, emp, guardado).SalvarCTe(); });
 }
 
 bool importaEvento(TfServerMethods& chamada, int emp, const std::string& xml)
@@ -690,7 +658,7 @@ bool importaEvento(TfServerMethods& chamada, int emp, const std::string& xml)
     } catch (const ImportacaoRecusada& e) {
         throw ErroRequisicao(e.what());
     }
-    return executa(chamada, [&] { return TImportacaoCTe(chamada, item, emp, xml).SalvarEventoCTe(); });
+    return ExecutaImportacao(chamada, [&] { return TImportacaoCTe(chamada, item, emp, xml).SalvarEventoCTe(); });
 }
 
 // The upload array written under a name of its own in the temporary
