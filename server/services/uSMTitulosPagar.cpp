@@ -26,6 +26,45 @@ const char* contaCusto(TControleFrota k)
 
 } // namespace
 
+int64_t IncluiTituloParcelamento(platform::firebird::Transaction& tx, int AEmp_Cod, TControleFrota ControleFrota,
+                                 int Id_Parcelamento, trandor::Date DataVenc_Parcelamento,
+                                 trandor::Date DataPag_Parcelamento, trandor::Currency Valor_Parcelamento,
+                                 trandor::Date DataPag, int Id_ContaPag, int Id_Cli_For, int Id_Motorista,
+                                 int Id_Veiculo, int Id_CentroCustos)
+{
+    const fin::Parametros emp{{"EMP", Value{int64_t{AEmp_Cod}}}};
+    TituloGerado t;
+    t.empresa = AEmp_Cod;
+    t.parcelamentoId = Id_Parcelamento;
+    t.cliente = Id_Cli_For;
+    t.centroCusto = Id_CentroCustos;
+    t.dataLan = trandor::Date::today();
+    t.vencimento = DataVenc_Parcelamento;
+    t.dataLinha = DataVenc_Parcelamento;
+    if (DataPag.serial() > 0)
+        t.pagamento = DataPag;
+    else if (DataPag_Parcelamento.serial() > 0)
+        t.pagamento = DataPag_Parcelamento;
+    t.valor = Valor_Parcelamento;
+    t.motorista = Id_Motorista;
+    t.veiculo = Id_Veiculo;
+    if (const char* coluna = contaCusto(ControleFrota)) {
+        const int64_t fornecedor =
+            Id_Cli_For > 0 ? fin::Inteiro(tx, "SELECT PLANO_CONTAS_ID FROM CLIENTES WHERE CLIENTES_ID = :ID"
+                                              " AND EMPRESAS_ID = :EMP",
+                                          {{"ID", Value{int64_t{Id_Cli_For}}}, {"EMP", Value{int64_t{AEmp_Cod}}}})
+                           : 0;
+        t.contaDeb = fin::Inteiro(tx, std::string("SELECT ") + coluna + " FROM EMPRESAS WHERE EMPRESAS_ID = :EMP", emp);
+        t.contaCred = fornecedor;
+        t.baixaDeb = fornecedor;
+        if (Id_ContaPag > 0)
+            t.baixaCred = fin::Inteiro(tx, "SELECT PLANO_CONTAS_ID FROM PLANO_CONTAS WHERE PLANO_CONTAS_ID = :ID"
+                                           " AND EMPRESAS_ID = :EMP",
+                                       {{"ID", Value{int64_t{Id_ContaPag}}}, {"EMP", Value{int64_t{AEmp_Cod}}}});
+    }
+    return GravaTituloGerado(tx, PerfilPagar(), t);
+}
+
 bool TfSMTitulosPagar::TitulosPagar_IncluirParcelamentos(int AEmp_Cod, TControleFrota ControleFrota,
                                                          int Id_Parcelamento, trandor::Date DataVenc_Parcelamento,
                                                          trandor::Date DataPag_Parcelamento,
@@ -34,38 +73,9 @@ bool TfSMTitulosPagar::TitulosPagar_IncluirParcelamentos(int AEmp_Cod, TControle
                                                          int Id_Veiculo, int Id_CentroCustos)
 {
     try {
-        auto& tx = FDTransaction();
-        const fin::Parametros emp{{"EMP", Value{int64_t{AEmp_Cod}}}};
-        TituloGerado t;
-        t.empresa = AEmp_Cod;
-        t.parcelamentoId = Id_Parcelamento;
-        t.cliente = Id_Cli_For;
-        t.centroCusto = Id_CentroCustos;
-        t.dataLan = trandor::Date::today();
-        t.vencimento = DataVenc_Parcelamento;
-        t.dataLinha = DataVenc_Parcelamento;
-        if (DataPag.serial() > 0)
-            t.pagamento = DataPag;
-        else if (DataPag_Parcelamento.serial() > 0)
-            t.pagamento = DataPag_Parcelamento;
-        t.valor = Valor_Parcelamento;
-        t.motorista = Id_Motorista;
-        t.veiculo = Id_Veiculo;
-        if (const char* coluna = contaCusto(ControleFrota)) {
-            const int64_t fornecedor =
-                Id_Cli_For > 0 ? fin::Inteiro(tx, "SELECT PLANO_CONTAS_ID FROM CLIENTES WHERE CLIENTES_ID = :ID"
-                                                  " AND EMPRESAS_ID = :EMP",
-                                              {{"ID", Value{int64_t{Id_Cli_For}}}, {"EMP", Value{int64_t{AEmp_Cod}}}})
-                               : 0;
-            t.contaDeb = fin::Inteiro(tx, std::string("SELECT ") + coluna + " FROM EMPRESAS WHERE EMPRESAS_ID = :EMP", emp);
-            t.contaCred = fornecedor;
-            t.baixaDeb = fornecedor;
-            if (Id_ContaPag > 0)
-                t.baixaCred = fin::Inteiro(tx, "SELECT PLANO_CONTAS_ID FROM PLANO_CONTAS WHERE PLANO_CONTAS_ID = :ID"
-                                               " AND EMPRESAS_ID = :EMP",
-                                           {{"ID", Value{int64_t{Id_ContaPag}}}, {"EMP", Value{int64_t{AEmp_Cod}}}});
-        }
-        GravaTituloGerado(tx, PerfilPagar(), t);
+        IncluiTituloParcelamento(FDTransaction(), AEmp_Cod, ControleFrota, Id_Parcelamento, DataVenc_Parcelamento,
+                                 DataPag_Parcelamento, Valor_Parcelamento, DataPag, Id_ContaPag, Id_Cli_For,
+                                 Id_Motorista, Id_Veiculo, Id_CentroCustos);
         return true;
     } catch (const std::exception&) {
         FDTransaction().rollback();

@@ -25,4 +25,13 @@ public:
                                            int Id_Cli_For, int Id_Motorista, int Id_Veiculo, int Id_CentroCustos);
 };
 
+// The payable of one fleet-cost instalment written in the caller's
+// transaction (the fleet services keep it in the same unit of work as the
+// cost). Answers the title's key; throws on a failure.
+int64_t IncluiTituloParcelamento(platform::firebird::Transaction& tx, int AEmp_Cod, TControleFrota ControleFrota,
+                                 int Id_Parcelamento, trandor::Date DataVenc_Parcelamento,
+                                 trandor::Date DataPag_Parcelamento, trandor::Currency Valor_Parcelamento,
+                                 trandor::Date DataPag, int Id_ContaPag, int Id_Cli_For, int Id_Motorista,
+                                 int Id_Veiculo, int Id_CentroCustos);
+
 } // namespace trandor::server

@@ -1,0 +1,82 @@
+// TfSMCustoFrota: the family engine of the nine fleet-cost kinds (fuel,
+// licensing, insurance, tolls, fines, tyres, oil, revisions, maintenance).
+// Each kind is a register on the register engine (its table, its list with
+// the names it shows, the instalment child "Parcelamentos" and, for tolls,
+// the passage child "PedagioDet") plus what the family adds:
+//
+//   - on an edit, the instalments the body's array no longer holds are
+//     deleted (when the body carries the array; without it they stay);
+//     instalments named by key are changed in place, new ones inserted;
+//   - one payable per instalment (per passage for tolls) is written in the
+//     same transaction as the cost: an instalment that already has a paid
+//     payable keeps it, an open one is written again with the instalment's
+//     current values; the payables of a deleted instalment, passage or cost
+//     go with it (database triggers, version 3.12);
+//   - `Cancel_Parcelamento`, `Cancel_PedagioDet` and `DispensaAviso` where the
+//     kind has them; the child deletes reach only rows of the caller's company.
+#pragma once
+#include "server/core/uQuorvelTipos.h"
+#include "server/services/uSMCadastro.h"
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+
+namespace trandor::server {
+
+struct DeclaracaoCustoFrota {
+    DeclaracaoCadastro cadastro;      // table, key, list SQL, children
+    TControleFrota tipo = TControleFrota::TControleFrota_Nenhum;
+    bool comMotorista = true;         // the body's MOTORISTAS_ID goes to the payables
+    bool cancelaParcelamento = true;  // publishes Cancel_Parcelamento
+    bool lembrete = false;            // publishes DispensaAviso
+    bool pedagio = false;             // payables per passage (PedagioDet), not per instalment
+    std::string copiaCorpo;           // name of the diagnostic copy of each body saved ("" none)
+};
+
+// The instalment child of a kind whose key column is `ligacao`.
+DeclaracaoFilho FilhoParcelamentos(const std::string& ligacao);
+
+class TfSMCustoFrota : public TfSMCadastro {
+public:
+    explicit TfSMCustoFrota(const DeclaracaoCustoFrota& declaracao);
+
+    // GET Cancel_Parcelamento/{AVeic_Parcelamentos_Id}/{AEmp_Cod}
+    void Cancel_Parcelamento(int AVeic_Parcelamentos_Id, int AEmp_Cod);
+    // GET Cancel_PedagioDet/{APedagioDet_Id}/{AEmp_Cod}
+    void Cancel_PedagioDet(int APedagioDet_Id, int AEmp_Cod);
+    // GET DispensaAviso/{A<Area>_Id}/{ADataLembrete}/{AAdiamento}
+    bool DispensaAviso(int AId, trandor::DateTime ADataLembrete, bool AAdiamento);
+
+protected:
+    void AjustaRegistro(platform::dataset::Dataset& linha, const nlohmann::ordered_json& corpo,
+                        ModoGravacao modo) override;
+    void AposGravar(int64_t id, ModoGravacao modo) override;
+
+private:
+    void removeParcelamentosOmitidos(int64_t id, const nlohmann::ordered_json& lista);
+    void geraTitulos(int64_t id);
+    void geraTitulosPedagio(int64_t id);
+    // An open payable of that link is deleted (it is written again); true
+    // when a paid one is there (it is kept and nothing is written).
+    bool preparaTitulo(const char* coluna, int64_t chave);
+
+    const DeclaracaoCustoFrota& frota_;
+    std::optional<nlohmann::ordered_json> corpo_;
+};
+
+template <class T>
+void RegistraCustoFrota(const DeclaracaoCustoFrota& d)
+{
+    RegistraCadastro<T>(d.cadastro);
+    RegistraMetodos<T> metodos(d.cadastro.classe, [&](auto& m) {
+        if (d.cancelaParcelamento)
+            m("Cancel_Parcelamento", &TfSMCustoFrota::Cancel_Parcelamento);
+        if (d.pedagio)
+            m("Cancel_PedagioDet", &TfSMCustoFrota::Cancel_PedagioDet);
+        if (d.lembrete)
+            m("DispensaAviso", &TfSMCustoFrota::DispensaAviso);
+    });
+}
+
+} // namespace trandor::server

@@ -1,0 +1,189 @@
+// The fleet-cost family over REST: the nine kinds' lists, inserts, updates
+// and deletes; instalments with one payable each (kept one per instalment
+// across saves, removed with the instalment); tolls with one payable per
+// passage; reminders postponed and dismissed.
+#include "tests/server/services/ApoioFinanceiro.h"
+
+namespace trandor::test {
+namespace {
+
+class FrotaTeste : public FinanceiroTeste {
+protected:
+    static std::string s(int64_t n) { return std::to_string(n); }
+    static Json parcela(int64_t id, int64_t emp, const std::string& rotulo, const std::string& venc,
+                        const std::string& valor)
+    {
+        return Json{{"VEIC_PARCELAMENTOS_ID", id}, {"EMPRESAS_ID", emp}, {"PARCELAS", rotulo},
+                    {"DATA_VENCIMENTO", venc}, {"VALOR", valor}};
+    }
+    static int64_t titulosDe(const std::string& ligacao, int64_t custo)
+    {
+        return inteiro("SELECT COUNT(*) FROM TITULO T JOIN VEIC_PARCELAMENTOS P ON P.VEIC_PARCELAMENTOS_ID ="
+                       " T.VEIC_PARCELAMENTOS_ID WHERE P." + ligacao + " = ?", {custo});
+    }
+    static int64_t parcelas(const std::string& ligacao, int64_t custo)
+    {
+        return inteiro("SELECT COUNT(*) FROM VEIC_PARCELAMENTOS WHERE " + ligacao + " = ?", {custo});
+    }
+};
+
+TEST_F(FrotaTeste, EveryKindListsInsertsUpdatesAndDeletes)
+{
+    struct Tipo { std::string classe, area, tabela; };
+    const Tipo tipos[] = {
+        {"TfSMConsumoComb", "ConsumoComb", "VEIC_CONSUMO"}, {"TfSMLicenciamento", "Licenciamento", "VEIC_LICENCIAMENTO"},
+        {"TfSMSeguro", "Seguro", "VEIC_SEGUROS"},           {"TfSMPedagio", "Pedagio", "PEDAGIO"},
+        {"TfSMMultas", "Multas", "VEIC_MULTAS"},            {"TfSMTrocaPneus", "TrocaPneus", "VEIC_PNEUS"},
+        {"TfSMTrocaOleo", "TrocaOleo", "VEIC_OLEO"},        {"TfSMRevisao", "Revisao", "VEIC_REVISAO"},
+        {"TfSMManutencao", "Manutencao", "VEIC_MANUTENCAO"},
+    };
+    const int64_t emp = novaEmpresa();
+    for (const Tipo& t : tipos) {
+        SCOPED_TRACE(t.classe);
+        const std::string chave = t.tabela + "_ID";
+        Json vazia = get(base(t.classe) + t.area + "/" + s(emp));
+        ASSERT_EQ(vazia.size(), 1u);
+        EXPECT_EQ(vazia[0][chave], 0);   // the empty form: one row of zeros and nulls
+        EXPECT_TRUE(vazia[0]["DATA_PAG"].is_null());
+
+        ASSERT_EQ(post(base(t.classe) + t.area, Json{{chave, -1}, {"EMPRESAS_ID", emp}, {"DATA_PAG", nullptr}}), 200);
+        const int64_t id = inteiro("SELECT MAX(" + chave + ") FROM " + t.tabela + " WHERE EMPRESAS_ID = ?", {emp});
+        ASSERT_GT(id, 0);
+        Json lista = get(base(t.classe) + t.area + "/" + s(emp));
+        ASSERT_EQ(lista.size(), 1u);
+        EXPECT_EQ(lista[0][chave], id);
+
+        // The path's id is not used: the body names the row.
+        ASSERT_EQ(put(base(t.classe) + t.area + "/999999", Json{{chave, id}, {"EMPRESAS_ID", emp}, {"DATA_PAG", "15/03/2024"}}),
+                  200);
+        EXPECT_EQ(texto("SELECT CAST(DATA_PAG AS VARCHAR(10)) FROM " + t.tabela + " WHERE " + chave + " = ?", {id}),
+                  "2024-03-15");
+        Json det = get(base(t.classe) + t.area + "_Detalhes/" + s(emp) + "/" + s(id));
+        ASSERT_EQ(det.size(), 1u);
+        EXPECT_TRUE(det[0].contains("Parcelamentos"));
+
+        ASSERT_EQ(del(base(t.classe) + t.area + "/" + s(emp + 1000) + "/" + s(id)), 200);   // another company's: kept
+        EXPECT_EQ(inteiro("SELECT COUNT(*) FROM " + t.tabela + " WHERE " + chave + " = ?", {id}), 1);
+        ASSERT_EQ(del(base(t.classe) + t.area + "/" + s(emp) + "/" + s(id)), 200);
+        EXPECT_EQ(inteiro("SELECT COUNT(*) FROM " + t.tabela + " WHERE " + chave + " = ?", {id}), 0);
+    }
+}
+
+TEST_F(FrotaTeste, AFuelCostSavedTwiceKeepsOnePayable)
+{
+    const int64_t emp = novaEmpresa();
+    Json corpo{{"VEIC_CONSUMO_ID", -1}, {"EMPRESAS_ID", emp}, {"DATA_ABAST", "05/01/2027"}, {"QUANT_LITROS", 50},
+               {"VALOR_TOTAL", "150,00"}, {"DATA_PAG", nullptr}, {"CONTA_PAG_ID", ""},
+               {"Parcelamentos", Json::array({parcela(-1, emp, "1/1", "10/01/2027", "150,00")})}};
+    ASSERT_EQ(post(base("TfSMConsumoComb") + "ConsumoComb", corpo), 200);
+    const int64_t id = inteiro("SELECT MAX(VEIC_CONSUMO_ID) FROM VEIC_CONSUMO WHERE EMPRESAS_ID = ?", {emp});
+    EXPECT_EQ(titulosDe("VEIC_CONSUMO_ID", id), 1);
+    EXPECT_EQ(texto("SELECT CAST(TM.DATA_VENC AS VARCHAR(10)) FROM TITULO T JOIN TITULO_MOV TM ON TM.TITULO_ID ="
+                    " T.TITULO_ID JOIN VEIC_PARCELAMENTOS P ON P.VEIC_PARCELAMENTOS_ID = T.VEIC_PARCELAMENTOS_ID"
+                    " WHERE P.VEIC_CONSUMO_ID = ?", {id}),
+              "2027-01-10");
+
+    Json det = get(base("TfSMConsumoComb") + "ConsumoComb_Detalhes/" + s(emp) + "/" + s(id));
+    ASSERT_EQ(det[0]["Parcelamentos"].size(), 1u);
+    EXPECT_EQ(det[0]["Parcelamentos"][0]["VALOR"], "150,00");
+    Json again = det[0];
+    ASSERT_EQ(put(base("TfSMConsumoComb") + "ConsumoComb/" + s(id), again), 200);
+    EXPECT_EQ(parcelas("VEIC_CONSUMO_ID", id), 1);
+    EXPECT_EQ(titulosDe("VEIC_CONSUMO_ID", id), 1);
+
+    // A failure anywhere rolls the whole save back: an instalment without its key.
+    Json ruim = corpo;
+    ruim["Parcelamentos"] = Json::array({Json{{"VALOR", "10,00"}}});
+    const int64_t antes = inteiro("SELECT COUNT(*) FROM VEIC_CONSUMO WHERE EMPRESAS_ID = ?", {emp});
+    EXPECT_EQ(post(base("TfSMConsumoComb") + "ConsumoComb", ruim), 400);
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM VEIC_CONSUMO WHERE EMPRESAS_ID = ?", {emp}), antes);
+}
+
+TEST_F(FrotaTeste, ThreeInstalmentsThreePayablesOneRemovedTwo)
+{
+    const int64_t emp = novaEmpresa();
+    Json corpo{{"VEIC_LICENCIAMENTO_ID", 0}, {"EMPRESAS_ID", emp}, {"MOTORISTAS_ID", 5},
+               {"Parcelamentos", Json::array({parcela(-1, emp, "1/3", "10/01/2027", "100,00"),
+                                              parcela(-2, emp, "2/3", "10/02/2027", "100,00"),
+                                              parcela(-3, emp, "3/3", "10/03/2027", "100,00")})}};
+    ASSERT_EQ(post(base("TfSMLicenciamento") + "Licenciamento", corpo), 200);
+    const int64_t id = inteiro("SELECT MAX(VEIC_LICENCIAMENTO_ID) FROM VEIC_LICENCIAMENTO WHERE EMPRESAS_ID = ?", {emp});
+    EXPECT_EQ(titulosDe("VEIC_LICENCIAMENTO_ID", id), 3);
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM MOV_MOT M JOIN TITULO T ON T.TITULO_ID = M.TITULO_ID WHERE T.EMPRESAS_ID = ?",
+                      {emp}),
+              0);   // licensing passes no driver
+
+    Json det = get(base("TfSMLicenciamento") + "Licenciamento_Detalhes/" + s(emp) + "/" + s(id))[0];
+    Json dois = det;
+    dois["Parcelamentos"] = Json::array({det["Parcelamentos"][0], det["Parcelamentos"][1]});
+    dois["Parcelamentos"][1]["VALOR"] = "120,00";
+    ASSERT_EQ(put(base("TfSMLicenciamento") + "Licenciamento/1", dois), 200);
+    EXPECT_EQ(parcelas("VEIC_LICENCIAMENTO_ID", id), 2);
+    EXPECT_EQ(titulosDe("VEIC_LICENCIAMENTO_ID", id), 2);
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM TITULO WHERE EMPRESAS_ID = ?", {emp}), 2);   // the third's payable went too
+
+    // A single instalment is deleted only for its own company, with its payable.
+    const int64_t p = det["Parcelamentos"][0]["VEIC_PARCELAMENTOS_ID"].get<int64_t>();
+    get(base("TfSMLicenciamento") + "Cancel_Parcelamento/" + s(p) + "/" + s(emp + 1000));
+    EXPECT_EQ(parcelas("VEIC_LICENCIAMENTO_ID", id), 2);
+    get(base("TfSMLicenciamento") + "Cancel_Parcelamento/" + s(p) + "/" + s(emp));
+    EXPECT_EQ(parcelas("VEIC_LICENCIAMENTO_ID", id), 1);
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM TITULO WHERE EMPRESAS_ID = ?", {emp}), 1);
+}
+
+TEST_F(FrotaTeste, ATollPaysEachPassageToItsOperator)
+{
+    const int64_t emp = novaEmpresa();
+    const int64_t a = novoCliente(emp, "Operadora A", 0);
+    const int64_t b = novoCliente(emp, "Operadora B", 0);
+    auto passagem = [&](int64_t op, const std::string& valor) {
+        return Json{{"PEDAGIO_DET_ID", 0}, {"CLIENTES_ID", op}, {"PRACA_PEDAGIO", "Praca"}, {"VALOR_TOTAL", valor}};
+    };
+    Json corpo{{"PEDAGIO_ID", -1}, {"EMPRESAS_ID", emp}, {"DATA_LANCAMENTO", "05/01/2027"},
+               {"PedagioDet", Json::array({passagem(a, "10,00"), passagem(a, "12,50"), passagem(b, "7,30")})},
+               {"Parcelamentos", Json::array({parcela(-1, emp, "1/1", "10/01/2027", "29,80")})}};
+    ASSERT_EQ(post(base("TfSMPedagio") + "Pedagio", corpo), 200);
+    const int64_t id = inteiro("SELECT MAX(PEDAGIO_ID) FROM PEDAGIO WHERE EMPRESAS_ID = ?", {emp});
+    const std::string porOperadora = "SELECT COUNT(*) FROM TITULO WHERE EMPRESAS_ID = ? AND CLIENTES_ID = ?";
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM TITULO WHERE EMPRESAS_ID = ?", {emp}), 3);
+    EXPECT_EQ(inteiro(porOperadora, {emp, a}), 2);
+    EXPECT_EQ(inteiro(porOperadora, {emp, b}), 1);
+
+    Json det = get(base("TfSMPedagio") + "Pedagio_Detalhes/" + s(emp) + "/" + s(id))[0];
+    ASSERT_EQ(det["PedagioDet"].size(), 3u);
+    EXPECT_EQ(det["PedagioDet"][0]["CLIENTES_TXT"], "Operadora A");
+    ASSERT_EQ(put(base("TfSMPedagio") + "Pedagio/1", det), 200);
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM TITULO WHERE EMPRESAS_ID = ?", {emp}), 3);
+
+    const int64_t linha = det["PedagioDet"][2]["PEDAGIO_DET_ID"].get<int64_t>();
+    get(base("TfSMPedagio") + "Cancel_PedagioDet/" + s(linha) + "/" + s(emp));
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM PEDAGIO_DET WHERE PEDAGIO_ID = ?", {id}), 2);
+    EXPECT_EQ(inteiro(porOperadora, {emp, b}), 0);
+}
+
+TEST_F(FrotaTeste, RemindersArePostponedAndDismissed)
+{
+    const int64_t emp = novaEmpresa();
+    struct Caso { std::string classe, area, tabela, adiamento, flag; };
+    const Caso casos[] = {
+        {"TfSMSeguro", "Seguro", "VEIC_SEGUROS", "true", "N"},
+        {"TfSMMultas", "Multas", "VEIC_MULTAS", "false", "S"},
+        {"TfSMTrocaOleo", "TrocaOleo", "VEIC_OLEO", "false", "S"},
+        {"TfSMRevisao", "Revisao", "VEIC_REVISAO", "true", "N"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.classe);
+        const std::string chave = c.tabela + "_ID";
+        ASSERT_EQ(post(base(c.classe) + c.area, Json{{chave, 0}, {"EMPRESAS_ID", emp}, {"DISPENSA_AVISO", "S"}}), 200);
+        const int64_t id = inteiro("SELECT MAX(" + chave + ") FROM " + c.tabela + " WHERE EMPRESAS_ID = ?", {emp});
+        Json r = get(base(c.classe) + "DispensaAviso/" + s(id) + "/" + s(dia(1, 2, 2027)) + ".5/" + c.adiamento);
+        EXPECT_EQ(r, Json::parse(R"({"result":[true]})"));
+        EXPECT_EQ(texto("SELECT DISPENSA_AVISO FROM " + c.tabela + " WHERE " + chave + " = ?", {id}), c.flag);
+        Json lista = get(base(c.classe) + c.area + "/" + s(emp));
+        EXPECT_EQ(lista[0]["DATA_LEMBRETE_D"], "01/02/2027");
+        EXPECT_EQ(lista[0]["DATA_LEMBRETE_T"], "12:00:00");
+    }
+}
+
+} // namespace
+} // namespace trandor::test
