@@ -49,6 +49,20 @@ trandor::Date DataOuVazia(const Json& corpo, const std::string& chave)
 
 } // namespace
 
+std::string ColunasDoVeiculo(const std::string& alias)
+{
+    std::string r;
+    for (const char* c : {"ID_INTERNO", "PLACA", "DESCRICAO", "RENAVAM", "TARA", "CAPAC_KG", "CAPAC_M3",
+                          "CAPAC_KG_MARGEM", "CAPAC_M3_MARGEM", "ALIENACAO_ID", "COMBUSTIVEIS_ID",
+                          "NUM_EIXOS_ID", "ESTADOS_ID_LICEN", "ESTADOS_ID_PROP", "ITEMSCOMBO_TIPO_CARR",
+                          "ITEMSCOMBO_TIPO_VEIC", "ITEMSCOMBO_TIPO_RODA", "ITEMSCOMBO_TIPO_PROP",
+                          "ITEMSCOMBO_TIPO_PROP_VEIC", "RNTRC", "TIPO_PESSOA", "CNPJ", "CPF", "NOME", "NOMEFAN",
+                          "INSC_ESTADUAL", "MARCA", "MODELO", "COR", "ANO_FABRIC", "ANO_MODELO", "CHASSI", "CATEGORIA",
+                          "CAPACIDADE", "POTENCIA", "CILINDRADA", "TAF_VEICULO", "NREG_ESTADUAL"})
+        r += (r.empty() ? "" : ", ") + alias + "." + c;
+    return r;
+}
+
 DeclaracaoFilho FilhoParcelamentos(const std::string& ligacao)
 {
     DeclaracaoFilho f;

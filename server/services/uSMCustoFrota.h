@@ -34,6 +34,11 @@ struct DeclaracaoCustoFrota {
     std::string copiaCorpo;           // name of the diagnostic copy of each body saved ("" none)
 };
 
+// Every column of the vehicle row (alias `alias`) but those a cost row has
+// under the same name (company, vehicle, driver, cost centre, remarks): the
+// cost's win.
+std::string ColunasDoVeiculo(const std::string& alias);
+
 // The instalment child of a kind whose key column is `ligacao`.
 DeclaracaoFilho FilhoParcelamentos(const std::string& ligacao);
 

@@ -187,3 +187,99 @@ TEST_F(FrotaTeste, RemindersArePostponedAndDismissed)
 
 } // namespace
 } // namespace trandor::test
+
+namespace trandor::test {
+namespace {
+
+class RelFrotaTeste : public FrotaTeste {
+protected:
+    static std::string rel() { return base("TfSMRelControleFrota"); }
+    static int64_t veiculo(int64_t emp, const std::string& placa)
+    {
+        executa("INSERT INTO VEICULOSASSOC (VEICULOSASSOC_ID, EMPRESAS_ID, PLACA, DESCRICAO) VALUES (0, ?, ?, ?)",
+                {emp, placa, "Caminhao " + placa});
+        return inteiro("SELECT MAX(VEICULOSASSOC_ID) FROM VEICULOSASSOC WHERE EMPRESAS_ID = ?", {emp});
+    }
+    static void abastece(int64_t emp, int64_t veic, const std::string& data, int km, int litros, const std::string& valor)
+    {
+        ASSERT_EQ(post(base("TfSMConsumoComb") + "ConsumoComb",
+                       Json{{"VEIC_CONSUMO_ID", -1}, {"EMPRESAS_ID", emp}, {"VEICULOSASSOC_ID", veic},
+                            {"DATA_ABAST", data}, {"KM_VERIF", km}, {"QUANT_LITROS", litros}, {"VALOR_TOTAL", valor}}),
+                  200);
+    }
+    // The period of 2027 and its query: the vehicles (all) and the flags.
+    static std::string periodo(int64_t emp, const std::string& bandeiras = "")
+    {
+        return s(emp) + "/" + s(dia(1, 1, 2027)) + "/" + s(dia(31, 12, 2027)) + "?veiculos=%5B%5D" + bandeiras;
+    }
+};
+
+TEST_F(RelFrotaTeste, AverageConsumptionSinceThePreviousFillUp)
+{
+    const int64_t emp = novaEmpresa();
+    const int64_t v = veiculo(emp, "ABC1D23");
+    abastece(emp, v, "05/01/2027", 10000, 40, "200,00");
+    abastece(emp, v, "12/01/2027", 10500, 50, "250,00");
+    abastece(emp, v, "19/01/2027", 10900, 0, "0,00");   // no litres: no average, never a division by zero
+
+    Json media = get(rel() + "RelVeicMediaConsumo/" + periodo(emp));
+    ASSERT_EQ(media.size(), 3u);
+    EXPECT_TRUE(media[0]["KM_ANTERIOR"].is_null());
+    EXPECT_TRUE(media[0]["MEDIA_CONSUMO"].is_null());
+    EXPECT_EQ(media[1]["KM_ANTERIOR"], 10000);
+    EXPECT_EQ(media[1]["MEDIA_CONSUMO"], 10);
+    EXPECT_TRUE(media[2]["MEDIA_CONSUMO"].is_null());
+
+    Json det = get(rel() + "RelVeicRecDesp_ConsumoCombust/" + periodo(emp));
+    ASSERT_EQ(det.size(), 3u);
+    EXPECT_EQ(det[0]["KM_ANTERIOR"], 10000);   // the first fill-up: its own reading
+    EXPECT_TRUE(det[0]["MEDIA_CONSUMO"].is_null());
+    EXPECT_EQ(det[1]["MEDIA_CONSUMO"], 10);
+    EXPECT_EQ(det[1]["VEICULO"], "Caminhao ABC1D23");
+
+    Json grafico = get(rel() + "RelVeicDespGrafico/" + periodo(emp));
+    ASSERT_EQ(grafico.size(), 1u);
+    EXPECT_EQ(grafico[0]["TIPO"], "COMBUSTIVEL");
+    EXPECT_EQ(grafico[0]["DATA"], 2027);
+    EXPECT_EQ(grafico[0]["VALOR_TOTAL"], "450,00");
+
+    auto r = srv_->get(rel() + "RelVeicMediaConsumo/" + s(emp) + "/1/2");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 204);   // no query: nothing done
+}
+
+TEST_F(RelFrotaTeste, ExpensesPerVehicleFollowTheFlags)
+{
+    const int64_t emp = novaEmpresa();
+    const int64_t v = veiculo(emp, "XYZ9A87");
+    veiculo(emp, "SEM0D00");   // no expense: never listed
+    abastece(emp, v, "05/01/2027", 10000, 40, "200,00");
+    ASSERT_EQ(post(base("TfSMMultas") + "Multas", Json{{"VEIC_MULTAS_ID", 0}, {"EMPRESAS_ID", emp}, {"VEICULOSASSOC_ID", v},
+                                                       {"DATA_OCORRENCIA", "10/02/2027"}, {"VALOR_MULTA", "130,16"}}),
+              200);
+    struct Caso { std::string bandeiras; size_t linhas; std::string total; };
+    const Caso casos[] = {
+        {"&a=N&b=N&c=N&d=N&e=N&f=N&g=N&h=N&i=N", 0, ""},
+        {"&a=S&b=N&c=N&d=N&e=N&f=N&g=N&h=N&i=N", 1, "200,00"},
+        {"&a=S&b=N&c=N&d=N&e=N&f=N&g=N&h=S&i=N", 1, "330,16"},   // fines are the eighth flag
+        {"&a=s&b=N&c=N&d=N&e=N&f=N&g=N&h=N&i=N", 0, ""},          // lower case is off
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.bandeiras);
+        Json r = get(rel() + "RelVeicRecDesp/" + periodo(emp, c.bandeiras));
+        if (c.linhas == 0) {
+            ASSERT_EQ(r.size(), 1u);
+            EXPECT_EQ(r[0]["VEICULOSASSOC_ID"], 0);   // the empty form
+            continue;
+        }
+        ASSERT_EQ(r.size(), c.linhas);
+        EXPECT_EQ(r[0]["VEICULOSASSOC_ID"], v);
+        EXPECT_EQ(r[0]["TOTAL_DESPESA"], c.total);
+    }
+    Json multas = get(rel() + "RelVeicRecDesp_Multa/" + periodo(emp));
+    ASSERT_EQ(multas.size(), 1u);
+    EXPECT_EQ(multas[0]["VALOR_MULTA"], "130,16");
+}
+
+} // namespace
+} // namespace trandor::test
