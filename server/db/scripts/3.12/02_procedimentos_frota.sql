@@ -1,24 +1,6 @@
-/* Odometer readings and expense totals of the fleet costs (fleet reports and
-   the vehicle register's odometer lookup). */
+/* Odometer readings and expense totals of the fleet costs (fleet reports). */
 
 SET TERM ^ ;
-
-/* Current odometer reading of a vehicle: the highest reading of its costs. */
-CREATE OR ALTER PROCEDURE PC_VERIFICA_KM (
-  VEICULO INTEGER)
-RETURNS (
-  KM_VEICULO INTEGER)
-AS
-BEGIN
-  SELECT CAST(COALESCE(MAX(KM), 0) AS INTEGER) FROM (
-    SELECT MAX(KM_VERIF) AS KM FROM VEIC_CONSUMO WHERE VEICULOSASSOC_ID = :VEICULO
-    UNION ALL SELECT MAX(KM_VERIF) FROM VEIC_OLEO WHERE VEICULOSASSOC_ID = :VEICULO
-    UNION ALL SELECT MAX(KM_VERIF) FROM VEIC_REVISAO WHERE VEICULOSASSOC_ID = :VEICULO
-    UNION ALL SELECT MAX(KM_VERIF) FROM VEIC_MANUTENCAO WHERE VEICULOSASSOC_ID = :VEICULO
-    UNION ALL SELECT MAX(KM_VERIFIC) FROM VEIC_PNEUS WHERE VEICULOSASSOC_ID = :VEICULO)
-  INTO :KM_VEICULO;
-  SUSPEND;
-END^
 
 /* The reading of the vehicle's previous fill-up (the highest reading below
    this one's); no row when there is none. */
