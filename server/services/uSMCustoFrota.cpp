@@ -49,6 +49,30 @@ trandor::Date DataOuVazia(const Json& corpo, const std::string& chave)
 
 } // namespace
 
+std::string ColunasLembrete()
+{
+    return "CAST(X.DATA_LEMBRETE AS DATE) AS DATA_LEMBRETE_D, CAST(X.DATA_LEMBRETE AS TIME) AS DATA_LEMBRETE_T";
+}
+
+DeclaracaoCustoFrota CustoFrota(const std::string& area, const std::string& tabela, TControleFrota tipo,
+                                const std::string& nomes, const std::string& juncoes)
+{
+    DeclaracaoCustoFrota f;
+    auto& c = f.cadastro;
+    c.classe = "TfSM" + area;
+    c.area = area;
+    c.tabela = tabela;
+    c.chave = tabela + "_ID";
+    c.alias = "X";
+    c.colunaEmpresa = "EMPRESAS_ID";
+    c.sqlLista = "SELECT X.*, " + nomes + " FROM " + tabela + " X" + juncoes + " WHERE X.EMPRESAS_ID = :EMPRESAS_ID";
+    c.ordem = "X." + c.chave;
+    c.temDetalhes = true;
+    c.filhos = {FilhoParcelamentos(c.chave)};
+    f.tipo = tipo;
+    return f;
+}
+
 std::string ColunasDoVeiculo(const std::string& alias)
 {
     std::string r;

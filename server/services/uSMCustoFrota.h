@@ -21,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include <optional>
+#include <string>
 
 namespace trandor::server {
 
@@ -34,6 +35,15 @@ struct DeclaracaoCustoFrota {
     std::string copiaCorpo;           // name of the diagnostic copy of each body saved ("" none)
 };
 
+// The names the kinds look up by left join from their row (alias X).
+inline const std::string kJuncaoVeiculo = " LEFT JOIN VEICULOSASSOC V ON V.VEICULOSASSOC_ID = X.VEICULOSASSOC_ID";
+inline const std::string kJuncaoMotorista = " LEFT JOIN MOTORISTAS M ON M.MOTORISTAS_ID = X.MOTORISTAS_ID";
+inline const std::string kJuncaoFornecedor = " LEFT JOIN CLIENTES F ON F.CLIENTES_ID = X.FORNECEDOR_ID";
+inline const std::string kJuncaoCondPag = " LEFT JOIN CONDPAG CP ON CP.CONDPAG_ID = X.CONDPAG_ID";
+
+// DATA_LEMBRETE_D and DATA_LEMBRETE_T: the date and time of the reminder.
+std::string ColunasLembrete();
+
 // Every column of the vehicle row (alias `alias`) but those a cost row has
 // under the same name (company, vehicle, driver, cost centre, remarks): the
 // cost's win.
@@ -41,6 +51,13 @@ std::string ColunasDoVeiculo(const std::string& alias);
 
 // The instalment child of a kind whose key column is `ligacao`.
 DeclaracaoFilho FilhoParcelamentos(const std::string& ligacao);
+
+// A kind's declaration: its list (every column of `tabela`, alias X, key
+// <tabela>_ID, and the names `nomes` from `juncoes`) of one company,
+// ascending by key, its details with the instalments, its payables of `tipo`
+// with the driver; no reminder, no copy of the body.
+DeclaracaoCustoFrota CustoFrota(const std::string& area, const std::string& tabela, TControleFrota tipo,
+                                const std::string& nomes, const std::string& juncoes);
 
 class TfSMCustoFrota : public TfSMCadastro {
 public:

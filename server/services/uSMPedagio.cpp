@@ -25,26 +25,11 @@ DeclaracaoFilho FilhoPedagioDet()
 const DeclaracaoCustoFrota& DeclaracaoPedagio()
 {
     static const DeclaracaoCustoFrota d = [] {
-        DeclaracaoCustoFrota f;
-        auto& c = f.cadastro;
-        c.classe = "TfSMPedagio";
-        c.area = "Pedagio";
-        c.tabela = "PEDAGIO";
-        c.chave = "PEDAGIO_ID";
-        c.alias = "X";
-        c.colunaEmpresa = "EMPRESAS_ID";
-        c.sqlLista = "SELECT X.*, M.NOME AS MOTORISTAS_TXT, V.DESCRICAO AS VEICULOSASSOC_TXT"
-                     " FROM PEDAGIO X LEFT JOIN VEICULOSASSOC V ON V.VEICULOSASSOC_ID = X.VEICULOSASSOC_ID LEFT JOIN MOTORISTAS M ON M.MOTORISTAS_ID = X.MOTORISTAS_ID"
-                     " WHERE X.EMPRESAS_ID = :EMPRESAS_ID";
-        c.ordem = "X.PEDAGIO_ID";
-        c.temDetalhes = true;
-        c.filhos = {FilhoPedagioDet(), FilhoParcelamentos("PEDAGIO_ID")};
-        f.tipo = TControleFrota::TControleFrota_Pedagio;
-        f.comMotorista = true;
-        f.cancelaParcelamento = true;
-        f.lembrete = false;
+        auto f = CustoFrota("Pedagio", "PEDAGIO", TControleFrota::TControleFrota_Pedagio,
+                            "M.NOME AS MOTORISTAS_TXT, V.DESCRICAO AS VEICULOSASSOC_TXT",
+                            kJuncaoVeiculo + kJuncaoMotorista);
         f.pedagio = true;
-        f.copiaCorpo = "";
+        f.cadastro.filhos.insert(f.cadastro.filhos.begin(), FilhoPedagioDet());
         return f;
     }();
     return d;

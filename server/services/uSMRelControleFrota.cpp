@@ -42,10 +42,10 @@ struct TipoRelatorio {
     std::string ordem = "X.VEICULOSASSOC_ID, X.";   // + data
 };
 
-const std::string kVeic = " LEFT JOIN VEICULOSASSOC V ON V.VEICULOSASSOC_ID = X.VEICULOSASSOC_ID";
-const std::string kMot = " LEFT JOIN MOTORISTAS M ON M.MOTORISTAS_ID = X.MOTORISTAS_ID";
-const std::string kForn = " LEFT JOIN CLIENTES F ON F.CLIENTES_ID = X.FORNECEDOR_ID";
-const std::string kCond = " LEFT JOIN CONDPAG CP ON CP.CONDPAG_ID = X.CONDPAG_ID";
+const std::string& kVeic = kJuncaoVeiculo;
+const std::string& kMot = kJuncaoMotorista;
+const std::string& kForn = kJuncaoFornecedor;
+const std::string& kCond = kJuncaoCondPag;
 
 const std::vector<TipoRelatorio>& Tipos()
 {
