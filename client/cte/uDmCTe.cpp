@@ -1,4 +1,5 @@
 #include "client/cte/uDmCTe.h"
+#include "client/cte/uArquivosFiscais.h"
 
 #include <filesystem>
 #include <fstream>
@@ -34,15 +35,6 @@ void Liga(Dataset& mestre, const std::shared_ptr<Dataset>& detalhe, const std::s
 }
 
 std::string Num(int v) { return std::to_string(v); }
-
-bool ComoBool(const nlohmann::json& j)
-{
-    if (j.is_boolean())
-        return j.get<bool>();
-    if (j.is_string())
-        return j.get<std::string>() == "true";
-    return false;
-}
 } // namespace
 
 TfDmCTe::TfDmCTe()

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <random>
 
+#include "client/cte/uArquivosFiscais.h"
 #include "client/cte/uDmCTe.h"
 #include "client/cte/uForEditEmissao.h"
 #include "client/cte/uForEnvioEmail.h"
@@ -59,74 +60,6 @@ bool Pergunta(const std::string& texto)
 {
     return Caixa(texto, TTipoMensagem::Confirmacao, mbSim | mbNao) == mrYes;
 }
-
-// The first `de` removed, without regard to case.
-std::string TiraPrimeiro(std::string s, const std::string& de)
-{
-    auto baixo = [](std::string t) {
-        for (auto& c : t)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return t;
-    };
-    const auto p = baixo(s).find(baixo(de));
-    if (p != std::string::npos)
-        s.erase(p, de.size());
-    return s;
-}
-
-// A name from the server or the authority used as a file name: only its
-// last part, and only when it is a plain name.
-std::string NomeSeguro(const std::string& nome)
-{
-    std::string n = std::filesystem::path(Trim(nome)).filename().string();
-    if (n.empty() || n == "." || n == "..")
-        return {};
-    for (unsigned char c : n)
-        if (!(std::isalnum(c) || c == '-' || c == '_' || c == '.'))
-            return {};
-    return n;
-}
-
-void GravaArquivo(const std::filesystem::path& arq, const std::string& texto)
-{
-    std::filesystem::create_directories(arq.parent_path());
-    std::ofstream f(arq, std::ios::binary | std::ios::trunc);
-    f.write(texto.data(), static_cast<std::streamsize>(texto.size()));
-    if (!f.flush())
-        throw std::runtime_error("Não foi possível gravar o arquivo " + arq.string());
-}
-
-bool ComoBool(const nlohmann::json& j) { return j.is_boolean() && j.get<bool>(); }
-
-// A private working folder (owner only) removed with everything in it.
-class PastaPrivada {
-public:
-    explicit PastaPrivada(const std::filesystem::path& base)
-    {
-        std::filesystem::create_directories(base);
-        std::random_device r;
-        for (int i = 0; i < 100 && caminho_.empty(); ++i) {
-            auto p = base / ("email-" + std::to_string(r()));
-            std::error_code ec;
-            if (std::filesystem::create_directory(p, ec)) {
-                std::filesystem::permissions(p, std::filesystem::perms::owner_all,
-                                             std::filesystem::perm_options::replace);
-                caminho_ = p;
-            }
-        }
-        if (caminho_.empty())
-            throw std::runtime_error("Não foi possível criar a pasta temporária do e-mail.");
-    }
-    ~PastaPrivada()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(caminho_, ec);
-    }
-    const std::filesystem::path& caminho() const { return caminho_; }
-
-private:
-    std::filesystem::path caminho_;
-};
 
 } // namespace
 

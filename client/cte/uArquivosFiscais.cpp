@@ -1,0 +1,77 @@
+#include "client/cte/uArquivosFiscais.h"
+
+#include <cctype>
+#include <fstream>
+#include <random>
+#include <stdexcept>
+
+#include "client/cte/uLeituraCampos.h"
+
+namespace trandor::client {
+
+std::string TiraPrimeiro(std::string s, const std::string& de)
+{
+    auto baixo = [](std::string t) {
+        for (auto& c : t)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return t;
+    };
+    const auto p = baixo(s).find(baixo(de));
+    if (p != std::string::npos)
+        s.erase(p, de.size());
+    return s;
+}
+
+std::string NomeSeguro(const std::string& nome)
+{
+    std::string n = std::filesystem::path(cte_campos::Trim(nome)).filename().string();
+    if (n.empty() || n == "." || n == "..")
+        return {};
+    for (unsigned char c : n)
+        if (!(std::isalnum(c) || c == '-' || c == '_' || c == '.'))
+            return {};
+    return n;
+}
+
+void GravaArquivo(const std::filesystem::path& arq, const std::string& texto)
+{
+    std::filesystem::create_directories(arq.parent_path());
+    std::ofstream f(arq, std::ios::binary | std::ios::trunc);
+    f.write(texto.data(), static_cast<std::streamsize>(texto.size()));
+    if (!f.flush())
+        throw std::runtime_error("Não foi possível gravar o arquivo " + arq.string());
+}
+
+bool ComoBool(const nlohmann::json& j)
+{
+    if (j.is_boolean())
+        return j.get<bool>();
+    if (j.is_string())
+        return j.get<std::string>() == "true";
+    return false;
+}
+
+PastaPrivada::PastaPrivada(const std::filesystem::path& base)
+{
+    std::filesystem::create_directories(base);
+    std::random_device r;
+    for (int i = 0; i < 100 && caminho_.empty(); ++i) {
+        auto p = base / ("email-" + std::to_string(r()));
+        std::error_code ec;
+        if (std::filesystem::create_directory(p, ec)) {
+            std::filesystem::permissions(p, std::filesystem::perms::owner_all,
+                                         std::filesystem::perm_options::replace);
+            caminho_ = p;
+        }
+    }
+    if (caminho_.empty())
+        throw std::runtime_error("Não foi possível criar a pasta temporária do e-mail.");
+}
+
+PastaPrivada::~PastaPrivada()
+{
+    std::error_code ec;
+    std::filesystem::remove_all(caminho_, ec);
+}
+
+} // namespace trandor::client
