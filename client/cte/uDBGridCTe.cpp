@@ -1,5 +1,7 @@
 #include "client/cte/uDBGridCTe.h"
 
+#include "client/framework/uPoliticaStatus.h"
+
 #include "client/cte/uLeituraCampos.h"
 
 namespace trandor::client {
@@ -76,12 +78,7 @@ const TDeclGridCTe& TDBGridCTe::Declaracao()
 
 std::optional<std::pair<QColor, QColor>> TDBGridCTe::EstiloDoStatus(const std::string& letra)
 {
-    const QColor texto(Qt::black);
-    if (letra == "A") return std::make_pair(QColor(0x32, 0xCD, 0x32), texto);   // cxStyle_VerdeLime
-    if (letra == "C") return std::make_pair(QColor(0xFF, 0x63, 0x47), texto);   // cxStyle_Vermelho
-    if (letra == "D") return std::make_pair(QColor(0x87, 0xCE, 0xFA), texto);   // cxStyle_Azul
-    if (letra == "S") return std::make_pair(QColor(0xC0, 0xC0, 0xC0), texto);   // cxStyle_Cinza
-    return std::nullopt;
+    return EstiloStatus(TTipoDocStatus::CTe, letra);
 }
 
 std::optional<std::pair<QColor, QColor>> TDBGridCTe::ColunaGetContentStyle(int linhaDataset)

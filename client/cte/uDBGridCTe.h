@@ -48,7 +48,7 @@ class TDBGridCTe : public TDBGridCTeDecl {
 public:
     TDBGridCTe(platform::dataset::Dataset* ds, TGridDBView* view);
     static const TDeclGridCTe& Declaracao();
-    // Styles by status letter: "A" lime green, "C" red, "D" blue, "S" grey; none otherwise.
+    // Row style by status letter, from the shared document-status policy.
     std::optional<std::pair<QColor, QColor>> ColunaGetContentStyle(int linhaDataset) override;
     static std::optional<std::pair<QColor, QColor>> EstiloDoStatus(const std::string& letra);
 };

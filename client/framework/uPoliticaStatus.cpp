@@ -1,0 +1,112 @@
+#include "client/framework/uPoliticaStatus.h"
+
+#include <algorithm>
+#include <span>
+
+namespace trandor::client {
+namespace {
+
+constexpr unsigned B(TAcaoStatus a) { return static_cast<unsigned>(a); }
+template <typename... A>
+constexpr unsigned Bits(A... a) { return (B(a) | ... | 0u); }
+
+using enum TAcaoStatus;
+using E = TEstiloLinha;
+
+// A document not yet emitted (also the default row of every kind).
+constexpr unsigned kNaoEmitido = Bits(Deletar, Emitir, Exportar);
+
+// CT-e. The first row is the default one.
+constexpr TPoliticaStatus kCTe[] = {
+    {"", kNaoEmitido, false, E::Nenhum, false},
+    {"D", kNaoEmitido, false, E::Azul, false},
+    {"A", Bits(Imprimir, Cancelar, Email, Exportar, Averbacao, GerarDerivado), true, E::VerdeLime, true},
+    {"S", Bits(Imprimir, Email, Exportar, Averbacao), true, E::Cinza, true},
+    {"C", Bits(Imprimir, ImprimirEvento, Email, Exportar), true, E::Vermelho, true},
+    {"U", Bits(Exportar), true, E::Nenhum, true},
+};
+
+// CT-e OS.
+constexpr TPoliticaStatus kCTeOS[] = {
+    {"", kNaoEmitido, false, E::Nenhum, false},
+    {"D", kNaoEmitido, false, E::Azul, false},
+    {"A", Bits(Imprimir, Cancelar, Email, Exportar), true, E::VerdeLime, true},
+    {"S", Bits(Imprimir, Email, Exportar), true, E::Cinza, true},
+    {"C", Bits(Imprimir, ImprimirEvento, Email, Exportar), true, E::Vermelho, true},
+    {"U", Bits(Exportar), true, E::Nenhum, true},
+};
+
+// MDF-e: "E" closed, "P" emitted in contingency (can still be sent).
+constexpr TPoliticaStatus kMDFe[] = {
+    {"", kNaoEmitido, false, E::Nenhum, false},
+    {"D", kNaoEmitido, false, E::Azul, false},
+    {"A", Bits(Imprimir, Cancelar, Encerrar, Email, Exportar), true, E::Amarelo, true},
+    {"S", Bits(Imprimir, Email, Exportar), true, E::Cinza, true},
+    {"P", Bits(Emitir, Imprimir, Exportar), true, E::Laranja, true},
+    {"C", Bits(Imprimir, ImprimirEvento, Email, Exportar), true, E::Vermelho, true},
+    {"E", Bits(Imprimir, ImprimirEvento, Email, Exportar), true, E::VerdeLime, true},
+    {"U", Bits(Exportar), true, E::Nenhum, true},
+};
+
+std::span<const TPoliticaStatus> Tabela(TTipoDocStatus tipo)
+{
+    switch (tipo) {
+    case TTipoDocStatus::CTe: return kCTe;
+    case TTipoDocStatus::CTeOS: return kCTeOS;
+    case TTipoDocStatus::MDFe: return kMDFe;
+    }
+    return kCTe;
+}
+
+std::string_view Apara(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+} // namespace
+
+const TPoliticaStatus& PoliticaStatus(TTipoDocStatus tipo, std::string_view letra)
+{
+    const auto tabela = Tabela(tipo);
+    letra = Apara(letra);
+    if (!letra.empty())
+        for (const auto& p : tabela)
+            if (letra == p.letra)
+                return p;
+    return tabela.front();
+}
+
+bool HabilitaAcao(TTipoDocStatus tipo, bool temLinhas, std::string_view letra, TAcaoStatus acao)
+{
+    return temLinhas && PoliticaStatus(tipo, letra).Permite(acao);
+}
+
+const char* CaptionEdicao(TTipoDocStatus tipo, bool temLinhas, std::string_view letra)
+{
+    return !temLinhas || PoliticaStatus(tipo, letra).somenteLeitura ? "Visualizar" : "Editar";
+}
+
+std::optional<QColor> CorDoEstilo(TEstiloLinha estilo)
+{
+    switch (estilo) {
+    case TEstiloLinha::Nenhum: return std::nullopt;
+    case TEstiloLinha::VerdeLime: return QColor(0xCE, 0xFF, 0xCE);
+    case TEstiloLinha::Vermelho: return QColor(0xF4, 0xB3, 0xB3);
+    case TEstiloLinha::Azul: return QColor(0x84, 0xCA, 0xFD);
+    case TEstiloLinha::Cinza: return QColor(0xC0, 0xC0, 0xC0);
+    case TEstiloLinha::Amarelo: return QColor(0xFF, 0xFF, 0xC6);
+    case TEstiloLinha::Laranja: return QColor(0xFF, 0xB0, 0x62);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::pair<QColor, QColor>> EstiloStatus(TTipoDocStatus tipo, std::string_view letra)
+{
+    if (auto cor = CorDoEstilo(PoliticaStatus(tipo, letra).estilo))
+        return std::make_pair(*cor, QColor(Qt::black));
+    return std::nullopt;
+}
+
+} // namespace trandor::client
