@@ -1,0 +1,90 @@
+// TfForEditCTe: the full edit screen of one CT-e: the eight pages of the
+// CT-e frame bound to the CT-e record through the CT-e control set, the
+// eleven detail lists with their editors, the rules that span pages (which
+// related-document kind may hold rows, the previous documents by the
+// service type) and the save that offers to emit the CT-e at once.
+//
+// There is one screen for the whole run (fForEditCTe); the CT-e list opens
+// it through AbreEdicaoCTe.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/framework/uForEditPadrao.h"
+
+class QTimer;
+
+namespace trandor::client {
+
+class TfDmCTe;
+class TfFrCTe;
+class TfFrListPadrao;
+class TControlCTe;
+class TDBGridCTeDecl;
+
+class TfForEditCTe : public TfForEditPadrao {
+    Q_OBJECT
+public:
+    // The screen works on `dm` (the program's fDmCTe when null).
+    explicit TfForEditCTe(TfDmCTe* dm = nullptr, QWidget* parent = nullptr);
+    ~TfForEditCTe() override;
+
+    TfFrCTe* fFrCte = nullptr;
+    std::unique_ptr<TControlCTe> ControlCTe;
+    TfDmCTe& Dm() const { return *dm_; }
+
+    void Show() override;
+    void On_Create() override;
+    void On_Close() override;
+    void Limpar() override;
+    void Atualizar() override;
+    void Carregar(int AID) override;
+    void Incluir() override;
+    void Modificar(int AID) override;
+    void Gravar() override;
+    void SetaValorDefault() override;
+    // The rules that follow the current rows and choices (run while the screen is shown).
+    void ApplicationEventsIdle();
+
+    // One detail list of the screen: its frame, the column set made on
+    // show, the editor of its rows and the data module's delete.
+    struct TListaDetalhe {
+        std::string nome;                                    // the list frame's name
+        TfFrListPadrao* frame = nullptr;
+        std::function<std::unique_ptr<TDBGridCTeDecl>()> grade;
+        std::function<void(bool editar)> abreEditor;
+        std::function<bool(int id)> exclui;
+    };
+    const std::vector<TListaDetalhe>& Listas() const { return listas_; }
+    // The list by its frame's name ("FrNfe", "FrListQuantCarga", …); null when unknown.
+    const TListaDetalhe* Lista(const std::string& nome) const;
+    // "Deletar" of a detail list (the selected rows, after the question).
+    void ExcluiSelecionados(const TListaDetalhe& lista);
+
+    // The CSV imports of the NF-e and other-document lists (the import
+    // screens install them; without one the items say the import is missing).
+    static std::function<void(TfForEditCTe&)> ImportaNFeCSV;
+    static std::function<void(TfForEditCTe&)> ImportaOutrosCSV;
+
+private:
+    void ligaListas();
+    void criaGrades();
+    TfDmCTe* dm_ = nullptr;
+    std::vector<TListaDetalhe> listas_;
+    std::vector<std::unique_ptr<TDBGridCTeDecl>> grades_;
+    QTimer* ocioso_ = nullptr;
+};
+
+extern TfForEditCTe* fForEditCTe;
+
+// Opens the CT-e edit screen for the CT-e `codigo` (0: a new CT-e), read-only
+// when `somenteLeitura`, modally over `pai`. True when the CT-e was saved.
+bool AbreEdicaoCTe(QWidget* pai, int64_t codigo, bool somenteLeitura);
+
+// Makes the CT-e data module (fDmCTe) part of the program's start-up.
+void RegistraEdicaoCTe();
+
+} // namespace trandor::client
