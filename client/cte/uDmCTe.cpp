@@ -37,7 +37,25 @@ void Liga(Dataset& mestre, const std::shared_ptr<Dataset>& detalhe, const std::s
 std::string Num(int v) { return std::to_string(v); }
 } // namespace
 
-TfDmCTe::TfDmCTe()
+namespace {
+TDocumentoCTe DocumentoCTe()
+{
+    TDocumentoCTe d;
+    d.classe = "TfSMCTe";
+    d.classeNum = "TfSMCTeNum";
+    d.prefixo = "CTe";
+    d.sigla = "CT-e";
+    d.siglaConfig = "CTe";
+    d.dacte = "DACTe";
+    d.tituloCancelamento = "Cancelamento de Conhecimento de Transporte Eletrônico";
+    d.sufixoEventoEmail = "-procEventoCTe.xml";
+    d.relatorio = "DACTE_RETRATO.json";
+    d.modelo = fisc::cte::TModeloCTe::moCTe;
+    return d;
+}
+} // namespace
+
+TfDmCTe::TfDmCTe() : TfDmDocumentoCTe(DocumentoCTe())
 {
     FDMemTableCTe = NovaTabela("FDMemTableCTe");
     FDMemTableCTeQuantCarga = NovaTabela("FDMemTableCTeQuantCarga");
@@ -57,34 +75,20 @@ TfDmCTe::TfDmCTe()
     FDMemTableCTeOrdemColeta = NovaTabela("FDMemTableCTeOrdemColeta");
     FDMemTableCteFat = NovaTabela("FDMemTableCteFat");
     FDMemTableCteFatDup = NovaTabela("FDMemTableCteFatDup");
-    FDMemTableDACTe = NovaTabela("FDMemTableDACTe");
+    FDMemTableDACTe = FDMemTableXMLGravado;
     FDMemTableCTeNum = NovaTabela("FDMemTableCTeNum");
     FDMemTableCTeXml = NovaTabela("FDMemTableCTeXml");
     ConfiguraDetalhes();
     FDMemTableCTeNum->addDetail("CTeXml", FDMemTableCTeXml, {{"CONHECIMENTO_NUM_ID", "CONHECIMENTO_NUM_ID"}});
 
-    fiscCTe_ = std::make_unique<TFiscCTe>();
-    dacte_ = std::make_unique<TFiscCTeDACTEFR>();
-    fiscCTe_->SetDACTE(dacte_.get());
     if (!fDmCTe)
         fDmCTe = this;
 }
 
 TfDmCTe::~TfDmCTe()
 {
-    if (fiscCTe_)
-        fiscCTe_->SetDACTE(nullptr);
     if (fDmCTe == this)
         fDmCTe = nullptr;
-}
-
-TFontesCTe& TfDmCTe::Fontes()
-{
-    if (fontes_)
-        return *fontes_;
-    if (!fontesServidor_)
-        fontesServidor_ = std::make_unique<TFontesCTeServidor>();
-    return *fontesServidor_;
 }
 
 void TfDmCTe::ConfiguraDetalhes()
@@ -310,20 +314,6 @@ bool TfDmCTe::LocalizaF(const std::string& AFieldName, const std::string& ADado)
 
 // ---------------------------------------------------------------- detail rows
 
-bool TfDmCTe::excluiDetalhe(const std::string& metodo, Dataset& tabela, const std::string& chave, int id)
-{
-    try {
-        if (DbState == dbsEditando)
-            fClientModule->GetProxy("TfSMCTe")->Chama(metodo, {Num(id), Num(EmpresaId)});
-        if (tabela.active() && tabela.locate({chave}, {Value(int64_t{id})}))
-            tabela.deleteRow();
-        return true;
-    } catch (const std::exception& e) {
-        TrataErro(kErroInesperado, e);
-        return false;
-    }
-}
-
 bool TfDmCTe::Excluir_CTeCompValPrest(int id) { return excluiDetalhe("Cancel_CTeCompValPrest", *FDMemTableCTeCompValPrest, "COMP_VALPREST_ID", id); }
 bool TfDmCTe::Excluir_CTeDocAnt(int id) { return excluiDetalhe("Cancel_CTeDocAnt", *FDMemTableCTeDocAnt, "DOCANT_ID", id); }
 bool TfDmCTe::Excluir_CTeDocAntNF(int id) { return excluiDetalhe("Cancel_CTeDocAntNF", *FDMemTableCTeDocAntNF, "DOCANT_NF_ID", id); }
@@ -394,17 +384,6 @@ void TfDmCTe::SubstituiDuplicatas(const std::vector<TDuplicataGerada>& novas)
 
 // ---------------------------------------------------------------- clones
 
-void TfDmCTe::clonar(const std::string& metodo, const std::string& mensagem, int ACTe_Id)
-{
-    try {
-        if (!ComoBool(fClientModule->GetProxy("TfSMCTe")->Chama(metodo, {Num(EmpresaId), Num(ACTe_Id)})))
-            Dialogos().Mensagem(mensagem, TTipoMensagem::Erro, mbOK, 0, 0);
-    } catch (const std::exception& e) {
-        ExibeAvisoEspera("");
-        Dialogos().Mensagem(mensagem + "\r\r" + e.what(), TTipoMensagem::Erro, mbOK, 0, 0);
-    }
-}
-
 void TfDmCTe::ClonarCTe(int id) { clonar("ClonarCTe", "Falha ao Clonar Registro", id); }
 void TfDmCTe::ClonarCTe_Anulacao(int id) { clonar("ClonarCTe_Anulacao", "Falha ao gerar CT-e de Anulação", id); }
 void TfDmCTe::ClonarCTe_Complementar(int id) { clonar("ClonarCTe_Complementar", "Falha ao gerar CT-e Complementar", id); }
@@ -412,48 +391,7 @@ void TfDmCTe::ClonarCTe_Substituicao(int id) { clonar("ClonarCTe_Substituicao", 
 
 // ---------------------------------------------------------------- stored XML and number pool
 
-bool TfDmCTe::buscaXML(const std::string& recurso, int ACTe_Id)
-{
-    try {
-        FDMemTableDACTe->close();
-        FDMemTableDACTe->clearFields();
-        const TRespostaRest r = EnviaRequisicao(
-            "GET", URLServidor + "TfSMCTe/" + recurso + "/" + Num(EmpresaId) + "/" + Num(ACTe_Id), "", RestUsuario,
-            RestSenha);
-        if (!r.ok())
-            throw std::runtime_error(r.erro.empty() ? MensagemDoServidor(r) : r.erro);
-        if (r.corpo.empty())
-            return true;
-        FDMemTableDACTe->disableControls();
-        try {
-            platform::dataset::fromJson(*FDMemTableDACTe, r.corpo);
-        } catch (...) {
-            FDMemTableDACTe->enableControls();
-            throw;
-        }
-        FDMemTableDACTe->enableControls();
-        FDMemTableDACTe->first();
-        return true;
-    } catch (const std::exception& e) {
-        TrataErro("Não foi possível localizar os dados do connhecimento. \rEntre em contato com a Quorvel Sistemas.", e);
-        return false;
-    }
-}
-
 bool TfDmCTe::ImprimeDacte(int ACTe_Id) { return buscaXML("BuscaXML_Autorizado", ACTe_Id); }
 bool TfDmCTe::ImprimeEventoCancelamento(int ACTe_Id) { return buscaXML("BuscaXML_Cancelado", ACTe_Id); }
-
-bool TfDmCTe::VerificaUltimaNum()
-{
-    return ComoBool(fClientModule->GetProxy("TfSMCTeNum")->Chama("CTe_VerificaUltimaNum", {Num(EmpresaId)}));
-}
-
-bool TfDmCTe::GravaNum_Disponivel(int ANumero)
-{
-    return ComoBool(
-        fClientModule->GetProxy("TfSMCTeNum")->Chama("CTe_GravaNum_Disponivel", {Num(EmpresaId), Num(ANumero)}));
-}
-
-std::filesystem::path TfDmCTe::PastaTempEmail() const { return ExeDiretorio / "XML" / "Temp"; }
 
 } // namespace trandor::client

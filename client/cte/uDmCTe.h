@@ -17,28 +17,12 @@
 #include <string>
 #include <vector>
 
-#include "client/cte/uFontesCTe.h"
+#include "client/cte/uDmDocumentoCTe.h"
 #include "client/cte/uRegrasFrCTe.h"
-#include "client/shell/uDmPadrao.h"
-#include "fiscal/cte/FiscCTe.h"
-
-namespace fisc::cte {
-class Conhecimento;
-class TCTe;
-class TFiscCTeDACTEFR;
-} // namespace fisc::cte
 
 namespace trandor::client {
 
-// The settings of the CT-e component for the selected company.
-struct TConfigFiscCTe {
-    std::filesystem::path ArquivoPFX;   // the company's PKCS#12 certificate
-    std::string SenhaPFX;
-    std::filesystem::path ArquivoCA;    // CA bundle the authority is checked against (empty: the system's)
-    std::string UF;                     // state of the company (web services, time zone)
-};
-
-class TfDmCTe : public TfDmPadrao {
+class TfDmCTe : public TfDmDocumentoCTe {
 public:
     TfDmCTe();
     ~TfDmCTe() override;
@@ -51,7 +35,7 @@ public:
         FDMemTableCTeDocAntNFe, FDMemTableCTeLocalDifR, FDMemTableCTeLocalDifD, FDMemTableCteObsCont,
         FDMemTableCteObsFisco, FDMemTableCTeCompValPrest, FDMemTableCTeModalRodoviario, FDMemTableCTeOrdemColeta,
         FDMemTableCteFat, FDMemTableCteFatDup;
-    std::shared_ptr<Dataset> FDMemTableDACTe;
+    std::shared_ptr<Dataset> FDMemTableDACTe;   // the stored XML record (FDMemTableXMLGravado)
     std::shared_ptr<Dataset> FDMemTableCTeNum, FDMemTableCTeXml;
 
     // --- loading and the record's life cycle ---
@@ -98,13 +82,6 @@ public:
     void ClonarCTe_Substituicao(int ACTe_Id);
 
     // --- building the model ---
-    // The fiscal component the module builds into and emits with.
-    fisc::cte::TFiscCTe& FiscCTe() { return *fiscCTe_; }
-    fisc::cte::TFiscCTeDACTEFR& DACTE() { return *dacte_; }
-    // The lookups of the builders (the server's unless a test sets others; not owned).
-    void SetFontes(TFontesCTe* fontes) { fontes_ = fontes; }
-    TFontesCTe& Fontes();
-
     fisc::cte::Conhecimento* MontarCTe();
     bool GerarDadosCTe(fisc::cte::Conhecimento& documento);
     bool GerarBlocoIde(fisc::cte::TCTe& cte);
@@ -134,8 +111,6 @@ public:
     bool ImprimeDacte(int ACTe_Id);
     bool ImprimeEventoCancelamento(int ACTe_Id);
     void TransmiteEmail(int ACTe_Id);
-    bool VerificaUltimaNum();
-    bool GravaNum_Disponivel(int ANumero);
 
     // Configures the component for the selected company (PathPdf: the folder
     // of the PDF files; empty: the company's CT-e folder).
@@ -144,46 +119,11 @@ public:
     // expires within 15 days gives a warning.
     bool LoadCertificado_CTe();
 
-    // Where the component's settings come from (the program reads the
-    // company's; tests point it at the test certificate and CA).
-    std::function<bool(TConfigFiscCTe&)> LeConfigFiscal;
-
-    // The authorised or cancelled record whose store on the server failed,
-    // kept to be stored again (RepeteGravacaoPendente).
-    struct TGravacaoPendente {
-        bool cancelamento = false;
-        int cteId = 0;
-        std::vector<std::string> args;   // the store's arguments after the company and the CT-e
-    };
-    const std::vector<TGravacaoPendente>& GravacoesPendentes() const { return pendentes_; }
-    // Stores again the records kept after a failed store; true when none is left.
-    bool RepeteGravacaoPendente();
-
-    // Writes the text (with its XML declaration) to "temp.xml" in the program folder.
-    void SalvaXMLTemp(const std::string& xml);
-
-    // The e-mail's working folders go under "XML/Temp" in the program folder.
-    std::filesystem::path PastaTempEmail() const;
+protected:
+    void aposAutorizacao(int ACTe_Id) override;
 
 private:
-    bool excluiDetalhe(const std::string& metodo, Dataset& tabela, const std::string& chave, int id);
-    void clonar(const std::string& metodo, const std::string& mensagem, int ACTe_Id);
-    bool buscaXML(const std::string& recurso, int ACTe_Id);
-    bool gravaXMLServidor(bool cancelamento, int ACTe_Id, const std::vector<std::string>& args);
-    bool poeDisp(int ACTe_Id);
-    void guardaXMLLocal(const std::string& nome, const std::string& xml);
-    void ofereceEmail(int ACTe_Id);
-    void imprimeAutorizado(fisc::cte::Conhecimento& documento);
-    bool carregaCertificado();
-
-    std::unique_ptr<fisc::cte::TFiscCTe> fiscCTe_;
-    std::unique_ptr<fisc::cte::TFiscCTeDACTEFR> dacte_;
-    std::unique_ptr<TFontesCTe> fontesServidor_;
-    TFontesCTe* fontes_ = nullptr;
-    std::vector<TGravacaoPendente> pendentes_;
     std::vector<int> duplicatasRemovidas_;
-    // The authority may have used the number of the emission under way.
-    bool numeroUsado_ = false;
 };
 
 extern TfDmCTe* fDmCTe;

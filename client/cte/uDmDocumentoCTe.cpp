@@ -1,0 +1,698 @@
+// The shared part of the CT-e family's data modules: component set-up,
+// certificate, number pool, emission, cancellation, stored XML and e-mail
+// (TfDmDocumentoCTe). See the header for the rules on numbers and stores.
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <cstdio>
+#include <random>
+
+#include "client/cte/uArquivosFiscais.h"
+#include "client/cte/uDmDocumentoCTe.h"
+#include "client/cte/uForEditEmissao.h"
+#include "client/cte/uForEnvioEmail.h"
+#include "client/cte/uLeituraCampos.h"
+#include "client/cte/uTarefaFiscal.h"
+#include "client/shell/uRestCliente.h"
+#include "fiscal/core/FiscDFeConfiguracoes.h"
+#include "fiscal/core/FiscSSLCertificado.h"
+#include "platform/dataset/JsonCodec.h"
+#include <chrono>
+#include "client/shell/uClientModule.h"
+#include "client/shell/uDialogos.h"
+#include "client/shell/uGlobais.h"
+#include "client/shell/uSysManager.h"
+#include "client/shell/uTrataErros.h"
+#include "common/Quorvel.h"
+#include "common/uFuncoes.h"
+#include "fiscal/cte/FiscCTeConhecimentos.h"
+#include "fiscal/cte/FiscCTeWebServices.h"
+#include "fiscal/cte/fdlEnvEventoCTe.h"
+#include "fiscal/print/FiscCTeDACTEFR.h"
+
+#include <QListWidget>
+#include <QLineEdit>
+
+namespace trandor::client {
+
+using namespace fisc;
+using namespace fisc::cte;
+using cte_campos::Int;
+using cte_campos::Trim;
+using cte_campos::Txt;
+
+int Caixa(const std::string& texto, TTipoMensagem tipo, unsigned botoes)
+{
+    return Dialogos().Mensagem(texto, tipo, botoes, 0, 0);
+}
+
+bool Pergunta(const std::string& texto)
+{
+    return Caixa(texto, TTipoMensagem::Confirmacao, mbSim | mbNao) == mrYes;
+}
+
+namespace {
+
+const char* kNaoEnviou = "O sistema não foi capaz de enviar o CT-e para a Secretaria da Fazenda.";
+const char* kFalhaXml = "Falha ao transmitir XML para a SEFAZ.";
+
+
+} // namespace
+
+// ---------------------------------------------------------------- emission
+
+// The DACTE of an authorised and stored CT-e: a print that fails is told,
+// the emission stays done.
+void TfDmDocumentoCTe::imprimeAutorizado(Conhecimento& documento)
+{
+    try {
+        documento.Imprimir();
+    } catch (const std::exception& e) {
+        TrataErro("Não foi possível imprimir o DACTE.", e);
+    }
+}
+
+bool TfDmDocumentoCTe::poeDisp(int ACTe_Id)
+{
+    try {
+        return ComoBool(fClientModule->GetProxy(doc_.classeNum)->Chama(
+            "PoeDisp", {std::to_string(EmpresaId), std::to_string(ACTe_Id)}));
+    } catch (const std::exception& e) {
+        TrataErro("Não foi possível devolver o número do " + doc_.sigla + ".", e);
+        return false;
+    }
+}
+
+void TfDmDocumentoCTe::emite(int ACTe_Id, const std::string& titulo, const std::function<void()>& carrega,
+                             const std::function<int()> numero, const std::function<Conhecimento*()>& monta,
+                             const std::function<bool(Conhecimento&)>& transmiteDoc)
+{
+    numeroUsado_ = false;
+    try {
+        // A reservation that failed released nothing: there is nothing to give back.
+        if (!ComoBool(fClientModule->GetProxy(doc_.classeNum)->Chama(
+                "GetNumero", {std::to_string(EmpresaId), std::to_string(ACTe_Id)}))) {
+            EmissaoContingencia = false;
+            return;
+        }
+        ExibeAvisoEspera("Aguarde - Carregando Informações do Registro Selecionado");
+        carrega();
+        TfForEditEmissao dialogo;
+        dialogo.setWindowTitle(QString::fromStdString(titulo));
+        dialogo.edNum->setValue(numero());
+        ExibeAvisoEspera("");
+        Dialogos().ExibeModal(dialogo);
+        if (dialogo.Acao == acaoCteEmitir) {
+            EmissaoContingencia = dialogo.Contingencia;
+            Conhecimento* d = monta();
+            if (d && transmiteDoc(*d)) {
+                Caixa(doc_.sigla + " emitido com sucesso!", TTipoMensagem::Informacao);
+            } else if (!numeroUsado_) {
+                poeDisp(ACTe_Id);
+                Caixa("Falha na emissão. " + doc_.sigla + " não emitido.", TTipoMensagem::Erro);
+            }
+        } else {
+            poeDisp(ACTe_Id);
+        }
+        EmissaoContingencia = false;
+    } catch (const std::exception& e) {
+        EmissaoContingencia = false;
+        ExibeAvisoEspera("");
+        if (!numeroUsado_)
+            poeDisp(ACTe_Id);
+        TrataErro("Erro inesperado. Contate a Quorvel Sistemas", e);
+    }
+}
+
+void TfDmDocumentoCTe::guardaXMLLocal(const std::string& nome, const std::string& xml)
+{
+    const std::string n = NomeSeguro(nome);
+    if (n.empty())
+        throw std::runtime_error("Nome de arquivo inválido: " + nome);
+    GravaArquivo(ExeDiretorio / "XML" / "Conhecimentos" / n, xml);
+}
+
+bool TfDmDocumentoCTe::gravaXMLServidor(bool cancelamento, int ACTe_Id, const std::vector<std::string>& args)
+{
+    const std::string metodo = numProxy(cancelamento ? "GravaXML_Cancelado" : "GravaXML_Autorizado");
+    std::string motivo;
+    for (;;) {
+        try {
+            if (ComoBool(fClientModule->GetProxy(doc_.classeNum)->ChamaComCorpo(
+                    metodo, nlohmann::json(args), {std::to_string(EmpresaId), std::to_string(ACTe_Id)})))
+                return true;
+            motivo = "O servidor recusou a gravação.";
+        } catch (const std::exception& e) {
+            motivo = e.what();
+        }
+        ExibeAvisoEspera("");
+        const std::string oque = cancelamento ? "O cancelamento do " + doc_.sigla + " foi registrado pela SEFAZ"
+                                              : "O " + doc_.sigla + " foi autorizado pela SEFAZ";
+        const std::string texto = oque + ", mas não foi possível gravá-lo no servidor.\r\rChave de Acesso : " +
+                                  (args.size() > 2 ? args[2] : std::string()) + "\rO XML foi guardado em " +
+                                  (ExeDiretorio / "XML" / "Conhecimentos").string() + ".\r\r" + motivo +
+                                  "\r\rDeseja tentar gravar novamente?";
+        if (!Pergunta(texto))
+            break;
+    }
+    for (auto& p : pendentes_)
+        if (p.cteId == ACTe_Id && p.cancelamento == cancelamento) {
+            p.args = args;
+            return false;
+        }
+    pendentes_.push_back({cancelamento, ACTe_Id, args});
+    return false;
+}
+
+bool TfDmDocumentoCTe::RepeteGravacaoPendente()
+{
+    for (auto it = pendentes_.begin(); it != pendentes_.end();) {
+        bool ok = false;
+        try {
+            ok = ComoBool(fClientModule->GetProxy(doc_.classeNum)->ChamaComCorpo(
+                numProxy(it->cancelamento ? "GravaXML_Cancelado" : "GravaXML_Autorizado"), nlohmann::json(it->args),
+                {std::to_string(EmpresaId), std::to_string(it->cteId)}));
+        } catch (...) {
+        }
+        it = ok ? pendentes_.erase(it) : it + 1;
+    }
+    return pendentes_.empty();
+}
+
+bool TfDmDocumentoCTe::transmite(Conhecimento& documento, int ACTe_Id, bool versaoAnterior)
+{
+    if (!configura("", versaoAnterior)) {
+        TrataErro("Não foi possivel carregar as configuracões do " + doc_.sigla);
+        return false;
+    }
+    try {
+        if (Pergunta("Deseja Visualizar o " + doc_.dacte + " antes de transmitir?"))
+            documento.Imprimir();
+        if (Caixa("Deseja Transmitir o " + doc_.sigla + " para a SEFAZ?", TTipoMensagem::Confirmacao,
+                  mbSim | mbNao) == mrNo)
+            return false;
+        // An expired certificate stops here, before anything is signed.
+        if (!carregaCertificado()) {
+            ExibeAvisoEspera("");
+            Caixa(kNaoEnviou, TTipoMensagem::Erro);
+            return false;
+        }
+        ExibeAvisoEspera("Transmitindo Documento Eletrônico para a SEFAZ");
+        bool valido = true, regras = true;
+        ExecutaEmSegundoPlano([&] {
+            documento.Assinar();
+            try {
+                documento.Validar();
+            } catch (...) {
+                valido = false;
+                return;
+            }
+            regras = documento.ValidarRegrasdeNegocios();
+        });
+        if (!valido) {
+            ExibeAvisoEspera("");
+            Caixa(std::string(kFalhaXml) + "\r\r" + documento.ErroValidacaoCompleto(), TTipoMensagem::Erro);
+            return false;
+        }
+        if (!regras) {
+            ExibeAvisoEspera("");
+            Caixa(std::string(kFalhaXml) + "\r\r" + documento.ErroRegrasdeNegocios(), TTipoMensagem::Erro);
+            return false;
+        }
+    } catch (const std::exception& e) {
+        ExibeAvisoEspera("");
+        TrataErro(kFalhaXml, e);
+        return false;
+    }
+
+    auto& ws = FiscCTe().WebServices();
+    const std::string chave = TiraPrimeiro(documento.CTe().infCTe.Id, "CTe");
+    std::string nome = Trim(chave) + "-cte.xml";
+    // From here on the authority may have the document.
+    numeroUsado_ = true;
+    bool enviado = false;
+    std::string erroEnvio;
+    ws.Consulta->Clear();
+    try {
+        ExecutaEmSegundoPlano([&] {
+            enviado = FiscCTe().Enviar(documento.CTe().ide.nCT, false, !versaoAnterior);
+        });
+    } catch (const std::exception& e) {
+        erroEnvio = e.what();
+    }
+    try {
+        // The component asks the authority itself when the send got no
+        // answer; an authorisation found that way is stored as consulted.
+        const bool porConsulta = enviado && documento.Confirmado() && ws.Consulta->cStat != 0;
+        if (enviado && documento.Confirmado() && !porConsulta) {
+            std::vector<std::string> args;
+            std::string info;
+            if (!versaoAnterior) {
+                auto& r = *ws.Enviar;
+                args = {"A", r.xMotivo, chave, documento.XMLOriginal(), nome, r.Recibo, r.Protocolo, "A", r.xMotivo};
+                info = "Conhecimento de Transporte emitido com sucesso!\r\rChave de Acesso : " + chave + "\r" +
+                       "Protocolo : " + r.Protocolo;
+            } else {
+                auto& r = *ws.Retorno;
+                const std::string k = r.ChaveCTe.empty() ? chave : r.ChaveCTe;
+                args = {"A", r.xMotivo, k, documento.XMLOriginal(), nome, r.Recibo, r.Protocolo, "A", r.xMotivo};
+                info = "Conhecimento de Transporte emitido com sucesso!\r\rChave de Acesso : " + k + "\r" +
+                       "Recibo : " + r.Recibo + "\r" + "Protocolo : " + r.Protocolo;
+            }
+            guardaXMLLocal(nome, documento.XMLOriginal());
+            if (!gravaXMLServidor(false, ACTe_Id, args)) {
+                ExibeAvisoEspera("");
+                return false;
+            }
+            ExibeAvisoEspera("");
+            Caixa(info, TTipoMensagem::Informacao);
+            imprimeAutorizado(documento);
+            aposAutorizacao(ACTe_Id);
+            return true;
+        }
+
+        // The send failed or gave no answer: ask the authority by key first.
+        auto& c = *ws.Consulta;
+        bool consultou = porConsulta;
+        std::string erroConsulta;
+        if (!porConsulta) {
+            try {
+                ExecutaEmSegundoPlano([&] {
+                    c.SetCTeChave(chave);
+                    c.Executar();
+                    consultou = true;
+                });
+            } catch (const std::exception& e) {
+                erroConsulta = e.what();
+                consultou = c.cStat != 0;
+            }
+        }
+        ExibeAvisoEspera("");
+        if (consultou && TFiscCTe::cStatConfirmado(c.cStat)) {
+            SalvaXMLTemp(c.RetWS());
+            nome = TiraPrimeiro(nome, "-CTe.xml") + "-procCTe.xml";
+            const std::string xml = FiscCTe().Conhecimentos().Items(0)->XMLOriginal();
+            guardaXMLLocal(nome, xml);
+            if (!gravaXMLServidor(false, ACTe_Id, {"A", c.XMotivo, c.CTeChave(), xml, nome, "", c.Protocolo, "A",
+                                                   c.XMotivo}))
+                return false;
+            Caixa("Conhecimento de Transporte emitido com sucesso!\r\rChave de Acesso : " + c.CTeChave() + "\r" +
+                      "Protocolo : " + c.Protocolo,
+                  TTipoMensagem::Informacao);
+            imprimeAutorizado(documento);
+            aposAutorizacao(ACTe_Id);
+            return true;
+        }
+        // Without an answer, or with a denial (the number is used by a
+        // denied document), the number stays reserved.
+        const bool denegado = consultou && (c.cStat == 110 || c.cStat == 301 || c.cStat == 302);
+        numeroUsado_ = !consultou || denegado || documento.Processado();
+        std::string texto = kNaoEnviou;
+        if (!erroEnvio.empty())
+            texto += "\r\rErro:" + erroEnvio;
+        if (numeroUsado_)
+            texto += "\r\rA situação do " + doc_.sigla + " na SEFAZ não pôde ser confirmada" +
+                     std::string(denegado ? " (uso denegado)" : "") +
+                     ": o número foi mantido reservado. Consulte o " + doc_.sigla + " antes de emiti-lo novamente." +
+                     (erroConsulta.empty() ? std::string() : "\r" + erroConsulta);
+        Caixa(texto, TTipoMensagem::Erro);
+        return false;
+    } catch (const std::exception& e) {
+        ExibeAvisoEspera("");
+        TrataErro(kNaoEnviou, e);
+        return false;
+    }
+}
+
+void TfDmDocumentoCTe::SalvaXMLTemp(const std::string& xml)
+{
+    std::string t = xml;
+    if (t.rfind("<?xml", 0) != 0)
+        t = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + t;
+    GravaArquivo(ExeDiretorio / "temp.xml", t);
+}
+
+// ---------------------------------------------------------------- cancellation
+
+void TfDmDocumentoCTe::cancela(int ACTe_Id)
+{
+    ExibeAvisoEspera("Aguarde - Carregando dados para cancelamento do " + doc_.sigla);
+    try {
+        TfForEditCancelamento dialogo;
+        dialogo.setWindowTitle(QString::fromStdString(doc_.tituloCancelamento));
+        if (!configura("", false)) {
+            ExibeAvisoEspera("");
+            return;
+        }
+        buscaXML("BuscaXML_Autorizado", ACTe_Id);
+        if (!xmlEncontrado()) {
+            ExibeAvisoEspera("");
+            Caixa("Arquivo XML de Conhecimento não encontrado.", TTipoMensagem::Aviso);
+            return;
+        }
+        Dataset& d = *FDMemTableXMLGravado;
+        dialogo.edNum->setValue(static_cast<int>(Int(d, "NUMERO")));
+        dialogo.edChave->setText(QString::fromStdString(Txt(d, "CHAVE_ACESSO")));
+        dialogo.edRecibo->setText(QString::fromStdString(Txt(d, "RECIBO")));
+        dialogo.edProtocolo->setText(QString::fromStdString(Txt(d, "PROTOCOLO")));
+        const std::string chave = Trim(Txt(d, "CHAVE_ACESSO"));
+        const std::string protocolo = Trim(Txt(d, "PROTOCOLO"));
+        const std::string xmlCTe = Trim(Txt(d, "ARQ_XML"));
+        ExibeAvisoEspera("");
+        Dialogos().ExibeModal(dialogo);
+        if (dialogo.Acao != acaoCteCanc)
+            return;
+        const std::string motivo = Trim(dialogo.memoMotivo->toPlainText().toStdString());
+
+        ExibeAvisoEspera("Gerando evento de cancelamento");
+        FiscCTe().EventoCTe().Evento.Clear();
+        FiscCTe().Conhecimentos().Clear();
+        if (Dataset* emp = Fontes().Empresa()) {
+            auto& ev = FiscCTe().EventoCTe().Evento.New().InfEvento;
+            ev.nSeqEvento = 1;
+            const auto amb = Fontes().AmbienteConfigurado();
+            ev.tpAmb = amb && *amb == "Produção" ? TdfeTipoAmbiente::taProducao : TdfeTipoAmbiente::taHomologacao;
+            ev.chCTe = chave;
+            ev.CNPJ = Trim(SoNumeros(Txt(*emp, "CNPJ")));
+            ev.dhEvento = Fontes().Agora();
+            ev.tpEvento = TdfeTpEvento::teCancelamento;
+            ev.detEvento.xJust = motivo;
+            ev.detEvento.nProt = protocolo;
+        }
+        ExibeAvisoEspera("");
+        if (!carregaCertificado())
+            return;
+        try {
+            ExibeAvisoEspera("Transmitindo evento de cancelamento");
+            bool ok = false;
+            ExecutaEmSegundoPlano([&] {
+                if (!xmlCTe.empty())
+                    FiscCTe().Conhecimentos().LoadFromString(xmlCTe);
+                ok = FiscCTe().EnviarEvento(1);
+            });
+            if (!ok) {
+                ExibeAvisoEspera("");
+                return;
+            }
+            ExibeAvisoEspera("");
+            auto& ret = FiscCTe().EventoCTe().Evento.Items(0).RetInfEvento;
+            Caixa("Evento de Cancelamento registrado com sucesso\r\rChave de Acesso :" + ret.chCTe + "\r" +
+                      "Protocolo :" + ret.nProt,
+                  TTipoMensagem::Informacao);
+            char seq[16];
+            std::snprintf(seq, sizeof seq, "%02d", ret.nSeqEvento > 0 ? ret.nSeqEvento : 1);
+            const std::string nome = "110111" + Trim(SoNumeros(ret.chCTe)) + seq + "-procEventoCTe.xml";
+            guardaXMLLocal(nome, ret.XML);
+            if (!gravaXMLServidor(true, ACTe_Id,
+                                  {"C", ret.xMotivo, ret.chCTe, ret.XML, nome, "", ret.nProt, "C", ret.xMotivo, motivo}))
+                return;
+            buscaXML("BuscaXML_Autorizado", ACTe_Id);
+            if (!xmlEncontrado()) {
+                Caixa("Arquivo XML do Conhecimento não encontrado.", TTipoMensagem::Aviso);
+                return;
+            }
+            const std::string xmlAut = Trim(Txt(*FDMemTableXMLGravado, "ARQ_XML"));
+            buscaXML("BuscaXML_Cancelado", ACTe_Id);
+            if (!xmlEncontrado()) {
+                Caixa("Arquivo XML do Evento não encontrado.", TTipoMensagem::Aviso);
+                return;
+            }
+            const std::string xmlEv = Trim(Txt(*FDMemTableXMLGravado, "ARQ_XML"));
+            FiscCTe().Conhecimentos().Clear();
+            FiscCTe().EventoCTe().Evento.Clear();
+            FiscCTe().Conhecimentos().LoadFromString(xmlAut);
+            FiscCTe().EventoCTe().LerXMLFromString(xmlEv);
+            FiscCTe().ImprimirEvento();
+        } catch (const std::exception& e) {
+            ExibeAvisoEspera("");
+            Caixa(std::string("Falha ao transmitir o Evento de Cancelamento.\r\r") + e.what(), TTipoMensagem::Erro);
+        }
+    } catch (const std::exception& e) {
+        ExibeAvisoEspera("");
+        TrataErro("Erro inesperado. Contate a Quorvel Sistemas", e);
+    }
+    ExibeAvisoEspera("");
+}
+
+// ---------------------------------------------------------------- e-mail
+
+void TfDmDocumentoCTe::enviaEmail(int ACTe_Id, const std::function<void(TfForEnvioEmail&)>& preenche)
+{
+    try {
+        // Every file of the message is made in a private folder of its own,
+        // emptied and removed whatever happens.
+        PastaPrivada pasta(PastaTempEmail());
+        if (!configura(pasta.caminho().string(), false))
+            return;
+        ExibeAvisoEspera("Buscando dados do Conhecimento");
+        std::string nomeCTe, xmlCTe, xmlEvento;
+        buscaXML("BuscaXML_Autorizado", ACTe_Id);
+        if (xmlEncontrado()) {
+            nomeCTe = Trim(Txt(*FDMemTableXMLGravado, "ARQ_NOME"));
+            if (nomeCTe.empty())
+                nomeCTe = Trim(Txt(*FDMemTableXMLGravado, "CHAVE_ACESSO"));
+            xmlCTe = Trim(Txt(*FDMemTableXMLGravado, "ARQ_XML"));
+        }
+        buscaXML("BuscaXML_Cancelado", ACTe_Id);
+        if (xmlEncontrado())
+            xmlEvento = Trim(Txt(*FDMemTableXMLGravado, "ARQ_XML"));
+        if (xmlCTe.empty() && xmlEvento.empty()) {
+            ExibeAvisoEspera("");
+            Caixa("Arquivo XML do Evento não encontrado.", TTipoMensagem::Aviso);
+            return;
+        }
+        const auto config = Fontes().ConfigEmail();
+        TfForEnvioEmail form(config.value_or(TConfigEmail{}));
+        form.LimpaCampos();
+        preenche(form);
+        FiscCTe().Conhecimentos().Clear();
+        FiscCTe().EventoCTe().Evento.Clear();
+        if (!xmlCTe.empty()) {
+            const std::string n = NomeSeguro(nomeCTe);
+            if (n.empty())
+                throw std::runtime_error("Nome de arquivo inválido: " + nomeCTe);
+            FiscCTe().Conhecimentos().LoadFromString(xmlCTe);
+            GravaArquivo(pasta.caminho() / n, xmlCTe);
+            FiscCTe().Conhecimentos().Items(0)->ImprimirPDF();
+        }
+        if (!xmlEvento.empty()) {
+            FiscCTe().EventoCTe().LerXMLFromString(xmlEvento);
+            FiscCTe().ImprimirEventoPDF();
+            const std::string id = TiraPrimeiro(FiscCTe().EventoCTe().Evento.Items(0).InfEvento.Id, "ID");
+            const std::string n = NomeSeguro(id + doc_.sufixoEventoEmail);
+            if (n.empty())
+                throw std::runtime_error("Nome de arquivo inválido: " + id);
+            GravaArquivo(pasta.caminho() / n, xmlEvento);
+        }
+        for (const auto& e : std::filesystem::directory_iterator(pasta.caminho()))
+            if (e.is_regular_file())
+                form.listArquivos->addItem(QString::fromStdString(e.path().string()));
+        ExibeAvisoEspera("");
+        Dialogos().ExibeModal(form);
+    } catch (const std::exception& e) {
+        ExibeAvisoEspera("");
+        TrataErro("Erro ao Transmitir Email. ", e);
+    }
+}
+
+// ---------------------------------------------------------------- the module
+
+TfDmDocumentoCTe::TfDmDocumentoCTe(TDocumentoCTe documento) : doc_(std::move(documento))
+{
+    FDMemTableXMLGravado = NovaTabela("FDMemTableDA" + doc_.prefixo);
+    fiscCTe_ = std::make_unique<TFiscCTe>();
+    dacte_ = std::make_unique<TFiscCTeDACTEFR>();
+    fiscCTe_->SetDACTE(dacte_.get());
+}
+
+TfDmDocumentoCTe::~TfDmDocumentoCTe()
+{
+    if (fiscCTe_)
+        fiscCTe_->SetDACTE(nullptr);
+}
+
+TFontesCTe& TfDmDocumentoCTe::Fontes()
+{
+    if (fontes_)
+        return *fontes_;
+    if (!fontesServidor_)
+        fontesServidor_ = std::make_unique<TFontesCTeServidor>();
+    return *fontesServidor_;
+}
+
+std::filesystem::path TfDmDocumentoCTe::PastaTempEmail() const { return ExeDiretorio / "XML" / "Temp"; }
+
+// ---------------------------------------------------------------- component and certificate
+
+namespace {
+// The program's settings: the certificate file and its password from
+// ArqLogin.ini (CERTIFICADO_PFX, CERTIFICADO_SENHA), the authority's CA
+// bundle (ARQUIVO_CA; empty: the system's).
+bool ConfigPadrao(TConfigFiscCTe& c)
+{
+    const IniFile ini = LeArqLogin();
+    c.ArquivoPFX = ini.ReadString(kSecaoArqLogin, "CERTIFICADO_PFX");
+    c.SenhaPFX = ini.ReadString(kSecaoArqLogin, "CERTIFICADO_SENHA");
+    c.ArquivoCA = ini.ReadString(kSecaoArqLogin, "ARQUIVO_CA");
+    return true;
+}
+} // namespace
+
+bool TfDmDocumentoCTe::configura(const std::string& PathPdf, bool versaoAnterior)
+{
+    try {
+        TConfigFiscCTe cfg;
+        if (!(LeConfigFiscal ? LeConfigFiscal(cfg) : ConfigPadrao(cfg)))
+            return false;
+        Dataset* emp = Fontes().Empresa();
+        if (!emp)
+            throw std::runtime_error("Empresa selecionada não encontrada.");
+        if (cfg.UF.empty())
+            cfg.UF = Txt(*emp, "E_UF");
+        fisc::DefinirPastaPrograma(ExeDiretorio);
+        auto& c = fiscCTe_->Configuracoes();
+        c.Geral().SetModeloDF(doc_.modelo);
+        c.Geral().SetVersaoDF(versaoAnterior ? TVersaoCTe::ve300 : TVersaoCTe::ve400);
+        c.WebServices().SetUF(cfg.UF);
+        const auto amb = Fontes().AmbienteConfigurado();
+        c.WebServices().SetAmbiente(amb && *amb == "Produção" ? TdfeTipoAmbiente::taProducao
+                                                              : TdfeTipoAmbiente::taHomologacao);
+        c.WebServices().TimeZoneConf.SetModoDeteccao(fisc::TTimeZoneModoDeteccao::tzPCN);
+        if (!cfg.ArquivoCA.empty())
+            c.WebServices().SetArquivoCA(cfg.ArquivoCA.string());
+        if (c.Arquivos().PathSchemas().empty() || !std::filesystem::exists(c.Arquivos().PathSchemas()))
+            c.Arquivos().SetPathSchemas((ExeDiretorio / "Schemas").string());
+        const auto xml = ExeDiretorio / "XML";
+        c.Arquivos().SetPathSalvar(xml.string());
+        c.Arquivos().PathCTe = (xml / "Conhecimentos").string();
+        c.Arquivos().PathEvento = (xml / "Eventos").string();
+        c.Arquivos().PathInu = (xml / "Inutilizadas").string();
+        c.Certificados().SetArquivoPFX(cfg.ArquivoPFX.string());
+        c.Certificados().SetSenha(cfg.SenhaPFX);
+        c.WebServices().Params.clear();
+        fiscCTe_->LerParamsIni(false);
+
+        auto& d = *dacte_;
+        d.FastFile = (ExeDiretorio / "Report" / doc_.relatorio).string();
+        d.FastFileEvento = (ExeDiretorio / "Report" / "DACTE_EVENTOS.json").string();
+        d.FastFileInutilizacao = (ExeDiretorio / "Report" / "DACTE_INUTILIZACAO.json").string();
+        d.MargemInferior = 2;
+        d.MargemSuperior = 2;
+        d.MargemEsquerda = 6;
+        d.MargemDireita = 2;
+        d.SetPathPDF(PathPdf.empty() ? (xml / "Conhecimentos").string() : PathPdf);
+        d.Sistema = "Trandor";
+        d.Site = Txt(*emp, "SITE");
+        d.Usuario = "Usuário: " + OperadorNome;
+        return true;
+    } catch (const std::exception& e) {
+        TrataErroForm("Não foi possível configurar os dados de configuração para emissao do " + doc_.siglaConfig +
+                          ". \rEntre em contato com a Quorvel Sistemas.",
+                      &e);
+        return false;
+    }
+}
+
+// An expired certificate stops before anything is signed; one that expires
+// within 15 days warns and the send goes on.
+bool TfDmDocumentoCTe::carregaCertificado()
+{
+    try {
+        auto& c = fiscCTe_->Configuracoes().Certificados();
+        auto cert = fisc::TCertificadoPFX::CarregarArquivo(c.ArquivoPFX(), c.Senha());
+        const auto agora = std::chrono::system_clock::now();
+        if (cert->Vencido(agora)) {
+            Caixa("O certificado digital da empresa está vencido. O documento não foi enviado.", TTipoMensagem::Erro);
+            return false;
+        }
+        const auto restante = cert->Dados().DataVenc - agora;
+        if (restante < std::chrono::hours(24 * 15)) {
+            const auto dias = std::chrono::duration_cast<std::chrono::hours>(restante).count() / 24;
+            Caixa("O certificado digital da empresa vence em " + std::to_string(dias) +
+                      " dia(s). Providencie a renovação.",
+                  TTipoMensagem::Aviso);
+        }
+        return true;
+    } catch (const std::exception& e) {
+        TrataErroForm("Não foi possível carregar o certificado digital da empresa.", &e);
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------- records on the server
+
+bool TfDmDocumentoCTe::buscaXML(const std::string& recurso, int id)
+{
+    try {
+        FDMemTableXMLGravado->close();
+        FDMemTableXMLGravado->clearFields();
+        const TRespostaRest r = EnviaRequisicao(
+            "GET", URLServidor + doc_.classe + "/" + recurso + "/" + std::to_string(EmpresaId) + "/" + std::to_string(id),
+            "", RestUsuario, RestSenha);
+        if (!r.ok())
+            throw std::runtime_error(r.erro.empty() ? MensagemDoServidor(r) : r.erro);
+        if (r.corpo.empty())
+            return true;
+        FDMemTableXMLGravado->disableControls();
+        try {
+            platform::dataset::fromJson(*FDMemTableXMLGravado, r.corpo);
+        } catch (...) {
+            FDMemTableXMLGravado->enableControls();
+            throw;
+        }
+        FDMemTableXMLGravado->enableControls();
+        FDMemTableXMLGravado->first();
+        return true;
+    } catch (const std::exception& e) {
+        TrataErro("Não foi possível localizar os dados do connhecimento. \rEntre em contato com a Quorvel Sistemas.", e);
+        return false;
+    }
+}
+
+bool TfDmDocumentoCTe::xmlEncontrado()
+{
+    Dataset& d = *FDMemTableXMLGravado;
+    return d.active() && d.recordCount() > 0 && Int(d, "NUMERO") > 0;
+}
+
+bool TfDmDocumentoCTe::excluiDetalhe(const std::string& metodo, Dataset& tabela, const std::string& chave, int id)
+{
+    try {
+        if (DbState == dbsEditando)
+            fClientModule->GetProxy(doc_.classe)->Chama(metodo, {std::to_string(id), std::to_string(EmpresaId)});
+        if (tabela.active() && tabela.locate({chave}, {platform::dataset::Value(int64_t{id})}))
+            tabela.deleteRow();
+        return true;
+    } catch (const std::exception& e) {
+        TrataErro("Erro inesperado. Contate a Quorvel Sistemas", e);
+        return false;
+    }
+}
+
+void TfDmDocumentoCTe::clonar(const std::string& metodo, const std::string& mensagem, int id)
+{
+    try {
+        if (!ComoBool(fClientModule->GetProxy(doc_.classe)->Chama(metodo, {std::to_string(EmpresaId), std::to_string(id)})))
+            Caixa(mensagem, TTipoMensagem::Erro);
+    } catch (const std::exception& e) {
+        ExibeAvisoEspera("");
+        Caixa(mensagem + "\r\r" + e.what(), TTipoMensagem::Erro);
+    }
+}
+
+bool TfDmDocumentoCTe::VerificaUltimaNum()
+{
+    return ComoBool(fClientModule->GetProxy(doc_.classeNum)->Chama(numProxy("VerificaUltimaNum"), {std::to_string(EmpresaId)}));
+}
+
+bool TfDmDocumentoCTe::GravaNum_Disponivel(int ANumero)
+{
+    return ComoBool(fClientModule->GetProxy(doc_.classeNum)
+                        ->Chama(numProxy("GravaNum_Disponivel"), {std::to_string(EmpresaId), std::to_string(ANumero)}));
+}
+
+} // namespace trandor::client

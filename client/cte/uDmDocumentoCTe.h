@@ -1,0 +1,155 @@
+// TfDmDocumentoCTe: what the data modules of the CT-e family (the CT-e,
+// TfDmCTe, and the CT-e OS, TfDmCTeOS) share around their fiscal component:
+// the component and its DACTE printer set up for the selected company, the
+// certificate check, the number reserved and released on the server, the
+// emission (dialog, sign, validate, send, consult, store), the cancellation
+// with its event, the stored XML records and the e-mail of the stored files.
+// Each module declares its server classes, names and texts
+// (TDocumentoCTe) and builds its own model.
+//
+// A number the authority may have used is never given back to the pool:
+// only a document that never reached the authority, or that the authority
+// refused without using the number, releases it. After a failed send the
+// authority is asked by access key before anything else. The authorised
+// (or cancelled) XML is written to the local XML folder before the server
+// is told; a store the server refused is kept, said plainly, and can be
+// repeated. The fiscal work runs on a worker thread behind the wait notice.
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/cte/uFontesCTe.h"
+#include "client/shell/uDialogos.h"
+#include "client/shell/uDmPadrao.h"
+#include "fiscal/cte/FiscCTe.h"
+
+namespace fisc::cte {
+class Conhecimento;
+class TCTe;
+class TFiscCTeDACTEFR;
+} // namespace fisc::cte
+
+namespace trandor::client {
+
+class TfForEnvioEmail;
+
+// A message box of the flows (through the dialog service) and a yes/no question.
+int Caixa(const std::string& texto, TTipoMensagem tipo, unsigned botoes = mbOK);
+bool Pergunta(const std::string& texto);
+
+// The settings of the CT-e component for the selected company.
+struct TConfigFiscCTe {
+    std::filesystem::path ArquivoPFX;   // the company's PKCS#12 certificate
+    std::string SenhaPFX;
+    std::filesystem::path ArquivoCA;    // CA bundle the authority is checked against (empty: the system's)
+    std::string UF;                     // state of the company (web services, time zone)
+};
+
+// The names and texts of one document of the family.
+struct TDocumentoCTe {
+    std::string classe;          // "TfSMCTe": records, stored XML, clones, detail deletes
+    std::string classeNum;       // "TfSMCTeNum": the number pool
+    std::string prefixo;         // "CTe": "CTe_GravaXML_Autorizado", "CTe_VerificaUltimaNum", …
+    std::string sigla;           // "CT-e" in the messages
+    std::string siglaConfig;     // "CTe" in "… para emissao do CTe."
+    std::string dacte;           // "DACTe" in the preview question
+    std::string tituloCancelamento;
+    std::string sufixoEventoEmail;   // "-procEventoCTe.xml"
+    std::string relatorio;       // template of the document's print under Report/
+    fisc::cte::TModeloCTe modelo = fisc::cte::TModeloCTe::moCTe;
+};
+
+class TfDmDocumentoCTe : public TfDmPadrao {
+public:
+    explicit TfDmDocumentoCTe(TDocumentoCTe documento);
+    ~TfDmDocumentoCTe() override;
+
+    const TDocumentoCTe& Documento() const { return doc_; }
+
+    // The fiscal component the module builds into and emits with.
+    fisc::cte::TFiscCTe& FiscCTe() { return *fiscCTe_; }
+    fisc::cte::TFiscCTeDACTEFR& DACTE() { return *dacte_; }
+    // The lookups of the builders (the server's unless a test sets others; not owned).
+    void SetFontes(TFontesCTe* fontes) { fontes_ = fontes; }
+    TFontesCTe& Fontes();
+
+    // Where the component's settings come from (the program reads the
+    // company's; tests point it at the test certificate and CA).
+    std::function<bool(TConfigFiscCTe&)> LeConfigFiscal;
+
+    // The stored XML record of a document (NUMERO, CHAVE_ACESSO, ARQ_NOME,
+    // RECIBO, PROTOCOLO, ARQ_XML); NUMERO 0 or no row: not found.
+    std::shared_ptr<Dataset> FDMemTableXMLGravado;
+
+    // The authorised or cancelled record whose store on the server failed,
+    // kept to be stored again (RepeteGravacaoPendente).
+    struct TGravacaoPendente {
+        bool cancelamento = false;
+        int cteId = 0;
+        std::vector<std::string> args;   // the store's arguments after the company and the document
+    };
+    const std::vector<TGravacaoPendente>& GravacoesPendentes() const { return pendentes_; }
+    // Stores again the records kept after a failed store; true when none is left.
+    bool RepeteGravacaoPendente();
+
+    // Writes the text (with its XML declaration) to "temp.xml" in the program folder.
+    void SalvaXMLTemp(const std::string& xml);
+    // The e-mail's working folders go under "XML/Temp" in the program folder.
+    std::filesystem::path PastaTempEmail() const;
+
+    bool VerificaUltimaNum();
+    bool GravaNum_Disponivel(int ANumero);
+
+protected:
+    // Configures the component for the selected company (PathPdf: the PDF
+    // folder; empty: the document folder). `versaoAnterior`: CT-e layout 3.00.
+    bool configura(const std::string& PathPdf, bool versaoAnterior);
+    // The company's certificate: an expired one is refused, one that expires
+    // within 15 days gives a warning.
+    bool carregaCertificado();
+
+    // The emission: number reserved, `carrega` loads the record, the dialog,
+    // `monta` builds the model, `transmite` sends it; the number goes back
+    // to the pool only when the authority cannot have used it.
+    void emite(int id, const std::string& titulo, const std::function<void()>& carrega,
+               const std::function<int()> numero, const std::function<fisc::cte::Conhecimento*()>& monta,
+               const std::function<bool(fisc::cte::Conhecimento&)>& transmite);
+    // Sign, validate, business rules, send, consult on failure, local copy,
+    // store on the server, print. `versaoAnterior`: CT-e 3.00 batch and receipt.
+    bool transmite(fisc::cte::Conhecimento& documento, int id, bool versaoAnterior);
+    // After a stored authorisation (the CT-e offers the e-mail).
+    virtual void aposAutorizacao(int /*id*/) {}
+
+    // The cancellation event of the stored document.
+    void cancela(int id);
+    // The stored files of a document by e-mail; `preenche` fills recipient and subject.
+    void enviaEmail(int id, const std::function<void(TfForEnvioEmail&)>& preenche);
+
+    // Loads the stored record ("BuscaXML_Autorizado", "BuscaXML_Cancelado").
+    bool buscaXML(const std::string& recurso, int id);
+    bool xmlEncontrado();
+
+    bool excluiDetalhe(const std::string& metodo, Dataset& tabela, const std::string& chave, int id);
+    void clonar(const std::string& metodo, const std::string& mensagem, int id);
+    bool poeDisp(int id);
+
+private:
+    bool gravaXMLServidor(bool cancelamento, int id, const std::vector<std::string>& args);
+    void guardaXMLLocal(const std::string& nome, const std::string& xml);
+    void imprimeAutorizado(fisc::cte::Conhecimento& documento);
+    std::string numProxy(const std::string& metodo) const { return doc_.prefixo + "_" + metodo; }
+
+    TDocumentoCTe doc_;
+    std::unique_ptr<fisc::cte::TFiscCTe> fiscCTe_;
+    std::unique_ptr<fisc::cte::TFiscCTeDACTEFR> dacte_;
+    std::unique_ptr<TFontesCTe> fontesServidor_;
+    TFontesCTe* fontes_ = nullptr;
+    std::vector<TGravacaoPendente> pendentes_;
+    // The authority may have used the number of the emission under way.
+    bool numeroUsado_ = false;
+};
+
+} // namespace trandor::client
