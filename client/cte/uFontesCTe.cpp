@@ -19,6 +19,7 @@ struct TFontesCTeServidor::Tabelas {
     Dataset cliente{"FDMemTableClientes"};
     Dataset natureza{"FDMemTableNaturezaOperacao"};
     Dataset sitTrib{"FDMemTableSitTributaria"};
+    Dataset veiculo{"FDMemTableVeiculosAssoc"};
 };
 
 TFontesCTeServidor::TFontesCTeServidor() : t_(std::make_unique<Tabelas>()) {}
@@ -46,6 +47,14 @@ std::optional<std::string> TFontesCTeServidor::AmbienteConfigurado()
     auto* f = c.findField("AMBIENTE_ID");
     const int id = f && !f->isNull() ? static_cast<int>(f->asInteger()) : 0;
     return fClientModule->GetfServerMethodsClient()->Retorna_ItemComboCaption(id);
+}
+
+Dataset* TFontesCTeServidor::Configuracao()
+{
+    if (!AmbienteConfigurado())
+        return nullptr;
+    t_->config.first();
+    return &t_->config;
 }
 
 Dataset* TFontesCTeServidor::detalhe(Dataset& ds, const std::string& classe, const std::string& area,
@@ -78,6 +87,11 @@ Dataset* TFontesCTeServidor::NaturezaOperacao(int id)
 Dataset* TFontesCTeServidor::SitTributaria(int id)
 {
     return detalhe(t_->sitTrib, "TfSMSitTributaria", "SitTributaria", "ST_ID", id, false);
+}
+
+Dataset* TFontesCTeServidor::VeiculoAssoc(int id)
+{
+    return detalhe(t_->veiculo, "TfSMVeiculosAssoc", "VeiculosAssoc", "VEICULOSASSOC_ID", id, false);
 }
 
 Dataset* TFontesCTeServidor::ItemCombo(int id)

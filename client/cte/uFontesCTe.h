@@ -33,10 +33,14 @@ public:
     virtual Dataset* Empresa() = 0;
     // Caption of the configuration's AMBIENTE_ID; nullopt without a configuration row.
     virtual std::optional<std::string> AmbienteConfigurado() = 0;
+    // The company's configuration row (EMPRESAS_CONFIG); nullptr without one.
+    virtual Dataset* Configuracao() { return nullptr; }
     virtual Dataset* Cliente(int id) = 0;
     virtual Dataset* NaturezaOperacao(int id) = 0;
     virtual Dataset* ItemCombo(int id) = 0;
     virtual Dataset* SitTributaria(int id) = 0;
+    // A vehicle of the company's register (the CT-e OS road modal); none by default.
+    virtual Dataset* VeiculoAssoc(int /*id*/) { return nullptr; }
     // Name of the logged-in operator; nullopt when not located.
     virtual std::optional<std::string> NomeOperador() = 0;
     virtual bool TomadorFoiAlterado(int tomador, const std::string& chaveOriginal) = 0;
@@ -55,10 +59,12 @@ public:
     ~TFontesCTeServidor() override;
     Dataset* Empresa() override;
     std::optional<std::string> AmbienteConfigurado() override;
+    Dataset* Configuracao() override;
     Dataset* Cliente(int id) override;
     Dataset* NaturezaOperacao(int id) override;
     Dataset* ItemCombo(int id) override;
     Dataset* SitTributaria(int id) override;
+    Dataset* VeiculoAssoc(int id) override;
     std::optional<std::string> NomeOperador() override;
     bool TomadorFoiAlterado(int tomador, const std::string& chaveOriginal) override;
     int CodigoNumerico() override;

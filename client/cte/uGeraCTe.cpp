@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 
+#include "client/cte/uBlocosCTe.h"
 #include "client/cte/uLeituraCampos.h"
 #include "client/shell/uGlobais.h"
 #include "client/shell/uTrataErros.h"
@@ -19,129 +20,7 @@ using namespace fisc;
 using namespace fisc::cte;
 using TEndereco = fisc::cte::TEndereco;
 using namespace cte_campos;
-
-namespace {
-
-const std::string kBrasil = "1058";
-
-// Runs one builder: its exception is reported with its message and gives false.
-template <class F>
-bool Bloco(const std::string& mensagem, F&& f)
-{
-    try {
-        return f();
-    } catch (const std::exception& e) {
-        TrataErroForm(mensagem, &e);
-        return false;
-    }
-}
-
-bool NoBrasil(Dataset& ds, const char* campoPais = "E_COD_PAIS")
-{
-    const std::string p = Trim(Txt(ds, campoPais));
-    return p.empty() || p == kBrasil;
-}
-
-bool PessoaJuridica(Dataset& ds) { return Txt(ds, "TIPO_PESSOA") == "J"; }
-
-// The address rule of every address group.
-void Endereco(TEndereco& e, const std::string& cep, const std::string& pais, const std::string& codMun,
-              const std::string& nomeMun, const std::string& uf, const std::string& nomePais)
-{
-    const std::string cepDig = SoNumeros(cep);
-    e.CEP = cepDig.empty() ? 0 : ParaInt(cepDig);
-    const std::string p = Trim(pais);
-    if (p.empty() || p == kBrasil) {
-        e.cMun = ParaInt(codMun);
-        e.xMun = nomeMun;
-        e.UF = uf;
-        e.cPais = 1058;
-        e.xPais = "BRASIL";
-    } else {
-        e.cMun = 9999999;
-        e.xMun = "EXTERIOR";
-        e.UF = "EX";
-        e.cPais = ParaInt(p);
-        e.xPais = nomePais;
-    }
-}
-
-void EnderecoDoCliente(TEndereco& e, Dataset& c)
-{
-    Endereco(e, Txt(c, "E_CEP"), Txt(c, "E_COD_PAIS"), Txt(c, "E_COD_MUNICIPIO"), Txt(c, "E_NOME_MUNICIPIO"),
-             Txt(c, "E_UF"), Txt(c, "E_NOME_PAIS"));
-}
-
-// A different pickup or delivery place (first row).
-void EnderecoLocalDif(TEndereco& e, Dataset& l, bool semAcentos)
-{
-    e.xLgr = semAcentos ? RetiraAcentos(Txt(l, "ENDER")) : Txt(l, "ENDER");
-    e.nro = Txt(l, "NUMERO");
-    e.xCpl = Txt(l, "COMPL");
-    e.xBairro = Txt(l, "BAIRRO");
-    Endereco(e, Txt(l, "CEP"), Txt(l, "E_COD_PAIS"), Txt(l, "COD_MUNICIPIO"), Txt(l, "NOME_MUNICIPIO"), Txt(l, "UF"),
-             Txt(l, "E_NOME_PAIS"));
-}
-
-// The party document rule: CNPJ or CPF and the state registration.
-void DocumentoParte(Dataset& c, std::string& cnpjcpf, std::string& ie)
-{
-    const bool pj = PessoaJuridica(c);
-    if (NoBrasil(c)) {
-        if (!pj) {
-            cnpjcpf = Txt(c, "CPF");
-            return;
-        }
-        cnpjcpf = Txt(c, "CNPJ");
-        const std::string reg = Maiusculas(Trim(Txt(c, "INSCESTADUAL")));
-        if (reg.empty())
-            return;
-        ie = reg == "ISENTO" ? "ISENTO" : Txt(c, "INSCESTADUAL");
-    } else {
-        cnpjcpf = pj ? std::string(14, '0') : std::string(11, '0');
-        ie.clear();
-    }
-}
-
-TpcnindIEDest IndicadorIE(Dataset* c)
-{
-    if (!c || !PessoaJuridica(*c))
-        return TpcnindIEDest::inNaoContribuinte;
-    const std::string reg = Maiusculas(Trim(Txt(*c, "INSCESTADUAL")));
-    if (reg.empty())
-        return TpcnindIEDest::inNaoContribuinte;
-    return reg == "ISENTO" ? TpcnindIEDest::inIsento : TpcnindIEDest::inContribuinte;
-}
-
-bool TemLinha(Dataset& ds)
-{
-    if (!ds.active() || ds.recordCount() == 0)
-        return false;
-    ds.first();
-    return true;
-}
-
-} // namespace
-
-// The code of an items-combo item: false when the item is not found; a code
-// that is not a number throws (the builder fails with its message).
-static bool Codigo(TFontesCTe& f, Dataset& linha, const char* campo, int& codigo)
-{
-    const int id = static_cast<int>(Int(linha, campo));
-    Dataset* item = id > 0 ? f.ItemCombo(id) : nullptr;
-    if (!item)
-        return false;
-    codigo = CodigoNumerico(Txt(*item, "CTE_LEGENDA"));
-    return true;
-}
-
-static std::optional<std::string> Legenda(TFontesCTe& f, int id)
-{
-    Dataset* item = id > 0 ? f.ItemCombo(id) : nullptr;
-    if (!item)
-        return std::nullopt;
-    return Txt(*item, "CTE_LEGENDA");
-}
+using namespace cte_blocos;
 
 bool TfDmCTe::GerarBlocoIde(TCTe& cte)
 {
@@ -261,34 +140,8 @@ bool TfDmCTe::GerarBlocoIde(TCTe& cte)
                 ide.toma4.toma = TcteTomador::tmOutros;
                 const int id = static_cast<int>(Int(c, "CLI_TOMADOR_ID"));
                 if (Dataset* t = id > 0 ? f.Cliente(id) : nullptr) {
-                    auto& t4 = ide.toma4;
-                    const bool pj = PessoaJuridica(*t);
-                    ide.indIEToma = TpcnindIEDest::inNaoContribuinte;
-                    if (NoBrasil(*t)) {
-                        t4.CNPJCPF = pj ? Txt(*t, "CNPJ") : Txt(*t, "CPF");
-                        if (pj) {
-                            const std::string reg = Maiusculas(Trim(Txt(*t, "INSCESTADUAL")));
-                            if (reg == "ISENTO") {
-                                t4.IE = "ISENTO";
-                                ide.indIEToma = TpcnindIEDest::inIsento;
-                            } else if (!reg.empty()) {
-                                t4.IE = Txt(*t, "INSCESTADUAL");
-                                ide.indIEToma = TpcnindIEDest::inContribuinte;
-                            }
-                        }
-                    } else {
-                        t4.CNPJCPF = pj ? std::string(14, '0') : std::string(11, '0');
-                    }
-                    t4.xNome = RetiraAcentos(Txt(*t, "NOME"));
-                    t4.xFant = RetiraAcentos(Txt(*t, "NOMEFANTASIA"));
-                    t4.fone = SoNumeros(Txt(*t, "FONE"));
-                    if (!Trim(Txt(*t, "EMAIL")).empty())
-                        t4.email = Trim(Txt(*t, "EMAIL"));
-                    t4.enderToma.xLgr = RetiraAcentos(Txt(*t, "E_LOGRADOURO"));
-                    t4.enderToma.nro = Txt(*t, "E_NUMERO");
-                    t4.enderToma.xCpl = Txt(*t, "E_COMPLEMENTO");
-                    t4.enderToma.xBairro = Txt(*t, "E_BAIRRO");
-                    EnderecoDoCliente(t4.enderToma, *t);
+                    PreencheTomador(ide.toma4, *t);
+                    ide.indIEToma = NoBrasil(*t) ? IndicadorIE(t) : TpcnindIEDest::inNaoContribuinte;
                 }
             }
         }
@@ -303,25 +156,7 @@ bool TfDmCTe::GerarBlocoEmitente(TCTe& cte)
         Dataset* emp = f.Empresa();
         if (!emp)
             return false;
-        auto& e = cte.emit;
-        e.CNPJ = SoNumeros(Txt(*emp, "CNPJ"));
-        e.IE = Txt(*emp, "INSCESTADUAL");
-        e.xNome = RetiraAcentos(Txt(*emp, "NOME"));
-        e.xFant = RetiraAcentos(Txt(*emp, "NOMEFANTASIA"));
-        e.enderEmit.xLgr = RetiraAcentos(Txt(*emp, "E_LOGRADOURO"));
-        e.enderEmit.nro = Txt(*emp, "E_NUMERO");
-        e.enderEmit.xCpl = Txt(*emp, "E_COMPLEMENTO");
-        e.enderEmit.xBairro = Txt(*emp, "E_BAIRRO");
-        const std::string cep = SoNumeros(Txt(*emp, "E_CEP"));
-        e.enderEmit.CEP = cep.empty() ? 0 : ParaInt(cep);
-        e.enderEmit.fone = SoNumeros(Txt(*emp, "FONE"));
-        e.enderEmit.cMun = ParaInt(SoNumeros(Txt(*emp, "E_COD_MUNICIPIO")));
-        e.enderEmit.xMun = RetiraAcentos(Txt(*emp, "E_NOME_MUNICIPIO"));
-        e.enderEmit.UF = Txt(*emp, "E_UF");
-        int cod = 0;
-        e.CRT = TCRT::crtNenhum;
-        if (Codigo(f, *emp, "REG_TRIBUTARIO_ID", cod) && cod >= 1 && cod <= 4)
-            e.CRT = static_cast<TCRT>(cod);
+        PreencheEmitente(cte.emit, *emp, f);
         return true;
     });
 }
