@@ -2,11 +2,13 @@
 // Home folder: --home DIR, else $TRANDOR_HOME, else beside the program.
 #include "client/freight/uDestinos.h"
 #include "client/registers/uRegistroCadastros.h"
+#include "client/reports/uForRelGerencial.h"
 #include "client/shell/uPrograma.h"
 
 int main(int argc, char** argv)
 {
     trandor::client::RegistraCadastros();
     trandor::client::RegistraFrete();
+    trandor::client::RegistraRelatorios();
     return trandor::client::ExecutaPrograma(argc, argv);
 }

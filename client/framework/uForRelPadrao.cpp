@@ -394,6 +394,7 @@ void TfForRelPadrao::MostraRelatorio()
         Report->clearDatasets();
         Report->setDataset(frDataset.UserName, frDataset.DataSet ? frDataset.DataSet : qRelatorio.get());
         Report->setDataset(frDataset_Emp.UserName, frDataset_Emp.DataSet ? frDataset_Emp.DataSet : empresaVazia_.get());
+        LigaRelatorio(*Report);
         Report->setBeforePrint([this](pr::ReportObject& o) { ReportBeforePrint(o); });
         Report->setDrillDownExpanded(expandido_);
         Report->prepare();

@@ -183,6 +183,9 @@ public:
 protected:
     // Last changes to the page before it is loaded (groups, totals, more bands).
     virtual void MontaModelo(nlohmann::json& modelo) { (void)modelo; }
+    // The screen's further datasets and variables, bound after the two of the
+    // standard page and before every preparation.
+    virtual void LigaRelatorio(platform::report::Report& rel) { (void)rel; }
     bool FormKeyDown(QKeyEvent* e) override;
 
 private:

@@ -1,0 +1,110 @@
+// The financial and accounting reports against the real server with seeded
+// entries and titles: each renders to PDF with its title, column captions,
+// group headers, totals and page footer; the ledger's balances in money.
+#include "client/reports/uForRelFin.h"
+#include "tests/client/reports/RelatoriosTeste.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+
+#include <functional>
+#include <memory>
+
+using namespace trandor::client;
+using trandor::test::Json;
+
+trandor::test::ServidorTeste* trandor::test::CadastrosTeste::srv_ = nullptr;
+
+namespace {
+
+class RelFin : public test::RelatoriosTeste<trandor::test::FinanceiroTeste> {
+protected:
+    void SetUp() override
+    {
+        RelatoriosTeste::SetUp();
+        novaConta(emp_, "1", "ATIVO", "N");
+        circ_ = novaConta(emp_, "1.01", "CIRCULANTE", "N");
+        caixa_ = novaConta(emp_, "1.01.001", "CAIXA");
+        banco_ = novaConta(emp_, "1.01.002", "BANCO");
+        receita_ = novaConta(emp_, "3.01.001", "RECEITA DE FRETES");
+    }
+    void lanca(int64_t deb, int64_t cred, const std::string& valor, int64_t data, const std::string& hist)
+    {
+        Json corpo{{"MOV_CONTABIL_ID", 0}, {"EMPRESAS_ID", emp_},
+                   {"DATA_LAN", trandor::Date::fromSerial(data).formatBr()}, {"VALOR", valor},
+                   {"PLANO_CONTAS_DEB_ID", deb}, {"PLANO_CONTAS_CRED_ID", cred}, {"HIST_VAR", hist},
+                   {"NAT_VALOR_ID", itemCombo("Valor bruto", "MovContab_NatValor")},
+                   {"TIPO_LAN_CONTAB_ID", itemCombo("Débito", "MovContab_TipoLan")}};
+        EXPECT_EQ(post(mov() + "MovContabil", corpo), 200);
+    }
+    int64_t circ_ = 0, caixa_ = 0, banco_ = 0, receita_ = 0;
+};
+
+// Each report: its screen, what its PDF must hold.
+struct CasoRelatorio {
+    const char* nome;
+    std::function<TfForRelGerencial*()> cria;
+    std::vector<std::string> textos;
+};
+
+TEST_F(RelFin, EachReportPrintsTitleGroupsTotalsAndFooter)
+{
+    // Ledger: a credit balance before the period (cash paid out), then entries in January 2027.
+    lanca(banco_, caixa_, "1.500,00", dia(20, 12, 2026), "Saída antes do período");
+    lanca(caixa_, receita_, "2.000,00", dia(5, 1, 2027), "Frete à vista São João");
+    lanca(banco_, caixa_, "120,50", dia(10, 1, 2027), "Depósito");
+    // Titles: one receivable and one payable due in the period, one of them settled.
+    const int64_t cli = novoCliente(emp_, "Cliente Ação Ltda", 0);
+    const int64_t forn = novoCliente(emp_, "Posto Irmãos Güths", 0);
+    const int64_t r = novoTitulo(rec(), emp_, cli, "1.234,56", dia(15, 1, 2027), "101", "1/1");
+    novoTitulo(rec(), emp_, cli, "100,00", dia(20, 1, 2027), "102", "1/1");
+    const int64_t p = novoTitulo(pag(), emp_, forn, "300,00", dia(16, 1, 2027), "201", "1/1");
+    EXPECT_EQ(resultado(rec() + "TitulosReceber_BaixaAutomatica/" + e() + "/" + s(r) + "/" + s(dia(18, 1, 2027)) +
+                        "/0/1234.56"),
+              true);
+    EXPECT_EQ(resultado(pag() + "TitulosPagar_BaixaAutomatica/" + e() + "/" + s(p) + "/" + s(dia(18, 1, 2027)) +
+                        "/0/300.00"),
+              true);
+
+    const std::vector<CasoRelatorio> casos{
+        {"LivroRazao", [] { return new TfForRelFin_LivroRazao; },
+         {"Relatório de Livro Razão", "Conta contábil", "Saldo inicial", "Saldo final", "1.01.001", "CAIXA",
+          "R$ 1.500,00 C", "R$ 2.000,00", "R$ 120,50", "R$ 379,50 D", "Frete à vista São João"}},
+        {"TitulosReceber", [] { return new TfForRelFin_TitulosReceber; },
+         {"Relatório de Títulos a receber", "Data Venc.", "Valor Orig.", "Cliente Ação Ltda", "15/01/2027",
+          "Total Diario", "Total Geral", "R$ 1.334,56", "Valor original", "Conta Contábil debitada"}},
+        {"TitulosPagar", [] { return new TfForRelFin_TitulosPagar; },
+         {"Relatório de Títulos a pagar", "Posto Irmãos Güths", "Total Geral", "R$ 300,00"}},
+        {"Balancete", [] { return new TfForRelFin_Balancete; },
+         {"Relatório de Balancete", "Saldo Anterior", "Debitos", "Créditos", "CIRCULANTE", "RECEITA DE FRETES",
+          "1.500,00"}},
+        {"Balanco",
+         [] {
+             auto* b = new TfForRelFin_Balanco;
+             b->Ed_DataFin->setDate(QDate(2027, 1, 31));
+             return b;
+         },
+         {"Relatório de Balanço Patrimonial", "Conta contábil", "Descrição", "D/C", "CAIXA", "R$ 379,50",
+          "RECEITA DE FRETES"}},
+        {"Saldos", [] { return new TfForRelFin_Saldos; },
+         {"Relatório de Saldos", "Cliente/Fornecedor", "R$ a Receber", "Total do Dia", "Total Geral",
+          "Cliente Ação Ltda", "R$ 1.234,56", "Posto Irmãos Güths"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        dialogos.erros.clear();
+        std::unique_ptr<TfForRelGerencial> f(c.cria());
+        const auto paginas = imprime(*f, std::string("RelFin_") + c.nome);
+        EXPECT_TRUE(dialogos.erros.empty()) << (dialogos.erros.empty() ? "" : dialogos.erros.front());
+        ASSERT_FALSE(paginas.empty());
+        const std::string texto = junta(paginas);
+        for (const auto& t : c.textos) EXPECT_NE(texto.find(t), std::string::npos) << t << "\n" << texto;
+        EXPECT_NE(paginas.back().find("Pagina " + std::to_string(paginas.size()) + " de " +
+                                      std::to_string(paginas.size())),
+                  std::string::npos)
+            << paginas.back();
+    }
+}
+
+} // namespace

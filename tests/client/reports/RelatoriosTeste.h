@@ -1,0 +1,118 @@
+// Fixture of the report screens' tests: one real server for the test program
+// (the server tests' helpers seed it over REST and SQL), the client pointed
+// at it with a fresh company of each test, a temp home with its Report
+// folder, the period frames' today fixed, and the PDF of a screen read back.
+#pragma once
+#include "client/framework/uFrDataIniFin.h"
+#include "client/reports/uForRelGerencial.h"
+#include "client/shell/uDmEmpresas.h"
+#include "client/shell/uGlobais.h"
+#include "client/shell/uTrataErros.h"
+#include "common/Quorvel.h"
+#include "platform/report/ReportOutput.h"
+#include "tests/client/framework/DialogosTeste.h"
+#include "tests/server/services/ApoioCTe.h"
+#include "tests/server/services/ApoioFinanceiro.h"
+
+#include <QApplication>
+#include <QProcess>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace trandor::client::test {
+
+// `Base`: the server tests' helpers of the area being seeded.
+template <class Base>
+class RelatoriosTeste : public Base {
+protected:
+    void SetUp() override
+    {
+        exeAntes_ = ExeDiretorio;
+        reportAntes_ = DirReport;
+        ExeDiretorio = home_.path();
+        DirReport = home_.path() / "Report";
+        InstalaTrataErroCliente();
+        HostServidor = "127.0.0.1";
+        PortaServidor = std::to_string(Base::srv_->porta());
+        URLServidor = MontaURLServidor(HostServidor, PortaServidor);
+        RestUsuario = Base::srv_->opcoes().usuario;
+        RestSenha = Base::srv_->opcoes().senha;
+        emp_ = Base::novaEmpresa();
+        EmpresaId = static_cast<int>(emp_);
+        fDmEmpresas = new TfDmEmpresas;
+        TfFrDataIniFin::SetHoje([] { return QDate(2027, 1, 31); });
+    }
+    void TearDown() override
+    {
+        TfFrDataIniFin::SetHoje({});
+        delete fDmEmpresas;
+        fDmEmpresas = nullptr;
+        EmpresaId = 0;
+        URLServidor.clear();
+        SetTrataErroHandler({});
+        ExeDiretorio = exeAntes_;
+        DirReport = reportAntes_;
+    }
+
+    // Shows the screen (which loads and prepares it), expands the groups and
+    // writes its PDF; answers the text of each page (pdftotext -layout).
+    std::vector<std::string> imprime(TfForRelGerencial& f, const std::string& nome)
+    {
+        f.show();
+        QApplication::processEvents();
+        f.nbiExpandirClick();
+        pdf_ = home_.path() / (nome + ".pdf");
+        platform::report::exportPdf(f.Report->prepared(), pdf_);
+        if (const char* dir = std::getenv("TRANDOR_RELATORIOS")) {
+            std::filesystem::copy_file(pdf_, std::filesystem::path(dir) / (nome + ".pdf"),
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+        return paginas(pdf_);
+    }
+    static std::vector<std::string> paginas(const std::filesystem::path& pdf)
+    {
+        QProcess p;
+        p.start("pdftotext", {"-layout", QString::fromStdString(pdf.string()), "-"});
+        EXPECT_TRUE(p.waitForFinished(-1));
+        // The ligatures the PDF text may carry, as plain letters.
+        const std::string texto =
+            QString::fromUtf8(p.readAllStandardOutput()).replace(QChar(0xFB01), "fi").replace(QChar(0xFB02), "fl").toStdString();
+        std::vector<std::string> r;
+        size_t ini = 0;
+        for (size_t ff; (ff = texto.find('\f', ini)) != std::string::npos; ini = ff + 1) r.push_back(texto.substr(ini, ff - ini));
+        return r;
+    }
+    // Pictures (charts are drawn as pictures) in the PDF.
+    static int figuras(const std::filesystem::path& pdf)
+    {
+        QProcess p;
+        p.start("pdfimages", {"-list", QString::fromStdString(pdf.string())});
+        EXPECT_TRUE(p.waitForFinished(-1));
+        return std::max(0, static_cast<int>(QString::fromUtf8(p.readAllStandardOutput()).trimmed().split('\n').size()) - 2);
+    }
+    static std::string junta(const std::vector<std::string>& paginas)
+    {
+        std::string t;
+        for (const auto& p : paginas) t += p;
+        return t;
+    }
+    static size_t ocorrencias(const std::string& texto, const std::string& busca)
+    {
+        size_t n = 0;
+        for (size_t p = texto.find(busca); p != std::string::npos; p = texto.find(busca, p + 1)) ++n;
+        return n;
+    }
+    std::string e() const { return std::to_string(emp_); }
+
+    int64_t emp_ = 0;
+    trandor::test::TempDir home_{"trandor-relatorios"};
+    DialogosTeste dialogos;
+    std::filesystem::path pdf_;
+
+private:
+    std::filesystem::path exeAntes_, reportAntes_;
+};
+
+} // namespace trandor::client::test
