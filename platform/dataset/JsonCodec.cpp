@@ -12,8 +12,12 @@
 #include "common/Base64.h"
 #include "common/Cp1252.h"
 
+#include <sys/mman.h>
+
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <new>
 #include <cstring>
 #include <limits>
 #include <unordered_map>
@@ -1052,12 +1056,97 @@ std::string toJson(Dataset& ds)
     return out;
 }
 
+namespace {
+
+// The finished part of a streamed text, kept in pages of its own outside the
+// heap: grown with mremap (pages move, bytes are not copied) and handed back
+// to the system as they are copied out, so a large list never sits in memory
+// twice (a std::string growing to the same size would copy itself on every
+// doubling and hold both copies at once).
+class TextoMapeado {
+public:
+    TextoMapeado() = default;
+    TextoMapeado(const TextoMapeado&) = delete;
+    TextoMapeado& operator=(const TextoMapeado&) = delete;
+    ~TextoMapeado() { libera(); }
+
+    size_t size() const { return usado_; }
+
+    void append(const char* s, size_t n)
+    {
+        if (usado_ + n > capacidade_) {
+            size_t nova = std::max({capacidade_ * 2, usado_ + n, kInicial});
+            nova = (nova + kPagina - 1) / kPagina * kPagina;
+            void* p = p_ ? ::mremap(p_, capacidade_, nova, MREMAP_MAYMOVE)
+                         : ::mmap(nullptr, nova, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (p == MAP_FAILED)
+                throw std::bad_alloc();
+            p_ = static_cast<char*>(p);
+            capacidade_ = nova;
+        }
+        std::memcpy(p_ + usado_, s, n);
+        usado_ += n;
+    }
+
+    // Appends the text to `out` and gives its pages back step by step;
+    // `depois`: what the caller will still append (reserved now, so the
+    // text never grows by a copy of itself).
+    void moveTo(std::string& out, size_t depois)
+    {
+        out.reserve(out.size() + usado_ + depois);
+        size_t off = 0;
+        while (off < usado_) {
+            const size_t n = std::min(kPasso, usado_ - off);
+            out.append(p_ + off, n);
+            const size_t fim = off + n == usado_ ? capacidade_ : off + n;
+            ::munmap(p_ + off, fim - off);
+            off += n;
+        }
+        if (usado_ == 0)
+            libera();
+        p_ = nullptr;
+        capacidade_ = usado_ = 0;
+    }
+
+private:
+    void libera()
+    {
+        if (p_)
+            ::munmap(p_, capacidade_);
+        p_ = nullptr;
+        capacidade_ = usado_ = 0;
+    }
+
+    static constexpr size_t kPagina = 4096;
+    static constexpr size_t kInicial = 2u << 20;
+    static constexpr size_t kPasso = 1u << 20;   // a multiple of the page
+    char* p_ = nullptr;
+    size_t capacidade_ = 0, usado_ = 0;
+};
+
+// Rows are written to the caller's text; past this size what is written
+// moves to the mapped pages, so the text itself stays small until the end.
+constexpr size_t kBlocoTexto = 1u << 20;
+
+} // namespace
+
 struct JsonRowStream::Impl {
     Dataset& estrutura;
+    std::string& out;
+    const size_t inicio;   // what the caller's text held before the list
+    TextoMapeado feito;
     TextWriter w;
     std::unique_ptr<Plan> plan;
     bool algumaLinha = false, fechado = false;
-    Impl(Dataset& e, std::string& out) : estrutura(e), w(out), plan(makePlan(e.impl(), false)) {}
+    Impl(Dataset& e, std::string& o)
+        : estrutura(e), out(o), inicio(o.size()), w(o), plan(makePlan(e.impl(), false)) {}
+
+    void descarrega()
+    {
+        if (out.size() - inicio < kBlocoTexto) return;
+        feito.append(out.data() + inicio, out.size() - inicio);
+        out.resize(inicio);
+    }
 };
 
 JsonRowStream::JsonRowStream(Dataset& estrutura, std::string& out) : d_(std::make_unique<Impl>(estrutura, out))
@@ -1072,11 +1161,12 @@ void JsonRowStream::row(std::vector<Value> valores)
     d_->algumaLinha = true;
     if (d_->plan->bare) {
         writeValue(d_->w, *d_->plan, 0, valores.empty() ? Value{} : valores[0]);
-        return;
+    } else {
+        Row r;
+        r.v = std::move(valores);
+        writeRow(d_->w, *d_->plan, &r);
     }
-    Row r;
-    r.v = std::move(valores);
-    writeRow(d_->w, *d_->plan, &r);
+    d_->descarrega();
 }
 
 void JsonRowStream::finish()
@@ -1091,6 +1181,13 @@ void JsonRowStream::finish()
         writeRow(d_->w, *d_->plan, nullptr);
     }
     d_->w.endArray();
+    if (d_->feito.size() == 0)
+        return;
+    std::string cauda(d_->out, d_->inicio);
+    d_->out.resize(d_->inicio);
+    d_->out.shrink_to_fit();
+    d_->feito.moveTo(d_->out, cauda.size());
+    d_->out += cauda;
 }
 
 nlohmann::ordered_json toJsonValue(Dataset& ds)

@@ -493,7 +493,11 @@ TEST_F(QueryTest, RowsWrittenStraightToTheWireTextAreThoseOfTheDataset)
 
     // Several rows of every kind, no row at all, and the one-field shape.
     for (const char* sql : {"SELECT * FROM TIPOS ORDER BY TIPOS_ID", "SELECT * FROM TIPOS WHERE TIPOS_ID < 0",
-                            "SELECT NOME FROM TIPOS ORDER BY TIPOS_ID", "SELECT NOME FROM TIPOS WHERE 1 = 0"}) {
+                            "SELECT NOME FROM TIPOS ORDER BY TIPOS_ID", "SELECT NOME FROM TIPOS WHERE 1 = 0",
+                            // a list of about 9 MB: written in blocks outside the text and joined at the end
+                            "WITH RECURSIVE R (N) AS (SELECT 1 FROM RDB$DATABASE UNION ALL SELECT N + 1 FROM R "
+                            "WHERE N < 300) SELECT A.N * 1000 + B.N AS N, LPAD('', 70, 'x') || 'Ç' || B.N AS T "
+                            "FROM R A CROSS JOIN R B ORDER BY 1"}) {
         Query a(tx, sql);
         auto ds = a.open("T");
         Query b(tx, sql);
