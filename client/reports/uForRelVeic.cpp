@@ -49,7 +49,7 @@ void MediasDasLinhas(Json& linhas)
     for (auto& l : linhas)
         if (l.is_object())
             l["MEDIA_TXT"] = MediaLinha(static_cast<int64_t>(Numero(Coluna(l, "KM_ANTERIOR"))),
-                                        NumeroOuNada(Coluna(l, "MEDIA_CONSUMO")));
+                                        Numero(Coluna(l, "QUANT_LITROS")), NumeroOuNada(Coluna(l, "MEDIA_CONSUMO")));
 }
 
 // The section totals of each vehicle (prefix + KM, LITROS, MEDIA) added to the vehicle rows.
@@ -81,9 +81,9 @@ TTotaisConsumo TotaisConsumo(const std::vector<TLinhaConsumo>& linhas)
     return t;
 }
 
-std::string MediaLinha(int64_t kmAnterior, const std::optional<double>& media)
+std::string MediaLinha(int64_t kmAnterior, double litros, const std::optional<double>& media)
 {
-    if (kmAnterior == 0) return DuasCasas(0);
+    if (kmAnterior == 0 || litros <= 0) return DuasCasas(0);
     return media ? DuasCasas(*media) : std::string();
 }
 

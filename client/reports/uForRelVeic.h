@@ -23,9 +23,10 @@ struct TLinhaConsumo {
     double Litros = 0;
 };
 TTotaisConsumo TotaisConsumo(const std::vector<TLinhaConsumo>& linhas);
-// The average cell of a row: "0,00" when the previous reading is 0, the
-// server's average with two decimals, or empty when the server sent none.
-std::string MediaLinha(int64_t kmAnterior, const std::optional<double>& media);
+// The average cell of a row: "0,00" when the previous reading is 0 or no
+// litre was filled, the server's average with two decimals, or empty when
+// the server sent none (a vehicle's very first fill-up).
+std::string MediaLinha(int64_t kmAnterior, double litros, const std::optional<double>& media);
 
 class TfForRelVeic : public TfForRelGerencial {
     Q_OBJECT

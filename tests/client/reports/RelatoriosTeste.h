@@ -15,6 +15,7 @@
 #include "tests/server/services/ApoioFinanceiro.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QProcess>
 
 #include <filesystem>
@@ -84,13 +85,21 @@ protected:
         for (size_t ff; (ff = texto.find('\f', ini)) != std::string::npos; ini = ff + 1) r.push_back(texto.substr(ini, ff - ini));
         return r;
     }
-    // Pictures (charts are drawn as pictures) in the PDF.
-    static int figuras(const std::filesystem::path& pdf)
+    // Strongly coloured pixels of the first page (charts; the page itself is
+    // black, white and a pale blue), rendered by pdftoppm.
+    static int pixelsColoridos(const std::filesystem::path& pdf)
     {
+        const auto png = pdf.parent_path() / "pagina";
         QProcess p;
-        p.start("pdfimages", {"-list", QString::fromStdString(pdf.string())});
+        p.start("pdftoppm", {"-png", "-r", "50", "-f", "1", "-l", "1", "-singlefile", QString::fromStdString(pdf.string()),
+                             QString::fromStdString(png.string())});
         EXPECT_TRUE(p.waitForFinished(-1));
-        return std::max(0, static_cast<int>(QString::fromUtf8(p.readAllStandardOutput()).trimmed().split('\n').size()) - 2);
+        QImage img(QString::fromStdString(png.string() + ".png"));
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (img.pixelColor(x, y).hsvSaturation() > 120 && img.pixelColor(x, y).value() > 60) ++n;
+        return n;
     }
     static std::string junta(const std::vector<std::string>& paginas)
     {
