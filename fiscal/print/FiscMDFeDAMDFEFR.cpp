@@ -1,6 +1,7 @@
 #include "fiscal/print/FiscMDFeDAMDFEFR.h"
 
 #include "fiscal/core/FiscTextoUtil.h"
+#include "fiscal/mdfe/FiscMDFe.h"
 #include "fiscal/print/FiscFormatoImpressao.h"
 #include "platform/report/ReportOutput.h"
 
@@ -11,7 +12,44 @@ namespace {
 const char* const kTituloDAMDFE = "Manifesto de Documento Eletrônico";
 const char* const kTituloEvento = "Manifesto de Documento Eletrônico - Evento";
 const char* const kSemFiscMDFe = "Propriedade FiscMDFe não assinalada.";
+
+// The MDF-e component as the printer's source: its documents, its events and
+// its consultation address.
+class OrigemComponente : public TFiscMDFeOrigemDAMDFE {
+public:
+    explicit OrigemComponente(TFiscMDFe& c) : c_(c) {}
+    int QuantidadeManifestos() const override { return c_.Manifestos().Count(); }
+    const TMDFe& Manifesto(int indice) const override
+    {
+        return c_.Manifestos().Items(static_cast<std::size_t>(indice)).MDFe();
+    }
+    const TEventoMDFe* EventoMDFe() const override { return &c_.EventoMDFe(); }
+    std::string GetURLConsulta(int cUF, TdfeTipoAmbiente tpAmb, double) const override
+    {
+        return c_.GetURLConsulta(cUF, tpAmb);
+    }
+
+private:
+    TFiscMDFe& c_;
+};
 } // namespace
+
+TFiscMDFeOrigemDAMDFE* TFiscMDFeDAMDFEFR::Origem()
+{
+    if (FiscMDFe)
+        return FiscMDFe;
+    TFiscMDFe* c = TFiscMDFeDAMDFeClass::FiscMDFe();
+    if (!c) {
+        origemComponente_.reset();
+        componenteDaOrigem_ = nullptr;
+        return nullptr;
+    }
+    if (!origemComponente_ || componenteDaOrigem_ != c) {
+        origemComponente_ = std::make_unique<OrigemComponente>(*c);
+        componenteDaOrigem_ = c;
+    }
+    return origemComponente_.get();
+}
 
 TFiscMDFeDAMDFEFR::TFiscMDFeDAMDFEFR() : Saidas(impressao::SaidasPadrao())
 {
@@ -66,7 +104,7 @@ void TFiscMDFeDAMDFEFR::CarregaDados(const TMDFe& m)
     op.Sistema = Sistema;
     op.Usuario = Usuario;
     op.Site = Site;
-    if (FiscMDFe) op.URLConsulta = FiscMDFe->GetURLConsulta(m.Ide.cUF, m.Ide.tpAmb, m.infMDFe.versao);
+    if (auto* o = Origem()) op.URLConsulta = o->GetURLConsulta(m.Ide.cUF, m.Ide.tpAmb, m.infMDFe.versao);
     dados_.CarregaDados(m, op);
     report_.setVariable("MUNDESCARGA", ExibirMunicipioDescarregamento);
 }
@@ -79,10 +117,11 @@ bool TFiscMDFeDAMDFEFR::PrepareReport(const TMDFe* AMDFe)
         CarregaDados(*AMDFe);
         resultado = report_.prepare(false);
     } else {
-        if (!FiscMDFe) throw EFiscMDFeDAMDFEFR(kSemFiscMDFe);
+        auto* o = Origem();
+        if (!o) throw EFiscMDFeDAMDFEFR(kSemFiscMDFe);
         report_.prepared().clear();
-        for (int i = 0; i < FiscMDFe->QuantidadeManifestos(); ++i) {
-            CarregaDados(FiscMDFe->Manifesto(i));
+        for (int i = 0; i < o->QuantidadeManifestos(); ++i) {
+            CarregaDados(o->Manifesto(i));
             resultado = report_.prepare(i > 0);
         }
     }
@@ -93,15 +132,16 @@ bool TFiscMDFeDAMDFEFR::PrepareReport(const TMDFe* AMDFe)
 bool TFiscMDFeDAMDFEFR::PrepareReportEvento()
 {
     CarregarModelo(FastFileEvento, true);
-    if (!FiscMDFe) throw EFiscMDFeDAMDFEFR(kSemFiscMDFe);
-    Evento = FiscMDFe->EventoMDFe();
+    auto* o = Origem();
+    if (!o) throw EFiscMDFeDAMDFEFR(kSemFiscMDFe);
+    Evento = o->EventoMDFe();
     if (!Evento) throw EFiscMDFeDAMDFEFR("Evento não foi assinalado.");
     // No data of an earlier print: everything is emptied even without an MDF-e.
     dados_.LimpaDados();
     MDFe = nullptr;
     bool homologacao = false;
     dados_.CarregaDadosEventos(Evento->Evento, homologacao);
-    if (FiscMDFe->QuantidadeManifestos() > 0) CarregaDados(FiscMDFe->Manifesto(0));
+    if (o->QuantidadeManifestos() > 0) CarregaDados(o->Manifesto(0));
     report_.setVariable("HOMOLOGACAO", homologacao);
     const bool resultado = report_.prepare(false);
     impressao::AjustarMargens(report_.prepared(), *this);
@@ -141,8 +181,9 @@ void TFiscMDFeDAMDFEFR::ImprimirDAMDFePDF(const TMDFe* AMDFe)
     if (AMDFe) {
         manifestos.push_back(AMDFe);
     } else {
-        if (!FiscMDFe) throw EFiscMDFeDAMDFEFR(kSemFiscMDFe);
-        for (int i = 0; i < FiscMDFe->QuantidadeManifestos(); ++i) manifestos.push_back(&FiscMDFe->Manifesto(i));
+        auto* o = Origem();
+        if (!o) throw EFiscMDFeDAMDFEFR(kSemFiscMDFe);
+        for (int i = 0; i < o->QuantidadeManifestos(); ++i) manifestos.push_back(&o->Manifesto(i));
     }
     // Each file holds the MDF-e it is named after; a fixed document name
     // serves a single file only, so no MDF-e overwrites another's file.

@@ -5,6 +5,7 @@
 // datasets; preview, printer, PDF files (one per MDF-e, named after the
 // MDF-e it holds) and PDF to a stream.
 #pragma once
+#include <memory>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -40,6 +41,8 @@ public:
     TFiscMDFeDAMDFEFR();
     ~TFiscMDFeDAMDFEFR() override;
 
+    // Where the printer reads from; when not set, the MDF-e component the
+    // printer is linked to (SetFiscMDFe of the printer base).
     TFiscMDFeOrigemDAMDFE* FiscMDFe = nullptr;
     std::string FastFile;        // DAMDFE template: a ".json" path or the template text
     std::string FastFileEvento;  // event template, same two forms
@@ -73,6 +76,8 @@ public:
     void frxReportBeforePrint(platform::report::ReportObject& objeto);
 
 private:
+    // FiscMDFe, else the linked component; nullptr when neither is there.
+    TFiscMDFeOrigemDAMDFE* Origem();
     void CarregaDados(const TMDFe& m);
     void CarregarModelo(const std::string& modelo, bool evento);
     void Exibir(bool preparado, const std::string& titulo);
@@ -80,6 +85,8 @@ private:
 
     TDadosDAMDFE dados_;
     platform::report::Report report_;
+    std::unique_ptr<TFiscMDFeOrigemDAMDFE> origemComponente_;
+    const TFiscMDFe* componenteDaOrigem_ = nullptr;
 };
 
 } // namespace fisc::mdfe

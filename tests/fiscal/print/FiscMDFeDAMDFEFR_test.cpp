@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "fiscal/mdfe/FiscMDFe.h"
+#include "fiscal/mdfe/fdlMDFeW.h"
+
 #include <algorithm>
 #include <sstream>
 
@@ -167,4 +170,29 @@ TEST_F(DAMDFE, PreviewAndErrorTexts)
         EXPECT_STREQ(e.what(), "ImprimirEVENTOPDF");
     }
     EXPECT_EQ(abstrata.ImprimeDadosExtras.size(), 2u);
+}
+
+// Linked to the MDF-e component and without a source of its own, the printer
+// prints the component's documents and events.
+TEST_F(DAMDFE, LinkedComponentFeedsThePrinter)
+{
+    auto m = MDFeRodoviario(321);
+    TMDFeW w(*m);
+    ASSERT_TRUE(w.GerarXml()) << w.Gerador.ListaDeAlertas.size();
+    TFiscMDFe componente;
+    componente.Manifestos().LoadFromString(w.Gerador.ArquivoFormatoXML);
+    ASSERT_EQ(componente.Manifestos().Count(), 1);
+    p.FiscMDFe = nullptr;
+    p.SetFiscMDFe(&componente);
+    p.ImprimirDAMDFePDF();
+    const fs::path pdf = pasta / (m->infMDFe.Id.substr(4) + "-mdfe.pdf");
+    ASSERT_TRUE(fs::exists(pdf));
+    EXPECT_TRUE(Contem(reporttest::pdfText(pdf), "000.000.321"));
+    // The component's events are the printer's too.
+    p.ImprimirEVENTO();
+    EXPECT_EQ(previews.size(), 1u);
+    // Unlinked, nothing is left to print from.
+    p.SetFiscMDFe(static_cast<TFiscMDFe*>(nullptr));
+    EXPECT_EQ(verificacao::Mensagem<EFiscMDFeDAMDFEFR>([&] { p.ImprimirDAMDFe(); }),
+              "Propriedade FiscMDFe não assinalada.");
 }

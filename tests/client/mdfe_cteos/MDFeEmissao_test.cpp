@@ -1,0 +1,494 @@
+// The road from a saved MDF-e to an authorised, stored, printed and e-mailed
+// manifest, offscreen against the real server (temp database), the stub
+// authority (mutual TLS, test CA) and the stub SMTP server: one scenario
+// table for the emission (normal, contingency, failures), then the
+// cancellation and closing events and the e-mail of the stored files.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <filesystem>
+#include <fstream>
+
+#include "client/cte/uForEditEmissao.h"
+#include "client/cte/uForEnvioEmail.h"
+#include "client/cte/uLeituraCampos.h"
+#include "client/mdfe_cteos/uDmMDFe.h"
+#include "client/mdfe_cteos/uForEditEncerramentoMDFe.h"
+#include "client/shell/uClientModule.h"
+#include "fiscal/mdfe/FiscMDFe.h"
+#include "fiscal/print/FiscMDFeDAMDFEFR.h"
+#include "platform/firebird/Query.h"
+#include "platform/firebird/Transaction.h"
+#include "tests/client/mdfe_cteos/MDFeFontesTeste.h"
+#include "tests/client/shell/ClienteTeste.h"
+#include "tests/fiscal/cte/AssinaturaTeste.h"
+#include "tests/fiscal/cte/CTeDocumentos.h"
+#include "tests/support/fiscal/StubAutoridade.h"
+#include "tests/support/fiscal/StubSmtp.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+using namespace trandor::client;
+using namespace trandor::client::teste;
+using trandor::test::StubAutoridade;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+const std::string kNs = "http://www.portalfiscal.inf.br/mdfe";
+const std::string kWsdl = kNs + "/wsdl/";
+
+std::string Soap(const std::string& resultado, const std::string& corpo)
+{
+    return "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body><" + resultado +
+           " xmlns=\"" + kWsdl + "X\">" + corpo + "</" + resultado + "></soap:Body></soap:Envelope>";
+}
+
+std::string Prot(const std::string& chave, const std::string& digVal, int cStat, const std::string& motivo)
+{
+    return "<protMDFe versao=\"3.00\"><infProt Id=\"ID935240000000001\"><tpAmb>2</tpAmb><verAplic>RS-1</verAplic>"
+           "<chMDFe>" + chave + "</chMDFe><dhRecbto>2024-03-15T10:31:00-03:00</dhRecbto><nProt>935240000000001"
+           "</nProt><digVal>" + digVal + "</digVal><cStat>" + std::to_string(cStat) + "</cStat><xMotivo>" + motivo +
+           "</xMotivo></infProt></protMDFe>";
+}
+
+std::string RetMDFe(const std::string& prot)
+{
+    return Soap("mdfeRecepcaoResult", "<retMDFe versao=\"3.00\" xmlns=\"" + kNs +
+                                          "\"><tpAmb>2</tpAmb><cUF>35</cUF><verAplic>RS-1</verAplic><cStat>104"
+                                          "</cStat><xMotivo>Arquivo processado</xMotivo>" + prot + "</retMDFe>");
+}
+
+std::string RetConsSit(int cStat, const std::string& motivo, const std::string& resto)
+{
+    return Soap("mdfeConsultaMDFResult", "<retConsSitMDFe versao=\"3.00\" xmlns=\"" + kNs +
+                                             "\"><tpAmb>2</tpAmb><verAplic>RS-1</verAplic><cStat>" +
+                                             std::to_string(cStat) + "</cStat><xMotivo>" + motivo +
+                                             "</xMotivo><cUF>35</cUF>" + resto + "</retConsSitMDFe>");
+}
+
+std::string RetEvento()
+{
+    return Soap("mdfeRecepcaoEventoResult",
+                "<retEventoMDFe versao=\"3.00\" xmlns=\"" + kNs +
+                    "\"><infEvento Id=\"ID935240000000009\"><tpAmb>2</tpAmb><verAplic>RS-1</verAplic><cOrgao>35"
+                    "</cOrgao><cStat>135</cStat><xMotivo>Evento registrado e vinculado a MDF-e</xMotivo><chMDFe>"
+                    "{{chMDFe}}</chMDFe><tpEvento>{{tpEvento}}</tpEvento><xEvento>Evento</xEvento><nSeqEvento>1"
+                    "</nSeqEvento><dhRegEvento>2024-03-16T18:00:00-03:00</dhRegEvento><nProt>935240000000009"
+                    "</nProt></infEvento></retEventoMDFe>");
+}
+
+// Reads and writes of the test on its own attachment.
+std::string Sql(trandor::test::ServidorTeste& srv, const std::string& sql, bool ler)
+{
+    auto b = srv.banco();
+    platform::firebird::Transaction tx(*b);
+    platform::firebird::Query q(tx, sql);
+    std::string r;
+    if (ler) {
+        auto ds = q.open();
+        ds.first();
+        r = ds.recordCount() ? ds.field(0).asString() : std::string();
+    } else {
+        q.execute();
+    }
+    tx.commit();
+    return r;
+}
+
+class EmissaoMDFe : public ClienteTeste {
+protected:
+    void SetUp() override
+    {
+        ClienteTeste::SetUp();
+        ligaServidor();
+        previas = 0;
+        EmpresaId = novaEmpresa();
+        OperadorId = 1;
+        OperadorNome = "Operador de Teste";
+        std::filesystem::create_directories(home.path() / "Report");
+        for (const auto& e :
+             std::filesystem::directory_iterator(std::filesystem::path(TRANDOR_FONTE) / "fiscal" / "print" / "Report"))
+            std::filesystem::copy_file(e.path(), home.path() / "Report" / e.path().filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
+        stub = std::make_unique<StubAutoridade>(cte_teste::Assinador().pki);
+        std::string ini = "[MDFe_SP_H]\r\n";
+        for (const char* k : {"MDFeStatusServico_3.00", "MDFeRecepcaoSinc_3.00", "MDFeRecepcao_3.00",
+                              "MDFeRetRecepcao_3.00", "MDFeConsultaProtocolo_3.00", "RecepcaoEvento_3.00"})
+            ini += std::string(k) + "=" + stub->url("/" + std::string(k)) + "\r\n";
+        ini += "URL-QRCode=https://dfe-portal.svrs.rs.gov.br/mdfe/qrCode\r\n"
+               "URL-ConsultaMDFe=https://dfe-portal.svrs.rs.gov.br/MDFE/Consulta\r\n";
+        std::ofstream(home.path() / "ZEDuDODiZodivadu.ini", std::ios::binary) << ini;
+
+        dm = std::make_unique<TfDmMDFe>();
+        dm->SetFontes(&fontes, &fontes);
+        fontes.ambiente = "Homologação";
+        fontes.email = TConfigEmail{"127.0.0.1", smtp.porta(), "mdfe@trandor.test", "", "Segue o MDF-e.", false, false};
+        dm->LeConfigFiscal = ConfigFiscalTeste;
+        dm->FiscMDFe().Configuracoes().Arquivos().SetPathSchemas(trandor::test::schemasDir().string() + "/");
+        dm->FiscMDFe().Configuracoes().WebServices().AguardarConsultaRet = 0;
+        dm->DAMDFE().Saidas.preview = [this](auto&, auto&, const std::string& t) {
+            ++previas;
+            titulos.push_back(t);
+        };
+        dm->DAMDFE().Saidas.imprimir = [this](auto&, auto&) { ++previas; };
+        dialogos.aoExibirForm = [this](QDialog& f) { return conduz(f); };
+
+        Sql(*srv, "INSERT INTO MOTORISTAS (MOTORISTAS_ID, EMPRESAS_ID, NOME, CPF) VALUES (0, " +
+                      std::to_string(EmpresaId) + ", 'João Motorista', '529.982.247-25')", false);
+        const int motorista = std::stoi(Sql(*srv, "SELECT MAX(MOTORISTAS_ID) FROM MOTORISTAS", true));
+        auto r = srv->post("/datasnap/rest/TfSMMDFe/MDFe",
+                           MDFeTeste(EmpresaId, motorista, cte_teste::ChaveCTe(77)).dump());
+        ASSERT_TRUE(r && r->status == 200) << (r ? r->body : "");
+        mdfeId = std::stoi(Json::parse(r->body).at(0).at("MANIFESTO_ID").get<std::string>());
+        EXPECT_FALSE(dm->VerificaUltimaNum());
+        ASSERT_TRUE(dm->GravaNum_Disponivel(45));
+        EXPECT_TRUE(dm->VerificaUltimaNum());
+    }
+    void TearDown() override
+    {
+        dm.reset();
+        stub.reset();
+        EmissaoContingencia = false;
+        ClienteTeste::TearDown();
+    }
+
+    int novaEmpresa()
+    {
+        Json corpo{{"NOME", "Transportes Trandor Ltda"}, {"CNPJ", "12345678000195"}, {"ID_INTERNO", 1}};
+        auto r = srv->post("/datasnap/rest/TfSMEmpresas/Empresas", corpo.dump());
+        EXPECT_TRUE(r && r->status == 200) << (r ? r->body : "");
+        return std::stoi(Sql(*srv, "SELECT MAX(EMPRESAS_ID) FROM EMPRESAS", true));
+    }
+
+    // The pool row's letter of number 45.
+    std::string letra()
+    {
+        return Sql(*srv, "SELECT C_STATUS FROM MANIFESTO_NUM WHERE NUMERO = 45 AND EMPRESAS_ID = " +
+                             std::to_string(EmpresaId), true);
+    }
+
+    // The key and digest the emission will send: the same rows built and
+    // signed once beforehand (signing is deterministic), number given back.
+    std::pair<std::string, std::string> previsto(bool contingencia = false)
+    {
+        auto* p = fClientModule->GetProxy("TfSMMDFeNum");
+        p->Chama("GetNumero", {std::to_string(EmpresaId), std::to_string(mdfeId)});
+        dm->ConsultarMDFe_Detalhes(mdfeId);
+        EmissaoContingencia = contingencia;
+        EXPECT_TRUE(dm->ConfigFISC_MDFe());
+        auto* d = dm->MontarMDFe();
+        EmissaoContingencia = false;
+        EXPECT_NE(d, nullptr) << dialogos.resumo();
+        if (!d)
+            return {};
+        dm->FiscMDFe().Assinar(*d);
+        std::pair<std::string, std::string> r{fisc::mdfe::TFiscMDFe::NumID(*d), d->MDFe().signature.DigestValue};
+        p->Chama("PoeDisp", {std::to_string(EmpresaId), std::to_string(mdfeId)});
+        return r;
+    }
+
+    int conduz(QDialog& f)
+    {
+        if (auto* c = qobject_cast<TfForEditEncerramentoMDFe*>(&f)) {
+            encerramentoCaption = c->nbiGravar->Caption().toStdString();
+            c->Gravar();
+            return c->result();
+        }
+        if (auto* c = qobject_cast<TfForEditCancelamento*>(&f)) {
+            c->memoMotivo->setPlainText("Viagem desfeita pelo contratante");
+            c->Gravar();
+            return c->result();
+        }
+        if (auto* e = qobject_cast<TfForEditEmissao*>(&f)) {
+            numeroNoDialogo = e->edNum->value();
+            if (!confirmaEmissao)
+                return QDialog::Rejected;
+            e->Gravar();
+            e->Contingencia = contingencia;
+            EmissaoContingencia = contingencia;
+            return e->result();
+        }
+        if (auto* m = qobject_cast<TfForEnvioEmail*>(&f)) {
+            for (int i = 0; i < m->listArquivos->count(); ++i)
+                anexos.push_back(
+                    std::filesystem::path(m->listArquivos->item(i)->text().toStdString()).filename().string());
+            pastaEmail = std::filesystem::path(m->listArquivos->item(0)->text().toStdString()).parent_path();
+            assunto = m->Ed_Assunto->text().toStdString();
+            m->Ed_Email->setText("cliente@example.com");
+            m->btEnviar->click();
+            return m->result();
+        }
+        return QDialog::Rejected;
+    }
+
+    // Emits the manifest authorised on the synchronous send.
+    std::string autoriza()
+    {
+        const auto [chave, digest] = previsto();
+        stub->rota("/MDFeRecepcaoSinc_3.00", "", RetMDFe(Prot(chave, digest, 100, "Autorizado o uso do MDF-e")));
+        dialogos.respostas = {mrNo, mrYes, mrNo};   // no preview; transmit; no e-mail
+        dm->EmitirMDFe(mdfeId);
+        EXPECT_EQ(letra(), "A") << dialogos.resumo();
+        stub->limpar();
+        dialogos.mensagens.clear();
+        return chave;
+    }
+
+    TFontesMDFeTeste fontes;
+    trandor::test::StubSmtp smtp;
+    std::unique_ptr<StubAutoridade> stub;
+    std::unique_ptr<TfDmMDFe> dm;
+    int mdfeId = 0;
+    int previas = 0;
+    int numeroNoDialogo = 0;
+    bool confirmaEmissao = true;
+    bool contingencia = false;
+    std::string encerramentoCaption, assunto;
+    std::vector<std::string> titulos, anexos;
+    std::filesystem::path pastaEmail;
+};
+
+} // namespace
+
+TEST_F(EmissaoMDFe, CenariosDaEmissao)
+{
+    enum class Fim { Autorizado, Contingencia, Devolvido, Mantido };
+    struct Cenario {
+        std::string nome;
+        bool contingencia;
+        std::function<void(StubAutoridade&, const std::string& chave, const std::string& digest)> roteiro;
+        Fim fim;
+        std::string nomeArquivo;   // the stored name after the key
+        std::string mensagem;      // a box the user must have seen
+        size_t pedidos;            // requests the authority received
+    };
+    const std::vector<Cenario> cenarios = {
+        {"autorizado pelo envio síncrono", false,
+         [](StubAutoridade& t, const std::string& k, const std::string& d) {
+             t.rota("/MDFeRecepcaoSinc_3.00", "", RetMDFe(Prot(k, d, 100, "Autorizado o uso do MDF-e")));
+         },
+         Fim::Autorizado, "-mdfe.xml", "MDF-e emitido com sucesso!\r\rChave de Acesso : ", 1},
+        {"contingência: assinado e guardado com P, nada enviado", true,
+         [](StubAutoridade&, const std::string&, const std::string&) {}, Fim::Contingencia, "-mdfe.xml",
+         "MDF-e Emitido em Modo Contingência", 0},
+        {"envio sem resposta e consulta 100: autorizado e gravado", false,
+         [](StubAutoridade& t, const std::string& k, const std::string& d) {
+             t.rota("/MDFeRecepcaoSinc_3.00", "", "<erro/>", 500);
+             t.rota("/MDFeConsultaProtocolo_3.00", "",
+                    RetConsSit(100, "Autorizado o uso do MDF-e", Prot(k, d, 100, "Autorizado o uso do MDF-e")));
+         },
+         Fim::Autorizado, "-procMDFe.xml", "MDF-e emitido com sucesso!", 2},
+        {"rejeição respondida: número devolvido", false,
+         [](StubAutoridade& t, const std::string& k, const std::string& d) {
+             t.rota("/MDFeRecepcaoSinc_3.00", "", RetMDFe(Prot(k, d, 611, "Rejeicao: Chave de acesso invalida")));
+             t.rota("/MDFeConsultaProtocolo_3.00", "",
+                    RetConsSit(217, "Rejeicao: MDF-e nao consta na base de dados da SEFAZ", ""));
+         },
+         Fim::Devolvido, "", "Falha na emissão. MDF-e não emitido.", 2},
+        {"envio e consulta sem resposta: número mantido", false,
+         [](StubAutoridade& t, const std::string&, const std::string&) {
+             t.rota("/MDFeRecepcaoSinc_3.00", "", "<erro/>", 500);
+             t.rota("/MDFeConsultaProtocolo_3.00", "", "<erro/>", 500);
+         },
+         Fim::Mantido, "", "o número foi mantido reservado", 3},
+    };
+    for (const auto& c : cenarios) {
+        SCOPED_TRACE(c.nome);
+        if (&c != &cenarios.front()) {
+            TearDown();
+            SetUp();
+        }
+        const auto [chave, digest] = previsto(c.contingencia);
+        ASSERT_EQ(chave.size(), 44u);
+        c.roteiro(*stub, chave, digest);
+        stub->limpar();
+        dialogos.mensagens.clear();
+        contingencia = c.contingencia;
+        dialogos.respostas = {mrNo, mrYes, mrNo};   // no preview; transmit; no e-mail
+        dm->EmitirMDFe(mdfeId);
+        EXPECT_EQ(numeroNoDialogo, 45);
+        EXPECT_TRUE(dialogos.resumo().find(c.mensagem) != std::string::npos) << dialogos.resumo();
+        EXPECT_EQ(stub->quantidade(), c.pedidos);
+        const auto local = home.path() / "XML" / "Manifestos" / (chave + c.nomeArquivo);
+        switch (c.fim) {
+        case Fim::Autorizado:
+        case Fim::Contingencia: {
+            const bool p = c.fim == Fim::Contingencia;
+            EXPECT_EQ(letra(), p ? "P" : "A");
+            ASSERT_TRUE(dm->ImprimeDamdfe(mdfeId, p));
+            EXPECT_EQ(cte_campos::Txt(*dm->FDMemTableDAMDFe, "ARQ_NOME"), chave + c.nomeArquivo);
+            EXPECT_EQ(cte_campos::Txt(*dm->FDMemTableDAMDFe, "PROTOCOLO"), p ? "" : "935240000000001");
+            // The local copy was written before the server was told.
+            EXPECT_TRUE(std::filesystem::exists(local)) << local;
+            EXPECT_EQ(previas, 1);   // the DAMDFE printed once
+            break;
+        }
+        case Fim::Devolvido:
+            EXPECT_EQ(letra(), "D");
+            break;
+        case Fim::Mantido:
+            EXPECT_EQ(letra(), "U");
+            break;
+        }
+        EXPECT_FALSE(EmissaoContingencia);
+    }
+}
+
+// A manifest stored in contingency is transmitted later by the batch service
+// and its record becomes the authorised one; a failed transmission keeps "P".
+TEST_F(EmissaoMDFe, ContingenciaTransmitidaDepois)
+{
+    const auto [chave, digest] = previsto(true);
+    contingencia = true;
+    dialogos.respostas = {mrNo, mrYes};
+    dm->EmitirMDFe(mdfeId);
+    ASSERT_EQ(letra(), "P") << dialogos.resumo();
+
+    // First attempt: no answer at all; the manifest keeps its letter and number.
+    contingencia = false;
+    stub->rota("/MDFeRecepcao_3.00", "", "<erro/>", 500);
+    stub->rota("/MDFeConsultaProtocolo_3.00", "", "<erro/>", 500);
+    dialogos.mensagens.clear();
+    dialogos.respostas = {mrNo, mrYes};
+    dm->EmitirMDFe(mdfeId);
+    EXPECT_EQ(letra(), "P");
+    EXPECT_TRUE(dialogos.viuMensagem("Falha na emissão. MDF-e não emitido.")) << dialogos.resumo();
+
+    stub->limpar();
+    stub->rota("/MDFeRecepcao_3.00", "",
+               Soap("mdfeRecepcaoLoteResult",
+                    "<retEnviMDFe versao=\"3.00\" xmlns=\"" + kNs +
+                        "\"><tpAmb>2</tpAmb><cUF>35</cUF><verAplic>RS-1</verAplic><cStat>103</cStat><xMotivo>Lote "
+                        "recebido</xMotivo><infRec><nRec>351000000000001</nRec><dhRecbto>2024-03-15T10:31:00-03:00"
+                        "</dhRecbto><tMed>1</tMed></infRec></retEnviMDFe>"));
+    stub->rota("/MDFeRetRecepcao_3.00", "",
+               Soap("mdfeRetRecepcaoResult",
+                    "<retConsReciMDFe versao=\"3.00\" xmlns=\"" + kNs +
+                        "\"><tpAmb>2</tpAmb><verAplic>RS-1</verAplic><nRec>351000000000001</nRec><cStat>104</cStat>"
+                        "<xMotivo>Lote processado</xMotivo><cUF>35</cUF>" +
+                        Prot(chave, digest, 100, "Autorizado o uso do MDF-e") + "</retConsReciMDFe>"));
+    dialogos.mensagens.clear();
+    dialogos.respostas = {mrNo, mrYes, mrNo};
+    dm->EmitirMDFe(mdfeId);
+    EXPECT_EQ(letra(), "A") << dialogos.resumo();
+    EXPECT_TRUE(dialogos.resumo().find("Recibo : 351000000000001") != std::string::npos) << dialogos.resumo();
+    // The one stored record is now the authorised one.
+    ASSERT_TRUE(dm->ImprimeDamdfe(mdfeId, false));
+    EXPECT_EQ(cte_campos::Txt(*dm->FDMemTableDAMDFe, "PROTOCOLO"), "935240000000001");
+    EXPECT_EQ(Sql(*srv, "SELECT COUNT(*) FROM MANIFESTO_XML X JOIN MANIFESTO_NUM N ON N.MANIFESTO_NUM_ID = "
+                        "X.MANIFESTO_NUM_ID WHERE N.MANIFESTO_ID = " + std::to_string(mdfeId), true),
+              "1");
+}
+
+// Leaving the emission dialog gives the number back without a message.
+TEST_F(EmissaoMDFe, DialogoAbandonadoDevolveONumero)
+{
+    confirmaEmissao = false;
+    dm->EmitirMDFe(mdfeId);
+    EXPECT_EQ(numeroNoDialogo, 45);
+    EXPECT_EQ(letra(), "D");
+    EXPECT_TRUE(dialogos.mensagens.empty()) << dialogos.resumo();
+    EXPECT_EQ(stub->quantidade(), 0u);
+}
+
+// Cancellation and closing of an authorised manifest: the event goes to the
+// authority, its XML is kept beside the manifest and on the server under
+// its type, key and sequence, and the event is printed.
+TEST_F(EmissaoMDFe, CancelamentoEEncerramento)
+{
+    struct Caso {
+        bool encerramento;
+        std::string letra, tipo, mensagem;
+    };
+    for (const Caso& c : {Caso{false, "C", "110111", "Evento de Cancelamento registrado com sucesso"},
+                          Caso{true, "E", "110112", "Evento de Encerramento Registrado com Sucesso"}}) {
+        SCOPED_TRACE(c.tipo);
+        if (c.encerramento) {
+            TearDown();
+            SetUp();
+        }
+        const std::string chave = autoriza();
+        previas = 0;
+        stub->rota("/RecepcaoEvento_3.00", "", RetEvento());
+        const bool ok = c.encerramento ? dm->EncerrarMDFe(mdfeId) : dm->CancelarMDFe(mdfeId);
+        EXPECT_TRUE(ok) << dialogos.resumo();
+        EXPECT_TRUE(dialogos.resumo().find(c.mensagem) != std::string::npos) << dialogos.resumo();
+        EXPECT_EQ(letra(), c.letra);
+        const std::string nome = c.tipo + chave + "01-procEventoMDFe.xml";
+        EXPECT_TRUE(std::filesystem::exists(home.path() / "XML" / "Manifestos" / nome));
+        ASSERT_TRUE(c.encerramento ? dm->ImprimeEventoEncerramento(mdfeId) : dm->ImprimeEventoCancelamento(mdfeId));
+        EXPECT_EQ(cte_campos::Txt(*dm->FDMemTableDAMDFe, "ARQ_NOME"), nome);
+        EXPECT_EQ(previas, 1);   // the event printed
+        const auto r = stub->recebidas();
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_NE(r[0].body.find("<tpEvento>" + c.tipo + "</tpEvento>"), std::string::npos);
+        if (c.encerramento) {
+            EXPECT_EQ(encerramentoCaption, "Encerrar");
+            // The municipality of the stored manifest's first unloading (Rio de Janeiro).
+            EXPECT_NE(r[0].body.find("<cMun>3304557</cMun>"), std::string::npos) << r[0].body;
+            EXPECT_NE(r[0].body.find("<cUF>33</cUF>"), std::string::npos);
+        } else {
+            EXPECT_NE(r[0].body.find("<xJust>Viagem desfeita pelo contratante</xJust>"), std::string::npos);
+        }
+    }
+}
+
+// A manifest never authorised stops before any dialog.
+TEST_F(EmissaoMDFe, CancelamentoSemRegistroAutorizado)
+{
+    EXPECT_FALSE(dm->CancelarMDFe(mdfeId));
+    EXPECT_TRUE(dialogos.viuMensagem("Arquivo XML de Manifesto não encontrado.")) << dialogos.resumo();
+    EXPECT_EQ(stub->quantidade(), 0u);
+}
+
+// The e-mail of a closed manifest carries the manifest's XML and DAMDFE and
+// the closing event's XML and print, made in a private folder that is
+// removed afterwards; no name gets a second ".xml".
+TEST_F(EmissaoMDFe, EmailDoManifestoEncerrado)
+{
+    const std::string chave = autoriza();
+    stub->rota("/RecepcaoEvento_3.00", "", RetEvento());
+    ASSERT_TRUE(dm->EncerrarMDFe(mdfeId)) << dialogos.resumo();
+    anexos.clear();
+    dm->TransmiteEmail(mdfeId);
+    auto msgs = smtp.aguardar(1);
+    ASSERT_EQ(msgs.size(), 1u) << dialogos.resumo();
+    EXPECT_EQ(assunto, "MDF-e " + chave);
+    std::sort(anexos.begin(), anexos.end());
+    const std::vector<std::string> esperados{"110112" + chave + "01-procEventoMDFe.pdf",
+                                             "110112" + chave + "01-procEventoMDFe.xml", chave + "-mdfe.pdf",
+                                             chave + "-mdfe.xml"};
+    EXPECT_EQ(anexos, esperados);
+    for (const auto& n : esperados)
+        EXPECT_NE(msgs[0].dados.find("filename=\"" + n + "\""), std::string::npos) << n;
+    EXPECT_FALSE(std::filesystem::exists(pastaEmail));
+}
+
+// A store the server refuses after the authority authorised is kept (the
+// XML is already in the local folder) and can be repeated; the number is
+// not given back.
+TEST_F(EmissaoMDFe, GravacaoRecusadaFicaPendente)
+{
+    const auto [chave, digest] = previsto();
+    stub->rota("/MDFeRecepcaoSinc_3.00", "", RetMDFe(Prot(chave, digest, 100, "Autorizado o uso do MDF-e")));
+    // The server refuses every store of the company's manifests while the trigger stands.
+    Sql(*srv, "CREATE EXCEPTION E_TESTE_MDFE 'gravacao recusada'", false);
+    Sql(*srv, "CREATE TRIGGER TR_TESTE_MDFE FOR MANIFESTO_XML BEFORE INSERT AS BEGIN EXCEPTION E_TESTE_MDFE; END",
+        false);
+    dialogos.respostas = {mrNo, mrYes, mrNo};   // no preview; transmit; do not retry
+    dm->EmitirMDFe(mdfeId);
+    EXPECT_TRUE(dialogos.resumo().find("mas não foi possível gravá-lo no servidor") != std::string::npos)
+        << dialogos.resumo();
+    EXPECT_EQ(letra(), "U");
+    ASSERT_EQ(dm->GravacoesPendentes().size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(home.path() / "XML" / "Manifestos" / (chave + "-mdfe.xml")));
+    Sql(*srv, "DROP TRIGGER TR_TESTE_MDFE", false);
+    EXPECT_TRUE(dm->RepeteGravacaoPendente());
+    EXPECT_EQ(letra(), "A");
+}
