@@ -1,11 +1,17 @@
 #include "client/cte/uArquivosFiscais.h"
 
 #include <cctype>
+#include <chrono>
 #include <fstream>
 #include <random>
 #include <stdexcept>
 
+#include "client/cte/uDmDocumentoCTe.h"
 #include "client/cte/uLeituraCampos.h"
+#include "client/shell/uDialogos.h"
+#include "client/shell/uGlobais.h"
+#include "client/shell/uTrataErros.h"
+#include "fiscal/core/FiscSSLCertificado.h"
 
 namespace trandor::client {
 
@@ -72,6 +78,39 @@ PastaPrivada::~PastaPrivada()
 {
     std::error_code ec;
     std::filesystem::remove_all(caminho_, ec);
+}
+
+bool LeConfigFiscalPadrao(TConfigFiscCTe& c)
+{
+    const IniFile ini = LeArqLogin();
+    c.ArquivoPFX = ini.ReadString(kSecaoArqLogin, "CERTIFICADO_PFX");
+    c.SenhaPFX = ini.ReadString(kSecaoArqLogin, "CERTIFICADO_SENHA");
+    c.ArquivoCA = ini.ReadString(kSecaoArqLogin, "ARQUIVO_CA");
+    return true;
+}
+
+bool ConfereCertificadoEmpresa(const std::string& arquivoPFX, const std::string& senha)
+{
+    try {
+        auto cert = fisc::TCertificadoPFX::CarregarArquivo(arquivoPFX, senha);
+        const auto agora = std::chrono::system_clock::now();
+        if (cert->Vencido(agora)) {
+            Dialogos().Mensagem("O certificado digital da empresa está vencido. O documento não foi enviado.",
+                                TTipoMensagem::Erro, mbOK, 0, 0);
+            return false;
+        }
+        const auto restante = cert->Dados().DataVenc - agora;
+        if (restante < std::chrono::hours(24 * 15)) {
+            const auto dias = std::chrono::duration_cast<std::chrono::hours>(restante).count() / 24;
+            Dialogos().Mensagem("O certificado digital da empresa vence em " + std::to_string(dias) +
+                                    " dia(s). Providencie a renovação.",
+                                TTipoMensagem::Aviso, mbOK, 0, 0);
+        }
+        return true;
+    } catch (const std::exception& e) {
+        TrataErroForm("Não foi possível carregar o certificado digital da empresa.", &e);
+        return false;
+    }
 }
 
 } // namespace trandor::client

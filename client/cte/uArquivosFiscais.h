@@ -1,6 +1,8 @@
 // Files of the fiscal documents on the client: names that come from the
 // server or the authority checked before they become paths, whole files
-// written or refused, and the private working folder of an e-mail.
+// written or refused, and the private working folder of an e-mail; the
+// program's certificate settings and the check of the company's
+// certificate that every emission makes.
 #pragma once
 #include <filesystem>
 #include <string>
@@ -8,6 +10,8 @@
 #include <nlohmann/json.hpp>
 
 namespace trandor::client {
+
+struct TConfigFiscCTe;
 
 // The first `de` removed from `s`, without regard to case.
 std::string TiraPrimeiro(std::string s, const std::string& de);
@@ -37,5 +41,15 @@ public:
 private:
     std::filesystem::path caminho_;
 };
+
+// The program's settings of a fiscal component: the certificate file and
+// its password from ArqLogin.ini (CERTIFICADO_PFX, CERTIFICADO_SENHA), the
+// authority's CA bundle (ARQUIVO_CA; empty: the system's).
+bool LeConfigFiscalPadrao(TConfigFiscCTe& c);
+
+// The company's certificate before anything is signed: an expired one is
+// refused (with its box); one that expires within 15 days warns and the
+// send goes on.
+bool ConfereCertificadoEmpresa(const std::string& arquivoPFX, const std::string& senha);
 
 } // namespace trandor::client

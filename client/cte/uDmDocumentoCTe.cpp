@@ -19,9 +19,7 @@
 #include "client/cte/uTarefaFiscal.h"
 #include "client/shell/uRestCliente.h"
 #include "fiscal/core/FiscDFeConfiguracoes.h"
-#include "fiscal/core/FiscSSLCertificado.h"
 #include "platform/dataset/JsonCodec.h"
-#include <chrono>
 #include "client/shell/uClientModule.h"
 #include "client/shell/uDialogos.h"
 #include "client/shell/uGlobais.h"
@@ -528,25 +526,12 @@ std::filesystem::path TfDmDocumentoCTe::PastaTempEmail() const { return ExeDiret
 
 // ---------------------------------------------------------------- component and certificate
 
-namespace {
-// The program's settings: the certificate file and its password from
-// ArqLogin.ini (CERTIFICADO_PFX, CERTIFICADO_SENHA), the authority's CA
-// bundle (ARQUIVO_CA; empty: the system's).
-bool ConfigPadrao(TConfigFiscCTe& c)
-{
-    const IniFile ini = LeArqLogin();
-    c.ArquivoPFX = ini.ReadString(kSecaoArqLogin, "CERTIFICADO_PFX");
-    c.SenhaPFX = ini.ReadString(kSecaoArqLogin, "CERTIFICADO_SENHA");
-    c.ArquivoCA = ini.ReadString(kSecaoArqLogin, "ARQUIVO_CA");
-    return true;
-}
-} // namespace
 
 bool TfDmDocumentoCTe::configura(const std::string& PathPdf, bool versaoAnterior)
 {
     try {
         TConfigFiscCTe cfg;
-        if (!(LeConfigFiscal ? LeConfigFiscal(cfg) : ConfigPadrao(cfg)))
+        if (!(LeConfigFiscal ? LeConfigFiscal(cfg) : LeConfigFiscalPadrao(cfg)))
             return false;
         Dataset* emp = Fontes().Empresa();
         if (!emp)
@@ -601,26 +586,8 @@ bool TfDmDocumentoCTe::configura(const std::string& PathPdf, bool versaoAnterior
 // within 15 days warns and the send goes on.
 bool TfDmDocumentoCTe::carregaCertificado()
 {
-    try {
-        auto& c = fiscCTe_->Configuracoes().Certificados();
-        auto cert = fisc::TCertificadoPFX::CarregarArquivo(c.ArquivoPFX(), c.Senha());
-        const auto agora = std::chrono::system_clock::now();
-        if (cert->Vencido(agora)) {
-            Caixa("O certificado digital da empresa está vencido. O documento não foi enviado.", TTipoMensagem::Erro);
-            return false;
-        }
-        const auto restante = cert->Dados().DataVenc - agora;
-        if (restante < std::chrono::hours(24 * 15)) {
-            const auto dias = std::chrono::duration_cast<std::chrono::hours>(restante).count() / 24;
-            Caixa("O certificado digital da empresa vence em " + std::to_string(dias) +
-                      " dia(s). Providencie a renovação.",
-                  TTipoMensagem::Aviso);
-        }
-        return true;
-    } catch (const std::exception& e) {
-        TrataErroForm("Não foi possível carregar o certificado digital da empresa.", &e);
-        return false;
-    }
+    auto& c = fiscCTe_->Configuracoes().Certificados();
+    return ConfereCertificadoEmpresa(c.ArquivoPFX(), c.Senha());
 }
 
 // ---------------------------------------------------------------- records on the server

@@ -1,5 +1,6 @@
 #include "client/mdfe_cteos/uDmMDFe.h"
 
+#include "client/cte/uArquivosFiscais.h"
 #include "client/cte/uLeituraCampos.h"
 #include "client/framework/uDmItemsCombo.h"
 #include "client/shell/uClientModule.h"
@@ -29,15 +30,6 @@ void Liga(Dataset& mestre, const std::shared_ptr<Dataset>& detalhe, const std::s
 }
 
 std::string Num(int v) { return std::to_string(v); }
-
-bool ComoBool(const nlohmann::json& j)
-{
-    if (j.is_boolean())
-        return j.get<bool>();
-    if (j.is_string())
-        return j.get<std::string>() == "true";
-    return false;
-}
 
 void Esvazia(Dataset& t)
 {

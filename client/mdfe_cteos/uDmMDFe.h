@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "client/cte/uDmCTe.h"
+#include "client/cte/uDmDocumentoCTe.h"
 #include "client/cte/uFontesCTe.h"
 #include "client/mdfe_cteos/uFontesMDFe.h"
 #include "client/shell/uDmPadrao.h"
@@ -163,7 +163,7 @@ private:
     void ofereceEmail(int AMDFe_Id);
     void imprimeDocumentos();
     bool consultaAposFalha(fisc::mdfe::Manifesto& documento, int AMDFe_Id, const std::string& chave,
-                           const std::string& metodo, const std::string& erroEnvio);
+                           const std::string& metodo, const std::string& erroEnvio, bool jaConsultado);
     bool evento(int AMDFe_Id, bool encerramento);
     std::optional<std::string> legenda(Dataset& ds, const char* campo, bool caption = false);
 

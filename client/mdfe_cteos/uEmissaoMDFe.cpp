@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "client/cte/uApoioFiscal.h"
+#include "client/cte/uArquivosFiscais.h"
 #include "client/cte/uForEditEmissao.h"
 #include "client/cte/uForEnvioEmail.h"
 #include "client/cte/uLeituraCampos.h"
@@ -53,18 +53,6 @@ const char* kSemConfig =
     "Não foi possível configurar os dados de configuração para emissao do MDFe. \rEntre em contato com a Quorvel "
     "Sistemas.";
 const char* kContingencia = "Emitido em Modo Contingência";
-
-int Caixa(const std::string& texto, TTipoMensagem tipo, unsigned botoes = mbOK)
-{
-    return Dialogos().Mensagem(texto, tipo, botoes, 0, 0);
-}
-
-bool Pergunta(const std::string& texto)
-{
-    return Caixa(texto, TTipoMensagem::Confirmacao, mbSim | mbNao) == mrYes;
-}
-
-bool ComoBool(const nlohmann::json& j) { return j.is_boolean() && j.get<bool>(); }
 
 std::string Num(int v) { return std::to_string(v); }
 
@@ -230,21 +218,23 @@ void TfDmMDFe::imprimeDocumentos()
 // Authorised (100) is stored as such with "-procMDFe.xml"; without an
 // answer, or with a denial, the number stays reserved.
 bool TfDmMDFe::consultaAposFalha(Manifesto& documento, int AMDFe_Id, const std::string& chave,
-                                 const std::string& metodo, const std::string& erroEnvio)
+                                 const std::string& metodo, const std::string& erroEnvio, bool jaConsultado)
 {
     auto& c = *FiscMDFe().WebServices().Consulta;
-    bool consultou = false;
+    bool consultou = jaConsultado;
     std::string erroConsulta;
-    try {
-        ExecutaEmSegundoPlano([&] {
-            c.Clear();
-            c.SetMDFeChave(chave);
-            c.Executar();
-            consultou = true;
-        });
-    } catch (const std::exception& e) {
-        erroConsulta = e.what();
-        consultou = c.cStat != 0;
+    if (!jaConsultado) {
+        try {
+            ExecutaEmSegundoPlano([&] {
+                c.Clear();
+                c.SetMDFeChave(chave);
+                c.Executar();
+                consultou = true;
+            });
+        } catch (const std::exception& e) {
+            erroConsulta = e.what();
+            consultou = c.cStat != 0;
+        }
     }
     ExibeAvisoEspera("");
     if (consultou && c.cStat == 100) {
@@ -348,12 +338,16 @@ bool TfDmMDFe::TransmitirMDFe(Manifesto& documento, int AMDFe_Id)
         numeroUsado_ = true;
         bool enviado = false;
         std::string erroEnvio;
+        ws.Consulta->Clear();
         try {
             ExecutaEmSegundoPlano([&] { enviado = FiscMDFe().Enviar(documento.MDFe().Ide.nMDF, false, true); });
         } catch (const std::exception& e) {
             erroEnvio = e.what();
         }
-        if (enviado && documento.Confirmado()) {
+        // The component asks the authority itself when the send got no
+        // answer; an authorisation found that way is stored as consulted.
+        const bool porConsulta = ws.Consulta->cStat != 0;
+        if (enviado && documento.Confirmado() && !porConsulta) {
             auto& r = *ws.Enviar;
             guardaXMLLocal(nome, documento.XMLOriginal());
             if (!gravaXMLServidor("MDFe_GravaXML_Autorizado", AMDFe_Id,
@@ -372,7 +366,7 @@ bool TfDmMDFe::TransmitirMDFe(Manifesto& documento, int AMDFe_Id)
         // A refusal the authority answered leaves the number unused.
         if (enviado && !documento.Processado() && ws.Enviar->cStat != 0)
             numeroUsado_ = false;
-        return consultaAposFalha(documento, AMDFe_Id, chave, "MDFe_GravaXML_Autorizado", erroEnvio);
+        return consultaAposFalha(documento, AMDFe_Id, chave, "MDFe_GravaXML_Autorizado", erroEnvio, porConsulta);
     } catch (const std::exception& e) {
         ExibeAvisoEspera("");
         TrataErro(std::string(kNaoEnviou) + "\r\rErro:" + std::to_string(FiscMDFe().WebServices().Retorno->cStat) +
@@ -414,12 +408,14 @@ bool TfDmMDFe::TransmitirMDFeContingencia(int AMDFe_Id)
         auto& ws = FiscMDFe().WebServices();
         bool enviado = false;
         std::string erroEnvio;
+        ws.Consulta->Clear();
         try {
             ExecutaEmSegundoPlano([&] { enviado = FiscMDFe().Enviar(documento.MDFe().Ide.nMDF, false, false); });
         } catch (const std::exception& e) {
             erroEnvio = e.what();
         }
-        if (enviado && documento.Confirmado()) {
+        const bool porConsulta = ws.Consulta->cStat != 0;
+        if (enviado && documento.Confirmado() && !porConsulta) {
             auto& r = *ws.Retorno;
             const std::string k = r.ChaveMDFe.empty() ? chave : r.ChaveMDFe;
             const std::string recibo = r.Recibo.empty() ? ws.Enviar->Recibo : r.Recibo;
@@ -441,7 +437,7 @@ bool TfDmMDFe::TransmitirMDFeContingencia(int AMDFe_Id)
         }
         // A contingency manifest keeps its number whatever happens.
         numeroUsado_ = true;
-        return consultaAposFalha(documento, AMDFe_Id, chave, "MDFe_GravaXML_Contingencia", erroEnvio);
+        return consultaAposFalha(documento, AMDFe_Id, chave, "MDFe_GravaXML_Contingencia", erroEnvio, porConsulta);
     } catch (const std::exception& e) {
         ExibeAvisoEspera("");
         TrataErro(std::string(kNaoEnviou) + "\r\rErro:" + std::to_string(FiscMDFe().WebServices().Retorno->cStat) +

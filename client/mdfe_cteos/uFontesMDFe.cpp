@@ -1,23 +1,28 @@
 #include "client/mdfe_cteos/uFontesMDFe.h"
 
-#include "client/registers/uCadastros.h"
-#include "client/registers/uDmCadastro.h"
+#include "client/framework/uDmItemsCombo.h"
+#include "client/shell/uGlobais.h"
+#include "client/shell/uRestCliente.h"
+#include "platform/dataset/JsonCodec.h"
 
 namespace trandor::client {
 
-namespace {
-Dataset* Acha(const char* stem, int id)
+Dataset* TFontesMDFeServidor::Seguradora(int id)
 {
     if (id <= 0)
         return nullptr;
-    TfDmCadastro& dm = DmCadastro(DeclCadastro(stem));
-    if (!dm.Localiza(id))
-        return nullptr;
-    return dm.FDMemTable.get();
+    const platform::dataset::Value chave(int64_t{id});
+    Dataset& s = seguradoras_;
+    if (!(s.active() && s.locate({"SEGURADORA_ID"}, {chave}))) {
+        const TRespostaRest r = EnviaRequisicao("GET", URLServidor + "TfSMSeguradora/Seguradora", "", RestUsuario,
+                                                RestSenha);
+        if (!r.ok() || r.corpo.empty())
+            return nullptr;
+        s.clearFields();
+        platform::dataset::fromJson(s, r.corpo);
+        DescartaLinhaVazia(s);
+    }
+    return s.active() && s.recordCount() > 0 && s.locate({"SEGURADORA_ID"}, {chave}) ? &s : nullptr;
 }
-} // namespace
-
-Dataset* TFontesMDFeServidor::Veiculo(int id) { return Acha("VeiculosAssoc", id); }
-Dataset* TFontesMDFeServidor::Seguradora(int id) { return Acha("Seguradora", id); }
 
 } // namespace trandor::client

@@ -3,7 +3,7 @@
 // up for the selected company, and the certificate check.
 #include <filesystem>
 
-#include "client/cte/uApoioFiscal.h"
+#include "client/cte/uArquivosFiscais.h"
 #include "client/cte/uLeituraCampos.h"
 #include "client/mdfe_cteos/uDmMDFe.h"
 #include "client/shell/uDialogos.h"
@@ -112,7 +112,7 @@ bool TfDmMDFe::GerarBlocoIde(TMDFe& mdfe)
                                    : TTpEmitenteMDFe::teTransportadora;
         ide.tpTransp = TTransportadorMDFe::ttNenhum;
         if (TemLinha(*FDMemTableMDFeModRod))
-            if (Dataset* v = FontesMDFe().Veiculo(static_cast<int>(Int(*FDMemTableMDFeModRod, "VEICULOSASSOC_ID"))))
+            if (Dataset* v = Fontes().VeiculoAssoc(static_cast<int>(Int(*FDMemTableMDFeModRod, "VEICULOSASSOC_ID"))))
                 if (legenda(*v, "ITEMSCOMBO_TIPO_PROP_VEIC") == "T")
                     ide.tpTransp = Txt(*v, "TIPO_PESSOA") == "J" ? TTransportadorMDFe::ttETC : TTransportadorMDFe::ttTAC;
         ide.modelo = "58";
@@ -249,7 +249,7 @@ bool TfDmMDFe::GerarBlocoModalRodoviario(TMDFe& mdfe)
         });
         // The tractor, its drivers and the two trailers.
         auto veiculo = [&](int id, auto& alvo, bool tracao) {
-            Dataset* v = FontesMDFe().Veiculo(id);
+            Dataset* v = Fontes().VeiculoAssoc(id);
             if (!v)
                 return;
             alvo.cInt = Txt(*v, "ID_INTERNO");

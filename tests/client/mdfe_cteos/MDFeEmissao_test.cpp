@@ -232,7 +232,7 @@ protected:
     {
         const auto [chave, digest] = previsto();
         stub->rota("/MDFeRecepcaoSinc_3.00", "", RetMDFe(Prot(chave, digest, 100, "Autorizado o uso do MDF-e")));
-        dialogos.respostas = {mrNo, mrYes, mrNo};   // no preview; transmit; no e-mail
+        dialogos.respostas = {mrNo, mrYes, mrOk, mrNo};   // no preview; transmit; the box; no e-mail
         dm->EmitirMDFe(mdfeId);
         EXPECT_EQ(letra(), "A") << dialogos.resumo();
         stub->limpar();
@@ -310,7 +310,7 @@ TEST_F(EmissaoMDFe, CenariosDaEmissao)
         stub->limpar();
         dialogos.mensagens.clear();
         contingencia = c.contingencia;
-        dialogos.respostas = {mrNo, mrYes, mrNo};   // no preview; transmit; no e-mail
+        dialogos.respostas = {mrNo, mrYes, mrOk, mrNo};   // no preview; transmit; the box; no e-mail
         dm->EmitirMDFe(mdfeId);
         EXPECT_EQ(numeroNoDialogo, 45);
         EXPECT_TRUE(dialogos.resumo().find(c.mensagem) != std::string::npos) << dialogos.resumo();
@@ -374,7 +374,7 @@ TEST_F(EmissaoMDFe, ContingenciaTransmitidaDepois)
                         "<xMotivo>Lote processado</xMotivo><cUF>35</cUF>" +
                         Prot(chave, digest, 100, "Autorizado o uso do MDF-e") + "</retConsReciMDFe>"));
     dialogos.mensagens.clear();
-    dialogos.respostas = {mrNo, mrYes, mrNo};
+    dialogos.respostas = {mrNo, mrYes, mrOk, mrNo};
     dm->EmitirMDFe(mdfeId);
     EXPECT_EQ(letra(), "A") << dialogos.resumo();
     EXPECT_TRUE(dialogos.resumo().find("Recibo : 351000000000001") != std::string::npos) << dialogos.resumo();

@@ -74,7 +74,7 @@ public:
                                                          {"APOLICE", "99887766"},
                                                          {"NUM_AVERBACAO", "000111"}}}));
     }
-    Dataset* Veiculo(int id) override { return acha(veiculos, "VEICULOSASSOC_ID", id); }
+    Dataset* VeiculoAssoc(int id) override { return acha(veiculos, "VEICULOSASSOC_ID", id); }
     Dataset* Seguradora(int id) override { return acha(seguradoras, "SEGURADORA_ID", id); }
     Dataset veiculos, seguradoras;
 
