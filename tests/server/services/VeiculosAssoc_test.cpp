@@ -74,11 +74,37 @@ TEST_F(VeiculosAssoc, WritesAndDeletesOnlyReachTheCompanysVehicles)
     EXPECT_EQ(descricao(), "<null>");
 }
 
-TEST_F(VeiculosAssoc, OdometerAnswersZeroUntilTheFleetRecordsReadings)
+TEST_F(VeiculosAssoc, OdometerIsTheHighestReadingOfTheVehiclesCostsAndTrips)
 {
     const int64_t id = novoVeiculo({{"PLACA", "KMS0001"}});
-    EXPECT_EQ(get(veiculos() + "Apura_Km/" + std::to_string(id)), Json::parse(R"({"result":[0]})"));
+    const int64_t outro = novoVeiculo({{"PLACA", "KMS0002"}});
+    const std::string km = veiculos() + "Apura_Km/" + std::to_string(id);
+    EXPECT_EQ(get(km), Json::parse(R"({"result":[0]})"));
     EXPECT_EQ(get(veiculos() + "Apura_Km/-5"), Json::parse(R"({"result":[0]})"));
+
+    // Each record kind in turn raises the reading; another vehicle's never counts.
+    struct Caso {
+        const char* sql;
+        int64_t esperado;
+    };
+    for (const Caso& c : {Caso{"INSERT INTO VEIC_CONSUMO (VEIC_CONSUMO_ID, VEICULOSASSOC_ID, KM_VERIF) VALUES "
+                               "(900002, ?, 1200.4)", 1200},
+                          Caso{"INSERT INTO VEIC_OLEO (VEIC_OLEO_ID, VEICULOSASSOC_ID, KM_VERIF) VALUES "
+                               "(900003, ?, 900)", 1200},
+                          Caso{"INSERT INTO VEIC_REVISAO (VEIC_REVISAO_ID, VEICULOSASSOC_ID, KM_VERIF) VALUES "
+                               "(900004, ?, 1500)", 1500},
+                          Caso{"INSERT INTO VEIC_MANUTENCAO (VEIC_MANUTENCAO_ID, VEICULOSASSOC_ID, KM_VERIF) VALUES "
+                               "(900005, ?, 1600)", 1600},
+                          Caso{"INSERT INTO VEIC_PNEUS (VEIC_PNEUS_ID, VEICULOSASSOC_ID, KM_VERIFIC) VALUES "
+                               "(900006, ?, 1700)", 1700},
+                          Caso{"INSERT INTO CONT_VIAGENS (CONT_VIAGENS_ID, VEICULOSASSOC_ID, KM_PARTIDA, KM_CHEGADA) "
+                               "VALUES (900007, ?, 1700, 1850)", 1850}}) {
+        executa(c.sql, {Value(id)});
+        EXPECT_EQ(get(km), (Json{{"result", {c.esperado}}})) << c.sql;
+    }
+    executa("INSERT INTO VEIC_CONSUMO (VEIC_CONSUMO_ID, VEICULOSASSOC_ID, KM_VERIF) VALUES "
+            "(900008, ?, 99999)", {Value(outro)});
+    EXPECT_EQ(get(km), Json::parse(R"({"result":[1850]})"));
     EXPECT_EQ(get(veiculos() + "AbreDataSet/" + e()), Json::parse(R"({"result":[true]})"));
 }
 
