@@ -161,6 +161,30 @@ TEST_F(FrotaTeste, ATollPaysEachPassageToItsOperator)
     EXPECT_EQ(inteiro(porOperadora, {emp, b}), 0);
 }
 
+TEST_F(FrotaTeste, ATollPaysItsPassagesOnlyWhenItHasThem)
+{
+    const int64_t emp = novaEmpresa();
+    const int64_t op = novoCliente(emp, "Operadora", 0);
+    const std::string titulos = "SELECT COUNT(*) FROM TITULO WHERE EMPRESAS_ID = ?";
+    // No passage: no payable, even with an instalment.
+    Json semLinhas{{"PEDAGIO_ID", -1}, {"EMPRESAS_ID", emp}, {"DATA_LANCAMENTO", "05/01/2027"},
+                   {"PedagioDet", Json::array()},
+                   {"Parcelamentos", Json::array({parcela(-1, emp, "1/1", "10/01/2027", "29,80")})}};
+    ASSERT_EQ(post(base("TfSMPedagio") + "Pedagio", semLinhas), 200);
+    EXPECT_EQ(inteiro(titulos, {emp}), 0);
+
+    // Passages without an instalment: one payable per passage, of its amount,
+    // linked to no instalment.
+    Json semParcela{{"PEDAGIO_ID", -1}, {"EMPRESAS_ID", emp}, {"DATA_LANCAMENTO", "06/01/2027"},
+                    {"PedagioDet", Json::array({Json{{"PEDAGIO_DET_ID", 0}, {"CLIENTES_ID", op}, {"VALOR_TOTAL", "12,50"}},
+                                                Json{{"PEDAGIO_DET_ID", 0}, {"CLIENTES_ID", op}, {"VALOR_TOTAL", "7,30"}}})}};
+    ASSERT_EQ(post(base("TfSMPedagio") + "Pedagio", semParcela), 200);
+    const int64_t id = inteiro("SELECT MAX(PEDAGIO_ID) FROM PEDAGIO WHERE EMPRESAS_ID = ?", {emp});
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM PEDAGIO_DET WHERE PEDAGIO_ID = ?", {id}), 2);
+    EXPECT_EQ(inteiro(titulos, {emp}), 2);
+    EXPECT_EQ(inteiro(titulos + " AND CLIENTES_ID = ?", {emp, op}), 2);
+}
+
 TEST_F(FrotaTeste, RemindersArePostponedAndDismissed)
 {
     const int64_t emp = novaEmpresa();
