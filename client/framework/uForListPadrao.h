@@ -57,7 +57,7 @@ public:
     nlohmann::json GetJSON_Selecionados() const;
     nlohmann::json JSON_Registros(const std::string& _NomeCampo = {}) const;
     // Enables "Editar", "Deletar" and "Duplicar" exactly while the dataset has rows.
-    void ApplicationEventsIdle();
+    virtual void ApplicationEventsIdle();
     void fFrDbGridGridDBViewCellDblClick();
 
 private:

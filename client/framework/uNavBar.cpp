@@ -74,6 +74,20 @@ void TNavBarGroup::Link(TNavBarItem* item)
     ajustaPainel(this);
 }
 
+void TNavBarGroup::LinkApos(TNavBarItem* anterior, TNavBarItem* item)
+{
+    auto it = std::find(itens_.begin(), itens_.end(), anterior);
+    if (it == itens_.end()) {
+        Link(item);
+        return;
+    }
+    item->setParent(this);
+    lay_->insertWidget(lay_->indexOf(anterior) + 1, item);
+    item->show();
+    itens_.insert(it + 1, item);
+    ajustaPainel(this);
+}
+
 QString TNavBarGroup::Caption() const { return titulo_->text(); }
 
 TNavBar::TNavBar(QWidget* parent) : QWidget(parent), lay_(new QVBoxLayout(this))

@@ -30,6 +30,8 @@ public:
     TNavBarGroup(const QString& nome, const QString& caption, QWidget* parent = nullptr);
     // Links an item at the end of the group.
     void Link(TNavBarItem* item);
+    // Links an item right after `anterior` (at the end when it is not in the group).
+    void LinkApos(TNavBarItem* anterior, TNavBarItem* item);
     const std::vector<TNavBarItem*>& Itens() const { return itens_; }
     QString Caption() const;
 

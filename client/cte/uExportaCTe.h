@@ -1,0 +1,26 @@
+// The stored XML of CT-e handed to the fiscal component: printing the DACTE
+// and the cancellation event, and the export of the XML (and PDF) files of
+// several CT-e into a folder, under names made only of numbers and keys.
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace trandor::client {
+
+class TfDmCTe;
+
+// Prints the authorised CT-e of the text.
+void ImprimeDacteXML(TfDmCTe& dm, const std::string& xmlCTe);
+// Prints the event of the text over its CT-e.
+void ImprimeEventoXML(TfDmCTe& dm, const std::string& xmlCTe, const std::string& xmlEvento);
+
+// Writes the stored authorised XML of each CT-e to `pastaXml` as
+// "<número>_<chave>.xml" and its cancellation event, when it has one, to
+// "Cancelamentos" as "<número>_<nome guardado>.xml"; with `pdf` also the
+// DACTE and the event as PDF under `pastaPdf`. The component must have been
+// configured for the company. Answers the number of CT-e written.
+int ExportaCTeXML(TfDmCTe& dm, const std::vector<int>& ids, const std::filesystem::path& pastaXml,
+                  const std::filesystem::path& pastaPdf, bool pdf);
+
+} // namespace trandor::client

@@ -1,0 +1,108 @@
+// TfForListCTe: the list of the company's CT-e, where every CT-e operation
+// starts: include (normal or quick), view or edit, clone, emit, cancel,
+// print the DACTE and the cancellation event, e-mail, import CT-e and NF-e
+// XML files, export XML and PDF files, complementary and substitute CT-e,
+// the insurance-endorsement record, and delete. What is offered for the
+// focused row follows the shared document-status policy (uPoliticaStatus.h).
+// Other screens open the same list as a picker of CT-e.
+#pragma once
+#include "client/framework/uForListPadrao.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QPushButton;
+
+namespace trandor::client {
+
+class TDBGridCTe;
+class TfDmCTe;
+class TfFrCbSelecao;
+class TfFrDataIniFin;
+class TRadioGroup;
+
+class TfForListCTe : public TfForListPadrao {
+    Q_OBJECT
+public:
+    // The list works on `dm` (the program's fDmCTe when null).
+    explicit TfForListCTe(TfDmCTe* dm = nullptr, QWidget* parent = nullptr);
+    ~TfForListCTe() override;
+
+    TRadioGroup* Rg_Status = nullptr;
+    TfFrDataIniFin* FrDataIniFin = nullptr;
+    TfFrCbSelecao *FrCb_Destinatario = nullptr, *FrCb_Expedidor = nullptr, *FrCb_Remetente = nullptr,
+                  *FrCb_Recebedor = nullptr, *FrCb_Tomador = nullptr;
+    QPushButton* Bt_Filtrar = nullptr;
+
+    TNavBarItem *nbiIncRapid = nullptr, *nbiImpNFe = nullptr;
+    TNavBarGroup* nbgCte = nullptr;
+    TNavBarItem *nbiEmitir = nullptr, *nbiImpDacte = nullptr, *nbiCancelar = nullptr, *nbiImpEveCanc = nullptr,
+                *nbiEmail = nullptr, *nbiImpArqXML = nullptr, *nbiExpArqXML = nullptr,
+                *nbiIncCTeComplementar = nullptr, *nbiIncCTeAnulacao = nullptr, *nbiIncCTeSubstituicao = nullptr;
+    TNavBarGroup* nbgANe = nullptr;
+    TNavBarItem* nbiAverbacao = nullptr;
+
+    TfDmCTe& Dm() const { return *dm_; }
+    TDBGridCTe* DbGridCTe() const { return DbGridCTe_.get(); }
+
+    void On_Create() override;
+    void Show() override;
+    void On_Close() override;
+    void On_Destroy() override;
+    void ApplicationEventsIdle() override;
+
+    void Bt_FiltrarClick();
+    void Incluir() override;
+    void IncluirRapido() override;
+    void Duplicar() override;
+    void Editar() override;
+    void Deletar() override;
+    void EmitirCTe();
+    void CancelarCTe();
+    void nbiImpDacteClick();
+    void nbiImpEveCancClick();
+    void nbiEmailClick();
+    void nbiImpArqXMLClick();
+    void nbiImpNFeClick();
+    void nbiExpArqXMLClick();
+    void GerarCTeComplementar();
+    void GerarCTeAnulacao();
+    void GerarCTeSubstituicao();
+    void GravaAverbacao();
+
+    void AbreEdicao(int id);
+    void AbreInclusaoRapida(int id);
+    bool VerificaNumeracao();
+    void CriaDbGridCTe();
+
+    // The focused row: whether the list has rows, its letter and its key.
+    bool TemLinhas() const;
+    std::string LetraAtual() const;
+    int IdAtual() const;
+
+    // The quick-entry wizard and the NF-e import are installed by their
+    // screens; without one the item says it is missing.
+    static std::function<void(TfForListCTe&, int id)> InclusaoRapida;
+    static std::function<void(TfDmCTe&)> ImportaNFe;
+    // The folder dialog of the export (starting folder → chosen folder, empty
+    // when cancelled; creating a folder allowed) and the file browser that
+    // shows the exported folder. Tests install their own.
+    static std::function<std::string(const std::string& inicio)> EscolhePasta;
+    static std::function<void(const std::string& pasta)> AbrePasta;
+
+private:
+    void reconsulta();
+    void clona(const char* aviso, void (TfDmCTe::*operacao)(int));
+    TfDmCTe* dm_ = nullptr;
+    std::unique_ptr<TDBGridCTe> DbGridCTe_;
+};
+
+extern TfForListCTe* fForListCTe;
+
+// Makes the CT-e list, the number management, the correction letter and the
+// proof of delivery known to the main window.
+void RegistraListasCTe();
+
+} // namespace trandor::client

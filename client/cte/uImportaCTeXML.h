@@ -1,0 +1,31 @@
+// Import of CT-e and CT-e event XML files chosen by the user: every file is
+// offered to the CT-e reader and to the event reader, the CT-e are sent to
+// the server first and the events afterwards, whatever their order in the
+// choice. A file that is neither, or that the server refuses, is counted
+// and named in a message at the end; none is skipped silently.
+#pragma once
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace trandor::client {
+
+class TfDmCTe;
+
+struct TResultadoImportacaoCTe {
+    int cteEnviados = 0;      // CT-e the server took
+    int eventosEnviados = 0;  // events the server took
+    // (file name, reason) of every file or document not imported.
+    std::vector<std::pair<std::string, std::string>> recusados;
+};
+
+// The file choice of the import (title, starting folder → chosen files,
+// empty when cancelled). The program uses a file dialog; tests set their own.
+extern std::function<std::vector<std::string>(const std::string& titulo, const std::string& pasta)>
+    EscolheArquivosXML;
+
+// "Importar XML do CT-e": reads the chosen files and sends them to the server.
+TResultadoImportacaoCTe ImportarCTe(TfDmCTe& dm);
+
+} // namespace trandor::client

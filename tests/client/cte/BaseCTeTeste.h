@@ -1,0 +1,106 @@
+// Shared fixture of the CT-e list, numbering, import, correction-letter and
+// proof-of-delivery tests: the real server on a temp database, a company of
+// its own, the CT-e data module with the test certificate, saved CT-e and
+// the SQL the tests use to put the database in a state.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "client/cte/uDmCTe.h"
+#include "client/shell/uClientModule.h"
+#include "platform/firebird/Query.h"
+#include "platform/firebird/Transaction.h"
+#include "tests/client/cte/FontesTeste.h"
+#include "tests/fiscal/cte/CTeDocumentos.h"
+#include "tests/client/shell/ClienteTeste.h"
+#include "tests/support/server/ServidorTeste.h"
+
+namespace trandor::client::teste {
+
+class BaseCTeTeste : public ClienteTeste {
+protected:
+    using Json = nlohmann::ordered_json;
+
+    void SetUp() override
+    {
+        ClienteTeste::SetUp();
+        ligaServidor();
+        EmpresaId = novaEmpresa();
+        OperadorId = 1;
+        dm = std::make_unique<TfDmCTe>();
+        dm->SetFontes(&fontes);
+        dm->LeConfigFiscal = ConfigFiscalTeste;
+        dm->FiscCTe().Configuracoes().Arquivos().SetPathSchemas(trandor::test::schemasDir().string());
+    }
+    void TearDown() override
+    {
+        dm.reset();
+        ClienteTeste::TearDown();
+    }
+
+    // One value of the query (empty when no row), or runs a statement.
+    std::string sql(const std::string& comando, bool ler = true)
+    {
+        auto b = srv->banco();
+        platform::firebird::Transaction tx(*b);
+        platform::firebird::Query q(tx, comando);
+        std::string r;
+        if (ler) {
+            auto ds = q.open();
+            ds.first();
+            r = ds.recordCount() ? ds.field(0).asString() : std::string();
+        } else {
+            q.execute();
+        }
+        tx.commit();
+        return r;
+    }
+    void executa(const std::string& comando) { sql(comando, false); }
+
+    int novaEmpresa()
+    {
+        Json corpo{{"NOME", "Transportes Trandor Ltda"}, {"CNPJ", "12345678000195"}, {"ID_INTERNO", 1}};
+        auto r = srv->post("/datasnap/rest/TfSMEmpresas/Empresas", corpo.dump());
+        EXPECT_TRUE(r && r->status == 200) << (r ? r->body : "");
+        return std::stoi(sql("SELECT MAX(EMPRESAS_ID) FROM EMPRESAS"));
+    }
+
+    // A saved CT-e of the company (no number yet).
+    int novoCTe()
+    {
+        Json corpo = CTeTeste(cte_teste::ChaveNFe(101), cte_teste::ChaveNFe(102));
+        zeraChaves(corpo);
+        corpo["EMP_EMITENTE_ID"] = EmpresaId;
+        auto r = srv->post("/datasnap/rest/TfSMCTe/CTe", corpo.dump());
+        EXPECT_TRUE(r && r->status == 200) << (r ? r->body : "");
+        return std::stoi(Json::parse(r->body).at(0).at("CONHECIMENTO_ID").get<std::string>());
+    }
+
+    // The CT-e takes a number of the pool, then the letter wanted.
+    void poeLetra(int cteId, const std::string& letra)
+    {
+        fClientModule->GetProxy("TfSMCTeNum")->Chama("GetNumero", {std::to_string(EmpresaId), std::to_string(cteId)});
+        executa("UPDATE CONHECIMENTO_NUM SET C_STATUS = '" + letra + "' WHERE CONHECIMENTO_ID = " +
+                std::to_string(cteId));
+    }
+
+    static void zeraChaves(Json& j)
+    {
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            if (it.value().is_array()) {
+                for (auto& filho : it.value()) zeraChaves(filho);
+            } else if (it.key() == "CONHECIMENTO_ID" || it.key() == "QUANTCAR_ID" || it.key() == "INFDOC_NFE_ID" ||
+                       it.key() == "COMP_VALPREST_ID" || it.key() == "MODALRODOVIARIO_ID" ||
+                       it.key() == "FATURA_ID" || it.key() == "DUPLICATA_ID") {
+                it.value() = 0;
+            }
+        }
+    }
+
+    TFontesTeste fontes;
+    std::unique_ptr<TfDmCTe> dm;
+};
+
+} // namespace trandor::client::teste
