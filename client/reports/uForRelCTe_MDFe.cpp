@@ -11,6 +11,24 @@
 
 namespace trandor::client {
 
+namespace {
+
+// TEM_VALE "S" on the manifests with a toll voucher: only they print their route.
+void MarcaValesPedagio(nlohmann::ordered_json& manifestos)
+{
+    for (auto& m : manifestos) {
+        bool tem = false;
+        if (m.is_object() && m.contains("MDFeModRod") && m["MDFeModRod"].is_array())
+            for (const auto& rod : m["MDFeModRod"])
+                if (rod.is_object() && rod.contains("MDFeValePedagio") && rod["MDFeValePedagio"].is_array())
+                    for (const auto& vale : rod["MDFeValePedagio"])
+                        if (!LinhaVaziaRelatorio(vale)) tem = true;
+        if (m.is_object()) m["TEM_VALE"] = tem ? "S" : "N";
+    }
+}
+
+} // namespace
+
 TfForRelDFe::TfForRelDFe(bool cte, bool detalhe, QWidget* parent)
     : TfForRelGerencial(std::string(cte ? "RelCTe_" : "RelMDFe_") + (detalhe ? "Detalhamento.json" : "Valores.json"),
                         std::string(cte ? "Conhecimento de Transporte Eletrônico"
@@ -85,8 +103,9 @@ void TfForRelDFe::CarregaEmpresa()
         else
             query = {{"ParameterName", "ParameterValue"}};
         const std::string metodo = std::string(CTe ? "Rel_CTe_" : "Rel_MDFe_") + (Detalhamento ? "Detalhamento" : "Valores");
-        CarregaTabela(*FDMemTableDocumentos, RequisicaoRelatorio(CTe ? "TfSMCTe" : "TfSMMDFe", metodo, args, query),
-                      CamposMoeda);
+        auto linhas = RequisicaoRelatorio(CTe ? "TfSMCTe" : "TfSMMDFe", metodo, args, query);
+        if (!CTe && Detalhamento) MarcaValesPedagio(linhas);
+        CarregaTabela(*FDMemTableDocumentos, linhas, CamposMoeda);
     } catch (...) {
         TrataErro(MsgFalhaRelatorio(CTe ? "Não foi possível localizar os dados do connhecimento."
                                         : "Não foi possível localizar os dados do MDF-e."),

@@ -53,7 +53,9 @@ void AlargaBanda(nlohmann::json& banda, double extra)
     }
 }
 
-bool LinhaVazia(const Json& linha)
+} // namespace
+
+bool LinhaVaziaRelatorio(const Json& linha)
 {
     if (!linha.is_object()) return false;
     for (const auto& [k, v] : linha.items()) {
@@ -68,6 +70,8 @@ bool LinhaVazia(const Json& linha)
     }
     return true;
 }
+
+namespace {
 
 std::string Maiusculas(std::string s)
 {
@@ -137,7 +141,7 @@ Json SemLinhasVazias(const Json& linhas)
     Json r = Json::array();
     if (!linhas.is_array()) return r;
     for (const auto& l : linhas) {
-        if (LinhaVazia(l)) continue;
+        if (LinhaVaziaRelatorio(l)) continue;
         Json c = l;
         if (c.is_object())
             for (auto& [k, v] : c.items())

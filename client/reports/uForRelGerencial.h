@@ -107,6 +107,9 @@ nlohmann::ordered_json RequisicaoRelatorio(const std::string& classe, const std:
 void CarregaTabela(platform::dataset::Dataset& tabela, const nlohmann::ordered_json& linhas,
                    const std::set<std::string>& moeda);
 
+// True for the empty form of a row (every value 0, "0,00", "" or null).
+bool LinhaVaziaRelatorio(const nlohmann::ordered_json& linha);
+
 // The load failure message: the first line, a blank, a carriage return and
 // the contact line.
 std::string MsgFalhaRelatorio(const std::string& primeiraLinha);

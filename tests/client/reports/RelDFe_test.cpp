@@ -1,0 +1,133 @@
+// The CT-e and MDF-e management reports against the real server with
+// numbered documents of each status: groups per status, the totals of each
+// status, and the general totals of authorised CT-e only and of every MDF-e
+// but the cancelled ones; parties by CNPJ when asked.
+#include "client/reports/uForRelCTe_MDFe.h"
+#include "tests/client/reports/RelatoriosTeste.h"
+
+#include <QCheckBox>
+#include <QRadioButton>
+
+#include <functional>
+#include <memory>
+
+using namespace trandor::client;
+using trandor::test::Json;
+using Value = platform::dataset::Value;
+
+namespace {
+
+class RelDFe : public test::RelatoriosTeste<trandor::test::CTeTeste> {
+protected:
+    // A numbered CT-e of the company with its sender and recipient.
+    int64_t emiteCTe(int numero, const std::string& letra, const std::string& data, const std::string& valor)
+    {
+        const int64_t id = salva(novo(emp_, {{"CLI_REMETENTE_ID", rem_}, {"CLI_DESTINATARIO_ID", dest_},
+                                             {"VAL_TOTPREST", valor}, {"VAL_RECEB", valor},
+                                             {"CTeQuantCarga", Json::array({{{"QUANTCAR_ID", -1}, {"QUANTIDADE", 12.5},
+                                                                             {"TIP_MEDIDA", "PESO BRUTO"}}})}}));
+        numera(emp_, id, numero, letra, std::string(43, '3') + std::to_string(numero % 10), data);
+        return id;
+    }
+    int64_t emiteMDFe(int numero, const std::string& letra, const std::string& data, const std::string& valor)
+    {
+        Json corpo{{"MANIFESTO_ID", 0}, {"EMPRESAS_ID", emp_}, {"SERIE", "1"}, {"VALOR_CARGA", valor},
+                   {"PESO_CARGA", 1200.5}, {"UF_CARGA", 20},
+                   {"MDFeInfMunicipiosC", Json::array({{{"INFMUNICIPIOSC_ID", -1}, {"MUNICIPIOS_ID", 1}}})},
+                   {"MDFeSeguro", Json::array({{{"SEGUROMANIFESTO_ID", -1}, {"APOLICE", "AP-" + std::to_string(numero)},
+                                                {"AVERBACAO", "AV1"}}})}};
+        auto r = srv_->post(base("TfSMMDFe") + "MDFe", corpo.dump());
+        EXPECT_TRUE(r && r->status == 200) << (r ? r->body : "");
+        const int64_t id = std::stoll(Json::parse(r->body).at(0).at("MANIFESTO_ID").get<std::string>());
+        executa("INSERT INTO MANIFESTO_NUM (MANIFESTO_NUM_ID, EMPRESAS_ID, MANIFESTO_ID, NUMERO, C_STATUS, STATUS,"
+                " AMBIENTE, DATA_EMISSAO, CHAVE_ACESSO) VALUES (0, ?, ?, ?, ?, 'Autorizado o uso', 0, ?, ?)",
+                {Value{emp_}, Value{id}, Value{int64_t{numero}}, Value{letra}, Value{trandor::Date::fromBr(data)},
+                 Value{"3527011122233300018158001" + std::to_string(1000000000 + numero) + "0"}});
+        return id;
+    }
+    void SetUp() override
+    {
+        RelatoriosTeste::SetUp();
+        rem_ = novoCliente(emp_, "Remetente Ação", {endereco("R", principal())});
+        dest_ = novoCliente(emp_, "Destinatário Três Irmãos", {endereco("D", principal())});
+    }
+    int64_t rem_ = 0, dest_ = 0;
+};
+
+struct CasoDFe {
+    const char* nome;
+    std::function<TfForRelDFe*()> cria;
+    int status;                       // index of "Status"
+    std::vector<std::string> textos;  // in the PDF
+    std::vector<std::string> ausentes;
+};
+
+// Authorised and cancelled CT-e, authorised, closed and cancelled MDF-e:
+// every document is listed and counted, and its status group totals it; the
+// general total leaves out the cancelled CT-e and MDF-e.
+TEST_F(RelDFe, TotalsPerStatusAndGeneralTotal)
+{
+    executa("UPDATE CLIENTES SET ID_INTERNO = 42, CNPJ = '11222333000181' WHERE CLIENTES_ID = ?", {Value{rem_}});
+    executa("UPDATE CLIENTES SET ID_INTERNO = 43 WHERE CLIENTES_ID = ?", {Value{dest_}});
+    emiteCTe(1, "A", "10/01/2027", "1.000,00");
+    emiteCTe(2, "A", "12/01/2027", "250,50");
+    emiteCTe(3, "C", "11/01/2027", "500,00");
+    executa("UPDATE CONHECIMENTO_NUM SET STATUS = 'Cancelado' WHERE C_STATUS = 'C' AND EMPRESAS_ID = ?", {Value{emp_}});
+    emiteMDFe(1, "A", "10/01/2027", "2.000,00");
+    emiteMDFe(2, "E", "11/01/2027", "300,00");
+    emiteMDFe(3, "C", "12/01/2027", "4.000,00");
+    executa("UPDATE MANIFESTO_NUM SET STATUS = 'Encerrado' WHERE C_STATUS = 'E' AND EMPRESAS_ID = ?", {Value{emp_}});
+    const std::vector<CasoDFe> casos{
+        {"CTe_Detalhamento", [] { return new TfForRelCTe_Detalhamento; }, 0,
+         {"Relatório de Conhecimento de Transporte Eletrônico", "REMETENTE", "DESTINATARIO", "EMITIDO", "CANCELADO",
+          "42 - Remetente Ação", "Chave de Acesso", "QUANTIDADES DE CARGA", "PESO BRUTO", "12,50",
+          "TOTAL POR EVENTO", "R$ 1.250,50", "R$ 500,00", "Total de Documentos 2", "Total de Documentos 1",
+          "TOTAL GERAL", "Total Geral de Documentos 3"},
+         {"R$ 1.750,50"}},
+        {"CTe_Valores", [] { return new TfForRelCTe_Valores; }, 0,
+         {"Relatório de Conhecimento de Transporte Eletrônico - Valores", "Val. Tot. Serviço", "Total Diário",
+          "Total por Eventos", "Total Geral", "R$ 1.250,50", "Total Geral de Documentos 3", "Destinatário:"},
+         {"R$ 1.750,50"}},
+        {"CTe_Valores_Cancelados", [] { return new TfForRelCTe_Valores; }, 2,
+         {"Total por Eventos", "R$ 500,00", "Total Geral de Documentos 1"}, {"R$ 1.250,50"}},
+        {"MDFe_Detalhamento", [] { return new TfForRelMDFe_Detalhamento; }, 0,
+         {"Relatório de Manifesto de Documentos Fiscais Eletronicos", "UF CARGA", "PESO CARGA", "1200,50", "STATUS",
+          "INFORMACOES DE MUNICIPIOS DE CARGA", "SEGUROS", "ENCERRADO", "AP-2", "TOTAL POR EVENTO", "R$ 4.000,00",
+          "Total de Documentos 1", "TOTAL GERAL", "R$ 2.300,00", "Total Geral de Documentos 3"},
+         {"INFORMACOES DE PERCURSO", "R$ 6.300,00"}},
+        {"MDFe_Valores", [] { return new TfForRelMDFe_Valores; }, 0,
+         {"Relatório de Manifesto de Documentos Fiscais Eletronicos - Valores", "CHAVE DE ACESSO", "R$ 2.300,00",
+          "Total Geral de Documentos 3"},
+         {"R$ 6.300,00"}},
+        {"MDFe_Valores_Encerrados", [] { return new TfForRelMDFe_Valores; }, 2,
+         {"R$ 300,00", "Total Geral de Documentos 1"}, {"R$ 2.000,00", "R$ 4.000,00"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        dialogos.erros.clear();
+        std::unique_ptr<TfForRelDFe> f(c.cria());
+        f->Rg_Status.at(c.status)->setChecked(true);
+        const auto paginas = imprime(*f, std::string("Rel") + c.nome);
+        EXPECT_TRUE(dialogos.erros.empty()) << (dialogos.erros.empty() ? "" : dialogos.erros.front());
+        ASSERT_FALSE(paginas.empty());
+        const std::string texto = junta(paginas);
+        for (const auto& t : c.textos) EXPECT_NE(texto.find(t), std::string::npos) << t << "\n" << texto;
+        for (const auto& t : c.ausentes) EXPECT_EQ(texto.find(t), std::string::npos) << t << "\n" << texto;
+        EXPECT_NE(paginas.back().find("Pagina " + std::to_string(paginas.size()) + " de " +
+                                      std::to_string(paginas.size())),
+                  std::string::npos);
+    }
+}
+
+// With "Informar o CNPJ em detrimento ao Código" the parties show their CNPJ.
+TEST_F(RelDFe, PartiesByCnpjWhenAsked)
+{
+    executa("UPDATE CLIENTES SET ID_INTERNO = 42, CNPJ = '11222333000181' WHERE CLIENTES_ID = ?", {Value{rem_}});
+    emiteCTe(7, "A", "10/01/2027", "80,00");
+    TfForRelCTe_Valores f;
+    f.Cb_CNPJ_Nome->setChecked(true);
+    const std::string texto = junta(imprime(f, "RelCTe_Valores_CNPJ"));
+    EXPECT_NE(texto.find("11222333000181-Remetente Ação"), std::string::npos) << texto;
+}
+
+} // namespace
