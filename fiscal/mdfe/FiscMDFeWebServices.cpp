@@ -398,6 +398,7 @@ void TMDFeConsulta::Clear() {
     Identificar(TStatusFiscMDFe::stMDFeConsulta, TLayOutMDFe::LayMDFeConsulta, "MDFeConsulta", "/mdfeConsultaMDF",
                 "ped-sit", "sit");
     Protocolo.clear();
+    RetMDFeDFe.clear();
     Retorno = std::make_unique<TRetConsSitMDFe>();
 }
 
@@ -450,16 +451,41 @@ bool TMDFeConsulta::TratarResposta() {
     }
     if (!TFiscMDFe::cStatProcessado(cStat) && !TFiscMDFe::cStatCancelado(cStat) && cStat != 132)
         return false;
+    RetMDFeDFe.clear();
     for (int i = 0; i < docs_.Count(); ++i)
         if (TFiscMDFe::NumID(docs_.Items(i)) == chave_) {
-            docs_.Items(i).MDFe().procMDFe.cStat = cStat;
-            if (!prot.empty() && !TFiscMDFe::cStatCancelado(cStat))
-                AplicarProtocolo(docs_.Items(i), prot);
+            Manifesto& doc = docs_.Items(i);
+            doc.MDFe().procMDFe.cStat = cStat;
+            if (!prot.empty() && !TFiscMDFe::cStatCancelado(cStat)) {
+                AplicarProtocolo(doc, prot);
+                GravarDocumentoComEventos(doc);
+            }
             break;
         }
     if (ExtrairEventos)
         GravarEventos();
     return true;
+}
+
+// An authorised document whose answer also reports events (a closing, a
+// driver included…): both together as one MDFeDFe file beside the document.
+void TMDFeConsulta::GravarDocumentoComEventos(const Manifesto& doc) {
+    const auto ini = FPRetWS.find("<procEventoMDFe");
+    if (ini == std::string::npos || doc.XMLOriginal().find("<mdfeProc") == std::string::npos)
+        return;
+    const std::string proc = TextoEntre(doc.XMLOriginal(), "<mdfeProc", "</mdfeProc>");
+    const std::string conteudoProc = proc.substr(std::min(proc.size(), proc.find('>') + 1));
+    const auto fim = FPRetWS.find("</retConsSitMDFe", ini);
+    RetMDFeDFe = "<MDFeDFe><procMDFe versao=\"" + versao + "\">" + conteudoProc + "</procMDFe><procEventoMDFe versao=\"" +
+                 versao + "\">" + FPRetWS.substr(ini, fim == std::string::npos ? std::string::npos : fim - ini) +
+                 "</procEventoMDFe></MDFeDFe>";
+    auto& arq = FPMDFe.Configuracoes().Arquivos();
+    if (!arq.Salvar || (arq.SalvarApenasMDFeProcessados && !doc.Processado()))
+        return;
+    const auto& m = doc.MDFe();
+    const std::string pasta =
+        arq.GetPathMDFe(arq.EmissaoPathMDFe ? m.Ide.dhEmi.Valor : trandor::DateTime::now(), m.emit.CNPJCPF, m.emit.IE);
+    FPMDFe.Gravar(chave_ + "-MDFeDFe.xml", RetMDFeDFe, pasta);
 }
 
 void TMDFeConsulta::GravarEventos() {

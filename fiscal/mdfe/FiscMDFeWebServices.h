@@ -151,6 +151,9 @@ public:
     std::string Protocolo;
     // Also save each event the authority reports.
     bool ExtrairEventos = false;
+    // The authorised document and the events the answer reports, as one
+    // MDFeDFe text; empty when the answer holds no event.
+    std::string RetMDFeDFe;
     std::unique_ptr<TRetConsSitMDFe> Retorno;
 
 protected:
@@ -162,6 +165,7 @@ protected:
 
 private:
     void GravarEventos();
+    void GravarDocumentoComEventos(const Manifesto& doc);
     std::string chave_;
     TManifestos& docs_;
 };

@@ -433,6 +433,41 @@ void Servicos::Consulta() {
     ASSERT_TRUE(comp->Consultar());
     EXPECT_EQ(d.XMLOriginal(), autorizado);
 
+    // Closed (132) with its closing event: the document and the event are
+    // also kept together as "<key>-MDFeDFe.xml"; without an event, no such file.
+    {
+        SetUp();
+        Manifesto& f = Assinado();
+        const std::string ch = TFiscMDFe::NumID(f);
+        const std::string encerramento =
+            "<procEventoMDFe versao=\"3.00\"><eventoMDFe versao=\"3.00\"><infEvento Id=\"ID110112" + ch +
+            "01\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb><CNPJ>11222333000181</CNPJ><chMDFe>" + ch +
+            "</chMDFe><dhEvento>2026-11-04T10:00:00-03:00</dhEvento><tpEvento>110112</tpEvento><nSeqEvento>1"
+            "</nSeqEvento></infEvento></eventoMDFe></procEventoMDFe>";
+        stub->rota("/MDFeConsultaProtocolo_3.00", "",
+                   resposta(132, Prot(ch, f.MDFe().signature.DigestValue, 100, "Autorizado") + encerramento));
+        ASSERT_TRUE(comp->Consultar());
+        const std::string combinado = comp->WebServices().Consulta->RetMDFeDFe;
+        EXPECT_EQ(combinado.rfind("<MDFeDFe><procMDFe versao=\"3.00\"><MDFe ", 0), 0u) << combinado;
+        EXPECT_NE(combinado.find("</protMDFe></procMDFe><procEventoMDFe versao=\"3.00\"><procEventoMDFe"),
+                  std::string::npos);
+        const std::string fecho = "</procEventoMDFe></procEventoMDFe></MDFeDFe>";
+        ASSERT_GT(combinado.size(), fecho.size());
+        EXPECT_EQ(combinado.substr(combinado.size() - fecho.size()), fecho);
+        std::vector<std::filesystem::path> achados;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(prog.path()))
+            if (e.path().filename() == ch + "-MDFeDFe.xml")
+                achados.push_back(e.path());
+        ASSERT_EQ(achados.size(), 1u);
+        EXPECT_EQ(readFile(achados[0]), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + combinado);
+        EXPECT_EQ(achados[0].parent_path(), std::filesystem::path(Arquivo(f)).parent_path());
+
+        stub->rota("/MDFeConsultaProtocolo_3.00", "", resposta(100, Prot(ch, f.MDFe().signature.DigestValue, 100,
+                                                                           "Autorizado")));
+        ASSERT_TRUE(comp->Consultar());
+        EXPECT_TRUE(comp->WebServices().Consulta->RetMDFeDFe.empty());
+    }
+
     // Cancelled (101) with its event: the protocol is the cancellation's;
     // event files are named from digits of the right length only, inside
     // the event folder.
