@@ -6,6 +6,7 @@
 #include "client/cte/uExportaCTe.h"
 #include "client/cte/uForEditCTe.h"
 #include "client/cte/uImportaCTeXML.h"
+#include "client/cte/uImportaNFeEntrada.h"
 #include "client/cte/uLeituraCampos.h"
 #include "client/cte/uNumeracaoCTe.h"
 #include "client/framework/uDmItemsCombo.h"
@@ -41,7 +42,7 @@ namespace pd = platform::dataset;
 TfForListCTe* fForListCTe = nullptr;
 
 std::function<void(TfForListCTe&, int)> TfForListCTe::InclusaoRapida;
-std::function<void(TfDmCTe&)> TfForListCTe::ImportaNFe;
+std::function<void(TfDmCTe&)> TfForListCTe::ImportaNFe = ImportaNFeDaPasta;
 std::function<std::string(const std::string&)> TfForListCTe::EscolhePasta = [](const std::string& inicio) {
     QFileDialog dlg(nullptr, "Selecione a pasta de exportação", QString::fromStdString(inicio));
     dlg.setFileMode(QFileDialog::Directory);

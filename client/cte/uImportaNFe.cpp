@@ -1,4 +1,5 @@
 #include "client/cte/uImportaNFe.h"
+#include "client/cte/uImportaNFeEntrada.h"
 
 #include <QFileDialog>
 #include <QStandardPaths>
@@ -171,9 +172,16 @@ TImportaNFe::TImportaNFe(TfDmCTe& dm)
     : dm_(dm), clientes_(std::make_shared<Dataset>("FDMemTableClientes"))
 {
     EscolhePasta = [] {
-        const QString pasta = QFileDialog::getExistingDirectory(
-            nullptr, "Localizar Pasta XML", QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
-        return std::filesystem::path(pasta.toStdString());
+        QFileDialog d;
+        d.setObjectName("FolderDialog");
+        d.setWindowTitle("Localizar Pasta XML");
+        d.setLabelText(QFileDialog::LookIn, "Caminho da Pasta XML da NF-e");
+        d.setFileMode(QFileDialog::Directory);
+        d.setOption(QFileDialog::ShowDirsOnly, true);
+        d.setDirectory(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+        if (Dialogos().ExibeModal(d) != QDialog::Accepted || d.selectedFiles().isEmpty())
+            return std::filesystem::path();
+        return std::filesystem::path(d.selectedFiles().first().toStdString());
     };
 }
 
@@ -674,5 +682,7 @@ void TImportaNFe::ImpNfe_IncCte_GravaAgrupado()
         TrataErro("Erro inesperado. Contate a Quorvel Sistemas - ImpNfe_IncCte_GravaAgrupado", e);
     }
 }
+
+void ImportaNFeDaPasta(TfDmCTe& dm) { TImportaNFe(dm).ImportarNfe(); }
 
 } // namespace trandor::client

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -20,6 +21,7 @@
 
 #include "client/cte/uForSelecionaNFe.h"
 #include "client/cte/uImportaNFe.h"
+#include "client/cte/uImportaNFeEntrada.h"
 #include "tests/client/cte/ImportacaoTeste.h"
 #include "tests/fiscal/nfe/NFeFixtures.h"
 #include "tests/support/TempDir.h"
@@ -325,6 +327,28 @@ TEST_F(ImportaNFe, ChaveJaGravadaPedeConfirmacao)
     imp->ImportarNfe();
     EXPECT_EQ(dialogos.mensagens.back().texto, "Nenhuma XML foi selecionada");
     EXPECT_EQ(cteDaChave(n.chave()).size(), 2u);
+}
+
+TEST_F(ImportaNFe, PastaEscolhidaNoDialogoDaLista)
+{
+    fx::NFe n;
+    grava("a.xml", n);
+    std::string titulo;
+    auto selecao = dialogos.aoExibirForm;
+    dialogos.aoExibirForm = [&](QDialog& f) {
+        if (auto* d = qobject_cast<QFileDialog*>(&f)) {
+            titulo = d->windowTitle().toStdString();
+            d->setDirectory(QString::fromStdString(pasta.path().string()));
+            d->selectFile(QString::fromStdString(pasta.path().string()));
+            return int(QDialog::Accepted);
+        }
+        return selecao(f);
+    };
+    conduz = TodasSemAgrupar;
+    ImportaNFeDaPasta(*dm);   // the CT-e list's "Ler XML da NF-e"
+    EXPECT_EQ(titulo, "Localizar Pasta XML");
+    EXPECT_EQ(selecoes, 1);
+    EXPECT_EQ(cteDaChave(n.chave()).size(), 1u) << dialogos.resumo();
 }
 
 TEST_F(ImportaNFe, ChaveQueNaoPodeSerConferidaContaComoUsada)
