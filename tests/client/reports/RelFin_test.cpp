@@ -107,4 +107,68 @@ TEST_F(RelFin, EachReportPrintsTitleGroupsTotalsAndFooter)
     }
 }
 
+// The options of the titles reports: the situation filters the loaded rows
+// (at the next load, never on the server), and without "Exibir Total Diario"
+// the daily totals go while "Total Geral" stays.
+TEST_F(RelFin, TitlesSituationAndDailyTotals)
+{
+    const int64_t cli = novoCliente(emp_, "Cliente Único", 0);
+    const int64_t pago = novoTitulo(rec(), emp_, cli, "70,00", dia(15, 1, 2027), "301", "1/1");
+    novoTitulo(rec(), emp_, cli, "30,00", dia(15, 1, 2027), "302", "1/1");
+    EXPECT_EQ(resultado(rec() + "TitulosReceber_BaixaAutomatica/" + e() + "/" + s(pago) + "/" + s(dia(18, 1, 2027)) +
+                        "/0/70.00"),
+              true);
+    struct Caso {
+        const char* situacao;   // caption chosen in "Situação"; empty: none
+        bool totalDiario;
+        int linhas;
+        std::vector<std::string> textos, ausentes;
+    };
+    const Caso casos[] = {
+        {"", true, 2, {"Total Diario", "R$ 100,00", "Total Geral"}, {}},
+        {"", false, 2, {"Total Geral", "R$ 100,00"}, {"Total Diario"}},
+        {"Baixado", true, 1, {"Total Geral", "R$ 70,00"}, {"R$ 100,00", "R$ 30,00"}},
+        {"Pendente", true, 1, {"R$ 30,00"}, {"R$ 70,00"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.situacao) + (c.totalDiario ? " com total diario" : ""));
+        TfForRelFin_TitulosReceber f;
+        f.Cb_VisTotalDiario->setChecked(c.totalDiario);
+        if (*c.situacao) {
+            const int i = f.FrSituacao->findText(QString::fromUtf8(c.situacao));
+            ASSERT_GT(i, 0);
+            f.FrSituacao->setCurrentIndex(i);
+        }
+        const std::string texto = junta(imprime(f, "RelFin_TitulosOpcoes"));
+        EXPECT_EQ(f.FDMemTableTitulos->recordCount(), c.linhas);
+        for (const auto& t : c.textos) EXPECT_NE(texto.find(t), std::string::npos) << t << "\n" << texto;
+        for (const auto& t : c.ausentes) EXPECT_EQ(texto.find(t), std::string::npos) << t << "\n" << texto;
+    }
+}
+
+// A server that does not answer: each ledger load reports its own message and
+// the report is still prepared, empty.
+TEST_F(RelFin, FailedLoadsReportTheirMessages)
+{
+    URLServidor = "http://127.0.0.1:1/datasnap/rest/";
+    TfForRelFin_LivroRazao f;
+    imprime(f, "RelFin_LivroRazaoSemServidor");
+    // (the company's own load fails first, as on every report screen)
+    std::vector<std::string> primeiras, relatorio;
+    for (const auto& erro : dialogos.erros)
+        if (erro.find("localizar os dados") != std::string::npos) {
+            relatorio.push_back(erro);
+            primeiras.push_back(erro.substr(0, erro.find(" \r")));
+        }
+    EXPECT_EQ(primeiras, (std::vector<std::string>{"Não foi possível localizar os dados do Livro Razao.",
+                                                   "Não foi possível localizar os dados do Saldo Credito Anterior.",
+                                                   "Não foi possível localizar os dados do Saldo Debito Anterior.",
+                                                   "Não foi possível localizar os dados do Saldo Credito.",
+                                                   "Não foi possível localizar os dados do Saldo Debito."}));
+    for (const auto& erro : relatorio)
+        EXPECT_NE(erro.find(" \rEntre em contato com a Quorvel Sistemas."), std::string::npos) << erro;
+    EXPECT_EQ(f.FDMemTableLivroRazao->recordCount(), 0);
+    EXPECT_GE(f.Report->prepared().pageCount(), 1);
+}
+
 } // namespace
