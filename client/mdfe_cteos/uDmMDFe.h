@@ -120,6 +120,17 @@ public:
     bool LerXmlMDFe();
     void SalvarRegistrosMDFe();
     void ClonarMDFe(int AMDFe_Id);
+    // The list's prints of the stored records: the DAMDFE (the contingency
+    // record for a "P" manifest) and the event of a cancelled ("C") or
+    // closed ("E") one.
+    void ImprimeDAMDFeGravado(int AMDFe_Id, bool contingencia);
+    void ImprimeEventoGravado(int AMDFe_Id, const std::string& letra);
+    // Writes the stored XML of the manifests (number_key.xml) and of their
+    // cancellations and closings (under Cancelamentos and Encerramentos) into
+    // pastaXml, with their prints in pastaPdf when it is given; true when a
+    // file was written.
+    bool ExportaXML(const std::vector<int>& ids, const std::filesystem::path& pastaXml,
+                    const std::filesystem::path& pastaPdf);
     void SalvarEventos() {}
     void GravarCTeNum() {}
     // The files the import reads (the file dialog in the program; tests set another).
