@@ -16,23 +16,31 @@ namespace trandor::client {
 
 TfForEditCTeConfigNum* fForEditCTeConfigNum = nullptr;
 
-TfForEditCTeConfigNum::TfForEditCTeConfigNum(QWidget* parent) : TfForLayoutCtrl(parent)
+TfForEditCTeConfigNum::TfForEditCTeConfigNum(QWidget* parent)
+    : TfForEditCTeConfigNum("Configuração Numeração CT-e",
+                            "Esta é a primeira emissão de CT-e desta empresa no sistema.\n"
+                            "Informe o último número de CT-e emitido validamente pela empresa,\n"
+                            "ou comece a numeração do início.",
+                            parent)
+{
+}
+
+TfForEditCTeConfigNum::TfForEditCTeConfigNum(const QString& titulo, const QString& texto, QWidget* parent)
+    : TfForLayoutCtrl(parent)
 {
     setObjectName("fForEditCTeConfigNum");
-    setWindowTitle("Configuração Numeração CT-e");
+    setWindowTitle(titulo);
     auto* pagina = new QWidget(this);
     pagina->setObjectName("WzNumeracao");
     auto* lay = new QVBoxLayout(pagina);
-    Titulo = new QLabel("Configuração Numeração CT-e", pagina);
+    Titulo = new QLabel(titulo, pagina);
     QFont f = Titulo->font();
     f.setBold(true);
     f.setPointSize(f.pointSize() + 2);
     Titulo->setFont(f);
     Texto = new QPlainTextEdit(pagina);
     Texto->setReadOnly(true);
-    Texto->setPlainText("Esta é a primeira emissão de CT-e desta empresa no sistema.\n"
-                        "Informe o último número de CT-e emitido validamente pela empresa,\n"
-                        "ou comece a numeração do início.");
+    Texto->setPlainText(texto);
     Texto->setMaximumHeight(80);
     RgOpcao = new TRadioGroup(pagina);
     RgOpcao->setObjectName("RgOpção");

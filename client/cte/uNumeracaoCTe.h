@@ -19,6 +19,8 @@ class TfForEditCTeConfigNum : public TfForLayoutCtrl {
     Q_OBJECT
 public:
     explicit TfForEditCTeConfigNum(QWidget* parent = nullptr);
+    // The same wizard for another document's pool (its page title and text).
+    TfForEditCTeConfigNum(const QString& titulo, const QString& texto, QWidget* parent = nullptr);
 
     QLabel* Titulo = nullptr;
     QPlainTextEdit* Texto = nullptr;

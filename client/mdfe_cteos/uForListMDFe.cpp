@@ -12,7 +12,7 @@
 #include "client/framework/uPoliticaStatus.h"
 #include "client/mdfe_cteos/uDBGridMDFe.h"
 #include "client/mdfe_cteos/uDmMDFe.h"
-#include "client/mdfe_cteos/uForEditConfigNum.h"
+#include "client/mdfe_cteos/uNumeracaoMDFe.h"
 #include "client/shell/uDialogos.h"
 #include "client/shell/uGlobais.h"
 #include "client/shell/uSysManager.h"

@@ -17,7 +17,7 @@ namespace trandor::client {
 class TfFrDataIniFin;
 class TRadioGroup;
 class TDBGridMDFe;
-class TfForEditConfigNum;
+class TfForEditCTeConfigNum;
 
 class TfForListMDFe : public TfForListPadrao {
     Q_OBJECT
@@ -63,7 +63,7 @@ public:
     // manifest for an id below 1, else the stored one, editable or not.
     static std::function<void(int id, bool permitidoEditar)>& AbreEdicaoMDFe();
     // The wizard of the first number (replaceable for tests).
-    std::function<std::unique_ptr<TfForEditConfigNum>()> CriaConfigNum;
+    std::function<std::unique_ptr<TfForEditCTeConfigNum>()> CriaConfigNum;
     // The folder the export asks for when the company has none (empty: cancelled).
     std::function<std::filesystem::path(const std::filesystem::path& inicial)> EscolhePastaExportacao;
     // Opens a folder in the file explorer.

@@ -14,7 +14,7 @@
 #include "client/framework/uPoliticaStatus.h"
 #include "client/mdfe_cteos/uDBGridMDFe.h"
 #include "client/mdfe_cteos/uDmMDFe.h"
-#include "client/mdfe_cteos/uForEditConfigNum.h"
+#include "client/mdfe_cteos/uNumeracaoMDFe.h"
 #include "client/mdfe_cteos/uForListMDFe.h"
 #include "platform/dataset/JsonCodec.h"
 #include "platform/firebird/Query.h"
@@ -201,24 +201,24 @@ TEST_F(ListaMDFe, PrimeiraNumeracao)
         dialogos.mensagens.clear();
         lista->CriaConfigNum = [c] {
             auto w = std::make_unique<TfForEditMDFeConfigNum>();
-            return std::unique_ptr<TfForEditConfigNum>(std::move(w));
+            return std::unique_ptr<TfForEditCTeConfigNum>(std::move(w));
         };
         dialogos.aoExibirForm = [this, c](QDialog& f) {
-            auto* w = qobject_cast<TfForEditConfigNum*>(&f);
+            auto* w = qobject_cast<TfForEditCTeConfigNum*>(&f);
             if (!w)
                 return int(QDialog::Rejected);
             EXPECT_EQ(w->windowTitle().toStdString(), "Configuração Numeração MDF-e");
             EXPECT_FALSE(w->Ed_UltimoNumero->isEnabled());
             if (c.opcao == 1) {
-                w->rbUltimo->click();
+                w->RgOpcao->SetItemIndex(1);
                 EXPECT_TRUE(w->Ed_UltimoNumero->isEnabled());
                 w->Ed_UltimoNumero->setValue(c.ultimo);
             }
             if (c.finaliza) {
-                w->btFinalizar->click();
+                w->BtFinalizar->click();
             } else {
                 dialogos.respostas = {mrYes};
-                w->btCancelar->click();
+                w->BtCancelar->click();
             }
             return w->result();
         };
