@@ -44,6 +44,13 @@ bool TemLinha(Dataset& ds);
 bool Codigo(TFontesCTe& f, Dataset& linha, const char* campo, int& codigo);
 std::optional<std::string> Legenda(TFontesCTe& f, int id);
 
+// The service value, its total to receive and its components (DESCRICAO, VALOR_COMP).
+void PreencheValPrest(fisc::cte::TVPrest& v, Dataset& linha, Dataset& componentes);
+// The ICMS group chosen by the code of the tax situation ST_ID (00, 20, 40,
+// 41, 51, 60, 90A, 90B, SN; any other leaves the default), the total of
+// taxes when above zero and the fiscal remarks when not blank.
+void PreencheImposto(fisc::cte::TImp& imp, Dataset& linha, TFontesCTe& f);
+
 // The issuer group from the selected company's row.
 void PreencheEmitente(fisc::cte::TEmit& e, Dataset& emp, TFontesCTe& f);
 

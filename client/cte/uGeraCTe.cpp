@@ -263,17 +263,7 @@ bool TfDmCTe::GerarBlocoRecebedor(TCTe& cte)
 bool TfDmCTe::GerarBlocoValPrestServ(TCTe& cte)
 {
     return Bloco("Erro ao Gerar Bloco de ", [&] {
-        Dataset& c = *FDMemTableCTe;
-        cte.vPrest.vTPrest = Moeda(c, "VAL_TOTPREST");
-        cte.vPrest.vRec = Moeda(c, "VAL_RECEB");
-        Dataset& comp = *FDMemTableCTeCompValPrest;
-        if (TemLinha(comp)) {
-            for (comp.first(); !comp.eof(); comp.next()) {
-                auto& item = cte.vPrest.Comp.New();
-                item.xNome = Txt(comp, "DESCRICAO");
-                item.vComp = Moeda(comp, "VALOR_COMP");
-            }
-        }
+        PreencheValPrest(cte.vPrest, *FDMemTableCTe, *FDMemTableCTeCompValPrest);
         return true;
     });
 }
@@ -282,59 +272,7 @@ bool TfDmCTe::GerarBlocoValImposto(TCTe& cte)
 {
     return Bloco("Erro ao Gerar Bloco de ValImposto", [&] {
         Dataset& c = *FDMemTableCTe;
-        auto& icms = cte.imp.ICMS;
-        const int st = static_cast<int>(Int(c, "ST_ID"));
-        if (Dataset* sit = st > 0 ? Fontes().SitTributaria(st) : nullptr) {
-            const std::string cod = Txt(*sit, "CODIGO");
-            const auto vBC = Moeda(c, "VAL_BASE_CALC_ICMS");
-            const auto pICMS = Moeda(c, "PERC_ALIQUOTA_ICMS");
-            const auto vICMS = Moeda(c, "VAL_ICMS");
-            const auto pRed = Moeda(c, "PERC_RED_BC");
-            const auto vCred = Moeda(c, "VAL_CRED");
-            if (cod == "00") {
-                icms.SituTrib = icms.ICMS00.CST = TdfeCSTIcms::cst00;
-                icms.ICMS00.vBC = vBC;
-                icms.ICMS00.pICMS = pICMS;
-                icms.ICMS00.vICMS = vICMS;
-            } else if (cod == "20") {
-                icms.SituTrib = icms.ICMS20.CST = TdfeCSTIcms::cst20;
-                icms.ICMS20.pRedBC = pRed;
-                icms.ICMS20.vBC = vBC;
-                icms.ICMS20.pICMS = pICMS;
-                icms.ICMS20.vICMS = vICMS;
-            } else if (cod == "40" || cod == "41" || cod == "51") {
-                icms.SituTrib = icms.ICMS45.CST = cod == "40"   ? TdfeCSTIcms::cst40
-                                                  : cod == "41" ? TdfeCSTIcms::cst41
-                                                                : TdfeCSTIcms::cst51;
-            } else if (cod == "60") {
-                icms.SituTrib = icms.ICMS60.CST = TdfeCSTIcms::cst60;
-                icms.ICMS60.vBCSTRet = vBC;
-                icms.ICMS60.pICMSSTRet = pICMS;
-                icms.ICMS60.vICMSSTRet = vICMS;
-                icms.ICMS60.vCred = vCred;
-            } else if (cod == "90A") {
-                icms.SituTrib = icms.ICMS90.CST = TdfeCSTIcms::cst90;
-                icms.ICMS90.pRedBC = pRed;
-                icms.ICMS90.vBC = vBC;
-                icms.ICMS90.pICMS = pICMS;
-                icms.ICMS90.vICMS = vICMS;
-                icms.ICMS90.vCred = vCred;
-            } else if (cod == "90B") {
-                icms.SituTrib = icms.ICMSOutraUF.CST = TdfeCSTIcms::cstICMSOutraUF;
-                icms.ICMSOutraUF.pRedBCOutraUF = pRed;
-                icms.ICMSOutraUF.vBCOutraUF = vBC;
-                icms.ICMSOutraUF.pICMSOutraUF = pICMS;
-                icms.ICMSOutraUF.vICMSOutraUF = vICMS;
-            } else if (cod == "SN") {
-                icms.SituTrib = icms.ICMSSN.CST = TdfeCSTIcms::cstICMSSN;
-                icms.ICMSSN.indSN = 1;
-            }
-        }
-        const auto tot = Moeda(c, "VAL_TOTTRIB");
-        if (tot > trandor::Currency{})
-            cte.imp.vTotTrib = tot;
-        if (!Trim(Txt(c, "INF_ADFISCO")).empty())
-            cte.imp.infAdFisco = Trim(Txt(c, "INF_ADFISCO"));
+        PreencheImposto(cte.imp, c, Fontes());
         return true;
     });
 }
