@@ -7,6 +7,7 @@
 #include "client/cte/uForEditCTe.h"
 #include "client/cte/uImportaCTeXML.h"
 #include "client/cte/uImportaNFeEntrada.h"
+#include "client/cte/uInutilizacaoCTe.h"
 #include "client/cte/uLeituraCampos.h"
 #include "client/cte/uNumeracaoCTe.h"
 #include "client/framework/uDmItemsCombo.h"
@@ -544,7 +545,7 @@ void TfForListCTe::nbiExpArqXMLClick()
         pd::Dataset cfg;
         if (fDmEmpresas && fDmEmpresas->LoadEmpSel() &&
             dm_->Executar_Requisicao("TfSMEmpresas_Config", "Empresas_Config", &cfg, std::to_string(EmpresaId),
-                                     nullptr, roGetDataSet, false) &&
+                                     nullptr, roGet, false) &&
             ComLinha(cfg)) {
             const std::string local = Trim(Txt(cfg, "LOCAL_EXPORTAXML"));
             base = local;
@@ -590,7 +591,7 @@ void TfForListCTe::GravaAverbacao()
         if (seguradora >= 1) {
             pd::Dataset seg;
             if (dm_->Executar_Requisicao("TfSMSeguradora", "Seguradora", &seg, std::to_string(EmpresaId), nullptr,
-                                         roGetDataSet, false) &&
+                                         roGet, false) &&
                 ComLinha(seg) && seg.locate({"SEGURADORA_ID"}, {int64_t{seguradora}}))
                 apolice = Txt(seg, "APOLICE");
         }
@@ -620,6 +621,7 @@ void TfForListCTe::GravaAverbacao()
 void RegistraListasCTe()
 {
     RegistraTela("ActListCTe", [] { AbreFormModal(fForListCTe, true); });
+    RegistraGerenciamentoCTe();
 }
 
 } // namespace trandor::client

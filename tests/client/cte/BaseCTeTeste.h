@@ -15,7 +15,10 @@
 #include "tests/client/cte/FontesTeste.h"
 #include "tests/fiscal/cte/CTeDocumentos.h"
 #include "tests/client/shell/ClienteTeste.h"
+#include "tests/support/fiscal/StubAutoridade.h"
 #include "tests/support/server/ServidorTeste.h"
+
+#include <fstream>
 
 namespace trandor::client::teste {
 
@@ -37,7 +40,27 @@ protected:
     void TearDown() override
     {
         dm.reset();
+        stub.reset();
+        UsarVersaoCTeAnterior = false;
         ClienteTeste::TearDown();
+    }
+
+    // The stub authority answers the services of the CT-e (both layouts).
+    void ligaAutoridade()
+    {
+        stub = std::make_unique<trandor::test::StubAutoridade>(cte_teste::Assinador().pki);
+        std::string ini = "[CTe_SP_H]\r\n";
+        for (const char* k : {"CTeInutilizacao_3.00", "RecepcaoEvento_4.00", "RecepcaoEvento_3.00",
+                              "CTeStatusServico_4.00", "CTeStatusServico_3.00"})
+            ini += std::string(k) + "=" + stub->url("/" + std::string(k)) + "\r\n";
+        std::ofstream(home.path() / "FiscCTeServicos.ini", std::ios::binary) << ini;
+    }
+
+    static std::string Soap(const std::string& resultado, const std::string& corpo)
+    {
+        return "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body><" + resultado +
+               " xmlns=\"http://www.portalfiscal.inf.br/cte/wsdl/X\">" + corpo + "</" + resultado +
+               "></soap:Body></soap:Envelope>";
     }
 
     // One value of the query (empty when no row), or runs a statement.
@@ -101,6 +124,7 @@ protected:
 
     TFontesTeste fontes;
     std::unique_ptr<TfDmCTe> dm;
+    std::unique_ptr<trandor::test::StubAutoridade> stub;
 };
 
 } // namespace trandor::client::teste

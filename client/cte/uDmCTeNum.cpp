@@ -1,0 +1,135 @@
+#include "client/cte/uDmCTeNum.h"
+
+#include "client/cte/uArquivosFiscais.h"
+#include "client/cte/uDmCTe.h"
+#include "client/cte/uLeituraCampos.h"
+#include "client/cte/uTarefaFiscal.h"
+#include "client/framework/uDmItemsCombo.h"
+#include "client/shell/uClientModule.h"
+#include "client/shell/uGlobais.h"
+#include "client/shell/uSysManager.h"
+#include "client/shell/uTrataErros.h"
+#include "common/uFuncoes.h"
+#include "fiscal/cte/FiscCTe.h"
+#include "fiscal/cte/FiscCTeWebServices.h"
+
+#include <cstdio>
+
+namespace trandor::client {
+
+using namespace cte_campos;
+
+TfDmCTeNum* fDmCTeNum = nullptr;
+
+TfDmCTeNum::TfDmCTeNum(TfDmCTe* dmCTe) : dmCTe_(dmCTe ? dmCTe : fDmCTe)
+{
+    FDMemTableCTeNum = std::make_shared<Dataset>("FDMemTableCTeNum");
+    if (!fDmCTeNum) fDmCTeNum = this;
+}
+
+TfDmCTeNum::~TfDmCTeNum()
+{
+    if (fDmCTeNum == this) fDmCTeNum = nullptr;
+}
+
+bool TfDmCTeNum::ConsultarCTe(int AEmp_Cod)
+{
+    try {
+        FDMemTableCTeNum->clearFields();
+        const int emp = AEmp_Cod == 0 ? EmpresaId : AEmp_Cod;
+        if (!Executar_Requisicao("TfSMCTeNum", "CTeNum_Simplificado", FDMemTableCTeNum.get(), std::to_string(emp),
+                                 nullptr, roGet, false)) {
+            if (!UltimaFalhaAvisada) MensagemErro("Não foi possível carregar os dados da empresa.");
+            return false;
+        }
+        DescartaLinhaVazia(*FDMemTableCTeNum);
+        if (FDMemTableCTeNum->active()) FDMemTableCTeNum->last();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void TfDmCTeNum::LimparDados()
+{
+    if (FDMemTableCTeNum->active()) FDMemTableCTeNum->emptyDataset();
+}
+
+bool TfDmCTeNum::grava(const TPendente& p)
+{
+    try {
+        return ComoBool(fClientModule->GetProxy("TfSMCTeNum")->ChamaComCorpo(
+            "CTe_GravaXML_Inutilizado", nlohmann::json(p.args),
+            {std::to_string(EmpresaId), std::to_string(p.numId), std::to_string(p.numero)}));
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool TfDmCTeNum::InutilizarCTe(int ACTe_Id, int AAno, int ASerie, int AModelo, int ANumIni, int ANumFin,
+                               const std::string& AMotivo)
+{
+    TfDmCTe& dm = *dmCTe_;
+    if (!dm.ConfigFISC_CTe()) {
+        TrataErro("Não foi possivel carregar as configuracões do CT-e");
+        return false;
+    }
+    // The authority took voidings up to layout 3.00 only.
+    if (dm.FiscCTe().Configuracoes().Geral().VersaoDF() >= fisc::cte::TVersaoCTe::ve400) {
+        MensagemAviso("A SEFAZ não aceita a inutilização de numeração de CT-e na versão 4.00 do leiaute.\r"
+                      "A numeração não foi inutilizada e nada foi enviado.");
+        return false;
+    }
+    if (MensagemConfirmacao("Deseja Transmitir a Inutilização de Numeração do CT-e para a SEFAZ?", mbSim | mbNao) !=
+        mrYes)
+        return false;
+    Dataset* emp = dm.Fontes().Empresa();
+    if (!emp || !dm.LoadCertificado_CTe()) return false;
+    const std::string cnpj = Trim(SoNumeros(Txt(*emp, "CNPJ")));
+    {
+        TerminaComAviso fim;
+        ExibeAvisoEspera("Transmitindo inutilização de numeração");
+        ExecutaEmSegundoPlano([&] { dm.FiscCTe().Inutilizar(cnpj, AMotivo, AAno, ASerie, ANumIni, ANumFin); });
+    }
+    auto& inut = *dm.FiscCTe().WebServices().Inutilizacao;
+    char faixa[32];
+    std::snprintf(faixa, sizeof faixa, "%09d%09d", inut.NumeroInicial, inut.NumeroFinal);
+    const std::string nome = std::to_string(inut.cUF) + cnpj + std::to_string(inut.Modelo) +
+                             std::to_string(inut.Serie) + faixa + "-ProcInutCTe.xml";
+    for (int n = inut.NumeroInicial; n <= inut.NumeroFinal; ++n) {
+        TPendente p{ACTe_Id, n,
+                    {"I", "Inutilizado", inut.XML_procInutCTe, nome, inut.Protocolo, "I", "Inutilizado", inut.xMotivo}};
+        if (grava(p)) continue;
+        // Registered by the authority, not stored: said so, kept here.
+        std::string local;
+        try {
+            const auto arq = ExeDiretorio / "XML" / "Inutilizacoes" / NomeSeguro(nome);
+            GravaArquivo(arq, inut.XML_procInutCTe);
+            local = arq.string();
+        } catch (const std::exception& e) {
+            local = std::string("(não foi possível guardar o XML: ") + e.what() + ")";
+        }
+        for (int m = n; m <= inut.NumeroFinal; ++m) {
+            TPendente q = p;
+            q.numero = m;
+            pendentes_.push_back(q);
+        }
+        MensagemErro("A inutilização foi registrada pela SEFAZ, mas não foi possível gravá-la no servidor.\r\r"
+                     "Protocolo :" + inut.Protocolo + "\rO XML foi guardado em " + local +
+                     "\rA gravação pode ser repetida.");
+        return false;
+    }
+    MensagemInformacao("Numeração Inutilizada com Sucesso\r\rProtocolo :" + inut.Protocolo);
+    return true;
+}
+
+bool TfDmCTeNum::RepeteGravacaoPendente()
+{
+    std::vector<TPendente> restam;
+    for (const auto& p : pendentes_)
+        if (!restam.empty() || !grava(p)) restam.push_back(p);
+    pendentes_ = std::move(restam);
+    return pendentes_.empty();
+}
+
+} // namespace trandor::client
