@@ -48,6 +48,8 @@ public:
     const std::string NomeRelatorio;
     // Report variables (expression texts such as "'SIM'").
     std::map<std::string, std::string> Variaveis;
+    // Columns of money the answers carry as text ("1.234,56"): loaded as money.
+    std::set<std::string> CamposMoeda;
 
     void Show() override;
     // The layout as it will be prepared (for tests and the benchmark).
@@ -75,9 +77,6 @@ protected:
                            const std::string& campo);
     QCheckBox* Caixa(QGroupBox* grupo, const char* nome, const QString& rotulo, bool marcada);
     std::vector<QRadioButton*> Radio(QGroupBox* grupo, const char* nome, const std::vector<QString>& itens);
-
-    // Columns of money the answers carry as text ("1.234,56"): loaded as money.
-    std::set<std::string> CamposMoeda;
 
 private:
     std::vector<TTabelaRelatorio> tabelas_;
