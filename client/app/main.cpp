@@ -1,5 +1,6 @@
 // trandor-client: the carrier staff's desktop program.
 // Home folder: --home DIR, else $TRANDOR_HOME, else beside the program.
+#include "client/cte/uForEditCTe.h"
 #include "client/freight/uDestinos.h"
 #include "client/registers/uRegistroCadastros.h"
 #include "client/reports/uForRelGerencial.h"
@@ -10,5 +11,6 @@ int main(int argc, char** argv)
     trandor::client::RegistraCadastros();
     trandor::client::RegistraFrete();
     trandor::client::RegistraRelatorios();
+    trandor::client::RegistraEdicaoCTe();
     return trandor::client::ExecutaPrograma(argc, argv);
 }

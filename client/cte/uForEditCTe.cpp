@@ -1,23 +1,64 @@
 #include "client/cte/uForEditCTe.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "client/cte/uControlCTe.h"
 #include "client/cte/uDBGridCTe.h"
 #include "client/cte/uDmCTe.h"
+#include "client/cte/uForEditCTe_Detalhes.h"
 #include "client/cte/uFrCTe.h"
+#include "client/cte/uLeituraCampos.h"
+#include "client/framework/uEditores.h"
+#include "client/framework/uFrComboDataset.h"
+#include "client/framework/uFrEditCombo.h"
+#include "client/framework/uFrEnderecos.h"
 #include "client/framework/uFrListPadrao.h"
+#include "client/framework/uFrPessoa_J_F.h"
+#include "client/framework/uFrRegional.h"
+#include "client/registers/uEmpresaTrabalho.h"
+#include "client/shell/uDmEmpresas.h"
+#include "client/shell/uGlobais.h"
 #include "client/shell/uPrograma.h"
 #include "client/shell/uTrataErros.h"
 
 namespace trandor::client {
 
 TfForEditCTe* fForEditCTe = nullptr;
-std::function<void(TfForEditCTe&)> TfForEditCTe::ImportaNFeCSV;
-std::function<void(TfForEditCTe&)> TfForEditCTe::ImportaOutrosCSV;
+
+namespace {
+template <class G>
+std::function<std::unique_ptr<TDBGridCTeDecl>()> Grade(TfFrListPadrao* fr, platform::dataset::Dataset* ds)
+{
+    return [fr, ds]() -> std::unique_ptr<TDBGridCTeDecl> {
+        auto g = TDBGridModelo::Criar<G>(ds, fr->fFrDbGrid->GridDBView);
+        g->MontaColunas();
+        return g;
+    };
+}
+
+void LimpaEndereco(TfFrEnderecos* e)
+{
+    for (QLineEdit* l : {static_cast<QLineEdit*>(e->edCEP), e->edLogradouro, e->edNumero, e->edComplemento, e->edBairro})
+        l->clear();
+    e->FrRegional->FrPaises->LimparCampo(false);
+    e->FrRegional->FrUnidadesFederais->LimparCampo();
+    e->FrRegional->FrCidades->LimparCampo(false);
+}
+
+void LimpaRegiao(TfFrRegionalUF* r)
+{
+    r->FrUnidadesFederais->LimparCampo();
+    r->FrCidades->LimparCampo(false);
+}
+} // namespace
 
 TfForEditCTe::TfForEditCTe(TfDmCTe* dm, QWidget* parent) : TfForEditPadrao(parent), dm_(dm ? dm : fDmCTe)
 {
@@ -29,6 +70,9 @@ TfForEditCTe::TfForEditCTe(TfDmCTe* dm, QWidget* parent) : TfForEditPadrao(paren
     fFrCte = new TfFrCTe(*dm_, this);
     fFrCte->setObjectName("fFrCte");
     LayoutControlGroup_Root->insertWidget(0, fFrCte, 1);
+    ocioso_ = new QTimer(this);
+    ocioso_->setInterval(150);
+    connect(ocioso_, &QTimer::timeout, this, [this] { ExecutaProtegido([this] { ApplicationEventsIdle(); }); });
     Criado();
 }
 
@@ -46,36 +90,270 @@ const TfForEditCTe::TListaDetalhe* TfForEditCTe::Lista(const std::string& nome) 
     return nullptr;
 }
 
-void TfForEditCTe::ExcluiSelecionados(const TListaDetalhe&) {}
-void TfForEditCTe::ligaListas() {}
-void TfForEditCTe::criaGrades() {}
-void TfForEditCTe::ApplicationEventsIdle() {}
+// ---------------------------------------------------------------- creation and detail lists
 
-void TfForEditCTe::On_Create() { TfForEditPadrao::On_Create(); }
+void TfForEditCTe::On_Create()
+{
+    TfForEditPadrao::On_Create();
+    ligaListas();
+}
+
+void TfForEditCTe::ligaListas()
+{
+    auto& dm = *dm_;
+    auto* f = fFrCte;
+    auto* cte = dm.FDMemTableCTe.get();
+    struct Def {
+        TfFrListPadrao* frame;
+        platform::dataset::Dataset* tabela;
+        std::function<std::unique_ptr<TDBGridCTeDecl>()> grade;
+        const TDeclEdicao& decl;
+        TPaiDetalheCTe pai;
+        bool (TfDmCTe::*exclui)(int);
+    };
+    const Def defs[] = {
+        {f->fFrCTe_Fatura->FrListCompValPrest, dm.FDMemTableCTeCompValPrest.get(),
+         Grade<TDBGridCTe_CompValPrest>(f->fFrCTe_Fatura->FrListCompValPrest, dm.FDMemTableCTeCompValPrest.get()),
+         DeclCTeCompValPrest(), {"CONHECIMENTO_ID", cte}, &TfDmCTe::Excluir_CTeCompValPrest},
+        {f->fFrCTe_Documentos->FrDocAnt, dm.FDMemTableCTeDocAnt.get(),
+         Grade<TDBGridCTe_DocAnt>(f->fFrCTe_Documentos->FrDocAnt, dm.FDMemTableCTeDocAnt.get()), DeclCTeDocAnt(),
+         {"CONHECIMENTO_ID", cte}, &TfDmCTe::Excluir_CTeDocAnt},
+        {f->fFrCTe_Fatura->FrListDup, dm.FDMemTableCteFatDup.get(),
+         Grade<TDBGridCTe_FatDup>(f->fFrCTe_Fatura->FrListDup, dm.FDMemTableCteFatDup.get()), DeclCTeFatDup(),
+         {"FATURA_ID", dm.FDMemTableCteFat.get()}, &TfDmCTe::Excluir_CteFatDup},
+        {f->fFrCTe_Documentos->FrNf, dm.FDMemTableCTeInfDocNF.get(),
+         Grade<TDBGridCTe_InfDoc_NF>(f->fFrCTe_Documentos->FrNf, dm.FDMemTableCTeInfDocNF.get()), DeclCTeInfDocNF(),
+         {"CONHECIMENTO_ID", cte}, &TfDmCTe::Excluir_CTeInfDocNF},
+        {f->fFrCTe_Documentos->FrNfe, dm.FDMemTableCTeInfDocNFe.get(),
+         Grade<TDBGridCTe_InfDoc_NFe>(f->fFrCTe_Documentos->FrNfe, dm.FDMemTableCTeInfDocNFe.get()),
+         DeclCTeInfDocNFe(), {"CONHECIMENTO_ID", cte}, &TfDmCTe::Excluir_CTeInfDocNFe},
+        {f->fFrCTe_Documentos->FrOutro, dm.FDMemTableCTeInfDocOutros.get(),
+         Grade<TDBGridCTe_InfDoc_Outro>(f->fFrCTe_Documentos->FrOutro, dm.FDMemTableCTeInfDocOutros.get()),
+         DeclCTeInfDocOutros(), {"CONHECIMENTO_ID", cte}, &TfDmCTe::Excluir_CTeInfDocOutros},
+        {f->fFrCTe_Observacoes->FrListObsCont, dm.FDMemTableCteObsCont.get(),
+         Grade<TDBGridCTe_ObsCont>(f->fFrCTe_Observacoes->FrListObsCont, dm.FDMemTableCteObsCont.get()),
+         DeclCTeObsCont(), {"CONHECIMENTO_ID", cte}, &TfDmCTe::Excluir_CteObsCont},
+        {f->fFrCTe_Observacoes->FrListObsFisco, dm.FDMemTableCteObsFisco.get(),
+         Grade<TDBGridCTe_ObsFisco>(f->fFrCTe_Observacoes->FrListObsFisco, dm.FDMemTableCteObsFisco.get()),
+         DeclCTeObsFisco(), {"CONHECIMENTO_ID", cte}, &TfDmCTe::Excluir_CteObsFisco},
+        {f->fFrCTe_Transp->FrListOrdemColeta, dm.FDMemTableCTeOrdemColeta.get(),
+         Grade<TDBGridCTe_OrdemColeta>(f->fFrCTe_Transp->FrListOrdemColeta, dm.FDMemTableCTeOrdemColeta.get()),
+         DeclCTeOrdemColeta(), {"MODALRODOVIARIO_ID", dm.FDMemTableCTeModalRodoviario.get()},
+         &TfDmCTe::Excluir_CTeOrdemColeta},
+        {f->fFrCTe_Carga->FrListQuantCarga, dm.FDMemTableCTeQuantCarga.get(),
+         Grade<TDBGridCTe_QuantCarga>(f->fFrCTe_Carga->FrListQuantCarga, dm.FDMemTableCTeQuantCarga.get()),
+         DeclCTeQuantCarga(), {"CONHECIMENTO_ID", cte}, &TfDmCTe::Excluir_CTeQuantCarga},
+        {f->fFrCTe_Carga->FrListTranspVeic, dm.FDMemTableCTeTranspVeic.get(),
+         Grade<TDBGridCTe_TranspVeic>(f->fFrCTe_Carga->FrListTranspVeic, dm.FDMemTableCTeTranspVeic.get()),
+         DeclCTeTranspVeic(), {"CONHECIMENTO_ID", cte}, &TfDmCTe::Excluir_CTeTranspVeic},
+    };
+    listas_.clear();
+    for (const auto& d : defs) {
+        TListaDetalhe l;
+        l.nome = d.frame->objectName().toStdString();
+        l.frame = d.frame;
+        l.grade = d.grade;
+        auto exclui = d.exclui;
+        l.exclui = [this, exclui](int id) { return (dm_->*exclui)(id); };
+        LigaListaDetalheCTe(*d.frame, *d.tabela, d.decl, d.pai, l.exclui, [this] { return PermitidoEditar; });
+        listas_.push_back(std::move(l));
+    }
+    connect(f->fFrCTe_Documentos->nbiIncCSVNfe, &QToolButton::clicked, this,
+            [this] { ExecutaImportaCSV(ImportaCSV_NFe, this, *dm_); });
+    connect(f->fFrCTe_Documentos->nbiIncCSVOutro, &QToolButton::clicked, this,
+            [this] { ExecutaImportaCSV(ImportaCSV_Outros, this, *dm_); });
+}
+
+void TfForEditCTe::ExcluiSelecionados(const TListaDetalhe& lista)
+{
+    ExcluiDetalhesCTe(*lista.frame, lista.exclui, PermitidoEditar);
+}
+
+void TfForEditCTe::criaGrades()
+{
+    if (!grades_.empty())
+        return;
+    for (const auto& l : listas_)
+        grades_.push_back(l.grade());
+}
+
+// ---------------------------------------------------------------- the rules that span pages
+
+void TfForEditCTe::ApplicationEventsIdle()
+{
+    auto& dm = *dm_;
+    auto* doc = fFrCte->fFrCTe_Documentos;
+    // Previous documents only for a service other than "Normal".
+    auto* servico = fFrCte->fFrCTe_Transp->FrTipoServ;
+    if (servico->GetValorToInteger() > 0) {
+        const bool anteriores = servico->GetValor_Texto() != "Normal";
+        doc->dxLayoutItem4->setEnabled(anteriores);
+        doc->FrDocAnt->setEnabled(anteriores);
+    }
+    // One kind of related document at a time.
+    auto tem = [](const std::shared_ptr<Dataset>& t) { return t && t->active() && t->recordCount() > 0; };
+    const bool nfe = tem(dm.FDMemTableCTeInfDocNFe), nf = tem(dm.FDMemTableCTeInfDocNF),
+               outros = tem(dm.FDMemTableCTeInfDocOutros);
+    auto* pg = doc->PgDocumentos;
+    pg->setTabEnabled(pg->indexOf(doc->dxLayoutItem1), !nf && !outros);
+    pg->setTabEnabled(pg->indexOf(doc->dxLayoutItem2), !nfe && !outros);
+    pg->setTabEnabled(pg->indexOf(doc->dxLayoutItem3), !nf && !nfe);
+    if (nfe)
+        pg->setCurrentWidget(doc->dxLayoutItem1);
+    if (nf)
+        pg->setCurrentWidget(doc->dxLayoutItem2);
+    if (outros)
+        pg->setCurrentWidget(doc->dxLayoutItem3);
+    for (const auto& l : listas_)
+        l.frame->PermitidoEditar = PermitidoEditar;
+}
+
+// ---------------------------------------------------------------- life cycle
 
 void TfForEditCTe::Show()
 {
     TfForEditPadrao::Show();
+    auto* p = fFrCte->Paginas;
+    if (!p->currentWidget() || p->currentWidget() != fFrCte->TabSheetCTe_Dados)
+        p->setCurrentWidget(fFrCte->TabSheetCTe_Dados);
     setWindowTitle(windowTitle() + "Conhecimento de Transporte Eletrônico");
+    criaGrades();
+    ApplicationEventsIdle();
+    ocioso_->start();
 }
 
 void TfForEditCTe::On_Close()
 {
+    ocioso_->stop();
     ControlCTe.reset();
     if (dm_->DB_Incluindo() || dm_->DB_Editando())
         dm_->Cancelar();
-    grades_.clear();
+    grades_.clear();   // their layouts are stored as they go
     TfForEditPadrao::On_Close();
 }
 
-void TfForEditCTe::Limpar() { TfForEditPadrao::Limpar(); }
-void TfForEditCTe::Atualizar() { TfForEditPadrao::Atualizar(); }
-void TfForEditCTe::Carregar(int AID) { TfForEditPadrao::Carregar(AID); }
-void TfForEditCTe::SetaValorDefault() { TfForEditPadrao::SetaValorDefault(); }
+void TfForEditCTe::Atualizar()
+{
+    TfForEditPadrao::Atualizar();
+    auto* d = fFrCte->fFrCTe_Dados;
+    auto* t = fFrCte->fFrCTe_Transp;
+    for (auto* c : {d->FrCteRemetente->FrClientes, d->FrCteDestinatario->FrClientes, t->FrExpedidor, t->FrRecebedor,
+                    t->FrTomador})
+        c->Listar_Clientes();
+}
+
+void TfForEditCTe::Limpar()
+{
+    TfForEditPadrao::Limpar();
+    auto* f = fFrCte;
+    // Dados
+    auto* d = f->fFrCTe_Dados;
+    for (auto* p : {static_cast<TfFrCTe_Remetente*>(d->FrCteRemetente), static_cast<TfFrCTe_Remetente*>(d->FrCteDestinatario)}) {
+        p->rbTemRemet->SetItemIndex(0);
+        p->rbLocalColeta->SetItemIndex(0);
+        p->FrClientes->LimparCampo(false);
+        LimpaEndereco(p->FrEndereco);
+    }
+    d->FrOrcamentos->LimparCampo(false);
+    // Transporte
+    auto* t = f->fFrCTe_Transp;
+    for (auto* c : {t->FrAmbiente, t->FrFinalidade, t->FrTipoServ, t->FrTipoTomador, t->FrTipoDataPrevEnt,
+                    t->FrTipoHoraPrevEnt})
+        c->LimparCampo();
+    LimpaRegiao(t->FrOrigem);
+    LimpaRegiao(t->FrDestino);
+    for (auto* c : {t->FrCfop, t->FrExpedidor, t->FrRecebedor, t->FrTomador})
+        c->LimparCampo(false);
+    t->edSerie->clear();
+    t->edDataEntIni->Limpar();
+    t->edDataEntFin->Limpar();
+    t->edHoraEntIni->Limpar();
+    t->edHoraEntFin->Limpar();
+    t->memoCaracAdicServ->clear();
+    t->memoCaractAdicionalTransp->clear();
+    // Carga
+    auto* c = f->fFrCTe_Carga;
+    c->edProdPredom->clear();
+    c->edProdOutCarac->clear();
+    c->edValCarga->setValue(0);
+    c->edPesoCarga->setValue(0);
+    c->FrSeguradora->LimparCampo(false);
+    // Impostos e Serviços
+    auto* i = f->fFrCTe_ImpServ;
+    for (auto* e : {i->edValTotPrestServ, i->edValReceb, i->edValTotProd, i->edValCredOutPres, i->edValIcms,
+                    i->edPercAliqIcms, i->edPercRedBasCalcIcms, i->edValBasCalcIcms})
+        e->setValue(0);
+    i->FrSitTributaria->LimparCampo();
+    i->memoInfo->clear();
+    // Financeiro
+    auto* fa = f->fFrCTe_Fatura;
+    fa->edNumFat->clear();
+    for (auto* e : {fa->edValOrig, fa->edValDesc, fa->edValLiq})
+        e->setValue(0);
+    fa->FrCondPag->LimparCampo(false);
+    fa->FrFormaPag->LimparCampo();
+    fa->FrCentro_Custos->LimparCampo(false);
+    // CTe de Subtituição
+    auto* s = f->fFrCTe_Subst;
+    for (auto* e : {s->edChaveOrig, s->edChaveAnulacao, s->edChaveTomCte, s->edChaveTomNfe, s->edSubSerie, s->edSerie})
+        e->clear();
+    s->FrTipoDocSubst->LimparCampo();
+    s->FrTipoPessoa->LimparCampos();
+    s->FrModeloNf->LimparCampo();
+    s->edValNf->setValue(0);
+    s->edDataEmiss->Limpar();
+    s->edNum->setValue(0);
+    // Observações
+    f->fFrCTe_Observacoes->memoObservGeral->clear();
+}
+
+void TfForEditCTe::SetaValorDefault()
+{
+    TfForEditPadrao::SetaValorDefault();
+    auto* f = fFrCte;
+    auto* d = f->fFrCTe_Dados;
+    for (auto* p : {static_cast<TfFrCTe_Remetente*>(d->FrCteRemetente), static_cast<TfFrCTe_Remetente*>(d->FrCteDestinatario)}) {
+        p->rbTemRemet->SetItemIndex(0);
+        p->rbLocalColeta->SetItemIndex(0);
+    }
+    auto* t = f->fFrCTe_Transp;
+    t->Ed_Data->setDate(QDate::currentDate());
+    t->Ed_Hora->setTime(QTime::currentTime());
+    t->edSerie->setText("1");
+    try {
+        t->FrAmbiente->SetValor(platform::dataset::Value(int64_t{RetornaAmbienteCTe()}));
+    } catch (const std::exception& e) {
+        TrataErro("Não foi possível consultar o ambiente de emissão da empresa.", e);
+    }
+    t->FrFinalidade->SetIndexByCaption("CT-e Normal");
+    t->FrIndCteGlobalizado->SetIndexByCaption("Não");
+    t->FrTipoServ->SetIndexByCaption("Normal");
+    t->FrTipoTomador->SetIndexByCaption("Remetente");
+    t->FrTipoDataPrevEnt->SetIndexByCaption("Sem data definida");
+    t->FrTipoHoraPrevEnt->SetIndexByCaption("Sem hora definida");
+    // Origin and destination: the company's first address.
+    if (fDmEmpresas && fDmEmpresas->ConsultarEmpresas_Detalhes(EmpresaId)) {
+        auto& e = *fDmEmpresas->FDMemTableEnderecos;
+        if (e.active() && e.recordCount() > 0) {
+            e.first();
+            for (auto* r : {t->FrOrigem, t->FrDestino}) {
+                r->FrUnidadesFederais->SetValor(platform::dataset::Value(cte_campos::Int(e, "ESTADOS_ID")));
+                r->FrCidades->SetValor(std::to_string(cte_campos::Int(e, "MUNICIPIOS_ID")));
+            }
+        }
+    }
+    f->fFrCTe_ImpServ->cbAutoCalc->setChecked(true);
+    if (SimplesNacional())
+        f->fFrCTe_ImpServ->FrSitTributaria->SetIndexByCaption("SN");
+    f->fFrCTe_Fatura->FrFormaPag->SetIndexByCaption("A pagar");
+}
 
 void TfForEditCTe::Incluir()
 {
+    gravou_ = false;
     TfForEditPadrao::Incluir();
+    if (!ControlCTe)
+        ControlCTe = TControlModelo::Criar<TControlCTe>(this, dm_->FDMemTableCTe.get(), *dm_, fFrCte);
     dm_->Incluir();
     if (!dm_->DB_Incluindo())
         FalhouPreparacao();
@@ -83,18 +361,49 @@ void TfForEditCTe::Incluir()
 
 void TfForEditCTe::Modificar(int AID)
 {
+    gravou_ = false;
     TfForEditPadrao::Modificar(AID);
     dm_->Modificar(AID);
     if (!dm_->DB_Editando())
         return FalhouPreparacao();
+    if (!ControlCTe)
+        ControlCTe = TControlModelo::Criar<TControlCTe>(this, dm_->FDMemTableCTe.get(), *dm_, fFrCte);
     Carregar(0);
 }
 
-void TfForEditCTe::Gravar() {}
+void TfForEditCTe::Carregar(int AID)
+{
+    TfForEditPadrao::Carregar(AID);
+    try {
+        if (ControlCTe)
+            ControlCTe->CarregarDados();
+    } catch (const std::exception& e) {
+        TrataErroForm("Não foi possivel configurar dados", &e);
+    }
+}
+
+void TfForEditCTe::Gravar()
+{
+    if (!ControlCTe || !ControlCTe->GravarDados())
+        return;
+    try {
+        if (dm_->Gravar()) {
+            gravou_ = true;
+            MensagemInformacao("Dado gravado com sucesso");
+            const int id = dm_->Id_Retorno;
+            if (id > 0 && MensagemConfirmacao("Deseja emitir o CT-e?", mbSim | mbNao) == mrYes)
+                dm_->EmitirCTe(id);
+        } else {
+            MensagemErro("Não foi possivel gravar dados");
+        }
+    } catch (const std::exception& e) {
+        TrataErroForm("Não foi possivel gravar dados", &e);
+    }
+    Fechar();
+}
 
 bool AbreEdicaoCTe(QWidget* pai, int64_t codigo, bool somenteLeitura)
 {
-    bool gravou = false;
     try {
         if (!fForEditCTe)
             fForEditCTe = new TfForEditCTe(nullptr, pai);
@@ -107,11 +416,11 @@ bool AbreEdicaoCTe(QWidget* pai, int64_t codigo, bool somenteLeitura)
             return false;
         f.PermitidoEditar = !somenteLeitura;
         ExibeFormModal(fForEditCTe);
-        gravou = f.DbState == dbsNenhum && f.Dm().DbState == dbsNenhum && f.Dm().Id_Retorno > 0;
+        return fForEditCTe && fForEditCTe->Gravou();
     } catch (...) {
         TrataErro(kMsgErroInesperado, std::current_exception());
     }
-    return gravou;
+    return false;
 }
 
 void RegistraEdicaoCTe()

@@ -50,13 +50,14 @@ public:
     void ApplicationEventsIdle();
 
     // One detail list of the screen: its frame, the column set made on
-    // show, the editor of its rows and the data module's delete.
+    // show and the data module's delete. The CSV imports of the NF-e and
+    // other-document lists are ImportaCSV_NFe / ImportaCSV_Outros
+    // (uForEditCTe_Detalhes.h).
     struct TListaDetalhe {
         std::string nome;                                    // the list frame's name
         TfFrListPadrao* frame = nullptr;
         std::function<std::unique_ptr<TDBGridCTeDecl>()> grade;
-        std::function<void(bool editar)> abreEditor;
-        std::function<bool(int id)> exclui;
+        std::function<bool(int id)> exclui;   // the data module's delete of the row
     };
     const std::vector<TListaDetalhe>& Listas() const { return listas_; }
     // The list by its frame's name ("FrNfe", "FrListQuantCarga", …); null when unknown.
@@ -64,10 +65,8 @@ public:
     // "Deletar" of a detail list (the selected rows, after the question).
     void ExcluiSelecionados(const TListaDetalhe& lista);
 
-    // The CSV imports of the NF-e and other-document lists (the import
-    // screens install them; without one the items say the import is missing).
-    static std::function<void(TfForEditCTe&)> ImportaNFeCSV;
-    static std::function<void(TfForEditCTe&)> ImportaOutrosCSV;
+    // The last save of the screen reached the server.
+    bool Gravou() const { return gravou_; }
 
 private:
     void ligaListas();
@@ -76,6 +75,7 @@ private:
     std::vector<TListaDetalhe> listas_;
     std::vector<std::unique_ptr<TDBGridCTeDecl>> grades_;
     QTimer* ocioso_ = nullptr;
+    bool gravou_ = false;
 };
 
 extern TfForEditCTe* fForEditCTe;

@@ -14,7 +14,7 @@
 #include "client/shell/uTrataErros.h"
 #include "fiscal/core/FiscEmail.h"
 
-namespace trandor::client {
+namespace trandor::client::documentos {
 
 TfForEnvioEmail::TfForEnvioEmail(TConfigEmail config, QWidget* parent) : QDialog(parent), config_(std::move(config))
 {
@@ -82,4 +82,4 @@ bool TfForEnvioEmail::Enviar()
     }
 }
 
-} // namespace trandor::client
+} // namespace trandor::client::documentos

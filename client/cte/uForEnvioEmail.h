@@ -13,7 +13,9 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 
-namespace trandor::client {
+// The documents' own e-mail form lives in a namespace of its own: the
+// registers have a TfForEnvioEmail of theirs, and a program links both.
+namespace trandor::client::documentos {
 
 class TfForEnvioEmail : public QDialog {
     Q_OBJECT
@@ -34,4 +36,8 @@ private:
     TConfigEmail config_;
 };
 
+} // namespace trandor::client::documentos
+
+namespace trandor::client {
+using documentos::TfForEnvioEmail;
 } // namespace trandor::client

@@ -30,18 +30,7 @@ namespace {
 Currency DoEdit(const TCurrencyEdit* e) { return Currency::fromDouble(e->value()); }
 void NoEdit(TCurrencyEdit* e, Currency v) { e->setValue(v.toDouble()); }
 
-// The rows of a GET of the server, as a dataset.
-std::shared_ptr<Dataset> Busca(const std::string& caminho)
-{
-    const TRespostaRest r = EnviaRequisicao("GET", URLServidor + caminho, "", RestUsuario, RestSenha);
-    if (!r.ok())
-        throw std::runtime_error(r.erro.empty() ? MensagemDoServidor(r) : r.erro);
-    auto ds = std::make_shared<Dataset>();
-    if (!r.corpo.empty())
-        platform::dataset::fromJson(*ds, r.corpo);
-    DescartaLinhaVazia(*ds);
-    return ds;
-}
+std::shared_ptr<Dataset> Busca(const std::string& caminho) { return ConsultaServidorCTe(caminho); }
 
 void AoMudar(TRadioGroup* g, std::function<void()> f)
 {
@@ -52,6 +41,18 @@ void AoMudar(TRadioGroup* g, std::function<void()> f)
         });
 }
 } // namespace
+
+std::shared_ptr<Dataset> ConsultaServidorCTe(const std::string& caminho)
+{
+    const TRespostaRest r = EnviaRequisicao("GET", URLServidor + caminho, "", RestUsuario, RestSenha);
+    if (!r.ok())
+        throw std::runtime_error(r.erro.empty() ? MensagemDoServidor(r) : r.erro);
+    auto ds = std::make_shared<Dataset>();
+    if (!r.corpo.empty())
+        platform::dataset::fromJson(*ds, r.corpo);
+    DescartaLinhaVazia(*ds);
+    return ds;
+}
 
 TfDmICMSAliq::TfDmICMSAliq() { FDMemTableICMSAliq = NovaTabela("FDMemTableICMSAliq"); }
 

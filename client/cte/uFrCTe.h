@@ -21,6 +21,10 @@ namespace trandor::client {
 
 class TfDmCTe;
 
+// The rows a GET of the server answers (path below the REST base), as a
+// dataset; raises when the request fails.
+std::shared_ptr<Dataset> ConsultaServidorCTe(const std::string& caminho);
+
 // The ICMS rate between two states (TfServerMethods.ICMSAliq).
 class TfDmICMSAliq : public TfDmPadrao {
 public:

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "client/framework/uEditores.h"
@@ -255,14 +256,28 @@ TfFrCTe_Carga::TfFrCTe_Carga(QWidget* parent) : TfFrLayoutCtrl(parent)
 TfFrCTe_Documentos::TfFrCTe_Documentos(QWidget* parent) : TfFrLayoutCtrl(parent)
 {
     auto* g = Grupo(this, "Documentos Relacionados ao Transporte");
-    FrNfe = Novo<TfFrListPadrao>(this, "FrNfe");
-    FrNf = Novo<TfFrListPadrao>(this, "FrNf");
-    FrOutro = Novo<TfFrListPadrao>(this, "FrOutro");
-    g->addRow(FrNfe);
-    g->addRow(FrNf);
-    g->addRow(FrOutro);
+    PgDocumentos = Novo<QTabWidget>(this, "PgDocumentos");
+    g->addRow(PgDocumentos);
+    FrNfe = Novo<TfFrListPadrao>(PgDocumentos, "FrNfe");
+    FrNf = Novo<TfFrListPadrao>(PgDocumentos, "FrNf");
+    FrOutro = Novo<TfFrListPadrao>(PgDocumentos, "FrOutro");
+    dxLayoutItem1 = FrNfe;
+    dxLayoutItem2 = FrNf;
+    dxLayoutItem3 = FrOutro;
+    PgDocumentos->addTab(FrNfe, "Documento Fiscal Eletrônico");
+    PgDocumentos->addTab(FrNf, "Nota Fiscal");
+    PgDocumentos->addTab(FrOutro, "Outros");
+    auto csv = [](TfFrListPadrao* l) {
+        auto* i = l->NavBar->NovoItem("nbiIncCSV", "Importação CSV");
+        l->nbgOpcoes->Link(i);
+        return i;
+    };
+    nbiIncCSVNfe = csv(FrNfe);
+    nbiIncCSVOutro = csv(FrOutro);
     FrDocAnt = Novo<TfFrListPadrao>(this, "FrDocAnt");
-    Grupo(this, "Documentos Anteriores")->addRow(FrDocAnt);
+    auto* a = Grupo(this, "Documentos Anteriores");
+    a->addRow(FrDocAnt);
+    dxLayoutItem4 = a->parentWidget();
 }
 
 TfFrCTe_ImpServ::TfFrCTe_ImpServ(QWidget* parent) : TfFrLayoutCtrl(parent)

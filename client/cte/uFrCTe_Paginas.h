@@ -11,6 +11,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
+class QTabWidget;
 
 namespace trandor::client {
 
@@ -23,6 +24,7 @@ class TfFrEditCombo;
 class TfFrEnderecos;
 class TfFrListPadrao;
 class TfFrPessoa_J_F;
+class TNavBarItem;
 
 // State and city.
 class TfFrRegionalUF : public TfFrLayoutCtrl {
@@ -111,10 +113,19 @@ class TfFrCTe_Documentos : public TfFrLayoutCtrl {
     Q_OBJECT
 public:
     explicit TfFrCTe_Documentos(QWidget* parent = nullptr);
+    // "Documentos Relacionados ao Transporte": one tab per kind of document.
+    QTabWidget* PgDocumentos = nullptr;
+    QWidget* dxLayoutItem1 = nullptr;   // tab "Documento Fiscal Eletrônico"
+    QWidget* dxLayoutItem2 = nullptr;   // tab "Nota Fiscal"
+    QWidget* dxLayoutItem3 = nullptr;   // tab "Outros"
+    QWidget* dxLayoutItem4 = nullptr;   // group "Documentos Anteriores"
     TfFrListPadrao* FrNfe = nullptr;
     TfFrListPadrao* FrNf = nullptr;
     TfFrListPadrao* FrOutro = nullptr;
     TfFrListPadrao* FrDocAnt = nullptr;
+    // "Importação CSV" of the NF-e and of the other-document lists.
+    TNavBarItem* nbiIncCSVNfe = nullptr;
+    TNavBarItem* nbiIncCSVOutro = nullptr;
 };
 
 class TfFrCTe_ImpServ : public TfFrLayoutCtrl {

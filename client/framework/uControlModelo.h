@@ -37,10 +37,10 @@ public:
     TControlModelo(const TControlModelo&) = delete;
     TControlModelo& operator=(const TControlModelo&) = delete;
 
-    template <class T, class O>
-    static std::unique_ptr<T> Criar(O* owner, platform::dataset::Dataset* ds)
+    template <class T, class O, class... Mais>
+    static std::unique_ptr<T> Criar(O* owner, platform::dataset::Dataset* ds, Mais&&... mais)
     {
-        auto p = std::make_unique<T>(owner, ds);
+        auto p = std::make_unique<T>(owner, ds, std::forward<Mais>(mais)...);
         p->Inicializa();
         return p;
     }
