@@ -336,7 +336,7 @@ void TControlCTe::CriaObjetos()
     Id->FFieldName = "CONHECIMENTO_ID";
     for (const auto& c : kCampos) {
         if (std::string_view(c.campo) == "TIPO_PESSOA") {
-            auto p = std::make_unique<TControlBaseTipoPessoa>(FDataset);
+            auto p = std::make_unique<TControlBaseTipoPessoa>(FDataset, aControlBase);
             p->FFieldName = c.campo;
             p->FCaption = QString::fromUtf8(c.caption);
             p->CNPJ()->FFieldName = "CNPJ";

@@ -1,4 +1,5 @@
 #include "client/cte/uDmCTe.h"
+#include "client/registers/uDmCadastro.h"
 #include "client/cte/uArquivosFiscais.h"
 
 #include <filesystem>
@@ -149,6 +150,12 @@ bool TfDmCTe::ConsultarCTe_Detalhes(int ACTe_Id)
             t->clearFields();
     ConfiguraDetalhes();
     const bool ok = Executar_Requisicao("TfSMCTe", "CTe_Detalhes", FDMemTableCTe.get(), ACTe_Id, nullptr, roGet, true);
+    // Decimal columns whose value came whole ("0" in the empty CT-e) must not
+    // turn integer: a rate of 12,5 or a quantity of 2,75 would lose its fraction.
+    for (const char* c : {"PERC_ALIQUOTA_ICMS", "PERC_RED_BC", "PESO_CARGA"})
+        ForcaDecimal(*FDMemTableCTe, c);
+    ForcaDecimal(*FDMemTableCTeQuantCarga, "QUANTIDADE");
+    ForcaDecimal(*FDMemTableCTeInfDocNF, "PESO_TOT");
     if (!ok)
         Dialogos().Mensagem("Não foi possível carregar os dados da empresa.", TTipoMensagem::Erro, mbOK, 0, 0);
     FDMemTableCTe->first();

@@ -32,9 +32,13 @@ class TCTe;
 class TFiscCTeDACTEFR;
 } // namespace fisc::cte
 
+namespace trandor::client::documentos {
+class TfForEnvioEmail;
+} // namespace trandor::client::documentos
+
 namespace trandor::client {
 
-class TfForEnvioEmail;
+using documentos::TfForEnvioEmail;
 
 // A message box of the flows (through the dialog service) and a yes/no question.
 int Caixa(const std::string& texto, TTipoMensagem tipo, unsigned botoes = mbOK);

@@ -1,0 +1,471 @@
+// The CT-e edit screen, its control set, the detail-row editors and the
+// quick-entry wizard against the real server: the rules in their order with
+// the message and the page of each, the pages a finality leaves out, the save
+// with the question to emit, the editors writing into the detail lists and
+// the wizard's ICMS and cancel.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <filesystem>
+
+#include "client/cte/uAssistenteCTe.h"
+#include "client/cte/uControlCTe.h"
+#include "client/cte/uDmCTe.h"
+#include "client/cte/uForEditCTe.h"
+#include "client/cte/uForEditCTe_Detalhes.h"
+#include "client/cte/uForEditEmissao.h"
+#include "client/cte/uFrCTe.h"
+#include "client/cte/uLeituraCampos.h"
+#include "client/framework/uDmItemsCombo.h"
+#include "client/framework/uEditores.h"
+#include "client/framework/uFrComboDataset.h"
+#include "client/framework/uFrEditCombo.h"
+#include "client/framework/uFrListPadrao.h"
+#include "client/framework/uGridDBView.h"
+#include "client/registers/uForEditCadastro.h"
+#include "platform/firebird/Query.h"
+#include "platform/firebird/Transaction.h"
+#include "tests/client/shell/ClienteTeste.h"
+
+using namespace trandor::client;
+using namespace trandor::client::teste;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+// A value the test reads or a statement it runs on its own attachment.
+std::string Sql(trandor::test::ServidorTeste& srv, const std::string& sql)
+{
+    auto b = srv.banco();
+    platform::firebird::Transaction tx(*b);
+    platform::firebird::Query q(tx, sql);
+    std::string r;
+    if (sql.rfind("SELECT", 0) == 0) {
+        auto ds = q.open();
+        ds.first();
+        r = ds.recordCount() ? ds.field(0).asString() : std::string();
+    } else {
+        q.execute();
+    }
+    tx.commit();
+    return r;
+}
+
+std::string Chave(char c, int n = 44) { return std::string(n, c); }
+
+class ForEditCTe : public ClienteTeste {
+protected:
+    void SetUp() override
+    {
+        ClienteTeste::SetUp();
+        ligaServidor();
+        auto r = srv->post("/datasnap/rest/TfSMEmpresas/Empresas",
+                           Json{{"NOME", "Transportes Trandor Ltda"}, {"CNPJ", "12345678000195"}, {"ID_INTERNO", 1}}.dump());
+        ASSERT_TRUE(r && r->status == 200) << (r ? r->body : "");
+        EmpresaId = std::stoi(Sql(*srv, "SELECT MAX(EMPRESAS_ID) FROM EMPRESAS"));
+        for (auto [id, nome] : {std::pair{9101, "Remetente Ltda"}, std::pair{9102, "Destinatario Ltda"}, std::pair{9103, "Outro Ltda"}})
+            Sql(*srv, "INSERT INTO CLIENTES (CLIENTES_ID, EMPRESAS_ID, ID_INTERNO, NOME) VALUES (" + std::to_string(id) +
+                          ", " + std::to_string(EmpresaId) + ", " + std::to_string(id) + ", '" + nome + "')");
+        Sql(*srv, "INSERT INTO NATOP (NATOP_ID, CFOP, DESCRICAO, INDIC_CTE) VALUES (9007, '5353', 'Prestação de serviço', 'S')");
+        Sql(*srv, "INSERT INTO ST (ST_ID, CODIGO, ICMS_PERC_RED_BAS_CALC, PERC_CALC_TRIB) VALUES (9031, '00', 0, 0)");
+        Sql(*srv, "INSERT INTO ST (ST_ID, CODIGO, ICMS_PERC_RED_BAS_CALC, PERC_CALC_TRIB) VALUES (9032, 'SN', 0, 0)");
+        dm = std::make_unique<TfDmCTe>();
+    }
+    void TearDown() override
+    {
+        if (tela)
+            tela->Fechar();
+        delete tela;
+        dm.reset();
+        ClienteTeste::TearDown();
+    }
+
+    TfForEditCTe& abreInclusao()
+    {
+        tela = new TfForEditCTe(dm.get());
+        tela->Incluir();
+        EXPECT_TRUE(tela->PreparadoParaEdicao()) << dialogos.resumo();
+        tela->PermitidoEditar = true;
+        tela->show();
+        return *tela;
+    }
+
+    int item(const char* caption, const char* categoria) { return DmItemsCombo().LoadRotulo(caption, categoria); }
+
+    // A detail row as the editors leave it (negative key, parent key of the CT-e).
+    static void linha(Dataset& t, const char* chave, std::initializer_list<std::pair<const char*, std::string>> campos)
+    {
+        t.append();
+        t.fieldByName(chave).setInteger(ProximoIdNegativo(t, chave) );
+        for (auto& [c, v] : campos)
+            t.fieldByName(c).setString(v);
+        t.post();
+    }
+
+    // The last error message shown, and the page the screen shows.
+    std::string ultimaMensagem() const
+    {
+        return dialogos.mensagens.empty() ? std::string() : dialogos.mensagens.back().texto;
+    }
+
+    int contaCTe() { return std::stoi(Sql(*srv, "SELECT COUNT(*) FROM CONHECIMENTO")); }
+
+    std::unique_ptr<TfDmCTe> dm;
+    TfForEditCTe* tela = nullptr;
+};
+
+TEST_F(ForEditCTe, RegrasNaOrdemComMensagemEPagina)
+{
+    auto& f = abreInclusao();
+    auto* fr = f.fFrCte;
+    auto* t = fr->fFrCTe_Transp;
+    auto* i = fr->fFrCTe_ImpServ;
+    Sql(*srv, "INSERT INTO ORCAMENTOS (ORCAMENTOS_ID, EMPRESAS_ID, ID_INTERNO, CLIENTES_ID, QUEM_PAGA, VALOR_LIQUIDO) VALUES (61, " +
+                  std::to_string(EmpresaId) + ", 1, 9103, " + std::to_string(item("Destinatário", "Orc_Quem_Paga")) +
+                  ", 1500)");
+    struct Caso {
+        std::function<void()> antes;   // what the user left as it is before this save
+        std::vector<std::string> mensagens;
+        QWidget* pagina;
+    };
+    const Caso casos[] = {
+        {[] {}, {"Remetente não informado."}, fr->TabSheetCTe_Dados},
+        {[&] { fr->fFrCTe_Dados->FrCteRemetente->FrClientes->SetValor("9101"); }, {"Destinatário não informado."},
+         fr->TabSheetCTe_Dados},
+        {[&] {
+             fr->fFrCTe_Dados->FrCteDestinatario->FrClientes->SetValor("9102");
+             t->FrTipoTomador->SetIndexByCaption("Outros (informar os dados cadastrais do tomador do serviço)");
+             t->FrTomador->SetValor("");
+         },
+         {"Tomador não informado."}, fr->TabSheetCTe_Transp},
+        {[&] { t->FrTipoTomador->SetIndexByCaption("Remetente"); }, {"Natureza de Operação não informado."},
+         fr->TabSheetCTe_Transp},
+        {[&] {
+             t->FrCfop->SetValor("9007");
+             t->edSerie->clear();
+         },
+         {"Série do CT-e Está vazio."}, fr->TabSheetCTe_Transp},
+        {[&] { t->edSerie->setText("1"); }, {"Produto Predominante Está vazio."}, fr->TabSheetCTe_Carga},
+        {[&] { fr->fFrCTe_Carga->edProdPredom->setText("Cimento"); },
+         {"Quantidade de Carga Mínimo de 1 registro requerido"}, fr->TabSheetCTe_Carga},
+        {[&] { linha(*dm->FDMemTableCTeQuantCarga, "QUANTCAR_ID", {{"TIP_MEDIDA", "QUILOS"}}); },
+         {"Documentos de Transporte Mínimo de 1 registro requerido"}, fr->TabSheetCTe_Documentos},
+        {[&] { linha(*dm->FDMemTableCTeInfDocNFe, "INFDOC_NFE_ID", {{"CHAVE_ACESSO", Chave('3')}}); },
+         {"Valor da Prestação do Serviço inválido ou não informado."}, fr->TabSheetCTe_ImpServ},
+        {[&] {
+             i->cbAutoCalc->setChecked(false);
+             i->edValTotPrestServ->setValue(1000.00);
+             i->FrSitTributaria->LimparCampo();
+         },
+         {"Situação Tributária não informado."}, fr->TabSheetCTe_ImpServ},
+        // The quote is paid by the recipient 9103 and its net value is above the service value: both are said.
+        {[&] {
+             i->FrSitTributaria->SetValor(Valor(int64_t{9031}));
+             fr->fFrCTe_Dados->FrOrcamentos->SetValor("61");
+         },
+         {"Destinatário é diferente do informado no orçamento",
+          "Valor da Prestação do Serviço é menor que o valor liquido informado no orçamento"},
+         fr->TabSheetCTe_Dados},
+    };
+    for (const auto& c : casos) {
+        c.antes();
+        fr->Paginas->setCurrentWidget(fr->TabSheetCTe_Observacoes);
+        dialogos.mensagens.clear();
+        EXPECT_FALSE(f.ControlCTe->GravarDados()) << c.mensagens.front();
+        ASSERT_EQ(dialogos.mensagens.size(), c.mensagens.size()) << dialogos.resumo();
+        for (size_t k = 0; k < c.mensagens.size(); ++k) {
+            EXPECT_EQ(dialogos.mensagens[k].texto, c.mensagens[k]);
+            EXPECT_EQ(dialogos.mensagens[k].tipo, TTipoMensagem::Erro);
+        }
+        EXPECT_EQ(fr->Paginas->currentWidget(), c.pagina) << c.mensagens.front();
+    }
+    // The quote's own parties and value: it passes, and the record takes the controls.
+    Sql(*srv, "UPDATE ORCAMENTOS SET CLIENTES_ID = 9102, VALOR_LIQUIDO = 900 WHERE ORCAMENTOS_ID = 61");
+    dialogos.mensagens.clear();
+    EXPECT_TRUE(f.ControlCTe->GravarDados()) << dialogos.resumo();
+    auto& r = *dm->FDMemTableCTe;
+    EXPECT_EQ(cte_campos::Int(r, "CLI_TOMADOR_ID"), 9101);   // taker "Remetente" with none chosen: the sender
+    EXPECT_EQ(cte_campos::Txt(r, "IND_REMET"), "S");
+    EXPECT_EQ(cte_campos::Txt(r, "IND_LOC_DIF_REMET"), "N");
+    EXPECT_EQ(cte_campos::Int(r, "FIN_EMISSAO"), item("CT-e Normal", "CTe_FinalidadeEmissao"));
+    EXPECT_EQ(cte_campos::Int(r, "FINALIDADE_ID"), item("CT-e Normal", "CTe_FinalidadeEmissao"));
+    EXPECT_EQ(cte_campos::Moeda(r, "VAL_TOTPREST"), *trandor::Currency::parse("1000,00"));
+}
+
+TEST_F(ForEditCTe, FinalidadeDeixaPaginasDeForaEACargaSemRegra)
+{
+    auto& f = abreInclusao();
+    auto* fr = f.fFrCte;
+    auto* t = fr->fFrCTe_Transp;
+    fr->fFrCTe_Dados->FrCteRemetente->FrClientes->SetValor("9101");
+    fr->fFrCTe_Dados->FrCteDestinatario->FrClientes->SetValor("9102");
+    t->FrCfop->SetValor("9007");
+    struct Caso {
+        const char* finalidade;
+        bool carga, substituicao;
+        const char* mensagem;   // the first rule that fails with no cargo and no documents
+    };
+    for (const Caso& c : {Caso{"CT-e Normal", true, false, "Produto Predominante Está vazio."},
+                          Caso{"CT-e substituto", true, true, "Documentos de Transporte Mínimo de 1 registro requerido"},
+                          Caso{"CT-e de complemento de valores", false, false,
+                               "Documentos de Transporte Mínimo de 1 registro requerido"}}) {
+        t->FrFinalidade->SetIndexByCaption(c.finalidade);
+        auto* p = fr->Paginas;
+        EXPECT_EQ(p->isTabEnabled(p->indexOf(fr->TabSheetCTe_Carga)), c.carga) << c.finalidade;
+        EXPECT_EQ(p->isTabEnabled(p->indexOf(fr->TabSheetCTe_Subst)), c.substituicao) << c.finalidade;
+        dialogos.mensagens.clear();
+        EXPECT_FALSE(f.ControlCTe->GravarDados());
+        EXPECT_EQ(ultimaMensagem(), c.mensagem) << c.finalidade;
+    }
+}
+
+TEST_F(ForEditCTe, GravarPerguntaSeEmiteOCTe)
+{
+    ASSERT_TRUE(dm->GravaNum_Disponivel(123));
+    for (bool emite : {false, true}) {
+        SCOPED_TRACE(emite ? "emite" : "não emite");
+        auto& f = abreInclusao();
+        auto* fr = f.fFrCte;
+        fr->fFrCTe_Dados->FrCteRemetente->FrClientes->SetValor("9101");
+        fr->fFrCTe_Dados->FrCteDestinatario->FrClientes->SetValor("9102");
+        fr->fFrCTe_Transp->FrCfop->SetValor("9007");
+        fr->fFrCTe_Carga->edProdPredom->setText("Cimento");
+        linha(*dm->FDMemTableCTeQuantCarga, "QUANTCAR_ID", {{"TIP_MEDIDA", "QUILOS"}, {"QUANTIDADE", "10"}});
+        linha(*dm->FDMemTableCTeInfDocNFe, "INFDOC_NFE_ID", {{"CHAVE_ACESSO", Chave('3')}});
+        fr->fFrCTe_ImpServ->edValTotPrestServ->setValue(250.00);
+        fr->fFrCTe_ImpServ->FrSitTributaria->SetValor(Valor(int64_t{9031}));
+        const int antes = contaCTe();
+        int dialogoEmissao = 0;
+        dialogos.aoExibirForm = [&](QDialog& d) {
+            if (auto* e = qobject_cast<TfForEditEmissao*>(&d)) {
+                ++dialogoEmissao;
+                EXPECT_EQ(e->edNum->value(), 123);
+            }
+            return QDialog::Rejected;   // the emission is left: the number goes back to the pool
+        };
+        dialogos.mensagens.clear();
+        dialogos.respostas = {mrOk, emite ? mrYes : mrNo};
+        f.Gravar();
+        EXPECT_TRUE(dialogos.viuMensagem("Dado gravado com sucesso")) << dialogos.resumo();
+        EXPECT_TRUE(dialogos.viuMensagem("Deseja emitir o CT-e?")) << dialogos.resumo();
+        EXPECT_EQ(dialogoEmissao, emite ? 1 : 0);
+        EXPECT_TRUE(f.Gravou());
+        EXPECT_EQ(contaCTe(), antes + 1);
+        const std::string id = std::to_string(dm->Id_Retorno);
+        EXPECT_EQ(Sql(*srv, "SELECT CLI_TOMADOR_ID FROM CONHECIMENTO WHERE CONHECIMENTO_ID = " + id), "9101");
+        EXPECT_EQ(Sql(*srv, "SELECT COUNT(*) FROM INFDOC_NFE WHERE CONHECIMENTO_ID = " + id), "1");
+        EXPECT_EQ(Sql(*srv, "SELECT COUNT(*) FROM QUANTCAR WHERE CONHECIMENTO_ID = " + id), "1");
+        EXPECT_EQ(dm->DbState, trandor::dbsNenhum);
+        EXPECT_FALSE(f.isVisible());   // the screen closed
+        delete tela;
+        tela = nullptr;
+    }
+    // The emission left was given back: the number is free again.
+    EXPECT_EQ(Sql(*srv, "SELECT C_STATUS FROM CONHECIMENTO_NUM WHERE NUMERO = 123 AND EMPRESAS_ID = " +
+                            std::to_string(EmpresaId)),
+              "D");
+}
+
+TEST_F(ForEditCTe, EditoresGravamNasListasDoCTe)
+{
+    auto& f = abreInclusao();
+    auto* doc = f.fFrCte->fFrCTe_Documentos;
+    // Each case: the list, what the editor is given, whether it is saved, the message.
+    struct Caso {
+        TfFrListPadrao* lista;
+        std::function<void(TfForEditCadastro&)> preenche;
+        bool gravar;
+        const char* mensagem;
+    };
+    auto texto = [](const char* nome, std::string v) {
+        return [nome, v](TfForEditCadastro& e) { e.Ed<QLineEdit>(nome)->setText(QString::fromStdString(v)); };
+    };
+    const Caso casos[] = {
+        {doc->FrNfe, texto("edChaveAcesso", Chave('3', 43)), true, "Chave de Acesso O tamanho mínimo é de 44 caracteres."},
+        {doc->FrNfe, texto("edChaveAcesso", Chave('3')), true, nullptr},
+        {doc->FrNfe, texto("edChaveAcesso", Chave('4')), false, nullptr},   // left with "Sair": no row
+        {doc->FrNfe, texto("edChaveAcesso", Chave('5')), true, nullptr},
+        {f.fFrCte->fFrCTe_Observacoes->FrListObsCont, texto("edCampo", "Pedido"), true, "Texto Está vazio."},
+        {f.fFrCte->fFrCTe_Observacoes->FrListObsCont,
+         [](TfForEditCadastro& e) {
+             e.Ed<QLineEdit>("edCampo")->setText("Pedido");
+             e.Ed<QLineEdit>("edTexto")->setText("4521");
+         },
+         true, nullptr},
+        {f.fFrCte->fFrCTe_Carga->FrListQuantCarga,
+         [](TfForEditCadastro& e) {
+             e.Ed<TfFrComboDataset>("FrUnidade")->SetIndexByCaption("TON");
+             e.Ed<TCurrencyEdit>("edQuantidade")->setValue(12.5);
+         },
+         true, nullptr},
+    };
+    for (const auto& c : casos) {
+        dialogos.mensagens.clear();
+        dialogos.aoExibirForm = [&](QDialog& d) {
+            d.show();
+            auto& e = dynamic_cast<TfForEditCadastro&>(d);
+            EXPECT_TRUE(e.nbiGravar->isEnabled());
+            c.preenche(e);
+            if (c.gravar)
+                e.nbiGravar->click();
+            if (e.isVisible() || c.mensagem)
+                e.Fechar();
+            return QDialog::Accepted;
+        };
+        c.lista->nbiInc->click();
+        if (c.mensagem) {
+            EXPECT_EQ(ultimaMensagem(), c.mensagem);
+        } else {
+            EXPECT_TRUE(dialogos.mensagens.empty()) << dialogos.resumo();
+        }
+    }
+    // A refused or abandoned row leaves nothing; kept rows have -1, -2 and the CT-e's key.
+    auto& nfe = *dm->FDMemTableCTeInfDocNFe;
+    ASSERT_EQ(nfe.recordCount(), 2);
+    nfe.first();
+    EXPECT_EQ(cte_campos::Txt(nfe, "CHAVE_ACESSO"), Chave('3'));
+    EXPECT_EQ(cte_campos::Int(nfe, "INFDOC_NFE_ID"), -1);
+    EXPECT_EQ(cte_campos::Int(nfe, "CONHECIMENTO_ID"), 0);
+    nfe.next();
+    EXPECT_EQ(cte_campos::Txt(nfe, "CHAVE_ACESSO"), Chave('5'));
+    EXPECT_EQ(cte_campos::Int(nfe, "INFDOC_NFE_ID"), -2);
+    auto& obs = *dm->FDMemTableCteObsCont;
+    ASSERT_EQ(obs.recordCount(), 1);
+    EXPECT_EQ(cte_campos::Txt(obs, "TEXTO"), "4521");
+    auto& q = *dm->FDMemTableCTeQuantCarga;
+    ASSERT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(cte_campos::Txt(q, "TIP_MEDIDA"), "TONELADAS");   // unit code "02"
+    EXPECT_EQ(cte_campos::Txt(q, "CAPTION_UNI_MEDIDA"), "TON");
+    EXPECT_EQ(cte_campos::Moeda(q, "QUANTIDADE"), *trandor::Currency::parse("12,50"));
+    // With NF-e rows the other two kinds are closed.
+    f.ApplicationEventsIdle();
+    auto* pg = doc->PgDocumentos;
+    EXPECT_TRUE(pg->isTabEnabled(pg->indexOf(doc->dxLayoutItem1)));
+    EXPECT_FALSE(pg->isTabEnabled(pg->indexOf(doc->dxLayoutItem2)));
+    EXPECT_FALSE(pg->isTabEnabled(pg->indexOf(doc->dxLayoutItem3)));
+    // Read-only: the editor opens without "Gravar", and deleting is refused.
+    f.PermitidoEditar = false;
+    bool gravarHabilitado = true;
+    dialogos.aoExibirForm = [&](QDialog& d) {
+        d.show();
+        gravarHabilitado = dynamic_cast<TfForEditCadastro&>(d).nbiGravar->isEnabled();
+        dynamic_cast<TfForEditCadastro&>(d).Fechar();
+        return QDialog::Rejected;
+    };
+    doc->FrNfe->fFrDbGrid->GridDBView->selecionaLinha(0);
+    doc->FrNfe->nbiEdit->click();
+    EXPECT_FALSE(gravarHabilitado);
+    dialogos.mensagens.clear();
+    f.ExcluiSelecionados(*f.Lista("FrNfe"));
+    EXPECT_EQ(ultimaMensagem(), "Não é permitido excluir este registro!");
+    EXPECT_EQ(nfe.recordCount(), 2);
+}
+
+class AssistenteCTe : public ForEditCTe {};
+
+TEST_F(AssistenteCTe, ICMSDe96ECancelarNaoDeixaNada)
+{
+    auto* w = new TfForEditCTe_Rapid(dm.get());
+    ASSERT_EQ(fForEditCTe_Rapid, w);
+    w->Incluir();
+    w->show();
+    // Page 4: the service value fills the value to receive and the ICMS base.
+    w->edValTotPrestServ->setValue(1000.00);
+    EXPECT_EQ(w->edValReceb->value(), 1000.00);
+    EXPECT_EQ(w->edValBasCalcIcms->value(), 1000.00);
+    EXPECT_TRUE(w->edValIcms->isReadOnly());
+    w->cbAutoCalc->setChecked(false);
+    EXPECT_FALSE(w->edValIcms->isReadOnly());
+    w->edPercAliqIcms->setValue(12);
+    w->edPercRedBasCalcIcms->setValue(20);
+    w->edValIcmsEnter();
+    EXPECT_EQ(w->edValIcms->value(), 96.00);
+    // The pages and their titles.
+    struct Pagina { int i; const char* info; };
+    for (const Pagina& p : {Pagina{1, "Carga"}, Pagina{2, "Documentos"}, Pagina{3, "Valores"}, Pagina{0, "Transporte"}}) {
+        w->IrParaPagina(p.i);
+        EXPECT_EQ(w->lbInfo->text().toStdString(), p.info);
+    }
+    // Quick mode: the first rule is on page 1; the message brings it into view.
+    w->IrParaPagina(3);
+    dialogos.mensagens.clear();
+    w->btGravar->click();
+    EXPECT_EQ(ultimaMensagem(), "Remetente não informado.");
+    EXPECT_EQ(w->WzCTe->currentWidget(), w->PageTransp);
+    // NF-e rows added and the wizard cancelled: nothing reaches the server.
+    dialogos.aoExibirForm = [&](QDialog& d) {
+        d.show();
+        auto& e = dynamic_cast<TfForEditCadastro&>(d);
+        e.Ed<QLineEdit>("edChaveAcesso")->setText(QString::fromStdString(Chave('3')));
+        e.nbiGravar->click();
+        return QDialog::Accepted;
+    };
+    w->FrNfe->nbiInc->click();
+    w->FrNfe->nbiInc->click();
+    EXPECT_EQ(dm->FDMemTableCTeInfDocNFe->recordCount(), 2);
+    w->btCancelar->click();
+    EXPECT_EQ(dm->DbState, trandor::dbsNenhum);
+    delete w;
+    EXPECT_EQ(fForEditCTe_Rapid, nullptr);
+    EXPECT_EQ(contaCTe(), 0);
+    EXPECT_EQ(Sql(*srv, "SELECT COUNT(*) FROM INFDOC_NFE"), "0");
+}
+
+TEST_F(AssistenteCTe, GravaComOsValoresFixos)
+{
+    auto* w = new TfForEditCTe_Rapid(dm.get());
+    w->Incluir();
+    w->show();
+    w->FrRemetente->SetValor("9101");
+    w->FrDestinatario->SetValor("9102");
+    w->FrCfop->SetValor("9007");
+    w->edProdPredom->setText("Cimento");
+    linha(*dm->FDMemTableCTeQuantCarga, "QUANTCAR_ID", {{"TIP_MEDIDA", "QUILOS"}});
+    w->edValTotPrestServ->setValue(300.00);
+    w->FrSitTributaria->SetValor(Valor(int64_t{9031}));
+    dialogos.respostas = {mrOk, mrNo};
+    w->btGravar->click();
+    EXPECT_TRUE(dialogos.viuMensagem("Deseja emitir o CT-e?")) << dialogos.resumo();
+    EXPECT_TRUE(w->Gravou());
+    const std::string id = std::to_string(dm->Id_Retorno);
+    delete w;
+    auto campo = [&](const char* c) { return Sql(*srv, std::string("SELECT ") + c + " FROM CONHECIMENTO WHERE CONHECIMENTO_ID = " + id); };
+    EXPECT_EQ(campo("IND_REMET"), "S");
+    EXPECT_EQ(campo("IND_LOC_DIF_DESTIN"), "N");
+    EXPECT_EQ(campo("FINALIDADE_ID"), std::to_string(item("CT-e Normal", "CTe_FinalidadeEmissao")));
+    EXPECT_EQ(campo("ITEMSCOMBO_ID_TIPO_SERVICO"), std::to_string(item("Normal", "CTe_TipoServico")));
+    EXPECT_EQ(campo("ITEMSCOMBO_ID_TIPO_DATA_ENT"), std::to_string(item("Sem data definida", "CTe_DataEntrega")));
+    EXPECT_EQ(campo("CLI_TOMADOR_ID"), "9101");
+}
+
+// Pictures of the screen for review (written only when asked for).
+TEST_F(ForEditCTe, Imagens)
+{
+    const char* pasta = std::getenv("TRANDOR_IMAGENS_CTE");
+    if (!pasta)
+        GTEST_SKIP() << "TRANDOR_IMAGENS_CTE não definido";
+    auto& f = abreInclusao();
+    f.resize(1100, 800);
+    f.fFrCte->fFrCTe_Dados->FrCteRemetente->FrClientes->SetValor("9101");
+    linha(*dm->FDMemTableCTeInfDocNFe, "INFDOC_NFE_ID", {{"CHAVE_ACESSO", Chave('3')}});
+    for (auto* p : {f.fFrCte->TabSheetCTe_Dados, f.fFrCte->TabSheetCTe_Transp, f.fFrCte->TabSheetCTe_Documentos,
+                    f.fFrCte->TabSheetCTe_ImpServ}) {
+        f.fFrCte->Paginas->setCurrentWidget(p);
+        f.ApplicationEventsIdle();
+        f.grab().save(QString::fromStdString((std::filesystem::path(pasta) / (p->objectName().toStdString() + ".png")).string()));
+    }
+    auto* w = new TfForEditCTe_Rapid(dm.get());
+    w->Incluir();
+    w->show();
+    w->resize(900, 700);
+    w->IrParaPagina(3);
+    w->grab().save(QString::fromStdString((std::filesystem::path(pasta) / "assistente.png").string()));
+    delete w;
+}
+
+} // namespace
