@@ -18,6 +18,7 @@
 #include "client/cte/uDmCTe.h"
 #include "client/cte/uForEditCTe_Detalhes.h"
 #include "client/cte/uFrCTe.h"
+#include "client/cte/uImportaCSVDialogo.h"
 #include "client/cte/uLeituraCampos.h"
 #include "client/framework/uDmItemsCombo.h"
 #include "client/framework/uEditores.h"
@@ -267,13 +268,13 @@ void TfForEditCTe_Rapid::On_Create()
         LigaListaDetalheCTe(*l.frame, *l.tabela, l.decl, {"CONHECIMENTO_ID", cte},
                             [this, exclui](int id) { return (dm_->*exclui)(id); }, sempre);
     }
-    auto csv = [this](TfFrListPadrao* l, const std::function<void(QWidget*, TfDmCTe&)>& importa) {
+    auto csv = [this](TfFrListPadrao* l, void (*abre)()) {
         auto* item = l->NavBar->NovoItem("nbiIncCSV", "Importação CSV");
         l->nbgOpcoes->Link(item);
-        connect(item, &QToolButton::clicked, this, [this, &importa] { ExecutaImportaCSV(importa, this, *dm_); });
+        connect(item, &QToolButton::clicked, this, [abre] { ExecutaImportaCSV(abre); });
     };
-    csv(FrNfe, ImportaCSV_NFe);
-    csv(FrOutro, ImportaCSV_Outros);
+    csv(FrNfe, AbreImportacaoCSVNFe);
+    csv(FrOutro, AbreImportacaoCSVOutros);
     WzCTePageChanged();
 }
 

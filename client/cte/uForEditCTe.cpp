@@ -10,11 +10,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "client/cte/uAssistenteCTe.h"
 #include "client/cte/uControlCTe.h"
 #include "client/cte/uDBGridCTe.h"
 #include "client/cte/uDmCTe.h"
 #include "client/cte/uForEditCTe_Detalhes.h"
+#include "client/cte/uForListCTe.h"
 #include "client/cte/uFrCTe.h"
+#include "client/cte/uImportaCSVDialogo.h"
 #include "client/cte/uLeituraCampos.h"
 #include "client/framework/uEditores.h"
 #include "client/framework/uFrComboDataset.h"
@@ -159,9 +162,9 @@ void TfForEditCTe::ligaListas()
         listas_.push_back(std::move(l));
     }
     connect(f->fFrCTe_Documentos->nbiIncCSVNfe, &QToolButton::clicked, this,
-            [this] { ExecutaImportaCSV(ImportaCSV_NFe, this, *dm_); });
+            [] { ExecutaImportaCSV(AbreImportacaoCSVNFe); });
     connect(f->fFrCTe_Documentos->nbiIncCSVOutro, &QToolButton::clicked, this,
-            [this] { ExecutaImportaCSV(ImportaCSV_Outros, this, *dm_); });
+            [] { ExecutaImportaCSV(AbreImportacaoCSVOutros); });
 }
 
 void TfForEditCTe::ExcluiSelecionados(const TListaDetalhe& lista)
@@ -426,6 +429,7 @@ bool AbreEdicaoCTe(QWidget* pai, int64_t codigo, bool somenteLeitura)
 void RegistraEdicaoCTe()
 {
     RegistraDataModule("TfDmCTe", [] { return new TfDmCTe; });   // the module makes itself fDmCTe
+    TfForListCTe::InclusaoRapida = [](TfForListCTe& lista, int) { AbreAssistenteCTe(&lista); };
 }
 
 } // namespace trandor::client

@@ -50,9 +50,7 @@ public:
     void ApplicationEventsIdle();
 
     // One detail list of the screen: its frame, the column set made on
-    // show and the data module's delete. The CSV imports of the NF-e and
-    // other-document lists are ImportaCSV_NFe / ImportaCSV_Outros
-    // (uForEditCTe_Detalhes.h).
+    // show and the data module's delete.
     struct TListaDetalhe {
         std::string nome;                                    // the list frame's name
         TfFrListPadrao* frame = nullptr;
@@ -84,7 +82,8 @@ extern TfForEditCTe* fForEditCTe;
 // when `somenteLeitura`, modally over `pai`. True when the CT-e was saved.
 bool AbreEdicaoCTe(QWidget* pai, int64_t codigo, bool somenteLeitura);
 
-// Makes the CT-e data module (fDmCTe) part of the program's start-up.
+// Makes the CT-e data module (fDmCTe) part of the program's start-up and
+// gives the CT-e list its quick-entry wizard.
 void RegistraEdicaoCTe();
 
 } // namespace trandor::client

@@ -353,16 +353,10 @@ void AbreEditorDetalheCTe(const TDeclEdicao& decl, platform::dataset::Dataset& t
     LiberaForm(f);
 }
 
-std::function<void(QWidget*, TfDmCTe&)> ImportaCSV_NFe;
-std::function<void(QWidget*, TfDmCTe&)> ImportaCSV_Outros;
-
-void ExecutaImportaCSV(const std::function<void(QWidget*, TfDmCTe&)>& importa, QWidget* pai, TfDmCTe& dm)
+void ExecutaImportaCSV(void (*abre)())
 {
     try {
-        if (importa)
-            importa(pai, dm);
-        else
-            MensagemInformacao("A importação de arquivos CSV ainda não está disponível nesta versão do sistema.");
+        abre();
     } catch (...) {
         TrataErro(kMsgErroInesperado, std::current_exception());
     }

@@ -56,13 +56,9 @@ void ExcluiDetalhesCTe(TfFrListPadrao& lista, const std::function<bool(int id)>&
 void LigaListaDetalheCTe(TfFrListPadrao& lista, platform::dataset::Dataset& tabela, const TDeclEdicao& decl,
                          TPaiDetalheCTe pai, std::function<bool(int id)> exclui, std::function<bool()> permitido);
 
-// The CSV imports of NF-e keys and of other documents into the CT-e being
-// edited (the import screens install them; empty: the item says the import
-// is not available). `pai` is the screen the import is opened over.
-extern std::function<void(QWidget* pai, TfDmCTe& dm)> ImportaCSV_NFe;
-extern std::function<void(QWidget* pai, TfDmCTe& dm)> ImportaCSV_Outros;
-// Runs one of them for the item "Importação CSV".
-void ExecutaImportaCSV(const std::function<void(QWidget*, TfDmCTe&)>& importa, QWidget* pai, TfDmCTe& dm);
+// "Importação CSV" of the NF-e and other-document lists: the import dialog
+// over the CT-e being edited; errors are reported and go no further.
+void ExecutaImportaCSV(void (*abre)());
 
 // The type of measure of a cargo-quantity unit by its code ("00" METROS
 // CUBICOS … "05" VOLUMES); empty for any other code.

@@ -84,6 +84,9 @@ TfFrCTe::TfFrCTe(TfDmCTe& dm, QWidget* parent) : TfFrLayoutCtrl(parent), dm_(dm)
     pagina(fFrCTe_Fatura, TabSheetCTe_Fatura, "fFrCTe_Fatura", "Financeiro");
     pagina(fFrCTe_Subst, TabSheetCTe_Subst, "fFrCTe_Subst", "CTe de Subtituição");
     pagina(fFrCTe_Observacoes, TabSheetCTe_Observacoes, "fFrCTe_Observacoes", "Observações");
+    // Pages without a list keep their groups at the top.
+    for (TfFrLayoutCtrl* p : std::initializer_list<TfFrLayoutCtrl*>{fFrCTe_Dados, fFrCTe_ImpServ, fFrCTe_Subst})
+        p->LayoutControlGroup_Root->addStretch(1);
 
     AliquotaICMS = [this](int o, int d) -> std::optional<Currency> {
         aliq_->Consultar_ICMSAliq(o, d);
