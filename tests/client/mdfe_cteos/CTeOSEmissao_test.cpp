@@ -1,0 +1,370 @@
+// The road of a saved CT-e OS, offscreen against the real server (temp
+// database), the stub authority (mutual TLS, test CA) and the stub SMTP
+// server: one table of scenarios for the emission, then the life of an
+// authorised CT-e OS: printed, exported, e-mailed, cancelled, and printed,
+// exported and e-mailed again with its cancellation.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include <filesystem>
+#include <fstream>
+
+#include "client/cte/uForEditEmissao.h"
+#include "client/cte/uForEnvioEmail.h"
+#include "client/cte/uLeituraCampos.h"
+#include "client/shell/uClientModule.h"
+#include "fiscal/cte/FiscCTeConhecimentos.h"
+#include "fiscal/print/FiscCTeDACTEFR.h"
+#include "platform/firebird/Query.h"
+#include "platform/firebird/Transaction.h"
+#include "tests/client/mdfe_cteos/CTeOSTeste.h"
+#include "tests/client/shell/ClienteTeste.h"
+#include "tests/fiscal/cte/AssinaturaTeste.h"
+#include "tests/support/fiscal/StubAutoridade.h"
+#include "tests/support/fiscal/StubSmtp.h"
+
+using namespace trandor::client;
+using namespace trandor::client::teste;
+using trandor::test::StubAutoridade;
+using Json = nlohmann::ordered_json;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kNs = "http://www.portalfiscal.inf.br/cte";
+
+std::string Soap(const std::string& resultado, const std::string& corpo)
+{
+    return "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body><" + resultado +
+           " xmlns=\"" + kNs + "/wsdl/X\">" + corpo + "</" + resultado + "></soap:Body></soap:Envelope>";
+}
+
+std::string RetCTeOS(const std::string& chave, const std::string& digVal, int cStat, const std::string& motivo)
+{
+    return Soap("cteRecepcaoOSResult",
+                "<retCTeOS versao=\"4.00\" xmlns=\"" + kNs +
+                    "\"><tpAmb>2</tpAmb><cUF>35</cUF><verAplic>SP</verAplic><cStat>" +
+                    (cStat == 100 ? std::string("100") : std::to_string(cStat)) + "</cStat><xMotivo>" + motivo +
+                    "</xMotivo><protCTe versao=\"4.00\"><infProt Id=\"ID135240000000011\"><tpAmb>2</tpAmb>"
+                    "<verAplic>SP</verAplic><chCTe>" + chave +
+                    "</chCTe><dhRecbto>2024-03-15T10:31:00-03:00</dhRecbto><nProt>135240000000011</nProt><digVal>" +
+                    digVal + "</digVal><cStat>" + std::to_string(cStat) + "</cStat><xMotivo>" + motivo +
+                    "</xMotivo></infProt></protCTe></retCTeOS>");
+}
+
+std::string RetEvento(const std::string& chave)
+{
+    return Soap("cteRecepcaoEventoResult",
+                "<retEventoCTe versao=\"4.00\" xmlns=\"" + kNs +
+                    "\"><infEvento Id=\"ID135240000000012\"><tpAmb>2</tpAmb><verAplic>SP</verAplic><cOrgao>35</cOrgao>"
+                    "<cStat>135</cStat><xMotivo>Evento registrado e vinculado a CT-e</xMotivo><chCTe>" + chave +
+                    "</chCTe><tpEvento>110111</tpEvento><xEvento>Cancelamento</xEvento><nSeqEvento>1</nSeqEvento>"
+                    "<dhRegEvento>2024-03-16T09:00:05-03:00</dhRegEvento><nProt>135240000000012</nProt></infEvento>"
+                    "</retEventoCTe>");
+}
+
+std::string Sql(trandor::test::ServidorTeste& srv, const std::string& sql)
+{
+    auto b = srv.banco();
+    platform::firebird::Transaction tx(*b);
+    platform::firebird::Query q(tx, sql);
+    auto ds = q.open();
+    ds.first();
+    std::string r = ds.recordCount() ? ds.field(0).asString() : std::string();
+    tx.commit();
+    return r;
+}
+
+class EmissaoCTeOS : public ClienteTeste {
+protected:
+    void SetUp() override
+    {
+        ClienteTeste::SetUp();
+        ligaServidor();
+        EmpresaId = novaEmpresa();
+        OperadorId = 1;
+        OperadorNome = "Operador de Teste";
+        fs::create_directories(home.path() / "Report");
+        for (const auto& e : fs::directory_iterator(fs::path(TRANDOR_FONTE) / "fiscal" / "print" / "Report"))
+            fs::copy_file(e.path(), home.path() / "Report" / e.path().filename(), fs::copy_options::overwrite_existing);
+        stub = std::make_unique<StubAutoridade>(cte_teste::Assinador().pki);
+        std::string ini;
+        for (const char* secao : {"[CTe_SP_H]\r\n", "[CTeOS_SP_H]\r\n"}) {
+            ini += secao;
+            for (const char* k : {"CTeRecepcaoOS_4.00", "CTeConsultaProtocolo_4.00", "RecepcaoEvento_4.00",
+                                  "CTeStatusServico_4.00"})
+                ini += std::string(k) + "=" + stub->url("/" + std::string(k)) + "\r\n";
+            ini += "URL-QRCode=https://homologacao.nfe.fazenda.sp.gov.br/CTeConsulta/qrCode\r\n"
+                   "URL-ConsultaCTe=https://homologacao.nfe.fazenda.sp.gov.br/CTeConsulta\r\n";
+        }
+        std::ofstream(home.path() / "FiscCTeServicos.ini", std::ios::binary) << ini;
+
+        fontes = std::make_unique<TFontesCTeOSTeste>();
+        fontes->email = TConfigEmail{"127.0.0.1", smtp.porta(), "os@trandor.test", "", "Segue o CT-e OS.", false, false};
+        dm = std::make_unique<TfDmCTeOS>();
+        dm->SetFontes(fontes.get());
+        dm->LeConfigFiscal = ConfigFiscalTeste;
+        dm->FiscCTe().Configuracoes().Arquivos().SetPathSchemas(trandor::test::schemasDir().string());
+        dm->DACTE().Saidas.preview = [this](auto&, auto&, const std::string& t) { titulos.push_back(t); };
+        dm->DACTE().Saidas.imprimir = [this](auto&, auto&) { titulos.push_back("impresso"); };
+        dialogos.aoExibirForm = [this](QDialog& f) { return conduz(f); };
+
+        Json c = CTeOSTeste();
+        c["CONHECIMENTO_OS_ID"] = 0;
+        c["EMPRESAS_ID"] = EmpresaId;
+        c["MUNICIPIOS_ID_ORIGEM"] = 3830;
+        c["MUNICIPIOS_ID_DESTINO"] = 3243;
+        for (auto it = c.begin(); it != c.end(); ++it)
+            if (it.value().is_array())
+                for (auto& linha : it.value()) {
+                    linha.begin().value() = 0;
+                    linha["CONHECIMENTO_OS_ID"] = 0;
+                }
+        for (const char* f : {"NUMERO", "DATA_EMISSAO", "COD_MUN_ORIGEM", "MUN_ORIGEM", "UF_ORIG_UF", "COD_MUN_DESTINO",
+                              "MUN_DESTINO", "UF_DEST_UF"})
+            c.erase(f);
+        auto r = srv->post("/datasnap/rest/TfSMCTeOS/CTeOS", c.dump());
+        ASSERT_TRUE(r && r->status == 200) << (r ? r->body : "");
+        osId = std::stoi(Json::parse(r->body).at(0).at("CONHECIMENTO_OS_ID").get<std::string>());
+        EXPECT_FALSE(dm->VerificaUltimaNum());
+        ASSERT_TRUE(dm->GravaNum_Disponivel(321));
+        EXPECT_TRUE(dm->VerificaUltimaNum());
+    }
+    void TearDown() override
+    {
+        dm.reset();
+        stub.reset();
+        ClienteTeste::TearDown();
+    }
+
+    int novaEmpresa()
+    {
+        Json corpo{{"NOME", "Transportes Trandor Ltda"}, {"CNPJ", "12345678000195"}, {"ID_INTERNO", 1}};
+        auto r = srv->post("/datasnap/rest/TfSMEmpresas/Empresas", corpo.dump());
+        EXPECT_TRUE(r && r->status == 200) << (r ? r->body : "");
+        return std::stoi(Sql(*srv, "SELECT MAX(EMPRESAS_ID) FROM EMPRESAS"));
+    }
+
+    std::string letra()
+    {
+        return Sql(*srv, "SELECT C_STATUS FROM CONHECIMENTO_NUM_OS WHERE NUMERO = 321 AND EMPRESAS_ID = " +
+                             std::to_string(EmpresaId));
+    }
+
+    // The key and digest the emission will send: the same records built and
+    // signed beforehand (signing is deterministic), the number given back.
+    std::pair<std::string, std::string> previsto()
+    {
+        auto* p = fClientModule->GetProxy("TfSMCTeOSNum");
+        p->Chama("GetNumero", {std::to_string(EmpresaId), std::to_string(osId)});
+        dm->ConsultarCTeOS_Detalhes(osId);
+        auto* d = dm->MontarCTeOS();
+        EXPECT_NE(d, nullptr) << dialogos.resumo();
+        if (!d)
+            return {};
+        d->Assinar();
+        std::pair<std::string, std::string> r{d->NumID(), d->CTe().signature.DigestValue};
+        p->Chama("PoeDisp", {std::to_string(EmpresaId), std::to_string(osId)});
+        return r;
+    }
+
+    int conduz(QDialog& f)
+    {
+        if (auto* c = qobject_cast<TfForEditCancelamento*>(&f)) {
+            c->memoMotivo->setPlainText("Servico nao prestado ao tomador");
+            c->Gravar();
+            return c->result();
+        }
+        if (auto* e = qobject_cast<TfForEditEmissao*>(&f)) {
+            numeroNoDialogo = e->edNum->value();
+            tituloEmissao = e->windowTitle().toStdString();
+            e->Gravar();
+            return e->result();
+        }
+        if (auto* m = qobject_cast<TfForEnvioEmail*>(&f)) {
+            anexos.clear();
+            for (int i = 0; i < m->listArquivos->count(); ++i)
+                anexos.push_back(fs::path(m->listArquivos->item(i)->text().toStdString()).filename().string());
+            destinatario = m->Ed_Email->text().toStdString();
+            assunto = m->Ed_Assunto->text().toStdString();
+            pastaEmail = fs::path(m->listArquivos->item(0)->text().toStdString()).parent_path();
+            m->btEnviar->click();
+            return m->result();
+        }
+        return QDialog::Rejected;
+    }
+
+    std::vector<std::string> arquivos(const fs::path& pasta)
+    {
+        std::vector<std::string> r;
+        if (fs::exists(pasta))
+            for (const auto& e : fs::recursive_directory_iterator(pasta))
+                if (e.is_regular_file())
+                    r.push_back(fs::relative(e.path(), pasta).generic_string());
+        std::sort(r.begin(), r.end());
+        return r;
+    }
+
+    std::unique_ptr<TFontesCTeOSTeste> fontes;
+    trandor::test::StubSmtp smtp;
+    std::unique_ptr<StubAutoridade> stub;
+    std::unique_ptr<TfDmCTeOS> dm;
+    int osId = 0;
+    int numeroNoDialogo = 0;
+    std::string tituloEmissao, destinatario, assunto;
+    std::vector<std::string> titulos, anexos;
+    fs::path pastaEmail;
+};
+
+} // namespace
+
+TEST_F(EmissaoCTeOS, CenariosDaEmissao)
+{
+    enum class Fim { Autorizado, Devolvido };
+    struct Cenario {
+        std::string nome;
+        int cStat;                  // the authority's answer (0: not reached)
+        std::deque<int> respostas;  // preview?, transmit?
+        Fim fim;
+        std::string mensagem;
+        size_t pedidos;
+    };
+    const std::vector<Cenario> cenarios = {
+        {"autorizado", 100, {mrNo, mrYes}, Fim::Autorizado,
+         "Conhecimento de Transporte emitido com sucesso!\r\rChave de Acesso : ", 1},
+        {"rejeitado: número devolvido", 539, {mrNo, mrYes}, Fim::Devolvido,
+         "O sistema não foi capaz de enviar o CT-e para a Secretaria da Fazenda.", 1},
+        {"transmissão recusada pelo usuário: número devolvido", 100, {mrNo, mrNo}, Fim::Devolvido,
+         "Falha na emissão. CT-e OS não emitido.", 0},
+    };
+    for (const auto& c : cenarios) {
+        SCOPED_TRACE(c.nome);
+        if (&c != &cenarios.front()) {
+            TearDown();
+            SetUp();
+        }
+        const auto [chave, digest] = previsto();
+        ASSERT_FALSE(chave.empty());
+        stub->rota("/CTeRecepcaoOS_4.00", "", RetCTeOS(chave, digest, c.cStat, "Resposta " + std::to_string(c.cStat)));
+        stub->rota("/CTeConsultaProtocolo_4.00", "",
+                   Soap("cteConsultaCTResult", "<retConsSitCTe versao=\"4.00\" xmlns=\"" + kNs +
+                                                   "\"><tpAmb>2</tpAmb><verAplic>SP</verAplic><cStat>217</cStat>"
+                                                   "<xMotivo>Rejeição: CT-e não consta na base de dados da SEFAZ"
+                                                   "</xMotivo><cUF>35</cUF></retConsSitCTe>"));
+        stub->limpar();
+        dialogos.mensagens.clear();
+        dialogos.respostas = c.respostas;
+        EmissaoContingencia = true;   // set by a previous dialog: every emission ends with it off
+        dm->EmitirCTeOS(osId);
+        EXPECT_EQ(tituloEmissao, "Emissão de Conhecimento de Transporte Eletrônico - OS");
+        EXPECT_EQ(numeroNoDialogo, 321);
+        EXPECT_TRUE(dialogos.viuMensagem(c.mensagem) || dialogos.resumo().find(c.mensagem) != std::string::npos)
+            << dialogos.resumo();
+        EXPECT_GE(stub->quantidade(), c.pedidos);
+        if (c.pedidos)
+            EXPECT_EQ(stub->recebidas()[0].path, "/CTeRecepcaoOS_4.00");
+        EXPECT_FALSE(EmissaoContingencia);
+        if (c.fim == Fim::Autorizado) {
+            EXPECT_EQ(letra(), "A");
+            EXPECT_TRUE(dialogos.viuMensagem("CT-e OS emitido com sucesso!"));
+            dm->ImprimeDacteOS(osId);
+            EXPECT_EQ(cte_campos::Txt(*dm->FDMemTableDACTeOS, "ARQ_NOME"), chave + "-cte.xml");
+            const auto local = home.path() / "XML" / "Conhecimentos" / (chave + "-cte.xml");
+            EXPECT_EQ(cte_campos::Txt(*dm->FDMemTableDACTeOS, "ARQ_XML"),
+                      std::string(std::istreambuf_iterator<char>(std::ifstream(local).rdbuf()), {}));
+            EXPECT_EQ(titulos.size(), 1u);   // the DACTE OS after the authorisation
+        } else {
+            EXPECT_EQ(letra(), "D");
+            EXPECT_TRUE(dialogos.viuMensagem("Falha na emissão. CT-e OS não emitido.")) << dialogos.resumo();
+        }
+    }
+}
+
+TEST_F(EmissaoCTeOS, AutorizadoImpressoExportadoEnviadoCanceladoEDeNovo)
+{
+    const auto [chave, digest] = previsto();
+    stub->rota("/CTeRecepcaoOS_4.00", "", RetCTeOS(chave, digest, 100, "Autorizado o uso do CT-e"));
+    dialogos.respostas = {mrNo, mrYes};
+    dm->EmitirCTeOS(osId);
+    ASSERT_EQ(letra(), "A") << dialogos.resumo();
+
+    // Printed from the stored record.
+    titulos.clear();
+    dm->ImprimeDacteOSGravado(osId);
+    EXPECT_EQ(titulos.size(), 1u) << dialogos.resumo();
+    dm->ImprimeCancelamentoGravado(osId);   // nothing cancelled yet
+    EXPECT_TRUE(dialogos.viuMensagem("Arquivo XML do Evento não encontrado."));
+
+    // Exported: no company folder, so the folder the user picks.
+    trandor::test::TempDir destino{"cteos-exporta"};
+    fs::path inicio;
+    auto escolhe = [&](const fs::path& i) {
+        inicio = i;
+        return destino.path();
+    };
+    ASSERT_TRUE(dm->ExportaXML({osId}, escolhe)) << dialogos.resumo();
+    EXPECT_EQ(inicio, home.path() / "Exportações");
+    EXPECT_EQ(arquivos(destino.path()), (std::vector<std::string>{"Conhecimentos_OS/XML/321_" + chave + ".xml"}));
+    EXPECT_EQ(dm->PastaExportacaoXML(), destino.path() / "Conhecimentos_OS" / "XML");
+    EXPECT_FALSE(dm->ExportaXML({}, escolhe));
+    EXPECT_TRUE(dialogos.viuMensagem("Exportação de XML\r\nNenhum CT-e OS foi selecionado"));
+    EXPECT_FALSE(dm->ExportaXML({osId}, [](const fs::path&) { return fs::path(); }));
+    EXPECT_TRUE(dialogos.viuMensagem("Exportação de XML\r\nNenhuma pasta foi selecionada"));
+
+    // E-mailed: the document and its DACTE OS, to the taker's address.
+    dm->ConsultarCTeOS(0, 0, 0, 0, "", "", "");
+    dm->TransmiteEmail(osId, "CT-e OS " + chave);
+    auto msgs = smtp.aguardar(1);
+    ASSERT_EQ(msgs.size(), 1u) << dialogos.resumo();
+    EXPECT_EQ(assunto, "CT-e OS " + chave);
+    EXPECT_EQ(destinatario, " cliente@example.com ");
+    std::sort(anexos.begin(), anexos.end());
+    EXPECT_EQ(anexos, (std::vector<std::string>{chave + "-cte.pdf", chave + "-cte.xml"}));
+    EXPECT_FALSE(fs::exists(pastaEmail));   // the private folder removed
+
+    // Cancelled: the event sent, stored with "C" and printed.
+    stub->rota("/RecepcaoEvento_4.00", "", RetEvento(chave));
+    stub->limpar();
+    titulos.clear();
+    dm->CancelarCTeOS(osId);
+    EXPECT_TRUE(dialogos.viuMensagem("Evento de Cancelamento registrado com sucesso\r\rChave de Acesso :" + chave +
+                                     "\rProtocolo :135240000000012"))
+        << dialogos.resumo();
+    ASSERT_EQ(stub->quantidade(), 1u);
+    EXPECT_NE(stub->recebidas()[0].body.find("<xJust>Servico nao prestado ao tomador</xJust>"), std::string::npos);
+    EXPECT_EQ(letra(), "C");
+    EXPECT_EQ(titulos.size(), 1u);
+    dm->ImprimeEventoCancelamentoOS(osId);
+    const std::string nomeEvento = "110111" + chave + "01-procEventoCTe.xml";
+    EXPECT_EQ(cte_campos::Txt(*dm->FDMemTableDACTeOS, "ARQ_NOME"), nomeEvento);
+    titulos.clear();
+    dm->ImprimeCancelamentoGravado(osId);
+    EXPECT_EQ(titulos.size(), 1u) << dialogos.resumo();
+
+    // Exported again with the PDFs the company asks for: the cancellation
+    // under its stored name, without a doubled ".xml".
+    trandor::test::TempDir pastaEmpresa{"cteos-empresa"};
+    platform::dataset::fromJsonValue(
+        fontes->config, Json::array({{{"LOCAL_EXPORTAXML", pastaEmpresa.path().string()}, {"EXPORTAR_PDF", "S"}}}));
+    ASSERT_TRUE(dm->ExportaXML({osId}, nullptr)) << dialogos.resumo();
+    EXPECT_EQ(arquivos(pastaEmpresa.path()),
+              (std::vector<std::string>{"Conhecimentos_OS/PDF/" + chave + "-cte.pdf",
+                                        "Conhecimentos_OS/PDF/Cancelamentos/110111" + chave + "001-procEventoCTe.pdf",
+                                        "Conhecimentos_OS/XML/321_" + chave + ".xml",
+                                        "Conhecimentos_OS/XML/Cancelamentos/321_" + nomeEvento}))
+        << ::testing::PrintToString(arquivos(pastaEmpresa.path()));
+
+    // E-mailed again: the event's XML and print too.
+    dm->TransmiteEmail(osId, "CT-e OS " + chave);
+    msgs = smtp.aguardar(2);
+    ASSERT_EQ(msgs.size(), 2u) << dialogos.resumo();
+    EXPECT_EQ(anexos.size(), 4u) << ::testing::PrintToString(anexos);
+    EXPECT_NE(std::find(anexos.begin(), anexos.end(), "110111" + chave + "001-procEventoCTeOS.xml"), anexos.end())
+        << ::testing::PrintToString(anexos);
+}
