@@ -21,6 +21,27 @@ void TDFeWebService::Clear() {
     FPMsg.clear();
 }
 
+std::string TDFeWebService::Formatar(const std::string& modelo, std::initializer_list<std::string> valores) {
+    std::string r;
+    auto it = valores.begin();
+    for (std::size_t i = 0; i < modelo.size(); ++i) {
+        if (modelo[i] == '%' && i + 1 < modelo.size() && modelo[i + 1] == 's') {
+            if (it != valores.end())
+                r += *it++;
+            ++i;
+        } else {
+            r += modelo[i];
+        }
+    }
+    return r;
+}
+
+std::string TDFeWebService::DataLog(const trandor::DateTime& d, bool vazioQuandoZero) {
+    if (vazioQuandoZero && d.serial() == 0)
+        return {};
+    return d.formatBr();
+}
+
 void TDFeWebService::FazerLog(const std::string& msg, bool exibir) {
     if (msg.empty())
         return;

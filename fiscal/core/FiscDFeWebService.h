@@ -6,6 +6,7 @@
 // component's error path.
 #pragma once
 #include <exception>
+#include <initializer_list>
 #include <string>
 
 #include "fiscal/core/FiscDFe.h"
@@ -79,6 +80,12 @@ protected:
                             const std::string& signatureNode = "", const std::string& selectionNamespaces = "",
                             const std::string& idSignature = "");
     virtual std::string GerarMsgLog() { return {}; }
+    // The pieces of the log texts: `%s` filled in order; the environment as
+    // its code "1"/"2"; date-times as DD/MM/YYYY hh:nn:ss, empty when zero
+    // unless asked otherwise.
+    static std::string Formatar(const std::string& modelo, std::initializer_list<std::string> valores);
+    static std::string DataLog(const trandor::DateTime& d, bool vazioQuandoZero = true);
+    static std::string AmbienteLog(TdfeTipoAmbiente a) { return a == TdfeTipoAmbiente::taProducao ? "1" : "2"; }
     virtual std::string GerarMsgErro(const std::exception& e) { return {}; }
     virtual std::string GerarCabecalhoSoap();
     virtual std::string GerarVersaoDadosSoap();

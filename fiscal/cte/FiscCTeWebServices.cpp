@@ -30,21 +30,6 @@ const char* const kNs = "http://www.portalfiscal.inf.br/cte";
 const char* const kNsAtributo = "xmlns=\"http://www.portalfiscal.inf.br/cte\"";
 const char* const kDeclaracao = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 
-std::string Formatar(const std::string& modelo, std::initializer_list<std::string> valores) {
-    std::string r;
-    auto it = valores.begin();
-    for (std::size_t i = 0; i < modelo.size(); ++i) {
-        if (modelo[i] == '%' && i + 1 < modelo.size() && modelo[i + 1] == 's') {
-            if (it != valores.end())
-                r += *it++;
-            ++i;
-        } else {
-            r += modelo[i];
-        }
-    }
-    return r;
-}
-
 std::string ModeloDaChave(const std::string& chave) {
     const std::string m = chave.size() >= 22 ? chave.substr(20, 2) : "";
     if (m == "67")
@@ -202,12 +187,6 @@ void TCTeWebService::BuscarServico(const std::string& modelo, const std::string&
     FPURL.clear();
     FPCTe.TFiscDFe::LerServicoDeParams(modelo, autorizador, ambiente, LayOutToServico(Layout), versao, FPURL);
     FPVersaoServico = VersaoParaTexto(versao);
-}
-
-std::string TCTeWebService::DataLog(const trandor::DateTime& d, bool vazioQuandoZero) {
-    if (vazioQuandoZero && d.serial() == 0)
-        return {};
-    return d.formatBr();
 }
 
 // ---------------------------------------------------------------- status

@@ -57,8 +57,6 @@ protected:
     // Model and state of the first document (the configured ones without
     // documents); a document of another environment raises.
     void ModeloEUFDosDocumentos(TConhecimentos& docs, int& modelo, int& uf) const;
-    static std::string DataLog(const trandor::DateTime& d, bool vazioQuandoZero = true);
-    static std::string AmbienteLog(TdfeTipoAmbiente a) { return a == TdfeTipoAmbiente::taProducao ? "1" : "2"; }
     TFiscCTe& FPCTe;
 };
 

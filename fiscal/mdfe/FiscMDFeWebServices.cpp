@@ -101,13 +101,18 @@ std::string TMDFeWebService::GerarVersaoDadosSoap() {
     return "<versaoDados>" + FPVersaoServico + "</versaoDados>";
 }
 
-void TMDFeWebService::AplicarProtocolo(Manifesto& doc, const std::string& protXml) {
+TProcMDFe TMDFeWebService::LerProtocolo(const std::string& protXml) {
     TLeitor leitor;
     leitor.Arquivo = protXml;
     leitura::TCampos c(leitor);
     c.Em(leitura::Extrai(protXml, "infProt"));
     TProcMDFe lido;
     leitura::LerDadosProtocolo(c, lido, lido.chMDFe, "chMDFe");
+    return lido;
+}
+
+void TMDFeWebService::AplicarProtocolo(Manifesto& doc, const std::string& protXml) {
+    const TProcMDFe lido = LerProtocolo(protXml);
     if (OnlyNumber(lido.chMDFe) != TFiscMDFe::NumID(doc))
         return;
     auto& m = doc.MDFe();
@@ -183,11 +188,21 @@ bool TMDFeStatusServico::TratarResposta() {
     cUF = ret.cUF;
     TMed = ret.tMed;
     xObs = ret.xObs;
+    dhRecbto = ret.dhRecbto;
+    dhRetorno = ret.dhRetorno;
     FPMsg = xMotivo + "\r\n" + xObs;
     auto& ws = FPMDFe.Configuracoes().WebServices();
     if (ws.AjustaAguardaConsultaRet)
         ws.AguardarConsultaRet = static_cast<unsigned>(TMed) * 1000;
     return cStat == 107;
+}
+
+std::string TMDFeStatusServico::GerarMsgLog() {
+    return Formatar("Versão Layout: %s \r\nAmbiente: %s\r\nVersão Aplicativo: %s \r\nStatus Código: %s\r\n"
+                    "Status Descrição: %s\r\nUF: %s\r\nRecebimento: %s\r\nTempo Médio: %s\r\nRetorno: %s\r\n"
+                    "Observação: %s\r\n",
+                    {versao, AmbienteLog(TpAmb), verAplic, std::to_string(cStat), xMotivo, CUFtoUF(cUF),
+                     DataLog(dhRecbto), std::to_string(TMed), DataLog(dhRetorno), xObs});
 }
 
 std::string TMDFeStatusServico::GerarMsgErro(const std::exception&) {
@@ -250,6 +265,8 @@ bool TMDFeRecepcao::TratarResposta() {
         ret.LerXml();
         CopiarRetorno(ret);
         Recibo = Trim(ret.infRec.nRec);
+        dhRecbto = ret.infRec.dhRecbto.Valor;
+        TMed = ret.infRec.tMed;
         return cStat == 103;
     }
     TLeitor leitor;
@@ -258,10 +275,17 @@ bool TMDFeRecepcao::TratarResposta() {
     const std::string raiz = leitura::Extrai(texto, "retMDFe");
     c.Em(raiz);
     versao = c.Em(raiz).Atributo("versao");
+    TpAmb = c.Str("tpAmb") == "1" ? TdfeTipoAmbiente::taProducao : TdfeTipoAmbiente::taHomologacao;
+    cUF = c.Int("cUF");
     verAplic = c.Str("verAplic");
     cStat = c.Int("cStat");
     xMotivo = c.Str("xMotivo");
     const std::string prot = leitura::Extrai(raiz, "protMDFe");
+    if (!prot.empty()) {
+        const TProcMDFe lido = LerProtocolo(prot);
+        dhRecbto = lido.dhRecbto.Valor;
+        chMDFe = lido.chMDFe;
+    }
     int cStatProt = 0;
     if (!prot.empty()) {
         cStatProt = std::atoi(Trim(TextoEntre(prot, "<cStat>", "</cStat>")).c_str());
@@ -276,6 +300,18 @@ bool TMDFeRecepcao::TratarResposta() {
     FPMsg = xMotivo;
     // Only an authorisation (100 or 150) is a success.
     return TFiscMDFe::cStatConfirmado(cStatProt);
+}
+
+std::string TMDFeRecepcao::GerarMsgLog() {
+    if (Sincrono)
+        return Formatar("Versão Layout: %s \r\nAmbiente: %s \r\nVersão Aplicativo: %s \r\nStatus Código: %s \r\n"
+                        "Status Descrição: %s \r\nUF: %s \r\ndhRecbto: %s \r\nchMDFe: %s \r\n",
+                        {versao, AmbienteLog(TpAmb), verAplic, std::to_string(cStat), xMotivo, CUFtoUF(cUF),
+                         DataLog(dhRecbto), chMDFe});
+    return Formatar("Versão Layout: %s \r\nAmbiente: %s \r\nVersão Aplicativo: %s \r\nStatus Código: %s \r\n"
+                    "Status Descrição: %s \r\nUF: %s \r\nRecibo: %s \r\nRecebimento: %s \r\nTempo Médio: %s \r\n",
+                    {versao, AmbienteLog(TpAmb), verAplic, std::to_string(cStat), xMotivo, CUFtoUF(cUF), Recibo,
+                     DataLog(dhRecbto), std::to_string(TMed)});
 }
 
 std::string TMDFeRecepcao::GerarPrefixoArquivo() {
@@ -320,6 +356,19 @@ void TMDFeConsultaRecibo::LerResposta() {
     cMsg = MDFeRetorno->cMsg;
     xMsg = MDFeRetorno->xMsg;
     FPMsg = xMotivo;
+}
+
+// The receipt polling's text; the single query logs its first seven lines.
+std::string TMDFeConsultaRecibo::GerarMsgLog() {
+    return Formatar("Versão Layout: %s \r\nAmbiente: %s \r\nVersão Aplicativo: %s \r\nRecibo: %s \r\n"
+                    "Status Código: %s \r\nStatus Descrição: %s \r\nUF: %s \r\ncMsg: %s \r\nxMsg: %s \r\n",
+                    {versao, AmbienteLog(TpAmb), verAplic, MDFeRetorno ? MDFeRetorno->nRec : Recibo,
+                     std::to_string(cStat), xMotivo, CUFtoUF(cUF), std::to_string(cMsg), xMsg});
+}
+
+std::string TMDFeRecibo::GerarMsgLog() {
+    std::string texto = TMDFeConsultaRecibo::GerarMsgLog();
+    return texto.substr(0, texto.find("cMsg: "));
 }
 
 TMDFeRetRecepcao::TMDFeRetRecepcao(TFiscMDFe& owner, TManifestos& docs) : TMDFeConsultaRecibo(owner, docs) {
@@ -398,6 +447,8 @@ void TMDFeConsulta::Clear() {
     Identificar(TStatusFiscMDFe::stMDFeConsulta, TLayOutMDFe::LayMDFeConsulta, "MDFeConsulta", "/mdfeConsultaMDF",
                 "ped-sit", "sit");
     Protocolo.clear();
+    DhRecbto = {};
+    digVal.clear();
     RetMDFeDFe.clear();
     Retorno = std::make_unique<TRetConsSitMDFe>();
 }
@@ -437,6 +488,11 @@ bool TMDFeConsulta::TratarResposta() {
                                  ? std::string()
                                  : "<protMDFe" + TextoEntre(FPRetWS, "<protMDFe", "</protMDFe>") + "</protMDFe>";
     Protocolo = Trim(TextoEntre(prot, "<nProt>", "</nProt>"));
+    if (!prot.empty()) {
+        const TProcMDFe lido = LerProtocolo(prot);
+        DhRecbto = lido.dhRecbto.Valor;
+        digVal = lido.digVal;
+    }
     // A cancellation or a closing the authority reports gives the protocol
     // of the situation (the last one in the answer).
     for (int i = 0; i < Retorno->procEventoMDFe.Count(); ++i) {
@@ -465,6 +521,14 @@ bool TMDFeConsulta::TratarResposta() {
     if (ExtrairEventos)
         GravarEventos();
     return true;
+}
+
+std::string TMDFeConsulta::GerarMsgLog() {
+    return Formatar("Versão Layout: %s \r\nIdentificador: %s \r\nAmbiente: %s \r\nVersão Aplicativo: %s \r\n"
+                    "Status Código: %s \r\nStatus Descrição: %s \r\nUF: %s \r\nChave Acesso: %s \r\n"
+                    "Recebimento: %s \r\nProtocolo: %s \r\nDigest Value: %s \r\n",
+                    {versao, chave_, AmbienteLog(TpAmb), verAplic, std::to_string(cStat), xMotivo, CUFtoUF(cUF),
+                     chave_, DataLog(DhRecbto, false), Protocolo, digVal});
 }
 
 // An authorised document whose answer also reports events (a closing, a
@@ -624,6 +688,18 @@ void TMDFeConsultaMDFeNaoEnc::DefinirDadosMsg() {
     FPDadosMsg = cons.Gerador.ArquivoFormatoXML;
 }
 
+std::string TMDFeEnvEvento::GerarMsgLog() {
+    if (!EventoRetorno)
+        return {};
+    const auto& r = *EventoRetorno;
+    std::string texto = Formatar("Versão Layout: %s \r\nAmbiente: %s \r\nVersão Aplicativo: %s \r\n"
+                                 "Status Código: %s \r\nStatus Descrição: %s \r\n",
+                                 {r.versao, AmbienteLog(r.tpAmb), r.verAplic, std::to_string(r.cStat), r.xMotivo});
+    if (r.retEvento.Count() > 0)
+        texto += Formatar("Recebimento: %s \r\n", {DataLog(r.retEvento.Items(0).RetInfEvento.dhRegEvento.Valor)});
+    return texto;
+}
+
 bool TMDFeConsultaMDFeNaoEnc::TratarResposta() {
     FPRetWS = SepararDados(FPRetornoWS, "mdfeConsNaoEncResult");
     Retorno = std::make_unique<TRetConsMDFeNaoEnc>();
@@ -689,6 +765,22 @@ std::string TDistribuicaoDFe::ObterPastaDownload(const TdocZipCollectionItem& it
         pasta = arq.GetPathDownloadEvento(item.procEvento.tpEvento, item.resDFe.xNome, item.procEvento.CNPJ,
                                           item.resDFe.IE, data);
     return arq.PastaDownloadConferida(pasta);
+}
+
+std::string TMDFeConsultaMDFeNaoEnc::GerarMsgLog() {
+    return Formatar("Versão Layout: %s \r\nAmbiente: %s \r\nVersão Aplicativo: %s \r\nStatus Código: %s \r\n"
+                    "Status Descrição: %s \r\nUF: %s \r\n",
+                    {versao, AmbienteLog(TpAmb), verAplic, std::to_string(cStat), xMotivo, CUFtoUF(cUF)});
+}
+
+std::string TDistribuicaoDFe::GerarMsgLog() {
+    if (!retDistDFeInt)
+        return {};
+    const auto& r = *retDistDFeInt;
+    return Formatar("Versão Layout: %s \r\nAmbiente: %s \r\nVersão Aplicativo: %s \r\nStatus Código: %s \r\n"
+                    "Status Descrição: %s \r\nResposta: %s \r\nÚltimo NSU: %s \r\nMáximo NSU: %s \r\n",
+                    {r.versao, AmbienteLog(r.tpAmb), r.verAplic, std::to_string(r.cStat), r.xMotivo, DataLog(r.dhResp),
+                     r.ultNSU, r.maxNSU});
 }
 
 bool TDistribuicaoDFe::TratarResposta() {

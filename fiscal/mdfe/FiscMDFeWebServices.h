@@ -46,6 +46,8 @@ protected:
     // Puts the authorisation protocol (protMDFe element) into the document:
     // its procMDFe fields and, for 100 and 150, the mdfeProc wrapper, saved.
     void AplicarProtocolo(Manifesto& doc, const std::string& protXml);
+    // The fields of a protMDFe element.
+    static TProcMDFe LerProtocolo(const std::string& protXml);
     // The fields every answer carries; Msg is its reason.
     template <class R>
     void CopiarRetorno(const R& r) {
@@ -72,10 +74,12 @@ public:
     std::string NomeClasse() const override { return "TMDFeStatusServico"; }
     std::string xObs;
     int TMed = 0;
+    trandor::DateTime dhRecbto, dhRetorno;
 
 protected:
     void DefinirDadosMsg() override;
     bool TratarResposta() override;
+    std::string GerarMsgLog() override;
     std::string GerarMsgErro(const std::exception&) override;
 };
 
@@ -86,11 +90,17 @@ public:
     std::string NomeClasse() const override { return "TMDFeRecepcao"; }
     std::string Lote, Recibo, Protocolo;
     bool Sincrono = true;
+    // Of the answer: the receipt's time and average (batch), the protocol's
+    // time and key (synchronous).
+    trandor::DateTime dhRecbto;
+    int TMed = 0;
+    std::string chMDFe;
 
 protected:
     void InicializarServico() override;
     void DefinirDadosMsg() override;
     bool TratarResposta() override;
+    std::string GerarMsgLog() override;
     std::string GerarPrefixoArquivo() override;
 
 private:
@@ -109,6 +119,7 @@ public:
 
 protected:
     void DefinirDadosMsg() override;
+    std::string GerarMsgLog() override;
     // Reads the answer into MDFeRetorno and the common fields.
     void LerResposta();
     TManifestos& docs_;
@@ -138,6 +149,7 @@ public:
 
 protected:
     bool TratarResposta() override;
+    std::string GerarMsgLog() override;
 };
 
 class TMDFeConsulta : public TMDFeWebService {
@@ -149,6 +161,9 @@ public:
     // Digits of a valid access key; anything else raises.
     void SetMDFeChave(const std::string& valor);
     std::string Protocolo;
+    // Of the protocol the answer carries.
+    trandor::DateTime DhRecbto;
+    std::string digVal;
     // Also save each event the authority reports.
     bool ExtrairEventos = false;
     // The authorised document and the events the answer reports, as one
@@ -161,6 +176,7 @@ protected:
     std::string GerarUFSoap() override;
     void DefinirDadosMsg() override;
     bool TratarResposta() override;
+    std::string GerarMsgLog() override;
     std::string GerarPrefixoArquivo() override { return chave_; }
 
 private:
@@ -182,6 +198,7 @@ protected:
     void DefinirURL() override;
     void DefinirDadosMsg() override;
     bool TratarResposta() override;
+    std::string GerarMsgLog() override;
     std::string GerarPrefixoArquivo() override { return std::to_string(idLote); }
 
 private:
@@ -199,6 +216,7 @@ public:
 protected:
     void DefinirDadosMsg() override;
     bool TratarResposta() override;
+    std::string GerarMsgLog() override;
     std::string GerarMsgErro(const std::exception&) override;
 };
 
@@ -222,6 +240,7 @@ protected:
     void DefinirURL() override;
     void DefinirDadosMsg() override;
     bool TratarResposta() override;
+    std::string GerarMsgLog() override;
     std::string GerarMsgErro(const std::exception&) override;
 
 private:

@@ -138,8 +138,19 @@ void Servicos::Status() {
                         "</xMotivo><cUF>35</cUF><dhRecbto>2026-11-02T08:00:00-03:00</dhRecbto><tMed>1</tMed>"
                         "</retConsStatServMDFe>"));
     auto& s = *comp->WebServices().StatusServico;
+    std::vector<std::string> log;
+    comp->OnGerarLog = [&](const std::string& linha, bool& tratado) {
+        log.push_back(linha);
+        tratado = true;
+    };
     EXPECT_TRUE(s.Executar());
     EXPECT_EQ(s.cStat, 107);
+    // The call's log: its start, then the answer as the status text lists it.
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0], "Inicio TMDFeStatusServico");
+    EXPECT_EQ(log[1], "Versão Layout: 3.00 \r\nAmbiente: 2\r\nVersão Aplicativo: RS \r\nStatus Código: 107\r\n"
+                      "Status Descrição: Servico em Operacao\r\nUF: SP\r\nRecebimento: 02/11/2026 08:00:00\r\n"
+                      "Tempo Médio: 1\r\nRetorno: \r\nObservação: \r\n");
     EXPECT_EQ(comp->Status(), TStatusFiscMDFe::stMDFeIdle);
     const auto r = stub->recebidas();
     ASSERT_EQ(r.size(), 1u);
@@ -423,8 +434,19 @@ void Servicos::Consulta() {
     const std::string chave = TFiscMDFe::NumID(d);
     stub->rota("/MDFeConsultaProtocolo_3.00", "",
                resposta(150, Prot(chave, d.MDFe().signature.DigestValue, 150, "Autorizado fora de prazo")));
+    std::string ultimoLog;
+    comp->OnGerarLog = [&](const std::string& linha, bool& tratado) {
+        ultimoLog = linha;
+        tratado = true;
+    };
     ASSERT_TRUE(comp->Consultar());
     EXPECT_EQ(d.MDFe().procMDFe.cStat, 150);
+    EXPECT_EQ(ultimoLog, "Versão Layout: 3.00 \r\nIdentificador: " + chave + " \r\nAmbiente: 2 \r\nVersão Aplicativo: "
+                         "RS-1 \r\nStatus Código: 150 \r\nStatus Descrição: Situacao \r\nUF: SP \r\nChave Acesso: " +
+                             chave + " \r\nRecebimento: " + d.MDFe().procMDFe.dhRecbto.Valor.formatBr() +
+                             " \r\nProtocolo: " + d.MDFe().procMDFe.nProt + " \r\nDigest Value: " +
+                             d.MDFe().signature.DigestValue + " \r\n");
+    comp->OnGerarLog = nullptr;
     std::string msg;
     EXPECT_TRUE(Valido(d.XMLOriginal(), "procMDFe_v3.00.xsd", msg)) << msg;
     EXPECT_EQ(readFile(Arquivo(d)), d.XMLOriginal());
