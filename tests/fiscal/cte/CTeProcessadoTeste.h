@@ -1,0 +1,101 @@
+// Authorised CT-e and registered events as the authority's processed files
+// hold them, written and signed by the project's own writer with the test
+// certificate: the material of the import tests of the server and the client.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "fiscal/core/FiscDFeUtil.h"
+#include "fiscal/cte/fdlEnvEventoCTe.h"
+#include "tests/fiscal/cte/AssinaturaTeste.h"
+#include "tests/fiscal/cte/CTeDocumentos.h"
+#include "tests/fiscal/cte/ComponenteTeste.h"
+
+namespace cte_teste {
+
+inline const std::string kNsCTe = "http://www.portalfiscal.inf.br/cte";
+inline const std::string kDecl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+
+inline std::string semDeclaracao(const std::string& x)
+{
+    return x.rfind("<?xml", 0) == 0 ? x.substr(x.find("?>") + 2) : x;
+}
+
+inline std::string protocolo(const std::string& chave, int cStat = 100, const std::string& nProt = "135240000000001")
+{
+    return "<protCTe versao=\"4.00\"><infProt Id=\"ID" + nProt + "\"><tpAmb>2</tpAmb><verAplic>SP-CTe-1</verAplic><chCTe>" +
+           chave + "</chCTe><dhRecbto>2024-03-15T10:31:00-03:00</dhRecbto><nProt>" + nProt +
+           "</nProt><digVal>x</digVal><cStat>" + std::to_string(cStat) +
+           "</cStat><xMotivo>Autorizado o uso do CT-e</xMotivo></infProt></protCTe>";
+}
+
+struct DocumentoAssinado {
+    std::string assinado;   // the signed CTe element
+    std::string chave;
+    int numero = 0;
+};
+
+// A road CT-e of `numero` with two NF-e, an invoice with two instalments and
+// a delivery place apart from the recipient's address, signed.
+inline DocumentoAssinado Assina(int numero, const std::function<void(fisc::cte::TCTe&)>& ajusta = {})
+{
+    static ComponenteTeste t;
+    t.comp->Conhecimentos().Clear();
+    Conhecimento* d = t.comp->Conhecimentos().Add();
+    auto& m = d->CTe();
+    PreencherRodoviarioNormal(m, 4.00);
+    m.ide.nCT = numero;
+    m.ide.cCT = 10000000 + numero;
+    m.infCTeNorm.cobr.fat.nFat = "FAT-" + std::to_string(numero);
+    m.infCTeNorm.cobr.fat.vOrig = Valor("1500.00");
+    m.infCTeNorm.cobr.fat.vLiq = Valor("1500.00");
+    for (const char* v : {"2024-04-15", "2024-05-15"}) {
+        auto& dup = m.infCTeNorm.cobr.dup.New();
+        dup.nDup = std::string("00") + (v[6] == '4' ? "1" : "2");
+        dup.dVenc = Data(2024, v[6] - '0', 15);
+        dup.vDup = Valor("750.00");
+    }
+    if (ajusta)
+        ajusta(m);
+    d->GerarXML();
+    // The delivery place apart from the recipient's address (a group of the
+    // older layouts that the reader still takes), then the signature.
+    std::string xml = d->XMLOriginal();
+    xml.insert(xml.find("</dest>"), "<locEnt><CNPJ>33000167000101</CNPJ><xNome>DEPOSITO DO DESTINATARIO</xNome>"
+                                    "<xLgr>RUA DA ENTREGA</xLgr><nro>7</nro><xBairro>PORTO</xBairro>"
+                                    "<cMun>3304557</cMun><xMun>RIO DE JANEIRO</xMun><UF>RJ</UF></locEnt>");
+    return {semDeclaracao(Assinador().Assinar(xml, "CTe", "infCte")), d->NumID(), numero};
+}
+
+inline std::string Processado(const DocumentoAssinado& d, const std::string& prot)
+{
+    return kDecl + "<cteProc versao=\"4.00\" xmlns=\"" + kNsCTe + "\">" + d.assinado + prot + "</cteProc>";
+}
+
+inline std::string Processado(const DocumentoAssinado& d) { return Processado(d, protocolo(d.chave)); }
+
+// The cancellation of `chave`, signed and registered.
+inline std::string Cancelamento(const std::string& chave, const std::string& nProt = "135240000000002")
+{
+    fisc::cte::TEventoCTe e;
+    e.Versao = "4.00";
+    auto& item = e.Evento.New();
+    item.InfEvento.tpAmb = fisc::TdfeTipoAmbiente::taHomologacao;
+    item.InfEvento.CNPJ = "12345678000195";
+    item.InfEvento.chCTe = chave;
+    item.InfEvento.dhEvento = Data(2024, 3, 16, 9, 15, 0);
+    item.InfEvento.tpEvento = fisc::TdfeTpEvento::teCancelamento;
+    item.InfEvento.nSeqEvento = 1;
+    item.InfEvento.detEvento.nProt = "135240000000001";
+    item.InfEvento.detEvento.xJust = "Cancelado por erro na digitação do valor";
+    e.GerarXML();
+    const std::string assinado = semDeclaracao(Assinador().Assinar(e.Gerador.ArquivoFormatoXML, "eventoCTe", "infEvento"));
+    const std::string ret =
+        "<retEventoCTe versao=\"4.00\"><infEvento Id=\"ID" + nProt + "\"><tpAmb>2</tpAmb><verAplic>SP</verAplic>"
+        "<cOrgao>35</cOrgao><cStat>135</cStat><xMotivo>Evento registrado e vinculado a CT-e</xMotivo><chCTe>" + chave +
+        "</chCTe><tpEvento>110111</tpEvento><xEvento>Cancelamento</xEvento><nSeqEvento>1</nSeqEvento>"
+        "<dhRegEvento>2024-03-16T09:00:05-03:00</dhRegEvento><nProt>" + nProt + "</nProt></infEvento></retEventoCTe>";
+    return kDecl + "<procEventoCTe versao=\"4.00\" xmlns=\"" + kNsCTe + "\">" + assinado + ret + "</procEventoCTe>";
+}
+
+} // namespace cte_teste
