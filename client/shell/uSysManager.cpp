@@ -12,7 +12,21 @@ TSysManager* SysManager = nullptr;
 bool AvisoFrotaDispensado = false;
 bool AvisoFinanceiroDispensado = false;
 
-TSysManager::TSysManager() = default;
+namespace {
+std::function<void()>& avisosFrota()
+{
+    static std::function<void()> f;
+    return f;
+}
+} // namespace
+
+void RegistraAvisosControleFrota(std::function<void()> exibe)
+{
+    avisosFrota() = exibe;
+    if (SysManager) SysManager->AvisosControleFrota = std::move(exibe);
+}
+
+TSysManager::TSysManager() : AvisosControleFrota(avisosFrota()) {}
 TSysManager::~TSysManager() = default;
 
 void TSysManager::CreateObjects()

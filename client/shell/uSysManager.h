@@ -41,6 +41,8 @@ public:
 };
 
 extern TSysManager* SysManager;
+// The fleet area's reminder display, given to every TSysManager made after it.
+void RegistraAvisosControleFrota(std::function<void()> exibe);
 extern bool AvisoFrotaDispensado;
 extern bool AvisoFinanceiroDispensado;
 

@@ -1,0 +1,243 @@
+#include "client/fleet/uPedagio.h"
+
+#include "client/fleet/uCustoFrota.h"
+#include "client/framework/uEditores.h"
+#include "client/framework/uFrComboDataset.h"
+#include "client/framework/uFrEditCombo.h"
+#include "client/framework/uFrRegional.h"
+#include "client/registers/uControlCadastro.h"
+#include "client/registers/uDmCadastro.h"
+#include "client/registers/uForEditCadastro.h"
+#include "client/registers/uFrListDetalhe.h"
+#include "client/shell/uClientModule.h"
+#include "client/shell/uGlobais.h"
+#include "client/shell/uTrataErros.h"
+#include "common/Quorvel.h"
+
+#include <QFormLayout>
+
+namespace trandor::client {
+
+namespace pd = platform::dataset;
+
+Currency TotalPassagens(pd::Dataset& passagens)
+{
+    Currency soma;
+    if (!passagens.active() || !passagens.findField("VALOR_TOTAL")) return soma;
+    for (passagens.first(); !passagens.eof(); passagens.next())
+        soma += passagens.fieldByName("VALOR_TOTAL").asCurrency();
+    if (!passagens.isEmpty()) passagens.last();
+    return soma;
+}
+
+TValoresEixo CalculaEixos(int eixos, TValoresEixo v, bool saiuDoTotal)
+{
+    const Currency zero;
+    if (saiuDoTotal) {
+        if (eixos > 0) v.eixo = v.total / Currency::fromInt(eixos);
+        return v;
+    }
+    // with a total but no axle count there is nothing to divide by: left as it is
+    if (eixos <= 0 && v.total > zero) return v;
+    v.total = v.eixo * eixos;
+    return v;
+}
+
+namespace {
+
+using E = TEditor;
+using T = TValida;
+
+TfDmCadastro& dmPedagio() { return DmFrota("Pedagio"); }
+
+int eixosDe(TfForEditCadastro& f)
+{
+    auto* fr = f.Ed<TfFrComboDataset>("FrNum_Eixos");
+    if (!fr || fr->GetValorToInteger() <= 0) return 0;
+    bool ok = false;
+    const int n = QString::fromStdString(fr->GetValor_Texto()).trimmed().toInt(&ok);
+    return ok ? n : 0;
+}
+
+const TDeclEdicao& edicaoPassagem()
+{
+    static const TDeclEdicao e = [] {
+        TDeclEdicao e;
+        e.CustomName = "PEDAGIODET";
+        e.Chave = "PEDAGIO_DET_ID";
+        e.Titulo = "Pedagio - Detalhamento";
+        const QString g = "Dados do Pedágio";
+        e.Grupos = {g};
+        e.Campos = {Cp("DATA_PEDAGIO", "Data de Passagem", E::Data, "Ed_DataPassagem", "Data de Passagem").G(g),
+                    Cp("CLIENTES_ID", "Concessionária", E::Lookup, "FrFornecedores", "Concessionária").Lista(TListagem_Fornecedor).G(g),
+                    Cp("CLIENTES_TXT", "Concessionária", E::Externo, "FrFornecedores").Modo(cmExibicao),
+                    Cp("PAISES_ID", "Paises", E::Externo, "FrPaises"),
+                    Cp("PAISES_NOME", "Paises", E::Externo, "FrPaises").Modo(cmExibicao),
+                    Cp("UF_SIGLA", "Unidades Federais", E::Externo, "FrUnidadesFederais").Modo(cmExibicao),
+                    Cp("MUNICIPIOS_ID", "Cidades", E::Externo, "FrCidades"),
+                    Cp("MUNICIPIO_NOME", "Cidades", E::Externo, "FrCidades").Modo(cmExibicao),
+                    Cp("NUM_EIXOS_ID", "N° Eixos", E::ComboItens, "FrNum_Eixos", "N° Eixos").Cat("VeicAssoc_Num_Eixos").G(g),
+                    Cp("NUM_EIXOS_TXT", "N° Eixos", E::Externo, "FrNum_Eixos").Modo(cmExibicao),
+                    Cp("VALOR_EIXO", "Valor Eixo", E::Moeda, "Ed_Valor_Eixo", "Valor por Eixo").G(g),
+                    Cp("VALOR_TOTAL", "Valor Total", E::Moeda, "Ed_Valor_Total", "Valor Total").G(g),
+                    Cp("PRACA_PEDAGIO", "Praca de Pedágio", E::Texto, "Ed_PracaPedagio", "Praça de Pedágio").Tam(80).G(g)};
+        e.Regras = {V(T::Data, "DATA_PEDAGIO"),   V(T::Lookup, "CLIENTES_ID"),   V(T::Lookup, "PAISES_ID"),
+                    V(T::Lookup, "MUNICIPIOS_ID"), V(T::Item, "NUM_EIXOS_ID"),   V(T::Positivo, "VALOR_EIXO"),
+                    V(T::Positivo, "VALOR_TOTAL")};
+        e.MontaEdicao = [](TfForEditCadastro& f) {
+            auto* reg = new TfFrRegional(&f);
+            f.RegistraEditor("FrRegional", reg);
+            f.RegistraEditor("FrPaises", reg->FrPaises);
+            f.RegistraEditor("FrUnidadesFederais", reg->FrUnidadesFederais);
+            f.RegistraEditor("FrCidades", reg->FrCidades);
+            f.Grupo("Dados do Pedágio")->insertRow(2, "Local de Ocorrência", reg);
+            auto* eixo = f.Ed<TCurrencyEdit>("Ed_Valor_Eixo");
+            auto* total = f.Ed<TCurrencyEdit>("Ed_Valor_Total");
+            auto* form = &f;
+            auto calcula = [form, eixo, total](bool saiuDoTotal) {
+                const auto r = CalculaEixos(eixosDe(*form),
+                                            {Currency::fromDouble(eixo->value()), Currency::fromDouble(total->value())},
+                                            saiuDoTotal);
+                eixo->setValue(r.eixo.toDouble());
+                total->setValue(r.total.toDouble());
+            };
+            QObject::connect(eixo, &QAbstractSpinBox::editingFinished, &f, [calcula] { ExecutaProtegido([&] { calcula(false); }); });
+            QObject::connect(total, &QAbstractSpinBox::editingFinished, &f, [calcula] { ExecutaProtegido([&] { calcula(true); }); });
+        };
+        e.AoIncluir = [](TfForEditCadastro& f) {
+            f.Tabela->fieldByName("PEDAGIO_ID").setInteger(dmPedagio().IdAtual());
+            if (auto* d = f.Ed<TDateEdit>("Ed_DataPassagem")) d->setDate(QDate::currentDate());
+        };
+        return e;
+    }();
+    return e;
+}
+
+const TDeclGrade& gradePassagens()
+{
+    static const TDeclGrade g{"PEDAGIODET", "PEDAGIO_DET_ID",
+                              {{"DATA_PEDAGIO", "Data de Passagem", tdNenhum, ta_Centro},
+                               {"CLIENTES_TXT", "Concessionária"},
+                               {"PRACA_PEDAGIO", "Praça Pedagio"},
+                               {"NUM_EIXOS_TXT", "N° Eixos"},
+                               {"VALOR_EIXO", "Valor p/ Eixo", tdRealMoeda, ta_Direita},
+                               {"VALOR_TOTAL", "Valor Total", tdRealMoeda, ta_Direita},
+                               {"PAISES_NOME", "País"},
+                               {"UF_SIGLA", "UF"},
+                               {"MUNICIPIO_NOME", "Municipio"}},
+                              false};
+    return g;
+}
+
+// The passages inside the toll's editor: the toll's total follows every
+// change of the list; a passage deleted while a stored toll is edited is
+// deleted on the server at once.
+class TfFrListPassagens : public TfFrListDetalhe {
+public:
+    explicit TfFrListPassagens(TfForEditCadastro* dono)
+        : TfFrListDetalhe(dono, edicaoPassagem(), gradePassagens(), "PedagioDet", ""), dono_(dono)
+    {
+    }
+    void Incluir() override
+    {
+        TfFrListDetalhe::Incluir();
+        totaliza();
+    }
+    void Editar() override
+    {
+        TfFrListDetalhe::Editar();
+        totaliza();
+    }
+    void Deletar() override
+    {
+        try {
+            if (PossuiRegistroSelecionado() &&
+                MensagemConfirmacao("Deseja realmente excluir o(s) registro(s) selecionado(s)?", mbSim | mbNao, 0,
+                                    mrNo) == mrYes)
+                for (int id : ItensSelecionados())
+                    if (!excluir(id)) {
+                        MensagemErro("Não foi possivel excluir dados do registro: " + std::to_string(id));
+                        break;
+                    }
+        } catch (...) {
+            MensagemErro("Não foi possivel excluir dados");
+        }
+        totaliza();
+    }
+
+private:
+    // Excluir_PedagioDet of the tolls' data module.
+    bool excluir(int id)
+    {
+        auto& dm = dmPedagio();
+        try {
+            if (dm.DB_Editando()) {
+                try {
+                    TProxyServidor(dm.Decl.Classe).Chama("Cancel_PedagioDet", {std::to_string(id), std::to_string(EmpresaId)});
+                } catch (...) {
+                    // not examined, as the server's answer to a detail deletion
+                }
+            }
+            auto* t = dm.Detalhe("PedagioDet");
+            if (t && t->active() && t->locate({"PEDAGIO_DET_ID"}, {int64_t{id}})) t->deleteRow();
+            return true;
+        } catch (...) {
+            TrataErro(kMsgErroInesperado, std::current_exception());
+            return false;
+        }
+    }
+    void totaliza()
+    {
+        auto* t = dmPedagio().Detalhe("PedagioDet");
+        auto* ed = dono_->Ed<TCurrencyEdit>("Ed_Valor_Total");
+        if (t && ed) ed->setValue(TotalPassagens(*t).toDouble());
+    }
+    TfForEditCadastro* dono_;
+};
+
+} // namespace
+
+TDeclCadastro DeclaracaoPedagio()
+{
+    auto d = CustoFrota("Pedagio", "Pedagio", "ActListPedagio", "PEDAGIO_ID", "PEDAGIO");
+    d.Detalhes = {{"PedagioDet", "PEDAGIO_ID", "PEDAGIO_ID"}, {"Parcelamentos", "PEDAGIO_ID", "PEDAGIO_ID"}};
+    auto& e = d.Edicao;
+    const QString g1 = "Dados Cadastrais", g2 = "Detalhamento Passagem", g3 = "Dados Financeiros";
+    e.Grupos = {g1, g2, g3};
+    e.Campos = {Cp("DATA_LANCAMENTO", "Data de Passagem", E::Data, "Ed_DataPassagem", "Data de Passagem").G(g1),
+                Cp("VEICULOSASSOC_ID", "Veiculos", E::Lookup, "FrVeicAssoc", "Veículos").Lista(TListagem_VeicAssoc).G(g1),
+                Cp("MOTORISTAS_ID", "Motoristas", E::Lookup, "FrMotoristas", "Motoristas").Lista(TListagem_Motorista).G(g1),
+                Cp("VALOR_TOTAL", "Valor Total", E::Moeda, "Ed_Valor_Total", "Valor Total").G(g1),
+                Cp("DATA_VENCIMENTO", "Data de Vencimento", E::Data, "Ed_DataVencimento", "Data de Vencimento").G(g3),
+                Cp("DATA_PAG", "Data de Pagamento", E::Data, "Ed_DataPag", "Data de Pagamento").G(g3),
+                Cp("CONTA_PAG_ID", "Conta de Pagamento", E::Lookup, "FrConta_Pag", "Conta de Pagamento").Lista(TListagem_PlanoContas).G(g3)};
+    e.Regras = {V(T::Data, "DATA_LANCAMENTO"),   V(T::Lookup, "VEICULOSASSOC_ID"), V(T::Lookup, "MOTORISTAS_ID"),
+                V(T::Positivo, "VALOR_TOTAL"),   V(T::Data, "DATA_VENCIMENTO"),    V(T::ContaPag, "CONTA_PAG_ID")};
+    e.MontaEdicao = [](TfForEditCadastro& f) {
+        if (auto* t = f.Ed<TCurrencyEdit>("Ed_Valor_Total")) t->setReadOnly(true);
+        // no payment-date handler here: the account follows only the company's accounting
+        if (auto* c = f.Editor("FrConta_Pag")) c->setEnabled(EmpresaHabilitaContab);
+        auto* lista = new TfFrListPassagens(&f);
+        lista->setObjectName("FrListPedagio_Det");
+        lista->nbiSair->hide();
+        f.Grupo("Detalhamento Passagem")->addRow(lista);
+        f.RegistraEditor("FrListPedagio_Det", lista);
+        lista->CriaGrade();
+    };
+    e.AoIncluir = [](TfForEditCadastro& f) {
+        for (const char* n : {"Ed_DataPassagem", "Ed_DataVencimento"})
+            if (auto* d = f.Ed<TDateEdit>(n)) d->setDate(QDate::currentDate());
+    };
+    e.AposGravarDados = [](TControlCadastro& c) {
+        PreparaParcelaUnica(c, "PEDAGIO_ID", "DATA_VENCIMENTO", "VALOR_TOTAL");
+        GravaPagamento(c);
+        return true;
+    };
+    d.Grade.Colunas = {{"DATA_LANCAMENTO", "Data de Passagem", tdNenhum, ta_Centro},
+                       {"VEICULOSASSOC_TXT", "Veiculo"},
+                       {"MOTORISTAS_TXT", "Motorista"},
+                       {"VALOR_TOTAL", "Valor Total", tdRealMoeda, ta_Direita}};
+    return d;
+}
+
+} // namespace trandor::client
