@@ -76,6 +76,24 @@ void TfSMAverbacao::AjustaRegistro(Dataset& linha, const nlohmann::ordered_json&
             Value{ArqXML("MANIFESTO_XML", "MANIFESTO_NUM", "MANIFESTO_NUM_ID", empresa, exige("MANIFESTO_NUM_ID"))});
 }
 
+JsonText TfSMAverbacao::UpdateAverbacao()
+{
+    auto corpo = Corpo();
+    if (!corpo)
+        return JsonText{"null"};
+    auto id = GravaRegistro(*corpo, ModoGravacao::Inclusao);
+    return id ? RetornoInteiroJSON(*id, "AVERBACAO_ID") : JsonText{"null"};
+}
+
+JsonText TfSMAverbacao::AcceptAverbacao(int)
+{
+    auto corpo = Corpo();
+    if (!corpo)
+        return JsonText{"null"};
+    auto id = GravaRegistro(*corpo, ModoGravacao::Edicao);
+    return id ? RetornoInteiroJSON(*id, "AVERBACAO_ID") : JsonText{"null"};
+}
+
 JsonText TfSMAverbacao::Averbacao_Detalhes(int AEmp_Cod, int AAverbacao_Id)
 {
     Query q(FDTransaction(), std::string("SELECT ") + kColunas + ", A.ARQ_XML" + kJuncoes +
@@ -131,6 +149,8 @@ const bool registrado = [] {
     const auto& d = TfSMAverbacao::DeclaracaoAverbacao();
     RegistraCadastro<TfSMAverbacao>(d);
     RegistraMetodos<TfSMAverbacao> metodos(d.classe, [](auto& m) {
+        m("UpdateAverbacao", &TfSMAverbacao::UpdateAverbacao);
+        m("AcceptAverbacao", &TfSMAverbacao::AcceptAverbacao);
         m("Averbacao_Detalhes", &TfSMAverbacao::Averbacao_Detalhes);
         m("Averbacao_Detalhes_XML", &TfSMAverbacao::Averbacao_Detalhes_XML);
         m("Averbacao_GravaNum_Autorizado", &TfSMAverbacao::Averbacao_GravaNum_Autorizado);

@@ -13,6 +13,10 @@ public:
     TfSMAverbacao();
     static const DeclaracaoCadastro& DeclaracaoAverbacao();
 
+    // The register's save answering the record's key (AVERBACAO_ID), as the
+    // client's endorsement flow needs it to send the record it has just saved.
+    JsonText UpdateAverbacao();
+    JsonText AcceptAverbacao(int AIgnorado);
     JsonText Averbacao_Detalhes(int AEmp_Cod, int AAverbacao_Id);
     JsonText Averbacao_Detalhes_XML(int AEmp_Cod, int AAverbacao_Id);
     bool Averbacao_GravaNum_Autorizado(int AEmp_Cod, int AAverbacao_Id, std::string AAverbacao);

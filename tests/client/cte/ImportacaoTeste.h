@@ -51,6 +51,18 @@ protected:
         return r;
     }
 
+    // Runs an INSERT … RETURNING on the test's own attachment; the returned column's value.
+    int64_t insere(const std::string& texto, const std::string& retorno)
+    {
+        auto b = srv->banco();
+        platform::firebird::Transaction tx(*b);
+        platform::firebird::Query q(tx, texto);
+        q.execute();
+        const auto v = q.returnedValue(retorno);
+        tx.commit();
+        return std::get<int64_t>(v);
+    }
+
     std::unique_ptr<TfDmCTe> dm;
 };
 

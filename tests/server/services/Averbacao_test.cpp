@@ -71,6 +71,15 @@ TEST_F(AverbacaoTeste, AnNFeKeepsTheXmlItWasSentWith)
     EXPECT_EQ(texto("SELECT ARQ_XML FROM AVERBACAO WHERE AVERBACAO_ID = ?", {ultimo(emp)}), "<nfeProc>da nota</nfeProc>");
 }
 
+TEST_F(AverbacaoTeste, TheSaveAnswersTheRecordsKey)
+{
+    const int64_t emp = novaEmpresa();
+    auto r = srv_->post(b() + "Averbacao", registro(emp, "NFe", 0, "<nfeProc/>").dump());
+    ASSERT_TRUE(r && r->status == 200) << (r ? r->body : "");
+    const std::string chave = "\"AVERBACAO_ID\":\"" + std::to_string(ultimo(emp)) + "\"";
+    EXPECT_NE(r->body.find(chave), std::string::npos) << r->body;
+}
+
 TEST_F(AverbacaoTeste, TheInsurersNumberMakesTheRecordIssued)
 {
     const int64_t emp = novaEmpresa();

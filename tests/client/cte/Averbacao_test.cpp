@@ -1,0 +1,221 @@
+// Endorsement in the client, offscreen against the real server and a stub
+// insurer on 127.0.0.1 (HTTPS with the company's client certificate): a
+// record saved, its CT-e's stored authorised XML sent in the ATM layout and
+// the insurer's number stored; a refusal with two errors shown line by line
+// with nothing stored; "Não" sends nothing; the time zone by state and the
+// certificate's expiry rules as tables.
+#include <gtest/gtest.h>
+
+#include "client/cte/uAverbacao.h"
+#include "client/cte/uDmDocumentoCTe.h"
+#include "client/framework/uDmItemsCombo.h"
+#include "fiscal/ane/FiscANe.h"
+#include "tests/client/cte/ImportacaoTeste.h"
+#include "tests/support/fiscal/StubAutoridade.h"
+#include "tests/support/fiscal/TestPki.h"
+
+using namespace trandor::client;
+using namespace trandor::client::teste;
+
+namespace {
+
+const std::string kChave = "35261212345678000195570010000000151000000155";
+const std::string kCTe =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?><cteProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/cte\">"
+    "<CTe><infCte Id=\"CTe" + kChave + "\"><ide><xMunIni>SÃO PAULO</xMunIni></ide></infCte></CTe>"
+    "<protCTe versao=\"4.00\"><infProt><nProt>135260000000001</nProt></infProt></protCTe></cteProc>";
+
+std::string Soap11(const std::string& corpo)
+{
+    return "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP-ENV:Body>" + corpo +
+           "</SOAP-ENV:Body></SOAP-ENV:Envelope>";
+}
+
+const std::string kAverbado =
+    Soap11("<ns1:averbaCTeResponse xmlns:ns1=\"urn:ATMWebSvr\"><Response><Numero>15</Numero><Serie>1</Serie>"
+           "<Averbado><dhAverbacao>2026-12-17T10:30:00</dhAverbacao><Protocolo>0001234567890</Protocolo>"
+           "<DadosSeguro><NumeroAverbacao>06543210000001</NumeroAverbacao><CNPJSeguradora>33164021000100</CNPJSeguradora>"
+           "<NomeSeguradora>SEGURADORA EXEMPLO</NomeSeguradora><NumApolice>54</NumApolice><TpMov>N</TpMov>"
+           "<TpDDR>1</TpDDR><ValorAverbado>1234.56</ValorAverbado><RamoAverbado>RCTR-C</RamoAverbado>"
+           "</DadosSeguro></Averbado></Response></ns1:averbaCTeResponse>");
+
+const std::string kRecusado =
+    Soap11("<ns1:averbaCTeResponse xmlns:ns1=\"urn:ATMWebSvr\"><Response><Numero>15</Numero><Erros>"
+           "<Erro><Codigo>102</Codigo><Descricao>Usuario ou senha invalidos</Descricao></Erro>"
+           "<Erro><Codigo>720</Codigo><Descricao>CNPJ divergente</Descricao><ValorEsperado>11222333000181</ValorEsperado>"
+           "<ValorInformado>12345678000195</ValorInformado></Erro></Erros></Response></ns1:averbaCTeResponse>");
+
+TEST(Averbacao, FusoHorarioPorEstado)
+{
+    const std::pair<const char*, const char*> casos[] = {
+        {"MT", "-04:00"}, {"AM", "-04:00"}, {"RR", "-04:00"}, {"RO", "-04:00"}, {"MS", "-04:00"},
+        {"AC", "-05:00"}, {"SP", "-03:00"}, {"DF", "-03:00"}, {"PA", "-03:00"}, {"RS", "-03:00"},
+        {"", nullptr},    {"EX", nullptr},  {"M", nullptr},   {"T.", nullptr},  {"AMRR", nullptr}};
+    for (const auto& [uf, fuso] : casos) {
+        const auto r = FusoHorarioPorUF(uf);
+        if (fuso)
+            EXPECT_EQ(r.value_or("nenhum"), fuso) << uf;
+        else
+            EXPECT_FALSE(r.has_value()) << uf;
+    }
+}
+
+class AverbacaoFluxo : public ImportacaoTeste {
+protected:
+    void SetUp() override
+    {
+        ImportacaoTeste::SetUp();
+        trandor::test::writeFile(home.path() / "FiscANeServicos.ini",
+                                 "[ANe_ATM_H]\r\nANeAverbacao_2.00=" + stub.url("/20/index.soap") +
+                                     "\r\n[ANe_ELT_H]\r\nANeAverbacao_2.00=" +
+                                     stub.url("/ELTAverbaService/ELTAverbaService.svc") + "\r\n");
+        av = std::make_unique<TfDmAverbacao>();
+        av->LeConfigANe = [this](TConfigANe& c) {
+            c = config;
+            return true;
+        };
+        av->LeConfigFiscal = [this](TConfigFiscCTe& c) {
+            c.ArquivoPFX = cert.pfx;
+            c.SenhaPFX = cert.password;
+            c.ArquivoCA = pki.caPem();
+            return true;
+        };
+        config.empresaEncontrada = config.temConfiguracao = true;
+        config.ambiente = "Homologação";
+        config.layout = "ATM";
+        config.usuario = "transp";
+        config.senha = "Segr3do!";
+        config.codigo = "000777";
+        config.cnpj = "12345678000195";
+        config.uf = "MT";
+
+        // the CT-e's number row with its stored authorised XML
+        const std::string emp = std::to_string(EmpresaId);
+        numId = insere("INSERT INTO CONHECIMENTO_NUM (CONHECIMENTO_NUM_ID, EMPRESAS_ID, NUMERO, C_STATUS, CHAVE_ACESSO)"
+                       " VALUES (0, " + emp + ", 15, 'A', '" + kChave + "') RETURNING CONHECIMENTO_NUM_ID",
+                       "CONHECIMENTO_NUM_ID");
+        insere("INSERT INTO CONHECIMENTO_XML (CONHECIMENTO_XML_ID, CONHECIMENTO_NUM_ID, EMPRESAS_ID, ARQ_XML,"
+               " C_STATUS_XML) VALUES (0, " + std::to_string(numId) + ", " + emp + ", '" + kCTe +
+               "', 'A') RETURNING CONHECIMENTO_XML_ID",
+               "CONHECIMENTO_XML_ID");
+
+        // the endorsement record, as the edit screen saves it
+        av->Incluir();
+        auto& t = *av->FDMemTableAverbacao;
+        ASSERT_EQ(av->DbState, trandor::dbsIncluindo) << dialogos.resumo();
+        t.fieldByName("DATA_AVERBACAO").setDate(trandor::Date::today());
+        t.fieldByName("TIPO_AVERBACAO").setInteger(DmItemsCombo().LoadRotulo("CTe", "Tipo_Averbacao"));
+        t.fieldByName("CONHECIMENTO_NUM_ID").setInteger(numId);
+        t.fieldByName("MANIFESTO_NUM_ID").setInteger(0);
+        t.fieldByName("NUMERO_DOC").setInteger(15);
+        t.fieldByName("CHAVE").setString(kChave);
+        t.post();
+        ASSERT_TRUE(av->Gravar()) << dialogos.resumo();
+        id = av->Id_Retorno;
+        ASSERT_GT(id, 0);
+    }
+    void TearDown() override
+    {
+        av.reset();
+        ImportacaoTeste::TearDown();
+    }
+
+    std::vector<std::string> estado()
+    {
+        return sql("SELECT COALESCE(C_STATUS, ''), COALESCE(AVERBACAO, '') FROM AVERBACAO WHERE AVERBACAO_ID = " +
+                   std::to_string(id)).at(0);
+    }
+    std::vector<std::string> textos() const
+    {
+        std::vector<std::string> r;
+        for (const auto& m : dialogos.mensagens)
+            r.push_back(m.texto);
+        return r;
+    }
+
+    trandor::test::TestPki pki{home.path() / "pki"};
+    trandor::test::TestCertificate cert = pki.makeClient();
+    trandor::test::StubAutoridade stub{pki};
+    std::unique_ptr<TfDmAverbacao> av;
+    TConfigANe config;
+    int64_t numId = 0;
+    int id = 0;
+};
+
+TEST_F(AverbacaoFluxo, AtmAverbaEGuardaONumero)
+{
+    stub.rota("/20/index.soap", "urn:ATMWebSvr#averbaCTe", kAverbado, 200, "text/xml; charset=utf-8");
+    av->EmitirAverbacao(id);
+    EXPECT_EQ(textos(), (std::vector<std::string>{
+                            "Deseja emitir a averbação dos documentos?", "Deseja Transmitir o AN-e para a seguradora?",
+                            "Averbação emitida com sucesso!\r\rDocumento Averbado : 15\rNumero da Averbação : 06543210000001"}))
+        << dialogos.resumo();
+    EXPECT_EQ(estado(), (std::vector<std::string>{"A", "06543210000001"}));
+    const auto r = stub.recebidas();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_NE(r[0].body.find("<usuario>transp</usuario><senha>Segr3do!</senha><codatm>777</codatm>"), std::string::npos)
+        << r[0].body;
+    EXPECT_NE(r[0].body.find("SÃO PAULO"), std::string::npos);   // the stored document, as its UTF-8 bytes
+    // the company's state chose the zone; the saved copies carry no password
+    EXPECT_EQ(av->FiscANe().Configuracoes().WebServices().TimeZoneConf.TimeZone(), "-04:00");
+    for (const auto& e : std::filesystem::recursive_directory_iterator(home.path() / "XML"))
+        if (e.is_regular_file())
+            EXPECT_EQ(trandor::test::readFile(e.path()).find("Segr3do!"), std::string::npos) << e.path();
+}
+
+TEST_F(AverbacaoFluxo, RecusaComDoisErrosMostraAsDuasLinhasENaoGuarda)
+{
+    stub.rota("/20/index.soap", "urn:ATMWebSvr#averbaCTe", kRecusado, 200, "text/xml; charset=utf-8");
+    av->EmitirAverbacao(id);
+    ASSERT_EQ(dialogos.mensagens.size(), 3u) << dialogos.resumo();
+    EXPECT_EQ(dialogos.mensagens[2].texto,
+              "O sistema não foi capaz de enviar o AN-e para a seguradora.\r"
+              "Codigo: 102 - Descrição: Usuario ou senha invalidos - Valor Esperado:  - Valor Informado: \r"
+              "Codigo: 720 - Descrição: CNPJ divergente - Valor Esperado: 11222333000181 - Valor Informado: "
+              "12345678000195\r");
+    EXPECT_EQ(dialogos.mensagens[2].tipo, TTipoMensagem::Erro);
+    EXPECT_EQ(estado(), (std::vector<std::string>{"", ""}));
+}
+
+TEST_F(AverbacaoFluxo, NaoNaoEnviaNada)
+{
+    stub.rota("/20/index.soap", "urn:ATMWebSvr#averbaCTe", kAverbado, 200, "text/xml; charset=utf-8");
+    dialogos.respostas = {mrNo};
+    av->EmitirAverbacao(id);
+    dialogos.respostas = {mrYes, mrNo};
+    av->EmitirAverbacao(id);
+    EXPECT_EQ(stub.quantidade(), 0u);
+    EXPECT_TRUE(dialogos.erros.empty()) << dialogos.resumo();
+    EXPECT_EQ(estado(), (std::vector<std::string>{"", ""}));
+}
+
+TEST_F(AverbacaoFluxo, ValidadeDoCertificado)
+{
+    struct Caso {
+        long de, ate;
+        bool aceito;
+        const char* mensagem;   // nullptr: none
+    } casos[] = {
+        {-30, -1, false, "O prazo do certificado digital expirou.\r\rCadastre um novo "},
+        {-30, 10, true, "O prazo de validade do seu certificado digital está expirando.\r\rVocê tem 10 dias para emitir um novo."},
+        {-30, 365, true, nullptr},
+    };
+    int n = 0;
+    for (const auto& c : casos) {
+        trandor::test::ClientCertOptions o;
+        o.validFromDays = c.de;
+        o.validToDays = c.ate;
+        o.fileName = "validade-" + std::to_string(n++) + ".pfx";
+        const auto certificado = pki.makeClient(o);
+        dialogos.mensagens.clear();
+        EXPECT_EQ(ConfereValidadeCertificadoANe(certificado.pfx.string(), certificado.password), c.aceito) << c.ate;
+        if (c.mensagem) {
+            ASSERT_EQ(dialogos.mensagens.size(), 1u) << c.ate;
+            EXPECT_EQ(dialogos.mensagens[0].texto, c.mensagem);
+        } else {
+            EXPECT_TRUE(dialogos.mensagens.empty()) << dialogos.resumo();
+        }
+    }
+}
+
+} // namespace
