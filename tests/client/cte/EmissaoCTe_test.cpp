@@ -422,6 +422,47 @@ TEST_F(EmissaoCTe, CancelamentoEEmailComOsArquivos)
     EXPECT_FALSE(std::filesystem::exists(pastaEmail));
 }
 
+TEST_F(EmissaoCTe, CancelamentoRegistradoSemGravacaoFicaGuardadoERepete)
+{
+    const auto [chave, digest] = previsto();
+    stub->rota("/CTeRecepcaoSinc_4.00", "", RetCTe(Prot("4.00", chave, digest, 100, "Autorizado o uso do CT-e")));
+    dialogos.respostas = {mrNo, mrYes, mrNo};   // no preview; transmit; no e-mail
+    dm->EmitirCTe(cteId);
+    ASSERT_EQ(letra(), "A") << dialogos.resumo();
+
+    stub->rota("/RecepcaoEvento_4.00", "",
+               Soap("cteRecepcaoEventoResult",
+                    "<retEventoCTe versao=\"4.00\" xmlns=\"" + kNs + "\"><infEvento Id=\"ID135240000000002\"><tpAmb>2</tpAmb>"
+                    "<verAplic>SP</verAplic><cOrgao>35</cOrgao><cStat>135</cStat><xMotivo>Evento registrado e vinculado a CT-e</xMotivo>"
+                    "<chCTe>" + chave + "</chCTe><tpEvento>110111</tpEvento><xEvento>Cancelamento</xEvento><nSeqEvento>1</nSeqEvento>"
+                    "<dhRegEvento>2024-03-16T09:00:05-03:00</dhRegEvento><nProt>135240000000002</nProt></infEvento></retEventoCTe>"));
+    // The server goes away once the authority has registered the cancellation.
+    dialogos.aoMensagem = [this](const std::string& texto) {
+        if (texto.rfind("Evento de Cancelamento registrado com sucesso", 0) == 0)
+            srv->para();
+    };
+    dialogos.mensagens.clear();
+    dialogos.respostas = {mrOk, mrNo};   // the success box; do not retry now
+    dm->CancelarCTe(cteId);
+    dialogos.aoMensagem = nullptr;
+    EXPECT_TRUE(dialogos.resumo().find("O cancelamento do CT-e foi registrado pela SEFAZ, mas não foi possível gravá-lo "
+                                       "no servidor.") != std::string::npos)
+        << dialogos.resumo();
+    // The event is kept beside the program and waits for the server.
+    const auto local = home.path() / "XML" / "Conhecimentos" / ("110111" + chave + "01-procEventoCTe.xml");
+    ASSERT_TRUE(std::filesystem::exists(local));
+    EXPECT_NE(Le(local).find("<procEventoCTe"), std::string::npos);
+    ASSERT_EQ(dm->GravacoesPendentes().size(), 1u);
+
+    srv->inicia();
+    PortaServidor = std::to_string(srv->porta());
+    URLServidor = MontaURLServidor(HostServidor, PortaServidor);
+    EXPECT_EQ(letra(), "A");   // the server still has it authorised
+    EXPECT_TRUE(dm->RepeteGravacaoPendente());
+    EXPECT_TRUE(dm->GravacoesPendentes().empty());
+    EXPECT_EQ(letra(), "C");
+}
+
 TEST_F(EmissaoCTe, MotivoDoCancelamento)
 {
     struct Caso {

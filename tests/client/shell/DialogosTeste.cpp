@@ -17,6 +17,8 @@ TDialogosTeste::~TDialogosTeste()
 int TDialogosTeste::Mensagem(const std::string& Texto, TTipoMensagem Tipo, unsigned Botoes, int, int)
 {
     mensagens.push_back({Texto, Tipo, Botoes});
+    if (aoMensagem)
+        aoMensagem(Texto);
     if (!respostas.empty()) {
         int r = respostas.front();
         respostas.pop_front();

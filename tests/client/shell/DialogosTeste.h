@@ -40,6 +40,8 @@ public:
     // Answers of the next message boxes, in order; without one, the first
     // button of the box (Sim before Não, OK before Cancelar).
     std::deque<int> respostas;
+    // Runs as each message box is shown, before it is answered.
+    std::function<void(const std::string&)> aoMensagem;
     // Drives each modal form; without it the form is shown and answered Rejected.
     std::function<int(QDialog&)> aoExibirForm;
     int formsExibidos = 0;
