@@ -1,4 +1,5 @@
 #include "client/cte/uDmCTe.h"
+#include "client/framework/uControlBase.h"
 #include "client/registers/uDmCadastro.h"
 #include "client/cte/uArquivosFiscais.h"
 
@@ -201,6 +202,37 @@ void Esvazia(Dataset& t)
         t.emptyDataset();
 }
 
+// An empty detail table goes on the wire as one row of NULL values, which the
+// server would store as a row. Such a row (key 0 where the table holds no row
+// with key 0; rows made here have negative keys) leaves the body.
+void TiraLinhasVazias(nlohmann::ordered_json& objeto, Dataset& ds)
+{
+    for (const auto& l : ds.details()) {
+        auto it = objeto.find(l.name);
+        if (it == objeto.end() || !it->is_array() || !l.detail || l.detail->fieldCount() == 0)
+            continue;
+        Dataset& t = *l.detail;
+        const std::string chave = t.fieldDefs()[0].name;
+        const int i = t.fieldIndex(chave);
+        bool temZero = false;
+        for (int r = 0; r < t.rawRowCount() && !temZero; ++r) {
+            int64_t n = -1;
+            temZero = ValorParaInteiro(t.rawRow(r)[i], n) && n == 0;
+        }
+        auto linhas = nlohmann::ordered_json::array();
+        for (auto& e : *it) {
+            const auto k = e.find(chave);
+            const bool semChave = k == e.end() || k->is_null() || (k->is_number() && k->get<double>() == 0) ||
+                                  (k->is_string() && (k->get<std::string>().empty() || k->get<std::string>() == "0"));
+            if (semChave && !temZero)
+                continue;
+            TiraLinhasVazias(e, t);
+            linhas.push_back(std::move(e));
+        }
+        *it = std::move(linhas);
+    }
+}
+
 void NovaLinhaUnica(Dataset& t, const char* chave, const char* ligacao, int64_t valorLigacao)
 {
     t.append();
@@ -259,7 +291,8 @@ bool TfDmCTe::Gravar()
         for (auto& t : {FDMemTableCTeModalRodoviario, FDMemTableCteFat})
             if (t->state() != platform::dataset::State::Browse)
                 t->post();
-        const nlohmann::ordered_json corpo = platform::dataset::currentRowToJsonValue(*FDMemTableCTe);
+        nlohmann::ordered_json corpo = platform::dataset::currentRowToJsonValue(*FDMemTableCTe);
+        TiraLinhasVazias(corpo, *FDMemTableCTe);
         const bool ok = Executar_Requisicao("TfSMCTe", "CTe", nullptr, 0, &corpo,
                                             DbState == dbsIncluindo ? roPost : roPut, false);
         if (ok) {

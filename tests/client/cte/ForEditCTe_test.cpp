@@ -25,6 +25,7 @@
 #include "client/framework/uEditores.h"
 #include "client/framework/uFrComboDataset.h"
 #include "client/framework/uFrEditCombo.h"
+#include "client/framework/uFrEnderecos.h"
 #include "client/framework/uFrListPadrao.h"
 #include "client/framework/uGridDBView.h"
 #include "client/registers/uForEditCadastro.h"
@@ -114,6 +115,21 @@ protected:
     }
 
     int contaCTe() { return std::stoi(Sql(*srv, "SELECT COUNT(*) FROM CONHECIMENTO")); }
+
+    // A new CT-e that passes every rule.
+    void preencheValido(TfForEditCTe& f)
+    {
+        auto* fr = f.fFrCte;
+        fr->fFrCTe_Dados->FrCteRemetente->FrClientes->SetValor("9101");
+        fr->fFrCTe_Dados->FrCteDestinatario->FrClientes->SetValor("9102");
+        fr->fFrCTe_Transp->FrCfop->SetValor("9007");
+        fr->fFrCTe_Carga->edProdPredom->setText("Cimento");
+        fr->fFrCTe_Carga->edPesoCarga->setValue(3.5);
+        linha(*dm->FDMemTableCTeQuantCarga, "QUANTCAR_ID", {{"TIP_MEDIDA", "QUILOS"}, {"QUANTIDADE", "10"}});
+        linha(*dm->FDMemTableCTeInfDocNFe, "INFDOC_NFE_ID", {{"CHAVE_ACESSO", Chave('3')}});
+        fr->fFrCTe_ImpServ->edValTotPrestServ->setValue(250.00);
+        fr->fFrCTe_ImpServ->FrSitTributaria->SetValor(Valor(int64_t{9031}));
+    }
 
     std::unique_ptr<TfDmCTe> dm;
     TfForEditCTe* tela = nullptr;
@@ -230,15 +246,7 @@ TEST_F(ForEditCTe, GravarPerguntaSeEmiteOCTe)
     for (bool emite : {false, true}) {
         SCOPED_TRACE(emite ? "emite" : "não emite");
         auto& f = abreInclusao();
-        auto* fr = f.fFrCte;
-        fr->fFrCTe_Dados->FrCteRemetente->FrClientes->SetValor("9101");
-        fr->fFrCTe_Dados->FrCteDestinatario->FrClientes->SetValor("9102");
-        fr->fFrCTe_Transp->FrCfop->SetValor("9007");
-        fr->fFrCTe_Carga->edProdPredom->setText("Cimento");
-        linha(*dm->FDMemTableCTeQuantCarga, "QUANTCAR_ID", {{"TIP_MEDIDA", "QUILOS"}, {"QUANTIDADE", "10"}});
-        linha(*dm->FDMemTableCTeInfDocNFe, "INFDOC_NFE_ID", {{"CHAVE_ACESSO", Chave('3')}});
-        fr->fFrCTe_ImpServ->edValTotPrestServ->setValue(250.00);
-        fr->fFrCTe_ImpServ->FrSitTributaria->SetValor(Valor(int64_t{9031}));
+        preencheValido(f);
         const int antes = contaCTe();
         int dialogoEmissao = 0;
         dialogos.aoExibirForm = [&](QDialog& d) {
@@ -260,6 +268,9 @@ TEST_F(ForEditCTe, GravarPerguntaSeEmiteOCTe)
         EXPECT_EQ(Sql(*srv, "SELECT CLI_TOMADOR_ID FROM CONHECIMENTO WHERE CONHECIMENTO_ID = " + id), "9101");
         EXPECT_EQ(Sql(*srv, "SELECT COUNT(*) FROM INFDOC_NFE WHERE CONHECIMENTO_ID = " + id), "1");
         EXPECT_EQ(Sql(*srv, "SELECT COUNT(*) FROM QUANTCAR WHERE CONHECIMENTO_ID = " + id), "1");
+        // Groups left empty store no row.
+        for (const char* t : {"INFDOC_NF", "INFDOC_OUTRO", "VEICULOS", "DOCANT", "LOCALDIF", "COMP_VALPREST"})
+            EXPECT_EQ(Sql(*srv, std::string("SELECT COUNT(*) FROM ") + t + " WHERE CONHECIMENTO_ID = " + id), "0") << t;
         EXPECT_EQ(dm->DbState, trandor::dbsNenhum);
         EXPECT_FALSE(f.isVisible());   // the screen closed
         delete tela;
@@ -364,6 +375,144 @@ TEST_F(ForEditCTe, EditoresGravamNasListasDoCTe)
     f.ExcluiSelecionados(*f.Lista("FrNfe"));
     EXPECT_EQ(ultimaMensagem(), "Não é permitido excluir este registro!");
     EXPECT_EQ(nfe.recordCount(), 2);
+}
+
+TEST_F(ForEditCTe, GuardadoAbreFechaENovoComecaLimpo)
+{
+    {
+        auto& f = abreInclusao();
+        preencheValido(f);
+        dialogos.respostas = {mrOk, mrNo};
+        f.Gravar();
+        ASSERT_TRUE(f.Gravou()) << dialogos.resumo();
+    }
+    const int id = dm->Id_Retorno;
+    // The stored CT-e comes back into the controls.
+    auto* fr = tela->fFrCte;
+    tela->Modificar(id);
+    ASSERT_TRUE(tela->PreparadoParaEdicao()) << dialogos.resumo();
+    tela->show();
+    EXPECT_EQ(fr->fFrCTe_Dados->FrCteRemetente->FrClientes->GetValorToInteger(), 9101);
+    EXPECT_EQ(fr->fFrCTe_Carga->edProdPredom->text().toStdString(), "Cimento");
+    EXPECT_EQ(fr->fFrCTe_Carga->edPesoCarga->value(), 3.5);
+    EXPECT_EQ(fr->fFrCTe_ImpServ->edValTotPrestServ->value(), 250.00);
+    ASSERT_EQ(dm->FDMemTableCTeQuantCarga->recordCount(), 1);
+    // A detail row deleted while editing a stored CT-e goes from the server at once,
+    // and stays gone when the screen is left without saving.
+    auto* lista = fr->fFrCTe_Carga->FrListQuantCarga;
+    lista->fFrDbGrid->GridDBView->selecionaLinha(0);
+    dialogos.respostas = {mrYes};
+    lista->nbiDel->click();
+    EXPECT_EQ(dm->FDMemTableCTeQuantCarga->recordCount(), 0) << dialogos.resumo();
+    tela->nbiSair->click();
+    EXPECT_FALSE(tela->isVisible());
+    EXPECT_EQ(Sql(*srv, "SELECT COUNT(*) FROM QUANTCAR WHERE CONHECIMENTO_ID = " + std::to_string(id)), "0");
+    EXPECT_EQ(tela->ControlCTe, nullptr);
+    // The next new CT-e starts from cleared pages and defaults.
+    tela->Incluir();
+    tela->show();
+    EXPECT_EQ(fr->fFrCTe_Dados->FrCteRemetente->FrClientes->GetValorToInteger(), 0);
+    EXPECT_EQ(fr->fFrCTe_Carga->edProdPredom->text().toStdString(), "");
+    EXPECT_EQ(fr->fFrCTe_Carga->edPesoCarga->value(), 0.0);
+    EXPECT_EQ(fr->fFrCTe_ImpServ->edValTotPrestServ->value(), 0.0);
+    EXPECT_EQ(fr->fFrCTe_Transp->FrFinalidade->GetValor_Texto(), "CT-e Normal");
+    EXPECT_EQ(fr->fFrCTe_Transp->edSerie->text().toStdString(), "1");
+    EXPECT_EQ(dm->FDMemTableCTeInfDocNFe->recordCount(), 0);
+}
+
+TEST_F(ForEditCTe, OutroLocalDeColetaGravaUmaLinha)
+{
+    auto& f = abreInclusao();
+    preencheValido(f);
+    auto* rem = f.fFrCte->fFrCTe_Dados->FrCteRemetente;
+    rem->rbLocalColeta->SetItemIndex(1);   // "Outro Local"
+    rem->FrEndereco->edLogradouro->setText("Rua das Docas");
+    rem->FrEndereco->edNumero->setText("45");
+    dialogos.respostas = {mrOk, mrNo};
+    f.Gravar();
+    ASSERT_TRUE(f.Gravou()) << dialogos.resumo();
+    const std::string id = std::to_string(dm->Id_Retorno);
+    EXPECT_EQ(Sql(*srv, "SELECT IND_LOC_DIF_REMET FROM CONHECIMENTO WHERE CONHECIMENTO_ID = " + id), "S");
+    EXPECT_EQ(Sql(*srv, "SELECT COUNT(*) FROM LOCALDIF WHERE CONHECIMENTO_ID = " + id), "1");
+    EXPECT_EQ(Sql(*srv, "SELECT ORIGEM_LOCAL FROM LOCALDIF WHERE CONHECIMENTO_ID = " + id), "R");
+    EXPECT_EQ(Sql(*srv, "SELECT ENDER FROM LOCALDIF WHERE CONHECIMENTO_ID = " + id), "Rua das Docas");
+}
+
+TEST_F(ForEditCTe, DocumentoAnteriorComSuasNotas)
+{
+    auto& f = abreInclusao();
+    auto* fr = f.fFrCte;
+    fr->fFrCTe_Transp->FrTipoServ->SetIndexByCaption("Subcontratação");
+    f.ApplicationEventsIdle();
+    EXPECT_TRUE(fr->fFrCTe_Documentos->FrDocAnt->isEnabled());
+    // A new previous document, and inside its editor a new paper invoice: the
+    // invoice carries the document's temporary key.
+    int passo = 0;
+    dialogos.aoExibirForm = [&](QDialog& d) {
+        d.show();
+        auto& e = dynamic_cast<TfForEditCadastro&>(d);
+        if (passo++ == 0) {
+            e.Ed<QLineEdit>("edNome")->setText("Transportadora Anterior");
+            e.Ed<TfFrListPadrao>("FrListNF")->nbiInc->click();
+            e.nbiGravar->click();
+        } else {
+            e.Ed<QLineEdit>("edSerie")->setText("1");
+            e.nbiGravar->click();   // refused: no model
+            EXPECT_EQ(ultimaMensagem(), "Modelo não informado.");
+            e.Fechar();
+        }
+        return QDialog::Accepted;
+    };
+    fr->fFrCTe_Documentos->FrDocAnt->nbiInc->click();
+    auto& docAnt = *dm->FDMemTableCTeDocAnt;
+    ASSERT_EQ(docAnt.recordCount(), 1) << dialogos.resumo();
+    EXPECT_EQ(cte_campos::Int(docAnt, "DOCANT_ID"), -1);
+    EXPECT_EQ(cte_campos::Txt(docAnt, "NOME"), "Transportadora Anterior");
+    // The invoice editor was refused and left: no row.
+    EXPECT_EQ(dm->FDMemTableCTeDocAntNF->recordCount(), 0);
+    // Now one that passes.
+    passo = 0;
+    dialogos.mensagens.clear();
+    dialogos.aoExibirForm = [&](QDialog& d) {
+        d.show();
+        auto& e = dynamic_cast<TfForEditCadastro&>(d);
+        if (passo++ == 0) {
+            e.Ed<TfFrListPadrao>("FrListNFe")->nbiInc->click();
+            e.nbiGravar->click();
+        } else {
+            e.Ed<QLineEdit>("edChaveAcesso")->setText(QString::fromStdString(Chave('7')));
+            e.nbiGravar->click();
+        }
+        return QDialog::Accepted;
+    };
+    fr->fFrCTe_Documentos->FrDocAnt->fFrDbGrid->GridDBView->selecionaLinha(0);
+    fr->fFrCTe_Documentos->FrDocAnt->nbiEdit->click();
+    auto& nfe = *dm->FDMemTableCTeDocAntNFe;
+    ASSERT_EQ(nfe.recordCount(), 1) << dialogos.resumo();
+    EXPECT_EQ(cte_campos::Int(nfe, "DOCANT_ID"), -1);
+    EXPECT_EQ(cte_campos::Int(nfe, "DOCANT_NFE_ID"), -1);
+    // Service "Normal" closes the previous documents again.
+    fr->fFrCTe_Transp->FrTipoServ->SetIndexByCaption("Normal");
+    f.ApplicationEventsIdle();
+    EXPECT_FALSE(fr->fFrCTe_Documentos->FrDocAnt->isEnabled());
+}
+
+TEST_F(ForEditCTe, OutroDocumentoSemTipoNemDatas)
+{
+    auto& f = abreInclusao();
+    dialogos.aoExibirForm = [&](QDialog& d) {
+        d.show();
+        auto& e = dynamic_cast<TfForEditCadastro&>(d);
+        e.Ed<QLineEdit>("edDescricao")->setText("Declaração de conteúdo");
+        e.nbiGravar->click();
+        return QDialog::Accepted;
+    };
+    f.fFrCte->fFrCTe_Documentos->FrOutro->nbiInc->click();
+    auto& t = *dm->FDMemTableCTeInfDocOutros;
+    ASSERT_EQ(t.recordCount(), 1) << dialogos.resumo();
+    EXPECT_EQ(cte_campos::Txt(t, "DESCRICAO"), "Declaração de conteúdo");
+    EXPECT_FALSE(cte_campos::Data(t, "DATA_EMISS").has_value());
+    EXPECT_FALSE(cte_campos::Data(t, "DATA_PREV_ENT").has_value());
 }
 
 class AssistenteCTe : public ForEditCTe {};
