@@ -103,26 +103,6 @@ int TfForEditCTeConfigNum::PrimeiroNumero() const
     return RgOpcao->ItemIndex() == 1 ? Ed_UltimoNumero->value() + 1 : 1;
 }
 
-bool VerificaNumeracaoCTe(TfDmCTe& dm)
-{
-    if (dm.VerificaUltimaNum())
-        return true;
-    bool r = false;
-    try {
-        CriaForm(fForEditCTeConfigNum);
-        ExibeAvisoEspera("");
-        ExibeFormModal(fForEditCTeConfigNum);
-        if (fForEditCTeConfigNum->bConfigurou)
-            r = dm.GravaNum_Disponivel(fForEditCTeConfigNum->PrimeiroNumero()) && dm.VerificaUltimaNum();
-    } catch (...) {
-        r = false;
-        LiberaForm(fForEditCTeConfigNum);
-        ExibeAvisoEspera("");
-        throw;
-    }
-    LiberaForm(fForEditCTeConfigNum);
-    ExibeAvisoEspera("");
-    return r;
-}
+bool VerificaNumeracaoCTe(TfDmCTe& dm) { return VerificaNumeracao(dm, fForEditCTeConfigNum); }
 
 } // namespace trandor::client

@@ -3,7 +3,10 @@
 // issued elsewhere) and the check every new CT-e runs before its edit
 // screen opens (VerificaNumeracaoCTe).
 #pragma once
+#include "client/cte/uDmDocumentoCTe.h"
 #include "client/framework/uForLayoutCtrl.h"
+#include "client/shell/uSysManager.h"
+#include "client/shell/uTrataErros.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -47,5 +50,30 @@ extern TfForEditCTeConfigNum* fForEditCTeConfigNum;
 // row of the current environment, or the wizard configured the first number
 // and the server stored it.
 bool VerificaNumeracaoCTe(TfDmCTe& dm);
+
+// The same check for any document of the family with its own wizard (a
+// TfForEditCTeConfigNum with the document's title and text) kept in its
+// global variable.
+template <class Wizard>
+bool VerificaNumeracao(TfDmDocumentoCTe& dm, Wizard*& form)
+{
+    if (dm.VerificaUltimaNum())
+        return true;
+    bool r = false;
+    try {
+        CriaForm(form);
+        ExibeAvisoEspera("");
+        ExibeFormModal(form);
+        if (form->bConfigurou)
+            r = dm.GravaNum_Disponivel(form->PrimeiroNumero()) && dm.VerificaUltimaNum();
+    } catch (...) {
+        LiberaForm(form);
+        ExibeAvisoEspera("");
+        throw;
+    }
+    LiberaForm(form);
+    ExibeAvisoEspera("");
+    return r;
+}
 
 } // namespace trandor::client
