@@ -10,6 +10,7 @@
 #include "client/shell/uClientModule.h"
 #include "client/shell/uGlobais.h"
 #include "client/shell/uTrataErros.h"
+#include "common/Quorvel.h"
 
 #include <QAbstractSpinBox>
 #include <QFormLayout>
@@ -270,6 +271,73 @@ void LigaCalculo(TfForEditCadastro& f, const std::string& quant, const std::stri
     liga(q, TCampoCalculo::Quantidade);
     liga(u, TCampoCalculo::Unitario);
     liga(t, TCampoCalculo::Total);
+}
+
+TfFrListDetalheFrota::TfFrListDetalheFrota(TfForEditCadastro* dono, const TDeclEdicao& edicao, const TDeclGrade& grade,
+                                           std::string stem, std::string detalhe, std::string metodo)
+    : TfFrListDetalhe(dono, edicao, grade, detalhe, ""), stem_(std::move(stem)), detalhe_(std::move(detalhe)),
+      metodo_(std::move(metodo)), chave_(edicao.Chave)
+{
+}
+
+void TfFrListDetalheFrota::Incluir()
+{
+    TfFrListDetalhe::Incluir();
+    if (AposAlterar) AposAlterar();
+}
+
+void TfFrListDetalheFrota::Editar()
+{
+    TfFrListDetalhe::Editar();
+    if (AposAlterar) AposAlterar();
+}
+
+void TfFrListDetalheFrota::Deletar()
+{
+    try {
+        if (PossuiRegistroSelecionado() &&
+            MensagemConfirmacao("Deseja realmente excluir o(s) registro(s) selecionado(s)?", mbSim | mbNao, 0, mrNo) ==
+                mrYes)
+            for (int id : ItensSelecionados())
+                if (!excluir(id)) {
+                    MensagemErro("Não foi possivel excluir dados do registro: " + std::to_string(id));
+                    break;
+                }
+    } catch (...) {
+        MensagemErro("Não foi possivel excluir dados");
+    }
+    if (AposAlterar) AposAlterar();
+}
+
+bool TfFrListDetalheFrota::excluir(int id)
+{
+    auto& dm = DmFrota(stem_);
+    try {
+        if (dm.DB_Editando()) {
+            try {
+                TProxyServidor(dm.Decl.Classe).Chama(metodo_, {std::to_string(id), std::to_string(EmpresaId)});
+            } catch (...) {
+                // not examined: the record's next save sends the rows that remain
+            }
+        }
+        auto* t = dm.Detalhe(detalhe_);
+        if (t && t->active() && t->locate({chave_}, {int64_t{id}})) t->deleteRow();
+        return true;
+    } catch (...) {
+        TrataErro(kMsgErroInesperado, std::current_exception());
+        return false;
+    }
+}
+
+TfFrListDetalheFrota* MontaListaFrota(TfForEditCadastro& f, const QString& grupo, const std::string& nome,
+                                      TfFrListDetalheFrota* lista)
+{
+    lista->setObjectName(QString::fromStdString(nome));
+    lista->nbiSair->hide();
+    f.Grupo(grupo)->addRow(lista);
+    f.RegistraEditor(nome, lista);
+    lista->CriaGrade();
+    return lista;
 }
 
 TDeclCadastro CustoFrota(const std::string& stem, const QString& titulo, const std::string& acao,

@@ -7,6 +7,7 @@
 // the validation steps that bring their tab page into view.
 #pragma once
 #include "client/registers/uDeclCadastro.h"
+#include "client/registers/uFrListDetalhe.h"
 #include "common/Currency.h"
 
 #include <string>
@@ -99,6 +100,27 @@ void LigaVeiculo(TfForEditCadastro& f, const std::string& lookup, TPropostaVeicu
 // The quantity/price/total editors of a kind: leaving one recomputes the others.
 void LigaCalculo(TfForEditCadastro& f, const std::string& quant, const std::string& unit, const std::string& total,
                  bool totalPeloProduto);
+
+// A detail list inside a kind's editor (instalments, toll passages): a row
+// deleted while a stored record is edited is deleted on the server at once
+// (`metodo` with the row's key and the company); the local row goes in any
+// case. `AposAlterar` runs after every include, edit or delete.
+class TfFrListDetalheFrota : public TfFrListDetalhe {
+public:
+    TfFrListDetalheFrota(TfForEditCadastro* dono, const TDeclEdicao& edicao, const TDeclGrade& grade,
+                         std::string stem, std::string detalhe, std::string metodo);
+    void Incluir() override;
+    void Editar() override;
+    void Deletar() override;
+    std::function<void()> AposAlterar;
+
+private:
+    bool excluir(int id);
+    std::string stem_, detalhe_, metodo_, chave_;
+};
+// Places a kind's detail list in a group of its editor, with its grid.
+TfFrListDetalheFrota* MontaListaFrota(TfForEditCadastro& f, const QString& grupo, const std::string& nome,
+                                      TfFrListDetalheFrota* lista);
 
 // A kind's declaration with what every kind shares (list, open record with
 // its instalments nested, the company's rows).

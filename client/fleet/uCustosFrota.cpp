@@ -74,6 +74,53 @@ bool soPagamento(TControlCadastro& c)
     return true;
 }
 
+// The first fields of the workshop kinds (tyres, oil, revisions,
+// maintenance): their date, then vehicle, driver, supplier and cost centre.
+std::vector<TCampo> cabecalho(TCampo dataDoCusto, const QString& g)
+{
+    return {dataDoCusto.G(g), veiculo("FrVeiculoAssoc").G(g), motorista("FrMotoristas").G(g),
+            fornecedor("Fornecedores", "Fornecedor").G(g), centroCusto().G(g)};
+}
+
+// The payment block of the instalment kinds: term, count, payment date and account.
+std::vector<TCampo> financeiro(const QString& captionCondPag, const std::string& campoQtd)
+{
+    const QString f1 = "Financeiro|Pagamento";
+    return {condPag(captionCondPag).G(f1), qtdParcelas(campoQtd).G(f1), dataPag().G(f1), contaPag().G(f1)};
+}
+
+// The first rules of a kind: its date, its vehicle and its supplier.
+std::vector<TRegra> regrasCabecalho(const std::string& campoData, const QString& aba = {})
+{
+    return {V(T::Data, campoData, aba), V(T::Lookup, "VEICULOSASSOC_ID", aba), V(T::Lookup, "FORNECEDOR_ID", aba)};
+}
+
+// The last rules of an instalment kind, on its page "Financeiro".
+std::vector<TRegra> regrasFinanceiro()
+{
+    return {V(T::Positivo, "CONDPAG_ID", "Financeiro"), V(T::ContaPag, "CONTA_PAG_ID", "Financeiro")};
+}
+
+template <class X>
+std::vector<X> junta(std::vector<X> a, const std::vector<X>& b, const std::vector<X>& c = {})
+{
+    a.insert(a.end(), b.begin(), b.end());
+    a.insert(a.end(), c.begin(), c.end());
+    return a;
+}
+
+// The editor steps of an instalment kind: the vehicle's proposals, the
+// payment fields and the page "Financeiro".
+std::function<void(TfForEditCadastro&)> montaParcelado(std::string lookupVeiculo, TPropostaVeiculo p,
+                                                       TFinanceiroFrota d)
+{
+    return [lookupVeiculo, p, d](TfForEditCadastro& f) {
+        LigaVeiculo(f, lookupVeiculo, p);
+        LigaPagamento(f);
+        MontaFinanceiro(f, d);
+    };
+}
+
 // ---------------------------------------------------------------- fuel
 
 TDeclCadastro consumoComb()
@@ -97,10 +144,10 @@ TDeclCadastro consumoComb()
                 data("DATA_VENCIMENTO", "Data de Vencimento", "Ed_DataVencimento", "Data de Vencimento").G(g3),
                 dataPag().G(g3),
                 contaPag().G(g3)};
-    e.Regras = {V(T::Data, "DATA_ABAST"),          V(T::Lookup, "VEICULOSASSOC_ID"), V(T::Lookup, "FORNECEDOR_ID"),
+    e.Regras = junta(regrasCabecalho("DATA_ABAST"), {
                 V(T::Lookup, "COMBUSTIVEIS_ID"),   V(T::Km, "KM_VERIF"),             V(T::Positivo, "QUANT_LITROS"),
                 V(T::Positivo, "VALOR_UNITARIO"),  V(T::Positivo, "VALOR_TOTAL"),    V(T::Data, "DATA_VENCIMENTO"),
-                V(T::ContaPag, "CONTA_PAG_ID")};
+                V(T::ContaPag, "CONTA_PAG_ID")});
     e.MontaEdicao = [](TfForEditCadastro& f) {
         if (auto* u = f.Ed<TCurrencyEdit>("Ed_ValorUnit")) u->setDecimals(3);
         LigaVeiculo(f, "FrVeiculoAssoc",
@@ -145,16 +192,12 @@ TDeclCadastro licenciamento()
                 contaPag().G(f1),
                 qtdParcelas("QTD_PARCELAS").G(f1),
                 condPag("Condição de Pagamento").G(f1)};
-    e.Regras = {V(T::Data, "DATA_LICENCIAMENTO", a), V(T::Lookup, "VEICULOSASSOC_ID", a),
-                V(T::Lookup, "FORNECEDOR_ID", a),    V(T::Texto, "EXERCICIO", a),
-                V(T::Texto, "MES_RENOV", a),         V(T::Positivo, "VALOR_IPVA", a),
-                V(T::Positivo, "CONDPAG_ID", "Financeiro"), V(T::ContaPag, "CONTA_PAG_ID", "Financeiro")};
-    e.MontaEdicao = [](TfForEditCadastro& f) {
-        LigaVeiculo(f, "FrVeiculoAssoc", {"", "", "", "FrCentro_Custos", "", false, false});
-        LigaPagamento(f);
-        MontaFinanceiro(f, {"Licenciamento", "VEIC_LICENCIAMENTO_ID", "Financeiro", "edData", "EdValorIPVA", false,
-                            true, ""});
-    };
+    e.Regras = junta(regrasCabecalho("DATA_LICENCIAMENTO", a),
+                     {V(T::Texto, "EXERCICIO", a), V(T::Texto, "MES_RENOV", a), V(T::Positivo, "VALOR_IPVA", a)},
+                     regrasFinanceiro());
+    e.MontaEdicao = montaParcelado("FrVeiculoAssoc", {"", "", "", "FrCentro_Custos", "", false, false},
+                                   {"Licenciamento", "VEIC_LICENCIAMENTO_ID", "Financeiro", "edData", "EdValorIPVA",
+                                    false, true, ""});
     e.AoIncluir = [](TfForEditCadastro& f) {
         hoje(f, {"edData"});
         f.Ed<QLineEdit>("EdAno_Exer")->setText(QDate::currentDate().toString("yyyy"));
@@ -195,25 +238,21 @@ TDeclCadastro seguro()
                 Cp("VALOR_FIXO", "Valor Segurado", E::Moeda, "edValFix", "Valor Segurado").G(g2),
                 Cp("VALOR_FRANQUIA", "Valor Franquia", E::Moeda, "edValFran", "Valor Franquia").G(g2),
                 Cp("PERC_FIPE", "% Fipe", E::Moeda, "edPercFipe", "% Fipe").G(g2),
-                Cp("VALOR_PREMIO", "Valor Premio", E::Moeda, "edValPremio", "Valor Prêmio").G(g2),
-                condPag("Cond. Pagamento").G(f1),
-                qtdParcelas("QTD_PARC").G(f1),
-                dataPag().G(f1),
-                contaPag().G(f1)};
-    e.Regras = {V(T::Data, "DATA_SEGURO", a),      V(T::Lookup, "VEICULOSASSOC_ID", a), V(T::Lookup, "FORNECEDOR_ID", a),
-                V(T::Texto, "APOLICE", a),         V(T::Texto, "AVERBACAO", a),         V(T::Data, "VIGENCIA_INI", a),
-                V(T::Data, "VIGENCIA_FIM", a),     V(T::Positivo, "CONDPAG_ID", "Financeiro"),
-                V(T::ContaPag, "CONTA_PAG_ID", "Financeiro")};
+                Cp("VALOR_PREMIO", "Valor Premio", E::Moeda, "edValPremio", "Valor Prêmio").G(g2)};
+    e.Campos = junta(e.Campos, financeiro("Cond. Pagamento", "QTD_PARC"));
+    e.Regras = junta(regrasCabecalho("DATA_SEGURO", a),
+                     {V(T::Texto, "APOLICE", a), V(T::Texto, "AVERBACAO", a), V(T::Data, "VIGENCIA_INI", a),
+                      V(T::Data, "VIGENCIA_FIM", a)},
+                     regrasFinanceiro());
     e.MontaEdicao = [](TfForEditCadastro& f) {
         auto* vig = new TfFrDataIniFin(&f);
         f.RegistraEditor("FrDataIniFin", vig);
         f.RegistraEditor("edIni", vig->edIni);
         f.RegistraEditor("edFin", vig->edFin);
         f.Grupo("Seguro|Dados do Contrato")->addRow("Vigência", vig);
-        LigaVeiculo(f, "FrVeiculos", {"", "", "", "FrCentro_Custos", "", false, false});
-        LigaPagamento(f);
-        MontaFinanceiro(f, {"Seguro", "VEIC_SEGUROS_ID", "Financeiro", "edData", "edValPremio", true, false,
-                            "FrFornecedores"});
+        montaParcelado("FrVeiculos", {"", "", "", "FrCentro_Custos", "", false, false},
+                       {"Seguro", "VEIC_SEGUROS_ID", "Financeiro", "edData", "edValPremio", true, false,
+                        "FrFornecedores"})(f);
     };
     e.AoIncluir = [](TfForEditCadastro& f) {
         hoje(f, {"edData"});
@@ -305,11 +344,7 @@ TDeclCadastro trocaPneus()
     const QString a = "Troca de Pneus", g1 = a + "|Dados Cadastrais", g2 = a + "|Informações sobre a Troca de Pneus",
                   f1 = "Financeiro|Pagamento", f2 = "Financeiro|Parcelamento";
     e.Grupos = {g1, g2, f1, f2};
-    e.Campos = {data("DATA_PNEU", "Data da Troca", "edData", "Data da Troca").G(g1),
-                veiculo("FrVeiculoAssoc").G(g1),
-                motorista("FrMotoristas").G(g1),
-                fornecedor("Fornecedores", "Fornecedor").G(g1),
-                centroCusto().G(g1),
+    e.Campos = junta(cabecalho(data("DATA_PNEU", "Data da Troca", "edData", "Data da Troca"), g1), {
                 Cp("TIPO_NOVO_RECAP", "Tipo de Pneu", E::ComboItens, "FrTipoPneu", "Tipo de Pneu").Cat("Pneus_Tipo_Novo_Recap").G(g2),
                 Cp("VALOR", "Valor", E::Moeda, "edValor", "R$ Valor").G(g2),
                 qtdParcelas("QTD_PARCELAS").G(f1),
@@ -320,17 +355,14 @@ TDeclCadastro trocaPneus()
                 Cp("MARCA", "Marca", E::Texto, "edMarca", "Marca").Tam(80).G(g2),
                 condPag("Condição de Pagamento").G(f1),
                 dataPag().G(f1),
-                contaPag().G(f1)};
-    e.Regras = {V(T::Data, "DATA_PNEU", a),     V(T::Lookup, "VEICULOSASSOC_ID", a), V(T::Lookup, "FORNECEDOR_ID", a),
-                V(T::Item, "TIPO_NOVO_RECAP", a), V(T::Texto, "MARCA", a),           V(T::Texto, "NUM_SERIE", a),
-                V(T::Texto, "MODELO", a),       V(T::Km, "KM_VERIFIC", a),           V(T::Positivo, "VALOR", a),
-                V(T::Positivo, "CONDPAG_ID", "Financeiro"), V(T::ContaPag, "CONTA_PAG_ID", "Financeiro")};
-    e.MontaEdicao = [](TfForEditCadastro& f) {
-        LigaVeiculo(f, "FrVeiculoAssoc", {"edKmVerific", "", "", "FrCentro_Custos", "FrMotoristas", false, false});
-        LigaPagamento(f);
-        MontaFinanceiro(f, {"TrocaPneus", "VEIC_PNEUS_ID", "Financeiro", "edData", "edValor", false, true,
-                            "FrFornecedores"});
-    };
+                contaPag().G(f1)});
+    e.Regras = junta(regrasCabecalho("DATA_PNEU", a),
+                     {V(T::Item, "TIPO_NOVO_RECAP", a), V(T::Texto, "MARCA", a), V(T::Texto, "NUM_SERIE", a),
+                      V(T::Texto, "MODELO", a), V(T::Km, "KM_VERIFIC", a), V(T::Positivo, "VALOR", a)},
+                     regrasFinanceiro());
+    e.MontaEdicao = montaParcelado("FrVeiculoAssoc", {"edKmVerific", "", "", "FrCentro_Custos", "FrMotoristas", false, false},
+                                   {"TrocaPneus", "VEIC_PNEUS_ID", "Financeiro", "edData", "edValor", false, true,
+                                    "FrFornecedores"});
     e.AoIncluir = [](TfForEditCadastro& f) { hoje(f, {"edData"}); };
     e.AposGravarDados = soPagamento;
     d.Grade.Colunas = {{"DATA_PNEU", "Data", tdNenhum, ta_Centro},
@@ -358,11 +390,7 @@ TDeclCadastro trocaOleo()
     auto& e = d.Edicao;
     const QString g1 = "Dados Cadastrais", g2 = "Informações sobre a Troca do Óleo", g3 = "Dados Financeiros";
     e.Grupos = {g1, g2, g3};
-    e.Campos = {data("DATA_TROCA", "Data da Troca", "edDataTroca", "Data da Troca").G(g1),
-                veiculo("FrVeiculoAssoc").G(g1),
-                motorista("FrMotoristas").G(g1),
-                fornecedor("Fornecedores", "Fornecedor").G(g1),
-                centroCusto().G(g1),
+    e.Campos = junta(cabecalho(data("DATA_TROCA", "Data da Troca", "edDataTroca", "Data da Troca"), g1), {
                 Cp("NUM_DOC", "N° Doc", E::Texto, "edNumDoc", "Numero Doc.").G(g2),
                 Cp("KM_VERIF", "Km Verif.", E::Spin, "edKmVerific", "Km Verif.").G(g2),
                 Cp("KM_PROX_TROCA", "Km Prox. Troca", E::Spin, "edKmProxTroca", "Km Próxima Troca").G(g2),
@@ -373,11 +401,11 @@ TDeclCadastro trocaOleo()
                 Cp("VALOR_TOTAL", "Val. Total", E::Moeda, "edValTot", "Valor Total").G(g2),
                 data("DATA_VENCIMENTO", "Data de Vencimento", "Ed_DataVencimento", "Data de Vencimento").G(g3),
                 dataPag().G(g3),
-                contaPag().G(g3)};
-    e.Regras = {V(T::Data, "DATA_TROCA"),         V(T::Lookup, "VEICULOSASSOC_ID"), V(T::Lookup, "FORNECEDOR_ID"),
+                contaPag().G(g3)});
+    e.Regras = junta(regrasCabecalho("DATA_TROCA"), {
                 V(T::Km, "KM_VERIF"),             V(T::Positivo, "KM_PROX_TROCA"),  V(T::Positivo, "QUANT_LITROS"),
                 V(T::Positivo, "VALOR_UNIT"),     V(T::Positivo, "VALOR_TOTAL"),    V(T::Data, "DATA_VENCIMENTO"),
-                V(T::ContaPag, "CONTA_PAG_ID")};
+                V(T::ContaPag, "CONTA_PAG_ID")});
     e.MontaEdicao = [](TfForEditCadastro& f) {
         LigaVeiculo(f, "FrVeiculoAssoc",
                     {"edKmVerific", "edKmProxTroca", "", "FrCentro_Custos", "FrMotoristas", true, true});
@@ -411,33 +439,23 @@ TDeclCadastro revisao()
     const QString a = "Revisão", g1 = a + "|Dados Cadastrais", g2 = a + "|Informações sobre a revisão efetuada",
                   f1 = "Financeiro|Pagamento", f2 = "Financeiro|Parcelamento";
     e.Grupos = {g1, g2, f1, f2};
-    e.Campos = {data("DATA_REVISAO", "Data da Revisão", "edData", "Data de Revisão").G(g1),
-                veiculo("FrVeiculoAssoc").G(g1),
-                motorista("FrMotoristas").G(g1),
-                fornecedor("Fornecedores", "Fornecedor").G(g1),
-                centroCusto().G(g1),
+    e.Campos = junta(cabecalho(data("DATA_REVISAO", "Data da Revisão", "edData", "Data de Revisão"), g1), {
                 Cp("GARANTIA_SN", "Garantia", E::ComboItens, "FrGarantia", "Garantia").Cat("Boolean1").G(g2),
                 Cp("NUM_DOC", "N° Doc", E::Spin, "edNumDoc", "N° Doc").G(g2),
                 Cp("KM_VERIF", "Km Verif.", E::Spin, "edKmVerific", "Km Verif.").G(g2),
                 Cp("KM_PROX_REVISAO", "Km Prox. Revisão", E::Spin, "edKmProxRevisao", "Km Próx. Revisão").G(g2),
                 Cp("TIPO_REVISAO", "Tipo", E::Texto, "edTipo", "Tipo").G(g2),
                 Cp("VALOR_TOTAL", "Valor Total", E::Moeda, "edValTot", "Valor Total").G(g2),
-                Cp("OBSERVACAO", "Observação", E::Memo, "memoObs", "Observações").G(g2),
-                condPag("Condição Pagamento").G(f1),
-                qtdParcelas("QTD_PARCELAS").G(f1),
-                dataPag().G(f1),
-                contaPag().G(f1)};
-    e.Regras = {V(T::Data, "DATA_REVISAO", a),  V(T::Lookup, "VEICULOSASSOC_ID", a), V(T::Lookup, "FORNECEDOR_ID", a),
-                V(T::Item, "GARANTIA_SN", a),   V(T::Km, "KM_VERIF", a),             V(T::Positivo, "KM_PROX_REVISAO", a),
-                V(T::Texto, "TIPO_REVISAO", a), V(T::Positivo, "CONDPAG_ID", "Financeiro"),
-                V(T::ContaPag, "CONTA_PAG_ID", "Financeiro")};
-    e.MontaEdicao = [](TfForEditCadastro& f) {
-        LigaVeiculo(f, "FrVeiculoAssoc",
-                    {"edKmVerific", "edKmProxRevisao", "", "FrCentro_Custos", "FrMotoristas", false, false});
-        LigaPagamento(f);
-        MontaFinanceiro(f, {"Revisao", "VEIC_REVISAO_ID", "Financeiro", "edData", "edValTot", false, true,
-                            "FrFornecedores"});
-    };
+                Cp("OBSERVACAO", "Observação", E::Memo, "memoObs", "Observações").G(g2)},
+                     financeiro("Condição Pagamento", "QTD_PARCELAS"));
+    e.Regras = junta(regrasCabecalho("DATA_REVISAO", a),
+                     {V(T::Item, "GARANTIA_SN", a), V(T::Km, "KM_VERIF", a), V(T::Positivo, "KM_PROX_REVISAO", a),
+                      V(T::Texto, "TIPO_REVISAO", a)},
+                     regrasFinanceiro());
+    e.MontaEdicao = montaParcelado("FrVeiculoAssoc",
+                                   {"edKmVerific", "edKmProxRevisao", "", "FrCentro_Custos", "FrMotoristas", false, false},
+                                   {"Revisao", "VEIC_REVISAO_ID", "Financeiro", "edData", "edValTot", false, true,
+                                    "FrFornecedores"});
     e.AoIncluir = [](TfForEditCadastro& f) { hoje(f, {"edData"}); };
     e.AposGravarDados = soPagamento;
     d.Grade.Colunas = {{"DATA_REVISAO", "Data", tdNenhum, ta_Centro},
@@ -466,33 +484,22 @@ TDeclCadastro manutencao()
     const QString a = "Manutenção", g1 = a + "|Dados Cadastrais", g2 = a + "|Informações sobre a manutenção efetuada",
                   f1 = "Financeiro|Pagamento", f2 = "Financeiro|Parcelamento";
     e.Grupos = {g1, g2, f1, f2};
-    e.Campos = {data("DATA_MANUT", "Data da Manutenção", "edDataManutencao", "Data de Manutenção").G(g1),
-                veiculo("FrVeiculoAssoc").G(g1),
-                motorista("FrMotoristas").G(g1),
-                fornecedor("Fornecedores", "Fornecedor").G(g1),
-                centroCusto().G(g1),
+    e.Campos = junta(cabecalho(data("DATA_MANUT", "Data da Manutenção", "edDataManutencao", "Data de Manutenção"), g1), {
                 Cp("GARANTIA_SN", "Garantia", E::ComboItens, "FrGarantia", "Garantia").Cat("Boolean1").G(g2),
                 data("DATA_GARANTIA", "Data de Garantia", "edDataGarantia", "Data de Garantia").G(g2),
                 Cp("NUM_DOC", "N° Doc", E::Spin, "edNumDoc", "N° Doc").G(g2),
                 Cp("KM_VERIF", "Km Verif.", E::Spin, "edKmVerific", "Km Verif.").G(g2),
                 Cp("VALOR_TOTAL", "Valor", E::Moeda, "edValor", "Valor").G(g2),
                 Cp("MOTIVO", "Motivo", E::Texto, "edMotivo", "Motivo").G(g2),
-                Cp("OBSERVACAO", "Observação", E::Memo, "memoObs", "Observação").G(g2),
-                condPag("Condição de Pagamento").G(f1),
-                qtdParcelas("QTD_PARCELAS").G(f1),
-                dataPag().G(f1),
-                contaPag().G(f1)};
-    e.Regras = {V(T::Data, "DATA_MANUT", a),      V(T::Lookup, "VEICULOSASSOC_ID", a),
-                V(T::Lookup, "FORNECEDOR_ID", a), V(T::Item, "GARANTIA_SN", a),
-                V(T::DataSeGarantia, "DATA_GARANTIA", a), V(T::Km, "KM_VERIF", a),
-                V(T::Positivo, "VALOR_TOTAL", a), V(T::Texto, "MOTIVO", a),
-                V(T::Positivo, "CONDPAG_ID", "Financeiro"), V(T::ContaPag, "CONTA_PAG_ID", "Financeiro")};
-    e.MontaEdicao = [](TfForEditCadastro& f) {
-        LigaVeiculo(f, "FrVeiculoAssoc", {"edKmVerific", "", "", "FrCentro_Custos", "FrMotoristas", false, false});
-        LigaPagamento(f);
-        MontaFinanceiro(f, {"Manutencao", "VEIC_MANUTENCAO_ID", "Financeiro", "edDataManutencao", "edValor", false,
-                            true, "FrFornecedores"});
-    };
+                Cp("OBSERVACAO", "Observação", E::Memo, "memoObs", "Observação").G(g2)},
+                     financeiro("Condição de Pagamento", "QTD_PARCELAS"));
+    e.Regras = junta(regrasCabecalho("DATA_MANUT", a),
+                     {V(T::Item, "GARANTIA_SN", a), V(T::DataSeGarantia, "DATA_GARANTIA", a), V(T::Km, "KM_VERIF", a),
+                      V(T::Positivo, "VALOR_TOTAL", a), V(T::Texto, "MOTIVO", a)},
+                     regrasFinanceiro());
+    e.MontaEdicao = montaParcelado("FrVeiculoAssoc", {"edKmVerific", "", "", "FrCentro_Custos", "FrMotoristas", false, false},
+                                   {"Manutencao", "VEIC_MANUTENCAO_ID", "Financeiro", "edDataManutencao", "edValor",
+                                    false, true, "FrFornecedores"});
     e.AoIncluir = [](TfForEditCadastro& f) { hoje(f, {"edDataManutencao"}); };
     e.AposGravarDados = soPagamento;
     d.Grade.Colunas = {{"DATA_MANUT", "Data Serviço", tdNenhum, ta_Centro},

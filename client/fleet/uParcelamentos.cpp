@@ -159,57 +159,6 @@ const TDeclEdicao& edicaoParcela(const std::string& stem, const std::string& cha
     return *e;
 }
 
-// The instalment list inside a cost's editor: deleting while a stored record
-// is edited deletes the instalment on the server at once.
-class TfFrListParcelamentos : public TfFrListDetalhe {
-public:
-    TfFrListParcelamentos(TfForEditCadastro* dono, const std::string& stem, const std::string& chaveDono)
-        : TfFrListDetalhe(dono, edicaoParcela(stem, chaveDono), gradeParcelas(), "Parcelamentos", ""), stem_(stem)
-    {
-    }
-
-    void Deletar() override
-    {
-        if (!PossuiRegistroSelecionado() ||
-            MensagemConfirmacao("Deseja realmente excluir o(s) registro(s) selecionado(s)?", mbSim | mbNao, 0,
-                                mrNo) != mrYes)
-            return;
-        try {
-            for (int id : ItensSelecionados())
-                if (!excluir(id)) {
-                    MensagemErro("Não foi possivel excluir dados do registro: " + std::to_string(id));
-                    break;
-                }
-        } catch (...) {
-            MensagemErro("Não foi possivel excluir dados");
-        }
-    }
-
-private:
-    // Excluir_Parcelamentos of the kind's data module.
-    bool excluir(int id)
-    {
-        auto& dm = DmFrota(stem_);
-        try {
-            if (dm.DB_Editando()) {
-                try {
-                    TProxyServidor(dm.Decl.Classe).Chama("Cancel_Parcelamento",
-                                                         {std::to_string(id), std::to_string(EmpresaId)});
-                } catch (...) {
-                    // not examined: the record's next save sends the instalments that remain
-                }
-            }
-            auto* t = dm.Detalhe("Parcelamentos");
-            if (t && t->active() && t->locate({"VEIC_PARCELAMENTOS_ID"}, {int64_t{id}})) t->deleteRow();
-            return true;
-        } catch (...) {
-            TrataErro(kMsgErroInesperado, std::current_exception());
-            return false;
-        }
-    }
-    std::string stem_;
-};
-
 // Runs a step when Enter is pressed in an editor.
 class TFiltroEnter : public QObject {
 public:
@@ -267,12 +216,9 @@ void MontaFinanceiro(TfForEditCadastro& f, const TFinanceiroFrota& d)
     f.Grupo(d.aba + "|Pagamento")->addRow(bt);
     QObject::connect(bt, &QToolButton::clicked, &f, [form, d] { ExecutaProtegido([&] { GerarParcelas(*form, d); }); });
 
-    auto* lista = new TfFrListParcelamentos(&f, d.stem, d.chaveDono);
-    lista->setObjectName("FrListParcelamentos");
-    lista->nbiSair->hide();
-    f.Grupo(d.aba + "|Parcelamento")->addRow(lista);
-    f.RegistraEditor("FrListParcelamentos", lista);
-    lista->CriaGrade();
+    MontaListaFrota(f, d.aba + "|Parcelamento", "FrListParcelamentos",
+                    new TfFrListDetalheFrota(&f, edicaoParcela(d.stem, d.chaveDono), gradeParcelas(), d.stem,
+                                             "Parcelamentos", "Cancel_Parcelamento"));
 
     // The term's count, and while including with a total, its instalments.
     auto aplicaTermo = [form, d, qtd](bool limpaAusente) {

@@ -129,72 +129,6 @@ const TDeclGrade& gradePassagens()
     return g;
 }
 
-// The passages inside the toll's editor: the toll's total follows every
-// change of the list; a passage deleted while a stored toll is edited is
-// deleted on the server at once.
-class TfFrListPassagens : public TfFrListDetalhe {
-public:
-    explicit TfFrListPassagens(TfForEditCadastro* dono)
-        : TfFrListDetalhe(dono, edicaoPassagem(), gradePassagens(), "PedagioDet", ""), dono_(dono)
-    {
-    }
-    void Incluir() override
-    {
-        TfFrListDetalhe::Incluir();
-        totaliza();
-    }
-    void Editar() override
-    {
-        TfFrListDetalhe::Editar();
-        totaliza();
-    }
-    void Deletar() override
-    {
-        try {
-            if (PossuiRegistroSelecionado() &&
-                MensagemConfirmacao("Deseja realmente excluir o(s) registro(s) selecionado(s)?", mbSim | mbNao, 0,
-                                    mrNo) == mrYes)
-                for (int id : ItensSelecionados())
-                    if (!excluir(id)) {
-                        MensagemErro("Não foi possivel excluir dados do registro: " + std::to_string(id));
-                        break;
-                    }
-        } catch (...) {
-            MensagemErro("Não foi possivel excluir dados");
-        }
-        totaliza();
-    }
-
-private:
-    // Excluir_PedagioDet of the tolls' data module.
-    bool excluir(int id)
-    {
-        auto& dm = dmPedagio();
-        try {
-            if (dm.DB_Editando()) {
-                try {
-                    TProxyServidor(dm.Decl.Classe).Chama("Cancel_PedagioDet", {std::to_string(id), std::to_string(EmpresaId)});
-                } catch (...) {
-                    // not examined, as the server's answer to a detail deletion
-                }
-            }
-            auto* t = dm.Detalhe("PedagioDet");
-            if (t && t->active() && t->locate({"PEDAGIO_DET_ID"}, {int64_t{id}})) t->deleteRow();
-            return true;
-        } catch (...) {
-            TrataErro(kMsgErroInesperado, std::current_exception());
-            return false;
-        }
-    }
-    void totaliza()
-    {
-        auto* t = dmPedagio().Detalhe("PedagioDet");
-        auto* ed = dono_->Ed<TCurrencyEdit>("Ed_Valor_Total");
-        if (t && ed) ed->setValue(TotalPassagens(*t).toDouble());
-    }
-    TfForEditCadastro* dono_;
-};
-
 } // namespace
 
 TDeclCadastro DeclaracaoPedagio()
@@ -217,12 +151,14 @@ TDeclCadastro DeclaracaoPedagio()
         if (auto* t = f.Ed<TCurrencyEdit>("Ed_Valor_Total")) t->setReadOnly(true);
         // no payment-date handler here: the account follows only the company's accounting
         if (auto* c = f.Editor("FrConta_Pag")) c->setEnabled(EmpresaHabilitaContab);
-        auto* lista = new TfFrListPassagens(&f);
-        lista->setObjectName("FrListPedagio_Det");
-        lista->nbiSair->hide();
-        f.Grupo("Detalhamento Passagem")->addRow(lista);
-        f.RegistraEditor("FrListPedagio_Det", lista);
-        lista->CriaGrade();
+        // the passages: the toll's total follows every change of the list
+        auto* lista = MontaListaFrota(f, "Detalhamento Passagem", "FrListPedagio_Det",
+                                      new TfFrListDetalheFrota(&f, edicaoPassagem(), gradePassagens(), "Pedagio",
+                                                               "PedagioDet", "Cancel_PedagioDet"));
+        auto* total = f.Ed<TCurrencyEdit>("Ed_Valor_Total");
+        lista->AposAlterar = [total] {
+            if (auto* t = dmPedagio().Detalhe("PedagioDet")) total->setValue(TotalPassagens(*t).toDouble());
+        };
     };
     e.AoIncluir = [](TfForEditCadastro& f) {
         for (const char* n : {"Ed_DataPassagem", "Ed_DataVencimento"})

@@ -164,3 +164,30 @@ TEST_F(FrotaTeste, TrocaDeOleoPropoeAProximaTrocaCincoMilKmAdiante)
     EXPECT_EQ(Campo(det["Parcelamentos"][0], "VALOR"), "1000,00");
     LiberaForm(l);
 }
+
+TEST_F(FrotaTeste, GravacaoRecusadaPeloServidorEhMostradaComoFalha)
+{
+    auto* l = new TfForListCadastro(DeclFrota("ConsumoComb"));
+    l->show();
+    dialogos.aoExibir = [&](QDialog& f) {
+        auto& e = dynamic_cast<TfForEditCadastro&>(f);
+        Preenche(e.Editor("FrVeiculoAssoc"), std::to_string(veiculo));
+        Preenche(e.Editor("FrFornecedores"), std::to_string(fornecedor));
+        Preenche(e.Editor("Ed_Quant"), "10");
+        Preenche(e.Editor("Ed_ValorUnit"), "5.5");
+        sai(e.Editor("Ed_ValorUnit"));
+        const std::string senha = RestSenha;
+        RestSenha = "outra-senha";   // the server refuses the save
+        e.nbiGravar->Click();
+        RestSenha = senha;
+        // refused: reported (the request layer's message), and the editor stays open with what was typed
+        EXPECT_TRUE(e.isVisible());
+        EXPECT_TRUE(DmFrota("ConsumoComb").DB_Incluindo());
+        EXPECT_DOUBLE_EQ(e.Ed<TCurrencyEdit>("Ed_ValorTotal")->value(), 55.0);
+        e.nbiSair->Click();
+    };
+    l->Incluir();
+    for (const auto& c : dialogos.caixas) EXPECT_NE(c.texto, "Dado gravado com sucesso");
+    EXPECT_TRUE(registros("ConsumoComb").empty());
+    LiberaForm(l);
+}
