@@ -14,6 +14,8 @@
 #include "platform/firebird/Transaction.h"
 #include "tests/client/cte/FontesTeste.h"
 #include "tests/fiscal/cte/CTeDocumentos.h"
+#include "tests/fiscal/cte/CTeProcessadoTeste.h"
+#include "tests/fiscal/cte/FusoTeste.h"
 #include "tests/client/shell/ClienteTeste.h"
 #include "tests/support/fiscal/StubAutoridade.h"
 #include "tests/support/server/ServidorTeste.h"
@@ -32,6 +34,12 @@ protected:
         ligaServidor();
         EmpresaId = novaEmpresa();
         OperadorId = 1;
+        // The templates of the prints beside the program.
+        std::filesystem::create_directories(home.path() / "Report");
+        for (const auto& e :
+             std::filesystem::directory_iterator(std::filesystem::path(TRANDOR_FONTE) / "fiscal" / "print" / "Report"))
+            std::filesystem::copy_file(e.path(), home.path() / "Report" / e.path().filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
         dm = std::make_unique<TfDmCTe>();
         dm->SetFontes(&fontes);
         dm->LeConfigFiscal = ConfigFiscalTeste;
@@ -53,7 +61,32 @@ protected:
         for (const char* k : {"CTeInutilizacao_3.00", "RecepcaoEvento_4.00", "RecepcaoEvento_3.00",
                               "CTeStatusServico_4.00", "CTeStatusServico_3.00"})
             ini += std::string(k) + "=" + stub->url("/" + std::string(k)) + "\r\n";
+        ini += "URL-QRCode=https://homologacao.nfe.fazenda.sp.gov.br/CTeConsulta/qrCode\r\n"
+               "URL-ConsultaCTe=https://homologacao.nfe.fazenda.sp.gov.br/CTeConsulta\r\n";
         std::ofstream(home.path() / "FiscCTeServicos.ini", std::ios::binary) << ini;
+    }
+
+    // An authorised CT-e of the company imported through the server, with
+    // its stored XML; its access key.
+    std::string importaAutorizado(int numero)
+    {
+        const auto d = cte_teste::Assina(numero);
+        EXPECT_TRUE(ComoBoolTeste(
+            fClientModule->GetProxy("TfSMCTe")->Chama("ImportaCTe", {std::to_string(EmpresaId), cte_teste::Processado(d)})));
+        return d.chave;
+    }
+    static bool ComoBoolTeste(const nlohmann::json& j) { return j == true || j == "true"; }
+
+    static std::string RetEvento(const std::string& chave, const std::string& tpEvento, int nSeq,
+                                 const std::string& nProt)
+    {
+        return Soap("cteRecepcaoEventoResult",
+                    "<retEventoCTe versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/cte\"><infEvento Id=\"ID" +
+                        nProt + "\"><tpAmb>2</tpAmb><verAplic>SP</verAplic><cOrgao>35</cOrgao><cStat>135</cStat>"
+                        "<xMotivo>Evento registrado e vinculado a CT-e</xMotivo><chCTe>" + chave + "</chCTe><tpEvento>" +
+                        tpEvento + "</tpEvento><nSeqEvento>" + std::to_string(nSeq) +
+                        "</nSeqEvento><dhRegEvento>2026-12-18T09:00:05-03:00</dhRegEvento><nProt>" + nProt +
+                        "</nProt></infEvento></retEventoCTe>");
     }
 
     static std::string Soap(const std::string& resultado, const std::string& corpo)
@@ -122,6 +155,7 @@ protected:
         }
     }
 
+    cte_teste::FusoDoEstado fuso;
     TFontesTeste fontes;
     std::unique_ptr<TfDmCTe> dm;
     std::unique_ptr<trandor::test::StubAutoridade> stub;

@@ -6,8 +6,6 @@
 #include <fstream>
 
 #include "client/cte/uImportaCTeXML.h"
-#include "tests/fiscal/cte/CTeProcessadoTeste.h"
-#include "tests/fiscal/cte/FusoTeste.h"
 
 using namespace trandor::client;
 using namespace trandor::client::teste;
@@ -32,7 +30,6 @@ protected:
         return sql("SELECT C_STATUS FROM CONHECIMENTO_NUM WHERE CHAVE_ACESSO = '" + chave + "' AND EMPRESAS_ID = " +
                    std::to_string(EmpresaId));
     }
-    cte_teste::FusoDoEstado fuso;
 };
 
 } // namespace

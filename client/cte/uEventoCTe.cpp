@@ -1,0 +1,78 @@
+#include "client/cte/uEventoCTe.h"
+
+#include "client/cte/uDmCTe.h"
+#include "client/cte/uExportaCTe.h"
+#include "client/cte/uLeituraCampos.h"
+#include "client/cte/uTarefaFiscal.h"
+#include "common/Quorvel.h"
+#include "common/uFuncoes.h"
+#include "fiscal/cte/FiscCTe.h"
+#include "fiscal/cte/FiscCTeConhecimentos.h"
+#include "fiscal/cte/fdlEnvEventoCTe.h"
+
+namespace trandor::client {
+
+using namespace cte_campos;
+
+bool NovoEventoCTe(TfDmCTe& dm, const std::string& chave, int nSeqEvento, fisc::TdfeTpEvento tipo)
+{
+    auto& f = dm.FiscCTe();
+    f.EventoCTe().Evento.Clear();
+    f.Conhecimentos().Clear();
+    Dataset* emp = dm.Fontes().Empresa();
+    if (!emp) return false;
+    auto& ev = f.EventoCTe().Evento.New().InfEvento;
+    const auto amb = dm.Fontes().AmbienteConfigurado();
+    ev.tpAmb = amb && *amb == "Produção" ? fisc::TdfeTipoAmbiente::taProducao : fisc::TdfeTipoAmbiente::taHomologacao;
+    ev.chCTe = chave;
+    ev.CNPJ = Trim(SoNumeros(Txt(*emp, "CNPJ")));
+    ev.dhEvento = dm.Fontes().Agora();
+    ev.tpEvento = tipo;
+    ev.nSeqEvento = nSeqEvento;
+    ev.SetcOrgao(ParaInt(Txt(*emp, "E_COD_UF")));
+    return true;
+}
+
+fisc::cte::TInfEvento& EventoAtualCTe(TfDmCTe& dm) { return dm.FiscCTe().EventoCTe().Evento.Items(0).InfEvento; }
+
+bool TransmiteEventoCTe(TfDmCTe& dm)
+{
+    if (!dm.LoadCertificado_CTe()) return false;
+    bool ok = false;
+    ExecutaEmSegundoPlano([&] { ok = dm.FiscCTe().EnviarEvento(1); });
+    return ok;
+}
+
+TRetornoEventoCTe RetornoEventoCTe(TfDmCTe& dm)
+{
+    const auto& r = dm.FiscCTe().EventoCTe().Evento.Items(0).RetInfEvento;
+    return {r.chCTe, r.xMotivo, r.nProt, r.XML};
+}
+
+int CTeDaChave(TfDmCTe& dm, const std::string& chave)
+{
+    if (chave.empty() || !dm.ConsultarCTe(0, 0, 0, 0, "[]", "[]", "[]", "[]", "[]")) return 0;
+    auto& t = *dm.FDMemTableDados;
+    if (!t.active() || !t.locate({"CHAVE_ACESSO"}, {chave})) return 0;
+    return static_cast<int>(Int(t, "CONHECIMENTO_ID"));
+}
+
+void ImprimeEventoDaChave(TfDmCTe& dm, const std::string& chave, const std::string& xmlEvento)
+{
+    const int id = CTeDaChave(dm, chave);
+    if (id <= 0) return;
+    dm.ImprimeDacte(id);
+    if (Int(*dm.FDMemTableDACTe, "NUMERO") <= 0) return;
+    ImprimeEventoXML(dm, Txt(*dm.FDMemTableDACTe, "ARQ_XML"), xmlEvento);
+}
+
+void ImprimeEventoRegistrado(TfDmCTe& dm, const std::string& chave, const std::string& xmlEvento)
+{
+    try {
+        ImprimeEventoDaChave(dm, chave, xmlEvento);
+    } catch (const std::exception& e) {
+        TrataErro("O evento foi registrado, mas não foi possível imprimi-lo.", e);
+    }
+}
+
+} // namespace trandor::client
