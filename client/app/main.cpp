@@ -1,6 +1,7 @@
 // trandor-client: the carrier staff's desktop program.
 // Home folder: --home DIR, else $TRANDOR_HOME, else beside the program.
 #include "client/cte/uForEditCTe.h"
+#include "client/finance/uRegistroFinanceiro.h"
 #include "client/fleet/uCustoFrota.h"
 #include "client/freight/uDestinos.h"
 #include "client/registers/uRegistroCadastros.h"
@@ -14,5 +15,6 @@ int main(int argc, char** argv)
     trandor::client::RegistraRelatorios();
     trandor::client::RegistraEdicaoCTe();
     trandor::client::RegistraFrota();
+    trandor::client::RegistraFinanceiro();
     return trandor::client::ExecutaPrograma(argc, argv);
 }

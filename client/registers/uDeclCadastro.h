@@ -139,6 +139,9 @@ struct TDetalhe {
     std::string chaveMestre;
     std::string chaveDetalhe;
     std::vector<std::string> decimais{};  // decimal columns (see TDeclCadastro::Decimais)
+    // The detail this one is nested in ("TituloMovLan" inside "TituloMov");
+    // empty: nested in the register's row.
+    std::string mestre{};
 };
 
 struct TDeclCadastro {
@@ -177,6 +180,9 @@ struct TDeclCadastro {
     // Deleting the selected rows: false skips the list's current row, silently
     // (e.g. a quote that was approved).
     std::function<bool(TfDmCadastro&)> PodeExcluir = {};
+    // The path arguments of a detail row's deletion on the server (default:
+    // the row's key alone), for methods that also take the company.
+    std::function<std::vector<std::string>(int id)> ArgsExcluirDetalhe = {};
 };
 
 } // namespace trandor::client

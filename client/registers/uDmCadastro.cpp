@@ -23,7 +23,7 @@ std::map<std::string, TfDmCadastro*>& modulos()
 bool emEdicao(const Dataset& t) { return t.state() == pd::State::Insert || t.state() == pd::State::Edit; }
 } // namespace
 
-void ForcaDecimal(Dataset& t, const std::string& campo)
+void ForcaDecimal(Dataset& t, const std::string& campo, pd::FieldKind tipo)
 {
     const int i = t.fieldIndex(campo);
     if (i < 0) return;
@@ -32,8 +32,8 @@ void ForcaDecimal(Dataset& t, const std::string& campo)
     if (k == pd::FieldKind::Bcd || k == pd::FieldKind::Money || k == pd::FieldKind::Float) return;
     std::vector<std::vector<Valor>> linhas;
     for (int r = 0; r < t.rawRowCount(); ++r) linhas.push_back(t.rawRow(r));
-    defs[i].kind = pd::FieldKind::Bcd;
-    defs[i].scale = 4;
+    defs[i].kind = tipo;
+    defs[i].scale = tipo == pd::FieldKind::Money ? 2 : 4;
     t.disableControls();
     t.clearFields();
     for (auto& d : defs) t.addField(d);
@@ -100,8 +100,10 @@ Dataset* TfDmCadastro::Detalhe(const std::string& nome) const
 void TfDmCadastro::ConfiguraDetalhes()
 {
     if (!FDMemTable->details().empty()) return;   // linked once; the link survives every load
-    for (const auto& d : Decl.Detalhes)
-        FDMemTable->addDetail(d.nome, detalhes_[d.nome], {{d.chaveMestre, d.chaveDetalhe}});
+    for (const auto& d : Decl.Detalhes) {
+        auto& mestre = d.mestre.empty() ? FDMemTable : detalhes_[d.mestre];
+        mestre->addDetail(d.nome, detalhes_[d.nome], {{d.chaveMestre, d.chaveDetalhe}});
+    }
 }
 
 bool TfDmCadastro::Consultar(int AEmp_Cod)
@@ -310,7 +312,10 @@ bool TfDmCadastro::ExcluirDetalhe(const std::string& nome, const std::string& ch
                                   const std::string& metodo)
 {
     try {
-        if (DbState == dbsEditando && id > 0 && !metodo.empty()) TProxyServidor(Decl.Classe).Chama(metodo, {std::to_string(id)});
+        if (DbState == dbsEditando && id > 0 && !metodo.empty())
+            TProxyServidor(Decl.Classe)
+                .Chama(metodo, Decl.ArgsExcluirDetalhe ? Decl.ArgsExcluirDetalhe(id)
+                                                       : std::vector<std::string>{std::to_string(id)});
         auto* d = Detalhe(nome);
         if (d && d->active() && d->locate({chave}, {int64_t{id}})) d->deleteRow();
         return true;

@@ -55,7 +55,9 @@ private:
 
 // Makes a column decimal (Bcd, four places) when the load inferred another
 // kind from the values it saw; the rows keep their values.
-void ForcaDecimal(Dataset& t, const std::string& campo);
+// Money columns (Money: two places, "0,00" on the wire) are made the same way.
+void ForcaDecimal(Dataset& t, const std::string& campo,
+                  platform::dataset::FieldKind tipo = platform::dataset::FieldKind::Bcd);
 
 // A server method's Boolean answer (true or "true"); anything else is false.
 bool RespostaBooleana(const nlohmann::json& r);

@@ -32,6 +32,10 @@ public:
     platform::dataset::Dataset* Tabela = nullptr;
     // Detail rows: new rows get the first free negative key (else 0).
     bool ChaveNegativa = true;
+    // A detail row's screen: the data module of the register being edited,
+    // whose detail tables the screen's own sub-lists show (a wallet's number
+    // ranges inside an account).
+    TfDmCadastro* DmDoDono = nullptr;
 
     QWidget* Editor(const std::string& nome) const;
     template <class W>

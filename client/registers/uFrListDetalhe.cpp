@@ -25,7 +25,8 @@ TfFrListDetalhe::~TfFrListDetalhe() = default;
 
 platform::dataset::Dataset* TfFrListDetalhe::Tabela() const
 {
-    return dono_->Dm ? dono_->Dm->Detalhe(detalhe_) : nullptr;
+    auto* dm = dono_->Dm ? dono_->Dm : dono_->DmDoDono;
+    return dm ? dm->Detalhe(detalhe_) : nullptr;
 }
 
 void TfFrListDetalhe::CriaGrade()
@@ -50,6 +51,7 @@ void TfFrListDetalhe::AbreEdicao(bool editar)
     try {
         FormEdicao = new TfForEditCadastro(edicao_, nullptr, Tabela());
         FormEdicao->ChaveNegativa = ChaveNegativa;
+        FormEdicao->DmDoDono = dono_->Dm ? dono_->Dm : dono_->DmDoDono;
         if (editar) FormEdicao->Modificar(0);
         else FormEdicao->Incluir();
         ExibeFormModal(FormEdicao);
@@ -79,7 +81,7 @@ void TfFrListDetalhe::Deletar()
         return;
     try {
         for (int id : ItensSelecionados())
-            if (!dono_->Dm->ExcluirDetalhe(detalhe_, edicao_.Chave, id, metodo_)) {
+            if (!(dono_->Dm ? dono_->Dm : dono_->DmDoDono)->ExcluirDetalhe(detalhe_, edicao_.Chave, id, metodo_)) {
                 MensagemErro("Não foi possivel excluir dados do registro: " + std::to_string(id));
                 break;
             }

@@ -191,6 +191,38 @@ void TfSMConta::Cancel_FaixaNumeracao(int AEmp_Cod, int AFaixaNumeracao_Id)
     q.execute();
 }
 
+int64_t TfSMConta::ReservaNossoNumero(int AEmp_Cod, int AFaixaNumeracao_Id, int AQuantidade)
+{
+    if (AQuantidade < 1 || AFaixaNumeracao_Id < 1)
+        return 0;
+    auto& tx = FDTransaction();
+    Query q(tx,
+            "SELECT F.INICIAL, F.FINAL, F.ULTIMO_NUMERO_UTILIZADO FROM FAIXA_NOSSONUMERO F"
+            " WHERE F.FAIXA_NOSSONUMERO_ID = :FAIXA_NOSSONUMERO_ID"
+            " AND (F.EMPRESAS_ID = :EMPRESAS_ID"
+            " OR F.CARTEIRA_ID IN (SELECT W.CARTEIRA_ID FROM CARTEIRA W WHERE W.EMPRESAS_ID = :EMPRESAS_ID))"
+            " WITH LOCK");
+    q.set("FAIXA_NOSSONUMERO_ID", Value{int64_t{AFaixaNumeracao_Id}});
+    q.set("EMPRESAS_ID", Value{int64_t{AEmp_Cod}});
+    auto faixa = q.open("FDQueryFaixaNumeracao");
+    if (faixa.isEmpty())
+        return 0;
+    const int64_t inicial = faixa.fieldByName("INICIAL").asInteger();
+    const int64_t final = faixa.fieldByName("FINAL").asInteger();
+    const int64_t ultimo = faixa.fieldByName("ULTIMO_NUMERO_UTILIZADO").asInteger();
+    const int64_t primeiro = ultimo < inicial ? inicial : ultimo + 1;
+    const int64_t fim = primeiro + AQuantidade - 1;
+    if (inicial <= 0 || fim > final)
+        return 0;
+    Query u(tx,
+            "UPDATE FAIXA_NOSSONUMERO SET ULTIMO_NUMERO_UTILIZADO = :ULTIMO"
+            " WHERE FAIXA_NOSSONUMERO_ID = :FAIXA_NOSSONUMERO_ID");
+    u.set("ULTIMO", Value{fim});
+    u.set("FAIXA_NOSSONUMERO_ID", Value{int64_t{AFaixaNumeracao_Id}});
+    u.execute();
+    return primeiro;
+}
+
 namespace {
 const bool registrado = [] {
     RegistraCadastro<TfSMConta>(TfSMConta::DeclaracaoConta());
@@ -200,6 +232,7 @@ const bool registrado = [] {
         m("AcceptConta", &TfSMConta::AcceptConta);
         m("Cancel_Carteira", &TfSMConta::Cancel_Carteira);
         m("Cancel_FaixaNumeracao", &TfSMConta::Cancel_FaixaNumeracao);
+        m("ReservaNossoNumero", &TfSMConta::ReservaNossoNumero);
     });
     return true;
 }();

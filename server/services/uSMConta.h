@@ -21,6 +21,12 @@ public:
     // Deletes a wallet (with its ranges) or a range of the company.
     void Cancel_Carteira(int AEmp_Cod, int ACarteira_Id);
     void Cancel_FaixaNumeracao(int AEmp_Cod, int AFaixaNumeracao_Id);
+    // Takes the next `AQuantidade` bank-slip numbers of a range of the
+    // company and records the last of them as used, under a lock on the
+    // range's row: two remittances never get one number. Answers the first
+    // number, or 0 when the range is not the company's or has not enough
+    // numbers left (nothing is taken then).
+    int64_t ReservaNossoNumero(int AEmp_Cod, int AFaixaNumeracao_Id, int AQuantidade);
 
 private:
     void grava(ModoGravacao modo);

@@ -1,0 +1,568 @@
+#include "client/finance/uBoletoTitulos.h"
+
+#include "client/finance/uForEditTitulos.h"
+#include "client/finance/uForListTitulos.h"
+#include "client/finance/uTitulos.h"
+#include "client/framework/uDmItemsCombo.h"
+#include "client/framework/uEditores.h"
+#include "client/framework/uFrComboDataset.h"
+#include "client/framework/uFrEditCombo.h"
+#include "client/registers/uCadastros.h"
+#include "client/registers/uDmCadastro.h"
+#include "client/shell/uSysManager.h"
+#include "client/shell/uClientModule.h"
+#include "client/shell/uDmEmpresas.h"
+#include "client/shell/uGlobais.h"
+#include "client/shell/uRestCliente.h"
+#include "client/shell/uTrataErros.h"
+#include "common/uDefaultDados.h"
+#include "common/uFuncoes.h"
+#include "platform/dataset/JsonCodec.h"
+
+#include <QDate>
+#include <QDesktopServices>
+#include <QUrl>
+#include <QDir>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <filesystem>
+
+namespace trandor::client {
+
+namespace pd = platform::dataset;
+using boleto::TFiscSituacaoRetorno;
+using boleto::TFiscTipoPessoa;
+
+namespace {
+
+std::string Texto(pd::Dataset& t, const char* campo)
+{
+    auto* f = t.findField(campo);
+    return f && !f->isNull() ? f->asString() : std::string();
+}
+
+// Rows of a common lookup of the server ("CobrancaRegistrada", "Carteira/1/2").
+void CarregaLookup(const std::string& caminho, pd::Dataset& destino)
+{
+    destino.clearFields();
+    const auto r = EnviaRequisicao("GET", URLServidor + "TfServerMethods/" + caminho, {}, RestUsuario, RestSenha);
+    if (!r.ok()) throw TErroServidor(r.status, MensagemDoServidor(r));
+    pd::fromJson(destino, r.corpo);
+    DescartaLinhaVazia(destino);
+}
+
+TfFrEditCombo* Lookup(QWidget* dono, const char* nome, TListagem l, int parametro = 0)
+{
+    auto* f = new TfFrEditCombo(dono);
+    f->setObjectName(nome);
+    try {
+        f->Listar(l, parametro);
+    } catch (...) {
+    }
+    return f;
+}
+
+QLineEdit* Linha(QWidget* dono, const char* nome)
+{
+    auto* e = new QLineEdit(dono);
+    e->setObjectName(nome);
+    return e;
+}
+
+QPlainTextEdit* Memo(QWidget* dono, const char* nome)
+{
+    auto* m = new QPlainTextEdit(dono);
+    m->setObjectName(nome);
+    m->setMaximumHeight(70);
+    return m;
+}
+
+// One row of a register by its key (the open row of a two-table register);
+// null when it is not there.
+pd::Dataset* Registro(const std::string& stem, int id)
+{
+    if (id <= 0) return nullptr;
+    auto& dm = DmCadastro(DeclCadastro(stem));
+    if (dm.Decl.DuasTabelas)
+        return dm.Consultar_Detalhes(id) && !dm.FDMemTable->isEmpty() ? dm.FDMemTable.get() : nullptr;
+    return dm.Localiza(id) ? &dm.Lista() : nullptr;
+}
+
+// The payee (the working company) and, from the chosen registered billing and
+// wallet, the bank, the account and its agency.
+void ConfiguraCedente(boleto::TFiscBoleto& b, TfFrEditCombo* cobrReg, TfFrEditCombo* carteira)
+{
+    ExibeAvisoEspera("Configurando dados da remessa");
+    auto& c = b.Cedente;
+    if (fDmEmpresas && fDmEmpresas->LoadEmpSel()) {
+        auto& e = *fDmEmpresas->FDMemTableEmpresas;
+        const std::string mun = SoNumeros(Texto(e, "E_COD_MUNICIPIO"));
+        if (mun.empty() || std::stoll(mun) <= 0) {
+            c.Cidade.clear();
+            c.UF.clear();
+        } else {
+            c.Cidade = RetiraAcentos(Texto(e, "E_NOME_MUNICIPIO"));
+            c.UF = Texto(e, "E_UF");
+        }
+        c.CEP = SoNumeros(Texto(e, "E_CEP"));
+        c.Bairro = Texto(e, "E_BAIRRO");
+        c.Logradouro = RetiraAcentos(Texto(e, "E_LOGRADOURO"));
+        c.Complemento = Texto(e, "E_COMPLEMENTO");
+        c.Telefone = SoNumeros(Texto(e, "FONE"));
+        c.TipoInscricao = TFiscTipoPessoa::pJuridica;
+        c.CNPJCPF = SoNumeros(Texto(e, "CNPJ"));
+        c.NomeCedente = RetiraAcentos(Texto(e, "NOME"));
+    }
+    if (cobrReg->GetValorToInteger() <= 0) return;
+    b.Banco.TipoCobranca = TDefaultDados::fStringToTFiscTipoCobranca(cobrReg->ValorField("FISC_COBRANCA"));
+    if (!carteira || carteira->GetValorToInteger() <= 0) return;
+    c.TipoCarteira = boleto::TFiscTipoCarteira::tctRegistrada;
+    c.CodigoCedente = carteira->ValorField("CODIGO_CEDENTE");
+    c.Convenio = carteira->ValorField("CONVENIO");
+    const int conta = carteira->ValorFieldToInteger("CONTA_ID");
+    if (conta <= 0) return;
+    pd::Dataset t;
+    const auto r = EnviaRequisicao("GET",
+                                   URLServidor + "TfSMConta/Conta_Detalhes/" + std::to_string(EmpresaId) + "/" +
+                                       std::to_string(conta),
+                                   {}, RestUsuario, RestSenha);
+    if (!r.ok()) return;
+    pd::fromJson(t, r.corpo);
+    DescartaLinhaVazia(t);
+    if (t.isEmpty()) return;
+    c.Conta = Texto(t, "NUMERO");
+    c.ContaDigito = Texto(t, "DIGITO");
+    auto* ag = Registro("Agencia", static_cast<int>(t.fieldByName("AGENCIA_ID").asInteger()));
+    if (!ag) return;
+    c.Agencia = Texto(*ag, "NUMERO");
+    c.AgenciaDigito = Texto(*ag, "DIGITO");
+    auto* banco = Registro("Banco", static_cast<int>(ag->fieldByName("BANCO_ID").asInteger()));
+    if (!banco) return;
+    b.Banco.Numero = QString::fromStdString(Texto(*banco, "NUMERO")).toInt();
+}
+
+// The boleto of the title loaded in the receivables data module.
+bool IncluirBoleto(TBoleto& bol, TfForEditRemessa& f, const std::string& nossoNumero)
+{
+    auto& dm = DmTitulos(PerfilTitulosReceber());
+    auto& t = *dm.FDMemTable;
+    auto& mov = *dm.Detalhe("TituloMov");
+    const std::string duplicata = Texto(t, "NUMERO_DUPLICATA");
+    bol.NovoBoleto();
+    auto& b = *bol.Titulo;
+    try {
+        for (const auto& l : f.memoMsgInstrucoes->toPlainText().split('\n', Qt::SkipEmptyParts))
+            b.Mensagem.push_back(l.toStdString());
+        b.DataDocumento = mov.fieldByName("DATA_LAN").asDate();
+        b.Vencimento = mov.fieldByName("DATA_VENC").asDate();
+        b.DataProcessamento = Date::fromSerial(SerialData(f.edDataProc));
+        b.NumeroDocumento = duplicata;
+        b.SeuNumero = std::to_string(t.fieldByName("TITULO_ID").asInteger());
+        b.ValorDocumento = MoedaDe(t, "VAL_RESTANTE");
+        auto* cli = Registro("Clientes", static_cast<int>(t.fieldByName("CLIENTES_ID").asInteger()));
+        if (!cli) {
+            MensagemErro("Não foi possível localizar o cadastro do cliente");
+            return false;
+        }
+        auto& c = *cli;
+        const bool juridica = Texto(c, "TIPO_PESSOA") == "J";
+        b.Sacado.TipoPessoa = juridica ? TFiscTipoPessoa::pJuridica : TFiscTipoPessoa::pFisica;
+        b.Sacado.CNPJCPF = SoNumeros(Texto(c, juridica ? "CNPJ" : "CPF"));
+        b.Sacado.NomeSacado = RetiraAcentos(Texto(c, "NOME"));
+        b.Sacado.Logradouro = RetiraAcentos(Texto(c, "E_LOGRADOURO"));
+        b.Sacado.Numero = Texto(c, "E_NUMERO");
+        b.Sacado.Bairro = Texto(c, "E_BAIRRO");
+        b.Sacado.CEP = SoNumeros(Texto(c, "E_CEP"));
+        b.Sacado.Cidade = RetiraAcentos(Texto(c, "E_NOME_MUNICIPIO"));
+        b.Sacado.UF = RetiraAcentos(Texto(c, "E_UF"));
+        b.Carteira = f.FrCarteira->ValorField("NUMERO");
+        b.NossoNumero = nossoNumero;
+        return true;
+    } catch (...) {
+        auto& lista = bol.FiscBoleto.ListadeBoletos;
+        if (!lista.empty()) lista.pop_back();
+        bol.Titulo = nullptr;
+        MensagemErro("Falha ao gerar Boleto para a duplicata: " + duplicata);
+        TrataErro(kMsgErroInesperado, std::current_exception());
+        return false;
+    }
+}
+
+// The document's digits of a returned payer: a CNPJ given with one extra
+// leading digit is read from the 14 that follow it.
+std::string DocumentoSacado(const boleto::TFiscTitulo& t)
+{
+    std::string d = SoNumeros(t.Sacado.CNPJCPF);
+    if (t.Sacado.TipoPessoa == TFiscTipoPessoa::pJuridica && d.size() >= 15) d = d.substr(1, 14);
+    if (t.Sacado.TipoPessoa == TFiscTipoPessoa::pFisica && d.size() > 11) d = d.substr(d.size() - 11);
+    return d;
+}
+
+} // namespace
+
+// ------------------------------------------------------------------ TBoleto
+
+void TBoleto::NovoBoleto() { Titulo = &FiscBoleto.CriarTituloNaLista(); }
+
+void TBoleto::MesclaNomeArqRemessa()
+{
+    std::string& n = FiscBoleto.NomeArqRemessa;
+    const std::string aparado = QString::fromStdString(n).trimmed().toStdString();
+    if (aparado.empty()) {
+        NomeArqRemessaCalc = std::filesystem::path(FiscBoleto.Banco.CalcularNomeArquivoRemessa()).filename().string();
+        n = NomeArqRemessaCalc;
+        return;
+    }
+    if (n.size() < 5 || n.substr(n.size() - 4) != ".rem") n += ".rem";
+}
+
+TBoleto& BoletoReceber()
+{
+    static TBoleto b;
+    return b;
+}
+
+// ------------------------------------------------------------------ remittance
+
+TfForEditRemessa::TfForEditRemessa(TfForListTitulos* lista, QWidget* parent) : TfForEditPadrao(parent), Lista(lista)
+{
+    setObjectName("fForEditRemessa");
+    edDataProc = new TDateEdit(this);
+    edDataProc->setObjectName("edDataProc");
+    FrLayout = new TfFrComboDataset(this);
+    FrLayout->setObjectName("FrLayout");
+    try {
+        FrLayout->Listar_LayoutArq();
+    } catch (...) {
+    }
+    edNomeArq = Linha(this, "edNomeArq");
+    edNomeArq->setPlaceholderText("O sistema irá gerar automaticamente o nome do arquivo");
+    DirListBox_Destino = Linha(this, "DirListBox_Destino");
+    memoDescricao = Memo(this, "memoDescricao");
+    FrBanco = Lookup(this, "FrBanco", TListagem_Banco);
+    FrCobrReg = Lookup(this, "FrCobrReg", TListagem_CobrancaRegistrada);
+    FrCarteira = Lookup(this, "FrCarteira", TListagem_Carteira);
+    FrFaixaNum = Lookup(this, "FrFaixaNum", TListagem_FaixaNum);
+    edNumeracaoUtilizada = Linha(this, "edNumeracaoUtilizada");
+    edNumeracaoUtilizada->setReadOnly(true);
+    memoMsgInstrucoes = Memo(this, "memoMsgInstrucoes");
+    memoMsgInstrucoes->setToolTip("As informações inseridas aqui são de total responsabilidade do cedente");
+    edMsgLocalPag = Linha(this, "edMsgLocalPag");
+    AdicionaEditor("Data de Processamento", edDataProc);
+    AdicionaEditor("Layout", FrLayout);
+    AdicionaEditor("Nome para o arquivo", edNomeArq);
+    AdicionaEditor("Pasta de Destino", DirListBox_Destino);
+    AdicionaEditor("Descrição/Observação", memoDescricao);
+    auto* cart = new QGroupBox("Carteira de Cobrança", this);
+    auto* lc = new QFormLayout(cart);
+    lc->addRow("Banco", FrBanco);
+    lc->addRow("Cobrança Registrada", FrCobrReg);
+    lc->addRow("Carteira", FrCarteira);
+    lc->addRow("Faixa de Numeração", FrFaixaNum);
+    lc->addRow("N° Utilizada", edNumeracaoUtilizada);
+    auto* msg = new QGroupBox("Mensagens e Instruções", this);
+    auto* lm = new QFormLayout(msg);
+    lm->addRow("Mensagens/Instruções", memoMsgInstrucoes);
+    lm->addRow("Mensagem para Local de Pagamento", edMsgLocalPag);
+    LayoutControlGroup_Root->insertWidget(LayoutControlGroup_Root->indexOf(Lcg_Dados) + 1, cart);
+    LayoutControlGroup_Root->insertWidget(LayoutControlGroup_Root->indexOf(cart) + 1, msg);
+    edDataProc->setDate(QDate::currentDate());
+    DirListBox_Destino->setText(QString::fromStdString(DirRemessa.string()));
+
+    connect(FrBanco, &TfFrEditCombo::selecionado, this, [this] {
+        ExecutaProtegido([this] {
+            if (FrBanco->GetValorToInteger() <= 0) {
+                edMsgLocalPag->clear();
+                FrCobrReg->SetValor("");
+                return;
+            }
+            edMsgLocalPag->setText("Pagar preferencialmente nas agências do " +
+                                   QString::fromStdString(FrBanco->GetValor_Texto()));
+        });
+    });
+    connect(FrCobrReg, &TfFrEditCombo::selecionado, this, [this] {
+        ExecutaProtegido([this] {
+            const int id = FrCobrReg->GetValorToInteger();
+            FrCarteira->SetValor("");
+            if (id > 0) FrCarteira->Listar(TListagem_Carteira, id);
+        });
+    });
+    connect(FrCarteira, &TfFrEditCombo::selecionado, this, [this] {
+        ExecutaProtegido([this] {
+            const int id = FrCarteira->GetValorToInteger();
+            FrFaixaNum->SetValor("");
+            if (id > 0) FrFaixaNum->Listar(TListagem_FaixaNum, id);
+        });
+    });
+    connect(FrFaixaNum, &TfFrEditCombo::selecionado, this, [this] { ExecutaProtegido([this] { FaixaMudou(); }); });
+    resize(640, 720);
+    Criado();
+}
+
+void TfForEditRemessa::Show()
+{
+    TfForEditPadrao::Show();
+    setWindowTitle("Remessas de Boletos");
+}
+
+void TfForEditRemessa::FaixaMudou()
+{
+    if (FrFaixaNum->GetValorToInteger() <= 0) {
+        edNumeracaoUtilizada->clear();
+        return;
+    }
+    const int64_t prox = QString::fromStdString(FrFaixaNum->ValorField("PROX_NUM")).toLongLong();
+    const int64_t n = Lista ? static_cast<int64_t>(Lista->fFrDbGrid->IdSelec().size()) : 0;
+    edNumeracaoUtilizada->setText(QString("de %1 até %2").arg(prox).arg(prox + n - 1));
+}
+
+void TfForEditRemessa::Gravar()
+{
+    auto falha = [](const char* msg, QWidget* foco) {
+        MensagemErro(msg);
+        if (foco) foco->setFocus();
+    };
+    if (SerialData(edDataProc) <= 0) return falha("Data de Processamento não informada", edDataProc);
+    if (FrLayout->GetValorToInteger() <= 0) return falha("Layout do Arquivo não informado", FrLayout);
+    if (FrBanco->GetValorToInteger() <= 0) return falha("Banco não informado", FrBanco);
+    if (FrCobrReg->GetValorToInteger() <= 0) return falha("Cobrança Registrada não informada", FrCobrReg);
+    if (FrCarteira->GetValorToInteger() <= 0) return falha("Carteira não informada", FrCarteira);
+    if (FrFaixaNum->GetValorToInteger() <= 0) return falha("Faixa de Numeração não informada", FrFaixaNum);
+    if (!Lista || Lista->fFrDbGrid->IdSelec().empty())
+        return falha("Nenhum registro foi informado na tela de lançamentos", nullptr);
+    ExibeAvisoEspera("Buscando dados do financeiro");
+    const bool ok = GerarRemessa(FrLayout->GetValorToInteger());
+    ExibeAvisoEspera("");
+    if (ok) {
+        if (MensagemConfirmacao("Arquivo de remessa gerado com sucesso.\rDeseja abrir a pasta?", mbSim | mbNao) ==
+            mrYes)
+            QDesktopServices::openUrl(QUrl::fromLocalFile(DirListBox_Destino->text()));
+    } else {
+        MensagemErro("Não foi possível gerar o arquivo de remessa.");
+    }
+}
+
+bool TfForEditRemessa::GerarRemessa(int pLayoutId)
+{
+    if (!Lista) return false;
+    auto& bol = BoletoReceber();
+    auto& b = bol.FiscBoleto;
+    try {
+        ConfiguraCedente(b, FrCobrReg, FrCarteira);
+        ExibeAvisoEspera("Gerando dados do arquivo digital");
+        b.ListadeBoletos.clear();
+        const auto ids = Lista->fFrDbGrid->IdSelec();
+        // The numbers of the batch are taken on the server at once: two
+        // remittances never carry the same bank-slip number.
+        const auto r = TProxyServidor("TfSMConta").Chama(
+            "ReservaNossoNumero", {std::to_string(EmpresaId), std::to_string(FrFaixaNum->GetValorToInteger()),
+                                   std::to_string(ids.size())});
+        const int64_t primeiro = r.is_number() ? r.get<int64_t>() : 0;
+        if (primeiro <= 0) {
+            ExibeAvisoEspera("");
+            MensagemErro("A faixa de numeração não tem números disponíveis para " + std::to_string(ids.size()) +
+                         " boleto(s).");
+            return false;
+        }
+        int64_t p = 0;
+        for (int id : ids) {
+            if (ConsultarTitulos_Detalhes(PerfilTitulosReceber(), id))
+                IncluirBoleto(bol, *this, std::to_string(primeiro + p));
+            ++p;
+        }
+        // a boleto whose payer was not found stays out of the file
+        auto& lista = b.ListadeBoletos;
+        lista.erase(std::remove_if(lista.begin(), lista.end(),
+                                   [](const auto& t) { return t->Sacado.NomeSacado.empty(); }),
+                    lista.end());
+        if (lista.empty()) {
+            ExibeAvisoEspera("");
+            return false;
+        }
+        const std::string layout = FrLayout->GetValor_Texto();
+        b.LayoutRemessa = TDefaultDados::fStringToTFiscLayoutRemessa(layout);
+        b.DirArqRemessa = DirListBox_Destino->text().toStdString();
+        b.NomeArqRemessa = edNomeArq->text().trimmed().toStdString();
+        bol.MesclaNomeArqRemessa();
+        ExibeAvisoEspera("Gerando arquivo de remessa");
+        ArquivoGerado = b.GerarRemessa(1);
+        b.ListadeBoletos.clear();
+        (void)pLayoutId;
+        return true;
+    } catch (...) {
+        ExibeAvisoEspera("");
+        TrataErro(kMsgErroInesperado, std::current_exception());
+        b.ListadeBoletos.clear();
+        return false;
+    }
+}
+
+// ------------------------------------------------------------------ return
+
+TfForEditRetorno::TfForEditRetorno(TfForListTitulos* lista, QWidget* parent) : TfForEditPadrao(parent), Lista(lista)
+{
+    setObjectName("fForEditRetorno");
+    FrCobrReg = Lookup(this, "FrCobrReg", TListagem_CobrancaRegistrada);
+    FrCarteira = Lookup(this, "FrCarteira", TListagem_Carteira);
+    FrContaContab = Lookup(this, "FrContaContab", TListagem_PlanoContas);
+    FrCentro_Custos = Lookup(this, "FrCentro_Custos", TListagem_Centro_Custo);
+    edDataImp = new TDateEdit(this);
+    edDataImp->setObjectName("edDataImp");
+    memoDescricao = Memo(this, "memoDescricao");
+    DirListBox_PathArquivo = Linha(this, "DirListBox_PathArquivo");
+    FileListBox_NomeArq = new QListWidget(this);
+    FileListBox_NomeArq->setObjectName("FileListBox_NomeArq");
+    AdicionaEditor("Cobrança Registrada", FrCobrReg);
+    AdicionaEditor("Carteira", FrCarteira);
+    AdicionaEditor("Conta Contábil", FrContaContab);
+    AdicionaEditor("Centro de Custos", FrCentro_Custos);
+    AdicionaEditor("Data da Importação", edDataImp);
+    AdicionaEditor("Descrição / Observação", memoDescricao);
+    AdicionaEditor("Local do Arquivo", DirListBox_PathArquivo);
+    AdicionaEditor("Arquivo", FileListBox_NomeArq);
+    edDataImp->setDate(QDate::currentDate());
+    DirListBox_PathArquivo->setText(QString::fromStdString(DirRetorno.string()));
+    connect(DirListBox_PathArquivo, &QLineEdit::editingFinished, this, [this] { ListaArquivos(); });
+    connect(FrCobrReg, &TfFrEditCombo::selecionado, this, [this] {
+        ExecutaProtegido([this] {
+            const int id = FrCobrReg->GetValorToInteger();
+            FrCarteira->SetValor("");
+            if (id > 0) FrCarteira->Listar(TListagem_Carteira, id);
+        });
+    });
+    ListaArquivos();
+    resize(620, 620);
+    Criado();
+}
+
+void TfForEditRetorno::Show()
+{
+    TfForEditPadrao::Show();
+    setWindowTitle("Retorno");
+}
+
+void TfForEditRetorno::ListaArquivos()
+{
+    FileListBox_NomeArq->clear();
+    FileListBox_NomeArq->addItems(QDir(DirListBox_PathArquivo->text()).entryList(QDir::Files, QDir::Name));
+    if (FileListBox_NomeArq->count() > 0) FileListBox_NomeArq->setCurrentRow(0);
+}
+
+void TfForEditRetorno::Gravar()
+{
+    if (SerialData(edDataImp) <= 0) {
+        MensagemErro("Data de Importação não informada");
+        edDataImp->setFocus();
+        return;
+    }
+    if (FrCobrReg->GetValorToInteger() <= 0) {
+        MensagemErro("Cobrança Registrada não informada");
+        FrCobrReg->setFocus();
+        return;
+    }
+    ExibeAvisoEspera("Buscando dados para retorno");
+    const bool ok = GerarRetorno();
+    ExibeAvisoEspera("");
+    if (ok) MensagemInformacao("Dados da baixa gravados com sucesso");
+    else MensagemErro("Não foi possível ler o arquivo de retorno.");
+}
+
+bool TfForEditRetorno::GerarRetorno()
+{
+    auto& b = BoletoReceber().FiscBoleto;
+    Baixados.clear();
+    try {
+        ConfiguraCedente(b, FrCobrReg, FrCarteira);
+        auto* item = FileListBox_NomeArq->currentItem();
+        if (!item) throw std::runtime_error("Nenhum arquivo de retorno escolhido");
+        b.DirArqRetorno = DirListBox_PathArquivo->text().toStdString();
+        b.NomeArqRetorno = (std::filesystem::path(b.DirArqRetorno) / item->text().toStdString()).string();
+        b.LayoutRemessa = TDefaultDados::fStringToTFiscLayoutRemessa(FrCobrReg->ValorField("LAYOUT_ARQ"));
+        b.LerRetorno();
+        auto& lista = *DmTitulos(PerfilTitulosReceber()).FDMemTableDados;
+        auto& clientes = DmCadastro(DeclCadastro("Clientes"));
+        const int n = static_cast<int>(b.ListadeBoletos.size());
+        for (int i = 0; i < n; ++i) {
+            const auto& r = *b.ListadeBoletos[static_cast<size_t>(i)];
+            ExibeAvisoEspera("Lendo registro: " + std::to_string(i + 1) + " de " + std::to_string(n));
+            // Only a liquidated slip is a payment; entries, rejections and
+            // write-offs settle nothing.
+            if (r.Situacao != TFiscSituacaoRetorno::srLiquidado) continue;
+            // The title: by the identification the remittance wrote, else by
+            // the payer and the due date.
+            bool achou = false;
+            if (!r.SeuNumero.empty() && SoNumeros(r.SeuNumero) == r.SeuNumero)
+                achou = lista.locate({"TITULO_ID"}, {int64_t{std::stoll(r.SeuNumero)}});
+            if (!achou) {
+                const std::string doc = DocumentoSacado(r);
+                const char* campo = r.Sacado.TipoPessoa == TFiscTipoPessoa::pFisica     ? "CPF"
+                                    : r.Sacado.TipoPessoa == TFiscTipoPessoa::pJuridica ? "CNPJ"
+                                                                                        : nullptr;
+                if (!campo || doc.empty() || !clientes.Consultar(0) || !clientes.Lista().locate({campo}, {doc}))
+                    continue;
+                const int64_t cliente = clientes.Lista().fieldByName("CLIENTES_ID").asInteger();
+                for (lista.first(); !lista.eof() && !achou; lista.next()) {
+                    auto* v = lista.findField("DATA_VENC");
+                    achou = lista.fieldByName("CLIENTES_ID").asInteger() == cliente && v && !v->isNull() &&
+                            v->asDate() == r.Vencimento;
+                    if (achou) break;
+                }
+            }
+            if (!achou) continue;
+            // a title already settled is not settled again
+            if (Texto(lista, "SITUACAO_CAPTION") == "Baixado") continue;
+            const int titulo = static_cast<int>(lista.fieldByName("TITULO_ID").asInteger());
+            const Currency descontos = r.ValorDesconto + r.ValorDesconto2 + r.ValorDesconto3 + r.ValorAbatimento;
+            const Date pagamento = r.DataOcorrencia.value_or(Date::today());
+            try {
+                const auto ok = TProxyServidor("TfSMTitulosReceber")
+                                    .Chama("TitulosReceber_BaixaManual",
+                                           {std::to_string(EmpresaId), std::to_string(titulo),
+                                            std::to_string(pagamento.serial()),
+                                            std::to_string(std::max(0, FrContaContab->GetValorToInteger())),
+                                            std::to_string(std::max(0, FrCentro_Custos->GetValorToInteger())),
+                                            ArgMoeda(r.ValorDocumento), ArgMoeda(descontos),
+                                            ArgMoeda(r.ValorOutrosCreditos),
+                                            ArgMoeda(r.ValorDespesaCobranca + r.ValorOutrasDespesas),
+                                            ArgMoeda(r.ValorIOF), ArgMoeda(r.ValorMoraJuros)});
+                if (RespostaBooleana(ok)) Baixados.push_back(titulo);
+            } catch (...) {
+                // a settlement the server refused is left for the next reading
+            }
+        }
+        return true;
+    } catch (...) {
+        ExibeAvisoEspera("");
+        TrataErro(kMsgErroInesperado, std::current_exception());
+        return false;
+    }
+}
+
+// ------------------------------------------------------------------ lookups
+
+void RegistraLookupsCobranca()
+{
+    TfFrEditCombo::RegistraFonte(TListagem_CobrancaRegistrada,
+                                 {[](pd::Dataset& d, int) { CarregaLookup("CobrancaRegistrada", d); }, {}, {}});
+    TfFrEditCombo::RegistraFonte(TListagem_Carteira, {[](pd::Dataset& d, int cobranca) {
+                                                          CarregaLookup(cobranca > 0 ? "Carteira/" +
+                                                                                           std::to_string(EmpresaId) +
+                                                                                           "/" + std::to_string(cobranca)
+                                                                                     : std::string("Carteira"),
+                                                                        d);
+                                                      },
+                                                      {}, {}});
+    TfFrEditCombo::RegistraFonte(TListagem_FaixaNum, {[](pd::Dataset& d, int carteira) {
+                                                          CarregaLookup(carteira > 0 ? "FaixaNumeracao/" +
+                                                                                           std::to_string(EmpresaId) +
+                                                                                           "/" + std::to_string(carteira)
+                                                                                     : std::string("FaixaNumeracao"),
+                                                                        d);
+                                                      },
+                                                      {}, {}});
+}
+
+} // namespace trandor::client

@@ -1,0 +1,83 @@
+// Receivable and payable titles: one declaration on the register engine with
+// two natures. A title (TITULO) travels with its one instalment ("TituloMov",
+// holding its accounting lines "TituloMovLan") and its driver and vehicle
+// links ("MovMotoristas", "MovVeiculos"). The natures differ in the server
+// class, the counterpart (client or supplier), the nature of the instalment
+// ("Entrada" / "Saída") and the side of the accounting lines ("Débito" /
+// "Crédito"); the receivables alone have bank slips.
+#pragma once
+#include "client/registers/uDeclCadastro.h"
+#include "common/Currency.h"
+#include "common/DateTime.h"
+#include "platform/dataset/Dataset.h"
+
+#include <nlohmann/json.hpp>
+
+namespace trandor::client {
+
+class TfDmCadastro;
+class TfForEditCadastro;
+class TControlCadastro;
+class TCustomValidador;
+
+struct TPerfilTitulos {
+    bool receber = true;
+    std::string stem;              // "TitulosReceber": TfDmTitulosReceber, FDMemTableTitulosReceber
+    std::string classe;            // "TfSMTitulosReceber"
+    std::string acao;              // the main window's command of the list
+    QString titulo;                // "Títulos a Receber"
+    std::string customName;        // "TITULOSRECEBER"
+    std::string natureza;          // "A Receber" of "Lan_Tipo"
+    std::string natMov;            // "Entrada" of "Mov_NatMov"
+    std::string tipoLan;           // "Débito" of "MovContab_TipoLan"
+    QString contraParte;           // "Cliente"
+    QString filtroContraParte;     // "Clientes"
+    TListagem listagem = TListagem_Cliente;
+    std::string contaContraParte;  // the account lookup the counterpart's ledger account fills
+    int imagemAviso = 86;
+};
+
+const TPerfilTitulos& PerfilTitulosReceber();
+const TPerfilTitulos& PerfilTitulosPagar();
+
+// The register of a nature (data module, full editor) and the quick title's editor.
+const TDeclCadastro& DeclTitulos(const TPerfilTitulos& p);
+const TDeclEdicao& EdicaoTitRapid(const TPerfilTitulos& p);
+TfDmCadastro& DmTitulos(const TPerfilTitulos& p);
+
+// The accounting-line editor and grid, and the driver and vehicle links,
+// shared by the titles and the hand-made accounting entries.
+const TDeclEdicao& EdicaoMovVeiculos();
+const TDeclEdicao& EdicaoMovMotoristas();
+const TDeclGrade& GradeMovVeiculos();
+const TDeclGrade& GradeMovMotoristas();
+// Debit and credit accounts go together: a chosen one requires the other.
+bool ValidaParContas(TControlCadastro& c);
+
+// Fills the list table (FDMemTableDados) with the titles of the company (0:
+// the working one) due between the two day serials, filtered by the JSON
+// arrays of counterparts, cost centres and standard histories (empty arrays:
+// no filter). False (after telling the user) when the server did not answer.
+bool ConsultarTitulos(const TPerfilTitulos& p, int AEmp_Cod, int ADataVencimento_Ini, int ADataVencimento_Fin,
+                      const nlohmann::json& Cb_CliFor, const nlohmann::json& Cb_CentroCusto,
+                      const nlohmann::json& Cb_HistPad);
+// Loads one title with its details into the data module (false when it could not).
+bool ConsultarTitulos_Detalhes(const TPerfilTitulos& p, int ATitulo_Id);
+
+// A money column of the current row (money travels as "0,00" text).
+Currency MoedaDe(platform::dataset::Dataset& t, const std::string& campo);
+
+// One reminder of a title due soon.
+struct TAvisoTitulo {
+    Date vencimento;
+    std::string nome;
+    Currency valor;
+    int id = 0;
+};
+// The open titles of the working company due from today to today + 30
+// (both included); the list table is reloaded for it.
+std::vector<TAvisoTitulo> AvisosTitulos(const TPerfilTitulos& p);
+
+void RegistraTitulos();
+
+} // namespace trandor::client

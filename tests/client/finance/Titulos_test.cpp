@@ -1,0 +1,259 @@
+// Receivable and payable titles against the real server: the full editor's
+// defaults and rules up to a saved title, the quick title, the list's
+// enabling by situation through settlement and its undoing, the manual
+// settlement's net value, and the generator's arguments.
+#include "tests/client/finance/FinanceiroTeste.h"
+
+#include "client/finance/uForEditTitulos.h"
+#include "client/finance/uForListTitulos.h"
+#include "client/framework/uDmItemsCombo.h"
+#include "client/framework/uEditores.h"
+#include "client/registers/uDmCadastro.h"
+#include "client/registers/uFrListDetalhe.h"
+#include "client/shell/uTrataErros.h"
+
+#include <QLabel>
+
+using namespace trandor;
+using namespace trandor::client;
+using namespace trandor::client::test;
+
+namespace {
+
+class Titulos : public FinanceiroTeste {};
+
+TfFrListDetalhe* ListaDe(TfForEditCadastro& e, const char* nome)
+{
+    return dynamic_cast<TfFrListDetalhe*>(e.Editor(nome));
+}
+
+QDate DataDe(QWidget* w) { return qobject_cast<TDateEdit*>(w)->date(); }
+
+std::string Br(const QDate& d) { return d.toString("dd/MM/yyyy").toStdString(); }
+
+} // namespace
+
+TEST_F(Titulos, EditorCompletoPadroesRegrasEGravacao)
+{
+    const auto& p = PerfilTitulosReceber();
+    auto* l = new TfForListTitulos(p);
+    l->show();
+    EXPECT_EQ(l->windowTitle(), "Listagem de Títulos a Receber");
+    bool abriuLinha = false;
+    dialogos.aoExibir = [&](QDialog& f) {
+        auto& e = dynamic_cast<TfForEditCadastro&>(f);
+        if (e.objectName() == "fForEditTITULOMOVLAN") {
+            abriuLinha = true;
+            EXPECT_EQ(e.windowTitle(), "Inclusão/Edição de Movimento contábil");
+            EXPECT_EQ(DataDe(e.Editor("edDataLan")), Hoje());
+            // validation order: value, then the account pair
+            e.nbiGravar->Click();
+            EXPECT_EQ(dialogos.ultimaCaixa(), "Valor inválido ou não informado.");
+            Preenche(e.Editor("edValor"), "150.25");
+            Preenche(e.Editor("FrContaContabDeb"), "999");
+            e.nbiGravar->Click();
+            EXPECT_EQ(dialogos.ultimaCaixa(), "Conta Contábil - Crédito não informado.");
+            Preenche(e.Editor("FrContaContabDeb"), "");
+            Preenche(e.Editor("FrContaContabCred"), "999");
+            e.nbiGravar->Click();
+            EXPECT_EQ(dialogos.ultimaCaixa(), "Conta Contábil - Débito não informado.");
+            Preenche(e.Editor("FrContaContabCred"), "");
+            // the value nature shown is not what is saved
+            Preenche(e.Editor("FrNatValor"), std::to_string(DmItemsCombo().LoadRotulo("Desconto", "MovContab_NatValor")));
+            e.nbiGravar->Click();
+            return;
+        }
+        EXPECT_EQ(e.windowTitle(), "Inclusão/Edição de Títulos a Receber");
+        EXPECT_EQ(DataDe(e.Editor("edDataLan")), Hoje());
+        EXPECT_EQ(DataDe(e.Editor("edDataVenc")), Hoje(30));
+        EXPECT_EQ(Le(e.Editor("edDupNum")), "1/1");
+        GravaTela(e, "titulo_editor");
+        e.nbiGravar->Click();
+        EXPECT_EQ(dialogos.ultimaCaixa(), "Cliente não informado.");
+        Preenche(e.Editor("FrContraParte"), std::to_string(cliente));
+        Preenche(e.Editor("FrNumDoc"), "123");
+        qobject_cast<TDateEdit*>(e.Editor("edDataVenc"))->Limpar();
+        e.nbiGravar->Click();
+        EXPECT_EQ(dialogos.ultimaCaixa(), "DATA_VENC inválido ou não informado.");
+        Preenche(e.Editor("edDataVenc"), Br(Hoje(10)));
+        e.nbiGravar->Click();
+        EXPECT_EQ(dialogos.ultimaCaixa(), "Movimentos Mínimo de 1 registro requerido");
+        ListaDe(e, "FrListTitMovLan")->Incluir();
+        ASSERT_TRUE(abriuLinha);
+        EXPECT_EQ(DmTitulos(p).Detalhe("TituloMovLan")->recordCount(), 1);
+        e.nbiGravar->Click();
+    };
+    l->IncluirRapido();
+    EXPECT_EQ(dialogos.ultimaCaixa(), "Dado gravado com sucesso");
+    EXPECT_TRUE(dialogos.erros.empty()) << (dialogos.erros.empty() ? "" : dialogos.erros[0]);
+
+    auto lista = titulos(p);
+    ASSERT_EQ(lista.size(), 1u);
+    const int id = Inteiro(Campo(lista[0], "TITULO_ID"));
+    auto t = titulo(p, id);
+    EXPECT_EQ(Inteiro(Campo(t, "CLIENTES_ID")), cliente);
+    EXPECT_EQ(Inteiro(Campo(t, "NUMERO_DOCUMENTO")), 123);
+    EXPECT_EQ(caption(Inteiro(Campo(t, "LAN_NAT_ID"))), "A Receber");
+    ASSERT_EQ(t["TituloMov"].size(), 1u);
+    auto& mov = t["TituloMov"][0];
+    EXPECT_EQ(Inteiro(Campo(mov, "INDICE")), 1);
+    EXPECT_EQ(caption(Inteiro(Campo(mov, "NAT_MOV_ID"))), "Entrada");
+    EXPECT_EQ(caption(Inteiro(Campo(mov, "TP_DATA_VENC_CONTAB_ID"))), "Nada a fazer");
+    EXPECT_EQ(Campo(mov, "DATA_VENC"), Campo(mov, "DATA_VENC_REAL"));
+    ASSERT_EQ(mov["TituloMovLan"].size(), 1u);
+    auto& lan = mov["TituloMovLan"][0];
+    EXPECT_EQ(Campo(lan, "VALOR"), "150,25");
+    EXPECT_EQ(caption(Inteiro(Campo(lan, "NAT_VALOR_ID"))), "Valor bruto");
+    EXPECT_EQ(caption(Inteiro(Campo(lan, "TIPO_LAN_CONTAB_ID"))), "Débito");
+    // the list (due from 30 days ago to 30 ahead) shows it
+    ASSERT_EQ(DmTitulos(p).FDMemTableDados->recordCount(), 1);
+    GravaTela(*l, "titulo_lista");
+    LiberaForm(l);
+}
+
+TEST_F(Titulos, TituloRapidoListaHabilitaPorSituacaoEBaixas)
+{
+    const auto& p = PerfilTitulosReceber();
+    auto* l = new TfForListTitulos(p);
+    l->show();
+    dialogos.aoExibir = [&](QDialog& f) {
+        auto& e = dynamic_cast<TfForEditCadastro&>(f);
+        EXPECT_EQ(e.windowTitle(), "Inclusão/Edição de Títulos a Receber");
+        EXPECT_EQ(Le(e.Editor("edDupNum")), "1/1");
+        EXPECT_EQ(DataDe(e.Editor("edDataVenc")), Hoje(30));
+        Preenche(e.Editor("FrContraParte"), std::to_string(cliente));
+        e.nbiGravar->Click();
+        EXPECT_EQ(dialogos.ultimaCaixa(), "Valor inválido ou não informado.");
+        Preenche(e.Editor("edValor"), "1000");
+        Preenche(e.Editor("FrContaContabDeb"), "999");
+        e.nbiGravar->Click();
+        EXPECT_EQ(dialogos.ultimaCaixa(), "Conta Contábil - Crédito não informado.");
+        Preenche(e.Editor("FrContaContabDeb"), "");
+        e.nbiGravar->Click();
+    };
+    l->Incluir();
+    EXPECT_EQ(dialogos.ultimaCaixa(), "Dado gravado com sucesso");
+    auto& lista = *DmTitulos(p).FDMemTableDados;
+    ASSERT_EQ(lista.recordCount(), 1);
+    auto estado = [&] {
+        l->HabilitaItens();
+        return std::make_tuple(lista.fieldByName("SITUACAO_CAPTION").asString(), l->nbiBaixar->isEnabled(),
+                               l->nbiBaixarAuto->isEnabled(), l->nbiExcBaixar->isEnabled());
+    };
+    EXPECT_EQ(estado(), std::make_tuple(std::string("Pendente"), true, true, false));
+
+    // Manual settlement: the open amount, the net value, the account required.
+    int vezes = 0;
+    dialogos.aoExibir = [&](QDialog& f) {
+        auto& b = dynamic_cast<TfForEditTitulos_Baixa&>(f);
+        EXPECT_EQ(b.windowTitle(), "Inclusão/Edição de Baixa do Movimento contábil");
+        EXPECT_EQ(b.EdCliFor->text(), "Cliente Pagador");
+        EXPECT_EQ(b.EdDuplicata->text(), "1/1");
+        EXPECT_EQ(b.EdValOriginal->text(), "1000.00");
+        EXPECT_DOUBLE_EQ(b.EdValBaixa->value(), 1000.0);
+        EXPECT_EQ(b.Lb_ValorLiquido->text(), "1000.00");
+        struct {
+            TCurrencyEdit* ed;
+            double v;
+            const char* liquido;
+        } casos[] = {{b.EdValJuros, 10, "1010.00"},    {b.EdValTaxas, 5, "1015.00"},
+                     {b.EdValMulta, 2, "1017.00"},     {b.EdValCorrecao, 3, "1020.00"},
+                     {b.EdValDescontos, 20, "1000.00"}};
+        for (auto& c : casos) {
+            c.ed->setValue(c.v);
+            EXPECT_EQ(b.Lb_ValorLiquido->text(), c.liquido);
+        }
+        for (auto* e : {b.EdValJuros, b.EdValTaxas, b.EdValMulta, b.EdValCorrecao, b.EdValDescontos}) e->setValue(0);
+        if (vezes++ == 0) {
+            b.nbiGravar->Click();   // keeps accounts and none chosen: nothing sent
+            EXPECT_EQ(dialogos.ultimaCaixa(), "Informe a conta contábil para a Baixa dos Movimentos");
+            return;
+        }
+        EXPECT_FALSE(b.FrContaContab->isEnabled());
+        b.nbiGravar->Click();
+    };
+    l->nbiBaixar->Click();
+    EXPECT_EQ(std::get<0>(estado()), "Pendente");
+    EmpresaHabilitaContab = false;
+    l->nbiBaixar->Click();
+    EXPECT_EQ(dialogos.ultimaCaixa(), "Dados da baixa gravados com sucesso");
+    EXPECT_EQ(estado(), std::make_tuple(std::string("Baixado"), false, false, true));
+
+    l->nbiExcBaixar->Click();
+    EXPECT_EQ(dialogos.ultimaCaixa(), "Baixas excluidas com sucesso");
+    EXPECT_EQ(estado(), std::make_tuple(std::string("Pendente"), true, true, false));
+    l->nbiBaixarAuto->Click();
+    EXPECT_EQ(dialogos.ultimaCaixa(), "Dados da baixa gravados com sucesso");
+    EXPECT_EQ(std::get<0>(estado()), "Baixado");
+    EXPECT_TRUE(dialogos.erros.empty()) << (dialogos.erros.empty() ? "" : dialogos.erros[0]);
+    LiberaForm(l);
+}
+
+TEST_F(Titulos, GeradorEnviaOsArgumentosEmOrdem)
+{
+    const auto& p = PerfilTitulosPagar();
+    auto* l = new TfForListTitulos(p);
+    l->show();
+    EXPECT_EQ(l->nbgCobranca, nullptr);   // payables have no bank slips
+    dialogos.aoExibir = [&](QDialog& f) {
+        auto& g = dynamic_cast<TfForEditTitulos_GeradorMultiplos&>(f);
+        EXPECT_EQ(g.windowTitle(), "Inclusão/Edição de Gerador Multiplo de Títulos a Pagar");
+        EXPECT_EQ(g.edQtd->value(), 1);
+        EXPECT_EQ(g.edIntervalo->value(), 30);
+        EXPECT_EQ(g.edDataLan->date(), Hoje());
+        EXPECT_EQ(g.edDataVenc->date(), Hoje(30));
+        g.edQtd->setValue(3);
+        g.edIntervalo->setValue(15);   // the first due date stays
+        g.edValor->setValue(250.5);
+        g.FrContraParte->SetValor(std::to_string(fornecedor));
+        g.edHistVar->setText("Aluguel");
+        g.memoObs->setPlainText("Galpão");
+        const auto hoje = std::to_string(Date::today().serial());
+        const auto venc = std::to_string(Date::today().serial() + 30);
+        const std::vector<std::string> esperado = {std::to_string(EmpresaId), "3", "15", hoje, venc, "250.5",
+                                                   std::to_string(fornecedor), "0", "0", "0", "0", "0", "0",
+                                                   "Aluguel", "Galpão"};
+        EXPECT_EQ(g.Argumentos(), esperado);
+        g.nbiGravar->Click();
+    };
+    l->nbiGeradorMultiplos->Click();
+    EXPECT_EQ(dialogos.ultimaCaixa(), "Dados do Gerador Multiplo de Títulos a Pagar gravados com sucesso");
+    auto lista = titulos(p);
+    ASSERT_EQ(lista.size(), 3u);
+    std::vector<std::string> vencimentos;
+    for (auto& t : lista) vencimentos.push_back(Campo(t, "DATA_VENC").get<std::string>());
+    std::sort(vencimentos.begin(), vencimentos.end());
+    for (auto& t : lista) {
+        EXPECT_EQ(Inteiro(Campo(t, "CLIENTES_ID")), fornecedor);
+        EXPECT_EQ(Campo(t, "VAL_LIQUIDO"), "250,50");
+    }
+    LiberaForm(l);
+}
+
+TEST_F(Titulos, TituloRapidoAPagarNoFornecedorComSaidaECredito)
+{
+    const auto& p = PerfilTitulosPagar();
+    auto* l = new TfForListTitulos(p);
+    l->show();
+    EXPECT_EQ(l->windowTitle(), "Listagem de Títulos a Pagar");
+    dialogos.aoExibir = [&](QDialog& f) {
+        auto& e = dynamic_cast<TfForEditCadastro&>(f);
+        EXPECT_EQ(e.windowTitle(), "Inclusão/Edição de Títulos a Pagar");
+        e.nbiGravar->Click();
+        EXPECT_EQ(dialogos.ultimaCaixa(), "Fornecedor não informado.");
+        Preenche(e.Editor("FrContraParte"), std::to_string(fornecedor));
+        Preenche(e.Editor("edValor"), "80");
+        e.nbiGravar->Click();
+    };
+    l->Incluir();
+    EXPECT_EQ(dialogos.ultimaCaixa(), "Dado gravado com sucesso");
+    auto lista = titulos(p);
+    ASSERT_EQ(lista.size(), 1u);
+    auto t = titulo(p, Inteiro(Campo(lista[0], "TITULO_ID")));
+    EXPECT_EQ(caption(Inteiro(Campo(t, "LAN_NAT_ID"))), "A Pagar");
+    auto& mov = t["TituloMov"][0];
+    EXPECT_EQ(caption(Inteiro(Campo(mov, "NAT_MOV_ID"))), "Saída");
+    EXPECT_EQ(caption(Inteiro(Campo(mov["TituloMovLan"][0], "TIPO_LAN_CONTAB_ID"))), "Crédito");
+    EXPECT_TRUE(titulos(PerfilTitulosReceber()).empty());
+    LiberaForm(l);
+}
