@@ -6,6 +6,7 @@
 #include "client/cte/uExportaCTe.h"
 #include "client/cte/uForEditCTe.h"
 #include "client/cte/uImportaCTeXML.h"
+#include "client/cte/uForListAverbacao.h"
 #include "client/cte/uImportaNFeEntrada.h"
 #include "client/cte/uInutilizacaoCTe.h"
 #include "client/cte/uLeituraCampos.h"
@@ -622,6 +623,7 @@ void RegistraListasCTe()
 {
     RegistraTela("ActListCTe", [] { AbreFormModal(fForListCTe, true); });
     RegistraGerenciamentoCTe();
+    RegistraListaAverbacao();
 }
 
 } // namespace trandor::client

@@ -6,7 +6,20 @@
 // certificate's expiry rules as tables.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include <cstdlib>
+
 #include "client/cte/uAverbacao.h"
+#include "client/cte/uForEditAverbacao.h"
+#include "client/cte/uForListAverbacao.h"
+#include "client/framework/uPoliticaStatus.h"
 #include "client/cte/uDmDocumentoCTe.h"
 #include "client/framework/uDmItemsCombo.h"
 #include "fiscal/ane/FiscANe.h"
@@ -216,6 +229,141 @@ TEST_F(AverbacaoFluxo, ValidadeDoCertificado)
             EXPECT_TRUE(dialogos.mensagens.empty()) << dialogos.resumo();
         }
     }
+}
+
+TEST_F(AverbacaoFluxo, ListaVerdeEBloqueadaDepoisDeAverbada)
+{
+    stub.rota("/20/index.soap", "urn:ATMWebSvr#averbaCTe", kAverbado, 200, "text/xml; charset=utf-8");
+    av->EmitirAverbacao(id);
+    ASSERT_EQ(estado()[0], "A") << dialogos.resumo();
+    // a second record, waiting
+    av->Incluir();
+    auto& t = *av->FDMemTableAverbacao;
+    t.fieldByName("TIPO_AVERBACAO").setInteger(DmItemsCombo().LoadRotulo("NFe", "Tipo_Averbacao"));
+    t.fieldByName("CHAVE").setString("35261211222333000181550010000010011123456786");
+    t.post();
+    ASSERT_TRUE(av->Gravar()) << dialogos.resumo();
+
+    TfForListAverbacao lista(av.get());
+    lista.show();
+    QApplication::processEvents();
+    if (const char* dir = std::getenv("TRANDOR_TELAS")) {
+        lista.resize(1100, 500);
+        QApplication::processEvents();
+        lista.grab().save(QString(dir) + "/lista-averbacao.png");
+    }
+    EXPECT_EQ(lista.windowTitle().toStdString(), "Listagem de Averbação de Documentos Eletrônicos");
+    auto& grade = *lista.fFrDbGrid->GridDBView;
+    ASSERT_EQ(grade.linhasVisiveis(), 2);
+    auto& dados = *av->FDMemTableDados;
+    for (int linha = 0; linha < 2; ++linha) {
+        grade.selecionaLinha(linha);
+        lista.ApplicationEventsIdle();
+        const bool averbada = lista.LetraAtual() == "A";
+        EXPECT_EQ(lista.nbiEdit->Caption().toStdString(), averbada ? "Visualizar" : "Editar");
+        EXPECT_EQ(lista.nbiDel->isEnabled(), !averbada);
+        EXPECT_EQ(lista.nbiEmitir->isEnabled(), !averbada);
+        EXPECT_EQ(lista.IdAtual() == id, averbada);
+    }
+    EXPECT_EQ(CorAverbacao("A"), CorDoEstilo(TEstiloLinha::VerdeLime));
+    EXPECT_EQ(CorAverbacao(" "), std::nullopt);
+    TDBGridAverbacao* cores = nullptr;
+    auto grid = TDBGridModelo::Criar<TDBGridAverbacao>(&dados, &grade);
+    cores = grid.get();
+    for (int r = 0; r < dados.rawRowCount(); ++r) {
+        const auto estilo = cores->ColunaGetContentStyle(r);
+        const auto letra = dados.rawRow(r)[static_cast<std::size_t>(dados.fieldIndex("C_STATUS"))];
+        const bool averbada = std::holds_alternative<std::string>(letra) && std::get<std::string>(letra) == "A";
+        EXPECT_EQ(estilo.has_value(), averbada);
+        if (estilo)
+            EXPECT_EQ(estilo->first, *CorDoEstilo(TEstiloLinha::VerdeLime));
+    }
+
+    // the endorsed record opens read-only with its fields
+    for (int linha = 0; linha < 2; ++linha) {
+        grade.selecionaLinha(linha);
+        if (lista.LetraAtual() == "A")
+            break;
+    }
+    bool vista = false;
+    dialogos.aoExibirForm = [&](QDialog& f) {
+        if (auto* e = qobject_cast<TfForEditAverbacao*>(&f)) {
+            e->show();
+            vista = true;
+            EXPECT_FALSE(e->nbiGravar->isEnabled());
+            EXPECT_EQ(e->edChave->text().toStdString(), kChave);
+            EXPECT_EQ(e->EdNumeroDoc->value(), 15);
+            EXPECT_EQ(e->FrTipo_Averbacao->currentText().toStdString(), "CTe");
+            e->hide();
+        }
+        return int(QDialog::Rejected);
+    };
+    lista.AbreEdicao(lista.IdAtual());
+    EXPECT_TRUE(vista);
+}
+
+TEST_F(AverbacaoFluxo, EditorEscolheOCTeEGrava)
+{
+    const std::string emp = std::to_string(EmpresaId);
+    const int64_t cte = insere("INSERT INTO CONHECIMENTO (CONHECIMENTO_ID, EMP_EMITENTE_ID) VALUES (0, " + emp +
+                                   ") RETURNING CONHECIMENTO_ID",
+                               "CONHECIMENTO_ID");
+    insere("UPDATE CONHECIMENTO_NUM SET CONHECIMENTO_ID = " + std::to_string(cte) +
+               " WHERE CONHECIMENTO_NUM_ID = " + std::to_string(numId) + " RETURNING CONHECIMENTO_NUM_ID",
+           "CONHECIMENTO_NUM_ID");
+    const int64_t seg = insere("INSERT INTO SEGURADORA (SEGURADORA_ID, NOME, APOLICE) VALUES (0, 'Seguradora Exemplo',"
+                               " 'AP-2026-77') RETURNING SEGURADORA_ID",
+                               "SEGURADORA_ID");
+
+    TfForEditAverbacao f(av.get());
+    f.EscolheCTe = [&] { return std::optional<TDocumentoEscolhido>{{static_cast<int>(cte), static_cast<int>(numId), 15, kChave}}; };
+    f.Incluir();
+    ASSERT_TRUE(f.PreparadoParaEdicao()) << dialogos.resumo();
+    f.show();
+    EXPECT_EQ(f.windowTitle().toStdString(), "Inclusão/Edição de Averbação de Documentos Eletrônicos");
+    EXPECT_EQ(f.FrTipo_Averbacao->currentText().toStdString(), "CTe");
+    EXPECT_EQ(f.edData->date(), QDate::currentDate());
+
+    // the insurer's policy while including
+    f.SelecionaId(f.FrSeguradora, static_cast<int>(seg));
+    EXPECT_EQ(f.Ed_Apolice->text().toStdString(), "AP-2026-77");
+
+    // NFe: the search does nothing; CTe: the chosen CT-e fills number, key and XML
+    f.FrTipo_Averbacao->setCurrentIndex(f.FrTipo_Averbacao->findText("NFe"));
+    f.BtProcura->click();
+    EXPECT_EQ(f.edChave->text().toStdString(), "");
+    f.FrTipo_Averbacao->setCurrentIndex(f.FrTipo_Averbacao->findText("CTe"));
+    f.EdManifestoID->setValue(9);
+    f.BtProcura->click();
+    EXPECT_EQ(f.EdConhecimentoID->value(), numId);
+    EXPECT_EQ(f.EdManifestoID->value(), 0);
+    EXPECT_EQ(f.EdNumeroDoc->value(), 15);
+    EXPECT_EQ(f.edChave->text().toStdString(), kChave);
+    EXPECT_NE(f.MemoXML->toPlainText().toStdString().find("SÃO PAULO"), std::string::npos);
+
+    // saved; the send is offered and declined
+    dialogos.respostas = {mrOk, mrNo};
+    f.nbiGravar->click();
+    ASSERT_GE(dialogos.mensagens.size(), 2u) << dialogos.resumo();
+    EXPECT_EQ(dialogos.mensagens[0].texto, "Dado gravado com sucesso");
+    EXPECT_EQ(dialogos.mensagens[1].texto, "Deseja emitir o AN-e?");
+    const auto r = sql("SELECT A.CHAVE, A.NUMERO_DOC, A.CONHECIMENTO_NUM_ID, A.APOLICE, A.SEGURADORA_ID, I.CAPTION"
+                       " FROM AVERBACAO A JOIN ITEMSCOMBO I ON I.ITEMSCOMBO_ID = A.TIPO_AVERBACAO"
+                       " WHERE A.EMPRESAS_ID = " + emp + " AND A.AVERBACAO_ID <> " + std::to_string(id));
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0], (std::vector<std::string>{kChave, "15", std::to_string(numId), "AP-2026-77", std::to_string(seg), "CTe"}));
+    EXPECT_EQ(stub.quantidade(), 0u);
+}
+
+TEST_F(AverbacaoFluxo, CTeSemXMLGravadoNaoPodeSerEscolhido)
+{
+    TfForEditAverbacao f(av.get());
+    f.EscolheCTe = [] { return std::optional<TDocumentoEscolhido>{{999999, 5, 16, "X"}}; };
+    f.Incluir();
+    f.BtProcura->click();
+    EXPECT_EQ(dialogos.mensagens.back().texto, "Arquivo XML de Conhecimento não encontrado.");
+    EXPECT_EQ(f.edChave->text().toStdString(), "");
+    EXPECT_EQ(f.EdConhecimentoID->value(), 0);
 }
 
 } // namespace
