@@ -1,0 +1,150 @@
+// The proof of delivery against the real server and the stub authority: the
+// picture uploaded apart from the record, the event with the delivery's date
+// and time, the hash over the picture and the key, one NF-e item per
+// invoice of the CT-e and the company's sequence number; its cancellation;
+// a proof without a picture never hashes a file another proof left behind.
+#include "tests/client/cte/BaseCTeTeste.h"
+
+#include "client/cte/uDmCTe_Comp_Entrega.h"
+#include "client/cte/uLeituraCampos.h"
+#include "fiscal/core/FiscDFeUtil.h"
+#include "fiscal/print/FiscCTeDACTEFR.h"
+
+using namespace trandor::client;
+using namespace trandor::client::teste;
+
+namespace {
+
+// A 2x2 24-bit Windows bitmap whose header agrees with its size.
+std::string Bitmap(unsigned char tom)
+{
+    std::string b(70, '\0');
+    auto u32 = [&](int pos, uint32_t v) {
+        for (int i = 0; i < 4; ++i) b[pos + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    b[0] = 'B';
+    b[1] = 'M';
+    u32(2, 70);
+    u32(10, 54);
+    u32(14, 40);
+    u32(18, 2);
+    u32(22, 2);
+    b[26] = 1;
+    b[28] = 24;
+    u32(34, 16);
+    for (int i = 54; i < 70; ++i) b[i] = static_cast<char>(tom);
+    return b;
+}
+
+class CompEntrega : public BaseCTeTeste {
+protected:
+    void SetUp() override
+    {
+        BaseCTeTeste::SetUp();
+        ligaAutoridade();
+        comp = std::make_unique<TfDmCTe_Comp_Entrega>(dm.get());
+        dm->DACTE().Saidas.preview = [this](auto&, auto&, const std::string&) { ++impressos; };
+        dm->DACTE().Saidas.imprimir = [this](auto&, auto&) { ++impressos; };
+    }
+    void TearDown() override
+    {
+        comp.reset();
+        BaseCTeTeste::TearDown();
+    }
+
+    // A stored proof of the key (with the picture, when given); its id.
+    int novaProva(const std::string& chave, const std::string& imagem)
+    {
+        comp->ConsultarCTe_Comp_Entrega(0);
+        comp->Incluir();
+        auto& c = *comp->FDMemTableCTe_Comp_Entrega;
+        c.fieldByName("DATA_ENTREGA").setValue(std::string("16/12/2026"));
+        c.fieldByName("HORA_ENTREGA").setValue(std::string("14:30:05"));
+        c.fieldByName("CHAVE_ACESSO").setValue(chave);
+        c.fieldByName("PROTOCOLO").setValue(std::string("135240000000001"));
+        c.fieldByName("NUM_DOCUMENTO").setValue(std::string("123456789"));
+        c.fieldByName("NOME_DOCUMENTO").setValue(std::string("JOSE DA SILVA"));
+        c.fieldByName("LATITUDE").setValue(std::string("-23,550520"));
+        c.fieldByName("LONGITUDE").setValue(std::string("-46,633308"));
+        EXPECT_TRUE(comp->Gravar()) << dialogos.resumo();
+        EXPECT_GT(comp->Id_Retorno, 0);
+        EXPECT_TRUE(comp->GravaImagem(comp->Id_Retorno, imagem));
+        EXPECT_FALSE(std::filesystem::exists(DirTemporarios / "CompEntrega.bmp"));
+        return comp->Id_Retorno;
+    }
+
+    std::string campo(int id, const std::string& c)
+    {
+        return sql("SELECT " + c + " FROM COMP_ENTREGA WHERE COMP_ENTREGA_ID = " + std::to_string(id));
+    }
+
+    std::unique_ptr<TfDmCTe_Comp_Entrega> comp;
+    int impressos = 0;
+};
+
+} // namespace
+
+TEST_F(CompEntrega, ImagemEnviadaHashDoEventoECancelamento)
+{
+    const std::string chave = importaAutorizado(5301);
+    const std::string bmp = Bitmap(0x7F);
+    const int id = novaProva(chave, bmp);
+    EXPECT_EQ(campo(id, "OCTET_LENGTH(IMG_ENTREGA)"), "70");
+
+    stub->rota("/RecepcaoEvento_4.00", "", RetEvento(chave, "110180", 1, "135260000000041"));
+    dialogos.respostas = {mrYes};
+    comp->EmitirCTe_Comp_Entrega(id);
+    ASSERT_EQ(stub->quantidade(), 1u) << dialogos.resumo();
+    const std::string pedido = stub->recebidas()[0].body;
+    EXPECT_NE(pedido.find("<tpEvento>110180</tpEvento>"), std::string::npos);
+    EXPECT_NE(pedido.find("<nSeqEvento>1</nSeqEvento>"), std::string::npos);
+    EXPECT_NE(pedido.find("<nProt>135240000000001</nProt><dhEntrega>2026-12-16T14:30:05"), std::string::npos) << pedido;
+    EXPECT_NE(pedido.find("<nDoc>123456789</nDoc><xNome>JOSE DA SILVA</xNome>"), std::string::npos) << pedido;
+    // The hash: Base64 of the SHA-1 of the key followed by the picture's Base64.
+    EXPECT_NE(pedido.find("<hashEntrega>" + fisc::CalcularHashDados(bmp, chave) + "</hashEntrega>"), std::string::npos)
+        << pedido;
+    EXPECT_NE(fisc::CalcularHashDados(bmp, chave), fisc::CalcularHashDados(bmp, cte_teste::ChaveNFe(1)));
+    EXPECT_NE(pedido.find("<infEntrega><chNFe>" + cte_teste::ChaveNFe(101) + "</chNFe></infEntrega><infEntrega><chNFe>" +
+                          cte_teste::ChaveNFe(102) + "</chNFe></infEntrega>"),
+              std::string::npos)
+        << pedido;
+    EXPECT_TRUE(dialogos.viuMensagem("Evento de Comprovante de Entrega CT-e registrado com sucesso\r\rProtocolo :"
+                                     "135260000000041"))
+        << dialogos.resumo();
+    EXPECT_EQ(campo(id, "C_STATUS || PROTOCOLO_COMP_ENT"), "E135260000000041");
+    EXPECT_EQ(impressos, 1);
+
+    // Printing a cancellation that never happened.
+    comp->ImpEventoCanc(id);
+    EXPECT_TRUE(dialogos.viuMensagem("Arquivo XML do Evento não informado"));
+
+    // The cancellation: the next sequence number of the company, the proof's protocol.
+    stub->limpar();
+    stub->rota("/RecepcaoEvento_4.00", "", RetEvento(chave, "110181", 2, "135260000000042"));
+    dialogos.respostas = {mrYes};
+    comp->CancelarCTe_Comp_Entrega(id);
+    ASSERT_EQ(stub->quantidade(), 1u) << dialogos.resumo();
+    const std::string canc = stub->recebidas()[0].body;
+    EXPECT_NE(canc.find("<tpEvento>110181</tpEvento>"), std::string::npos);
+    EXPECT_NE(canc.find("<nSeqEvento>2</nSeqEvento>"), std::string::npos);
+    EXPECT_NE(canc.find("<nProtCE>135260000000041</nProtCE>"), std::string::npos) << canc;
+    EXPECT_EQ(campo(id, "C_STATUS"), "C");
+    comp->ImpEventoCanc(id);
+    EXPECT_EQ(impressos, 3);
+}
+
+TEST_F(CompEntrega, SemImagemNaoUsaArquivoDeOutraProvaEUploadRecusado)
+{
+    const std::string chave = importaAutorizado(5302);
+    // A picture left beside the program by an earlier proof.
+    std::ofstream(TfDmCTe_Comp_Entrega::ArquivoImagemHash(), std::ios::binary) << Bitmap(0x10);
+    const int id = novaProva(chave, "");
+    dialogos.respostas = {mrYes};
+    comp->EmitirCTe_Comp_Entrega(id);
+    EXPECT_EQ(stub->quantidade(), 0u);
+    EXPECT_TRUE(dialogos.viuErro("Falha ao transmitir o Evento de Comprovante de Entrega CT-e.")) << dialogos.resumo();
+    EXPECT_EQ(campo(id, "COALESCE(C_STATUS, '')"), "");
+    // Bytes that are no bitmap are refused by the server.
+    EXPECT_FALSE(comp->GravaImagem(id, "nao e uma imagem"));
+    EXPECT_EQ(campo(id, "COALESCE(OCTET_LENGTH(IMG_ENTREGA), 0)"), "0");
+}
