@@ -283,9 +283,19 @@ std::vector<TCampo> camposTitulo(const TPerfilTitulos& p, const QString& g)
 void ListasVinculos(TfForEditCadastro& f, const QString& grupoVeic, const QString& grupoMot)
 {
     MontaListaDetalhe(f, grupoVeic, EdicaoMovVeiculos(), GradeMovVeiculos(), "MovVeiculos", "Cancel_MovVeiculos",
-                      "FrListTitVeic");
+                      "FrListTitVeic")
+        ->nbiSair->hide();
     MontaListaDetalhe(f, grupoMot, EdicaoMovMotoristas(), GradeMovMotoristas(), "MovMotoristas",
-                      "Cancel_MovMotoristas", "FrListTitMot");
+                      "Cancel_MovMotoristas", "FrListTitMot")
+        ->nbiSair->hide();
+    // the tabs go below the title's data
+    if (f.Abas) {
+        auto* raiz = f.LayoutControlGroup_Root;
+        raiz->removeWidget(f.Abas);
+        const int n = raiz->count();
+        const bool espaco = n > 0 && raiz->itemAt(n - 1)->spacerItem();
+        raiz->insertWidget(espaco ? n - 1 : n, f.Abas, 1);
+    }
 }
 
 TDeclCadastro declTitulos(const TPerfilTitulos& p)
@@ -320,7 +330,8 @@ TDeclCadastro declTitulos(const TPerfilTitulos& p)
         NovaData(f, "edDataVenc", "Vencimento", g);
         NovaData(f, "edDataLan", "Lançamento", g);
         MontaListaDetalhe(f, "Movimentos|Movimentos", *lan, gradeLan(), "TituloMovLan", "Cancel_TituloMovLan",
-                          "FrListTitMovLan");
+                          "FrListTitMovLan")
+            ->nbiSair->hide();
         ListasVinculos(f, "Véiculos|Veículos", "Motoristas|Motoristas");
         f.resize(820, 620);
     };

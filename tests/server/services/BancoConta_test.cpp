@@ -179,3 +179,28 @@ TEST_F(BancoConta, AWalletTheDatabaseRefusesRollsTheAccountBack)
 }
 
 } // namespace
+
+TEST_F(BancoConta, BankSlipNumbersAreReservedOnceAndOnlyWhileTheRangeLasts)
+{
+    const int64_t contaId = novaConta("55501", novaAgencia(novoBanco("903", "BTC"), "Agência Reserva"));
+    const int64_t faixa = inteiro("SELECT MIN(F.FAIXA_NOSSONUMERO_ID) FROM FAIXA_NOSSONUMERO F JOIN CARTEIRA W"
+                                  " ON W.CARTEIRA_ID = F.CARTEIRA_ID WHERE W.CONTA_ID = ?",
+                                  {contaId});   // the range 1..1000, none used
+    const int64_t outra = novaEmpresa();
+    struct {
+        int64_t empresa;
+        int quantidade;
+        int64_t primeiro;   // 0: refused, nothing taken
+        int64_t ultimo;     // ULTIMO_NUMERO_UTILIZADO afterwards
+    } casos[] = {{emp_, 3, 1, 3},      {emp_, 3, 4, 6},       {outra, 1, 0, 6},    {emp_, 0, 0, 6},
+                 {emp_, 995, 0, 6},    {emp_, 994, 7, 1000},  {emp_, 1, 0, 1000}};
+    for (const auto& c : casos) {
+        Json r = get(conta() + "ReservaNossoNumero/" + std::to_string(c.empresa) + "/" + std::to_string(faixa) + "/" +
+                     std::to_string(c.quantidade))["result"][0];
+        EXPECT_EQ(r, Json(c.primeiro)) << c.quantidade;
+        EXPECT_EQ(inteiro("SELECT ULTIMO_NUMERO_UTILIZADO FROM FAIXA_NOSSONUMERO WHERE FAIXA_NOSSONUMERO_ID = ?",
+                          {faixa}),
+                  c.ultimo)
+            << c.quantidade;
+    }
+}
