@@ -3,6 +3,7 @@
 #include "client/fleet/uCustoFrota.h"
 #include "common/DateTime.h"
 #include "client/registers/uDmCadastro.h"
+#include "client/shell/PosSaver.h"
 #include "client/shell/uClientModule.h"
 #include "client/shell/uSysManager.h"
 #include "client/shell/uTrataErros.h"
@@ -122,6 +123,7 @@ TfForAviso_CtrlFrota::TfForAviso_CtrlFrota(QWidget* parent) : QDialog(parent)
     setModal(false);
     setWindowFlag(Qt::WindowStaysOnTopHint);
     resize(620, 360);
+    new TFormPosSaver(this);   // where the user left it
     auto* lay = new QVBoxLayout(this);
     lbEventCaption = new QLabel(this);
     lbEventCaption->setAlignment(Qt::AlignCenter);

@@ -59,6 +59,29 @@ int eixosDe(TfForEditCadastro& f)
     return ok ? n : 0;
 }
 
+// A new passage is placed where the company is: the country, state and city
+// of its first address (none when it has no address).
+void LocalDaEmpresa(TfForEditCadastro& f)
+{
+    nlohmann::json r;
+    try {
+        r = TProxyServidor("TfSMEmpresas").Chama("Empresas_Detalhes", {std::to_string(EmpresaId)});
+    } catch (...) {
+        return;   // no company read: the place stays empty
+    }
+    if (r.is_array() && !r.empty()) r = r[0];
+    if (!r.is_object() || !r.contains("Enderecos") || !r["Enderecos"].is_array() || r["Enderecos"].empty()) return;
+    const auto& end = r["Enderecos"][0];
+    auto inteiro = [&end](const char* campo) -> int64_t {
+        const auto it = end.find(campo);
+        return it != end.end() && it->is_number_integer() ? it->get<int64_t>() : 0;
+    };
+    if (inteiro("MUNICIPIOS_ID") <= 0) return;   // the empty form of a company without addresses
+    if (auto* p = f.Ed<TfFrEditCombo>("FrPaises")) p->SetValor(std::to_string(inteiro("PAISES_ID")));
+    if (auto* u = f.Ed<TfFrComboDataset>("FrUnidadesFederais")) u->SetValor(Valor{inteiro("ESTADOS_ID")});
+    if (auto* c = f.Ed<TfFrEditCombo>("FrCidades")) c->SetValor(std::to_string(inteiro("MUNICIPIOS_ID")));
+}
+
 const TDeclEdicao& edicaoPassagem()
 {
     static const TDeclEdicao e = [] {
@@ -107,6 +130,7 @@ const TDeclEdicao& edicaoPassagem()
         e.AoIncluir = [](TfForEditCadastro& f) {
             f.Tabela->fieldByName("PEDAGIO_ID").setInteger(dmPedagio().IdAtual());
             if (auto* d = f.Ed<TDateEdit>("Ed_DataPassagem")) d->setDate(QDate::currentDate());
+            LocalDaEmpresa(f);
         };
         return e;
     }();

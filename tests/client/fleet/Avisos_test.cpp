@@ -80,3 +80,28 @@ TEST_F(FrotaTeste, SeguroQueTerminaEmCincoDiasEhLembradoEDispensado)
     EXPECT_TRUE(AvisoFrotaDispensado);
     AvisoFrotaDispensado = false;
 }
+
+TEST_F(FrotaTeste, TrocaDeOleoPertoDaMarcaEhLembradaEAdiada)
+{
+    nlohmann::json abast = {{"VEIC_CONSUMO_ID", 0}, {"EMPRESAS_ID", EmpresaId}, {"VEICULOSASSOC_ID", veiculo},
+                            {"DATA_ABAST", "05/01/2027"}, {"KM_VERIF", 124600}, {"DATA_PAG", nullptr}};
+    ASSERT_EQ(srv.post("/datasnap/rest/TfSMConsumoComb/ConsumoComb", abast.dump())->status / 100, 2);
+    for (int marca : {125000, 125101}) {
+        nlohmann::json o = {{"VEIC_OLEO_ID", 0},           {"EMPRESAS_ID", EmpresaId}, {"VEICULOSASSOC_ID", veiculo},
+                            {"KM_PROX_TROCA", marca},      {"DISPENSA_AVISO", "N"},    {"DATA_PAG", nullptr}};
+        ASSERT_EQ(srv.post("/datasnap/rest/TfSMTrocaOleo/TrocaOleo", o.dump())->status / 100, 2);
+    }
+    auto* w = CtrlFrota_Aviso();
+    ExibeAvisosControleFrota();
+    ASSERT_EQ(w->lvItems->topLevelItemCount(), 1);   // 400 km from the mark; 501 km is out of the window
+    EXPECT_EQ(w->lvItems->topLevelItem(0)->text(0), "Troca de Óleo");
+    EXPECT_EQ(w->lvItems->topLevelItem(0)->text(2), "Trocar com 125000 KM - Km atual :124600");
+
+    // Snoozed for the first choice (5 minutes): gone from the refill, stored on the server.
+    w->cbSnoozeTime->setCurrentIndex(0);
+    w->AdiarAviso();
+    EXPECT_EQ(w->lvItems->topLevelItemCount(), 0);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(sql("SELECT DISPENSA_AVISO FROM VEIC_OLEO WHERE KM_PROX_TROCA = 125000", true), "N");
+    EXPECT_FALSE(sql("SELECT DATA_LEMBRETE FROM VEIC_OLEO WHERE KM_PROX_TROCA = 125000", true).empty());
+}

@@ -96,6 +96,11 @@ TEST_F(FrotaTeste, LicenciamentoGeraParcelasEGuardaOMesDeRenovacao)
         Preenche(e.Editor("EdAno_Exer"), "2027");
         Preenche(e.Editor("Ed_MesRenov"), "032027");
         Preenche(e.Editor("EdValorIPVA"), "100");
+        // Enter in the value with no term chosen clears the count and generates nothing
+        Preenche(e.Editor("edQtdParc"), "5");
+        QTest::keyClick(e.Editor("EdValorIPVA"), Qt::Key_Return);
+        EXPECT_EQ(Le(e.Editor("edQtdParc")), "0");
+        EXPECT_EQ(dm.Detalhe("Parcelamentos")->recordCount(), 0);
         Preenche(e.Editor("edQtdParc"), "3");
         static_cast<QToolButton*>(e.Editor("BtGerarParc"))->click();
         auto& parc = *dm.Detalhe("Parcelamentos");

@@ -35,6 +35,9 @@ TEST(CalculaEixos, ValorPorEixoETotal)
 
 TEST_F(FrotaTeste, PedagioComPassagemDeTresEixos)
 {
+    sql("INSERT INTO ENDERECO (EMPRESAS_ID, TIPO_ENDERECO_ID, STATUS, LOGRADOURO, NUMERO, BAIRRO, CEP, PAISES_ID,"
+        " MUNICIPIOS_ID) VALUES (" + std::to_string(EmpresaId) + ", " + std::to_string(principal) +
+        ", 'S', 'Rua A', '1', 'Centro', '13000000', " + std::to_string(pais) + ", " + std::to_string(cidade) + ")");
     const int tres = DmItemsCombo().LoadRotulo("3", "VeicAssoc_Num_Eixos");
     ASSERT_GT(tres, 0);
     auto* l = new TfForListCadastro(DeclFrota("Pedagio"));
@@ -44,6 +47,9 @@ TEST_F(FrotaTeste, PedagioComPassagemDeTresEixos)
         auto& e = dynamic_cast<TfForEditCadastro&>(f);
         if (e.objectName() == "fForEditPEDAGIODET") {
             EXPECT_EQ(e.windowTitle(), "Inclusão/Edição de Pedagio - Detalhamento");
+            // the company's first address places the passage
+            EXPECT_EQ(Le(e.Editor("FrPaises")), std::to_string(pais));
+            EXPECT_EQ(Le(e.Editor("FrCidades")), std::to_string(cidade));
             Preenche(e.Editor("FrFornecedores"), std::to_string(fornecedor));
             Preenche(e.Editor("FrPaises"), std::to_string(pais));
             Preenche(e.Editor("FrUnidadesFederais"), std::to_string(uf));
