@@ -1,0 +1,119 @@
+// TfForEditCTeOS: the screen on which a CT-e OS is entered or looked at
+// before its emission: four tabs ("Dados Gerais", "Impostos e Serviços",
+// "Outras Informações", "Observações") copied by hand into the CT-e OS row
+// and back, seven detail lists with their editors, the value and ICMS
+// rules of the taxes tab and the charter rule, and the save that offers to
+// emit the CT-e OS at once. One screen serves the whole run (fForEditCTeOS).
+#pragma once
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "client/framework/uForEditPadrao.h"
+#include "common/Currency.h"
+
+class QCheckBox;
+class QDoubleSpinBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QTabWidget;
+
+namespace trandor::client {
+
+class TCurrencyEdit;
+class TDateEdit;
+class TTimeEdit;
+class TDBGridCTeDecl;
+class TfDmCTeOS;
+class TfFrComboDataset;
+class TfFrEditCombo;
+class TfFrListPadrao;
+
+// "R$ ICMS" from the base, the reduction and the rate: the base less its
+// reduction (when above zero) times the rate over 100; none with a base of
+// zero or less.
+std::optional<trandor::Currency> ValorICMSCTeOS(trandor::Currency base, trandor::Currency reducao,
+                                                trandor::Currency aliquota);
+
+class TfForEditCTeOS : public TfForEditPadrao {
+    Q_OBJECT
+public:
+    explicit TfForEditCTeOS(TfDmCTeOS* dm = nullptr, QWidget* parent = nullptr);
+    ~TfForEditCTeOS() override;
+
+    QTabWidget* fFrCTeOS = nullptr;
+    // Dados Gerais
+    QLineEdit *Ed_Serie = nullptr, *Ed_Desc_Carga = nullptr;
+    TfFrComboDataset *Fr_Cb_Fin = nullptr, *Fr_TipoServico = nullptr, *Fr_TipoFretamento = nullptr,
+                     *Fr_UFOrigem = nullptr, *Fr_UFDestino = nullptr;
+    TfFrEditCombo *Fr_Tomador = nullptr, *Fr_Motoristas = nullptr, *Fr_Natop = nullptr, *Fr_VeiculosAssoc = nullptr,
+                  *Fr_CidadeOrigem = nullptr, *Fr_CidadeDestino = nullptr;
+    QDoubleSpinBox* Ed_QuantCarga = nullptr;
+    TDateEdit* EdDataFretamento = nullptr;
+    TTimeEdit* EdHoraFretamento = nullptr;
+    QPlainTextEdit *MemoCaractAdicionalTransp = nullptr, *MemoCaracAdicServ = nullptr;
+    TfFrListPadrao* Fr_InfPercurso = nullptr;
+    // Impostos e Serviços
+    QCheckBox* CbAutoCalc = nullptr;
+    TCurrencyEdit *EdValPrestServ = nullptr, *EdValReceber = nullptr, *EdValBasCalc = nullptr, *EdValICMS = nullptr,
+                  *EdValCredPresumido = nullptr, *EdValTotTrib = nullptr;
+    QDoubleSpinBox *EdPercRedBasCalc = nullptr, *EdPercAliqICMS = nullptr;
+    TfFrComboDataset* Fr_ST = nullptr;
+    TfFrEditCombo* Fr_CondPag = nullptr;
+    TfFrListPadrao *Fr_CTeOS_CompValPrest = nullptr, *Fr_CTeOS_Duplicatas = nullptr;
+    QPlainTextEdit* MemoInfoAdic = nullptr;
+    // Outras Informações
+    TfFrListPadrao *Fr_CTeOS_InfDoc = nullptr, *Fr_CTeOS_Seguro = nullptr;
+    // Observações
+    TfFrListPadrao *FrCTeOS_ObsCont = nullptr, *FrCTeOS_ObsFisco = nullptr;
+    QPlainTextEdit* memoObservGeral = nullptr;
+
+    TfDmCTeOS& Dm() const { return *dm_; }
+
+    void On_Create() override;
+    void On_Close() override;
+    void Show() override;
+    void Incluir() override;
+    void Modificar(int AID) override;
+    void Carregar(int AID) override;
+    void Gravar() override;
+    void Limpar() override;
+    void SetaValorDefault() override;
+    void ApplicationEventsIdle();
+
+    // The tax rules of "Impostos e Serviços".
+    void EdValPrestServPropertiesChange();
+    void EdValReceberPropertiesChange();
+    void EdValICMSEnter();
+    void CbAutoCalcPropertiesChange();
+    // The charter date and time only for an "Eventual" charter.
+    void Fr_TipoFretamentoChange();
+
+    // The detail lists in their order (route, components, duplicates,
+    // documents, insurance, taxpayer and fiscal remarks).
+    std::vector<TfFrListPadrao*> ListasDetalhe() const;
+    // True when the last save reached the server.
+    bool Gravou() const { return gravou_; }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void montaDados(QWidget* aba);
+    void montaImpServ(QWidget* aba);
+    void montaOutras(QWidget* aba);
+    void montaObservacoes(QWidget* aba);
+    void ligaListas();
+    TfDmCTeOS* dm_ = nullptr;
+    std::vector<std::unique_ptr<TDBGridCTeDecl>> grades_;
+    bool gravou_ = false;
+    bool carregando_ = false;
+};
+
+extern TfForEditCTeOS* fForEditCTeOS;
+
+// Opens the CT-e OS edit screen for `codigo` (0: a new CT-e OS), read-only
+// when asked, modally. Installed as the CT-e OS list's opener.
+void AbreEdicaoCTeOS(int codigo, bool somenteLeitura);
+
+} // namespace trandor::client

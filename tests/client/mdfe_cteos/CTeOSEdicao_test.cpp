@@ -1,0 +1,181 @@
+// The CT-e OS edit screen offscreen against the real server: its four tabs
+// in order, the defaults of a new CT-e OS, the rules of the taxes tab in
+// order (total to receivable to ICMS base, the ICMS on entering its field,
+// the automatic calculation), the charter rule, the save that sends the
+// whole CT-e OS and offers the emission, and the detail lists of a screen
+// opened for viewing only. The screen is captured for review.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+
+#include <cstdlib>
+
+#include "client/cte/uLeituraCampos.h"
+#include "client/framework/uEditores.h"
+#include "client/framework/uFrComboDataset.h"
+#include "client/framework/uFrListPadrao.h"
+#include "client/mdfe_cteos/uDmCTeOS.h"
+#include "client/mdfe_cteos/uForEditCTeOS.h"
+#include "platform/firebird/Query.h"
+#include "platform/firebird/Transaction.h"
+#include "tests/client/shell/ClienteTeste.h"
+
+using namespace trandor::client;
+using namespace trandor::client::teste;
+using Json = nlohmann::ordered_json;
+using trandor::Currency;
+
+namespace {
+
+class EdicaoCTeOS : public ClienteTeste {
+protected:
+    void SetUp() override
+    {
+        ClienteTeste::SetUp();
+        ligaServidor();
+        Json corpo{{"NOME", "Transportes Trandor Ltda"}, {"CNPJ", "12345678000195"}, {"ID_INTERNO", 1}};
+        auto r = srv->post("/datasnap/rest/TfSMEmpresas/Empresas", corpo.dump());
+        ASSERT_TRUE(r && r->status == 200) << (r ? r->body : "");
+        EmpresaId = std::stoi(sql("SELECT MAX(EMPRESAS_ID) FROM EMPRESAS"));
+        int id = 9000;
+        for (const auto& [categoria, caption, legenda] :
+             std::vector<std::tuple<const char*, const char*, const char*>>{
+                 {"CTeOS_TipoFretamento", "Nenhum", "0"}, {"CTeOS_TipoFretamento", "Eventual", "1"},
+                 {"CTeOS_TipoFretamento", "Contínuo", "2"}, {"CTeOS_TipoServico", "Transporte de Pessoas", "6"}})
+            sql("INSERT INTO ITEMSCOMBO (ITEMSCOMBO_ID, NOMECAMPO, CAPTION, CTE_LEGENDA) VALUES (" +
+                    std::to_string(++id) + ", '" + categoria + "', '" + caption + "', '" + legenda + "')",
+                false);
+        dm = std::make_unique<TfDmCTeOS>();
+        tela = new TfForEditCTeOS(dm.get());
+    }
+    void TearDown() override
+    {
+        delete tela;
+        dm.reset();
+        ClienteTeste::TearDown();
+    }
+    std::string sql(const std::string& comando, bool ler = true)
+    {
+        auto b = srv->banco();
+        platform::firebird::Transaction tx(*b);
+        platform::firebird::Query q(tx, comando);
+        std::string r;
+        if (ler) {
+            auto ds = q.open();
+            ds.first();
+            r = ds.recordCount() ? ds.field(0).asString() : std::string();
+        } else {
+            q.execute();
+        }
+        tx.commit();
+        return r;
+    }
+
+    std::unique_ptr<TfDmCTeOS> dm;
+    TfForEditCTeOS* tela = nullptr;
+};
+
+} // namespace
+
+TEST_F(EdicaoCTeOS, AbasRegrasEGravacao)
+{
+    // The tabs in their order, the first one shown.
+    tela->Incluir();
+    tela->Show();
+    std::vector<std::string> abas;
+    for (int i = 0; i < tela->fFrCTeOS->count(); ++i)
+        abas.push_back(tela->fFrCTeOS->tabText(i).toStdString());
+    EXPECT_EQ(abas, (std::vector<std::string>{"Dados Gerais", "Impostos e Serviços", "Outras Informações",
+                                              "Observações"}));
+    EXPECT_EQ(tela->fFrCTeOS->currentIndex(), 0);
+    EXPECT_EQ(tela->windowTitle().toStdString(), "Inclusão/Edição de Conhecimento de Transporte Eletrônico - OS");
+
+    // A new CT-e OS: série 1, eventual charter (date and time open); a company
+    // without addresses leaves both states at none.
+    EXPECT_EQ(tela->Ed_Serie->text().toStdString(), "1");
+    EXPECT_EQ(tela->Fr_TipoFretamento->GetValor_Texto(), "Eventual");
+    EXPECT_TRUE(tela->EdDataFretamento->isEnabled());
+    EXPECT_EQ(tela->Fr_UFOrigem->GetValorToInteger(), 0);
+    EXPECT_EQ(tela->Fr_UFDestino->GetValorToInteger(), 0);
+    tela->Fr_TipoFretamento->SetIndexByCaption("Contínuo");
+    tela->Fr_TipoFretamentoChange();
+    EXPECT_FALSE(tela->EdDataFretamento->isEnabled());
+    EXPECT_FALSE(tela->EdHoraFretamento->isEnabled());
+    tela->Fr_TipoFretamento->SetIndexByCaption("Eventual");
+    tela->Fr_TipoFretamentoChange();
+    EXPECT_TRUE(tela->EdHoraFretamento->isEnabled());
+
+    // The taxes tab, rule by rule.
+    tela->EdValPrestServ->setValue(500);
+    EXPECT_DOUBLE_EQ(tela->EdValReceber->value(), 500);
+    EXPECT_DOUBLE_EQ(tela->EdValBasCalc->value(), 500);
+    struct Caso {
+        double base, reducao, aliquota, icmsAntes, icmsDepois;
+    };
+    for (const Caso& c : {Caso{1000, 20, 12, 0, 96}, Caso{1000, 0, 12, 0, 120}, Caso{0, 20, 12, 7, 7}}) {
+        tela->EdValBasCalc->setValue(c.base);
+        tela->EdPercRedBasCalc->setValue(c.reducao);
+        tela->EdPercAliqICMS->setValue(c.aliquota);
+        tela->EdValICMS->setValue(c.icmsAntes);
+        tela->EdValICMSEnter();
+        EXPECT_DOUBLE_EQ(tela->EdValICMS->value(), c.icmsDepois) << c.base << " " << c.reducao;
+    }
+    EXPECT_EQ(ValorICMSCTeOS(Currency::fromDouble(1000), Currency::fromDouble(20), Currency::fromDouble(12)),
+              Currency::fromDouble(96));
+    tela->CbAutoCalc->setChecked(true);
+    for (auto* e : {static_cast<QAbstractSpinBox*>(tela->EdValBasCalc), static_cast<QAbstractSpinBox*>(tela->EdPercRedBasCalc),
+                    static_cast<QAbstractSpinBox*>(tela->EdPercAliqICMS), static_cast<QAbstractSpinBox*>(tela->EdValICMS)})
+        EXPECT_TRUE(e->isReadOnly()) << e->objectName().toStdString();
+    tela->CbAutoCalc->setChecked(false);
+    EXPECT_FALSE(tela->EdValICMS->isReadOnly());
+
+    // The general remarks in upper case.
+    tela->memoObservGeral->setPlainText("viagem de ida");
+    EXPECT_EQ(tela->memoObservGeral->toPlainText().toStdString(), "VIAGEM DE IDA");
+
+    if (const char* pasta = std::getenv("TRANDOR_CAPTURAS")) {
+        tela->resize(1100, 720);
+        tela->show();
+        for (int i = 0; i < tela->fFrCTeOS->count(); ++i) {
+            tela->fFrCTeOS->setCurrentIndex(i);
+            QApplication::processEvents();
+            EXPECT_TRUE(tela->grab().save(QString(pasta) + "/edicao_cteos_" + QString::number(i) + ".png"));
+        }
+        tela->hide();
+        tela->fFrCTeOS->setCurrentIndex(0);
+    }
+
+    // Saved: the whole CT-e OS reaches the server; the emission is declined.
+    tela->Ed_Desc_Carga->setText("Passageiros");
+    dialogos.respostas = {mrNo};
+    tela->Gravar();
+    EXPECT_TRUE(dialogos.viuMensagem("Dado gravado com sucesso")) << dialogos.resumo();
+    EXPECT_TRUE(tela->Gravou());
+    const std::string id = sql("SELECT MAX(CONHECIMENTO_OS_ID) FROM CONHECIMENTO_OS WHERE EMPRESAS_ID = " +
+                               std::to_string(EmpresaId));
+    ASSERT_FALSE(id.empty());
+    EXPECT_EQ(std::to_string(dm->Id_Retorno), id);
+    EXPECT_EQ(sql("SELECT DESC_SERVICO || '|' || SERIE || '|' || VAL_TOTPREST || '|' || VAL_RECEB || '|' || "
+                  "OBSERV_GERAL FROM CONHECIMENTO_OS WHERE CONHECIMENTO_OS_ID = " + id),
+              "Passageiros|1|500.00|500.00|VIAGEM DE IDA");
+
+    // Opened again for viewing: the stored values without carrying one
+    // into another, and no detail row may be deleted.
+    sql("UPDATE CONHECIMENTO_OS SET VAL_RECEB = 450, VAL_BASE_CALC_ICMS = 300 WHERE CONHECIMENTO_OS_ID = " + id, false);
+    tela->Modificar(std::stoi(id));
+    tela->PermitidoEditar = false;
+    EXPECT_DOUBLE_EQ(tela->EdValPrestServ->value(), 500);
+    EXPECT_DOUBLE_EQ(tela->EdValReceber->value(), 450);
+    EXPECT_DOUBLE_EQ(tela->EdValBasCalc->value(), 300);
+    tela->ApplicationEventsIdle();
+    for (auto* l : tela->ListasDetalhe())
+        EXPECT_FALSE(l->PermitidoEditar);
+    dialogos.mensagens.clear();
+    tela->Fr_CTeOS_CompValPrest->nbiDel->click();
+    EXPECT_TRUE(dialogos.viuMensagem("Não é permitido excluir este registro!")) << dialogos.resumo();
+}
