@@ -31,6 +31,15 @@ QDate DataDe(QWidget* w) { return qobject_cast<TDateEdit*>(w)->date(); }
 
 std::string Br(const QDate& d) { return d.toString("dd/MM/yyyy").toStdString(); }
 
+// The rows of a nested list of a server answer (an empty list travels as one row of key 0).
+size_t Linhas(const nlohmann::json& l, const std::string& chave)
+{
+    size_t n = 0;
+    for (const auto& x : l)
+        if (Inteiro(Campo(x, chave)) > 0) ++n;
+    return n;
+}
+
 } // namespace
 
 TEST_F(Titulos, EditorCompletoPadroesRegrasEGravacao)
@@ -108,6 +117,30 @@ TEST_F(Titulos, EditorCompletoPadroesRegrasEGravacao)
     // the list (due from 30 days ago to 30 ahead) shows it
     ASSERT_EQ(DmTitulos(p).FDMemTableDados->recordCount(), 1);
     GravaTela(*l, "titulo_lista");
+
+    // Editing: the title and its instalment come back into the controls; a
+    // line deleted while editing is deleted on the server at once, and
+    // leaving without saving keeps the rest as it was.
+    dialogos.aoExibir = [&](QDialog& f) {
+        auto& e = dynamic_cast<TfForEditCadastro&>(f);
+        EXPECT_EQ(Le(e.Editor("FrContraParte")), std::to_string(cliente));
+        EXPECT_EQ(DataDe(e.Editor("edDataVenc")), Hoje(10));
+        EXPECT_EQ(Le(e.Editor("FrNumDoc")), "123");
+        auto* linhas = ListaDe(e, "FrListTitMovLan");
+        ASSERT_EQ(linhas->Tabela()->recordCount(), 1);
+        linhas->fFrDbGrid->GridDBView->tabela()->selectRow(0);
+        dialogos.respostas = {mrYes};
+        linhas->Deletar();
+        EXPECT_EQ(linhas->Tabela()->recordCount(), 0);
+        EXPECT_EQ(Linhas(titulo(p, id)["TituloMov"][0]["TituloMovLan"], "MOV_CONTABIL_ID"), 0u);
+        e.nbiSair->Click();
+    };
+    l->Editar();
+    EXPECT_TRUE(dialogos.erros.empty()) << (dialogos.erros.empty() ? "" : dialogos.erros[0]);
+    t = titulo(p, id);
+    EXPECT_EQ(Inteiro(Campo(t, "NUMERO_DOCUMENTO")), 123);
+    EXPECT_EQ(Linhas(t["TituloMov"][0]["TituloMovLan"], "MOV_CONTABIL_ID"), 0u);
+    EXPECT_EQ(DmTitulos(p).DbState, dbsNenhum);
     LiberaForm(l);
 }
 
@@ -256,4 +289,55 @@ TEST_F(Titulos, TituloRapidoAPagarNoFornecedorComSaidaECredito)
     EXPECT_EQ(caption(Inteiro(Campo(mov["TituloMovLan"][0], "TIPO_LAN_CONTAB_ID"))), "Crédito");
     EXPECT_TRUE(titulos(PerfilTitulosReceber()).empty());
     LiberaForm(l);
+}
+
+TEST_F(Titulos, AContraParteLevaSuaContaContabilAoLadoDaNatureza)
+{
+    auto& plano = DmCadastro(DeclCadastro("Plano_Contas"));
+    ASSERT_TRUE(plano.CarregaDadosDefault());
+    plano.Consultar(0);
+    int conta = 0, outra = 0;
+    auto& pc = plano.Lista();
+    for (pc.first(); !pc.eof(); pc.next())
+        if (pc.fieldByName("ANALITICA_TXT").asString() == "Sim") (conta ? outra : conta) = static_cast<int>(pc.fieldByName("PLANO_CONTAS_ID").asInteger());
+    ASSERT_GT(outra, 0);
+    struct {
+        const TPerfilTitulos* perfil;
+        const char* recurso;
+        const char* lado;    // the lookup the counterpart fills
+        const char* outro;   // the lookup left alone
+    } casos[] = {{&PerfilTitulosReceber(), "Clientes", "FrContaContabDeb", "FrContaContabCred"},
+                 {&PerfilTitulosPagar(), "Fornecedores", "FrContaContabCred", "FrContaContabDeb"}};
+    for (const auto& c : casos) {
+        const std::string tipo = c.recurso == std::string("Clientes") ? "Cliente" : "Fornecedor";
+        auto r = srv.post("/datasnap/rest/TfSM" + std::string(c.recurso) + "/" + c.recurso,
+                          nlohmann::json{{"CLIENTES_ID", 0}, {"EMPRESAS_ID", EmpresaId}, {"ID_INTERNO", 2},
+                                         {"TIPO_PESSOA", "J"}, {"CNPJ", "11444777000242"},
+                                         {"NOME", "Com Conta " + tipo}, {"STATUS", "S"},
+                                         {"TIPOCADASTRO_ID", DmItemsCombo().LoadRotulo(tipo, "TipoCadastro_Cliente")},
+                                         {"PLANO_CONTAS_ID", conta}}
+                              .dump());
+        ASSERT_TRUE(r && r->status / 100 == 2) << (r ? r->body : "");
+        int comConta = 0;
+        for (auto& x : lista("/datasnap/rest/TfSM" + std::string(c.recurso) + "/" + c.recurso + "/" +
+                             std::to_string(EmpresaId)))
+            if (Campo(x, "NOME") == "Com Conta " + tipo) comConta = Inteiro(Campo(x, "CLIENTES_ID"));
+        const int semConta = c.perfil->receber ? cliente : fornecedor;
+        auto* l = new TfForListTitulos(*c.perfil);
+        dialogos.aoExibir = [&](QDialog& f) {
+            auto& e = dynamic_cast<TfForEditCadastro&>(f);
+            auto* cp = e.Ed<TfFrEditCombo>("FrContraParte");
+            Preenche(e.Editor(c.outro), std::to_string(outra));
+            Preenche(cp, std::to_string(comConta));
+            emit cp->selecionado();
+            EXPECT_EQ(Le(e.Editor(c.lado)), std::to_string(conta)) << c.recurso;
+            Preenche(cp, std::to_string(semConta));
+            emit cp->selecionado();
+            EXPECT_EQ(Le(e.Editor(c.lado)), "") << c.recurso;
+            EXPECT_EQ(Le(e.Editor(c.outro)), std::to_string(outra)) << c.recurso;
+            e.nbiSair->Click();
+        };
+        l->Incluir();
+        LiberaForm(l);
+    }
 }
