@@ -122,6 +122,8 @@ struct TDeclEdicao {
     std::function<void(TfForEditCadastro&)> AoCarregar = {};
     // After every control was written into the row; false stops the save.
     std::function<bool(TControlCadastro&)> AposGravarDados = {};
+    // After the server took the row (before the success message).
+    std::function<void(TfForEditCadastro&)> AposGravar = {};
 };
 
 struct TDeclGrade {

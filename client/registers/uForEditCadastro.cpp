@@ -269,6 +269,7 @@ void TfForEditCadastro::Gravar()
     try {
         if (Dm->Decl.DuasTabelas && t.state() != pd::State::Browse) t.post();
         if (Dm->Gravar()) {
+            if (Decl.AposGravar) Decl.AposGravar(*this);
             MensagemInformacao("Dado gravado com sucesso");
             Fechar();
             return;

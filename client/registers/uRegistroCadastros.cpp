@@ -2,6 +2,7 @@
 
 #include "client/framework/uRegistroFramework.h"
 #include "client/registers/uCadastros.h"
+#include "client/registers/uConfigEmpresa.h"
 #include "client/registers/uDMEmpresas_Config.h"
 #include "client/registers/uForEnvioEmail.h"
 #include "client/registers/uForListDepartamento.h"
@@ -15,6 +16,7 @@ void RegistraCadastros()
     RegistraCadastrosDeclarados();
     RegistraEmpresas_Config();
     RegistraEnvioEmail();
+    RegistraConfigEmpresa();
 }
 
 } // namespace trandor::client
