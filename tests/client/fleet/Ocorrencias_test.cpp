@@ -128,5 +128,6 @@ TEST_F(FrotaTeste, ViagemValidadaAteSerGravada)
     auto rows = registros("ContViagens");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(Inteiro(Campo(rows[0], "DESTINOS_CHEGADA_ID")), 9002);
+    EXPECT_EQ(Campo(rows[0], "HORA_PARTIDA").get<std::string>().substr(0, 5), "08:00");
     LiberaForm(l);
 }

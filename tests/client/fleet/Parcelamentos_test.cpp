@@ -5,6 +5,9 @@
 
 #include "client/fleet/uParcelamentos.h"
 #include "client/framework/uEditores.h"
+#include "client/framework/uFrDbGrid.h"
+#include "client/framework/uGridDBView.h"
+#include "client/registers/uFrListDetalhe.h"
 
 #include <QToolButton>
 
@@ -130,14 +133,21 @@ TEST_F(FrotaTeste, LicenciamentoGeraParcelasEGuardaOMesDeRenovacao)
                   " T.VEIC_PARCELAMENTOS_ID WHERE P.VEIC_LICENCIAMENTO_ID = " + std::to_string(id), true),
               "3");
 
-    // Shown again as month/year.
+    // Shown again as month/year; an instalment deleted while editing is deleted on the server at
+    // once, even though the record is then left without saving.
     dialogos.aoExibir = [&](QDialog& f) {
         auto& e = dynamic_cast<TfForEditCadastro&>(f);
         EXPECT_EQ(e.Ed<TMaskEdit>("Ed_MesRenov")->text().toStdString(), "03/2027");
         EXPECT_EQ(dm.Detalhe("Parcelamentos")->recordCount(), 3);
+        auto* lista = dynamic_cast<TfFrListDetalhe*>(e.Editor("FrListParcelamentos"));
+        lista->fFrDbGrid->GridDBView->tabela()->selectRow(0);
+        dialogos.respostas = {mrYes};
+        lista->Deletar();
+        EXPECT_EQ(dm.Detalhe("Parcelamentos")->recordCount(), 2);
         e.nbiSair->Click();
     };
     l->Editar();
+    EXPECT_EQ(detalhes("Licenciamento", id)["Parcelamentos"].size(), 2u);
     LiberaForm(l);
 }
 
