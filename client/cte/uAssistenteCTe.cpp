@@ -46,27 +46,9 @@ const TPaginaAssistente kPaginas[] = {
     {"Dados dos Valores ", "Insira os dados relativos ao valor de transporte e tributos", "Valores"},
 };
 
-template <class T>
-T* Novo(QWidget* pai, const char* nome)
-{
-    auto* w = new T(pai);
-    w->setObjectName(nome);
-    return w;
-}
-
-TCurrencyEdit* Moeda(QWidget* pai, const char* nome)
-{
-    auto* e = Novo<TCurrencyEdit>(pai, nome);
-    e->setMaximum(999999999999.99);
-    return e;
-}
-
-QLineEdit* Texto(QWidget* pai, const char* nome, int max)
-{
-    auto* e = Novo<QLineEdit>(pai, nome);
-    e->setMaxLength(max);
-    return e;
-}
+using cte_tela::Moeda;
+using cte_tela::Novo;
+using cte_tela::Texto;
 
 QFormLayout* Grupo(QWidget* pagina, const QString& titulo)
 {
@@ -402,34 +384,14 @@ void TfForEditCTe_Rapid::SetaValorDefault()
         TrataErro("Não foi possível consultar o ambiente de emissão da empresa.", e);
     }
     FrTipoTomador->SetIndexByCaption("Remetente");
-    if (fDmEmpresas && fDmEmpresas->ConsultarEmpresas_Detalhes(EmpresaId)) {
-        auto& e = *fDmEmpresas->FDMemTableEnderecos;
-        if (e.active() && e.recordCount() > 0) {
-            for (auto* r : {FrOrigem, FrDestino}) {
-                r->FrUnidadesFederais->SetValor(platform::dataset::Value(cte_campos::Int(e, "ESTADOS_ID")));
-                r->FrCidades->SetValor(std::to_string(cte_campos::Int(e, "MUNICIPIOS_ID")));
-            }
-        }
-    }
+    PoeLocalDaEmpresa({FrOrigem, FrDestino});
 }
 
 void TfForEditCTe_Rapid::Gravar()
 {
     if (!ControlCTe || !ControlCTe->GravarDados())
         return;   // the message is shown on the page of the offending control
-    try {
-        if (dm_->Gravar()) {
-            gravou_ = true;
-            MensagemInformacao("Dado gravado com sucesso");
-            const int id = dm_->Id_Retorno;
-            if (id > 0 && MensagemConfirmacao("Deseja emitir o CT-e?", mbSim | mbNao) == mrYes)
-                dm_->EmitirCTe(id);
-        } else {
-            MensagemErro("Não foi possivel gravar dados");
-        }
-    } catch (const std::exception& e) {
-        TrataErroForm("Não foi possivel gravar dados", &e);
-    }
+    gravou_ = GravaCTeEOfereceEmissao(*dm_);
     Fechar();
 }
 

@@ -20,6 +20,7 @@
 #include "client/registers/uForEditCadastro.h"
 #include "client/shell/uClientModule.h"
 #include "client/shell/uGlobais.h"
+#include "client/shell/uTrataErros.h"
 
 namespace trandor::client {
 
@@ -297,6 +298,24 @@ bool TControlCTeLocalDif::GravarDados()
 // ---------------------------------------------------------------- the CT-e
 
 int RetornaAmbienteCTe() { return fClientModule->GetfServerMethodsClient()->RetornaAmbiente(EmpresaId); }
+
+bool GravaCTeEOfereceEmissao(TfDmCTe& dm)
+{
+    try {
+        if (!dm.Gravar()) {
+            MensagemErro("Não foi possivel gravar dados");
+            return false;
+        }
+        MensagemInformacao("Dado gravado com sucesso");
+        const int id = dm.Id_Retorno;
+        if (id > 0 && MensagemConfirmacao("Deseja emitir o CT-e?", mbSim | mbNao) == mrYes)
+            dm.EmitirCTe(id);
+        return true;
+    } catch (const std::exception& e) {
+        TrataErroForm("Não foi possivel gravar dados", &e);
+        return false;
+    }
+}
 
 TControlCTe::TControlCTe(QWidget* AOwner, platform::dataset::Dataset* ds, TfDmCTe& dm, TfFrCTe* tela)
     : TControlModelo(AOwner, ds), dm_(dm), tela_(tela)

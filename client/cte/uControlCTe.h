@@ -57,6 +57,12 @@ private:
 // The working company's emission environment as the server answers it.
 int RetornaAmbienteCTe();
 
+// The save of the CT-e screens once the control set wrote the record: the
+// data module sends it; "Dado gravado com sucesso" and the question "Deseja
+// emitir o CT-e?" (Yes emits it), or "Não foi possivel gravar dados". True
+// when the server took the CT-e.
+bool GravaCTeEOfereceEmissao(TfDmCTe& dm);
+
 class TControlCTe : public TControlModelo {
 public:
     // `tela` is the edit screen's frame (null in quick entry, where the wizard's controls are bound).

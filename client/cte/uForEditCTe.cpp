@@ -30,6 +30,7 @@
 #include "client/shell/uDmEmpresas.h"
 #include "client/shell/uGlobais.h"
 #include "client/shell/uPrograma.h"
+#include "client/shell/uRegistroTelas.h"
 #include "client/shell/uTrataErros.h"
 
 namespace trandor::client {
@@ -335,16 +336,7 @@ void TfForEditCTe::SetaValorDefault()
     t->FrTipoDataPrevEnt->SetIndexByCaption("Sem data definida");
     t->FrTipoHoraPrevEnt->SetIndexByCaption("Sem hora definida");
     // Origin and destination: the company's first address.
-    if (fDmEmpresas && fDmEmpresas->ConsultarEmpresas_Detalhes(EmpresaId)) {
-        auto& e = *fDmEmpresas->FDMemTableEnderecos;
-        if (e.active() && e.recordCount() > 0) {
-            e.first();
-            for (auto* r : {t->FrOrigem, t->FrDestino}) {
-                r->FrUnidadesFederais->SetValor(platform::dataset::Value(cte_campos::Int(e, "ESTADOS_ID")));
-                r->FrCidades->SetValor(std::to_string(cte_campos::Int(e, "MUNICIPIOS_ID")));
-            }
-        }
-    }
+    PoeLocalDaEmpresa({t->FrOrigem, t->FrDestino});
     f->fFrCTe_ImpServ->cbAutoCalc->setChecked(true);
     if (SimplesNacional())
         f->fFrCTe_ImpServ->FrSitTributaria->SetIndexByCaption("SN");
@@ -389,19 +381,7 @@ void TfForEditCTe::Gravar()
 {
     if (!ControlCTe || !ControlCTe->GravarDados())
         return;
-    try {
-        if (dm_->Gravar()) {
-            gravou_ = true;
-            MensagemInformacao("Dado gravado com sucesso");
-            const int id = dm_->Id_Retorno;
-            if (id > 0 && MensagemConfirmacao("Deseja emitir o CT-e?", mbSim | mbNao) == mrYes)
-                dm_->EmitirCTe(id);
-        } else {
-            MensagemErro("Não foi possivel gravar dados");
-        }
-    } catch (const std::exception& e) {
-        TrataErroForm("Não foi possivel gravar dados", &e);
-    }
+    gravou_ = GravaCTeEOfereceEmissao(*dm_);
     Fechar();
 }
 
@@ -430,6 +410,10 @@ void RegistraEdicaoCTe()
 {
     RegistraDataModule("TfDmCTe", [] { return new TfDmCTe; });   // the module makes itself fDmCTe
     TfForListCTe::InclusaoRapida = [](TfForListCTe& lista, int) { AbreAssistenteCTe(&lista); };
+    RegistraCriacaoInicial([] {
+        if (!fForEditCTe)
+            fForEditCTe = new TfForEditCTe();
+    });
 }
 
 } // namespace trandor::client

@@ -82,7 +82,8 @@ extern TfForEditCTe* fForEditCTe;
 // when `somenteLeitura`, modally over `pai`. True when the CT-e was saved.
 bool AbreEdicaoCTe(QWidget* pai, int64_t codigo, bool somenteLeitura);
 
-// Makes the CT-e data module (fDmCTe) part of the program's start-up and
+// Makes the CT-e data module (fDmCTe) part of the program's start-up, the
+// edit screen one of the screens made when the main window first shows, and
 // gives the CT-e list its quick-entry wizard.
 void RegistraEdicaoCTe();
 

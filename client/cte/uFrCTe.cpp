@@ -16,6 +16,7 @@
 #include "client/framework/uFrEditCombo.h"
 #include "client/framework/uFrEnderecos.h"
 #include "client/framework/uFrRegional.h"
+#include "client/shell/uDmEmpresas.h"
 #include "client/shell/uGlobais.h"
 #include "client/shell/uRestCliente.h"
 #include "client/shell/uTrataErros.h"
@@ -52,6 +53,20 @@ std::shared_ptr<Dataset> ConsultaServidorCTe(const std::string& caminho)
         platform::dataset::fromJson(*ds, r.corpo);
     DescartaLinhaVazia(*ds);
     return ds;
+}
+
+void PoeLocalDaEmpresa(std::initializer_list<TfFrRegionalUF*> regioes)
+{
+    if (!fDmEmpresas || !fDmEmpresas->ConsultarEmpresas_Detalhes(EmpresaId))
+        return;
+    auto& e = *fDmEmpresas->FDMemTableEnderecos;
+    if (!e.active() || e.recordCount() == 0)
+        return;
+    e.first();
+    for (auto* r : regioes) {
+        r->FrUnidadesFederais->SetValor(Value(cte_campos::Int(e, "ESTADOS_ID")));
+        r->FrCidades->SetValor(std::to_string(cte_campos::Int(e, "MUNICIPIOS_ID")));
+    }
 }
 
 TfDmICMSAliq::TfDmICMSAliq() { FDMemTableICMSAliq = NovaTabela("FDMemTableICMSAliq"); }

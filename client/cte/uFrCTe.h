@@ -25,6 +25,10 @@ class TfDmCTe;
 // dataset; raises when the request fails.
 std::shared_ptr<Dataset> ConsultaServidorCTe(const std::string& caminho);
 
+// Puts the state and city of the working company's first address into each
+// block (left as they are when the company has no address).
+void PoeLocalDaEmpresa(std::initializer_list<TfFrRegionalUF*> regioes);
+
 // The ICMS rate between two states (TfServerMethods.ICMSAliq).
 class TfDmICMSAliq : public TfDmPadrao {
 public:

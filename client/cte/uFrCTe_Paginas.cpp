@@ -30,27 +30,9 @@ QFormLayout* Grupo(TfFrLayoutCtrl* f, const QString& titulo)
     return l;
 }
 
-template <class T>
-T* Novo(QWidget* pai, const char* nome)
-{
-    auto* w = new T(pai);
-    w->setObjectName(nome);
-    return w;
-}
-
-QLineEdit* Texto(QWidget* pai, const char* nome, int max)
-{
-    auto* e = Novo<QLineEdit>(pai, nome);
-    e->setMaxLength(max);
-    return e;
-}
-
-TCurrencyEdit* Moeda(QWidget* pai, const char* nome)
-{
-    auto* e = Novo<TCurrencyEdit>(pai, nome);
-    e->setMaximum(999999999999.99);
-    return e;
-}
+using cte_tela::Moeda;
+using cte_tela::Novo;
+using cte_tela::Texto;
 
 TRadioGroup* Radio(QWidget* pai, const char* nome, const QStringList& itens)
 {
@@ -64,6 +46,20 @@ void Habilita(QWidget* w, bool sim)
     w->setEnabled(sim);
 }
 } // namespace
+
+QLineEdit* cte_tela::Texto(QWidget* pai, const char* nome, int max)
+{
+    auto* e = Novo<QLineEdit>(pai, nome);
+    e->setMaxLength(max);
+    return e;
+}
+
+TCurrencyEdit* cte_tela::Moeda(QWidget* pai, const char* nome)
+{
+    auto* e = Novo<TCurrencyEdit>(pai, nome);
+    e->setMaximum(999999999999.99);
+    return e;
+}
 
 // ---------------------------------------------------------------- blocks
 

@@ -16,6 +16,20 @@ class QTabWidget;
 namespace trandor::client {
 
 class TCurrencyEdit;
+
+// The editors of the CT-e pages, named as the controls of the screens.
+namespace cte_tela {
+template <class T>
+T* Novo(QWidget* pai, const char* nome)
+{
+    auto* w = new T(pai);
+    w->setObjectName(nome);
+    return w;
+}
+QLineEdit* Texto(QWidget* pai, const char* nome, int max);
+TCurrencyEdit* Moeda(QWidget* pai, const char* nome);
+} // namespace cte_tela
+
 class TDateEdit;
 class TTimeEdit;
 class TRadioGroup;

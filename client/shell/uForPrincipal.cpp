@@ -512,6 +512,7 @@ void TfForPrincipal::showEvent(QShowEvent* e)
         return;
     exibido_ = true;
     ExibeAvisoEspera("Carregando o sistema");
+    ExecutaProtegido([] { ExecutaCriacoesIniciais(); });
     ExibeAvisoEspera("");
     SelecionaAba("RibTabCad");
 }

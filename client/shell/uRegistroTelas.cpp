@@ -1,6 +1,7 @@
 #include "client/shell/uRegistroTelas.h"
 
 #include <map>
+#include <vector>
 
 #include "client/shell/uDmPadrao.h"
 #include "client/shell/uGlobais.h"
@@ -38,6 +39,21 @@ bool checaAmbientePadrao()
     }
 }
 } // namespace
+
+std::vector<std::function<void()>>& criacoesIniciais()
+{
+    static std::vector<std::function<void()>> c;
+    return c;
+}
+
+void RegistraCriacaoInicial(std::function<void()> criar) { criacoesIniciais().push_back(std::move(criar)); }
+
+void ExecutaCriacoesIniciais()
+{
+    for (const auto& c : criacoesIniciais())
+        if (c)
+            c();
+}
 
 void RegistraTela(const std::string& acao, TAbreTela abrir)
 {

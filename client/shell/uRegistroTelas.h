@@ -18,6 +18,11 @@ void RemoveTela(const std::string& acao);
 // The registered opening, or an empty function.
 TAbreTela TelaRegistrada(const std::string& acao);
 
+// The screens made once when the main window is first shown (behind the
+// wait notice "Carregando o sistema") and kept until the program ends.
+void RegistraCriacaoInicial(std::function<void()> criar);
+void ExecutaCriacoesIniciais();
+
 // The environment check of the fiscal-document commands (true when the
 // selected company has an emission environment). The company configuration
 // area may install its own; the default asks the server.

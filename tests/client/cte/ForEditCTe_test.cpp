@@ -3,6 +3,10 @@
 // the message and the page of each, the pages a finality leaves out, the save
 // with the question to emit, the editors writing into the detail lists and
 // the wizard's ICMS and cancel.
+// First: the fiscal models of the fixture name a member "emit", which Qt's
+// widget headers would turn into a macro.
+#include "tests/client/cte/BaseCTeTeste.h"
+
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -31,59 +35,32 @@
 #include "client/registers/uForEditCadastro.h"
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
-#include "tests/client/shell/ClienteTeste.h"
 
 using namespace trandor::client;
 using namespace trandor::client::teste;
-using Json = nlohmann::ordered_json;
 
 namespace {
 
-// A value the test reads or a statement it runs on its own attachment.
-std::string Sql(trandor::test::ServidorTeste& srv, const std::string& sql)
-{
-    auto b = srv.banco();
-    platform::firebird::Transaction tx(*b);
-    platform::firebird::Query q(tx, sql);
-    std::string r;
-    if (sql.rfind("SELECT", 0) == 0) {
-        auto ds = q.open();
-        ds.first();
-        r = ds.recordCount() ? ds.field(0).asString() : std::string();
-    } else {
-        q.execute();
-    }
-    tx.commit();
-    return r;
-}
-
 std::string Chave(char c, int n = 44) { return std::string(n, c); }
 
-class ForEditCTe : public ClienteTeste {
+class ForEditCTe : public BaseCTeTeste {
 protected:
     void SetUp() override
     {
-        ClienteTeste::SetUp();
-        ligaServidor();
-        auto r = srv->post("/datasnap/rest/TfSMEmpresas/Empresas",
-                           Json{{"NOME", "Transportes Trandor Ltda"}, {"CNPJ", "12345678000195"}, {"ID_INTERNO", 1}}.dump());
-        ASSERT_TRUE(r && r->status == 200) << (r ? r->body : "");
-        EmpresaId = std::stoi(Sql(*srv, "SELECT MAX(EMPRESAS_ID) FROM EMPRESAS"));
+        BaseCTeTeste::SetUp();
         for (auto [id, nome] : {std::pair{9101, "Remetente Ltda"}, std::pair{9102, "Destinatario Ltda"}, std::pair{9103, "Outro Ltda"}})
-            Sql(*srv, "INSERT INTO CLIENTES (CLIENTES_ID, EMPRESAS_ID, ID_INTERNO, NOME) VALUES (" + std::to_string(id) +
+            executa("INSERT INTO CLIENTES (CLIENTES_ID, EMPRESAS_ID, ID_INTERNO, NOME) VALUES (" + std::to_string(id) +
                           ", " + std::to_string(EmpresaId) + ", " + std::to_string(id) + ", '" + nome + "')");
-        Sql(*srv, "INSERT INTO NATOP (NATOP_ID, CFOP, DESCRICAO, INDIC_CTE) VALUES (9007, '5353', 'Prestação de serviço', 'S')");
-        Sql(*srv, "INSERT INTO ST (ST_ID, CODIGO, ICMS_PERC_RED_BAS_CALC, PERC_CALC_TRIB) VALUES (9031, '00', 0, 0)");
-        Sql(*srv, "INSERT INTO ST (ST_ID, CODIGO, ICMS_PERC_RED_BAS_CALC, PERC_CALC_TRIB) VALUES (9032, 'SN', 0, 0)");
-        dm = std::make_unique<TfDmCTe>();
+        executa("INSERT INTO NATOP (NATOP_ID, CFOP, DESCRICAO, INDIC_CTE) VALUES (9007, '5353', 'Prestação de serviço', 'S')");
+        executa("INSERT INTO ST (ST_ID, CODIGO, ICMS_PERC_RED_BAS_CALC, PERC_CALC_TRIB) VALUES (9031, '00', 0, 0)");
+        executa("INSERT INTO ST (ST_ID, CODIGO, ICMS_PERC_RED_BAS_CALC, PERC_CALC_TRIB) VALUES (9032, 'SN', 0, 0)");
     }
     void TearDown() override
     {
         if (tela)
             tela->Fechar();
         delete tela;
-        dm.reset();
-        ClienteTeste::TearDown();
+        BaseCTeTeste::TearDown();
     }
 
     TfForEditCTe& abreInclusao()
@@ -114,7 +91,7 @@ protected:
         return dialogos.mensagens.empty() ? std::string() : dialogos.mensagens.back().texto;
     }
 
-    int contaCTe() { return std::stoi(Sql(*srv, "SELECT COUNT(*) FROM CONHECIMENTO")); }
+    int contaCTe() { return std::stoi(sql("SELECT COUNT(*) FROM CONHECIMENTO")); }
 
     // A new CT-e that passes every rule.
     void preencheValido(TfForEditCTe& f)
@@ -131,7 +108,6 @@ protected:
         fr->fFrCTe_ImpServ->FrSitTributaria->SetValor(Valor(int64_t{9031}));
     }
 
-    std::unique_ptr<TfDmCTe> dm;
     TfForEditCTe* tela = nullptr;
 };
 
@@ -141,7 +117,7 @@ TEST_F(ForEditCTe, RegrasNaOrdemComMensagemEPagina)
     auto* fr = f.fFrCte;
     auto* t = fr->fFrCTe_Transp;
     auto* i = fr->fFrCTe_ImpServ;
-    Sql(*srv, "INSERT INTO ORCAMENTOS (ORCAMENTOS_ID, EMPRESAS_ID, ID_INTERNO, CLIENTES_ID, QUEM_PAGA, VALOR_LIQUIDO) VALUES (61, " +
+    executa("INSERT INTO ORCAMENTOS (ORCAMENTOS_ID, EMPRESAS_ID, ID_INTERNO, CLIENTES_ID, QUEM_PAGA, VALOR_LIQUIDO) VALUES (61, " +
                   std::to_string(EmpresaId) + ", 1, 9103, " + std::to_string(item("Destinatário", "Orc_Quem_Paga")) +
                   ", 1500)");
     struct Caso {
@@ -201,7 +177,7 @@ TEST_F(ForEditCTe, RegrasNaOrdemComMensagemEPagina)
         EXPECT_EQ(fr->Paginas->currentWidget(), c.pagina) << c.mensagens.front();
     }
     // The quote's own parties and value: it passes, and the record takes the controls.
-    Sql(*srv, "UPDATE ORCAMENTOS SET CLIENTES_ID = 9102, VALOR_LIQUIDO = 900 WHERE ORCAMENTOS_ID = 61");
+    executa("UPDATE ORCAMENTOS SET CLIENTES_ID = 9102, VALOR_LIQUIDO = 900 WHERE ORCAMENTOS_ID = 61");
     dialogos.mensagens.clear();
     EXPECT_TRUE(f.ControlCTe->GravarDados()) << dialogos.resumo();
     auto& r = *dm->FDMemTableCTe;
@@ -265,19 +241,19 @@ TEST_F(ForEditCTe, GravarPerguntaSeEmiteOCTe)
         EXPECT_TRUE(f.Gravou());
         EXPECT_EQ(contaCTe(), antes + 1);
         const std::string id = std::to_string(dm->Id_Retorno);
-        EXPECT_EQ(Sql(*srv, "SELECT CLI_TOMADOR_ID FROM CONHECIMENTO WHERE CONHECIMENTO_ID = " + id), "9101");
-        EXPECT_EQ(Sql(*srv, "SELECT COUNT(*) FROM INFDOC_NFE WHERE CONHECIMENTO_ID = " + id), "1");
-        EXPECT_EQ(Sql(*srv, "SELECT COUNT(*) FROM QUANTCAR WHERE CONHECIMENTO_ID = " + id), "1");
+        EXPECT_EQ(sql("SELECT CLI_TOMADOR_ID FROM CONHECIMENTO WHERE CONHECIMENTO_ID = " + id), "9101");
+        EXPECT_EQ(sql("SELECT COUNT(*) FROM INFDOC_NFE WHERE CONHECIMENTO_ID = " + id), "1");
+        EXPECT_EQ(sql("SELECT COUNT(*) FROM QUANTCAR WHERE CONHECIMENTO_ID = " + id), "1");
         // Groups left empty store no row.
         for (const char* t : {"INFDOC_NF", "INFDOC_OUTRO", "VEICULOS", "DOCANT", "LOCALDIF", "COMP_VALPREST"})
-            EXPECT_EQ(Sql(*srv, std::string("SELECT COUNT(*) FROM ") + t + " WHERE CONHECIMENTO_ID = " + id), "0") << t;
+            EXPECT_EQ(sql(std::string("SELECT COUNT(*) FROM ") + t + " WHERE CONHECIMENTO_ID = " + id), "0") << t;
         EXPECT_EQ(dm->DbState, trandor::dbsNenhum);
         EXPECT_FALSE(f.isVisible());   // the screen closed
         delete tela;
         tela = nullptr;
     }
     // The emission left was given back: the number is free again.
-    EXPECT_EQ(Sql(*srv, "SELECT C_STATUS FROM CONHECIMENTO_NUM WHERE NUMERO = 123 AND EMPRESAS_ID = " +
+    EXPECT_EQ(sql("SELECT C_STATUS FROM CONHECIMENTO_NUM WHERE NUMERO = 123 AND EMPRESAS_ID = " +
                             std::to_string(EmpresaId)),
               "D");
 }
@@ -406,7 +382,7 @@ TEST_F(ForEditCTe, GuardadoAbreFechaENovoComecaLimpo)
     EXPECT_EQ(dm->FDMemTableCTeQuantCarga->recordCount(), 0) << dialogos.resumo();
     tela->nbiSair->click();
     EXPECT_FALSE(tela->isVisible());
-    EXPECT_EQ(Sql(*srv, "SELECT COUNT(*) FROM QUANTCAR WHERE CONHECIMENTO_ID = " + std::to_string(id)), "0");
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM QUANTCAR WHERE CONHECIMENTO_ID = " + std::to_string(id)), "0");
     EXPECT_EQ(tela->ControlCTe, nullptr);
     // The next new CT-e starts from cleared pages and defaults.
     tela->Incluir();
@@ -432,10 +408,10 @@ TEST_F(ForEditCTe, OutroLocalDeColetaGravaUmaLinha)
     f.Gravar();
     ASSERT_TRUE(f.Gravou()) << dialogos.resumo();
     const std::string id = std::to_string(dm->Id_Retorno);
-    EXPECT_EQ(Sql(*srv, "SELECT IND_LOC_DIF_REMET FROM CONHECIMENTO WHERE CONHECIMENTO_ID = " + id), "S");
-    EXPECT_EQ(Sql(*srv, "SELECT COUNT(*) FROM LOCALDIF WHERE CONHECIMENTO_ID = " + id), "1");
-    EXPECT_EQ(Sql(*srv, "SELECT ORIGEM_LOCAL FROM LOCALDIF WHERE CONHECIMENTO_ID = " + id), "R");
-    EXPECT_EQ(Sql(*srv, "SELECT ENDER FROM LOCALDIF WHERE CONHECIMENTO_ID = " + id), "Rua das Docas");
+    EXPECT_EQ(sql("SELECT IND_LOC_DIF_REMET FROM CONHECIMENTO WHERE CONHECIMENTO_ID = " + id), "S");
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM LOCALDIF WHERE CONHECIMENTO_ID = " + id), "1");
+    EXPECT_EQ(sql("SELECT ORIGEM_LOCAL FROM LOCALDIF WHERE CONHECIMENTO_ID = " + id), "R");
+    EXPECT_EQ(sql("SELECT ENDER FROM LOCALDIF WHERE CONHECIMENTO_ID = " + id), "Rua das Docas");
 }
 
 TEST_F(ForEditCTe, DocumentoAnteriorComSuasNotas)
@@ -562,7 +538,7 @@ TEST_F(AssistenteCTe, ICMSDe96ECancelarNaoDeixaNada)
     delete w;
     EXPECT_EQ(fForEditCTe_Rapid, nullptr);
     EXPECT_EQ(contaCTe(), 0);
-    EXPECT_EQ(Sql(*srv, "SELECT COUNT(*) FROM INFDOC_NFE"), "0");
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM INFDOC_NFE"), "0");
 }
 
 TEST_F(AssistenteCTe, GravaComOsValoresFixos)
@@ -583,7 +559,7 @@ TEST_F(AssistenteCTe, GravaComOsValoresFixos)
     EXPECT_TRUE(w->Gravou());
     const std::string id = std::to_string(dm->Id_Retorno);
     delete w;
-    auto campo = [&](const char* c) { return Sql(*srv, std::string("SELECT ") + c + " FROM CONHECIMENTO WHERE CONHECIMENTO_ID = " + id); };
+    auto campo = [&](const char* c) { return sql(std::string("SELECT ") + c + " FROM CONHECIMENTO WHERE CONHECIMENTO_ID = " + id); };
     EXPECT_EQ(campo("IND_REMET"), "S");
     EXPECT_EQ(campo("IND_LOC_DIF_DESTIN"), "N");
     EXPECT_EQ(campo("FINALIDADE_ID"), std::to_string(item("CT-e Normal", "CTe_FinalidadeEmissao")));
