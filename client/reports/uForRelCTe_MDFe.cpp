@@ -9,6 +9,9 @@
 #include <QGroupBox>
 #include <QRadioButton>
 
+#include <map>
+#include <span>
+
 namespace trandor::client {
 
 namespace {
@@ -45,23 +48,54 @@ void TfForRelDFe::On_Create()
     CamposMoeda = {"VAL_TOTPREST", "VAL_RECEB", "VAL_BASE_CALC_ICMS", "VAL_ICMS", "VAL_CARGA", "VAL_TOTTRIB",
                    "VALOR_CARGA", "VALOR_VALE"};
     FDMemTableDocumentos = Principal(CTe ? "FDMemTableCTe" : "FDMemTableMDFe");
-    if (Detalhamento && CTe) {
-        for (const auto& [tabela, dataset] : std::vector<std::pair<std::string, std::string>>{
-                 {"CTeQuantCarga", "DatasetQuantCar"}, {"CTeLocalDifR", "DatasetLocalDifR"},
-                 {"CTeLocalDifD", "DatasetLocalDifD"}})
-            Detalhe(FDMemTableDocumentos, "FDMemTable" + tabela, tabela, "CONHECIMENTO_ID", "CONHECIMENTO_ID", dataset);
-    } else if (Detalhamento) {
-        for (const auto& [tabela, dataset] : std::vector<std::pair<std::string, std::string>>{
-                 {"MDFeInfMunicipiosC", "DsInfMunicipiosC"}, {"MDFeSeguro", "DsSeguro"},
-                 {"MDFeInfPercurso", "DsInfPercurso"}})
-            Detalhe(FDMemTableDocumentos, "FDMemTable" + tabela, tabela, "MANIFESTO_ID", "MANIFESTO_ID", dataset);
-        auto descarga = Detalhe(FDMemTableDocumentos, "FDMemTableMDFeInfMunicipiosD", "MDFeInfMunicipiosD",
-                                "MANIFESTO_ID", "MANIFESTO_ID", "DsInfMunicipiosD");
-        Detalhe(descarga, "FDMemTableMDFeInfDoc", "MDFeInfDoc", "INFMUNICIPIOSCD_ID", "INFMUNICIPIOSCD_ID", "DsInfDoc");
-        auto rodoviario = Detalhe(FDMemTableDocumentos, "FDMemTableMDFeModRod", "MDFeModRod", "MANIFESTO_ID",
-                                  "MANIFESTO_ID", "DsModRod");
-        Detalhe(rodoviario, "FDMemTableMDFeValePedagio", "MDFeValePedagio", "MODALRODOVIARIOM_ID",
-                "MODALRODOVIARIOM_ID", "DsValePedagios");
+    if (Detalhamento) {
+        // The detail tables, each under the nested array of its name: the
+        // layout reads those with a report name; the others are there for a
+        // layout the user extends.
+        struct TDetalheDoc {
+            const char* tabela;    // nested array and table name after "FDMemTable"
+            const char* master;    // nullptr: the document
+            const char* chave;
+            const char* dataset;   // "" when no layout section reads it
+        };
+        static const TDetalheDoc cte[] = {
+            {"CTeQuantCarga", nullptr, "CONHECIMENTO_ID", "DatasetQuantCar"},
+            {"CTeTranspVeic", nullptr, "CONHECIMENTO_ID", ""},
+            {"CTeInfDocNFe", nullptr, "CONHECIMENTO_ID", "DatasetInfDocNFe"},
+            {"CTeInfDocNF", nullptr, "CONHECIMENTO_ID", "DatasetInfDocNF"},
+            {"CTeInfDocOutros", nullptr, "CONHECIMENTO_ID", "DatasetInfDocOutros"},
+            {"CTeDocAnt", nullptr, "CONHECIMENTO_ID", "DatasetDocAnt"},
+            {"CTeDocAntNF", "CTeDocAnt", "DOCANT_ID", "DatasetDocAntNF"},
+            {"CTeDocAntNFe", "CTeDocAnt", "DOCANT_ID", "DatasetDocAntNFe"},
+            {"CTeLocalDifR", nullptr, "CONHECIMENTO_ID", "DatasetLocalDifR"},
+            {"CTeLocalDifD", nullptr, "CONHECIMENTO_ID", "DatasetLocalDifD"},
+            {"CteObsCont", nullptr, "CONHECIMENTO_ID", "DatasetObservCont"},
+            {"CteObsFisco", nullptr, "CONHECIMENTO_ID", "DatasetObservFisc"},
+            {"CTeCompValPrest", nullptr, "CONHECIMENTO_ID", ""},
+            {"CTeModalRodoviario", nullptr, "CONHECIMENTO_ID", ""},
+            {"CTeOrdemColeta", "CTeModalRodoviario", "MODALRODOVIARIO_ID", ""},
+            {"CteFat", nullptr, "CONHECIMENTO_ID", "DatasetFatura"},
+            {"CteFatDup", "CteFat", "FATURA_ID", ""},
+        };
+        static const TDetalheDoc mdfe[] = {
+            {"MDFeInfMunicipiosC", nullptr, "MANIFESTO_ID", "DsInfMunicipiosC"},
+            {"MDFeInfMunicipiosD", nullptr, "MANIFESTO_ID", "DsInfMunicipiosD"},
+            {"MDFeInfDoc", "MDFeInfMunicipiosD", "INFMUNICIPIOSCD_ID", "DsInfDoc"},
+            {"MDFeInfPercurso", nullptr, "MANIFESTO_ID", "DsInfPercurso"},
+            {"MDFeSeguro", nullptr, "MANIFESTO_ID", "DsSeguro"},
+            {"MDFeModRod", nullptr, "MANIFESTO_ID", "DsModRod"},
+            {"MDFeMotorista", "MDFeModRod", "MODALRODOVIARIOM_ID", ""},
+            {"MDFeValePedagio", "MDFeModRod", "MODALRODOVIARIOM_ID", "DsValePedagios"},
+            {"MDFeCIOT", "MDFeModRod", "MODALRODOVIARIOM_ID", ""},
+            {"Pg_Oper_InfPag", nullptr, "MANIFESTO_ID", ""},
+            {"Pg_Oper_InfPrazo", "Pg_Oper_InfPag", "PG_OPER_INFPAG_ID", ""},
+            {"Pg_Oper_Comp", "Pg_Oper_InfPag", "PG_OPER_INFPAG_ID", ""},
+        };
+        std::map<std::string, std::shared_ptr<platform::dataset::Dataset>> tabelas;
+        for (const auto& d : CTe ? std::span<const TDetalheDoc>(cte) : std::span<const TDetalheDoc>(mdfe)) {
+            const auto& master = d.master ? tabelas.at(d.master) : FDMemTableDocumentos;
+            tabelas[d.tabela] = Detalhe(master, std::string("FDMemTable") + d.tabela, d.tabela, d.chave, d.chave, d.dataset);
+        }
     }
     FrDataIniFin = Periodo(Grupo("Data de Emissão"), "FrDataIniFin", "DATA_EMISSAO", true);
     auto* status = Grupo("Status");

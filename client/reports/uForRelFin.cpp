@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLayout>
 
 namespace pd = platform::dataset;
@@ -112,10 +113,9 @@ void TfForRelFin_Titulos::On_Create()
     FDMemTableTituloMovLan = Detalhe(FDMemTableTituloMov, "FDMemTableTituloMovLan", "TituloMovLan", "TITULO_MOV_ID",
                                      "TITULO_MOV_ID", "frDBDataset_MovContab");
     CamposMoeda = {"VAL_BRUTO", "VAL_DESCONTO", "VAL_ACRESCIMO", "VAL_LIQUIDO", "VAL_BAIXADO", "VAL_RESTANTE", "VALOR"};
-    auto* datas = Grupo("Datas");
-    FrDataEmiss = Periodo(datas, "FrDataEmiss", "DATA_LAN", false);
-    FrDataVenc = Periodo(datas, "FrDataVenc", "DATA_VENC", true);
-    FrDataPag = Periodo(datas, "FrDataPag", "DATA_PAG", false);
+    FrDataEmiss = Periodo(Grupo("Data de Emissão"), "FrDataEmiss", "DATA_LAN", false);
+    FrDataVenc = Periodo(Grupo("Data de Vencimento"), "FrDataVenc", "DATA_VENC", true);
+    FrDataPag = Periodo(Grupo("Data de Pagamento"), "FrDataPag", "DATA_PAG", false);
     auto* filtros = Grupo("Filtrar por:");
     FrCb_CliFor = Selecao(filtros, "FrCb_CliFor", Receber ? "Clientes" : "Fornecedores",
                           Receber ? TListagem_Cliente : TListagem_Fornecedor, "CLIENTES_ID");
@@ -123,6 +123,7 @@ void TfForRelFin_Titulos::On_Create()
         Selecao(filtros, "FrCb_CentroCusto", "Centro de Custos", TListagem_Centro_Custo, "CENTRO_CUSTO_ID");
     FrCb_HistPad = Selecao(filtros, "FrCb_HistPad", "Histórico Padrão", TListagem_HistPad, "HIST_PAD_ID");
     auto* outras = Grupo("Outras Opções");
+    outras->layout()->addWidget(new QLabel("Situação", outras));
     FrSituacao = new QComboBox(outras);
     FrSituacao->setObjectName("FrSituacao");
     FrSituacao->addItem("", 0);

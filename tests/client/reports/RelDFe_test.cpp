@@ -29,13 +29,28 @@ protected:
         numera(emp_, id, numero, letra, std::string(43, '3') + std::to_string(numero % 10), data);
         return id;
     }
-    int64_t emiteMDFe(int numero, const std::string& letra, const std::string& data, const std::string& valor)
+    // A numbered manifest with its route, one unloading city with two
+    // documents and, when `vale`, a toll voucher.
+    int64_t emiteMDFe(int numero, const std::string& letra, const std::string& data, const std::string& valor,
+                      bool vale = false)
     {
+        const std::string n = std::to_string(numero);
         Json corpo{{"MANIFESTO_ID", 0}, {"EMPRESAS_ID", emp_}, {"SERIE", "1"}, {"VALOR_CARGA", valor},
                    {"PESO_CARGA", 1200.5}, {"UF_CARGA", 20},
+                   {"MDFeInfPercurso", Json::array({{{"INFPERCURSO_ID", -1}, {"ESTADOS_ID", 17}}})},
                    {"MDFeInfMunicipiosC", Json::array({{{"INFMUNICIPIOSC_ID", -1}, {"MUNICIPIOS_ID", 1}}})},
+                   {"MDFeInfMunicipiosD",
+                    Json::array({{{"INFMUNICIPIOSCD_ID", -1}, {"MUNICIPIOS_ID", 2},
+                                  {"MDFeInfDoc", Json::array({{{"INFDOCMANIFESTO_ID", -1}, {"CHAVE", std::string(43, '7') + n}},
+                                                              {{"INFDOCMANIFESTO_ID", -2}, {"CHAVE", std::string(43, '8') + n}}})}}})},
                    {"MDFeSeguro", Json::array({{{"SEGUROMANIFESTO_ID", -1}, {"APOLICE", "AP-" + std::to_string(numero)},
                                                 {"AVERBACAO", "AV1"}}})}};
+        if (vale)
+            corpo["MDFeModRod"] = Json::array(
+                {{{"MODALRODOVIARIOM_ID", -1}, {"EMPRESAS_ID", emp_},
+                  {"MDFeValePedagio", Json::array({{{"VALPEDAGIOMANIFESTO_ID", -1}, {"TIPO_PESSOA", "F"},
+                                                    {"CPF_RESP", "12345678909"}, {"CNPJ_FORN", "11222333000181"},
+                                                    {"NUM_COMPROVANTE", "998877"}, {"VALOR_VALE", "35,10"}}})}}});
         auto r = srv_->post(base("TfSMMDFe") + "MDFe", corpo.dump());
         EXPECT_TRUE(r && r->status == 200) << (r ? r->body : "");
         const int64_t id = std::stoll(Json::parse(r->body).at(0).at("MANIFESTO_ID").get<std::string>());
@@ -73,7 +88,7 @@ TEST_F(RelDFe, TotalsPerStatusAndGeneralTotal)
     emiteCTe(2, "A", "12/01/2027", "250,50");
     emiteCTe(3, "C", "11/01/2027", "500,00");
     executa("UPDATE CONHECIMENTO_NUM SET STATUS = 'Cancelado' WHERE C_STATUS = 'C' AND EMPRESAS_ID = ?", {Value{emp_}});
-    emiteMDFe(1, "A", "10/01/2027", "2.000,00");
+    emiteMDFe(1, "A", "10/01/2027", "2.000,00", true);
     emiteMDFe(2, "E", "11/01/2027", "300,00");
     emiteMDFe(3, "C", "12/01/2027", "4.000,00");
     executa("UPDATE MANIFESTO_NUM SET STATUS = 'Encerrado' WHERE C_STATUS = 'E' AND EMPRESAS_ID = ?", {Value{emp_}});
@@ -93,8 +108,11 @@ TEST_F(RelDFe, TotalsPerStatusAndGeneralTotal)
         {"MDFe_Detalhamento", [] { return new TfForRelMDFe_Detalhamento; }, 0,
          {"Relatório de Manifesto de Documentos Fiscais Eletronicos", "UF CARGA", "PESO CARGA", "1200,50", "STATUS",
           "INFORMACOES DE MUNICIPIOS DE CARGA", "SEGUROS", "ENCERRADO", "AP-2", "TOTAL POR EVENTO", "R$ 4.000,00",
-          "Total de Documentos 1", "TOTAL GERAL", "R$ 2.300,00", "Total Geral de Documentos 3"},
-         {"INFORMACOES DE PERCURSO", "R$ 6.300,00"}},
+          "Total de Documentos 1", "TOTAL GERAL", "R$ 2.300,00", "Total Geral de Documentos 3",
+          "INFORMACOES DE MUNICIPIOS DE DESCARGA", std::string(43, '7') + "1", "INFORMACOES DE PERCURSO",
+          "VALE PEDÁGIO", "12345678909", "998877", "R$ 35,10"},
+         // only the first document of an unloading city
+         {"R$ 6.300,00", std::string(43, '8') + "1"}},
         {"MDFe_Valores", [] { return new TfForRelMDFe_Valores; }, 0,
          {"Relatório de Manifesto de Documentos Fiscais Eletronicos - Valores", "CHAVE DE ACESSO", "R$ 2.300,00",
           "Total Geral de Documentos 3"},
@@ -113,6 +131,8 @@ TEST_F(RelDFe, TotalsPerStatusAndGeneralTotal)
         const std::string texto = junta(paginas);
         for (const auto& t : c.textos) EXPECT_NE(texto.find(t), std::string::npos) << t << "\n" << texto;
         for (const auto& t : c.ausentes) EXPECT_EQ(texto.find(t), std::string::npos) << t << "\n" << texto;
+        // The route prints only for the manifest with a toll voucher.
+        if (std::string(c.nome) == "MDFe_Detalhamento") EXPECT_EQ(ocorrencias(texto, "INFORMACOES DE PERCURSO"), 1u);
         EXPECT_NE(paginas.back().find("Pagina " + std::to_string(paginas.size()) + " de " +
                                       std::to_string(paginas.size())),
                   std::string::npos);

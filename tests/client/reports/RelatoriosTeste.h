@@ -67,8 +67,10 @@ protected:
         pdf_ = home_.path() / (nome + ".pdf");
         platform::report::exportPdf(f.Report->prepared(), pdf_);
         if (const char* dir = std::getenv("TRANDOR_RELATORIOS")) {
+            // For review: the PDF and the screen with its filters.
             std::filesystem::copy_file(pdf_, std::filesystem::path(dir) / (nome + ".pdf"),
                                        std::filesystem::copy_options::overwrite_existing);
+            f.grab().save(QString::fromStdString((std::filesystem::path(dir) / (nome + ".png")).string()));
         }
         return paginas(pdf_);
     }
