@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include "client/framework/uFrCbSelecao.h"
 #include <QDateEdit>
 
 #include <functional>
@@ -143,6 +144,34 @@ TEST_F(RelFin, TitlesSituationAndDailyTotals)
         EXPECT_EQ(f.FDMemTableTitulos->recordCount(), c.linhas);
         for (const auto& t : c.textos) EXPECT_NE(texto.find(t), std::string::npos) << t << "\n" << texto;
         for (const auto& t : c.ausentes) EXPECT_EQ(texto.find(t), std::string::npos) << t << "\n" << texto;
+    }
+}
+
+// A selection frame sends its chosen ids: only those suppliers' titles; off, every title.
+TEST_F(RelFin, SupplierSelectionRestrictsThePayables)
+{
+    const int64_t a = novoCliente(emp_, "Fornecedor Alfa", 0);
+    const int64_t b = novoCliente(emp_, "Fornecedor Beta", 0);
+    novoTitulo(pag(), emp_, a, "11,00", dia(15, 1, 2027), "401", "1/1");
+    novoTitulo(pag(), emp_, b, "22,00", dia(16, 1, 2027), "402", "1/1");
+    struct Caso {
+        bool marcado;
+        std::vector<std::string> ids;
+        std::vector<std::string> presentes, ausentes;
+    };
+    const Caso casos[] = {
+        {true, {s(a)}, {"Fornecedor Alfa", "R$ 11,00"}, {"Fornecedor Beta"}},
+        {true, {s(a), s(b)}, {"Fornecedor Alfa", "Fornecedor Beta", "R$ 33,00"}, {}},
+        {false, {s(a)}, {"Fornecedor Alfa", "Fornecedor Beta"}, {}},   // the frame off sends "[]"
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.ids.size());
+        TfForRelFin_TitulosPagar f;
+        f.FrCb_CliFor->CbSelecao->setChecked(c.marcado);
+        f.FrCb_CliFor->lstSelecionados = c.ids;
+        const std::string texto = junta(imprime(f, "RelFin_TitulosSelecao"));
+        for (const auto& t : c.presentes) EXPECT_NE(texto.find(t), std::string::npos) << t << "\n" << texto;
+        for (const auto& t : c.ausentes) EXPECT_EQ(texto.find(t), std::string::npos) << t;
     }
 }
 

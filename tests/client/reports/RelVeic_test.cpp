@@ -98,6 +98,9 @@ TEST_F(RelVeic, AKindSwitchedOffLeavesTheTotalAndItsSection)
     EXPECT_EQ(texto.find("R$ 130,16"), std::string::npos);
     EXPECT_NE(texto.find("R$ 630,00"), std::string::npos) << texto;   // fuel and oil only
     EXPECT_NE(texto.find("CONSUMO DE COMBUSTÍVEL"), std::string::npos);
+    // Kinds switched on without rows in the period print no section.
+    for (const char* vazio : {"TROCAS DE PNEUS", "MANUTENÇÕES", "REVISÕES", "LICENCIAMENTO", "SEGUROS", "PEDAGIO"})
+        EXPECT_EQ(texto.find(vazio), std::string::npos) << vazio;
     EXPECT_EQ(f.Variaveis["bVisMulta"], "'NAO'");
     EXPECT_EQ(f.FDMemTableRelVeicRecDesp->recordCount(), 1);
 }
