@@ -14,6 +14,34 @@ TfDmItemsCombo& DmItemsCombo()
     return *fDmItemsCombo;
 }
 
+void ForcaDecimal(Dataset& t, const std::string& campo, platform::dataset::FieldKind tipo)
+{
+    const int i = t.fieldIndex(campo);
+    if (i < 0) return;
+    auto defs = t.fieldDefs();
+    const auto k = defs[i].kind;
+    if (k == platform::dataset::FieldKind::Bcd || k == platform::dataset::FieldKind::Money || k == platform::dataset::FieldKind::Float) return;
+    std::vector<std::vector<platform::dataset::Value>> linhas;
+    for (int r = 0; r < t.rawRowCount(); ++r) linhas.push_back(t.rawRow(r));
+    defs[i].kind = tipo;
+    defs[i].scale = tipo == platform::dataset::FieldKind::Money ? 2 : 4;
+    t.disableControls();
+    t.clearFields();
+    for (auto& d : defs) t.addField(d);
+    for (auto& l : linhas) {
+        auto& v = l[i];
+        int64_t n = 0;
+        if (auto* d = std::get_if<double>(&v)) v = trandor::Currency::fromDouble(*d);
+        else if (ValorParaInteiro(v, n)) v = trandor::Currency::fromInt(n);
+        else if (auto* s = std::get_if<std::string>(&v)) {
+            auto c = trandor::Currency::parse(*s);
+            v = c ? platform::dataset::Value(*c) : platform::dataset::Value{};
+        } else if (!std::holds_alternative<trandor::Currency>(v)) v = platform::dataset::Value{};
+        t.appendRow(std::move(l));
+    }
+    t.enableControls();
+}
+
 void DescartaLinhaVazia(Dataset& t)
 {
     if (!t.active() || t.fieldCount() == 0 || t.rawRowCount() != 1) return;

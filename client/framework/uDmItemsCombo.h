@@ -43,6 +43,12 @@ namespace trandor::client {
 // table's only row goes when its first column is NULL or 0, so the table
 // keeps the columns and has no row.
 void DescartaLinhaVazia(Dataset& tabela);
+
+// Makes a column decimal (Bcd, four places) when the load inferred another
+// kind from the values it saw; the rows keep their values.
+// Money columns (Money: two places, "0,00" on the wire) are made the same way.
+void ForcaDecimal(Dataset& t, const std::string& campo,
+                  platform::dataset::FieldKind tipo = platform::dataset::FieldKind::Bcd);
 // Copies the rows of `origem` that pass `filtro` (with its structure) into
 // `destino`; `origem` is left unfiltered, also when the copy throws.
 void CopiaFiltrado(Dataset& origem, const std::string& filtro, Dataset& destino);

@@ -51,4 +51,49 @@ std::optional<std::pair<QColor, QColor>> TDBGridMDFe::ColunaGetContentStyle(int 
     return base;
 }
 
+namespace {
+constexpr TTipoDado M = tdRealMoeda, X = tdNenhum;
+constexpr TAlinhamento R = ta_Direita, C = ta_Centro;
+} // namespace
+
+#define DECL(Nome, ...)                           \
+    const TDeclGridCTe& Nome::Declaracao()        \
+    {                                             \
+        static const TDeclGridCTe d{__VA_ARGS__}; \
+        return d;                                 \
+    }
+
+DECL(TDBGridMDFe_InfPercurso, "MDFE_INFPERCURSO", "INFPERCURSO_ID",
+     {{"UF", "UF_PERCURSO", "UF"}, {"DataPrev", "DATAPREV", "Data Prevista", X, C},
+      {"HoraPrev", "HORAPREV", "Hora Prevista", X, C}})
+DECL(TDBGridMDFe_InfMunicipiosC, "MDFE_INFMUNICIPIOSC", "INFMUNICIPIOSC_ID",
+     {{"UF", "NOME_UF", "UF"}, {"CodMunicipio", "COD_MUNICIPIO", "Código"}, {"Municipio", "NOME_MUNICIPIO", "Município"}})
+DECL(TDBGridMDFe_InfMunicipiosD, "MDFE_INFMUNICIPIOSD", "INFMUNICIPIOSCD_ID",
+     {{"UF", "NOME_UF", "UF"}, {"CodMunicipio", "COD_MUNICIPIO", "Código"}, {"Municipio", "NOME_MUNICIPIO", "Município"}})
+DECL(TDBGridMDFe_InfDoc, "MDFE_INFDOC", "INFDOCMANIFESTO_ID",
+     {{"Chave", "CHAVE", "Chave de Acesso"}, {"CodBarra", "COD_BARRA", "Código de Barras"},
+      {"ValorCarga", "VALOR_CARGA", "Valor da Carga", M, R}, {"PesoCarga", "PESO_CARGA", "Peso da Carga", X, R}})
+DECL(TDBGridMDFe_Motorista, "MDFE_MOTORISTA", "MODALROD_MOTORISTAM_ID",
+     {{"Nome", "MOTORISTA_NOME", "Nome"}, {"CPF", "MOTORISTA_CPF", "CPF"}})
+DECL(TDBGridMDFe_Seguro, "MDFE_SEGURO", "SEGUROMANIFESTO_ID",
+     {{"Seguradora", "NOME_SEGURADORA", "Seguradora"}, {"Apolice", "APOLICE", "Apólice"},
+      {"Averbacao", "AVERBACAO", "Averbação"}})
+DECL(TDBGridMDFe_ValePedagio, "MDFE_VALEPEDAGIO", "VALPEDAGIOMANIFESTO_ID",
+     {{"CNPJForn", "CNPJ_FORN", "CNPJ Fornecedor"}, {"Responsavel", "CNPJ_CPF_RESP", "CNPJ/CPF Responsável"},
+      {"Comprovante", "NUM_COMPROVANTE", "Comprovante"}, {"Valor", "VALOR_VALE", "Valor", M, R}})
+DECL(TDBGridMDFe_CIOT, "MDFE_CIOT", "CIOT_MANIFESTO_ID",
+     {{"Tipo", "PESSOA_F_J", "Tipo"}, {"CNPJCPF", "CNPJ_CPF", "CNPJ/CPF"}, {"Numero", "NUMERO_CIOT", "Numero CIOT"}})
+DECL(TDBGridMDFe_Pg_Oper_InfPag, "MDFE_PG_OPER_INFPAG", "PG_OPER_INFPAG_ID",
+     {{"Tipo", "PESSOA_F_J", "Tipo"}, {"CNPJCPF", "CNPJ_CPF", "CNPJ/CPF"}, {"Nome", "NOME", "Nome"},
+      {"NomeFantasia", "NOME_FANTASIA", "Nome Fantasia"}, {"ValContrato", "VAL_CONTRATO", "Valor Contrato", M, R},
+      {"IndPag", "IND_PAG", "Indicador da Pagamento"}, {"Banco", "COD_BANCO", "Banco"},
+      {"Agencia", "COD_AGENCIA", "Anencia"}, {"CNPJIpef", "CNPJ_IPEF", "CNPJ Ipef"}})
+DECL(TDBGridMDFe_Pg_Oper_Comp, "MDFE_PG_OPER_COMP", "PG_OPER_COMP_ID",
+     {{"Tipo", "TIPO_COMP_TXT", "Tipo"}, {"Descricao", "DESC_COMP", "Descrição"},
+      {"Valor", "VALOR_COMP", "Valor", M, R}})
+DECL(TDBGridMDFe_Pg_Oper_InfPrazo, "MDFE_PG_OPER_INFPRAZO", "PG_OPER_INFPRAZO_ID",
+     {{"Numero", "NUM_PARCELA", "Numero"}, {"Vencimento", "DATA_VENC", "Vencimento", X, R},
+      {"Valor", "VAL_PARCELA", "Valor", M, R}})
+#undef DECL
+
 } // namespace trandor::client

@@ -156,10 +156,23 @@ bool TfDmMDFe::ConsultarMDFe_Detalhes(int AMDFe_Id)
         ConfiguraDetalhes();
         const bool ok =
             Executar_Requisicao("TfSMMDFe", "MDFe_Detalhes", FDMemTableMDFe.get(), AMDFe_Id, nullptr, roGet, true);
-        if (!ok)
+        if (!ok) {
             Dialogos().Mensagem("Não foi possível carregar os dados da empresa.", TTipoMensagem::Erro, mbOK, 0, 0);
-        else
-            FDMemTableMDFe->first();
+            return false;
+        }
+        // Money and quantities keep their decimals whatever the answer held.
+        const std::pair<Dataset*, std::vector<const char*>> decimais[] = {
+            {FDMemTableMDFe.get(), {"PESO_CARGA", "VALOR_CARGA", "CARGA_LATITUDE", "CARGA_LONGITUDE",
+                                    "DESCARGA_LATITUDE", "DESCARGA_LONGITUDE"}},
+            {FDMemTableMDFeInfDoc.get(), {"PESO_CARGA", "VALOR_CARGA"}},
+            {FDMemTableMDFeValePedagio.get(), {"VALOR_VALE"}},
+            {FDMemTablePg_Oper_InfPag.get(), {"VAL_CONTRATO"}},
+            {FDMemTablePg_Oper_InfPrazo.get(), {"VAL_PARCELA"}},
+            {FDMemTablePg_Oper_Comp.get(), {"VALOR_COMP"}}};
+        for (const auto& [t, campos] : decimais)
+            for (const char* c : campos)
+                ForcaDecimal(*t, c);
+        FDMemTableMDFe->first();
         return ok;
     } catch (...) {
         return false;
@@ -312,7 +325,7 @@ bool TfDmMDFe::excluiDetalhe(const std::string& metodo, Dataset& tabela, const s
         if (DbState == dbsEditando)
             fClientModule->GetProxy("TfSMMDFe")->Chama(metodo, {Num(id), Num(EmpresaId)});
         if (tabela.active() && tabela.locate({chave}, {Value(int64_t{id})}))
-            tabela.deleteRow();
+            ExcluiLinhaComDetalhes(tabela);
         return true;
     } catch (const std::exception& e) {
         TrataErro(kErroInesperado, e);
@@ -403,6 +416,19 @@ void TfDmMDFe::ClonarMDFe(int AMDFe_Id)
     }
     ExibeAvisoEspera("");
     ConsultarMDFe(EmpresaId, 0, 0, 0);
+}
+
+void ExcluiLinhaComDetalhes(Dataset& tabela)
+{
+    // While the master stands on the row, each detail shows only its rows.
+    for (const auto& d : tabela.details()) {
+        Dataset& det = *d.detail;
+        while (det.active() && !det.isEmpty()) {
+            det.first();
+            ExcluiLinhaComDetalhes(det);
+        }
+    }
+    tabela.deleteRow();
 }
 
 std::filesystem::path TfDmMDFe::PastaManifestos() const { return ExeDiretorio / "XML" / "Manifestos"; }

@@ -191,4 +191,8 @@ private:
 
 extern TfDmMDFe* fDmMDFe;
 
+// Deletes the current row of a table with the rows of its detail tables
+// (and theirs) that hang under it.
+void ExcluiLinhaComDetalhes(Dataset& tabela);
+
 } // namespace trandor::client

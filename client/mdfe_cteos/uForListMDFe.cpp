@@ -146,7 +146,7 @@ void TfForListMDFe::CriaDbGridMDFe()
 {
     if (DbGridMDFe || !fDmMDFe)
         return;
-    DbGridMDFe = std::make_unique<TDBGridMDFe>(fDmMDFe->FDMemTableDados.get(), fFrDbGrid->GridDBView);
+    DbGridMDFe = TDBGridModelo::Criar<TDBGridMDFe>(fDmMDFe->FDMemTableDados.get(), fFrDbGrid->GridDBView);
     DbGridMDFe->bHabilitaCheckSelecao = HabilitaCheckSelecao;
     DbGridMDFe->bHabilitaMultiSelecao = HabilitaMultiSelecao;
     DbGridMDFe->MontaColunas();

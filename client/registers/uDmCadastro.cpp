@@ -23,33 +23,6 @@ std::map<std::string, TfDmCadastro*>& modulos()
 bool emEdicao(const Dataset& t) { return t.state() == pd::State::Insert || t.state() == pd::State::Edit; }
 } // namespace
 
-void ForcaDecimal(Dataset& t, const std::string& campo, pd::FieldKind tipo)
-{
-    const int i = t.fieldIndex(campo);
-    if (i < 0) return;
-    auto defs = t.fieldDefs();
-    const auto k = defs[i].kind;
-    if (k == pd::FieldKind::Bcd || k == pd::FieldKind::Money || k == pd::FieldKind::Float) return;
-    std::vector<std::vector<Valor>> linhas;
-    for (int r = 0; r < t.rawRowCount(); ++r) linhas.push_back(t.rawRow(r));
-    defs[i].kind = tipo;
-    defs[i].scale = tipo == pd::FieldKind::Money ? 2 : 4;
-    t.disableControls();
-    t.clearFields();
-    for (auto& d : defs) t.addField(d);
-    for (auto& l : linhas) {
-        auto& v = l[i];
-        int64_t n = 0;
-        if (auto* d = std::get_if<double>(&v)) v = Currency::fromDouble(*d);
-        else if (ValorParaInteiro(v, n)) v = Currency::fromInt(n);
-        else if (auto* s = std::get_if<std::string>(&v)) {
-            auto c = Currency::parse(*s);
-            v = c ? Valor(*c) : Valor{};
-        } else if (!std::holds_alternative<Currency>(v)) v = Valor{};
-        t.appendRow(std::move(l));
-    }
-    t.enableControls();
-}
 
 void TfDmCadastro::corrigeTipos()
 {

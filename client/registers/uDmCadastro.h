@@ -7,6 +7,7 @@
 // instalments) are linked to FDMemTable<Stem> and travel nested in its row.
 #pragma once
 #include "client/registers/uDeclCadastro.h"
+#include "client/framework/uDmItemsCombo.h"
 #include "client/shell/uDmPadrao.h"
 
 #include <map>
@@ -53,11 +54,6 @@ private:
     std::map<std::string, std::shared_ptr<Dataset>> detalhes_;
 };
 
-// Makes a column decimal (Bcd, four places) when the load inferred another
-// kind from the values it saw; the rows keep their values.
-// Money columns (Money: two places, "0,00" on the wire) are made the same way.
-void ForcaDecimal(Dataset& t, const std::string& campo,
-                  platform::dataset::FieldKind tipo = platform::dataset::FieldKind::Bcd);
 
 // A server method's Boolean answer (true or "true"); anything else is false.
 bool RespostaBooleana(const nlohmann::json& r);

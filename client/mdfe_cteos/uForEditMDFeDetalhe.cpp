@@ -1,0 +1,617 @@
+#include "client/mdfe_cteos/uForEditMDFeDetalhe.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "client/cte/uDBGridCTe.h"
+#include "client/mdfe_cteos/uDBGridMDFe.h"
+#include "client/cte/uLeituraCampos.h"
+#include "client/framework/uDmItemsCombo.h"
+#include "client/framework/uEditores.h"
+#include "client/framework/uFrComboDataset.h"
+#include "client/framework/uFrEditCombo.h"
+#include "client/framework/uFrListPadrao.h"
+#include "client/framework/uFrPessoa_J_F.h"
+#include "client/framework/uFrRegional.h"
+#include "client/mdfe_cteos/uDmMDFe.h"
+#include "client/shell/uDialogos.h"
+#include "client/shell/uGlobais.h"
+#include "client/shell/uRestCliente.h"
+#include "client/shell/uTrataErros.h"
+#include "platform/dataset/JsonCodec.h"
+
+namespace trandor::client {
+
+namespace pd = platform::dataset;
+using cte_campos::Int;
+
+int ProximoIdNegativo(pd::Dataset& tabela, const std::string& chave)
+{
+    const int k = tabela.fieldIndex(chave);
+    std::vector<int64_t> usados;
+    if (k >= 0)
+        for (int i = 0; i < tabela.rawRowCount(); ++i)
+            if (const auto* v = std::get_if<int64_t>(&tabela.rawRow(i)[static_cast<std::size_t>(k)]))
+                usados.push_back(*v);
+    for (int id = -1;; --id)
+        if (std::find(usados.begin(), usados.end(), id) == usados.end())
+            return id;
+}
+
+// ---------------------------------------------------------------- control set
+
+TControlBase* TControlMDFeDetalhe::Liga(const std::string& campo, const QString& caption, QWidget* editor)
+{
+    return B[campo] = Campo(campo, caption, editor);
+}
+
+TControlBaseTipoPessoa* TControlMDFeDetalhe::LigaPessoa(const std::string& campo, const QString& caption,
+                                                        QWidget* combo, QWidget* documento, const char* cnpj,
+                                                        const char* cpf)
+{
+    auto p = std::make_unique<TControlBaseTipoPessoa>(FDataset, aControlBase);
+    p->FFieldName = campo;
+    p->FCaption = caption;
+    p->SetControl(combo);
+    p->CNPJ()->FFieldName = cnpj;
+    p->CPF()->FFieldName = cpf;
+    for (auto* filho : {p->CNPJ(), p->CPF()}) {
+        filho->FCaption = caption;
+        filho->SetControl(documento);
+    }
+    auto* r = Guarda(std::move(p));
+    B[campo] = r;
+    B[cnpj] = r->CNPJ();
+    B[cpf] = r->CPF();
+    return r;
+}
+
+void TControlMDFeDetalhe::CriaObjetos()
+{
+    TControlModelo::CriaObjetos();
+    auto* f = static_cast<TfForEditMDFeDetalhe*>(Owner);
+    Id->FFieldName = f->Chave;
+    if (f->Declara)
+        f->Declara(*this);
+}
+
+bool TControlMDFeDetalhe::Validar()
+{
+    auto* f = static_cast<TfForEditMDFeDetalhe*>(Owner);
+    return f->Regras ? f->Regras(*this) : true;
+}
+
+// ---------------------------------------------------------------- editor
+
+TfForEditMDFeDetalhe::TfForEditMDFeDetalhe(const QString& titulo, pd::Dataset& tabela, std::string chave,
+                                           pd::Dataset* pai, std::string chavePai, QWidget* parent)
+    : TfForEditPadrao(parent), Tabela(tabela), Chave(std::move(chave)), titulo_(titulo), pai_(pai),
+      chavePai_(std::move(chavePai))
+{
+    setObjectName("fForEditMDFeDetalhe");
+    Campos = Lcg_DadosLayout;
+    Lcg_Dados->setTitle(titulo);
+    Criado();
+}
+
+TfForEditMDFeDetalhe::~TfForEditMDFeDetalhe() { Finaliza(); }
+
+void TfForEditMDFeDetalhe::criaControl()
+{
+    if (!Control)
+        Control = TControlModelo::Criar<TControlMDFeDetalhe>(static_cast<QWidget*>(this), &Tabela);
+}
+
+void TfForEditMDFeDetalhe::Incluir()
+{
+    TfForEditPadrao::Incluir();
+    DbState = dbsIncluindo;
+    if (!Tabela.active())
+        Tabela.open();
+    IdTemp = ProximoIdNegativo(Tabela, Chave);
+    const int64_t chavePai = pai_ && pai_->active() && !pai_->isEmpty() ? Int(*pai_, chavePai_) : 0;
+    Tabela.append();
+    Tabela.fieldByName(Chave).setInteger(IdTemp);
+    if (!chavePai_.empty() && Tabela.findField(chavePai_))
+        Tabela.fieldByName(chavePai_).setInteger(chavePai);
+    if (AoCriarLinha)
+        AoCriarLinha(Tabela);
+    Tabela.post();
+    Tabela.edit();
+    try {
+        criaControl();
+        Control->CarregarDados();
+        if (AoCarregar)
+            AoCarregar(Tabela);
+    } catch (const std::exception& e) {
+        TrataErroForm("Não foi possivel configurar dados", &e);
+    }
+}
+
+void TfForEditMDFeDetalhe::Modificar(int AID)
+{
+    TfForEditPadrao::Modificar(AID);
+    DbState = dbsEditando;
+    try {
+        if (!Tabela.locate({Chave}, {pd::Value(int64_t{AID})}))
+            throw std::runtime_error("Registro não encontrado.");
+        Tabela.edit();
+        criaControl();
+        Control->CarregarDados();
+        if (AoCarregar)
+            AoCarregar(Tabela);
+    } catch (const std::exception& e) {
+        TrataErroForm("Não foi possivel configurar dados", &e);
+    }
+}
+
+void TfForEditMDFeDetalhe::Gravar()
+{
+    if (!Control || !Control->GravarDados())
+        return;
+    try {
+        if (AoGravar)
+            AoGravar(Tabela);
+        if (Tabela.state() != pd::State::Browse)
+            Tabela.post();
+    } catch (...) {
+    }
+    DbState = dbsNenhum;
+    Fechar();
+    if (isVisible() || !result())
+        accept();
+}
+
+void TfForEditMDFeDetalhe::Show()
+{
+    TfForEditPadrao::Show();
+    setWindowTitle(windowTitle() + titulo_);
+    for (auto* l : Listas)
+        l->PermitidoEditar = PermitidoEditar;
+    if (AoMostrar && Grades.empty())
+        AoMostrar();
+}
+
+void TfForEditMDFeDetalhe::Finaliza()
+{
+    if (DbState == dbsIncluindo) {
+        try {
+            if (Tabela.state() != pd::State::Browse)
+                Tabela.cancel();
+            if (Tabela.locate({Chave}, {pd::Value(int64_t{IdTemp})}))
+                ExcluiLinhaComDetalhes(Tabela);
+        } catch (...) {
+        }
+    } else if (DbState == dbsEditando && Tabela.state() != pd::State::Browse) {
+        Tabela.cancel();
+    }
+    DbState = dbsNenhum;
+}
+
+void TfForEditMDFeDetalhe::On_Close()
+{
+    Finaliza();
+    Control.reset();
+    Grades.clear();
+    TfForEditPadrao::On_Close();
+}
+
+void AbreFormEdicaoDetalhe(std::unique_ptr<TfForEditMDFeDetalhe> editor, bool modificar, bool permitido)
+{
+    if (!editor)
+        return;
+    if (modificar) {
+        pd::Dataset& t = editor->Tabela;
+        if (!t.active() || t.isEmpty())
+            return;
+        editor->Modificar(static_cast<int>(Int(t, editor->Chave)));
+    } else {
+        editor->Incluir();
+    }
+    editor->PermitidoEditar = permitido;
+    editor->Show();
+    Dialogos().ExibeModal(*editor);
+    editor->Finaliza();
+}
+
+void ExcluiSelecionadosMDFe(TfFrListPadrao& lista, bool permitido, const std::function<bool(int)>& exclui)
+{
+    if (!permitido) {
+        Dialogos().Mensagem("Não é permitido excluir este registro!", TTipoMensagem::Erro, mbOK, 0, 0);
+        return;
+    }
+    if (!lista.PossuiRegistroSelecionado() ||
+        Dialogos().Mensagem("Deseja realmente excluir o(s) registro(s) selecionado(s)?", TTipoMensagem::Confirmacao,
+                            mbSim | mbNao, 0, 0) != mrYes)
+        return;
+    try {
+        for (int id : lista.ItensSelecionados())
+            if (!exclui(id)) {
+                Dialogos().Mensagem("Não foi possivel excluir dados do registro: " + std::to_string(id),
+                                    TTipoMensagem::Erro, mbOK, 0, 0);
+                break;
+            }
+    } catch (const std::exception& e) {
+        Dialogos().Mensagem(std::string("Não foi possivel excluir dados\r\r") + e.what(), TTipoMensagem::Erro, mbOK,
+                            0, 0);
+    }
+}
+
+// ---------------------------------------------------------------- the declarations
+
+namespace {
+
+QLineEdit* Texto(QWidget* pai, const char* nome, int max)
+{
+    auto* e = new QLineEdit(pai);
+    e->setObjectName(nome);
+    if (max > 0)
+        e->setMaxLength(max);
+    return e;
+}
+
+TCurrencyEdit* CampoValor(QWidget* pai, const char* nome, int decimais = 2)
+{
+    auto* e = new TCurrencyEdit(pai);
+    e->setObjectName(nome);
+    e->setDecimals(decimais);
+    e->setRange(0, 9999999999999.0);
+    return e;
+}
+
+TfFrComboDataset* Itens(QWidget* pai, const char* nome, const char* categoria)
+{
+    auto* c = new TfFrComboDataset(pai);
+    c->setObjectName(nome);
+    c->Listar_Categoria(categoria);
+    return c;
+}
+
+TfFrPessoa_J_F* Pessoa(QWidget* pai)
+{
+    auto* p = new TfFrPessoa_J_F(pai);
+    p->setObjectName("FrTipoPessoa");
+    return p;
+}
+
+// The insurers of the server, for the insurer lookup.
+void CarregaSeguradoras(pd::Dataset& ds)
+{
+    const TRespostaRest r = EnviaRequisicao("GET", URLServidor + "TfSMSeguradora/Seguradora", "", RestUsuario,
+                                            RestSenha);
+    if (!r.ok())
+        throw std::runtime_error(r.erro.empty() ? MensagemDoServidor(r) : r.erro);
+    ds.clearFields();
+    pd::fromJson(ds, r.corpo.empty() ? "[]" : r.corpo);
+    DescartaLinhaVazia(ds);
+}
+
+std::unique_ptr<TfForEditMDFeDetalhe> Editor(const QString& titulo, pd::Dataset& t, const char* chave,
+                                             pd::Dataset* pai, const char* chavePai, QWidget* parent)
+{
+    return std::make_unique<TfForEditMDFeDetalhe>(titulo, t, chave, pai, chavePai, parent);
+}
+
+} // namespace
+
+std::unique_ptr<TfForEditMDFeDetalhe> CriaEditorPagamento(TfDmMDFe& dm, QWidget* parent);
+
+std::unique_ptr<TfForEditMDFeDetalhe> CriaEditorMDFe(const std::string& nome, TfDmMDFe& dm, QWidget* parent)
+{
+    using E = std::unique_ptr<TfForEditMDFeDetalhe>;
+    if (nome == "InfPercurso") {
+        E e = Editor("Informações do Percurso do MDF-e", *dm.FDMemTableMDFeInfPercurso, "INFPERCURSO_ID",
+                     dm.FDMemTableMDFe.get(), "MANIFESTO_ID", parent);
+        auto* uf = new TfFrComboDataset(e.get());
+        uf->setObjectName("FrUF");
+        uf->Listar_UnidadesFederais();
+        auto* data = new TDateEdit(e.get());
+        data->setObjectName("edDataPrev");
+        auto* hora = new TTimeEdit(e.get());
+        hora->setObjectName("edHoraPrev");
+        e->Campos->addRow("UF", uf);
+        e->Campos->addRow("Data Prevista", data);
+        e->Campos->addRow("Hora Prevista", hora);
+        e->Declara = [=](TControlMDFeDetalhe& c) {
+            c.Liga("ESTADOS_ID", "UF", uf);
+            c.Liga("DATAPREV", "Data Prevista", data);
+            c.Liga("HORAPREV", "Hora Prevista", hora);
+        };
+        e->Regras = [](TControlMDFeDetalhe& c) { return c.Validador->ValidaComboBox(c.B["ESTADOS_ID"]); };
+        e->AoGravar = [uf](pd::Dataset& t) {
+            if (t.findField("UF_PERCURSO"))
+                t.fieldByName("UF_PERCURSO").setString(uf->GetValor_Texto());
+        };
+        return e;
+    }
+    if (nome == "InfMunicipiosC" || nome == "InfMunicipiosD") {
+        const bool carga = nome == "InfMunicipiosC";
+        E e = carga ? Editor("Informações de Municipios de Carga do MDF-e", *dm.FDMemTableMDFeInfMunicipiosC,
+                             "INFMUNICIPIOSC_ID", dm.FDMemTableMDFe.get(), "MANIFESTO_ID", parent)
+                    : Editor("Informações de Municipios de Descarga do MDF-e", *dm.FDMemTableMDFeInfMunicipiosD,
+                             "INFMUNICIPIOSCD_ID", dm.FDMemTableMDFe.get(), "MANIFESTO_ID", parent);
+        auto* reg = new TfFrRegional(e.get());
+        reg->setObjectName("FrRegional");
+        if (reg->FrPaises)
+            reg->FrPaises->hide();
+        e->Campos->addRow(reg);
+        e->Declara = [reg](TControlMDFeDetalhe& c) {
+            c.Liga("ESTADOS_ID", "UF", reg->FrUnidadesFederais);
+            c.Liga("MUNICIPIOS_ID", "Município", reg->FrCidades);
+        };
+        e->Regras = [](TControlMDFeDetalhe& c) {
+            return c.Validador->ValidaComboBox(c.B["ESTADOS_ID"]) && c.Validador->ValidaEditCombo(c.B["MUNICIPIOS_ID"]);
+        };
+        if (!carga) {
+            // The documents unloaded in this municipality.
+            auto* docs = new TfFrListPadrao(e.get());
+            docs->setObjectName("FrListMDFeInfDocManifesto");
+            docs->DataSourceToGridView(dm.FDMemTableMDFeInfDoc.get());
+            e->Campos->addRow(docs);
+            e->Listas.push_back(docs);
+            e->AoMostrar = [ed = e.get(), docs, t = dm.FDMemTableMDFeInfDoc.get()] {
+                ed->Grades.push_back(TDBGridModelo::Criar<TDBGridMDFe_InfDoc>(t, docs->fFrDbGrid->GridDBView));
+                ed->Grades.back()->MontaColunas();
+            };
+            TfDmMDFe* d = &dm;
+            TfForEditMDFeDetalhe* ed = e.get();
+            QObject::connect(docs->nbiInc, &QToolButton::clicked, ed, [d, ed] {
+                ExecutaProtegido([&] { AbreFormEdicaoDetalhe(CriaEditorMDFe("InfDoc", *d, ed), false, true); });
+            });
+            QObject::connect(docs->nbiEdit, &QToolButton::clicked, ed, [d, ed] {
+                ExecutaProtegido(
+                    [&] { AbreFormEdicaoDetalhe(CriaEditorMDFe("InfDoc", *d, ed), true, ed->PermitidoEditar); });
+            });
+            QObject::connect(docs->nbiDel, &QToolButton::clicked, ed, [d, ed, docs] {
+                ExecutaProtegido([&] {
+                    ExcluiSelecionadosMDFe(*docs, ed->PermitidoEditar, [d](int id) { return d->Excluir_MDFeInfDoc(id); });
+                });
+            });
+        }
+        return e;
+    }
+    if (nome == "InfDoc") {
+        E e = Editor("Informações dos Documentos Fiscais vinculados ao Manifesto", *dm.FDMemTableMDFeInfDoc,
+                     "INFDOCMANIFESTO_ID", dm.FDMemTableMDFeInfMunicipiosD.get(), "INFMUNICIPIOSCD_ID", parent);
+        auto* chave = Texto(e.get(), "Ed_Chave", 44);
+        auto* barra = Texto(e.get(), "Ed_CodBarra", 36);
+        auto* valor = CampoValor(e.get(), "Ed_ValorCarga");
+        auto* peso = CampoValor(e.get(), "Ed_PesoCarga", 4);
+        e->Campos->addRow("Chave de Acesso", chave);
+        e->Campos->addRow("Código de Barras", barra);
+        e->Campos->addRow("Valor da Carga", valor);
+        e->Campos->addRow("Peso da Carga", peso);
+        // A document is saved without any check.
+        e->AoCarregar = [=](pd::Dataset& t) {
+            chave->setText(QString::fromStdString(cte_campos::Txt(t, "CHAVE")));
+            barra->setText(QString::fromStdString(cte_campos::Txt(t, "COD_BARRA")));
+            valor->setValue(cte_campos::Moeda(t, "VALOR_CARGA").toDouble());
+            peso->setValue(cte_campos::Moeda(t, "PESO_CARGA").toDouble());
+        };
+        e->AoGravar = [=](pd::Dataset& t) {
+            t.fieldByName("CHAVE").setString(chave->text().toStdString());
+            t.fieldByName("COD_BARRA").setString(barra->text().toStdString());
+            t.fieldByName("VALOR_CARGA").setCurrency(trandor::Currency::fromDouble(valor->value()));
+            t.fieldByName("PESO_CARGA").setCurrency(trandor::Currency::fromDouble(peso->value()));
+        };
+        return e;
+    }
+    if (nome == "Seguro") {
+        E e = Editor("Seguros", *dm.FDMemTableMDFeSeguro, "SEGUROMANIFESTO_ID", dm.FDMemTableMDFe.get(),
+                     "MANIFESTO_ID", parent);
+        auto* seg = new TfFrComboDataset(e.get());
+        seg->setObjectName("FrSeguradora");
+        seg->Listar_Registro(TListagem_Seguradora, "NOME", "NOME", "SEGURADORA_ID", CarregaSeguradoras);
+        auto* apolice = Texto(e.get(), "Ed_Apolice", 20);
+        auto* averb = Texto(e.get(), "Ed_Averbacao", 40);
+        e->Campos->addRow("Seguradora", seg);
+        e->Campos->addRow("Apólice", apolice);
+        e->Campos->addRow("Averbação", averb);
+        e->Declara = [=](TControlMDFeDetalhe& c) {
+            c.Liga("SEGURADORA_ID", "Seguradora", seg);
+            c.Liga("APOLICE", "Num. Apolice", apolice);
+            c.Liga("AVERBACAO", "Num. Averbacao", averb);
+        };
+        e->Regras = [](TControlMDFeDetalhe& c) {
+            return c.Validador->ValidaEditCombo(c.B["SEGURADORA_ID"]) &&
+                   c.Validador->ValidaTextoEssencial(c.B["APOLICE"]) &&
+                   c.Validador->ValidaTextoEssencial(c.B["AVERBACAO"]);
+        };
+        e->AoGravar = [seg](pd::Dataset& t) {
+            if (t.findField("NOME_SEGURADORA"))
+                t.fieldByName("NOME_SEGURADORA").setString(seg->GetValor_Texto());
+        };
+        return e;
+    }
+    if (nome == "ValePedagio" || nome == "CIOT") {
+        const bool vale = nome == "ValePedagio";
+        E e = vale ? Editor("Vales Pedágio", *dm.FDMemTableMDFeValePedagio, "VALPEDAGIOMANIFESTO_ID",
+                            dm.FDMemTableMDFeModRod.get(), "MODALRODOVIARIOM_ID", parent)
+                   : Editor("Código Identificador da Operação de Transportes", *dm.FDMemTableMDFeCIOT,
+                            "CIOT_MANIFESTO_ID", dm.FDMemTableMDFeModRod.get(), "MODALRODOVIARIOM_ID", parent);
+        auto* p = Pessoa(e.get());
+        p->edNome->hide();
+        p->edNomeFan->hide();
+        e->Campos->addRow(p);
+        if (vale) {
+            auto* forn = new TMaskEdit(e.get());
+            forn->setObjectName("Ed_CNPJ_Forn");
+            forn->SetEditMask("00\\.000\\.000\\/0000-00;0;_");
+            auto* num = new QSpinBox(e.get());
+            num->setObjectName("Ed_NumComprovante");
+            num->setRange(0, 999999999);
+            auto* valor = CampoValor(e.get(), "Ed_ValorVale");
+            e->Campos->addRow("CNPJ do Fornecedor", forn);
+            e->Campos->addRow("Número do Comprovante", num);
+            e->Campos->addRow("Valor do Vale", valor);
+            e->Declara = [=](TControlMDFeDetalhe& c) {
+                c.LigaPessoa("TIPO_PESSOA", "TIPO_PESSOA", p->cbTipoPessoa, p->edCNPJ, "CNPJ_RESP", "CPF_RESP");
+                c.Liga("CNPJ_FORN", "CNPJ_FORN", forn);
+                c.Liga("NUM_COMPROVANTE", "NUM_COMPROVANTE", num);
+                c.Liga("VALOR_VALE", "VALOR_VALE", valor);
+            };
+            e->Regras = [](TControlMDFeDetalhe& c) {
+                return c.Validador->ValidaTipoPessoa(c.B["TIPO_PESSOA"]) &&
+                       c.Validador->ValidaTextoEssencial(c.B["NUM_COMPROVANTE"]) &&
+                       c.Validador->ValidaValorPositivo(c.B["VALOR_VALE"]);
+            };
+        } else {
+            auto* num = Texto(e.get(), "Ed_NumeroCIOT", 12);
+            e->Campos->addRow("Numero CIOT", num);
+            e->Declara = [=](TControlMDFeDetalhe& c) {
+                c.LigaPessoa("TIPO_PESSOA", "Tipo de Pessoa", p->cbTipoPessoa, p->edCNPJ);
+                c.Liga("NUMERO_CIOT", "Numero CIOT", num);
+            };
+            e->Regras = [](TControlMDFeDetalhe& c) {
+                return c.Validador->ValidaTipoPessoa(c.B["TIPO_PESSOA"]) &&
+                       c.Validador->ValidaTextoEssencial(c.B["NUMERO_CIOT"]);
+            };
+        }
+        return e;
+    }
+    if (nome == "Pg_Oper_InfPag")
+        return CriaEditorPagamento(dm, parent);
+    if (nome == "Pg_Oper_Comp") {
+        E e = Editor("Componentes do Pagamento do Frete", *dm.FDMemTablePg_Oper_Comp, "PG_OPER_COMP_ID",
+                     dm.FDMemTablePg_Oper_InfPag.get(), "PG_OPER_INFPAG_ID", parent);
+        auto* tipo = Itens(e.get(), "FrPg_Oper_Tipo_Comp", "Pg_Oper_Tp_Comp");
+        auto* desc = Texto(e.get(), "Ed_Desc_Componente", 60);
+        auto* valor = CampoValor(e.get(), "Ed_Valor_Componente");
+        e->Campos->addRow("Tipo do Componente", tipo);
+        e->Campos->addRow("Descrição do Componente do Tipo \"Outros\"", desc);
+        e->Campos->addRow("Valor do Componente", valor);
+        e->Declara = [=](TControlMDFeDetalhe& c) {
+            c.Liga("TIPO_COMP", "Tipo de Componente", tipo);
+            auto* txt = c.Liga("TIPO_COMP_TXT", "Tipo de Componente", tipo);
+            txt->SetCtrlMode(cmExibicao);
+            c.Liga("DESC_COMP", "Descrição do Componente", desc);
+            c.Liga("VALOR_COMP", "Valor do Componente", valor);
+        };
+        e->Regras = [](TControlMDFeDetalhe& c) {
+            return c.Validador->ValidaId(c.B["TIPO_COMP"]) && c.Validador->ValidaTextoEssencial(c.B["DESC_COMP"]) &&
+                   c.Validador->ValidaValorPositivo(c.B["VALOR_COMP"]);
+        };
+        return e;
+    }
+    if (nome == "Pg_Oper_InfPrazo") {
+        E e = Editor("Informações do Pagamento a Prazo", *dm.FDMemTablePg_Oper_InfPrazo, "PG_OPER_INFPRAZO_ID",
+                     dm.FDMemTablePg_Oper_InfPag.get(), "PG_OPER_INFPAG_ID", parent);
+        auto* num = new QSpinBox(e.get());
+        num->setObjectName("Ed_NumeroParcela");
+        num->setRange(0, 999);
+        auto* venc = new TDateEdit(e.get());
+        venc->setObjectName("Ed_Data_Vencimento");
+        auto* valor = CampoValor(e.get(), "Ed_Valor_Parcela");
+        e->Campos->addRow("Numero", num);
+        e->Campos->addRow("Vencimento", venc);
+        e->Campos->addRow("Valor", valor);
+        e->Declara = [=](TControlMDFeDetalhe& c) {
+            c.Liga("NUM_PARCELA", "Numero da Parcela", num);
+            c.Liga("DATA_VENC", "Data de Vencimento", venc);
+            c.Liga("VAL_PARCELA", "Valor ds Parcela", valor);
+        };
+        e->Regras = [](TControlMDFeDetalhe& c) {
+            return c.Validador->ValidaValorPositivo(c.B["NUM_PARCELA"]) &&
+                   c.Validador->ValidaValorPositivo(c.B["DATA_VENC"]) &&
+                   c.Validador->ValidaValorPositivo(c.B["VAL_PARCELA"]);
+        };
+        return e;
+    }
+    throw std::runtime_error("Editor desconhecido: " + nome);
+}
+
+// The payment information with the lists of its components and instalments.
+std::unique_ptr<TfForEditMDFeDetalhe> CriaEditorPagamento(TfDmMDFe& dm, QWidget* parent)
+{
+    auto e = Editor("Grupo de Informações dos Pagamento do MDF-e", *dm.FDMemTablePg_Oper_InfPag, "PG_OPER_INFPAG_ID",
+                    dm.FDMemTableMDFe.get(), "MANIFESTO_ID", parent);
+    auto* contratante = new QGroupBox("Contratante", e.get());
+    auto* lc = new QVBoxLayout(contratante);
+    auto* p = Pessoa(contratante);
+    lc->addWidget(p);
+    auto* ipef = new QGroupBox("Instituição de Pagamento Eletrônico do Frete (IPEF)", e.get());
+    auto* li = new QFormLayout(ipef);
+    auto* cnpjIpef = new TMaskEdit(ipef);
+    cnpjIpef->setObjectName("Ed_CNPJ_Ipef");
+    cnpjIpef->SetEditMask("00\\.000\\.000\\/0000-00;0;_");
+    cnpjIpef->setToolTip("CNPJ");
+    auto* banco = Texto(ipef, "Ed_CodBanco", 5);
+    auto* agencia = Texto(ipef, "Ed_CodAgencia", 10);
+    auto* contrato = CampoValor(ipef, "Ed_ValContrato");
+    li->addRow("CNPJ da IPEF", cnpjIpef);
+    li->addRow("Banco", banco);
+    li->addRow("Agencia", agencia);
+    li->addRow("Valor do Contrato", contrato);
+    auto* abas = new QTabWidget(e.get());
+    auto* comps = new TfFrListPadrao(abas);
+    comps->setObjectName("Fr_List_Pg_Oper_Comp");
+    comps->DataSourceToGridView(dm.FDMemTablePg_Oper_Comp.get());
+    auto* prazo = new QWidget(abas);
+    auto* lp = new QVBoxLayout(prazo);
+    auto* indPag = Itens(prazo, "FrPg_Oper_Ind_Pag", "Pg_Oper_Ind_Pag");
+    auto* parcelas = new TfFrListPadrao(prazo);
+    parcelas->setObjectName("Fr_List_Pg_Oper_InfPrazo");
+    parcelas->DataSourceToGridView(dm.FDMemTablePg_Oper_InfPrazo.get());
+    lp->addWidget(indPag);
+    lp->addWidget(parcelas);
+    abas->addTab(comps, "Componentes do Pagamento do Frete");
+    abas->addTab(prazo, "Informações do Pagamento a Prazo");
+    e->Campos->addRow(contratante);
+    e->Campos->addRow(ipef);
+    e->Campos->addRow(abas);
+    e->Listas = {comps, parcelas};
+    e->AoMostrar = [ed = e.get(), comps, parcelas, &dm] {
+        ed->Grades.push_back(
+            TDBGridModelo::Criar<TDBGridMDFe_Pg_Oper_InfPrazo>(dm.FDMemTablePg_Oper_InfPrazo.get(), parcelas->fFrDbGrid->GridDBView));
+        ed->Grades.push_back(
+            TDBGridModelo::Criar<TDBGridMDFe_Pg_Oper_Comp>(dm.FDMemTablePg_Oper_Comp.get(), comps->fFrDbGrid->GridDBView));
+        for (auto& g : ed->Grades)
+            g->MontaColunas();
+    };
+    e->AoCriarLinha = [](pd::Dataset& t) {
+        if (t.findField("EMPRESAS_ID"))
+            t.fieldByName("EMPRESAS_ID").setInteger(EmpresaId);
+    };
+    e->Declara = [=](TControlMDFeDetalhe& c) {
+        c.LigaPessoa("TIPO_PESSOA", "Tipo de Pessoa", p->cbTipoPessoa, p->edCNPJ);
+        c.Liga("NOME", "Nome", p->edNome);
+        c.Liga("NOME_FANTASIA", "Nome Fantasia", p->edNomeFan);
+        c.Liga("IND_PAG", "Forma de Pagamento", indPag);
+        c.Liga("CNPJ_IPEF", "CNPJ da Ipef", cnpjIpef);
+        c.Liga("COD_BANCO", "Banco", banco);
+        c.Liga("COD_AGENCIA", "Agencia", agencia);
+        c.Liga("VAL_CONTRATO", "Valor do Contrato", contrato);
+    };
+    e->Regras = [](TControlMDFeDetalhe& c) {
+        auto* tipo = static_cast<TControlBaseTipoPessoa*>(c.B["TIPO_PESSOA"]);
+        return c.Validador->ValidaTipoPessoa(tipo) && c.Validador->ValidaCpfCnpj(tipo) &&
+               c.Validador->ValidaTextoEssencial(c.B["NOME"]) &&
+               c.Validador->ValidaTextoEssencial(c.B["CNPJ_IPEF"]) && c.Validador->ValidaCnpj(c.B["CNPJ_IPEF"]);
+    };
+    TfDmMDFe* d = &dm;
+    TfForEditMDFeDetalhe* ed = e.get();
+    for (auto [lista, nome] : {std::pair{comps, "Pg_Oper_Comp"}, std::pair{parcelas, "Pg_Oper_InfPrazo"}}) {
+        const std::string n = nome;
+        QObject::connect(lista->nbiInc, &QToolButton::clicked, ed, [d, ed, n] {
+            ExecutaProtegido([&] { AbreFormEdicaoDetalhe(CriaEditorMDFe(n, *d, ed), false, true); });
+        });
+        QObject::connect(lista->nbiEdit, &QToolButton::clicked, ed, [d, ed, n] {
+            ExecutaProtegido([&] { AbreFormEdicaoDetalhe(CriaEditorMDFe(n, *d, ed), true, ed->PermitidoEditar); });
+        });
+        QObject::connect(lista->nbiDel, &QToolButton::clicked, ed, [d, ed, n, l = lista] {
+            ExecutaProtegido([&] {
+                ExcluiSelecionadosMDFe(*l, ed->PermitidoEditar, [d, n](int id) {
+                    return n == "Pg_Oper_Comp" ? d->Excluir_Pg_Oper_Comp(id) : d->Excluir_Pg_Oper_InfPrazo(id);
+                });
+            });
+        });
+    }
+    return e;
+}
+
+} // namespace trandor::client

@@ -1,0 +1,103 @@
+// The sub-record editors of the MDF-e edit screen: one modal editor class
+// (TfForEditMDFeDetalhe) declared per sub-record with its table, key,
+// parent, title, editors, bindings and rules (TControlMDFeDetalhe). A new
+// row is appended to the data module's table at once with the first free
+// negative key and its parent's key, kept in edit while the editor is
+// open, and removed again when the editor closes without a successful save.
+// The payment editor nests the lists of its components and instalments.
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "client/framework/uControlModelo.h"
+#include "client/framework/uForEditPadrao.h"
+
+class QFormLayout;
+
+namespace trandor::client {
+
+class TfDmMDFe;
+class TfFrListPadrao;
+class TDBGridCTeDecl;
+class TfForEditMDFeDetalhe;
+
+// The first of -1, -2, -3 … that the table does not hold (in any of its rows).
+int ProximoIdNegativo(platform::dataset::Dataset& tabela, const std::string& chave);
+
+class TControlMDFeDetalhe : public TControlModelo {
+public:
+    TControlMDFeDetalhe(QWidget* owner, platform::dataset::Dataset* ds) : TControlModelo(owner, ds) {}
+    // The bindings by field name.
+    std::map<std::string, TControlBase*> B;
+    TControlBase* Liga(const std::string& campo, const QString& caption, QWidget* editor);
+    TControlBaseTipoPessoa* LigaPessoa(const std::string& campo, const QString& caption, QWidget* combo,
+                                       QWidget* documento, const char* cnpj = "CNPJ", const char* cpf = "CPF");
+
+protected:
+    void CriaObjetos() override;
+    bool Validar() override;
+};
+
+class TfForEditMDFeDetalhe : public TfForEditPadrao {
+    Q_OBJECT
+public:
+    // `titulo` follows "Inclusão/Edição de "; the row's parent key comes from
+    // the current row of `pai` (none for a table without parent).
+    TfForEditMDFeDetalhe(const QString& titulo, platform::dataset::Dataset& tabela, std::string chave,
+                         platform::dataset::Dataset* pai, std::string chavePai, QWidget* parent = nullptr);
+    ~TfForEditMDFeDetalhe() override;
+
+    platform::dataset::Dataset& Tabela;
+    const std::string Chave;
+    // The editors go here, one row each.
+    QFormLayout* Campos = nullptr;
+    std::unique_ptr<TControlMDFeDetalhe> Control;
+
+    // The declaration: bindings, rules, fields set on a new row, writes after
+    // the bindings (a document's values), the load of a row into the editors.
+    std::function<void(TControlMDFeDetalhe&)> Declara;
+    std::function<bool(TControlMDFeDetalhe&)> Regras;
+    std::function<void(platform::dataset::Dataset&)> AoCriarLinha;
+    std::function<void(platform::dataset::Dataset&)> AoGravar;
+    std::function<void(platform::dataset::Dataset&)> AoCarregar;
+    // Nested lists (the payment's components and instalments), enabled by PermitidoEditar.
+    std::vector<TfFrListPadrao*> Listas;
+    // Run when the editor is shown (the column sets of its lists).
+    std::function<void()> AoMostrar;
+    std::vector<std::unique_ptr<TDBGridCTeDecl>> Grades;
+
+    void Incluir() override;
+    void Modificar(int AID) override;
+    void Gravar() override;
+    void Show() override;
+    void On_Close() override;
+    // Removes the row made by Incluir when no save took it (idempotent).
+    void Finaliza();
+
+private:
+    void criaControl();
+    QString titulo_;
+    platform::dataset::Dataset* pai_;
+    std::string chavePai_;
+    friend class TControlMDFeDetalhe;
+    friend std::unique_ptr<TfForEditMDFeDetalhe> CriaEditorPagamento(TfDmMDFe&, QWidget*);
+};
+
+// Opens the editor of a sub-record: include (a new row) or modify the
+// current row of its table, editable or not; freed when it closes.
+void AbreFormEdicaoDetalhe(std::unique_ptr<TfForEditMDFeDetalhe> editor, bool modificar, bool permitido);
+
+// The editors of the MDF-e's sub-records, by the name of their list:
+// "InfPercurso", "InfMunicipiosC", "InfMunicipiosD", "InfDoc", "Seguro",
+// "ValePedagio", "CIOT", "Pg_Oper_InfPag", "Pg_Oper_Comp", "Pg_Oper_InfPrazo".
+std::unique_ptr<TfForEditMDFeDetalhe> CriaEditorMDFe(const std::string& nome, TfDmMDFe& dm,
+                                                     QWidget* parent = nullptr);
+
+// "Deletar" of a list of sub-records: without permission the refusal; else,
+// after the question, each selected key (grid column 0) in selection order
+// until the first that fails.
+void ExcluiSelecionadosMDFe(TfFrListPadrao& lista, bool permitido, const std::function<bool(int)>& exclui);
+
+} // namespace trandor::client
