@@ -1,5 +1,7 @@
 #include "client/framework/uDmItemsCombo.h"
 
+#include <set>
+
 #include "client/shell/uTrataErros.h"
 #include "client/framework/uControlBase.h"
 #include "common/uFuncoes.h"
@@ -40,6 +42,21 @@ void ForcaDecimal(Dataset& t, const std::string& campo, platform::dataset::Field
         t.appendRow(std::move(l));
     }
     t.enableControls();
+}
+
+int ProximoIdNegativo(Dataset& t, const std::string& chave)
+{
+    // the first of -1, -2, -3, … that the table does not hold yet
+    std::set<int64_t> usados;
+    const int i = t.fieldIndex(chave);
+    if (i >= 0)
+        for (int r = 0; r < t.rawRowCount(); ++r) {
+            int64_t n = 0;
+            if (ValorParaInteiro(t.rawRow(r)[i], n) && n < 0) usados.insert(n);
+        }
+    int id = -1;
+    while (usados.count(id)) --id;
+    return id;
 }
 
 void DescartaLinhaVazia(Dataset& t)

@@ -49,6 +49,11 @@ void DescartaLinhaVazia(Dataset& tabela);
 // Money columns (Money: two places, "0,00" on the wire) are made the same way.
 void ForcaDecimal(Dataset& t, const std::string& campo,
                   platform::dataset::FieldKind tipo = platform::dataset::FieldKind::Bcd);
+
+// The first of -1, -2, -3 … that the table does not hold yet in any of its
+// rows: the temporary key of a row made on the client.
+int ProximoIdNegativo(Dataset& t, const std::string& chave);
+
 // Copies the rows of `origem` that pass `filtro` (with its structure) into
 // `destino`; `origem` is left unfiltered, also when the copy throws.
 void CopiaFiltrado(Dataset& origem, const std::string& filtro, Dataset& destino);

@@ -30,18 +30,6 @@ namespace trandor::client {
 namespace pd = platform::dataset;
 using cte_campos::Int;
 
-int ProximoIdNegativo(pd::Dataset& tabela, const std::string& chave)
-{
-    const int k = tabela.fieldIndex(chave);
-    std::vector<int64_t> usados;
-    if (k >= 0)
-        for (int i = 0; i < tabela.rawRowCount(); ++i)
-            if (const auto* v = std::get_if<int64_t>(&tabela.rawRow(i)[static_cast<std::size_t>(k)]))
-                usados.push_back(*v);
-    for (int id = -1;; --id)
-        if (std::find(usados.begin(), usados.end(), id) == usados.end())
-            return id;
-}
 
 // ---------------------------------------------------------------- control set
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "client/framework/uControlModelo.h"
+#include "client/framework/uDmItemsCombo.h"
 #include "client/framework/uForEditPadrao.h"
 
 class QFormLayout;
@@ -23,8 +24,6 @@ class TfFrListPadrao;
 class TDBGridCTeDecl;
 class TfForEditMDFeDetalhe;
 
-// The first of -1, -2, -3 … that the table does not hold (in any of its rows).
-int ProximoIdNegativo(platform::dataset::Dataset& tabela, const std::string& chave);
 
 class TControlMDFeDetalhe : public TControlModelo {
 public:

@@ -22,20 +22,6 @@ namespace trandor::client {
 
 namespace pd = platform::dataset;
 
-int ProximoIdNegativo(pd::Dataset& t, const std::string& chave)
-{
-    // the first of -1, -2, -3, … that the table does not hold yet
-    std::set<int64_t> usados;
-    const int i = t.fieldIndex(chave);
-    if (i >= 0)
-        for (int r = 0; r < t.rawRowCount(); ++r) {
-            int64_t n = 0;
-            if (ValorParaInteiro(t.rawRow(r)[i], n) && n < 0) usados.insert(n);
-        }
-    int id = -1;
-    while (usados.count(id)) --id;
-    return id;
-}
 
 TfForEditCadastro::TfForEditCadastro(const TDeclEdicao& decl, TfDmCadastro* dm, pd::Dataset* tabela, QWidget* parent)
     : TfForEditPadrao(parent), Decl(decl), Dm(dm), Tabela(tabela)

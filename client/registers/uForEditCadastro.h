@@ -3,6 +3,7 @@
 // screen. The editors are made from the declaration, grouped as declared;
 // the control set binds them to the row and runs the declared rules.
 #pragma once
+#include "client/framework/uDmItemsCombo.h"
 #include "client/framework/uForEditPadrao.h"
 #include "client/registers/uDeclCadastro.h"
 #include "platform/dataset/Dataset.h"
@@ -70,9 +71,6 @@ private:
     std::map<QString, QWidget*> abas_;
     bool antesDeDados_ = false;
 };
-
-// The first negative key a detail table does not hold yet (-1, -2, …).
-int ProximoIdNegativo(platform::dataset::Dataset& t, const std::string& chave);
 
 } // namespace trandor::client
 
