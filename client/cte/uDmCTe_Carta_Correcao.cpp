@@ -212,8 +212,8 @@ void TfDmCTe_Carta_Correcao::CarregaCartaEmitida(const std::string& A_ChaveAcess
         const auto resposta = fClientModule->GetProxy("TfSMCTe_Carta_Correcao")
                                   ->Chama("CarregaCartaEmitida", {std::to_string(EmpresaId), A_ChaveAcesso});
         Dataset anteriores;
+        // The server answers [] when the key has no letter with lines.
         if (resposta.is_array() && !resposta.empty()) pd::fromJsonValue(anteriores, resposta);
-        DescartaLinhaVazia(anteriores);
         if (!anteriores.active() || anteriores.isEmpty()) return;
         MensagemInformacao("Já existe uma Carta de Correção emitida para esta chave de acesso.\rPelas regras "
                            "estabelecidas para emissão de uma nova carta,\ré necessario informar novamente os dados da "

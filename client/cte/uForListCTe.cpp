@@ -5,6 +5,8 @@
 #include "client/cte/uDmCTe.h"
 #include "client/cte/uExportaCTe.h"
 #include "client/cte/uForEditCTe.h"
+#include "client/cte/uForListCTe_Carta_Correcao.h"
+#include "client/cte/uForListCTe_Comp_Entrega.h"
 #include "client/cte/uImportaCTeXML.h"
 #include "client/cte/uForListAverbacao.h"
 #include "client/cte/uImportaNFeEntrada.h"

@@ -1,0 +1,404 @@
+#include "client/cte/uForListCTe_Comp_Entrega.h"
+
+#include "client/cte/uDmCTe.h"
+#include "client/cte/uDmCTe_Comp_Entrega.h"
+#include "client/cte/uForListCTe.h"
+#include "client/cte/uLeituraCampos.h"
+#include "client/framework/uEditores.h"
+#include "client/framework/uPoliticaStatus.h"
+#include "client/registers/uFrLogotipo.h"
+#include "client/shell/uPrograma.h"
+#include "client/shell/uRegistroTelas.h"
+#include "client/shell/uTrataErros.h"
+
+#include <QBuffer>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace trandor::client {
+
+using namespace cte_campos;
+namespace pd = platform::dataset;
+
+namespace {
+TfForListCTe_Comp_Entrega* fForListCTe_Comp_Entrega = nullptr;
+
+std::string TextoDaLinha(pd::Dataset& ds, int linha, std::string_view campo)
+{
+    const int i = ds.fieldIndex(campo);
+    if (i < 0 || linha < 0 || linha >= ds.rawRowCount()) return {};
+    const auto& v = ds.rawRow(linha)[static_cast<std::size_t>(i)];
+    if (const auto* s = std::get_if<std::string>(&v)) return *s;
+    if (const auto* n = std::get_if<int64_t>(&v)) return std::to_string(*n);
+    return {};
+}
+} // namespace
+
+THabilitacaoCompEntrega HabilitacaoCompEntrega(bool temLinhas, const std::string& letra)
+{
+    if (!temLinhas) return {false, false, false, false, false, false};
+    if (letra.empty()) return {true, true, true, false, false, false};
+    if (letra == "E") return {false, false, false, true, true, false};
+    if (letra == "C") return {false, false, false, true, false, true};
+    return {true, false, true, false, false, false};
+}
+
+// ---- control set: a proof is saved without any check
+
+class TControlCTe_Comp_Entrega : public TControlModelo {
+public:
+    TControlCTe_Comp_Entrega(TfForEditCTe_Comp_Entrega* form, pd::Dataset* ds) : TControlModelo(form, ds), f_(form) {}
+
+protected:
+    void SetCustomName() override { CustomName = "CTE_COMP_ENTREGA"; }
+    void CriaObjetos() override
+    {
+        TControlModelo::CriaObjetos();
+        Id->FFieldName = "COMP_ENTREGA_ID";
+        const std::pair<const char*, QWidget*> campos[] = {
+            {"DATA_ENTREGA", f_->Ed_Data_Entrega},     {"HORA_ENTREGA", f_->Ed_Hora_Entrega},
+            {"CHAVE_ACESSO", f_->Ed_Chave_Acesso},     {"PROTOCOLO", f_->Ed_Protocolo},
+            {"NUM_DOCUMENTO", f_->Ed_Num_Documento},   {"NOME_DOCUMENTO", f_->Ed_Nome_Documento},
+            {"LATITUDE", f_->Ed_Latitude},             {"LONGITUDE", f_->Ed_Longitude}};
+        for (const auto& [campo, controle] : campos) Campo(campo, campo, controle);
+        for (const char* campo : {"C_STATUS", "STATUS", "AMBIENTE_ID", "PROTOCOLO_COMP_ENT"}) Campo(campo, campo);
+    }
+
+private:
+    TfForEditCTe_Comp_Entrega* f_;
+};
+
+// ---- grid
+
+TDBGridCTe_Comp_Entrega::TDBGridCTe_Comp_Entrega(pd::Dataset* ds, TGridDBView* view)
+    : TDBGridCTeDecl(ds, view, Declaracao())
+{
+}
+
+const TDeclGridCTe& TDBGridCTe_Comp_Entrega::Declaracao()
+{
+    static const TDeclGridCTe d{"CTE_COMP_ENTREGA",
+                                "COMP_ENTREGA_ID",
+                                {{"Data", "DATA_ENTREGA", "Data", tdNenhum, ta_Centro},
+                                 {"Hora", "HORA_ENTREGA", "Hora", tdNenhum, ta_Centro},
+                                 {"Chave", "CHAVE_ACESSO", "Chave de Acesso"},
+                                 {"Protocolo", "PROTOCOLO", "Protocolo CT-e"},
+                                 {"ProtocoloEvento", "PROTOCOLO_COMP_ENT", "Protocolo Evento"},
+                                 {"C_Status", "C_STATUS", "Status"},
+                                 {"Status", "STATUS", "Status"},
+                                 {"NumDocumento", "NUM_DOCUMENTO", "N° Documento"},
+                                 {"Nome", "NOME_DOCUMENTO", "Nome"},
+                                 {"Latitude", "LATITUDE", "Latitude"},
+                                 {"Longitude", "LONGITUDE", "Longitude"},
+                                 {"Imagem", "IMG_ENTREGA", "Imagem Capturada da Entrega"}},
+                                true};
+    return d;
+}
+
+std::optional<std::pair<QColor, QColor>> TDBGridCTe_Comp_Entrega::ColunaGetContentStyle(int linha)
+{
+    auto* ds = DataSet();
+    if (!ds) return std::nullopt;
+    const std::string l = Trim(TextoDaLinha(*ds, linha, "C_STATUS"));
+    const TEstiloLinha e = l == "E"   ? TEstiloLinha::VerdeLime
+                           : l == "C" ? TEstiloLinha::Vermelho
+                           : l == "D" ? TEstiloLinha::Azul
+                           : l == "S" ? TEstiloLinha::Cinza
+                                      : TEstiloLinha::Nenhum;
+    if (auto cor = CorDoEstilo(e)) return std::make_pair(*cor, QColor(Qt::black));
+    return std::nullopt;
+}
+
+// ---- list
+
+TfForListCTe_Comp_Entrega::TfForListCTe_Comp_Entrega(TfDmCTe_Comp_Entrega* dm, QWidget* parent)
+    : TfForListPadrao(parent), dm_(dm ? dm : fDmCTe_Comp_Entrega)
+{
+    setObjectName("fForListCTe_Comp_Entrega");
+    nbgComp_Entrega = NavBar->AddGroup("nbgComp_Entrega", "Comprovante Entrega");
+    auto item = [this](TNavBarItem*& i, const char* nome, const char* caption, void (TfDmCTe_Comp_Entrega::*op)(int)) {
+        i = NavBar->NovoItem(nome, caption);
+        nbgComp_Entrega->Link(i);
+        Liga(i, [this, op] {
+            if (!fFrDbGrid->GridDBView->posicionaNaSelecao()) return;
+            (dm_->*op)(IdAtual());
+            dm_->ConsultarCTe_Comp_Entrega(0);
+        });
+    };
+    item(nbiEmitir, "nbiEmitir", "Emitir", &TfDmCTe_Comp_Entrega::EmitirCTe_Comp_Entrega);
+    item(nbiImpEvento, "nbiImpEvento", "Imprimir Evento", &TfDmCTe_Comp_Entrega::ImpEvento);
+    item(nbiCancelar, "nbiCancelar", "Cancelar", &TfDmCTe_Comp_Entrega::CancelarCTe_Comp_Entrega);
+    item(nbiImpEveCanc, "nbiImpEveCanc", "Imprimir Cancelamento", &TfDmCTe_Comp_Entrega::ImpEventoCanc);
+    Criado();
+}
+
+TfForListCTe_Comp_Entrega::~TfForListCTe_Comp_Entrega() = default;
+
+void TfForListCTe_Comp_Entrega::On_Create()
+{
+    TfForListPadrao::On_Create();
+    dm_->ConsultarCTe_Comp_Entrega(0);
+    DataSourceToGridView(dm_->FDMemTableCTe_Comp_Entrega.get());
+}
+
+void TfForListCTe_Comp_Entrega::Show()
+{
+    TfForListPadrao::Show();
+    setWindowTitle(windowTitle() + "Evento Comprovante de Entrega do CT-e");
+    if (!grade_) {
+        grade_ = TDBGridModelo::Criar<TDBGridCTe_Comp_Entrega>(dm_->FDMemTableCTe_Comp_Entrega.get(),
+                                                              fFrDbGrid->GridDBView);
+        grade_->MontaColunas();
+    }
+}
+
+void TfForListCTe_Comp_Entrega::On_Close()
+{
+    grade_.reset();
+    TfForListPadrao::On_Close();
+}
+
+void TfForListCTe_Comp_Entrega::On_Destroy()
+{
+    dm_->LimparDados();
+    TfForListPadrao::On_Destroy();
+}
+
+std::string TfForListCTe_Comp_Entrega::LetraAtual() const
+{
+    return Trim(TextoDaLinha(*dm_->FDMemTableCTe_Comp_Entrega, fFrDbGrid->GridDBView->linhaSelecionadaVisivel(),
+                             "C_STATUS"));
+}
+
+int TfForListCTe_Comp_Entrega::IdAtual() const
+{
+    return ParaInt(TextoDaLinha(*dm_->FDMemTableCTe_Comp_Entrega, fFrDbGrid->GridDBView->linhaSelecionadaVisivel(),
+                                "COMP_ENTREGA_ID"));
+}
+
+void TfForListCTe_Comp_Entrega::ApplicationEventsIdle()
+{
+    TfForListPadrao::ApplicationEventsIdle();
+    auto& t = *dm_->FDMemTableCTe_Comp_Entrega;
+    const bool linhas = t.active() && !t.isEmpty() && fFrDbGrid->GridDBView->linhaSelecionadaVisivel() >= 0;
+    const auto h = HabilitacaoCompEntrega(linhas, LetraAtual());
+    nbiEdit->SetCaption(h.editar ? "Editar" : "Visualizar");
+    nbiDel->setEnabled(h.deletar);
+    nbiEmitir->setEnabled(h.emitir);
+    nbiImpEvento->setEnabled(h.impEvento);
+    nbiCancelar->setEnabled(h.cancelar);
+    nbiImpEveCanc->setEnabled(h.impEveCanc);
+}
+
+void TfForListCTe_Comp_Entrega::Incluir() { AbreEdicao(0); }
+void TfForListCTe_Comp_Entrega::Editar() { AbreEdicao(IdAtual()); }
+
+void TfForListCTe_Comp_Entrega::AbreEdicao(int id)
+{
+    TfForEditCTe_Comp_Entrega* f = nullptr;
+    try {
+        f = new TfForEditCTe_Comp_Entrega(dm_);
+        if (id < 1) {
+            f->Incluir();
+            f->PermitidoEditar = true;
+        } else {
+            const std::string letra = LetraAtual();
+            f->Modificar(id);
+            f->PermitidoEditar = letra != "E" && letra != "C";
+        }
+        ExibeFormModal(f);
+    } catch (...) {
+        TrataErro(kMsgErroInesperado, std::current_exception());
+    }
+    LiberaForm(f);
+    dm_->ConsultarCTe_Comp_Entrega(0);
+}
+
+void TfForListCTe_Comp_Entrega::Deletar()
+{
+    if (MensagemConfirmacao("Deseja realmente excluir este registro?", mbSim | mbNao) == mrYes &&
+        !dm_->Excluir(IdAtual()))
+        MensagemErro("Não foi possivel excluir dados");
+    dm_->ConsultarCTe_Comp_Entrega(0);
+}
+
+// ---- editor
+
+TfForEditCTe_Comp_Entrega::TfForEditCTe_Comp_Entrega(TfDmCTe_Comp_Entrega* dm, QWidget* parent)
+    : TfForEditPadrao(parent), dm_(dm ? dm : fDmCTe_Comp_Entrega)
+{
+    setObjectName("fForEditCTe_Comp_Entrega");
+    resize(760, 560);
+    Lcg_Dados->setTitle("Dados");
+    Ed_Data_Entrega = new TDateEdit(this);
+    Ed_Data_Entrega->setObjectName("Ed_Data_Entrega");
+    Ed_Hora_Entrega = new TTimeEdit(this);
+    Ed_Hora_Entrega->setObjectName("Ed_Hora_Entrega");
+    AdicionaEditor("Data", Ed_Data_Entrega);
+    AdicionaEditor("Hora", Ed_Hora_Entrega);
+    auto grupo = [this](const char* titulo) {
+        auto* g = new QGroupBox(titulo, this);
+        auto* l = new QFormLayout(g);
+        LayoutControlGroup_Root->addWidget(g);
+        return l;
+    };
+    auto texto = [this](QLineEdit*& e, const char* nome, int max) {
+        e = new QLineEdit(this);
+        e->setObjectName(nome);
+        e->setMaxLength(max);
+    };
+    auto* doc = grupo("Dados do CTe Emitido");
+    texto(Ed_Chave_Acesso, "Ed_Chave_Acesso", 44);
+    texto(Ed_Protocolo, "Ed_Protocolo", 30);
+    BtProcuraDoc = new QPushButton("Procurar", this);
+    BtProcuraDoc->setObjectName("BtProcuraDoc");
+    doc->addRow("Chave de Acesso", Ed_Chave_Acesso);
+    doc->addRow("Protocolo", Ed_Protocolo);
+    doc->addRow("", BtProcuraDoc);
+    auto* rec = grupo("Dados sobre o Recebedor");
+    texto(Ed_Num_Documento, "Ed_Num_Documento", 20);
+    texto(Ed_Nome_Documento, "Ed_Nome_Documento", 60);
+    auto graus = [this](QDoubleSpinBox*& e, const char* nome, double lim) {
+        e = new QDoubleSpinBox(this);
+        e->setObjectName(nome);
+        e->setDecimals(6);
+        e->setRange(-lim, lim);
+    };
+    graus(Ed_Latitude, "Ed_Latitude", 90);
+    graus(Ed_Longitude, "Ed_Longitude", 180);
+    rec->addRow("N° Documento", Ed_Num_Documento);
+    rec->addRow("Nome", Ed_Nome_Documento);
+    rec->addRow("Latitude", Ed_Latitude);
+    rec->addRow("Longitude", Ed_Longitude);
+    auto* img = new QGroupBox("Imagem Capturada da Entrega", this);
+    auto* imgLay = new QVBoxLayout(img);
+    FrLogotipo = new TfFrLogotipo(img);
+    FrLogotipo->setObjectName("FrLogotipo");
+    imgLay->addWidget(FrLogotipo);
+    LayoutControlGroup_Root->addWidget(img, 1);
+    connect(BtProcuraDoc, &QPushButton::clicked, this, [this] { ExecutaProtegido([this] { BtProcuraDocClick(); }); });
+    Criado();
+}
+
+TfForEditCTe_Comp_Entrega::~TfForEditCTe_Comp_Entrega() = default;
+
+void TfForEditCTe_Comp_Entrega::On_Create()
+{
+    TfForEditPadrao::On_Create();
+    ControlCTe_Comp_Entrega =
+        TControlModelo::Criar<TControlCTe_Comp_Entrega>(this, dm_->FDMemTableCTe_Comp_Entrega.get());
+}
+
+void TfForEditCTe_Comp_Entrega::Show()
+{
+    TfForEditPadrao::Show();
+    setWindowTitle("Inclusão/Edição de Evento Comprovante de Entrega do CT-e");
+}
+
+void TfForEditCTe_Comp_Entrega::SetaValorDefault()
+{
+    Ed_Data_Entrega->setDate(QDate::currentDate());
+    Ed_Hora_Entrega->setTime(QTime::currentTime());
+}
+
+void TfForEditCTe_Comp_Entrega::Incluir()
+{
+    TfForEditPadrao::Incluir();
+    dm_->Incluir();
+    if (!dm_->DB_Incluindo()) FalhouPreparacao();
+}
+
+void TfForEditCTe_Comp_Entrega::Modificar(int AID)
+{
+    TfForEditPadrao::Modificar(AID);
+    dm_->Modificar(AID);
+    if (!dm_->DB_Editando()) return FalhouPreparacao();
+    Carregar(AID);
+}
+
+void TfForEditCTe_Comp_Entrega::Carregar(int AID)
+{
+    TfForEditPadrao::Carregar(AID);
+    try {
+        if (ControlCTe_Comp_Entrega) ControlCTe_Comp_Entrega->CarregarDados();
+        const std::string bmp = dm_->ImagemAtual();
+        QPixmap p;
+        if (!bmp.empty() && p.loadFromData(reinterpret_cast<const uchar*>(bmp.data()), static_cast<uint>(bmp.size())))
+            FrLogotipo->Logo->setPixmap(p);
+    } catch (const std::exception& e) {
+        TrataErroForm("Não foi possivel configurar dados", &e);
+    }
+}
+
+std::string TfForEditCTe_Comp_Entrega::ImagemBMP() const
+{
+    if (!FrLogotipo->Logo->TemImagem()) return {};
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    FrLogotipo->Logo->pixmap().save(&buf, "BMP");
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+void TfForEditCTe_Comp_Entrega::BtProcuraDocClick()
+{
+    try {
+        CriaForm(fForListCTe);
+        fForListCTe->HabilitaCheckSelecao = true;
+        fForListCTe->HabilitaMultiSelecao = false;
+        fForListCTe->nbiSelec->show();
+        ExibeFormModal(fForListCTe);
+        if (fForListCTe->Acao == acaoSelec) {
+            auto& dmCTe = fForListCTe->Dm();
+            dmCTe.ImprimeDacte(static_cast<int>(Int(*dmCTe.FDMemTableDados, "CONHECIMENTO_ID")));
+            if (Int(*dmCTe.FDMemTableDACTe, "NUMERO") > 0) {
+                Ed_Chave_Acesso->setText(QString::fromStdString(Txt(*dmCTe.FDMemTableDACTe, "CHAVE_ACESSO")));
+                Ed_Protocolo->setText(QString::fromStdString(Txt(*dmCTe.FDMemTableDACTe, "PROTOCOLO")));
+            }
+        }
+    } catch (...) {
+        TrataErro(kMsgErroInesperado, std::current_exception());
+    }
+    LiberaForm(fForListCTe);
+}
+
+void TfForEditCTe_Comp_Entrega::Gravar()
+{
+    try {
+        if (!ControlCTe_Comp_Entrega || !ControlCTe_Comp_Entrega->GravarDados() || !dm_->Gravar() ||
+            dm_->Id_Retorno < 1) {
+            MensagemErro("Não foi possivel gravar dados");
+        } else if (const std::string bmp = ImagemBMP(); !bmp.empty()) {
+            if (dm_->GravaImagem(dm_->Id_Retorno, bmp))
+                MensagemInformacao("Dado gravado com sucesso");
+            else
+                MensagemErro("Não foi possivel gravar dados da imagem");
+        }
+    } catch (const std::exception& e) {
+        TrataErroForm("Não foi possivel gravar dados", &e);
+    }
+    DbState = dbsNenhum;
+    Fechar();
+}
+
+void TfForEditCTe_Comp_Entrega::On_Close()
+{
+    ControlCTe_Comp_Entrega.reset();
+    if (dm_->DB_Incluindo() || dm_->DB_Editando()) dm_->Cancelar();
+    dm_->ConsultarCTe_Comp_Entrega(0);
+    TfForEditPadrao::On_Close();
+}
+
+void RegistraCompEntrega()
+{
+    RegistraDataModule("TfDmCTe_Comp_Entrega", [] { return new TfDmCTe_Comp_Entrega; });
+    RegistraTela("ActListCTe_Comp_Entrega", [] { AbreFormModal(fForListCTe_Comp_Entrega, true); });
+}
+
+} // namespace trandor::client
