@@ -56,6 +56,9 @@ void BM_LivroRazao1000PaginasPdf(benchmark::State& state)
     const Json resposta = Livro();
     const Json debAnt = Saldos("SALDO_DEB"), credAnt = Saldos("SALDO_CRED"), deb = Saldos("SALDO_DEB"),
                cred = Saldos("SALDO_CRED");
+    platform::report::PdfInfo info;
+    info.title = "Relatório de Livro Razão";
+    info.creator = "Trandor";
     int paginas = 0;
     for (auto _ : state) {
         TfForRelFin_LivroRazao f;
@@ -66,7 +69,7 @@ void BM_LivroRazao1000PaginasPdf(benchmark::State& state)
         f.nbiExpandirClick();   // every entry printed
         QBuffer out;
         out.open(QIODevice::WriteOnly);
-        platform::report::exportPdf(f.Report->prepared(), out, {"Relatório de Livro Razão", "Trandor"});
+        platform::report::exportPdf(f.Report->prepared(), out, info);
         paginas = f.Report->prepared().pageCount();
         benchmark::DoNotOptimize(out.data().size());
     }
