@@ -17,6 +17,7 @@
 #include "client/shell/uTrataErros.h"
 #include "common/uDefaultDados.h"
 #include "common/uFuncoes.h"
+#include "platform/boleto/CnabBancos.h"
 #include "platform/dataset/JsonCodec.h"
 
 #include <QDate>
@@ -281,6 +282,19 @@ TfForEditRemessa::TfForEditRemessa(TfForListTitulos* lista, QWidget* parent) : T
             }
             edMsgLocalPag->setText("Pagar preferencialmente nas agências do " +
                                    QString::fromStdString(FrBanco->GetValor_Texto()));
+            // the registered billing of this bank (by the bank number of its kind), else none
+            const int numero = QString::fromStdString(FrBanco->ValorField("NUMERO")).toInt();
+            std::string escolhida;
+            pd::Dataset cobrancas;
+            CarregaLookup("CobrancaRegistrada", cobrancas);
+            for (cobrancas.first(); !cobrancas.eof() && escolhida.empty(); cobrancas.next()) {
+                const auto tipo = TDefaultDados::fStringToTFiscTipoCobranca(Texto(cobrancas, "FISC_COBRANCA"));
+                const auto* d = boleto::DeclaracaoDoBanco(tipo);
+                if (d && numero > 0 && d->numero == numero)
+                    escolhida = Texto(cobrancas, "COBRANCA_REGISTRADA_ID");
+            }
+            FrCobrReg->SetValor(escolhida);
+            emit FrCobrReg->selecionado();
         });
     });
     connect(FrCobrReg, &TfFrEditCombo::selecionado, this, [this] {

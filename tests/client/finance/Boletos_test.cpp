@@ -75,6 +75,8 @@ protected:
         Preenche(r.FrLayout, std::to_string(DmItemsCombo().LoadRotulo("c400", "CobrReg_LayoutArq")));
         Preenche(r.FrBanco, std::to_string(kBradesco));
         emit r.FrBanco->selecionado();
+        // the bank brings a registered billing of its own (Bradesco)
+        EXPECT_EQ(r.FrCobrReg->ValorField("FISC_COBRANCA"), "cobBradesco");
         Preenche(r.FrCobrReg, std::to_string(cobranca));
         emit r.FrCobrReg->selecionado();
         Preenche(r.FrCarteira, std::to_string(carteiraId));
