@@ -5,6 +5,7 @@
 #include "client/registers/uDmCadastro.h"
 #include "client/registers/uForEditCadastro.h"
 #include "client/registers/uForEditConfigCert.h"
+#include "client/registers/uForExportaDC.h"
 #include "client/shell/uDialogos.h"
 #include "client/shell/uDmEmpresas.h"
 #include "client/shell/uGlobais.h"
@@ -166,6 +167,7 @@ void RegistraConfigEmpresa()
 {
     RegistraTela("ActConfigCert", [] { AbreConfigCert(); });
     RegistraTela("ActConfigEmp", [] { AbreConfigEmp(); });
+    RegistraTela("ActExpDataCempro", [] { AbreExportaDC(); });
 }
 
 } // namespace trandor::client
