@@ -1,0 +1,179 @@
+// The sub-record editors of the MDF-e edit screen offscreen against the real
+// server: the rules of each editor as a table of cases, an including editor
+// left without saving that takes its row (and the unloading municipality's
+// documents) away, read-only editors, and the drivers taken from the
+// register.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSpinBox>
+
+#include "client/cte/uLeituraCampos.h"
+#include "client/framework/uEditores.h"
+#include "client/framework/uFrComboDataset.h"
+#include "client/framework/uFrListPadrao.h"
+#include "client/framework/uFrPessoa_J_F.h"
+#include "client/framework/uNavBar.h"
+#include "client/mdfe_cteos/uDmMDFe.h"
+#include "client/mdfe_cteos/uForEditMDFe.h"
+#include "client/mdfe_cteos/uForEditMDFeDetalhe.h"
+#include "platform/firebird/Query.h"
+#include "platform/firebird/Transaction.h"
+#include "tests/client/mdfe_cteos/MDFeFontesTeste.h"
+#include "tests/client/shell/ClienteTeste.h"
+
+using namespace trandor::client;
+using namespace trandor::client::teste;
+using Json = nlohmann::ordered_json;
+namespace pd = platform::dataset;
+
+namespace {
+
+class SubRegistrosMDFe : public ClienteTeste {
+protected:
+    void SetUp() override
+    {
+        ClienteTeste::SetUp();
+        ligaServidor();
+        Json corpo{{"NOME", "Transportes Trandor Ltda"}, {"CNPJ", "12345678000195"}, {"ID_INTERNO", 1}};
+        auto r = srv->post("/datasnap/rest/TfSMEmpresas/Empresas", corpo.dump());
+        ASSERT_TRUE(r && r->status == 200);
+        dm = std::make_unique<TfDmMDFe>();
+        dm->SetFontes(&fontes, &fontes);
+        tela = std::make_unique<TfForEditMDFe>(dm.get());
+        tela->Incluir();
+        tela->Show();
+    }
+    void TearDown() override
+    {
+        tela.reset();
+        dm.reset();
+        ClienteTeste::TearDown();
+    }
+    // The first message of a save of the editor (empty: saved without one).
+    std::string grava(TfForEditMDFeDetalhe& e)
+    {
+        dialogos.mensagens.clear();
+        e.Gravar();
+        return dialogos.mensagens.empty() ? std::string() : dialogos.mensagens.front().texto;
+    }
+
+    TFontesMDFeTeste fontes;
+    std::unique_ptr<TfDmMDFe> dm;
+    std::unique_ptr<TfForEditMDFe> tela;
+};
+
+} // namespace
+
+TEST_F(SubRegistrosMDFe, RegrasDosEditores)
+{
+    struct Caso {
+        std::string editor;
+        std::function<void(TfForEditMDFeDetalhe&)> preenche;
+        std::string mensagem;   // empty: saved
+    };
+    auto txt = [](TfForEditMDFeDetalhe& e, const char* n, const char* v) { e.findChild<QLineEdit*>(n)->setText(v); };
+    auto val = [](TfForEditMDFeDetalhe& e, const char* n, double v) { e.findChild<TCurrencyEdit*>(n)->setValue(v); };
+    auto pessoaF = [](TfForEditMDFeDetalhe& e) {
+        e.findChild<TfFrPessoa_J_F*>("FrTipoPessoa")->cbTipoPessoa->setCurrentIndex(1);
+    };
+    const std::vector<Caso> casos = {
+        {"InfPercurso", [](auto&) {}, "UF não informado."},
+        {"InfPercurso", [](auto& e) { e.template findChild<TfFrComboDataset*>("FrUF")->SetValor(pd::Value(int64_t{13})); }, ""},
+        {"InfMunicipiosC", [](auto&) {}, "UF não informado."},
+        {"Seguro", [](auto&) {}, "Seguradora não informado."},
+        {"CIOT", [&](auto& e) { txt(e, "Ed_NumeroCIOT", "  "); }, "Numero CIOT Contém somente espaços."},
+        {"CIOT", [&](auto& e) { txt(e, "Ed_NumeroCIOT", "123456789012"); }, ""},
+        {"ValePedagio", [&](auto& e) { val(e, "Ed_ValorVale", 0); }, "VALOR_VALE inválido ou não informado."},
+        {"ValePedagio", [&](auto& e) { pessoaF(e); val(e, "Ed_ValorVale", 35.1); }, ""},
+        {"InfDoc", [](auto&) {}, ""},   // a document is saved without any check
+        {"Pg_Oper_Comp", [&](auto& e) { txt(e, "Ed_Desc_Componente", "x"); val(e, "Ed_Valor_Componente", 1); },
+         "Tipo de Componente não informado."},
+    };
+    // The parents of the documents and of the components.
+    for (auto [t, chave] : {std::pair{dm->FDMemTableMDFeInfMunicipiosD.get(), "INFMUNICIPIOSCD_ID"},
+                            std::pair{dm->FDMemTablePg_Oper_InfPag.get(), "PG_OPER_INFPAG_ID"}}) {
+        t->append();
+        t->fieldByName(chave).setInteger(-1);
+        t->fieldByName("MANIFESTO_ID").setInteger(0);
+        t->post();
+    }
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.editor + ": " + c.mensagem);
+        auto e = CriaEditorMDFe(c.editor, *dm, tela.get());
+        e->Incluir();
+        EXPECT_EQ(cte_campos::Int(e->Tabela, e->Chave), e->IdTemp);
+        c.preenche(*e);
+        EXPECT_EQ(grava(*e), c.mensagem) << dialogos.resumo();
+        const int id = e->IdTemp;
+        e->Finaliza();
+        // A saved row stays; a refused one goes with its editor.
+        EXPECT_EQ(e->Tabela.locate({e->Chave}, {pd::Value(int64_t{id})}), c.mensagem.empty());
+    }
+    auto& vale = *dm->FDMemTableMDFeValePedagio;
+    ASSERT_EQ(vale.recordCount(), 1);
+    EXPECT_EQ(cte_campos::Txt(vale, "TIPO_PESSOA"), "F");
+    EXPECT_EQ(cte_campos::Int(vale, "NUM_COMPROVANTE"), 0);   // number 0 passes
+}
+
+// An unloading municipality left without saving takes its documents away;
+// a read-only editor keeps its row and cannot save.
+TEST_F(SubRegistrosMDFe, DescargaAbandonadaLevaSeusDocumentos)
+{
+    auto mun = CriaEditorMDFe("InfMunicipiosD", *dm, tela.get());
+    mun->Incluir();
+    const int idMun = mun->IdTemp;
+    for (int i = 0; i < 2; ++i) {
+        auto doc = CriaEditorMDFe("InfDoc", *dm, mun.get());
+        doc->Incluir();
+        doc->findChild<QLineEdit*>("Ed_Chave")->setText(QString(44, QChar('1' + i)));
+        EXPECT_EQ(grava(*doc), "");
+        doc->Finaliza();
+    }
+    auto& docs = *dm->FDMemTableMDFeInfDoc;
+    EXPECT_EQ(docs.recordCount(), 2);
+    for (docs.first(); !docs.eof(); docs.next())
+        EXPECT_EQ(cte_campos::Int(docs, "INFMUNICIPIOSCD_ID"), idMun);
+    mun->Finaliza();
+    EXPECT_EQ(dm->FDMemTableMDFeInfMunicipiosD->rawRowCount(), 0);
+    EXPECT_EQ(docs.rawRowCount(), 0);
+
+    // Read-only: "Gravar" off, the nested lists without include and delete.
+    auto pag = CriaEditorMDFe("Pg_Oper_InfPag", *dm, tela.get());
+    pag->Incluir();
+    pag->PermitidoEditar = false;
+    pag->Show();
+    EXPECT_FALSE(pag->nbiGravar->isEnabled());
+    for (auto* l : pag->Listas) {
+        l->ApplicationEventsIdle();
+        EXPECT_FALSE(l->nbiInc->isEnabled());
+        EXPECT_EQ(l->nbiEdit->Caption().toStdString(), "Visualizar");
+    }
+}
+
+// Drivers come from the register in selection order; one the register no
+// longer finds is left out; deleting without permission is refused.
+TEST_F(SubRegistrosMDFe, MotoristasDoCadastro)
+{
+    tela->SelecionaMotoristas = [] { return std::vector<int>{11, 99, 12}; };
+    tela->LocalizaMotorista = [](int id) -> std::optional<std::pair<std::string, std::string>> {
+        if (id == 99)
+            return std::nullopt;
+        return std::pair{"Motorista " + std::to_string(id), "5299822472" + std::to_string(id % 10)};
+    };
+    tela->IncluiMotoristas();
+    auto& m = *dm->FDMemTableMDFeMotorista;
+    ASSERT_EQ(m.recordCount(), 2);
+    m.first();
+    EXPECT_EQ(cte_campos::Int(m, "MODALROD_MOTORISTAM_ID"), -1);
+    EXPECT_EQ(cte_campos::Int(m, "MOTORISTAS_ID"), 11);
+    EXPECT_EQ(cte_campos::Txt(m, "MOTORISTA_NOME"), "Motorista 11");
+    m.next();
+    EXPECT_EQ(cte_campos::Int(m, "MODALROD_MOTORISTAM_ID"), -2);
+    EXPECT_EQ(cte_campos::Int(m, "MOTORISTAS_ID"), 12);
+    ExcluiSelecionadosMDFe(*tela->Fr_List_Motoristas, false, [](int) { return true; });
+    EXPECT_TRUE(dialogos.viuMensagem("Não é permitido excluir este registro!")) << dialogos.resumo();
+    EXPECT_EQ(m.recordCount(), 2);
+}
