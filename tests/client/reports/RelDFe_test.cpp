@@ -122,20 +122,11 @@ TEST_F(RelDFe, TotalsPerStatusAndGeneralTotal)
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
-        dialogos.erros.clear();
         std::unique_ptr<TfForRelDFe> f(c.cria());
         f->Rg_Status.at(c.status)->setChecked(true);
-        const auto paginas = imprime(*f, std::string("Rel") + c.nome);
-        EXPECT_TRUE(dialogos.erros.empty()) << (dialogos.erros.empty() ? "" : dialogos.erros.front());
-        ASSERT_FALSE(paginas.empty());
-        const std::string texto = junta(paginas);
-        for (const auto& t : c.textos) EXPECT_NE(texto.find(t), std::string::npos) << t << "\n" << texto;
-        for (const auto& t : c.ausentes) EXPECT_EQ(texto.find(t), std::string::npos) << t << "\n" << texto;
+        const std::string texto = confere(*f, std::string("Rel") + c.nome, c.textos, c.ausentes);
         // The route prints only for the manifest with a toll voucher.
         if (std::string(c.nome) == "MDFe_Detalhamento") EXPECT_EQ(ocorrencias(texto, "INFORMACOES DE PERCURSO"), 1u);
-        EXPECT_NE(paginas.back().find("Pagina " + std::to_string(paginas.size()) + " de " +
-                                      std::to_string(paginas.size())),
-                  std::string::npos);
     }
 }
 

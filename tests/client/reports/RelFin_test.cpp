@@ -94,17 +94,8 @@ TEST_F(RelFin, EachReportPrintsTitleGroupsTotalsAndFooter)
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
-        dialogos.erros.clear();
         std::unique_ptr<TfForRelGerencial> f(c.cria());
-        const auto paginas = imprime(*f, std::string("RelFin_") + c.nome);
-        EXPECT_TRUE(dialogos.erros.empty()) << (dialogos.erros.empty() ? "" : dialogos.erros.front());
-        ASSERT_FALSE(paginas.empty());
-        const std::string texto = junta(paginas);
-        for (const auto& t : c.textos) EXPECT_NE(texto.find(t), std::string::npos) << t << "\n" << texto;
-        EXPECT_NE(paginas.back().find("Pagina " + std::to_string(paginas.size()) + " de " +
-                                      std::to_string(paginas.size())),
-                  std::string::npos)
-            << paginas.back();
+        confere(*f, std::string("RelFin_") + c.nome, c.textos);
     }
 }
 
@@ -140,10 +131,8 @@ TEST_F(RelFin, TitlesSituationAndDailyTotals)
             ASSERT_GT(i, 0);
             f.FrSituacao->setCurrentIndex(i);
         }
-        const std::string texto = junta(imprime(f, "RelFin_TitulosOpcoes"));
+        confere(f, "RelFin_TitulosOpcoes", c.textos, c.ausentes);
         EXPECT_EQ(f.FDMemTableTitulos->recordCount(), c.linhas);
-        for (const auto& t : c.textos) EXPECT_NE(texto.find(t), std::string::npos) << t << "\n" << texto;
-        for (const auto& t : c.ausentes) EXPECT_EQ(texto.find(t), std::string::npos) << t << "\n" << texto;
     }
 }
 
@@ -169,9 +158,7 @@ TEST_F(RelFin, SupplierSelectionRestrictsThePayables)
         TfForRelFin_TitulosPagar f;
         f.FrCb_CliFor->CbSelecao->setChecked(c.marcado);
         f.FrCb_CliFor->lstSelecionados = c.ids;
-        const std::string texto = junta(imprime(f, "RelFin_TitulosSelecao"));
-        for (const auto& t : c.presentes) EXPECT_NE(texto.find(t), std::string::npos) << t << "\n" << texto;
-        for (const auto& t : c.ausentes) EXPECT_EQ(texto.find(t), std::string::npos) << t;
+        confere(f, "RelFin_TitulosSelecao", c.presentes, c.ausentes);
     }
 }
 

@@ -72,16 +72,8 @@ TEST_F(RelVeic, EachReportPrintsItsGroupsTotalsChartsAndFooter)
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
-        dialogos.erros.clear();
         std::unique_ptr<TfForRelGerencial> f(c.cria());
-        const auto paginas = imprime(*f, std::string("RelVeic_") + c.nome);
-        EXPECT_TRUE(dialogos.erros.empty()) << (dialogos.erros.empty() ? "" : dialogos.erros.front());
-        ASSERT_FALSE(paginas.empty());
-        const std::string texto = junta(paginas);
-        for (const auto& t : c.textos) EXPECT_NE(texto.find(t), std::string::npos) << t << "\n" << texto;
-        EXPECT_NE(paginas.back().find("Pagina " + std::to_string(paginas.size()) + " de " +
-                                      std::to_string(paginas.size())),
-                  std::string::npos);
+        confere(*f, std::string("RelVeic_") + c.nome, c.textos);
         // The charts are drawn in colour on the page.
         if (c.graficos) EXPECT_GT(pixelsColoridos(pdf_), 1000);
         else EXPECT_LT(pixelsColoridos(pdf_), 400);   // section titles only

@@ -74,6 +74,26 @@ protected:
         }
         return paginas(pdf_);
     }
+    // Prints the screen and checks its PDF: no error reported, every text of
+    // `textos` there, none of `ausentes`, and the last page's footer
+    // "Pagina N de N". Answers the whole text.
+    std::string confere(TfForRelGerencial& f, const std::string& nome, const std::vector<std::string>& textos,
+                        const std::vector<std::string>& ausentes = {})
+    {
+        dialogos.erros.clear();
+        const auto pags = imprime(f, nome);
+        EXPECT_TRUE(dialogos.erros.empty()) << (dialogos.erros.empty() ? "" : dialogos.erros.front());
+        if (pags.empty()) {
+            ADD_FAILURE() << "PDF sem páginas";
+            return {};
+        }
+        const std::string texto = junta(pags);
+        for (const auto& t : textos) EXPECT_NE(texto.find(t), std::string::npos) << t << "\n" << texto;
+        for (const auto& t : ausentes) EXPECT_EQ(texto.find(t), std::string::npos) << t << "\n" << texto;
+        const std::string n = std::to_string(pags.size());
+        EXPECT_NE(pags.back().find("Pagina " + n + " de " + n), std::string::npos) << pags.back();
+        return texto;
+    }
     static std::vector<std::string> paginas(const std::filesystem::path& pdf)
     {
         QProcess p;
