@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include "client/framework/uFrCbSelecao.h"
+#include "client/shell/uRegistroTelas.h"
 #include <QDateEdit>
 
 #include <functional>
@@ -160,6 +161,44 @@ TEST_F(RelFin, SupplierSelectionRestrictsThePayables)
         f.FrCb_CliFor->lstSelecionados = c.ids;
         confere(f, "RelFin_TitulosSelecao", c.presentes, c.ausentes);
     }
+}
+
+// The main window's report commands open their screens, loaded and prepared.
+TEST_F(RelFin, MainWindowCommandsOpenTheReports)
+{
+    RegistraRelatorios();
+    const std::pair<const char*, const char*> acoes[] = {
+        {"ActRelFin_LivroRazao", "Relatório de Livro Razão"},
+        {"ActRelFin_TitulosPagar", "Relatório de Títulos a pagar"},
+        {"ActRelFin_TitulosReceber", "Relatório de Títulos a receber"},
+        {"ActRelFin_Balanco", "Relatório de Balanço Patrimonial"},
+        {"ActRelFin_Balancete", "Relatório de Balancete"},
+        {"ActRelFin_Saldos", "Relatório de Saldos"},
+        {"ActRelVeicDespGrafico", "Relatório de Grafico de Despesas por Veiculo"},
+        {"ActRelVeicMediaConsumo", "Relatório de Média de Consumo por Veiculo"},
+        {"ActRelVeicRecDesp", "Relatório de Gastos/Ocorrência com Veículos"},
+        {"ActRelCTe_Detalhamento", "Relatório de Conhecimento de Transporte Eletrônico"},
+        {"ActRelCTe_Valores", "Relatório de Conhecimento de Transporte Eletrônico - Valores"},
+        {"ActRelMDFe_Detalhamento", "Relatório de Manifesto de Documentos Fiscais Eletronicos"},
+        {"ActRelMDFe_Valores", "Relatório de Manifesto de Documentos Fiscais Eletronicos - Valores"},
+    };
+    for (const auto& [acao, titulo] : acoes) {
+        SCOPED_TRACE(acao);
+        auto abre = TelaRegistrada(acao);
+        ASSERT_TRUE(abre);
+        std::string visto;
+        int paginas = 0;
+        dialogos.erros.clear();
+        dialogos.aoExibir = [&](QDialog& form) {
+            visto = form.windowTitle().toStdString();
+            if (auto* r = dynamic_cast<TfForRelPadrao*>(&form)) paginas = r->Report->prepared().pageCount();
+        };
+        abre();
+        EXPECT_EQ(visto, titulo);
+        EXPECT_GE(paginas, 1);
+        EXPECT_TRUE(dialogos.erros.empty()) << (dialogos.erros.empty() ? "" : dialogos.erros.front());
+    }
+    dialogos.aoExibir = {};
 }
 
 // A server that does not answer: each ledger load reports its own message and
