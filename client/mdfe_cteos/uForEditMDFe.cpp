@@ -397,15 +397,7 @@ TfDmMDFe& TfForEditMDFe::Dm() const
 
 void TfForEditMDFe::ligaLista(TfFrListPadrao* lista, const std::string& editor, std::function<bool(int)> exclui)
 {
-    connect(lista->nbiInc, &QToolButton::clicked, this, [this, editor] {
-        ExecutaProtegido([&] { AbreFormEdicaoDetalhe(CriaEditorMDFe(editor, Dm(), this), false, true); });
-    });
-    connect(lista->nbiEdit, &QToolButton::clicked, this, [this, editor] {
-        ExecutaProtegido([&] { AbreFormEdicaoDetalhe(CriaEditorMDFe(editor, Dm(), this), true, PermitidoEditar); });
-    });
-    connect(lista->nbiDel, &QToolButton::clicked, this, [this, lista, exclui] {
-        ExecutaProtegido([&] { ExcluiSelecionadosMDFe(*lista, PermitidoEditar, exclui); });
-    });
+    LigaListaDetalhe(this, lista, editor, Dm(), [this] { return PermitidoEditar; }, std::move(exclui));
 }
 
 void TfForEditMDFe::On_Create()

@@ -230,6 +230,21 @@ void ExcluiSelecionadosMDFe(TfFrListPadrao& lista, bool permitido, const std::fu
     }
 }
 
+void LigaListaDetalhe(QWidget* dono, TfFrListPadrao* lista, const std::string& editor, TfDmMDFe& dm,
+                      std::function<bool()> permitido, std::function<bool(int)> exclui)
+{
+    TfDmMDFe* d = &dm;
+    QObject::connect(lista->nbiInc, &QToolButton::clicked, dono, [=] {
+        ExecutaProtegido([&] { AbreFormEdicaoDetalhe(CriaEditorMDFe(editor, *d, dono), false, true); });
+    });
+    QObject::connect(lista->nbiEdit, &QToolButton::clicked, dono, [=] {
+        ExecutaProtegido([&] { AbreFormEdicaoDetalhe(CriaEditorMDFe(editor, *d, dono), true, permitido()); });
+    });
+    QObject::connect(lista->nbiDel, &QToolButton::clicked, dono, [=] {
+        ExecutaProtegido([&] { ExcluiSelecionadosMDFe(*lista, permitido(), exclui); });
+    });
+}
+
 // ---------------------------------------------------------------- the declarations
 
 namespace {
@@ -348,18 +363,8 @@ std::unique_ptr<TfForEditMDFeDetalhe> CriaEditorMDFe(const std::string& nome, Tf
             };
             TfDmMDFe* d = &dm;
             TfForEditMDFeDetalhe* ed = e.get();
-            QObject::connect(docs->nbiInc, &QToolButton::clicked, ed, [d, ed] {
-                ExecutaProtegido([&] { AbreFormEdicaoDetalhe(CriaEditorMDFe("InfDoc", *d, ed), false, true); });
-            });
-            QObject::connect(docs->nbiEdit, &QToolButton::clicked, ed, [d, ed] {
-                ExecutaProtegido(
-                    [&] { AbreFormEdicaoDetalhe(CriaEditorMDFe("InfDoc", *d, ed), true, ed->PermitidoEditar); });
-            });
-            QObject::connect(docs->nbiDel, &QToolButton::clicked, ed, [d, ed, docs] {
-                ExecutaProtegido([&] {
-                    ExcluiSelecionadosMDFe(*docs, ed->PermitidoEditar, [d](int id) { return d->Excluir_MDFeInfDoc(id); });
-                });
-            });
+            LigaListaDetalhe(ed, docs, "InfDoc", *d, [ed] { return ed->PermitidoEditar; },
+                             [d](int id) { return d->Excluir_MDFeInfDoc(id); });
         }
         return e;
     }
@@ -583,22 +588,10 @@ std::unique_ptr<TfForEditMDFeDetalhe> CriaEditorPagamento(TfDmMDFe& dm, QWidget*
     };
     TfDmMDFe* d = &dm;
     TfForEditMDFeDetalhe* ed = e.get();
-    for (auto [lista, nome] : {std::pair{comps, "Pg_Oper_Comp"}, std::pair{parcelas, "Pg_Oper_InfPrazo"}}) {
-        const std::string n = nome;
-        QObject::connect(lista->nbiInc, &QToolButton::clicked, ed, [d, ed, n] {
-            ExecutaProtegido([&] { AbreFormEdicaoDetalhe(CriaEditorMDFe(n, *d, ed), false, true); });
-        });
-        QObject::connect(lista->nbiEdit, &QToolButton::clicked, ed, [d, ed, n] {
-            ExecutaProtegido([&] { AbreFormEdicaoDetalhe(CriaEditorMDFe(n, *d, ed), true, ed->PermitidoEditar); });
-        });
-        QObject::connect(lista->nbiDel, &QToolButton::clicked, ed, [d, ed, n, l = lista] {
-            ExecutaProtegido([&] {
-                ExcluiSelecionadosMDFe(*l, ed->PermitidoEditar, [d, n](int id) {
-                    return n == "Pg_Oper_Comp" ? d->Excluir_Pg_Oper_Comp(id) : d->Excluir_Pg_Oper_InfPrazo(id);
-                });
-            });
-        });
-    }
+    auto permitido = [ed] { return ed->PermitidoEditar; };
+    LigaListaDetalhe(ed, comps, "Pg_Oper_Comp", *d, permitido, [d](int id) { return d->Excluir_Pg_Oper_Comp(id); });
+    LigaListaDetalhe(ed, parcelas, "Pg_Oper_InfPrazo", *d, permitido,
+                     [d](int id) { return d->Excluir_Pg_Oper_InfPrazo(id); });
     return e;
 }
 

@@ -94,6 +94,12 @@ void AbreFormEdicaoDetalhe(std::unique_ptr<TfForEditMDFeDetalhe> editor, bool mo
 std::unique_ptr<TfForEditMDFeDetalhe> CriaEditorMDFe(const std::string& nome, TfDmMDFe& dm,
                                                      QWidget* parent = nullptr);
 
+// The items of a list of sub-records: "Incluir" and "Editar" open the
+// editor named `editor` (editing with the owner's permission), "Deletar"
+// deletes the selected rows through `exclui`.
+void LigaListaDetalhe(QWidget* dono, TfFrListPadrao* lista, const std::string& editor, TfDmMDFe& dm,
+                      std::function<bool()> permitido, std::function<bool(int)> exclui);
+
 // "Deletar" of a list of sub-records: without permission the refusal; else,
 // after the question, each selected key (grid column 0) in selection order
 // until the first that fails.
