@@ -137,6 +137,7 @@ TEST_F(Boletos, RemessaComNumerosReservadosERetornoBaixaSoOLiquidadoUmaVez)
         preencheRemessa(r, destino);
         EXPECT_EQ(r.edMsgLocalPag->text().toStdString().rfind("Pagar preferencialmente nas agências do ", 0), 0u);
         EXPECT_EQ(r.edNumeracaoUtilizada->text(), "de 100 até 102");
+        GravaTela(r, "remessa");
         Preenche(r.edNomeArq, "lote_dezembro");
         dialogos.respostas = {mrNo};
         r.nbiGravar->Click();

@@ -154,6 +154,7 @@ TEST_F(Titulos, TituloRapidoListaHabilitaPorSituacaoEBaixas)
         EXPECT_EQ(e.windowTitle(), "Inclusão/Edição de Títulos a Receber");
         EXPECT_EQ(Le(e.Editor("edDupNum")), "1/1");
         EXPECT_EQ(DataDe(e.Editor("edDataVenc")), Hoje(30));
+        GravaTela(e, "titulo_rapido");
         Preenche(e.Editor("FrContraParte"), std::to_string(cliente));
         e.nbiGravar->Click();
         EXPECT_EQ(dialogos.ultimaCaixa(), "Valor inválido ou não informado.");
@@ -185,6 +186,7 @@ TEST_F(Titulos, TituloRapidoListaHabilitaPorSituacaoEBaixas)
         EXPECT_EQ(b.EdValOriginal->text(), "1000.00");
         EXPECT_DOUBLE_EQ(b.EdValBaixa->value(), 1000.0);
         EXPECT_EQ(b.Lb_ValorLiquido->text(), "1000.00");
+        GravaTela(b, "titulo_baixa");
         struct {
             TCurrencyEdit* ed;
             double v;
@@ -235,6 +237,7 @@ TEST_F(Titulos, GeradorEnviaOsArgumentosEmOrdem)
         EXPECT_EQ(g.edIntervalo->value(), 30);
         EXPECT_EQ(g.edDataLan->date(), Hoje());
         EXPECT_EQ(g.edDataVenc->date(), Hoje(30));
+        GravaTela(g, "titulo_gerador");
         g.edQtd->setValue(3);
         g.edIntervalo->setValue(15);   // the first due date stays
         g.edValor->setValue(250.5);
