@@ -1,6 +1,7 @@
 #include "client/registers/uConfigEmpresa.h"
 
 #include "client/framework/uFrEditCombo.h"
+#include "client/registers/uAgenda.h"
 #include "client/registers/uCadastros.h"
 #include "client/registers/uDmCadastro.h"
 #include "client/registers/uForEditCadastro.h"
@@ -168,6 +169,7 @@ void RegistraConfigEmpresa()
     RegistraTela("ActConfigCert", [] { AbreConfigCert(); });
     RegistraTela("ActConfigEmp", [] { AbreConfigEmp(); });
     RegistraTela("ActExpDataCempro", [] { AbreExportaDC(); });
+    RegistraTela("ActListAgenda", [] { AbreAgenda(); });
 }
 
 } // namespace trandor::client

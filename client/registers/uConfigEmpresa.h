@@ -14,7 +14,7 @@ void AbreConfigEmp();
 // enabled exactly when "Habilitar Contas Contabeis" is checked.
 void AplicaHabilitacaoContabil(TfForEditCadastro& f);
 
-// Makes the two settings commands and the accounting export open their screens.
+// Makes the two settings commands, the accounting export and the agenda open their screens.
 void RegistraConfigEmpresa();
 
 } // namespace trandor::client
