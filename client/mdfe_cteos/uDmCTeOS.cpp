@@ -135,7 +135,7 @@ bool TfDmCTeOS::ConsultarCTeOS_Detalhes(int ACTeOS_Id)
             FDMemTableCTeOS->first();
         // A group without rows comes as one row of NULLs or zeros.
         for (auto& t : Detalhes())
-            if (t->active())
+            if (t->active() && t->recordCount() == 1)
                 DescartaLinhaVazia(*t);
         return ok;
     } catch (...) {
