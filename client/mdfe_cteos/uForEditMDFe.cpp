@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "client/cte/uForListAverbacao.h"
 #include "client/cte/uLeituraCampos.h"
 #include "client/framework/uDmItemsCombo.h"
 #include "client/framework/uEditores.h"
@@ -418,6 +419,15 @@ void TfForEditMDFe::On_Create()
             ExcluiSelecionadosMDFe(*Fr_List_Motoristas, PermitidoEditar, [d](int id) { return d->Excluir_MDFeMotorista(id); });
         });
     });
+    // Insurance rows taken in bulk from the endorsements list.
+    nbiBuscarAverbacao = FrListMDFeSeguro->NavBar->NovoItem("nbiBuscarAverbacao", "Buscar Averbação");
+    FrListMDFeSeguro->nbgOpcoes->Link(nbiBuscarAverbacao);
+    connect(nbiBuscarAverbacao, &QToolButton::clicked, this, [this] {
+        ExecutaProtegido([this] {
+            TfForListAverbacao lista;
+            BuscarAverbacao(Dm(), LinhasEscolhidas(lista));
+        });
+    });
     connect(BtCalcValorPeso, &QToolButton::clicked, this, [this] { ExecutaProtegido([this] { TotalizaCarga(); }); });
     connect(FrRespSeguro->cbDataSet, qOverload<int>(&QComboBox::currentIndexChanged), this,
             [this] { RespSeguroMudou(); });
@@ -557,6 +567,7 @@ void TfForEditMDFe::ApplicationEventsIdle()
         l->PermitidoEditar = PermitidoEditar;
         l->ApplicationEventsIdle();
     }
+    nbiBuscarAverbacao->setEnabled(PermitidoEditar);
 }
 
 void TfForEditMDFe::TotalizaCarga()

@@ -99,6 +99,7 @@ public:
     TfFrComboDataset* FrRespSeguro = nullptr;
     TfFrPessoa_J_F* FrTipoPessoa = nullptr;
     QTabWidget* TabOutras = nullptr;
+    TNavBarItem* nbiBuscarAverbacao = nullptr;
     // The lists.
     TfFrListPadrao *FrListMDFeInfPercurso = nullptr, *FrListMDFeInfMunicipiosC = nullptr,
                    *FrListMDFeInfMunicipiosD = nullptr, *Fr_List_Motoristas = nullptr, *FrListMDFeSeguro = nullptr,

@@ -1,6 +1,7 @@
 #include "client/mdfe_cteos/uForEditMDFeDetalhe.h"
 
 #include <QComboBox>
+#include <QTimer>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -9,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "client/cte/uDBGridCTe.h"
+#include "client/cte/uForListCTe.h"
 #include "client/mdfe_cteos/uDBGridMDFe.h"
 #include "client/cte/uLeituraCampos.h"
 #include "client/framework/uDmItemsCombo.h"
@@ -16,6 +18,7 @@
 #include "client/framework/uFrComboDataset.h"
 #include "client/framework/uFrEditCombo.h"
 #include "client/framework/uFrListPadrao.h"
+#include "client/framework/uForListPadrao.h"
 #include "client/framework/uFrPessoa_J_F.h"
 #include "client/framework/uFrRegional.h"
 #include "client/mdfe_cteos/uDmMDFe.h"
@@ -245,6 +248,101 @@ void LigaListaDetalhe(QWidget* dono, TfFrListPadrao* lista, const std::string& e
     });
 }
 
+std::vector<nlohmann::ordered_json> LinhasEscolhidas(TfForListPadrao& lista)
+{
+    std::vector<nlohmann::ordered_json> r;
+    lista.HabilitaCheckSelecao = true;
+    lista.HabilitaMultiSelecao = true;
+    lista.nbiSelec->show();
+    lista.Show();
+    Dialogos().ExibeModal(lista);
+    if (lista.Acao != acaoSelec)
+        return r;
+    pd::Dataset* ds = lista.fFrDbGrid->GridDBView->dataset();
+    const std::string campo = lista.fFrDbGrid->GridDBView->modelo()->campoDaColuna(0);
+    if (!ds || campo.empty())
+        return r;
+    for (int id : lista.fFrDbGrid->IdSelec())
+        if (ds->locate({campo}, {pd::Value(int64_t{id})}))
+            r.push_back(pd::currentRowToJsonValue(*ds));
+    return r;
+}
+
+namespace {
+std::string TextoDe(const nlohmann::ordered_json& j, const char* campo)
+{
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (QString::fromStdString(it.key()).compare(campo, Qt::CaseInsensitive) == 0)
+            return it.value().is_string() ? it.value().get<std::string>() : it.value().is_null() ? "" : it.value().dump();
+    return {};
+}
+
+// A row appended, posted, edited, written and posted again, as the actions do.
+template <class F>
+void NovaLinha(TfDmMDFe& dm, pd::Dataset& t, const char* chave, const char* ligacao, int64_t pai, F&& escreve)
+{
+    const TDbState antes = dm.DbState;
+    try {
+        dm.DbState = dbsIncluindo;
+        if (!t.active())
+            t.open();
+        const int id = ProximoIdNegativo(t, chave);
+        t.append();
+        t.fieldByName(chave).setInteger(id);
+        t.fieldByName(ligacao).setInteger(pai);
+        t.post();
+        t.edit();
+        escreve(t);
+        t.post();
+    } catch (...) {
+        dm.DbState = antes;
+        throw;
+    }
+    dm.DbState = antes;
+}
+} // namespace
+
+void BuscarChaveCTe(TfDmMDFe& dm, const std::vector<nlohmann::ordered_json>& ctes)
+{
+    pd::Dataset& mun = *dm.FDMemTableMDFeInfMunicipiosD;
+    const int64_t pai = mun.active() && !mun.isEmpty() ? Int(mun, "INFMUNICIPIOSCD_ID") : 0;
+    for (const auto& c : ctes)
+        NovaLinha(dm, *dm.FDMemTableMDFeInfDoc, "INFDOCMANIFESTO_ID", "INFMUNICIPIOSCD_ID", pai, [&](pd::Dataset& t) {
+            auto moeda = [&](const char* f) {
+                return trandor::Currency::parse(TextoDe(c, f)).value_or(
+                    trandor::Currency::parseDot(TextoDe(c, f)).value_or(trandor::Currency{}));
+            };
+            t.fieldByName("CHAVE").setString(TextoDe(c, "CHAVE_ACESSO"));
+            t.fieldByName("PESO_CARGA").setCurrency(moeda("PESO_CARGA"));
+            t.fieldByName("VALOR_CARGA").setCurrency(moeda("VAL_CARGA"));
+            t.fieldByName("COD_BARRA").setString("");
+        });
+}
+
+void BuscarAverbacao(TfDmMDFe& dm, const std::vector<nlohmann::ordered_json>& averbacoes)
+{
+    pd::Dataset& m = *dm.FDMemTableMDFe;
+    const int64_t manifesto = m.active() && !m.isEmpty() ? Int(m, "MANIFESTO_ID") : 0;
+    for (const auto& a : averbacoes) {
+        int64_t seguradora = 0;
+        ValorParaInteiro(pd::Value(TextoDe(a, "SEGURADORA_ID")), seguradora);
+        std::string apolice = TextoDe(a, "APOLICE"), cnpj, nome;
+        if (pd::Dataset* s = dm.FontesMDFe().Seguradora(static_cast<int>(seguradora))) {
+            cnpj = cte_campos::Txt(*s, "CNPJ");
+            nome = cte_campos::Txt(*s, "NOME");
+            if (apolice.empty())
+                apolice = cte_campos::Txt(*s, "APOLICE");
+        }
+        NovaLinha(dm, *dm.FDMemTableMDFeSeguro, "SEGUROMANIFESTO_ID", "MANIFESTO_ID", manifesto, [&](pd::Dataset& t) {
+            t.fieldByName("SEGURADORA_ID").setInteger(seguradora);
+            t.fieldByName("CNPJ_SEGURADORA").setString(cnpj);
+            t.fieldByName("NOME_SEGURADORA").setString(nome);
+            t.fieldByName("APOLICE").setString(apolice);
+            t.fieldByName("AVERBACAO").setString(TextoDe(a, "AVERBACAO"));
+        });
+    }
+}
+
 // ---------------------------------------------------------------- the declarations
 
 namespace {
@@ -365,6 +463,18 @@ std::unique_ptr<TfForEditMDFeDetalhe> CriaEditorMDFe(const std::string& nome, Tf
             TfForEditMDFeDetalhe* ed = e.get();
             LigaListaDetalhe(ed, docs, "InfDoc", *d, [ed] { return ed->PermitidoEditar; },
                              [d](int id) { return d->Excluir_MDFeInfDoc(id); });
+            // Documents taken in bulk from the CT-e list.
+            auto* buscar = docs->NavBar->NovoItem("nbiBuscarChaveCTe", "Buscar Chave CT-e");
+            docs->nbgOpcoes->Link(buscar);
+            QObject::connect(buscar, &QToolButton::clicked, ed, [d] {
+                ExecutaProtegido([&] {
+                    TfForListCTe lista;
+                    BuscarChaveCTe(*d, LinhasEscolhidas(lista));
+                });
+            });
+            auto* t = new QTimer(ed);
+            QObject::connect(t, &QTimer::timeout, ed, [ed, buscar] { buscar->setEnabled(ed->PermitidoEditar); });
+            t->start(150);
         }
         return e;
     }

@@ -15,12 +15,15 @@
 #include "client/framework/uDmItemsCombo.h"
 #include "client/framework/uForEditPadrao.h"
 
+#include <nlohmann/json.hpp>
+
 class QFormLayout;
 
 namespace trandor::client {
 
 class TfDmMDFe;
 class TfFrListPadrao;
+class TfForListPadrao;
 class TDBGridCTeDecl;
 class TfForEditMDFeDetalhe;
 
@@ -104,5 +107,18 @@ void LigaListaDetalhe(QWidget* dono, TfFrListPadrao* lista, const std::string& e
 // after the question, each selected key (grid column 0) in selection order
 // until the first that fails.
 void ExcluiSelecionadosMDFe(TfFrListPadrao& lista, bool permitido, const std::function<bool(int)>& exclui);
+
+// The rows chosen in a list screen shown for picking (check boxes, several
+// rows), each as the JSON object of its row; empty when nothing was chosen.
+std::vector<nlohmann::ordered_json> LinhasEscolhidas(TfForListPadrao& lista);
+
+// "Buscar Chave CT-e": one document of the current unloading municipality
+// per chosen CT-e row (CHAVE_ACESSO, PESO_CARGA, VAL_CARGA), with the next
+// negative keys and an empty bar code.
+void BuscarChaveCTe(TfDmMDFe& dm, const std::vector<nlohmann::ordered_json>& ctes);
+// "Buscar Averbação": one insurance row of the manifest per chosen
+// endorsement (SEGURADORA_ID, APOLICE, AVERBACAO), the insurer's CNPJ, name
+// and, for an endorsement without policy, its policy from the register.
+void BuscarAverbacao(TfDmMDFe& dm, const std::vector<nlohmann::ordered_json>& averbacoes);
 
 } // namespace trandor::client

@@ -177,3 +177,43 @@ TEST_F(SubRegistrosMDFe, MotoristasDoCadastro)
     EXPECT_TRUE(dialogos.viuMensagem("Não é permitido excluir este registro!")) << dialogos.resumo();
     EXPECT_EQ(m.recordCount(), 2);
 }
+
+// The rows taken from the CT-e list and from the endorsements list.
+TEST_F(SubRegistrosMDFe, BuscarChaveCTeEAverbacao)
+{
+    auto& mun = *dm->FDMemTableMDFeInfMunicipiosD;
+    mun.append();
+    mun.fieldByName("INFMUNICIPIOSCD_ID").setInteger(-1);
+    mun.fieldByName("MANIFESTO_ID").setInteger(0);
+    mun.post();
+    std::vector<Json> ctes;
+    for (int i = 1; i <= 3; ++i)
+        ctes.push_back({{"CONHECIMENTO_ID", i}, {"CHAVE_ACESSO", std::string(44, char('0' + i))},
+                        {"PESO_CARGA", "10,5000"}, {"VAL_CARGA", "100,00"}});
+    tela->edValorCarga->setValue(7);
+    BuscarChaveCTe(*dm, ctes);
+    auto& docs = *dm->FDMemTableMDFeInfDoc;
+    ASSERT_EQ(docs.recordCount(), 3);
+    int esperado = -1;
+    for (docs.first(); !docs.eof(); docs.next(), --esperado) {
+        EXPECT_EQ(cte_campos::Int(docs, "INFDOCMANIFESTO_ID"), esperado);
+        EXPECT_EQ(cte_campos::Int(docs, "INFMUNICIPIOSCD_ID"), -1);
+        EXPECT_EQ(cte_campos::Txt(docs, "COD_BARRA"), "");
+        EXPECT_EQ(cte_campos::Moeda(docs, "VALOR_CARGA").toDouble(), 100.0);
+    }
+    EXPECT_DOUBLE_EQ(tela->edValorCarga->value(), 7);   // until recalculated
+    EXPECT_EQ(dm->DbState, trandor::dbsIncluindo);   // the module's state is given back
+
+    // Insurer 5 is in the register (its policy fills an empty one); 77 is not.
+    BuscarAverbacao(*dm, {Json{{"SEGURADORA_ID", 5}, {"APOLICE", ""}, {"AVERBACAO", "AV1"}},
+                          Json{{"SEGURADORA_ID", 77}, {"APOLICE", "P2"}, {"AVERBACAO", "AV2"}}});
+    auto& s = *dm->FDMemTableMDFeSeguro;
+    ASSERT_EQ(s.recordCount(), 2);
+    s.first();
+    EXPECT_EQ(cte_campos::Txt(s, "APOLICE"), "99887766");
+    EXPECT_EQ(cte_campos::Txt(s, "CNPJ_SEGURADORA"), "33.041.062/0001-09");
+    s.next();
+    EXPECT_EQ(cte_campos::Int(s, "SEGURADORA_ID"), 77);
+    EXPECT_EQ(cte_campos::Txt(s, "NOME_SEGURADORA"), "");
+    EXPECT_EQ(cte_campos::Txt(s, "APOLICE"), "P2");
+}
