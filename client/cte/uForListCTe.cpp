@@ -63,15 +63,6 @@ namespace {
 
 constexpr auto kCTe = TTipoDocStatus::CTe;
 
-std::string TextoDaLinha(pd::Dataset& ds, int linha, std::string_view campo)
-{
-    const int i = ds.fieldIndex(campo);
-    if (i < 0 || linha < 0 || linha >= ds.rawRowCount()) return {};
-    const auto& v = ds.rawRow(linha)[static_cast<std::size_t>(i)];
-    if (const auto* s = std::get_if<std::string>(&v)) return *s;
-    if (const auto* n = std::get_if<int64_t>(&v)) return std::to_string(*n);
-    return {};
-}
 
 // A loaded answer with at least one row that is not the empty one.
 bool ComLinha(pd::Dataset& ds)
@@ -254,14 +245,14 @@ std::string TfForListCTe::LetraAtual() const
 {
     auto* ds = fFrDbGrid->GridDBView->dataset();
     if (!ds) return {};
-    return Trim(TextoDaLinha(*ds, fFrDbGrid->GridDBView->linhaSelecionadaVisivel(), "C_STATUS"));
+    return Trim(TxtDaLinha(*ds, fFrDbGrid->GridDBView->linhaSelecionadaVisivel(), "C_STATUS"));
 }
 
 int TfForListCTe::IdAtual() const
 {
     auto* ds = fFrDbGrid->GridDBView->dataset();
     if (!ds) return 0;
-    return ParaInt(TextoDaLinha(*ds, fFrDbGrid->GridDBView->linhaSelecionadaVisivel(), "CONHECIMENTO_ID"));
+    return ParaInt(TxtDaLinha(*ds, fFrDbGrid->GridDBView->linhaSelecionadaVisivel(), "CONHECIMENTO_ID"));
 }
 
 void TfForListCTe::ApplicationEventsIdle()
@@ -619,6 +610,21 @@ void TfForListCTe::GravaAverbacao()
     } catch (...) {
         MensagemErro("Não foi possivel gravar registro de averbação");
     }
+}
+
+void EscolheCTe(const std::function<void(TfDmCTe&)>& aoEscolher)
+{
+    try {
+        CriaForm(fForListCTe);
+        fForListCTe->HabilitaCheckSelecao = true;
+        fForListCTe->HabilitaMultiSelecao = false;
+        fForListCTe->nbiSelec->show();
+        ExibeFormModal(fForListCTe);
+        if (fForListCTe->Acao == acaoSelec) aoEscolher(fForListCTe->Dm());
+    } catch (...) {
+        TrataErro(kMsgErroInesperado, std::current_exception());
+    }
+    LiberaForm(fForListCTe);
 }
 
 void RegistraListasCTe()

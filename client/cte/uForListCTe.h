@@ -101,6 +101,10 @@ private:
 
 extern TfForListCTe* fForListCTe;
 
+// Opens the CT-e list as a picker of one CT-e; when the user selects one,
+// `aoEscolher` runs with the list's data module positioned on it.
+void EscolheCTe(const std::function<void(TfDmCTe&)>& aoEscolher);
+
 // Makes the CT-e list, the number management, the correction letter and the
 // proof of delivery known to the main window.
 void RegistraListasCTe();

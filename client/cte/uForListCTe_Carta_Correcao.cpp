@@ -28,15 +28,6 @@ namespace pd = platform::dataset;
 namespace {
 TfForListCTe_Carta_Correcao* fForListCTe_Carta_Correcao = nullptr;
 
-std::string TextoDaLinha(pd::Dataset& ds, int linha, std::string_view campo)
-{
-    const int i = ds.fieldIndex(campo);
-    if (i < 0 || linha < 0 || linha >= ds.rawRowCount()) return {};
-    const auto& v = ds.rawRow(linha)[static_cast<std::size_t>(i)];
-    if (const auto* s = std::get_if<std::string>(&v)) return *s;
-    if (const auto* n = std::get_if<int64_t>(&v)) return std::to_string(*n);
-    return {};
-}
 
 // The lines frame of the letter editor: its items run the editor's operations.
 class TFrLinhasCarta : public TfFrListPadrao {
@@ -126,7 +117,7 @@ const TDeclGridCTe& TDBGridCTe_Carta_Correcao::Declaracao()
 std::optional<std::pair<QColor, QColor>> TDBGridCTe_Carta_Correcao::ColunaGetContentStyle(int linha)
 {
     auto* ds = DataSet();
-    if (!ds || Trim(TextoDaLinha(*ds, linha, "STATUS")).empty()) return std::nullopt;
+    if (!ds || Trim(TxtDaLinha(*ds, linha, "STATUS")).empty()) return std::nullopt;
     return std::make_pair(*CorDoEstilo(TEstiloLinha::VerdeLime), QColor(Qt::black));
 }
 
@@ -146,114 +137,40 @@ const TDeclGridCTe& TDBGridCTe_Carta_Correcao_Det::Declaracao()
 // ---- list
 
 TfForListCTe_Carta_Correcao::TfForListCTe_Carta_Correcao(TfDmCTe_Carta_Correcao* dm, QWidget* parent)
-    : TfForListPadrao(parent), dm_(dm ? dm : fDmCTe_Carta_Correcao)
+    : TfForListEventoCTe((dm ? dm : fDmCTe_Carta_Correcao)->FDMemTableCTe_Carta_Correcao.get(), "CARTA_CORR_CTE_ID",
+                         "Carta de Correção CT-e", parent),
+      dm_(dm ? dm : fDmCTe_Carta_Correcao)
 {
     setObjectName("fForListCTe_Carta_Correcao");
     nbgCarta = NavBar->AddGroup("nbgCarta", "Carta de Correção");
-    nbiEmitir = NavBar->NovoItem("nbiEmitir", "Emitir");
-    nbiImpEvento = NavBar->NovoItem("nbiImpEvento", "Imprimir Evento");
-    nbgCarta->Link(nbiEmitir);
-    nbgCarta->Link(nbiImpEvento);
-    Liga(nbiEmitir, [this] {
-        if (!fFrDbGrid->GridDBView->posicionaNaSelecao()) return;
-        dm_->Emitir(IdAtual());
-        dm_->ConsultarCTe_Carta_Correcao(0);
-    });
-    Liga(nbiImpEvento, [this] {
-        if (!fFrDbGrid->GridDBView->posicionaNaSelecao()) return;
-        dm_->ImpEvento(IdAtual());
-        dm_->ConsultarCTe_Carta_Correcao(0);
-    });
+    nbiEmitir = ItemDoRegistro(nbgCarta, "nbiEmitir", "Emitir", [this](int id) { dm_->Emitir(id); });
+    nbiImpEvento = ItemDoRegistro(nbgCarta, "nbiImpEvento", "Imprimir Evento", [this](int id) { dm_->ImpEvento(id); });
     Criado();
 }
 
 TfForListCTe_Carta_Correcao::~TfForListCTe_Carta_Correcao() = default;
 
-void TfForListCTe_Carta_Correcao::On_Create()
-{
-    TfForListPadrao::On_Create();
-    dm_->ConsultarCTe_Carta_Correcao(0);
-    DataSourceToGridView(dm_->FDMemTableCTe_Carta_Correcao.get());
-}
+void TfForListCTe_Carta_Correcao::Consulta() { dm_->ConsultarCTe_Carta_Correcao(0); }
+void TfForListCTe_Carta_Correcao::Limpa() { dm_->LimparDados(); }
+bool TfForListCTe_Carta_Correcao::Exclui(int id) { return dm_->Excluir(id); }
+TfForEditPadrao* TfForListCTe_Carta_Correcao::NovaEdicao() { return new TfForEditCTe_CartaCorrecao(dm_); }
 
-void TfForListCTe_Carta_Correcao::Show()
+std::unique_ptr<TDBGridModelo> TfForListCTe_Carta_Correcao::CriaGrade()
 {
-    TfForListPadrao::Show();
-    setWindowTitle(windowTitle() + "Carta de Correção CT-e");
-    if (!grade_) {
-        grade_ = TDBGridModelo::Criar<TDBGridCTe_Carta_Correcao>(dm_->FDMemTableCTe_Carta_Correcao.get(),
-                                                                fFrDbGrid->GridDBView);
-        grade_->MontaColunas();
-    }
-}
-
-void TfForListCTe_Carta_Correcao::On_Close()
-{
-    grade_.reset();
-    TfForListPadrao::On_Close();
-}
-
-void TfForListCTe_Carta_Correcao::On_Destroy()
-{
-    dm_->LimparDados();
-    TfForListPadrao::On_Destroy();
-}
-
-std::string TfForListCTe_Carta_Correcao::LetraAtual() const
-{
-    return Trim(TextoDaLinha(*dm_->FDMemTableCTe_Carta_Correcao, fFrDbGrid->GridDBView->linhaSelecionadaVisivel(),
-                             "C_STATUS"));
-}
-
-int TfForListCTe_Carta_Correcao::IdAtual() const
-{
-    return ParaInt(TextoDaLinha(*dm_->FDMemTableCTe_Carta_Correcao, fFrDbGrid->GridDBView->linhaSelecionadaVisivel(),
-                                "CARTA_CORR_CTE_ID"));
+    auto g = TDBGridModelo::Criar<TDBGridCTe_Carta_Correcao>(dm_->FDMemTableCTe_Carta_Correcao.get(),
+                                                              fFrDbGrid->GridDBView);
+    g->MontaColunas();
+    return g;
 }
 
 void TfForListCTe_Carta_Correcao::ApplicationEventsIdle()
 {
     TfForListPadrao::ApplicationEventsIdle();
-    auto& t = *dm_->FDMemTableCTe_Carta_Correcao;
-    const bool linhas = t.active() && !t.isEmpty() && fFrDbGrid->GridDBView->linhaSelecionadaVisivel() >= 0;
-    const auto h = HabilitacaoCarta(linhas, LetraAtual());
+    const auto h = HabilitacaoCarta(TemLinhas(), LetraAtual());
     nbiEdit->SetCaption(h.editar ? "Editar" : "Visualizar");
     nbiDel->setEnabled(h.deletar);
     nbiEmitir->setEnabled(h.emitir);
     nbiImpEvento->setEnabled(h.imprimir);
-}
-
-void TfForListCTe_Carta_Correcao::Incluir() { AbreEdicao(0); }
-
-void TfForListCTe_Carta_Correcao::Editar() { AbreEdicao(IdAtual()); }
-
-void TfForListCTe_Carta_Correcao::AbreEdicao(int id)
-{
-    TfForEditCTe_CartaCorrecao* f = nullptr;
-    try {
-        f = new TfForEditCTe_CartaCorrecao(dm_);
-        if (id < 1) {
-            f->Incluir();
-            f->PermitidoEditar = true;
-        } else {
-            const bool editavel = LetraAtual() != "E";
-            f->Modificar(id);
-            f->PermitidoEditar = editavel;
-        }
-        ExibeFormModal(f);
-    } catch (...) {
-        TrataErro(kMsgErroInesperado, std::current_exception());
-    }
-    LiberaForm(f);
-    dm_->ConsultarCTe_Carta_Correcao(0);
-}
-
-void TfForListCTe_Carta_Correcao::Deletar()
-{
-    if (MensagemConfirmacao("Deseja realmente excluir este registro?", mbSim | mbNao) == mrYes &&
-        !dm_->Excluir(IdAtual()))
-        MensagemErro("Não foi possivel excluir dados");
-    dm_->ConsultarCTe_Carta_Correcao(0);
 }
 
 // ---- letter editor
@@ -368,18 +285,9 @@ void TfForEditCTe_CartaCorrecao::edChaveChange()
 
 void TfForEditCTe_CartaCorrecao::BtProcuraClick()
 {
-    try {
-        CriaForm(fForListCTe);
-        fForListCTe->HabilitaCheckSelecao = true;
-        fForListCTe->HabilitaMultiSelecao = false;
-        fForListCTe->nbiSelec->show();
-        ExibeFormModal(fForListCTe);
-        if (fForListCTe->Acao == acaoSelec)
-            edChave->setText(QString::fromStdString(Txt(*fForListCTe->Dm().FDMemTableDados, "CHAVE_ACESSO")));
-    } catch (...) {
-        TrataErro(kMsgErroInesperado, std::current_exception());
-    }
-    LiberaForm(fForListCTe);
+    EscolheCTe([this](TfDmCTe& dmCTe) {
+        edChave->setText(QString::fromStdString(Txt(*dmCTe.FDMemTableDados, "CHAVE_ACESSO")));
+    });
 }
 
 void TfForEditCTe_CartaCorrecao::Gravar()

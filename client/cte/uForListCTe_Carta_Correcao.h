@@ -6,7 +6,7 @@
 #include "client/cte/uDBGridCTe.h"
 #include "client/framework/uControlModelo.h"
 #include "client/framework/uForEditPadrao.h"
-#include "client/framework/uForListPadrao.h"
+#include "client/cte/uForListEventoCTe.h"
 
 #include <memory>
 #include <string>
@@ -45,7 +45,7 @@ public:
     static const TDeclGridCTe& Declaracao();
 };
 
-class TfForListCTe_Carta_Correcao : public TfForListPadrao {
+class TfForListCTe_Carta_Correcao : public TfForListEventoCTe {
     Q_OBJECT
 public:
     explicit TfForListCTe_Carta_Correcao(TfDmCTe_Carta_Correcao* dm = nullptr, QWidget* parent = nullptr);
@@ -55,21 +55,18 @@ public:
     TNavBarItem *nbiEmitir = nullptr, *nbiImpEvento = nullptr;
     TfDmCTe_Carta_Correcao& Dm() const { return *dm_; }
 
-    void On_Create() override;
-    void Show() override;
-    void On_Close() override;
-    void On_Destroy() override;
     void ApplicationEventsIdle() override;
-    void Incluir() override;
-    void Editar() override;
-    void Deletar() override;
-    void AbreEdicao(int id);
-    std::string LetraAtual() const;
-    int IdAtual() const;
+
+protected:
+    void Consulta() override;
+    void Limpa() override;
+    bool Exclui(int id) override;
+    std::unique_ptr<TDBGridModelo> CriaGrade() override;
+    TfForEditPadrao* NovaEdicao() override;
+    bool Editavel(const std::string& letra) const override { return letra != "E"; }
 
 private:
     TfDmCTe_Carta_Correcao* dm_;
-    std::unique_ptr<TDBGridCTe_Carta_Correcao> grade_;
 };
 
 class TControlCTe_Carta_Correcao;

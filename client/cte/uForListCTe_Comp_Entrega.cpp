@@ -29,15 +29,6 @@ namespace pd = platform::dataset;
 namespace {
 TfForListCTe_Comp_Entrega* fForListCTe_Comp_Entrega = nullptr;
 
-std::string TextoDaLinha(pd::Dataset& ds, int linha, std::string_view campo)
-{
-    const int i = ds.fieldIndex(campo);
-    if (i < 0 || linha < 0 || linha >= ds.rawRowCount()) return {};
-    const auto& v = ds.rawRow(linha)[static_cast<std::size_t>(i)];
-    if (const auto* s = std::get_if<std::string>(&v)) return *s;
-    if (const auto* n = std::get_if<int64_t>(&v)) return std::to_string(*n);
-    return {};
-}
 } // namespace
 
 THabilitacaoCompEntrega HabilitacaoCompEntrega(bool temLinhas, const std::string& letra)
@@ -105,7 +96,7 @@ std::optional<std::pair<QColor, QColor>> TDBGridCTe_Comp_Entrega::ColunaGetConte
 {
     auto* ds = DataSet();
     if (!ds) return std::nullopt;
-    const std::string l = Trim(TextoDaLinha(*ds, linha, "C_STATUS"));
+    const std::string l = Trim(TxtDaLinha(*ds, linha, "C_STATUS"));
     const TEstiloLinha e = l == "E"   ? TEstiloLinha::VerdeLime
                            : l == "C" ? TEstiloLinha::Vermelho
                            : l == "D" ? TEstiloLinha::Azul
@@ -118,114 +109,46 @@ std::optional<std::pair<QColor, QColor>> TDBGridCTe_Comp_Entrega::ColunaGetConte
 // ---- list
 
 TfForListCTe_Comp_Entrega::TfForListCTe_Comp_Entrega(TfDmCTe_Comp_Entrega* dm, QWidget* parent)
-    : TfForListPadrao(parent), dm_(dm ? dm : fDmCTe_Comp_Entrega)
+    : TfForListEventoCTe((dm ? dm : fDmCTe_Comp_Entrega)->FDMemTableCTe_Comp_Entrega.get(), "COMP_ENTREGA_ID",
+                         "Evento Comprovante de Entrega do CT-e", parent),
+      dm_(dm ? dm : fDmCTe_Comp_Entrega)
 {
     setObjectName("fForListCTe_Comp_Entrega");
     nbgComp_Entrega = NavBar->AddGroup("nbgComp_Entrega", "Comprovante Entrega");
-    auto item = [this](TNavBarItem*& i, const char* nome, const char* caption, void (TfDmCTe_Comp_Entrega::*op)(int)) {
-        i = NavBar->NovoItem(nome, caption);
-        nbgComp_Entrega->Link(i);
-        Liga(i, [this, op] {
-            if (!fFrDbGrid->GridDBView->posicionaNaSelecao()) return;
-            (dm_->*op)(IdAtual());
-            dm_->ConsultarCTe_Comp_Entrega(0);
-        });
-    };
-    item(nbiEmitir, "nbiEmitir", "Emitir", &TfDmCTe_Comp_Entrega::EmitirCTe_Comp_Entrega);
-    item(nbiImpEvento, "nbiImpEvento", "Imprimir Evento", &TfDmCTe_Comp_Entrega::ImpEvento);
-    item(nbiCancelar, "nbiCancelar", "Cancelar", &TfDmCTe_Comp_Entrega::CancelarCTe_Comp_Entrega);
-    item(nbiImpEveCanc, "nbiImpEveCanc", "Imprimir Cancelamento", &TfDmCTe_Comp_Entrega::ImpEventoCanc);
+    auto* g = nbgComp_Entrega;
+    nbiEmitir = ItemDoRegistro(g, "nbiEmitir", "Emitir", [this](int id) { dm_->EmitirCTe_Comp_Entrega(id); });
+    nbiImpEvento = ItemDoRegistro(g, "nbiImpEvento", "Imprimir Evento", [this](int id) { dm_->ImpEvento(id); });
+    nbiCancelar = ItemDoRegistro(g, "nbiCancelar", "Cancelar", [this](int id) { dm_->CancelarCTe_Comp_Entrega(id); });
+    nbiImpEveCanc =
+        ItemDoRegistro(g, "nbiImpEveCanc", "Imprimir Cancelamento", [this](int id) { dm_->ImpEventoCanc(id); });
     Criado();
 }
 
 TfForListCTe_Comp_Entrega::~TfForListCTe_Comp_Entrega() = default;
 
-void TfForListCTe_Comp_Entrega::On_Create()
-{
-    TfForListPadrao::On_Create();
-    dm_->ConsultarCTe_Comp_Entrega(0);
-    DataSourceToGridView(dm_->FDMemTableCTe_Comp_Entrega.get());
-}
+void TfForListCTe_Comp_Entrega::Consulta() { dm_->ConsultarCTe_Comp_Entrega(0); }
+void TfForListCTe_Comp_Entrega::Limpa() { dm_->LimparDados(); }
+bool TfForListCTe_Comp_Entrega::Exclui(int id) { return dm_->Excluir(id); }
+TfForEditPadrao* TfForListCTe_Comp_Entrega::NovaEdicao() { return new TfForEditCTe_Comp_Entrega(dm_); }
 
-void TfForListCTe_Comp_Entrega::Show()
+std::unique_ptr<TDBGridModelo> TfForListCTe_Comp_Entrega::CriaGrade()
 {
-    TfForListPadrao::Show();
-    setWindowTitle(windowTitle() + "Evento Comprovante de Entrega do CT-e");
-    if (!grade_) {
-        grade_ = TDBGridModelo::Criar<TDBGridCTe_Comp_Entrega>(dm_->FDMemTableCTe_Comp_Entrega.get(),
-                                                              fFrDbGrid->GridDBView);
-        grade_->MontaColunas();
-    }
-}
-
-void TfForListCTe_Comp_Entrega::On_Close()
-{
-    grade_.reset();
-    TfForListPadrao::On_Close();
-}
-
-void TfForListCTe_Comp_Entrega::On_Destroy()
-{
-    dm_->LimparDados();
-    TfForListPadrao::On_Destroy();
-}
-
-std::string TfForListCTe_Comp_Entrega::LetraAtual() const
-{
-    return Trim(TextoDaLinha(*dm_->FDMemTableCTe_Comp_Entrega, fFrDbGrid->GridDBView->linhaSelecionadaVisivel(),
-                             "C_STATUS"));
-}
-
-int TfForListCTe_Comp_Entrega::IdAtual() const
-{
-    return ParaInt(TextoDaLinha(*dm_->FDMemTableCTe_Comp_Entrega, fFrDbGrid->GridDBView->linhaSelecionadaVisivel(),
-                                "COMP_ENTREGA_ID"));
+    auto g = TDBGridModelo::Criar<TDBGridCTe_Comp_Entrega>(dm_->FDMemTableCTe_Comp_Entrega.get(),
+                                                            fFrDbGrid->GridDBView);
+    g->MontaColunas();
+    return g;
 }
 
 void TfForListCTe_Comp_Entrega::ApplicationEventsIdle()
 {
     TfForListPadrao::ApplicationEventsIdle();
-    auto& t = *dm_->FDMemTableCTe_Comp_Entrega;
-    const bool linhas = t.active() && !t.isEmpty() && fFrDbGrid->GridDBView->linhaSelecionadaVisivel() >= 0;
-    const auto h = HabilitacaoCompEntrega(linhas, LetraAtual());
+    const auto h = HabilitacaoCompEntrega(TemLinhas(), LetraAtual());
     nbiEdit->SetCaption(h.editar ? "Editar" : "Visualizar");
     nbiDel->setEnabled(h.deletar);
     nbiEmitir->setEnabled(h.emitir);
     nbiImpEvento->setEnabled(h.impEvento);
     nbiCancelar->setEnabled(h.cancelar);
     nbiImpEveCanc->setEnabled(h.impEveCanc);
-}
-
-void TfForListCTe_Comp_Entrega::Incluir() { AbreEdicao(0); }
-void TfForListCTe_Comp_Entrega::Editar() { AbreEdicao(IdAtual()); }
-
-void TfForListCTe_Comp_Entrega::AbreEdicao(int id)
-{
-    TfForEditCTe_Comp_Entrega* f = nullptr;
-    try {
-        f = new TfForEditCTe_Comp_Entrega(dm_);
-        if (id < 1) {
-            f->Incluir();
-            f->PermitidoEditar = true;
-        } else {
-            const std::string letra = LetraAtual();
-            f->Modificar(id);
-            f->PermitidoEditar = letra != "E" && letra != "C";
-        }
-        ExibeFormModal(f);
-    } catch (...) {
-        TrataErro(kMsgErroInesperado, std::current_exception());
-    }
-    LiberaForm(f);
-    dm_->ConsultarCTe_Comp_Entrega(0);
-}
-
-void TfForListCTe_Comp_Entrega::Deletar()
-{
-    if (MensagemConfirmacao("Deseja realmente excluir este registro?", mbSim | mbNao) == mrYes &&
-        !dm_->Excluir(IdAtual()))
-        MensagemErro("Não foi possivel excluir dados");
-    dm_->ConsultarCTe_Comp_Entrega(0);
 }
 
 // ---- editor
@@ -348,24 +271,12 @@ std::string TfForEditCTe_Comp_Entrega::ImagemBMP() const
 
 void TfForEditCTe_Comp_Entrega::BtProcuraDocClick()
 {
-    try {
-        CriaForm(fForListCTe);
-        fForListCTe->HabilitaCheckSelecao = true;
-        fForListCTe->HabilitaMultiSelecao = false;
-        fForListCTe->nbiSelec->show();
-        ExibeFormModal(fForListCTe);
-        if (fForListCTe->Acao == acaoSelec) {
-            auto& dmCTe = fForListCTe->Dm();
-            dmCTe.ImprimeDacte(static_cast<int>(Int(*dmCTe.FDMemTableDados, "CONHECIMENTO_ID")));
-            if (Int(*dmCTe.FDMemTableDACTe, "NUMERO") > 0) {
-                Ed_Chave_Acesso->setText(QString::fromStdString(Txt(*dmCTe.FDMemTableDACTe, "CHAVE_ACESSO")));
-                Ed_Protocolo->setText(QString::fromStdString(Txt(*dmCTe.FDMemTableDACTe, "PROTOCOLO")));
-            }
-        }
-    } catch (...) {
-        TrataErro(kMsgErroInesperado, std::current_exception());
-    }
-    LiberaForm(fForListCTe);
+    EscolheCTe([this](TfDmCTe& dmCTe) {
+        dmCTe.ImprimeDacte(static_cast<int>(Int(*dmCTe.FDMemTableDados, "CONHECIMENTO_ID")));
+        if (Int(*dmCTe.FDMemTableDACTe, "NUMERO") <= 0) return;
+        Ed_Chave_Acesso->setText(QString::fromStdString(Txt(*dmCTe.FDMemTableDACTe, "CHAVE_ACESSO")));
+        Ed_Protocolo->setText(QString::fromStdString(Txt(*dmCTe.FDMemTableDACTe, "PROTOCOLO")));
+    });
 }
 
 void TfForEditCTe_Comp_Entrega::Gravar()

@@ -6,7 +6,7 @@
 #include "client/cte/uDBGridCTe.h"
 #include "client/framework/uControlModelo.h"
 #include "client/framework/uForEditPadrao.h"
-#include "client/framework/uForListPadrao.h"
+#include "client/cte/uForListEventoCTe.h"
 
 #include <memory>
 #include <string>
@@ -37,7 +37,7 @@ public:
     std::optional<std::pair<QColor, QColor>> ColunaGetContentStyle(int linhaDataset) override;
 };
 
-class TfForListCTe_Comp_Entrega : public TfForListPadrao {
+class TfForListCTe_Comp_Entrega : public TfForListEventoCTe {
     Q_OBJECT
 public:
     explicit TfForListCTe_Comp_Entrega(TfDmCTe_Comp_Entrega* dm = nullptr, QWidget* parent = nullptr);
@@ -47,21 +47,18 @@ public:
     TNavBarItem *nbiEmitir = nullptr, *nbiImpEvento = nullptr, *nbiCancelar = nullptr, *nbiImpEveCanc = nullptr;
     TfDmCTe_Comp_Entrega& Dm() const { return *dm_; }
 
-    void On_Create() override;
-    void Show() override;
-    void On_Close() override;
-    void On_Destroy() override;
     void ApplicationEventsIdle() override;
-    void Incluir() override;
-    void Editar() override;
-    void Deletar() override;
-    void AbreEdicao(int id);
-    std::string LetraAtual() const;
-    int IdAtual() const;
+
+protected:
+    void Consulta() override;
+    void Limpa() override;
+    bool Exclui(int id) override;
+    std::unique_ptr<TDBGridModelo> CriaGrade() override;
+    TfForEditPadrao* NovaEdicao() override;
+    bool Editavel(const std::string& letra) const override { return letra != "E" && letra != "C"; }
 
 private:
     TfDmCTe_Comp_Entrega* dm_;
-    std::unique_ptr<TDBGridCTe_Comp_Entrega> grade_;
 };
 
 class TControlCTe_Comp_Entrega;

@@ -20,14 +20,6 @@ namespace {
 TfForListCTeGerenciamento* fForListCTeGerenciamento = nullptr;
 TfForEditCTeInutilizar* fForEditCTeInutilizar = nullptr;
 
-// The pool letter of a row.
-std::string LetraDaLinha(platform::dataset::Dataset& ds, int linha)
-{
-    const int i = ds.fieldIndex("C_STATUS");
-    if (i < 0 || linha < 0 || linha >= ds.rawRowCount()) return {};
-    const auto* s = std::get_if<std::string>(&ds.rawRow(linha)[static_cast<std::size_t>(i)]);
-    return s ? Trim(*s) : std::string();
-}
 
 // Row style of the management list by the pool letter.
 TEstiloLinha EstiloDoNumero(const std::string& letra)
@@ -67,7 +59,7 @@ std::optional<std::pair<QColor, QColor>> TDBGridCTeGerenciamento::ColunaGetConte
 {
     auto* ds = DataSet();
     if (!ds) return std::nullopt;
-    if (auto cor = CorDoEstilo(EstiloDoNumero(LetraDaLinha(*ds, linhaDataset))))
+    if (auto cor = CorDoEstilo(EstiloDoNumero(Trim(TxtDaLinha(*ds, linhaDataset, "C_STATUS")))))
         return std::make_pair(*cor, QColor(Qt::black));
     return std::nullopt;
 }
@@ -123,7 +115,7 @@ void TfForListCTeGerenciamento::ApplicationEventsIdle()
     TfForListPadrao::ApplicationEventsIdle();
     auto& t = *dm_->FDMemTableCTeNum;
     const int linha = fFrDbGrid->GridDBView->linhaSelecionadaVisivel();
-    nbiInutilizar->setEnabled(t.active() && !t.isEmpty() && linha >= 0 && PodeInutilizar(LetraDaLinha(t, linha)));
+    nbiInutilizar->setEnabled(t.active() && !t.isEmpty() && linha >= 0 && PodeInutilizar(Trim(TxtDaLinha(t, linha, "C_STATUS"))));
 }
 
 void TfForListCTeGerenciamento::Inutilizar()

@@ -155,4 +155,14 @@ int CodigoOuZero(const std::string& s)
     }
 }
 
+std::string TxtDaLinha(Dataset& ds, int linha, std::string_view campo)
+{
+    const int i = ds.fieldIndex(campo);
+    if (i < 0 || linha < 0 || linha >= ds.rawRowCount()) return {};
+    const auto& v = ds.rawRow(linha)[static_cast<std::size_t>(i)];
+    if (const auto* s = std::get_if<std::string>(&v)) return *s;
+    if (const auto* n = std::get_if<int64_t>(&v)) return std::to_string(*n);
+    return {};
+}
+
 } // namespace trandor::client::cte_campos

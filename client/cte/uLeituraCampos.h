@@ -22,6 +22,11 @@ std::optional<trandor::DateTime> Data(Dataset& ds, std::string_view campo);
 // The time of a field when it converts to a time after midnight.
 std::optional<trandor::DateTime> Hora(Dataset& ds, std::string_view campo);
 
+// The text of a field in a raw row of the dataset (a grid's model row);
+// empty when the field or the row is missing or the value is not text or
+// a whole number.
+std::string TxtDaLinha(Dataset& ds, int linha, std::string_view campo);
+
 std::string Trim(std::string_view s);
 std::string Maiusculas(std::string_view s);
 // The first n characters (UTF-8).
