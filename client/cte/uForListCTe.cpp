@@ -1,6 +1,7 @@
 #include "client/cte/uForListCTe.h"
 
 #include "client/cte/uArquivosFiscais.h"
+#include "client/cte/uAverbacao.h"
 #include "client/cte/uDBGridCTe.h"
 #include "client/cte/uDmCTe.h"
 #include "client/cte/uExportaCTe.h"
@@ -591,19 +592,19 @@ void TfForListCTe::GravaAverbacao()
         }
         int tipo = 0;
         if (fDmItemsCombo) tipo = fDmItemsCombo->LoadRotulo("CTe", "Tipo_Averbacao");
-        nlohmann::ordered_json linha{
-            {"AVERBACAO_ID", 0},
-            {"EMPRESAS_ID", EmpresaId},
-            {"DATA_AVERBACAO", trandor::Date::today().formatBr()},
-            {"TIPO_AVERBACAO", tipo},
-            {"NUMERO_DOC", Int(t, "NUMERO")},
-            {"CHAVE", Txt(t, "CHAVE_ACESSO")},
-            {"CONHECIMENTO_NUM_ID", Int(t, "CONHECIMENTO_NUM_ID")},
-            {"SEGURADORA_ID", seguradora},
-            {"APOLICE", apolice}};
-        const auto r = EnviaRequisicao("POST", URLServidor + "TfSMAverbacao/Averbacao", linha.dump(), RestUsuario,
-                                       RestSenha);
-        if (r.status >= 200 && r.status < 300)
+        auto& dmAverb = DmAverbacao();
+        dmAverb.Incluir();
+        if (!dmAverb.DB_Incluindo()) return;
+        auto& a = *dmAverb.FDMemTableAverbacao;
+        a.fieldByName("DATA_AVERBACAO").setValue(trandor::Date::today());
+        a.fieldByName("TIPO_AVERBACAO").setValue(int64_t{tipo});
+        a.fieldByName("NUMERO_DOC").setValue(Int(t, "NUMERO"));
+        a.fieldByName("CHAVE").setValue(Txt(t, "CHAVE_ACESSO"));
+        a.fieldByName("CONHECIMENTO_NUM_ID").setValue(Int(t, "CONHECIMENTO_NUM_ID"));
+        a.fieldByName("SEGURADORA_ID").setValue(int64_t{seguradora});
+        a.fieldByName("APOLICE").setValue(apolice);
+        a.post();
+        if (dmAverb.Gravar())
             MensagemInformacao("Registro de averbação gravado com sucesso");
         else
             MensagemErro("Não foi possivel gravar registro de averbação");

@@ -217,3 +217,19 @@ TEST_F(ListaCTe, ExportacaoSemSelecaoNaoEscreve)
     EXPECT_TRUE(std::filesystem::is_directory(DirExportacoes / "Conhecimentos" / "XML"));
     EXPECT_TRUE(std::filesystem::is_empty(DirExportacoes / "Conhecimentos" / "XML"));
 }
+
+TEST_F(ListaCTe, AverbacaoDeCTeSemSeguradora)
+{
+    const int id = novoCTe();
+    poeLetra(id, "A");
+    executa("UPDATE CONHECIMENTO_NUM SET CHAVE_ACESSO = '" + cte_teste::ChaveNFe(7) + "' WHERE CONHECIMENTO_ID = " +
+            std::to_string(id));
+    abreLista();
+    focaliza(id);
+    ASSERT_TRUE(lista->nbiAverbacao->isEnabled());
+    lista->nbiAverbacao->Click();
+    EXPECT_TRUE(dialogos.viuMensagem("Registro de averbação gravado com sucesso")) << dialogos.resumo();
+    EXPECT_EQ(sql("SELECT CHAVE || '|' || COALESCE(APOLICE, '') FROM AVERBACAO WHERE EMPRESAS_ID = " +
+                  std::to_string(EmpresaId)),
+              cte_teste::ChaveNFe(7) + "|");
+}
