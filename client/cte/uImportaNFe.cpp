@@ -6,6 +6,7 @@
 #include <QTableWidget>
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 #include "client/cte/uDmCTe.h"
@@ -124,6 +125,39 @@ void LinhaQuantidade(Dataset& t, int64_t cte, const char* unidade, const std::st
     Str(t, "TIP_MEDIDA", medida);
     Cur(t, "QUANTIDADE", quantidade);
     t.post();
+}
+
+// The taker by the invoice's freight mode: 0 and 3 the sender, 1 and 4 the
+// recipient (taker type item, client); 2 and 9 none.
+std::optional<std::pair<int, int>> TomadorPorModFrete(int modFrete, int remetente, int destinatario)
+{
+    if (modFrete == 0 || modFrete == 3)
+        return std::pair{Rotulo("Remetente", "CTe_TipoTomador"), remetente};
+    if (modFrete == 1 || modFrete == 4)
+        return std::pair{Rotulo("Destinatário", "CTe_TipoTomador"), destinatario};
+    return std::nullopt;
+}
+
+// The NF-e key row of the CT-e.
+void LinhaChave(Dataset& t, int64_t cte, const std::string& chave)
+{
+    NovaLinha(t, "INFDOC_NFE_ID", cte);
+    Str(t, "CHAVE_ACESSO", chave);
+    Str(t, "PIN_SUFRAMA", "");
+    t.fieldByName("DATA_PREV_ENT").setDate(Date::today());
+    t.post();
+}
+
+// The service, tax and cargo values of the CT-e.
+void Valores(Dataset& c, Currency prestacao, Currency base, Currency icms, Currency carga, Currency peso)
+{
+    Cur(c, "VAL_TOTPREST", prestacao);
+    Cur(c, "VAL_RECEB", prestacao);
+    Cur(c, "VAL_BASE_CALC_ICMS", base);
+    Cur(c, "VAL_ICMS", icms);
+    Cur(c, "VAL_TOTTRIB", icms);
+    Cur(c, "VAL_CARGA", carga);
+    Cur(c, "PESO_CARGA", peso);
 }
 
 struct TQuantidade {
@@ -398,12 +432,7 @@ int TImportaNFe::ImpNfe_IncDest(const TParteNFe& dest) { return incluiParte(dest
 
 void TImportaNFe::ImpNfe_IncCteInfDoc(const TNFe& nf)
 {
-    auto& t = *dm_.FDMemTableCTeInfDocNFe;
-    NovaLinha(t, "INFDOC_NFE_ID", LeInt(*dm_.FDMemTableCTe, "CONHECIMENTO_ID"));
-    Str(t, "CHAVE_ACESSO", nf.Chave());
-    Str(t, "PIN_SUFRAMA", "");
-    t.fieldByName("DATA_PREV_ENT").setDate(Date::today());
-    t.post();
+    LinhaChave(*dm_.FDMemTableCTeInfDocNFe, LeInt(*dm_.FDMemTableCTe, "CONHECIMENTO_ID"), nf.Chave());
 }
 
 void TImportaNFe::ImpNfe_QuantCarga(const TNFe& nf)
@@ -427,38 +456,38 @@ void TImportaNFe::ImpNfe_QuantCarga(const TNFe& nf)
 
 void TImportaNFe::localDiferente(Dataset& t, const char* origem, const TCliente* cli, const TEnderecoNFe* e)
 {
+    // the invoice's own place, or the client's principal address
+    TCliente l;
+    if (e) {
+        l.cep = SoNumeros(e->CEP);
+        l.logradouro = e->xLgr;
+        l.numero = e->nro;
+        l.complemento = e->xCpl;
+        l.bairro = e->xBairro;
+        l.pais = LoadPais("NOME_PAIS", e->xPais);
+        l.uf = LoadUF(Apara(e->UF));
+        l.municipio = LoadMunicipio("COD_MUNICIPIO", std::to_string(e->cMun), Apara(e->UF));
+    } else {
+        l = *cli;
+    }
     NovaLinha(t, "LOCALDIF_ID", LeInt(*dm_.FDMemTableCTe, "CONHECIMENTO_ID"));
     Str(t, "ORIGEM_LOCAL", origem);
-    if (e) {
-        Str(t, "CEP", SoNumeros(e->CEP));
-        Str(t, "ENDER", e->xLgr);
-        Str(t, "NUMERO", e->nro);
-        Str(t, "COMPL", e->xCpl);
-        Str(t, "BAIRRO", e->xBairro);
-        Int(t, "PAISES_ID", LoadPais("NOME_PAIS", e->xPais));
-        Int(t, "ESTADOS_ID", LoadUF(Apara(e->UF)));
-        Int(t, "MUNICIPIOS_ID", LoadMunicipio("COD_MUNICIPIO", std::to_string(e->cMun), Apara(e->UF)));
-    } else {
-        Str(t, "CEP", cli->cep);
-        Str(t, "ENDER", cli->logradouro);
-        Str(t, "NUMERO", cli->numero);
-        Str(t, "COMPL", cli->complemento);
-        Str(t, "BAIRRO", cli->bairro);
-        Int(t, "PAISES_ID", cli->pais);
-        Int(t, "ESTADOS_ID", cli->uf);
-        Int(t, "MUNICIPIOS_ID", cli->municipio);
-    }
+    Str(t, "CEP", l.cep);
+    Str(t, "ENDER", l.logradouro);
+    Str(t, "NUMERO", l.numero);
+    Str(t, "COMPL", l.complemento);
+    Str(t, "BAIRRO", l.bairro);
+    Int(t, "PAISES_ID", l.pais);
+    Int(t, "ESTADOS_ID", l.uf);
+    Int(t, "MUNICIPIOS_ID", l.municipio);
     t.post();
 }
 
 void TImportaNFe::tomador(Dataset& cte, int modFrete, int remetente, int destinatario)
 {
-    if (modFrete == 0 || modFrete == 3) {
-        Int(cte, "ITEMSCOMBO_ID_TIPO_TOMADOR", Rotulo("Remetente", "CTe_TipoTomador"));
-        Int(cte, "CLI_TOMADOR_ID", remetente);
-    } else if (modFrete == 1 || modFrete == 4) {
-        Int(cte, "ITEMSCOMBO_ID_TIPO_TOMADOR", Rotulo("Destinatário", "CTe_TipoTomador"));
-        Int(cte, "CLI_TOMADOR_ID", destinatario);
+    if (auto t = TomadorPorModFrete(modFrete, remetente, destinatario)) {
+        Int(cte, "ITEMSCOMBO_ID_TIPO_TOMADOR", t->first);
+        Int(cte, "CLI_TOMADOR_ID", t->second);
     }
 }
 
@@ -530,13 +559,7 @@ bool TImportaNFe::ImpNfe_IncCte(const TNFe& nf)
             Int(c, mun, LeInt(*tabela, "MUNICIPIOS_ID"));
         }
 
-    Cur(c, "VAL_TOTPREST", nf.vServ);
-    Cur(c, "VAL_RECEB", nf.vServ);
-    Cur(c, "VAL_BASE_CALC_ICMS", nf.vBCRet);
-    Cur(c, "VAL_ICMS", nf.vICMSRet);
-    Cur(c, "VAL_TOTTRIB", nf.vICMSRet);
-    Cur(c, "VAL_CARGA", nf.vNF);
-    Cur(c, "PESO_CARGA", nf.PesoCarga());
+    Valores(c, nf.vServ, nf.vBCRet, nf.vICMSRet, nf.vNF, nf.PesoCarga());
     SituacaoSimples(dm_, c);
     tomador(c, nf.modFrete, static_cast<int>(LeInt(c, "CLI_REMETENTE_ID")),
             static_cast<int>(LeInt(c, "CLI_DESTINATARIO_ID")));
@@ -604,12 +627,9 @@ void TImportaNFe::ImpNfe_IncCte_Agrupado(const TNFe& nf)
     g->carga += nf.vNF;
     g->peso += nf.PesoCarga();
     // the last NF-e of the pair with a sender or recipient freight mode decides the taker
-    if (nf.modFrete == 0 || nf.modFrete == 3) {
-        g->tipoTomador = Rotulo("Remetente", "CTe_TipoTomador");
-        g->tomador = g->remetente;
-    } else if (nf.modFrete == 1 || nf.modFrete == 4) {
-        g->tipoTomador = Rotulo("Destinatário", "CTe_TipoTomador");
-        g->tomador = g->destinatario;
+    if (auto t = TomadorPorModFrete(nf.modFrete, g->remetente, g->destinatario)) {
+        g->tipoTomador = t->first;
+        g->tomador = t->second;
     }
 }
 
@@ -651,23 +671,11 @@ void TImportaNFe::ImpNfe_IncCte_GravaAgrupado()
                 Int(c, "ITEMSCOMBO_ID_TIPO_TOMADOR", g->tipoTomador);
                 Int(c, "CLI_TOMADOR_ID", g->tomador);
             }
-            Cur(c, "VAL_TOTPREST", g->totPrest);
-            Cur(c, "VAL_RECEB", g->totPrest);
-            Cur(c, "VAL_BASE_CALC_ICMS", g->baseIcms);
-            Cur(c, "VAL_ICMS", g->icms);
-            Cur(c, "VAL_TOTTRIB", g->icms);
-            Cur(c, "VAL_CARGA", g->carga);
-            Cur(c, "PESO_CARGA", g->peso);
+            Valores(c, g->totPrest, g->baseIcms, g->icms, g->carga, g->peso);
             if (!g->prodPred.empty())
                 Str(c, "PROD_PRED", g->prodPred);
-            auto& docs = *dm_.FDMemTableCTeInfDocNFe;
-            for (const auto& k : g->chaves) {
-                NovaLinha(docs, "INFDOC_NFE_ID", cte);
-                Str(docs, "CHAVE_ACESSO", k);
-                Str(docs, "PIN_SUFRAMA", "");
-                docs.fieldByName("DATA_PREV_ENT").setDate(Date::today());
-                docs.post();
-            }
+            for (const auto& k : g->chaves)
+                LinhaChave(*dm_.FDMemTableCTeInfDocNFe, cte, k);
             for (const auto& q : g->quantidades)
                 LinhaQuantidade(*dm_.FDMemTableCTeQuantCarga, cte, q.unidade, q.medida, q.quantidade);
             if (dm_.Gravar()) {
