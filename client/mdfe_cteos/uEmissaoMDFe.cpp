@@ -735,7 +735,8 @@ void TfDmMDFe::SalvarRegistrosMDFe()
                 const std::string texto = m.NomeArq.empty() ? m.XMLOriginal() : Le(m.NomeArq);
                 const std::string nome = m.NomeArq.empty() ? TiraPrimeiro(m.MDFe().infMDFe.Id, "MDFe") + "-mdfe.xml"
                                                            : m.NomeArq;
-                proxy->ChamaComCorpo("\"ImportaMDFe_ArquivoXML\"", ArquivoParaJSON(texto, nome), {Num(EmpresaId)});
+                // The quoted name is how the server publishes the upload.
+                proxy->ChamaComCorpo("%22ImportaMDFe_ArquivoXML%22", ArquivoParaJSON(texto, nome), {Num(EmpresaId)});
             }
         }
         const int eventos = FiscMDFe().EventoMDFe().Evento.Count();

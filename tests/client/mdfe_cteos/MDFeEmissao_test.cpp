@@ -492,3 +492,32 @@ TEST_F(EmissaoMDFe, GravacaoRecusadaFicaPendente)
     EXPECT_TRUE(dm->RepeteGravacaoPendente());
     EXPECT_EQ(letra(), "A");
 }
+
+// Importing the files of a closed manifest into another database: the
+// manifest and its closing event reach the server; a file that is neither
+// is left out without a message.
+TEST_F(EmissaoMDFe, ImportacaoDeManifestoEEvento)
+{
+    const std::string chave = autoriza();
+    stub->rota("/RecepcaoEvento_3.00", "", RetEvento());
+    ASSERT_TRUE(dm->EncerrarMDFe(mdfeId)) << dialogos.resumo();
+    trandor::test::TempDir pasta{"mdfe-importa"};
+    const auto local = home.path() / "XML" / "Manifestos";
+    std::filesystem::copy_file(local / (chave + "-mdfe.xml"), pasta.path() / (chave + "-mdfe.xml"));
+    std::filesystem::copy_file(local / ("110112" + chave + "01-procEventoMDFe.xml"),
+                               pasta.path() / ("110112" + chave + "01-procEventoMDFe.xml"));
+    std::ofstream(pasta.path() / "outro.xml") << "<nada/>";
+
+    TearDown();
+    SetUp();
+    dm->EscolheArquivosXML = [&](const std::filesystem::path&) {
+        return std::vector<std::string>{(pasta.path() / (chave + "-mdfe.xml")).string(), (pasta.path() / "outro.xml").string(),
+                                        (pasta.path() / ("110112" + chave + "01-procEventoMDFe.xml")).string()};
+    };
+    dialogos.mensagens.clear();
+    dm->ImportarMDFe();
+    EXPECT_TRUE(dialogos.mensagens.empty()) << dialogos.resumo();
+    EXPECT_EQ(dm->aXmlEveImp.size(), 1u);
+    EXPECT_EQ(dm->FiscMDFe().Manifestos().Count(), 1);
+    EXPECT_EQ(Sql(*srv, "SELECT C_STATUS FROM MANIFESTO_NUM WHERE CHAVE_ACESSO = '" + chave + "'", true), "E");
+}
