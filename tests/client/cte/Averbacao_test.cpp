@@ -355,6 +355,20 @@ TEST_F(AverbacaoFluxo, EditorEscolheOCTeEGrava)
     EXPECT_EQ(stub.quantidade(), 0u);
 }
 
+TEST_F(AverbacaoFluxo, SeguradoraNaEdicaoNaoMudaAApolice)
+{
+    const int64_t seg = insere("INSERT INTO SEGURADORA (SEGURADORA_ID, NOME, APOLICE) VALUES (0, 'Outra Seguradora',"
+                               " 'AP-9') RETURNING SEGURADORA_ID",
+                               "SEGURADORA_ID");
+    TfForEditAverbacao f(av.get());
+    f.Modificar(id);
+    ASSERT_TRUE(f.PreparadoParaEdicao()) << dialogos.resumo();
+    f.Ed_Apolice->setText("AP-ORIGINAL");
+    f.SelecionaId(f.FrSeguradora, static_cast<int>(seg));
+    EXPECT_EQ(f.Ed_Apolice->text().toStdString(), "AP-ORIGINAL");
+    EXPECT_EQ(f.edChave->text().toStdString(), kChave);
+}
+
 TEST_F(AverbacaoFluxo, CTeSemXMLGravadoNaoPodeSerEscolhido)
 {
     TfForEditAverbacao f(av.get());

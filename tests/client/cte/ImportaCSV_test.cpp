@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <cstdlib>
 #include <sstream>
 
 #include "client/cte/uImportaCSV.h"
@@ -137,6 +138,8 @@ TEST_F(ImportaCSVDialogo, AcrescentaAsLinhasAoCTeQueOServidorGrava)
             return int(QDialog::Rejected);
         csv->Dm = dm.get();
         csv->show();
+        if (const char* dir = std::getenv("TRANDOR_TELAS"); dir && titulos.empty())
+            csv->grab().save(QString(dir) + "/importacao-csv-nfe.png");
         titulos.push_back(csv->windowTitle().toStdString());
         EXPECT_EQ(csv->nbiGravar->Caption(), "Importar");
         csv->nbiGravar->click();                                   // no path
