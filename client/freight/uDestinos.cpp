@@ -1,4 +1,5 @@
 #include "client/freight/uDestinos.h"
+#include "client/freight/uOrdensColeta.h"
 
 #include "client/framework/uDmItemsCombo.h"
 #include "client/framework/uFrComboDataset.h"
@@ -194,6 +195,7 @@ void RegistraFrete()
 {
     RegistraCadastro(DeclDestinos());
     RegistraOrcamentos();
+    RegistraOrdColeta();
 }
 
 } // namespace trandor::client

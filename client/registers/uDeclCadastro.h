@@ -182,6 +182,10 @@ struct TDeclCadastro {
     // Deleting the selected rows: false skips the list's current row, silently
     // (e.g. a quote that was approved).
     std::function<bool(TfDmCadastro&)> PodeExcluir = {};
+    // Deleting the selected rows: true stops the deletion at the list's
+    // current row, which the hook has told the user why it must stay (an
+    // order already on a manifest).
+    std::function<bool(TfDmCadastro&)> ImpedeExclusao = {};
     // The path arguments of a detail row's deletion on the server (default:
     // the row's key alone), for methods that also take the company.
     std::function<std::vector<std::string>(int id)> ArgsExcluirDetalhe = {};

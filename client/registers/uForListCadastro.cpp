@@ -97,6 +97,7 @@ void TfForListCadastro::Deletar()
             for (int id : fFrDbGrid->IdSelec()) {
                 if (!dm.Lista().locate({Decl.Grade.Chave}, {int64_t{id}})) continue;
                 if (Decl.PodeExcluir && !Decl.PodeExcluir(dm)) continue;
+                if (Decl.ImpedeExclusao && Decl.ImpedeExclusao(dm)) break;
                 if (!dm.Excluir(id)) {
                     MensagemErro("Não foi possivel excluir dados");
                     break;
