@@ -417,25 +417,25 @@ void MontaListasDocAnt(TfForEditCadastro& f)
     if (!fDmCTe)
         return;
     auto& dm = *fDmCTe;
+    auto exclui = [&dm](bool (TfDmCTe::*op)(int)) { return [&dm, op](int id) { return (dm.*op)(id); }; };
+    MontaListasNoEditor(f, "PgDocAnt",
+                        {{"FrListNFe", "Notas Fiscais Eletrônicas", DeclCTeDocAntNFe(), dm.FDMemTableCTeDocAntNFe,
+                          GradeDocAntNFe(), exclui(&TfDmCTe::Excluir_CTeDocAntNFe)},
+                         {"FrListNF", "Notas Fiscais", DeclCTeDocAntNF(), dm.FDMemTableCTeDocAntNF, GradeDocAntNF(),
+                          exclui(&TfDmCTe::Excluir_CTeDocAntNF)}},
+                        {"DOCANT_ID", dm.FDMemTableCTeDocAnt.get()});
+}
+
+} // namespace
+
+void MontaListasNoEditor(TfForEditCadastro& f, const char* nomeAbas, const std::vector<TListaDoEditor>& listas,
+                         const TPaiDetalheCTe& pai)
+{
     // Made before the lists, so the column sets go (storing their layouts) while the grids still exist.
     auto* grades = new TGradesDoEditor(&f);
     auto* abas = new QTabWidget(&f);
-    abas->setObjectName("PgDocAnt");
+    abas->setObjectName(nomeAbas);
     f.LayoutControlGroup_Root->insertWidget(f.LayoutControlGroup_Root->count() - 1, abas, 1);
-    struct Lista {
-        const char* nome;
-        const char* aba;
-        const TDeclEdicao& decl;
-        std::shared_ptr<Dataset> tabela;
-        const TDeclGridCTe& grade;
-        bool (TfDmCTe::*exclui)(int);
-    };
-    const Lista listas[] = {
-        {"FrListNFe", "Notas Fiscais Eletrônicas", DeclCTeDocAntNFe(), dm.FDMemTableCTeDocAntNFe,
-         GradeDocAntNFe(), &TfDmCTe::Excluir_CTeDocAntNFe},
-        {"FrListNF", "Notas Fiscais", DeclCTeDocAntNF(), dm.FDMemTableCTeDocAntNF, GradeDocAntNF(),
-         &TfDmCTe::Excluir_CTeDocAntNF},
-    };
     for (const auto& l : listas) {
         auto* fr = new TfFrListPadrao(abas);
         fr->setObjectName(l.nome);
@@ -445,9 +445,7 @@ void MontaListasDocAnt(TfForEditCadastro& f)
         fr->DataSourceToGridView(l.tabela.get());
         auto grade = TDBGridModelo::Criar<TDBGridCTeDecl>(l.tabela.get(), fr->fFrDbGrid->GridDBView, l.grade);
         grade->MontaColunas();
-        auto exclui = l.exclui;
-        LigaListaDetalheCTe(*fr, *l.tabela, l.decl, {"DOCANT_ID", dm.FDMemTableCTeDocAnt.get()},
-                            [&dm, exclui](int id) { return (dm.*exclui)(id); }, [&f] { return f.PermitidoEditar; });
+        LigaListaDetalheCTe(*fr, *l.tabela, l.decl, pai, l.exclui, [&f] { return f.PermitidoEditar; });
         grades->grades.push_back(std::move(grade));
         // The lists follow the editor's permission.
         auto* t = new QTimer(fr);
@@ -455,7 +453,5 @@ void MontaListasDocAnt(TfForEditCadastro& f)
         t->start(150);
     }
 }
-
-} // namespace
 
 } // namespace trandor::client

@@ -8,8 +8,11 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <vector>
 #include <string>
 
+#include "client/cte/uDBGridCTe.h"
 #include "client/registers/uDeclCadastro.h"
 #include "platform/dataset/Dataset.h"
 
@@ -55,6 +58,21 @@ void ExcluiDetalhesCTe(TfFrListPadrao& lista, const std::function<bool(int id)>&
 // "Deletar" runs ExcluiDetalhesCTe; `permitido` is asked at each click.
 void LigaListaDetalheCTe(TfFrListPadrao& lista, platform::dataset::Dataset& tabela, const TDeclEdicao& decl,
                          TPaiDetalheCTe pai, std::function<bool(int id)> exclui, std::function<bool()> permitido);
+
+// The lists of detail rows inside a detail editor, one tab each: the rows
+// of `tabela` under the editor's row (`pai`), shown through the declared
+// column set, edited by `decl`, deleted by `exclui`; they follow the
+// editor's permission.
+struct TListaDoEditor {
+    const char* nome;       // the list frame's name (also the editor's registered widget)
+    const char* aba;        // the tab's caption
+    const TDeclEdicao& decl;
+    std::shared_ptr<platform::dataset::Dataset> tabela;
+    const TDeclGridCTe& grade;
+    std::function<bool(int id)> exclui;
+};
+void MontaListasNoEditor(TfForEditCadastro& f, const char* nomeAbas, const std::vector<TListaDoEditor>& listas,
+                         const TPaiDetalheCTe& pai);
 
 // "Importação CSV" of the NF-e and other-document lists: the import dialog
 // over the CT-e being edited; errors are reported and go no further.

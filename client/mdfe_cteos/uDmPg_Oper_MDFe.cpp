@@ -78,7 +78,7 @@ bool TfDmPg_Oper_MDFe::ConsultarPg_Oper_MDFe(int AEmp_Cod)
     FDMemTableDados->close();
     FDMemTableDados->clearFields();
     const bool ok = Executar_Requisicao("TfSMPg_Oper_MDFe", "Pg_Oper_MDFe", FDMemTableDados.get(),
-                                        std::to_string(AEmp_Cod == 0 ? EmpresaId : AEmp_Cod), nullptr, roGetDataSet,
+                                        std::to_string(AEmp_Cod == 0 ? EmpresaId : AEmp_Cod), nullptr, roGet_Edicao,
                                         false);
     if (!ok) {
         Caixa(kSemDados, TTipoMensagem::Erro);

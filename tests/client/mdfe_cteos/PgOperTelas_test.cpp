@@ -1,0 +1,161 @@
+// The screens of the payment of the transport operation against the real
+// server: the list's items by the focused event's letter, the delete of a
+// mixed selection (registered events stay), and the event editor's checks
+// in their order, the last one the payment groups' minimum of one.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QSpinBox>
+
+#include "client/cte/uLeituraCampos.h"
+#include "client/framework/uEditores.h"
+#include "client/framework/uGridDBView.h"
+#include "client/mdfe_cteos/uDmMDFe.h"
+#include "client/mdfe_cteos/uDmPg_Oper_MDFe.h"
+#include "client/mdfe_cteos/uForPg_Oper_MDFe.h"
+#include "platform/firebird/Query.h"
+#include "platform/firebird/Transaction.h"
+#include "tests/client/shell/ClienteTeste.h"
+
+using namespace trandor::client;
+using namespace trandor::client::teste;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+class TelasPgOper : public ClienteTeste {
+protected:
+    void SetUp() override
+    {
+        ClienteTeste::SetUp();
+        ligaServidor();
+        Json corpo{{"NOME", "Transportes Trandor Ltda"}, {"CNPJ", "12345678000195"}, {"ID_INTERNO", 1}};
+        auto r = srv->post("/datasnap/rest/TfSMEmpresas/Empresas", corpo.dump());
+        ASSERT_TRUE(r && r->status == 200) << (r ? r->body : "");
+        EmpresaId = std::stoi(sql("SELECT MAX(EMPRESAS_ID) FROM EMPRESAS"));
+        mdfe = std::make_unique<TfDmMDFe>();
+        dm = std::make_unique<TfDmPg_Oper_MDFe>(mdfe.get());
+    }
+    void TearDown() override
+    {
+        delete lista;
+        dm.reset();
+        mdfe.reset();
+        ClienteTeste::TearDown();
+    }
+    std::string sql(const std::string& comando, bool ler = true)
+    {
+        auto b = srv->banco();
+        platform::firebird::Transaction tx(*b);
+        platform::firebird::Query q(tx, comando);
+        std::string r;
+        if (ler) {
+            auto ds = q.open();
+            ds.first();
+            r = ds.recordCount() ? ds.field(0).asString() : std::string();
+        } else {
+            q.execute();
+        }
+        tx.commit();
+        return r;
+    }
+    int novoEvento(const std::string& letra)
+    {
+        Json e{{"PG_OPER_MDFE_ID", 0}, {"EMPRESAS_ID", EmpresaId}, {"NUMERO", 42}, {"QTD_VIAGENS", 1}};
+        auto r = srv->post("/datasnap/rest/TfSMPg_Oper_MDFe/Pg_Oper_MDFe", e.dump());
+        EXPECT_TRUE(r && r->status == 200) << (r ? r->body : "");
+        const std::string id = sql("SELECT MAX(PG_OPER_MDFE_ID) FROM PG_OPER_MDFE");
+        if (!letra.empty())
+            sql("UPDATE PG_OPER_MDFE SET C_STATUS = '" + letra + "', STATUS = 'Evento registrado' WHERE "
+                "PG_OPER_MDFE_ID = " + id, false);
+        return std::stoi(id);
+    }
+    void focaliza(int id)
+    {
+        auto& t = *dm->FDMemTableDados;
+        for (int i = 0; i < t.rawRowCount(); ++i) {
+            t.setRecNo(i + 1);
+            if (cte_campos::Int(t, "PG_OPER_MDFE_ID") == id) {
+                lista->fFrDbGrid->GridDBView->selecionaLinha(i);
+                lista->ApplicationEventsIdle();
+                return;
+            }
+        }
+        FAIL() << "event " << id << " not in the list";
+    }
+
+    std::unique_ptr<TfDmMDFe> mdfe;
+    std::unique_ptr<TfDmPg_Oper_MDFe> dm;
+    TfForListPg_Oper_MDFe* lista = nullptr;
+};
+
+} // namespace
+
+TEST_F(TelasPgOper, ItensPorLetraEExclusaoDeSelecaoMista)
+{
+    struct Caso {
+        std::string letra;
+        bool editar, deletarEmitir, imprimir;
+    };
+    const std::vector<Caso> casos = {
+        {"", true, true, false}, {"E", false, false, true}, {"C", false, false, true},
+        {"A", false, false, false}, {"U", false, false, false},
+    };
+    std::vector<int> ids;
+    for (const auto& c : casos)
+        ids.push_back(novoEvento(c.letra));
+    lista = new TfForListPg_Oper_MDFe(dm.get());
+    lista->Show();
+    EXPECT_EQ(lista->windowTitle().toStdString(), "Listagem de Evento de Pagamento da Operação de Transporte");
+    ASSERT_EQ(dm->FDMemTableDados->recordCount(), static_cast<int>(casos.size())) << dialogos.resumo();
+    for (std::size_t i = 0; i < casos.size(); ++i) {
+        const auto& c = casos[i];
+        SCOPED_TRACE("letra '" + c.letra + "'");
+        focaliza(ids[i]);
+        EXPECT_EQ(lista->nbiEdit->Caption().toStdString(), c.editar ? "Editar" : "Visualizar");
+        EXPECT_EQ(lista->nbiDel->isEnabled(), c.deletarEmitir);
+        EXPECT_EQ(lista->nbiEmitir->isEnabled(), c.deletarEmitir);
+        EXPECT_EQ(lista->nbiImpEvento->isEnabled(), c.imprimir);
+    }
+    for (int i = 0; i < dm->FDMemTableDados->rawRowCount(); ++i)
+        lista->fFrDbGrid->GridDBView->selecionaLinha(i, true);
+    dialogos.respostas = {mrYes};
+    lista->Deletar();
+    for (std::size_t i = 0; i < casos.size(); ++i)
+        EXPECT_EQ(sql("SELECT COUNT(*) FROM PG_OPER_MDFE WHERE PG_OPER_MDFE_ID = " + std::to_string(ids[i])),
+                  casos[i].letra.empty() || casos[i].letra == "U" ? "0" : "1")
+            << "letra '" << casos[i].letra << "'";
+}
+
+TEST_F(TelasPgOper, EditorConfereEmOrdemEExigeUmGrupo)
+{
+    TfForEditPg_Oper_MDFe f(dm.get());
+    f.Incluir();
+    f.Show();
+    struct Passo {
+        std::function<void()> preenche;
+        std::string mensagem;
+    };
+    const std::vector<Passo> passos = {
+        {[&] { f.Ed_Data_Emissao->Limpar(); }, "Data de Emissao não informado."},
+        {[&] { f.Ed_Data_Emissao->setDate(QDate(2024, 3, 16)); f.Ed_Hora_Emissao->setTime(QTime(10, 0)); },
+         "Chave de Acesso não informado."},
+        {[&] { f.Ed_Chave_Acesso->setText("1234"); }, "Chave de Acesso inválida."},
+        {[&] { f.Ed_Chave_Acesso->setText(QString(44, '3')); }, "Numero MDF-e não informado."},
+        {[&] { f.Ed_NumeroMDFe->setValue(42); }, "Protocolo não informado."},
+        {[&] { f.Ed_Protocolo->setText("935240000000001"); }, "Qtd. Viagens não informado."},
+        {[&] { f.Ed_Qtd_Viagens->setValue(2); }, "N° Viagens não informado."},
+        {[&] { f.Ed_Nro_Viagens->setValue(1); },
+         "Grupo de Informações dos Pagamentos do MDF-e  Mínimo de 1 registro requerido"},
+    };
+    for (const auto& p : passos) {
+        SCOPED_TRACE(p.mensagem);
+        p.preenche();
+        dialogos.mensagens.clear();
+        f.Gravar();
+        EXPECT_TRUE(dialogos.viuMensagem(p.mensagem)) << dialogos.resumo();
+        EXPECT_FALSE(dialogos.viuMensagem("Dado gravado com sucesso"));
+    }
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM PG_OPER_MDFE"), "0");
+}
