@@ -22,6 +22,7 @@
 #include "client/framework/uFrPessoa_J_F.h"
 #include "client/framework/uFrRegional.h"
 #include "client/mdfe_cteos/uDmMDFe.h"
+#include "client/mdfe_cteos/uForEditMDFe.h"
 #include "client/shell/uDialogos.h"
 #include "client/shell/uGlobais.h"
 #include "client/shell/uRestCliente.h"
@@ -441,6 +442,14 @@ std::unique_ptr<TfForEditMDFeDetalhe> CriaEditorMDFe(const std::string& nome, Tf
         if (reg->FrPaises)
             reg->FrPaises->hide();
         e->Campos->addRow(reg);
+        // A new municipality starts on the state of the manifest's "UF Carga" or "UF Descarga".
+        if (auto* tela = qobject_cast<TfForEditMDFe*>(parent)) {
+            TfFrComboDataset* uf = carga ? tela->Fr_UFCarga : tela->Fr_UFDescarga;
+            e->AoCriarLinha = [uf](pd::Dataset& t) {
+                if (uf->GetValorToInteger() > 0)
+                    t.fieldByName("ESTADOS_ID").setInteger(uf->GetValorToInteger());
+            };
+        }
         e->Declara = [reg](TControlMDFeDetalhe& c) {
             c.Liga("ESTADOS_ID", "UF", reg->FrUnidadesFederais);
             c.Liga("MUNICIPIOS_ID", "Município", reg->FrCidades);
@@ -525,6 +534,17 @@ std::unique_ptr<TfForEditMDFeDetalhe> CriaEditorMDFe(const std::string& nome, Tf
                    c.Validador->ValidaTextoEssencial(c.B["APOLICE"]) &&
                    c.Validador->ValidaTextoEssencial(c.B["AVERBACAO"]);
         };
+        // Choosing the insurer of a new row brings its policy and endorsement number.
+        TfForEditMDFeDetalhe* ed = e.get();
+        TfDmMDFe* d = &dm;
+        QObject::connect(seg->cbDataSet, qOverload<int>(&QComboBox::currentIndexChanged), ed, [=] {
+            if (ed->DbState != dbsIncluindo || seg->GetValorToInteger() <= 0)
+                return;
+            if (pd::Dataset* s = d->FontesMDFe().Seguradora(seg->GetValorToInteger())) {
+                apolice->setText(QString::fromStdString(cte_campos::Txt(*s, "APOLICE")));
+                averb->setText(QString::fromStdString(cte_campos::Txt(*s, "NUM_AVERBACAO")));
+            }
+        });
         e->AoGravar = [seg](pd::Dataset& t) {
             if (t.findField("NOME_SEGURADORA"))
                 t.fieldByName("NOME_SEGURADORA").setString(seg->GetValor_Texto());

@@ -217,3 +217,17 @@ TEST_F(SubRegistrosMDFe, BuscarChaveCTeEAverbacao)
     EXPECT_EQ(cte_campos::Txt(s, "NOME_SEGURADORA"), "");
     EXPECT_EQ(cte_campos::Txt(s, "APOLICE"), "P2");
 }
+
+// A new loading municipality starts on the manifest's "UF Carga", a new
+// unloading one on its "UF Descarga".
+TEST_F(SubRegistrosMDFe, MunicipioComecaNaUFDoManifesto)
+{
+    tela->Fr_UFCarga->SetValor(pd::Value(int64_t{20}));
+    tela->Fr_UFDescarga->SetValor(pd::Value(int64_t{19}));
+    for (auto [editor, uf] : {std::pair{"InfMunicipiosC", 20}, std::pair{"InfMunicipiosD", 19}}) {
+        auto e = CriaEditorMDFe(editor, *dm, tela.get());
+        e->Incluir();
+        EXPECT_EQ(cte_campos::Int(e->Tabela, "ESTADOS_ID"), uf) << editor;
+        e->Finaliza();
+    }
+}
