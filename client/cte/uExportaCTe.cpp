@@ -49,7 +49,10 @@ int ExportaCTeXML(TfDmCTe& dm, const std::vector<int>& ids, const fs::path& past
         // The stored name comes from the server: only a plain file name is used.
         std::string nome = NomeSeguro(Txt(canc, "ARQ_NOME"));
         if (nome.empty()) nome = "procEventoCTe.xml";
-        GravaArquivo(pastaCanc / (std::to_string(Int(canc, "NUMERO")) + "_" + nome + ".xml"), Txt(canc, "ARQ_XML"));
+        // The stored name already ends in ".xml": it is not doubled.
+        const bool temExtensao = nome.size() > 4 && nome.compare(nome.size() - 4, 4, ".xml") == 0;
+        GravaArquivo(pastaCanc / (std::to_string(Int(canc, "NUMERO")) + "_" + nome + (temExtensao ? "" : ".xml")),
+                     Txt(canc, "ARQ_XML"));
         if (pdf) {
             dm.DACTE().SetPathPDF((pastaPdf / "Cancelamentos").string());
             f.EventoCTe().Evento.Clear();

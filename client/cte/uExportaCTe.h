@@ -17,7 +17,8 @@ void ImprimeEventoXML(TfDmCTe& dm, const std::string& xmlCTe, const std::string&
 
 // Writes the stored authorised XML of each CT-e to `pastaXml` as
 // "<número>_<chave>.xml" and its cancellation event, when it has one, to
-// "Cancelamentos" as "<número>_<nome guardado>.xml"; with `pdf` also the
+// "Cancelamentos" as "<número>_<nome guardado>" (".xml" added only when the
+// stored name lacks it); with `pdf` also the
 // DACTE and the event as PDF under `pastaPdf`. The component must have been
 // configured for the company. Answers the number of CT-e written.
 int ExportaCTeXML(TfDmCTe& dm, const std::vector<int>& ids, const std::filesystem::path& pastaXml,

@@ -14,6 +14,7 @@
 #include "client/cte/uLeituraCampos.h"
 #include "client/cte/uNumeracaoCTe.h"
 #include "client/framework/uEditores.h"
+#include "client/framework/uFrDataIniFin.h"
 #include "client/framework/uGridDBView.h"
 
 using namespace trandor::client;
@@ -232,4 +233,39 @@ TEST_F(ListaCTe, AverbacaoDeCTeSemSeguradora)
     EXPECT_EQ(sql("SELECT CHAVE || '|' || COALESCE(APOLICE, '') FROM AVERBACAO WHERE EMPRESAS_ID = " +
                   std::to_string(EmpresaId)),
               cte_teste::ChaveNFe(7) + "|");
+}
+
+TEST_F(ListaCTe, ExportaXMLDoAutorizadoEDoCancelamento)
+{
+    const std::string chave = importaAutorizado(5501);
+    ASSERT_TRUE(ComoBoolTeste(fClientModule->GetProxy("TfSMCTe")->Chama(
+        "ImportaEvento", {std::to_string(EmpresaId), cte_teste::Cancelamento(chave)})));
+    const int id = std::stoi(sql("SELECT CONHECIMENTO_ID FROM CONHECIMENTO_NUM WHERE CHAVE_ACESSO = '" + chave + "'"));
+    abreLista();
+    // The imported CT-e was issued long before the last 30 days: no period.
+    lista->FrDataIniFin->edIni->Limpar();
+    lista->FrDataIniFin->edFin->Limpar();
+    lista->Bt_FiltrarClick();
+    focaliza(id);
+    const auto pasta = home.path() / "exportados";
+    std::filesystem::create_directories(pasta);
+    std::string inicio;
+    TfForListCTe::EscolhePasta = [&](const std::string& i) {
+        inicio = i;
+        return pasta.string();
+    };
+    std::string aberta;
+    TfForListCTe::AbrePasta = [&](const std::string& p) { aberta = p; };
+    dialogos.respostas = {mrYes};
+    lista->nbiExpArqXMLClick();
+    EXPECT_EQ(inicio, DirExportacoes.string());
+    EXPECT_TRUE(dialogos.viuMensagem("Exportação concluída. Deseja abrir a pasta?")) << dialogos.resumo();
+    const auto xml = pasta / "Conhecimentos" / "XML";
+    EXPECT_EQ(aberta, xml.string());
+    EXPECT_TRUE(std::filesystem::exists(xml / ("5501_" + chave + ".xml"))) << dialogos.resumo();
+    const std::string nomeEvento = sql("SELECT X.ARQ_NOME FROM CONHECIMENTO_XML X JOIN CONHECIMENTO_NUM N ON "
+                                       "N.CONHECIMENTO_NUM_ID = X.CONHECIMENTO_NUM_ID WHERE N.CHAVE_ACESSO = '" +
+                                       chave + "' AND X.C_STATUS_XML = 'C'");
+    ASSERT_EQ(nomeEvento.substr(nomeEvento.size() - 4), ".xml");
+    EXPECT_TRUE(std::filesystem::exists(xml / "Cancelamentos" / ("5501_" + nomeEvento)));
 }
