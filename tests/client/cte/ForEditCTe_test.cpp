@@ -65,6 +65,9 @@ protected:
 
     TfForEditCTe& abreInclusao()
     {
+        if (tela)
+            tela->Fechar();
+        delete tela;
         tela = new TfForEditCTe(dm.get());
         tela->Incluir();
         EXPECT_TRUE(tela->PreparadoParaEdicao()) << dialogos.resumo();
@@ -489,6 +492,21 @@ TEST_F(ForEditCTe, OutroDocumentoSemTipoNemDatas)
     EXPECT_EQ(cte_campos::Txt(t, "DESCRICAO"), "Declaração de conteúdo");
     EXPECT_FALSE(cte_campos::Data(t, "DATA_EMISS").has_value());
     EXPECT_FALSE(cte_campos::Data(t, "DATA_PREV_ENT").has_value());
+}
+
+TEST_F(ForEditCTe, SituacaoSNPeloRegimeDaEmpresa)
+{
+    struct Caso {
+        const char* regime;
+        const char* situacao;
+    };
+    for (const Caso& c : {Caso{"Simples Nacional", "SN"}, Caso{"Regime Normal", ""}}) {
+        executa("UPDATE EMPRESAS SET REG_TRIBUTARIO_ID = " + std::to_string(item(c.regime, "Reg_Tributario")) +
+                " WHERE EMPRESAS_ID = " + std::to_string(EmpresaId));
+        auto& f = abreInclusao();
+        EXPECT_EQ(f.fFrCte->fFrCTe_ImpServ->FrSitTributaria->GetValor_Texto(), c.situacao) << c.regime;
+        EXPECT_EQ(f.fFrCte->fFrCTe_Fatura->FrFormaPag->GetValor_Texto(), "A pagar");
+    }
 }
 
 class AssistenteCTe : public ForEditCTe {};
