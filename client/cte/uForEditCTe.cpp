@@ -410,6 +410,7 @@ void RegistraEdicaoCTe()
 {
     RegistraDataModule("TfDmCTe", [] { return new TfDmCTe; });   // the module makes itself fDmCTe
     TfForListCTe::InclusaoRapida = [](TfForListCTe& lista, int) { AbreAssistenteCTe(&lista); };
+    RegistraListasCTe();   // the list that opens these screens
     RegistraCriacaoInicial([] {
         if (!fForEditCTe)
             fForEditCTe = new TfForEditCTe();

@@ -84,7 +84,7 @@ bool AbreEdicaoCTe(QWidget* pai, int64_t codigo, bool somenteLeitura);
 
 // Makes the CT-e data module (fDmCTe) part of the program's start-up, the
 // edit screen one of the screens made when the main window first shows, and
-// gives the CT-e list its quick-entry wizard.
+// registers the CT-e list with its quick-entry wizard.
 void RegistraEdicaoCTe();
 
 } // namespace trandor::client
