@@ -344,3 +344,22 @@ TEST_F(Titulos, AContraParteLevaSuaContaContabilAoLadoDaNatureza)
         LiberaForm(l);
     }
 }
+
+TEST_F(Titulos, GeradorSemContabilidadeEnviaContasZero)
+{
+    EmpresaHabilitaContab = false;
+    auto* g = new TfForEditTitulos_GeradorMultiplos(PerfilTitulosReceber());
+    EXPECT_FALSE(g->FrContaContabDeb->isEnabled());
+    EXPECT_FALSE(g->FrContaContabCred->isEnabled());
+    g->FrContaContabDeb->SetValor("5");
+    g->FrContaContabCred->SetValor("6");
+    g->edQtd->setValue(0);   // no check on the client: the server decides
+    const auto a = g->Argumentos();
+    ASSERT_EQ(a.size(), 15u);
+    EXPECT_EQ(a[1], "0");
+    EXPECT_EQ(a[7], "0");
+    EXPECT_EQ(a[8], "0");
+    EXPECT_EQ(a[13], "");
+    EXPECT_EQ(a[14], "");
+    delete g;
+}
