@@ -3,6 +3,7 @@
 // drivers and sellers; the shared address and contact editors and grids.
 #include "client/framework/uFrDadosContato.h"
 #include "client/framework/uFrPessoa_J_F.h"
+#include "client/registers/uConsultaCNPJ.h"
 #include "client/registers/uCadastros.h"
 #include "client/registers/uControlCadastro.h"
 #include "client/registers/uDmCadastro.h"
@@ -154,6 +155,17 @@ void montaPessoaEContato(TfForEditCadastro& f, const QString& grupoPessoa, const
     f.RegistraEditor("edFax", contato->edFax);
     f.RegistraEditor("edEmail", contato->edEmail);
     f.RegistraEditor("edSite", contato->edSite);
+    // The CNPJ search button fills the party from the federal revenue's consultation.
+    auto* cnpj = new TManipulaCNPJ;
+    cnpj->_edDoc = pessoa->edCNPJ;
+    cnpj->_BtPesquisar = pessoa->BtProcuraCNPJ;
+    cnpj->_edNome = pessoa->edNome;
+    cnpj->_edNomeFan = pessoa->edNomeFan;
+    cnpj->_edEmail = contato->edEmail;
+    cnpj->_edTelefone = contato->edFone;
+    cnpj->_EnderecoDb = [&f] { return f.Dm ? f.Dm->Detalhe("Enderecos") : nullptr; };
+    cnpj->Config(&f);
+    QObject::connect(&f, &QObject::destroyed, [cnpj] { delete cnpj; });
 }
 
 void montaListas(TfForEditCadastro& f, const Detalhes& d, const std::string& classe, const QString& grupoEnd,
