@@ -173,6 +173,8 @@ private:
     void guardaXMLLocal(const std::string& nome, const std::string& xml);
     void ofereceEmail(int AMDFe_Id);
     void imprimeDocumentos();
+    bool envia(fisc::mdfe::Manifesto& documento, bool sincrono, std::string& erroEnvio, bool& porConsulta,
+               bool& enviado);
     bool consultaAposFalha(fisc::mdfe::Manifesto& documento, int AMDFe_Id, const std::string& chave,
                            const std::string& metodo, const std::string& erroEnvio, bool jaConsultado);
     bool evento(int AMDFe_Id, bool encerramento);

@@ -265,6 +265,24 @@ bool TfDmMDFe::consultaAposFalha(Manifesto& documento, int AMDFe_Id, const std::
     return false;
 }
 
+// Sends the document (synchronously, or as a batch with receipt polling)
+// on the worker thread. True when the send itself authorised it; an
+// authorisation the component found by consulting after a send without an
+// answer sets porConsulta instead.
+bool TfDmMDFe::envia(Manifesto& documento, bool sincrono, std::string& erroEnvio, bool& porConsulta, bool& enviado)
+{
+    auto& ws = FiscMDFe().WebServices();
+    enviado = false;
+    ws.Consulta->Clear();
+    try {
+        ExecutaEmSegundoPlano([&] { enviado = FiscMDFe().Enviar(documento.MDFe().Ide.nMDF, false, sincrono); });
+    } catch (const std::exception& e) {
+        erroEnvio = e.what();
+    }
+    porConsulta = ws.Consulta->cStat != 0;
+    return enviado && documento.Confirmado() && !porConsulta;
+}
+
 bool TfDmMDFe::TransmitirMDFe(Manifesto& documento, int AMDFe_Id)
 {
     if (!ConfigFISC_MDFe("")) {
@@ -336,18 +354,9 @@ bool TfDmMDFe::TransmitirMDFe(Manifesto& documento, int AMDFe_Id)
         auto& ws = FiscMDFe().WebServices();
         // From here on the authority may have the document.
         numeroUsado_ = true;
-        bool enviado = false;
         std::string erroEnvio;
-        ws.Consulta->Clear();
-        try {
-            ExecutaEmSegundoPlano([&] { enviado = FiscMDFe().Enviar(documento.MDFe().Ide.nMDF, false, true); });
-        } catch (const std::exception& e) {
-            erroEnvio = e.what();
-        }
-        // The component asks the authority itself when the send got no
-        // answer; an authorisation found that way is stored as consulted.
-        const bool porConsulta = ws.Consulta->cStat != 0;
-        if (enviado && documento.Confirmado() && !porConsulta) {
+        bool porConsulta = false, enviado = false;
+        if (envia(documento, true, erroEnvio, porConsulta, enviado)) {
             auto& r = *ws.Enviar;
             guardaXMLLocal(nome, documento.XMLOriginal());
             if (!gravaXMLServidor("MDFe_GravaXML_Autorizado", AMDFe_Id,
@@ -406,16 +415,9 @@ bool TfDmMDFe::TransmitirMDFeContingencia(int AMDFe_Id)
         const std::string chave = Trim(TiraPrimeiro(documento.MDFe().infMDFe.Id, "MDFe"));
         const std::string nome = chave + "-mdfe.xml";
         auto& ws = FiscMDFe().WebServices();
-        bool enviado = false;
         std::string erroEnvio;
-        ws.Consulta->Clear();
-        try {
-            ExecutaEmSegundoPlano([&] { enviado = FiscMDFe().Enviar(documento.MDFe().Ide.nMDF, false, false); });
-        } catch (const std::exception& e) {
-            erroEnvio = e.what();
-        }
-        const bool porConsulta = ws.Consulta->cStat != 0;
-        if (enviado && documento.Confirmado() && !porConsulta) {
+        bool porConsulta = false, enviado = false;
+        if (envia(documento, false, erroEnvio, porConsulta, enviado)) {
             auto& r = *ws.Retorno;
             const std::string k = r.ChaveMDFe.empty() ? chave : r.ChaveMDFe;
             const std::string recibo = r.Recibo.empty() ? ws.Enviar->Recibo : r.Recibo;

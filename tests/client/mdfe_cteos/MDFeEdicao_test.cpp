@@ -40,10 +40,7 @@ protected:
     {
         ClienteTeste::SetUp();
         ligaServidor();
-        Json corpo{{"NOME", "Transportes Trandor Ltda"}, {"CNPJ", "12345678000195"}, {"ID_INTERNO", 1}};
-        auto r = srv->post("/datasnap/rest/TfSMEmpresas/Empresas", corpo.dump());
-        ASSERT_TRUE(r && r->status == 200);
-        EmpresaId = std::stoi(sql("SELECT MAX(EMPRESAS_ID) FROM EMPRESAS"));
+        EmpresaId = NovaEmpresaTeste(*srv);
         exec("INSERT INTO VEICULOSASSOC (VEICULOSASSOC_ID, EMPRESAS_ID, PLACA, DESCRICAO) VALUES (0, " +
              std::to_string(EmpresaId) + ", 'ABC1D23', 'Cavalo mecânico')");
         veiculo = std::stoi(sql("SELECT MAX(VEICULOSASSOC_ID) FROM VEICULOSASSOC"));
@@ -56,25 +53,8 @@ protected:
         dm.reset();
         ClienteTeste::TearDown();
     }
-    std::string sql(const std::string& s)
-    {
-        auto b = srv->banco();
-        platform::firebird::Transaction tx(*b);
-        platform::firebird::Query q(tx, s);
-        auto ds = q.open();
-        ds.first();
-        std::string r = ds.recordCount() ? ds.field(0).asString() : std::string();
-        tx.commit();
-        return r;
-    }
-    void exec(const std::string& s)
-    {
-        auto b = srv->banco();
-        platform::firebird::Transaction tx(*b);
-        platform::firebird::Query q(tx, s);
-        q.execute();
-        tx.commit();
-    }
+    std::string sql(const std::string& s) { return SqlTeste(*srv, s); }
+    void exec(const std::string& s) { SqlTeste(*srv, s, false); }
     // A row appended to a detail table of the open manifest.
     static void linha(pd::Dataset& t, const Json& campos)
     {

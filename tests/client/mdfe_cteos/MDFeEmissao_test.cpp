@@ -83,23 +83,7 @@ std::string RetEvento()
                     "</nProt></infEvento></retEventoMDFe>");
 }
 
-// Reads and writes of the test on its own attachment.
-std::string Sql(trandor::test::ServidorTeste& srv, const std::string& sql, bool ler)
-{
-    auto b = srv.banco();
-    platform::firebird::Transaction tx(*b);
-    platform::firebird::Query q(tx, sql);
-    std::string r;
-    if (ler) {
-        auto ds = q.open();
-        ds.first();
-        r = ds.recordCount() ? ds.field(0).asString() : std::string();
-    } else {
-        q.execute();
-    }
-    tx.commit();
-    return r;
-}
+std::string Sql(trandor::test::ServidorTeste& srv, const std::string& sql, bool ler) { return SqlTeste(srv, sql, ler); }
 
 class EmissaoMDFe : public ClienteTeste {
 protected:
@@ -158,13 +142,7 @@ protected:
         ClienteTeste::TearDown();
     }
 
-    int novaEmpresa()
-    {
-        Json corpo{{"NOME", "Transportes Trandor Ltda"}, {"CNPJ", "12345678000195"}, {"ID_INTERNO", 1}};
-        auto r = srv->post("/datasnap/rest/TfSMEmpresas/Empresas", corpo.dump());
-        EXPECT_TRUE(r && r->status == 200) << (r ? r->body : "");
-        return std::stoi(Sql(*srv, "SELECT MAX(EMPRESAS_ID) FROM EMPRESAS", true));
-    }
+    int novaEmpresa() { return NovaEmpresaTeste(*srv); }
 
     // The pool row's letter of number 45.
     std::string letra()

@@ -3,10 +3,14 @@
 // responsible, ownership, wheels, body, form of payment, components), two
 // vehicles and an insurer, and a saved manifest as the server takes it.
 #pragma once
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "client/mdfe_cteos/uFontesMDFe.h"
+#include "platform/firebird/Query.h"
+#include "platform/firebird/Transaction.h"
 #include "tests/client/cte/FontesTeste.h"
+#include "tests/support/server/ServidorTeste.h"
 
 namespace trandor::client::teste {
 
@@ -116,6 +120,34 @@ inline nlohmann::ordered_json MDFeTeste(int empresa, int motorista, const std::s
                                                          {"DATA_VENC", "15/05/2024"}, {"VAL_PARCELA", "450,00"}}})},
                          {"Pg_Oper_Comp", J::array({{{"PG_OPER_COMP_ID", -1}, {"TIPO_COMP", kCompPedagio},
                                                      {"DESC_COMP", "Pedagio"}, {"VALOR_COMP", "900,00"}}})}}})}};
+}
+
+// One value of a query of the test on its own attachment (empty when no
+// row), or a statement run when `ler` is false.
+inline std::string SqlTeste(trandor::test::ServidorTeste& srv, const std::string& sql, bool ler = true)
+{
+    auto b = srv.banco();
+    platform::firebird::Transaction tx(*b);
+    platform::firebird::Query q(tx, sql);
+    std::string r;
+    if (ler) {
+        auto ds = q.open();
+        ds.first();
+        r = ds.recordCount() ? ds.field(0).asString() : std::string();
+    } else {
+        q.execute();
+    }
+    tx.commit();
+    return r;
+}
+
+// The company of the tests on the server (the fixture's CNPJ); its key.
+inline int NovaEmpresaTeste(trandor::test::ServidorTeste& srv)
+{
+    nlohmann::ordered_json corpo{{"NOME", "Transportes Trandor Ltda"}, {"CNPJ", "12345678000195"}, {"ID_INTERNO", 1}};
+    auto r = srv.post("/datasnap/rest/TfSMEmpresas/Empresas", corpo.dump());
+    EXPECT_TRUE(r && r->status == 200) << (r ? r->body : "");
+    return std::stoi(SqlTeste(srv, "SELECT MAX(EMPRESAS_ID) FROM EMPRESAS"));
 }
 
 } // namespace trandor::client::teste

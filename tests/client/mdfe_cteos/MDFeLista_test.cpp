@@ -34,10 +34,7 @@ protected:
     {
         ClienteTeste::SetUp();
         ligaServidor();
-        Json corpo{{"NOME", "Transportes Trandor Ltda"}, {"CNPJ", "12345678000195"}, {"ID_INTERNO", 1}};
-        auto r = srv->post("/datasnap/rest/TfSMEmpresas/Empresas", corpo.dump());
-        ASSERT_TRUE(r && r->status == 200);
-        EmpresaId = std::stoi(sql("SELECT MAX(EMPRESAS_ID) FROM EMPRESAS"));
+        EmpresaId = NovaEmpresaTeste(*srv);
         dm = std::make_unique<TfDmMDFe>();
         dm->SetFontes(&fontes, &fontes);
         TfForListMDFe::AbreEdicaoMDFe() = [this](int id, bool permitido) { aberturas.emplace_back(id, permitido); };
@@ -49,17 +46,7 @@ protected:
         dm.reset();
         ClienteTeste::TearDown();
     }
-    std::string sql(const std::string& s)
-    {
-        auto b = srv->banco();
-        platform::firebird::Transaction tx(*b);
-        platform::firebird::Query q(tx, s);
-        auto ds = q.open();
-        ds.first();
-        std::string r = ds.recordCount() ? ds.field(0).asString() : std::string();
-        tx.commit();
-        return r;
-    }
+    std::string sql(const std::string& s) { return SqlTeste(*srv, s); }
     int salva()
     {
         auto r = srv->post("/datasnap/rest/TfSMMDFe/MDFe", MDFeTeste(EmpresaId, 0, std::string(44, '1')).dump());

@@ -37,9 +37,7 @@ protected:
     {
         ClienteTeste::SetUp();
         ligaServidor();
-        Json corpo{{"NOME", "Transportes Trandor Ltda"}, {"CNPJ", "12345678000195"}, {"ID_INTERNO", 1}};
-        auto r = srv->post("/datasnap/rest/TfSMEmpresas/Empresas", corpo.dump());
-        ASSERT_TRUE(r && r->status == 200);
+        EmpresaId = NovaEmpresaTeste(*srv);
         dm = std::make_unique<TfDmMDFe>();
         dm->SetFontes(&fontes, &fontes);
         tela = std::make_unique<TfForEditMDFe>(dm.get());
