@@ -1,5 +1,6 @@
 #include "client/freight/uDestinos.h"
 #include "client/freight/uOrdensColeta.h"
+#include "client/freight/uRomaneioColeta.h"
 
 #include "client/framework/uDmItemsCombo.h"
 #include "client/framework/uFrComboDataset.h"
@@ -196,6 +197,7 @@ void RegistraFrete()
     RegistraCadastro(DeclDestinos());
     RegistraOrcamentos();
     RegistraOrdColeta();
+    RegistraOrdColeta_Saida();
 }
 
 } // namespace trandor::client

@@ -1,5 +1,6 @@
 #include "client/freight/uSelecionaOrdens.h"
 
+#include "client/framework/uDmItemsCombo.h"
 #include "client/framework/uEditores.h"
 #include "client/framework/uFrCbSelecao.h"
 #include "client/framework/uFrDbGrid.h"
@@ -255,6 +256,7 @@ void TfForSeleciona_OrdColeta::FiltrarOrdColeta()
         FDMemTableDados->disableControls();
         try {
             pd::fromJsonValue(*FDMemTableDados, j);
+            DescartaLinhaVazia(*FDMemTableDados);   // "nothing found" comes as one empty row
         } catch (...) {
             FDMemTableDados->enableControls();
             throw;
