@@ -15,6 +15,7 @@
 #include "client/framework/uFrComboDataset.h"
 #include "client/framework/uFrListPadrao.h"
 #include "client/framework/uFrPessoa_J_F.h"
+#include "client/registers/uConsultaCNPJ.h"
 #include "client/registers/uForEditCadastro.h"
 #include "client/shell/uTrataErros.h"
 
@@ -148,6 +149,14 @@ const TDeclEdicao& DeclCTeDocAnt()
             f.RegistraEditor("edCNPJ", p->edCNPJ);
             f.RegistraEditor("edNome", p->edNome);
             f.RegistraEditor("edNomeFan", p->edNomeFan);
+            // The CNPJ search fills the issuer's name and trade name.
+            auto* cnpj = new TManipulaCNPJ;
+            cnpj->_edDoc = p->edCNPJ;
+            cnpj->_BtPesquisar = p->BtProcuraCNPJ;
+            cnpj->_edNome = p->edNome;
+            cnpj->_edNomeFan = p->edNomeFan;
+            cnpj->Config(&f);
+            QObject::connect(&f, &QObject::destroyed, [cnpj] { delete cnpj; });
             MontaListasDocAnt(f);
         };
         return d;
