@@ -120,17 +120,8 @@ const TDeclEdicao& edicaoCarteira()
 
 TDeclCadastro conta()
 {
-    TDeclCadastro d;
-    d.Stem = "Conta";
-    d.Classe = "TfSMConta";
-    d.Recurso = "Conta";
-    d.Titulo = "Contas Bancárias";
+    TDeclCadastro d = DeclPorEmpresa("Conta", "TfSMConta", "Contas Bancárias", "CONTA");
     d.Acao = "ActListConta";
-    d.PorEmpresa = true;
-    d.DuasTabelas = true;
-    d.DetalhesComEmpresa = true;
-    d.Tabela = "CONTA";
-    d.ExclusaoMultipla = true;
     d.Detalhes = {{"Carteira", "CONTA_ID", "CONTA_ID"},
                   {"FaixaNumeracao", "CARTEIRA_ID", "CARTEIRA_ID", {}, "Carteira"}};
     d.ArgsExcluirDetalhe = EmpresaEId;
@@ -168,17 +159,8 @@ TDeclCadastro conta()
 
 TDeclCadastro movContabil()
 {
-    TDeclCadastro d;
-    d.Stem = "MovContabil";
-    d.Classe = "TfSMMovContabil";
-    d.Recurso = "MovContabil";
-    d.Titulo = "Movimento contábil";
+    TDeclCadastro d = DeclPorEmpresa("MovContabil", "TfSMMovContabil", "Movimento contábil", "MOV_CONTABIL");
     d.Acao = "ActListMovContabil";
-    d.PorEmpresa = true;
-    d.DuasTabelas = true;
-    d.DetalhesComEmpresa = true;
-    d.Tabela = "MOV_CONTABIL";
-    d.ExclusaoMultipla = true;
     d.Detalhes = {{"MovMotoristas", "MOV_CONTABIL_ID", "MOV_CONTABIL_ID"},
                   {"MovVeiculos", "MOV_CONTABIL_ID", "MOV_CONTABIL_ID"}};
     // Cancel_<Detail>/<id>/<company>
@@ -234,16 +216,7 @@ TDeclCadastro movContabil()
         t.fieldByName("TIPO_LAN_CONTAB_ID").setInteger(DmItemsCombo().LoadRotulo("Débito", "MovContab_TipoLan"));
         return true;
     };
-    d.Grade = {"MOVCONTABIL",
-               "MOV_CONTABIL_ID",
-               {{"DATA_LAN", "Data", tdNenhum, ta_Centro},
-                {"CONTA_CONTAB_DEB_TXT", "Conta Débito"},
-                {"CONTA_CONTAB_CRED_TXT", "Conta Crédito"},
-                {"VALOR", "Valor (R$)", tdRealMoeda, ta_Direita},
-                {"CENTRO_CUSTO_TXT", "Centro de Custos"},
-                {"HIST_PADRAO_TXT", "Histórico Padrão"},
-                {"HIST_VAR", "Histórico Variável"},
-                {"OBSERVACAO", "Observação"}}};
+    d.Grade = {"MOVCONTABIL", "MOV_CONTABIL_ID", ColunasMovimento()};
     return d;
 }
 
@@ -251,17 +224,8 @@ TDeclCadastro movContabil()
 
 TDeclCadastro encerramento()
 {
-    TDeclCadastro d;
-    d.Stem = "Encerramento";
-    d.Classe = "TfSMEncerramento";
-    d.Recurso = "Encerramento";
-    d.Titulo = "Encerramento de Exercicio";
+    TDeclCadastro d = DeclPorEmpresa("Encerramento", "TfSMEncerramento", "Encerramento de Exercicio", "ENC_CONTABIL");
     d.Acao = "ActListEncerramento";
-    d.PorEmpresa = true;
-    d.DuasTabelas = true;
-    d.DetalhesComEmpresa = true;
-    d.Tabela = "ENC_CONTABIL";
-    d.ExclusaoMultipla = true;
     auto& e = d.Edicao;
     e.CustomName = "ENCERRAMENTO";
     e.Chave = "ENC_CONTABIL_ID";

@@ -46,16 +46,7 @@ void CorrigeTipos(TfDmCadastro& dm)
 
 const TDeclGrade& gradeLan()
 {
-    static const TDeclGrade g{"TITULOMOVLAN", "MOV_CONTABIL_ID",
-                              {{"DATA_LAN", "Data", tdNenhum, ta_Centro},
-                               {"CONTA_CONTAB_DEB_TXT", "Conta Débito"},
-                               {"CONTA_CONTAB_CRED_TXT", "Conta Crédito"},
-                               {"VALOR", "Valor (R$)", tdRealMoeda, ta_Direita},
-                               {"CENTRO_CUSTO_TXT", "Centro de Custos"},
-                               {"HIST_PADRAO_TXT", "Histórico Padrão"},
-                               {"HIST_VAR", "Histórico Variável"},
-                               {"OBSERVACAO", "Observação"}},
-                              false};
+    static const TDeclGrade g{"TITULOMOVLAN", "MOV_CONTABIL_ID", ColunasMovimento(), false};
     return g;
 }
 
@@ -300,15 +291,7 @@ void ListasVinculos(TfForEditCadastro& f, const QString& grupoVeic, const QStrin
 
 TDeclCadastro declTitulos(const TPerfilTitulos& p)
 {
-    TDeclCadastro d;
-    d.Stem = p.stem;
-    d.Classe = p.classe;
-    d.Recurso = p.stem;
-    d.Titulo = p.titulo;
-    d.PorEmpresa = true;
-    d.DuasTabelas = true;
-    d.DetalhesComEmpresa = true;
-    d.Tabela = "TITULO";
+    TDeclCadastro d = DeclPorEmpresa(p.stem, p.classe, p.titulo, "TITULO");
     d.Detalhes = {{"TituloMov", "TITULO_ID", "TITULO_ID"},
                   {"TituloMovLan", "TITULO_MOV_ID", "TITULO_MOV_ID", {}, "TituloMov"},
                   {"MovMotoristas", "TITULO_ID", "TITULO_ID"},
@@ -462,6 +445,34 @@ const TDeclEdicao& EdicaoTitRapid(const TPerfilTitulos& p)
 }
 
 TfDmCadastro& DmTitulos(const TPerfilTitulos& p) { return DmCadastro(DeclTitulos(p)); }
+
+std::vector<TColuna> ColunasMovimento()
+{
+    return {{"DATA_LAN", "Data", tdNenhum, ta_Centro},
+            {"CONTA_CONTAB_DEB_TXT", "Conta Débito"},
+            {"CONTA_CONTAB_CRED_TXT", "Conta Crédito"},
+            {"VALOR", "Valor (R$)", tdRealMoeda, ta_Direita},
+            {"CENTRO_CUSTO_TXT", "Centro de Custos"},
+            {"HIST_PADRAO_TXT", "Histórico Padrão"},
+            {"HIST_VAR", "Histórico Variável"},
+            {"OBSERVACAO", "Observação"}};
+}
+
+TDeclCadastro DeclPorEmpresa(const std::string& stem, const std::string& classe, const QString& titulo,
+                             const std::string& tabela)
+{
+    TDeclCadastro d;
+    d.Stem = stem;
+    d.Classe = classe;
+    d.Recurso = stem;
+    d.Titulo = titulo;
+    d.PorEmpresa = true;
+    d.DuasTabelas = true;
+    d.DetalhesComEmpresa = true;
+    d.Tabela = tabela;
+    d.ExclusaoMultipla = true;
+    return d;
+}
 
 const TDeclEdicao& EdicaoMovVeiculos()
 {

@@ -51,6 +51,13 @@ const TDeclEdicao& EdicaoMovVeiculos();
 const TDeclEdicao& EdicaoMovMotoristas();
 const TDeclGrade& GradeMovVeiculos();
 const TDeclGrade& GradeMovMotoristas();
+// The columns of a list of accounting movements (a title's lines, the
+// hand-made entries).
+std::vector<TColuna> ColunasMovimento();
+// A finance register kept per company whose open row (with its details)
+// comes from <recurso>_Detalhes/<company>/<id>.
+TDeclCadastro DeclPorEmpresa(const std::string& stem, const std::string& classe, const QString& titulo,
+                             const std::string& tabela);
 // Debit and credit accounts go together: a chosen one requires the other.
 bool ValidaParContas(TControlCadastro& c);
 
