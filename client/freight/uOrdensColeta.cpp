@@ -142,7 +142,9 @@ const TDeclEdicao& EdicaoLinha()
     return e;
 }
 
-const TDeclGrade& GradeLinhas()
+} // namespace
+
+const TDeclGrade& GradeOrdColeta_Det()
 {
     static const TDeclGrade g{"ORDCOLETA_DET", "ORDCOLETA_DET_ID",
                               {{"DATA", "Data", tdNenhum, ta_Centro},
@@ -165,12 +167,14 @@ const TDeclGrade& GradeLinhas()
     return g;
 }
 
+namespace {
+
 // The order's lines: after an editor closes or lines are deleted the summary
 // is computed again; a line already on a delivery manifest stays.
 class TfFrListOrdColeta_Det : public TfFrListDetalhe {
 public:
     explicit TfFrListOrdColeta_Det(TfForEditCadastro* dono)
-        : TfFrListDetalhe(dono, EdicaoLinha(), GradeLinhas(), kDetalhe, "Cancel_OrdColeta_Det"), dono_(dono)
+        : TfFrListDetalhe(dono, EdicaoLinha(), GradeOrdColeta_Det(), kDetalhe, "Cancel_OrdColeta_Det"), dono_(dono)
     {
     }
     void Incluir() override

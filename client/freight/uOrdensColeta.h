@@ -10,6 +10,8 @@ namespace trandor::client {
 class TfForEditCadastro;
 
 const TDeclCadastro& DeclOrdColeta();
+// The column set of invoice lines (an order's, a delivery manifest's).
+const TDeclGrade& GradeOrdColeta_Det();
 void RegistraOrdColeta();
 
 // The line screen's "Mt³" and "Peso Cubado" from its three dimensions.

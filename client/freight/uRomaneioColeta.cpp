@@ -6,6 +6,7 @@
 #include "client/framework/uNavBar.h"
 #include "client/freight/uCalculaRotas.h"
 #include "client/freight/uDestinos.h"
+#include "client/freight/uOrdensColeta.h"
 #include "client/freight/uPernasViagem.h"
 #include "client/freight/uResumoCarga.h"
 #include "client/freight/uSelecionaOrdens.h"
@@ -37,8 +38,78 @@ using E = TEditor;
 using R = TTipoRegra;
 namespace pd = platform::dataset;
 
-constexpr const char* kOrdens = "OrdColeta";
 constexpr const char* kPernas = "ContViagens";
+
+// What tells the pickup manifest (orders, senders) from the delivery manifest
+// (invoice lines, recipients); the rest is one screen.
+struct TTipo {
+    std::string area;             // "Saida": TfSMOrdColeta_Saida, OrdColeta_Saida, Cancel_OrdColeta_Saida_Det, …
+    const char* titulo;           // "Romaneio de Coleta"
+    const char* chave;            // the manifest's key
+    const char* trabalho;         // detail table of the work carried
+    const char* chaveTrabalho;
+    const char* parte;            // the stop of each work row
+    const char *peso, *m3, *volumes;
+    const char* motivo;           // trip reason of the legs
+    const char *dataFim, *horaFim;
+    const char* grupoTrabalho;
+    const char* listaTrabalho;
+    const char *msgTrabalho, *msgPernas;
+    bool entrega;
+    // (field of the work row, field of the picker's row)
+    std::vector<std::pair<const char*, const char*>> copia;
+    std::string Classe() const { return "TfSMOrdColeta_" + area; }
+    std::string Recurso() const { return "OrdColeta_" + area; }
+    std::string Cancela() const { return "Cancel_OrdColeta_" + area + "_Det"; }
+};
+
+std::vector<std::pair<const char*, const char*>> iguais(std::initializer_list<const char*> campos)
+{
+    std::vector<std::pair<const char*, const char*>> r;
+    for (const char* c : campos) r.emplace_back(c, c);
+    return r;
+}
+
+const TTipo& Coleta()
+{
+    static const TTipo t{"Saida", "Romaneio de Coleta", "ORDCOLETA_SAIDA_ID", "OrdColeta", "ORDCOLETA_ID",
+                         "REMETENTE_ID", "PESO_CARREGADO", "MT_CUBICOS_CARREGADO", "VOLUMES_TOTAL", "COLETA",
+                         "DATA_RETORNO", "HORA_RETORNO", "Romaneio|Ordens de Coleta", "FrListOrdColeta",
+                         "Detalhamento do Romaneio de Coleta Mínimo de 1 registro requerido",
+                         "Detalhamento das Rotas do Romaneio de Coleta Mínimo de 1 registro requerido", false,
+                         iguais({"ORDCOLETA_ID", "NUMERO", "DATA_EMISSAO", "HORA_EMISSAO", "REMETENTE_ID",
+                                 "REMETENTE_TXT", "VEICULOSASSOC_ID", "MOTORISTAS_ID", "DATA_PREVISAO", "DATA_COLETA",
+                                 "VOLUMES_TOTAL", "PESO_CARREGADO", "MT_CUBICOS_CARREGADO", "ITEMSCOMBO_TIPO_CARR",
+                                 "ITEMSCOMBO_TIPO_CARR_TXT", "TEMPO_PERMANENCIA_ID", "TEMPO_PERMANENCIA_TXT"})};
+    return t;
+}
+
+const TTipo& Entrega()
+{
+    static const TTipo t = [] {
+        TTipo t{"Entrega", "Romaneio de Entrega", "ORDCOLETA_ENTREGA_ID", "OrdColeta_Det", "ORDCOLETA_DET_ID",
+                "DESTINATARIO_ID", "PESO", "MT_CUBICOS", "VOLUMES", "ENTREGA", "DATA_ENTREGA", "HORA_ENTREGA",
+                "Romaneio|Ordens de Coleta - Detalhamento", "FrListOrdColeta_Det",
+                "Detalhamento do Romaneio de Entrega Mínimo de 1 registro requerido",
+                "Detalhamento do Romaneio de Entrega Mínimo de 1 registro requerido", true,
+                iguais({"ORDCOLETA_DET_ID", "ORDCOLETA_ID", "DATA", "NUMERO_NF", "CHAVE_ACESSO", "VALOR_NF",
+                        "DESTINATARIO_ID", "DESTINATARIO_TXT", "PAISES_DESTINO_ID", "PESO", "VOLUMES", "COMPRIMENTO",
+                        "LARGURA", "ALTURA", "PESO_CUBADO", "MT_CUBICOS", "TEMPO_PERMANENCIA_ID",
+                        "TEMPO_PERMANENCIA_TXT"})};
+        t.copia.insert(t.copia.end(), {{"MUNICIPIOS_DESTINO_ID", "MUNICIPIOS_DESTINATARIO_ID"},
+                                       {"NOME_MUNICIPIO_DESTINO", "MUNICIPIOS_DESTINATARIO_TXT"},
+                                       {"UF_DESTINO_ID", "UF_DESTINATARIO_ID"},
+                                       {"UF_DESTINO", "UF_DESTINATARIO_TXT"},
+                                       {"NOME_PAIS_DESTINO", "PAISES_DESTINO_TXT"}});
+        return t;
+    }();
+    return t;
+}
+
+const TTipo& TipoDe(const TfForEditCadastro& f)
+{
+    return f.Dm && f.Dm->Decl.Stem == "OrdColeta_Entrega" ? Entrega() : Coleta();
+}
 constexpr const char* kAbaRomaneio = "Romaneio";
 constexpr const char* kAbaRotas = "Rotas";
 
@@ -71,8 +142,8 @@ void Pinta(QWidget* w, bool verde)
 // edited); there is no editing of an order here.
 class TfFrListOrdensRomaneio : public TfFrListDetalhe {
 public:
-    TfFrListOrdensRomaneio(TfForEditCadastro* dono, const TDeclEdicao& e, const TDeclGrade& g)
-        : TfFrListDetalhe(dono, e, g, kOrdens, "Cancel_OrdColeta_Saida_Det"), dono_(dono)
+    TfFrListOrdensRomaneio(TfForEditCadastro* dono, const TTipo& t, const TDeclEdicao& e, const TDeclGrade& g)
+        : TfFrListDetalhe(dono, e, g, t.trabalho, t.Cancela()), dono_(dono), tipo_(t)
     {
         nbiEdit->hide();
         nbiSair->hide();
@@ -86,7 +157,7 @@ public:
                 MensagemConfirmacao("Deseja realmente excluir o(s) registro(s) selecionado(s)?", mbSim | mbNao, 0,
                                     mrNo) == mrYes)
                 for (int id : ItensSelecionados())
-                    if (!dono_->Dm->ExcluirDetalhe(kOrdens, "ORDCOLETA_ID", id, "Cancel_OrdColeta_Saida_Det")) {
+                    if (!dono_->Dm->ExcluirDetalhe(tipo_.trabalho, tipo_.chaveTrabalho, id, tipo_.Cancela())) {
                         MensagemErro("Não foi possivel excluir dados do registro: " + std::to_string(id));
                         break;
                     }
@@ -98,6 +169,7 @@ public:
 
 private:
     TfForEditCadastro* dono_;
+    const TTipo& tipo_;
 };
 
 // The legs are only generated: "Gerar Rotas", nothing edited by hand.
@@ -175,7 +247,7 @@ void TfFrListOrdensRomaneio::Incluir()
     try {
         auto& f = *dono_;
         auto* ordens = Tabela();
-        d = new TfForSeleciona_OrdColeta();
+        d = tipo_.entrega ? new TfForSeleciona_OrdColeta_Det() : new TfForSeleciona_OrdColeta();
         d->Chamador = ordens;
         d->Ed_M3->setValue(ValorDe(f, "EdMt_CubicosSaldos").toDouble());
         d->Ed_Peso->setValue(ValorDe(f, "EdPesoSaldos").toDouble());
@@ -188,17 +260,13 @@ void TfFrListOrdensRomaneio::Incluir()
             auto& r = *d->FDMemTableDados;
             const int saida = f.Dm->IdAtual();
             for (int id : d->fFrDbGrid->IdSelec()) {
-                if (id <= 0 || !r.locate({"ORDCOLETA_ID"}, {int64_t{id}})) continue;
+                if (id <= 0 || !r.locate({tipo_.chaveTrabalho}, {int64_t{id}})) continue;
                 ordens->append();
-                for (const char* c : {"ORDCOLETA_ID", "NUMERO", "DATA_EMISSAO", "HORA_EMISSAO", "REMETENTE_ID",
-                                      "REMETENTE_TXT", "VEICULOSASSOC_ID", "MOTORISTAS_ID", "DATA_PREVISAO",
-                                      "DATA_COLETA", "VOLUMES_TOTAL", "PESO_CARREGADO", "MT_CUBICOS_CARREGADO",
-                                      "ITEMSCOMBO_TIPO_CARR", "ITEMSCOMBO_TIPO_CARR_TXT", "TEMPO_PERMANENCIA_ID",
-                                      "TEMPO_PERMANENCIA_TXT"})
-                    if (auto* destino = ordens->findField(c))
-                        if (const auto* origem = r.findField(c)) destino->setValue(origem->value());
-                ordens->fieldByName("EMPRESAS_ID").setInteger(EmpresaId);
-                ordens->fieldByName("ORDCOLETA_SAIDA_ID").setInteger(saida);
+                for (const auto& [destino, origem] : tipo_.copia)
+                    if (auto* fd = ordens->findField(destino))
+                        if (const auto* fo = r.findField(origem)) fd->setValue(fo->value());
+                if (!tipo_.entrega) ordens->fieldByName("EMPRESAS_ID").setInteger(EmpresaId);
+                ordens->fieldByName(tipo_.chave).setInteger(saida);
                 ordens->post();
             }
         }
@@ -213,8 +281,9 @@ void TfFrListOrdensRomaneio::Incluir()
 void BuscarUltConfVeiculo(TfForEditCadastro& f, int veiculo)
 {
     try {
-        const auto r = TProxyServidor("TfSMOrdColeta_Saida")
-                           .Chama("BuscarUltConfVeiculos_Saida", {std::to_string(EmpresaId), std::to_string(veiculo)});
+        const auto& t = TipoDe(f);
+        const auto r = TProxyServidor(t.Classe())
+                           .Chama("BuscarUltConfVeiculos_" + t.area, {std::to_string(EmpresaId), std::to_string(veiculo)});
         const auto linhas = r.is_array() ? r : nlohmann::json::array();
         auto poe = [&](const char* lookup, const char* campo) {
             if (auto* l = f.Ed<TfFrEditCombo>(lookup)) {
@@ -277,10 +346,12 @@ void MontaEdicao(TfForEditCadastro& f)
     status->setObjectName("LbStatus");
     status->setAlignment(Qt::AlignCenter);
     f.Grupo("Romaneio|Situação")->addRow(status);
-    auto* ordens = new TfFrListOrdensRomaneio(&f, EdicaoSemCampos("ORDCOLETA", "ORDCOLETA_ID"), GradeOrdens());
-    ordens->setObjectName("FrListOrdColeta");
-    f.Grupo("Romaneio|Ordens de Coleta")->addRow(ordens);
-    f.RegistraEditor("FrListOrdColeta", ordens);
+    const auto& t = TipoDe(f);
+    auto* ordens = new TfFrListOrdensRomaneio(&f, t, EdicaoSemCampos(t.trabalho, t.chaveTrabalho),
+                                              t.entrega ? GradeOrdColeta_Det() : GradeOrdens());
+    ordens->setObjectName(t.listaTrabalho);
+    f.Grupo(t.grupoTrabalho)->addRow(ordens);
+    f.RegistraEditor(t.listaTrabalho, ordens);
     ordens->CriaGrade();
     auto* pernas = new TfFrListPernas(&f, EdicaoSemCampos("CONTVIAGENSROTAS", "CONT_VIAGENS_ID"), GradePernas());
     pernas->setObjectName("FrListContViagens");
@@ -315,8 +386,9 @@ void Defaults(TfForEditCadastro& f)
     if (auto* h = f.Ed<TMaskEdit>("EdHoraEmissao")) h->setText(QTime::currentTime().toString("HH:mm:ss"));
     int numero = 0;
     try {
-        const auto r = TProxyServidor("TfSMOrdColeta_Saida")
-                           .Chama("Retorna_MaxNumeroOrdColeta_Saida", {std::to_string(EmpresaId)});
+        const auto& t = TipoDe(f);
+        const auto r = TProxyServidor(t.Classe())
+                           .Chama("Retorna_MaxNumeroOrdColeta_" + t.area, {std::to_string(EmpresaId)});
         numero = r.is_number() ? r.get<int>() : r.is_string() ? std::stoi(r.get<std::string>()) : 0;
     } catch (...) {
         numero = 0;
@@ -333,32 +405,35 @@ bool Minimo(TControlCadastro& c, const char* tabela, const char* msg)
     return false;
 }
 
-TDeclCadastro ordColeta_Saida()
+TDeclCadastro romaneio(const TTipo& t)
 {
     TDeclCadastro d;
-    d.Stem = "OrdColeta_Saida";
-    d.Classe = "TfSMOrdColeta_Saida";
-    d.Recurso = "OrdColeta_Saida";
-    d.Titulo = "Romaneio de Coleta";
-    d.Acao = "ActListOrdColeta_Saida";
+    d.Stem = t.Recurso();
+    d.Classe = t.Classe();
+    d.Recurso = t.Recurso();
+    d.Titulo = t.titulo;
+    d.Acao = "ActList" + t.Recurso();
     d.PorEmpresa = true;
     d.DuasTabelas = true;
     d.DetalhesComEmpresa = true;
-    d.Tabela = "ORDCOLETA_SAIDA";
+    d.Tabela = t.chave;
+    d.Tabela.resize(d.Tabela.size() - 3);   // the key less its "_ID"
     d.ExclusaoMultipla = true;
-    d.Detalhes = {{kOrdens, "ORDCOLETA_SAIDA_ID", "ORDCOLETA_SAIDA_ID",
-                   {"PESO_CARREGADO", "MT_CUBICOS_CARREGADO", "VOLUMES_TOTAL"}},
-                  {kPernas, "ORDCOLETA_SAIDA_ID", "ORDCOLETA_SAIDA_ID",
+    d.Detalhes = {{t.trabalho, t.chave, t.chave,
+                   t.entrega ? std::vector<std::string>{"VALOR_NF", "PESO", "COMPRIMENTO", "LARGURA", "ALTURA",
+                                                        "PESO_CUBADO", "MT_CUBICOS"}
+                             : std::vector<std::string>{"PESO_CARREGADO", "MT_CUBICOS_CARREGADO", "VOLUMES_TOTAL"}},
+                  {kPernas, t.chave, t.chave,
                    {"KM_PARTIDA", "KM_CHEGADA", "KM_PREVISTA", "TEMPO_PREVISTO"}}};
     d.Decimais = {"VOLUMES_TOTAL", "MT_CUBICOS_CAPACIDADE", "MT_CUBICOS_CARREGADO", "MT_CUBICOS_MARGEM_QUEBRA",
                   "PESO_CAPACIDADE", "PESO_CARREGADO", "PESO_MARGEM_QUEBRA"};
     d.ArgsExcluirDetalhe = [](int id) { return std::vector<std::string>{std::to_string(EmpresaId), std::to_string(id)}; };
     auto& e = d.Edicao;
-    e.CustomName = "ORDCOLETA_SAIDA";
-    e.Chave = "ORDCOLETA_SAIDA_ID";
+    e.CustomName = d.Tabela;
+    e.Chave = t.chave;
     e.Titulo = "Ordens de Coleta";
     e.Grupos = {"Romaneio|Dados", "Romaneio|Volumes", "Romaneio|Peso", "Romaneio|M³", "Romaneio|Situação",
-                "Romaneio|Ordens de Coleta", "Rotas|Rotas", "Rotas|Resumo"};
+                t.grupoTrabalho, "Rotas|Rotas", "Rotas|Resumo"};
     const QString dados = "Romaneio|Dados", peso = "Romaneio|Peso", m3 = "Romaneio|M³";
     e.Campos = {
         Cp("NUMERO", "Número", E::Spin, "EdNumOrdColeta", "Número").G(dados),
@@ -368,8 +443,8 @@ TDeclCadastro ordColeta_Saida()
         Cp("MOTORISTAS_ID", "Motorista", E::Lookup, "FrMotorista", "Motorista").Lista(TListagem_Motorista).G(dados),
         Cp("DESTINOS_PARTIDA_ID", "Partida", E::Lookup, "FrDestinoPartida", "Partida").Lista(TListagem_Destino).G(dados),
         Cp("DESTINOS_CHEGADA_ID", "Chegada", E::Lookup, "FrDestinoChegada", "Chegada").Lista(TListagem_Destino).G(dados),
-        Cp("DATA_RETORNO", "Data Retorno", E::Data, "EdDataRetorno", "Data Retorno").G(dados),
-        Cp("HORA_RETORNO", "Hora Retorno", E::Mascara, "EdHoraRetorno", "Hora Retorno").Mask("!90:00:00;1;_").G(dados),
+        Cp(t.dataFim, "Data Retorno", E::Data, "EdDataRetorno", "Data Retorno").G(dados),
+        Cp(t.horaFim, "Hora Retorno", E::Mascara, "EdHoraRetorno", "Hora Retorno").Mask("!90:00:00;1;_").G(dados),
         Cp("VOLUMES_TOTAL", "Volumes Total", E::Moeda, "EdVolumesTotal", "Total").G("Romaneio|Volumes"),
         Cp("MT_CUBICOS_CAPACIDADE", "M³ Capacidade", E::Moeda, "EdMt_CubicosCapacidade", "Capacidade").G(m3),
         Cp("MT_CUBICOS_CARREGADO", "M³ Carregados", E::Moeda, "EdMt_CubicosCarregado", "Carregado").G(m3),
@@ -389,29 +464,26 @@ TDeclCadastro ordColeta_Saida()
                 {R::EditCombo, "DESTINOS_PARTIDA_ID"},
                 {R::EditCombo, "DESTINOS_CHEGADA_ID"},
                 {R::Funcao, "", 0, "",
-                 [](TControlCadastro& c) {
-                     return Minimo(c, kOrdens, "Detalhamento do Romaneio de Coleta Mínimo de 1 registro requerido");
-                 }},
-                {R::Funcao, "", 0, "", [](TControlCadastro& c) {
+                 [&t](TControlCadastro& c) { return Minimo(c, t.trabalho, t.msgTrabalho); }},
+                {R::Funcao, "", 0, "", [&t](TControlCadastro& c) {
                      // the route generation checks the manifest before there are legs
                      if (c.Form()->property("bGerandoRotas").toBool()) return true;
-                     return Minimo(c, kPernas,
-                                   "Detalhamento das Rotas do Romaneio de Coleta Mínimo de 1 registro requerido");
+                     return Minimo(c, kPernas, t.msgPernas);
                  }}};
     e.MontaEdicao = MontaEdicao;
     e.AoIncluir = Defaults;
     e.AoCarregar = [](TfForEditCadastro& f) { CalculaResumoRomaneio(f); };
     e.AposGravarDados = [](TControlCadastro& c) { return CalculaResumoRomaneio(*c.Form()); };
-    d.Grade.CustomName = "ORDCOLETA_SAIDA";
-    d.Grade.Chave = "ORDCOLETA_SAIDA_ID";
+    d.Grade.CustomName = d.Tabela;
+    d.Grade.Chave = t.chave;
     d.Grade.Colunas = {{"NUMERO", "Número"},
                        {"DATA_SAIDA", "Data Saída", tdNenhum, ta_Centro},
                        {"HORA_SAIDA", "Hora Saída", tdNenhum, ta_Centro},
-                       {"VEICULOSASSOC_TXT", "Veículo"},
-                       {"ITEMSCOMBO_TIPO_CARR_TXT", "Tipo Carga"},
+                       {"VEICULOSASSOC_TXT", t.entrega ? "Veículo Tração" : "Veículo"},
+                       {"ITEMSCOMBO_TIPO_CARR_TXT", t.entrega ? "Tipo" : "Tipo Carga"},
                        {"MOTORISTAS_TXT", "Motorista"},
-                       {"DATA_RETORNO", "Data Retorno", tdNenhum, ta_Centro},
-                       {"HORA_RETORNO", "Hora Retorno", tdNenhum, ta_Centro},
+                       {t.dataFim, t.entrega ? "Data Entrega" : "Data Retorno", tdNenhum, ta_Centro},
+                       {t.horaFim, t.entrega ? "Hora Entrega" : "Hora Retorno", tdNenhum, ta_Centro},
                        {"VOLUMES_TOTAL", "Volumes Total", tdRealMoeda, ta_Direita},
                        {"MT_CUBICOS_CAPACIDADE", "M³ Capacidade", tdRealMoeda, ta_Direita},
                        {"MT_CUBICOS_CARREGADO", "M³ Carregados", tdRealMoeda, ta_Direita},
@@ -432,22 +504,32 @@ TDeclCadastro ordColeta_Saida()
 
 const TDeclCadastro& DeclOrdColeta_Saida()
 {
-    static const TDeclCadastro d = ordColeta_Saida();
+    static const TDeclCadastro d = romaneio(Coleta());
     return d;
 }
 
-void RegistraOrdColeta_Saida() { RegistraCadastro(DeclOrdColeta_Saida()); }
+const TDeclCadastro& DeclOrdColeta_Entrega()
+{
+    static const TDeclCadastro d = romaneio(Entrega());
+    return d;
+}
+
+void RegistraOrdColeta_Saida()
+{
+    RegistraCadastro(DeclOrdColeta_Saida());
+    RegistraCadastro(DeclOrdColeta_Entrega());
+}
 
 bool CalculaResumoRomaneio(TfForEditCadastro& f)
 {
     try {
         std::vector<TLinhaCarga> linhas;
-        if (auto* t = Detalhe(f, kOrdens); t && t->active() && t->findField("PESO_CARREGADO")) {
+        const auto& tipo = TipoDe(f);
+        if (auto* t = Detalhe(f, tipo.trabalho); t && t->active() && t->findField(tipo.peso)) {
             const int marca = t->recNo();
             for (t->first(); !t->eof(); t->next())
-                linhas.push_back({t->fieldByName("PESO_CARREGADO").asCurrency(),
-                                  t->fieldByName("MT_CUBICOS_CARREGADO").asCurrency(),
-                                  t->fieldByName("VOLUMES_TOTAL").asCurrency()});
+                linhas.push_back({t->fieldByName(tipo.peso).asCurrency(), t->fieldByName(tipo.m3).asCurrency(),
+                                  t->fieldByName(tipo.volumes).asCurrency()});
             if (marca > 0) t->setRecNo(marca);
         }
         TCapacidadeVeiculo veiculo;
@@ -508,7 +590,8 @@ bool CalculaResumoRomaneio(TfForEditCadastro& f)
 
 void GerarRotas(TfForEditCadastro& f)
 {
-    auto* ordens = Detalhe(f, kOrdens);
+    const auto& tipo = TipoDe(f);
+    auto* ordens = Detalhe(f, tipo.trabalho);
     auto* pernas = Detalhe(f, kPernas);
     if (!ordens || !pernas || !f.Control()) return;
     f.setProperty("bGerandoRotas", true);
@@ -517,10 +600,10 @@ void GerarRotas(TfForEditCadastro& f)
         return;
     }
     try {
-        ExibeAvisoEspera("Calculando as Rotas para o Romaneio de Coleta");
+        ExibeAvisoEspera(std::string("Calculando as Rotas para o ") + tipo.titulo);
         auto& destinos = DmDestinos();
         for (ordens->first(); !ordens->eof(); ordens->next())
-            if (!ChecaDestinos(destinos, static_cast<int>(ordens->fieldByName("REMETENTE_ID").asInteger()))) {
+            if (!ChecaDestinos(destinos, static_cast<int>(ordens->fieldByName(tipo.parte).asInteger()))) {
                 ExibeAvisoEspera("");
                 Mensagem("Não foi possivel cadastrar o cliente como destino", TTipoMensagem::Erro);
                 CalculaResumoRomaneio(f);
@@ -530,7 +613,7 @@ void GerarRotas(TfForEditCadastro& f)
         rotas.LimparVetores();
         rotas.AdicionaEndereco(IdDe(f, "FrDestinoPartida"), false);
         for (ordens->first(); !ordens->eof(); ordens->next())
-            rotas.AdicionaEndereco(static_cast<int>(ordens->fieldByName("REMETENTE_ID").asInteger()),
+            rotas.AdicionaEndereco(static_cast<int>(ordens->fieldByName(tipo.parte).asInteger()),
                                    DmItemsCombo().RetornaTempoPermanencia(
                                        static_cast<int>(ordens->fieldByName("TEMPO_PERMANENCIA_ID").asInteger())));
         rotas.AdicionaEndereco(IdDe(f, "FrDestinoChegada"), true);
@@ -561,7 +644,7 @@ void GerarRotas(TfForEditCadastro& f)
         auto& motivos = DmCadastro(DeclCadastro("MotViag"));
         if (!motivos.Lista().active() || motivos.Lista().fieldCount() == 0) motivos.Consultar(0);
         const bool temMotivo = motivos.Lista().active() && motivos.Lista().findField("DESCRICAO") &&
-                               motivos.Lista().locate({"DESCRICAO"}, {std::string("COLETA")});
+                               motivos.Lista().locate({"DESCRICAO"}, {std::string(tipo.motivo)});
         auto lugar = [&](int id, const char* chave, const char* nome, const char* endereco) {
             auto& l = destinos.Lista();
             if (id > 0 && l.locate({"DESTINOS_ID"}, {int64_t{id}})) {
@@ -583,7 +666,7 @@ void GerarRotas(TfForEditCadastro& f)
             pernas->append();
             pernas->fieldByName("CONT_VIAGENS_ID").setInteger(id);
             pernas->fieldByName("EMPRESAS_ID").setInteger(EmpresaId);
-            pernas->fieldByName("ORDCOLETA_SAIDA_ID").setInteger(f.Dm->IdAtual());
+            pernas->fieldByName(tipo.chave).setInteger(f.Dm->IdAtual());
             pernas->fieldByName("VEICULOSASSOC_ID").setInteger(veiculo);
             pernas->fieldByName("VEICULO").setString(texto("FrVeiculo"));
             pernas->fieldByName("MOTORISTAS_ID").setInteger(IdDe(f, "FrMotorista"));
@@ -598,7 +681,7 @@ void GerarRotas(TfForEditCadastro& f)
             lugar(p.DESTINOS_CHEGADA_ID, "DESTINOS_CHEGADA_ID", "CHEGADA", "ENDERECO_DESTINO");
             if (temMotivo) {
                 pernas->fieldByName("MOTIVOS_VIAGENS_ID").setInteger(motivos.Lista().fieldByName("MOTIVOS_VIAGENS_ID").asInteger());
-                pernas->fieldByName("MOTIVO").setString("COLETA");
+                pernas->fieldByName("MOTIVO").setString(tipo.motivo);
             } else {
                 pernas->fieldByName("MOTIVOS_VIAGENS_ID").clear();
                 pernas->fieldByName("MOTIVO").setString("");

@@ -11,6 +11,10 @@ namespace trandor::client {
 class TfForEditCadastro;
 
 const TDeclCadastro& DeclOrdColeta_Saida();
+// The delivery manifest ("Romaneio de Entrega", ORDCOLETA_ENTREGA): the same
+// screens over invoice lines of collected orders and their recipients.
+const TDeclCadastro& DeclOrdColeta_Entrega();
+// Registers both manifests.
 void RegistraOrdColeta_Saida();
 
 // The load summary of the manifest's orders and the legs summary; false

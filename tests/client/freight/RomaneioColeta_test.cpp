@@ -50,7 +50,7 @@ protected:
     }
     void TearDown() override
     {
-        for (const char* stem : {"OrdColeta_Saida", "MotViag"}) delete DmCadastroExistente(stem);
+        for (const char* stem : {"OrdColeta_Saida", "OrdColeta_Entrega", "MotViag"}) delete DmCadastroExistente(stem);
         FreteTeste::TearDown();
     }
     void sql(const std::string& comando)
@@ -65,7 +65,8 @@ protected:
         nlohmann::json o = {{"ORDCOLETA_ID", 0}, {"EMPRESAS_ID", EmpresaId}, {"NUMERO", numero},
                             {"REMETENTE_ID", remetente}, {"DATA_EMISSAO", "10/12/2026"}};
         o["OrdColeta_Det"].push_back({{"ORDCOLETA_DET_ID", -1}, {"ORDCOLETA_ID", 0}, {"NUMERO_NF", numero * 10},
-                                      {"DESTINATARIO_ID", fim}, {"PESO", peso}, {"MT_CUBICOS", 1}, {"VOLUMES", 2}});
+                                      {"DESTINATARIO_ID", fim}, {"PESO", peso}, {"MT_CUBICOS", 1}, {"VOLUMES", 2},
+                                      {"VALOR_NF", 1234.56}, {"CHAVE_ACESSO", std::string(44, '3')}});
         auto r = srv.post("/datasnap/rest/TfSMOrdColeta/OrdColeta", o.dump());
         ASSERT_TRUE(r && r->status / 100 == 2) << (r ? r->body : "sem resposta");
     }
@@ -253,5 +254,89 @@ TEST_F(RomaneioColeta, CargaPelaCapacidadeRotasEGravacao)
         EXPECT_EQ(o["VINCULADO_RC"], Inteiro(o["NUMERO"]) == 1 ? "Sim" : "Não") << o.dump();
     l->show();
     GravaTela(*l, "romaneio-coleta-lista");
+    LiberaForm(l);
+}
+
+TEST_F(RomaneioColeta, EntregaDasLinhasColetadasAosDestinatarios)
+{
+    // order 1 was collected; order 2 was not, so its line is never offered
+    sql("INSERT INTO ORDCOLETA_SAIDA (ORDCOLETA_SAIDA_ID, EMPRESAS_ID, NUMERO) VALUES (9001, " +
+        std::to_string(EmpresaId) + ", 1)");
+    sql("UPDATE ORDCOLETA SET ORDCOLETA_SAIDA_ID = 9001 WHERE NUMERO = 1 AND EMPRESAS_ID = " + std::to_string(EmpresaId));
+    auto& destinos = DmDestinos();
+    for (int c : {base, s2, fim}) ASSERT_TRUE(ChecaDestinos(destinos, c));
+    auto localiza = LocalizaLugarDestinos(destinos);
+    StubDistanciaEnderecos stub;
+    auto end = [&](int c) { return localiza(c)->EnderecoCompleto; };
+    stub.Liga(end(base), end(fim), 40);
+    stub.Liga(end(fim), end(s2), 25);
+    stub.Liga(end(base), end(s2), 80);
+    const int partida = localiza(base)->DESTINOS_ID, chegada = localiza(s2)->DESTINOS_ID;
+
+    auto* l = new TfForListCadastro(DeclOrdColeta_Entrega());
+    auto& dm = DmCadastro(DeclOrdColeta_Entrega());
+    std::vector<std::string> oferecidas;
+    std::string chegou;
+    dialogos.aoExibir = [&](QDialog& f) {
+        if (auto* s = dynamic_cast<TfForSeleciona_OrdColeta_Det*>(&f)) {
+            auto& r = *s->FDMemTableDados;
+            for (r.first(); !r.eof(); r.next()) oferecidas.push_back(r.fieldByName("NUMERO_NF").asString());
+            auto* v = s->fFrDbGrid->GridDBView;
+            v->setSelecaoMultipla(true);
+            for (int i = 0; i < r.recordCount(); ++i) v->selecionaLinha(i, i > 0);
+            s->nbiSelecionar->click();
+            return;
+        }
+        auto& e = dynamic_cast<TfForEditCadastro&>(f);
+        EXPECT_EQ(e.windowTitle(), "Inclusão/Edição de Ordens de Coleta");
+        Preenche(e.Editor("FrVeiculo"), "9001");
+        auto* linhas = dynamic_cast<TfFrListDetalhe*>(e.Editor("FrListOrdColeta_Det"));
+        ASSERT_NE(linhas, nullptr);
+        // with nothing on it the load check refuses no save; the rules do
+        e.nbiGravar->Click();
+        EXPECT_EQ(dialogos.ultimaCaixa(), "Partida não informado.");
+        linhas->Incluir();
+        EXPECT_EQ(oferecidas, (std::vector<std::string>{"10"}));
+        auto& d = *dm.Detalhe("OrdColeta_Det");
+        ASSERT_EQ(d.recordCount(), 1);
+        EXPECT_EQ(d.fieldByName("VALOR_NF").asCurrency().format2(), "1234,56");
+        EXPECT_EQ(d.fieldByName("DESTINATARIO_ID").asInteger(), fim);
+        EXPECT_DOUBLE_EQ(valor(e, "EdPesoCapacidade"), 950);
+        EXPECT_DOUBLE_EQ(valor(e, "EdPesoCarregado"), 900);
+        EXPECT_EQ(legenda(e, "Romaneio|Peso", "EdPesoSaldos"), "Restante");
+        Preenche(e.Editor("FrDestinoPartida"), std::to_string(partida));
+        Preenche(e.Editor("FrDestinoChegada"), std::to_string(chegada));
+        Preenche(e.Editor("EdDataEmissao"), "17/12/2026");
+        Preenche(e.Editor("EdHoraEmissao"), "08:00:00");
+        // the legs are required of a save
+        e.nbiGravar->Click();
+        EXPECT_EQ(dialogos.ultimaCaixa(), "Detalhamento do Romaneio de Entrega Mínimo de 1 registro requerido");
+        dynamic_cast<TfFrListDetalhe*>(e.Editor("FrListContViagens"))->Incluir();
+        auto& p = *dm.Detalhe("ContViagens");
+        ASSERT_EQ(p.recordCount(), 2);
+        p.first();
+        EXPECT_EQ(p.fieldByName("HORA_PARTIDA").asString(), "08:00:00");
+        EXPECT_EQ(p.fieldByName("MOTIVO").asString(), "");   // no trip reason "ENTREGA" registered
+        p.last();
+        chegou = p.fieldByName("HORA_CHEGADA").asString();
+        EXPECT_EQ(p.fieldByName("DESTINOS_CHEGADA_ID").asInteger(), chegada);
+        // the delivery ends with the last leg's arrival
+        EXPECT_EQ(Le(e.Editor("EdHoraRetorno")), chegou);
+        GravaTela(e, "romaneio-entrega-edicao");
+        e.nbiGravar->Click();
+    };
+    l->Incluir();
+    EXPECT_EQ(dialogos.ultimaCaixa(), "Dado gravado com sucesso");
+    EXPECT_TRUE(dialogos.erros.empty()) << (dialogos.erros.empty() ? "" : dialogos.erros[0]);
+    ASSERT_EQ(l->Dm().Lista().recordCount(), 1);
+    EXPECT_EQ(l->Dm().Lista().fieldByName("HORA_ENTREGA").asString().substr(0, 8), chegou);
+    // the line is on the manifest with its value kept
+    for (auto& o : lista("/datasnap/rest/TfSMOrdColeta/OrdColeta/" + std::to_string(EmpresaId))) {
+        auto det = lista("/datasnap/rest/TfSMOrdColeta/OrdColeta_Detalhes/" + std::to_string(EmpresaId) + "/" +
+                         std::to_string(Inteiro(o["ORDCOLETA_ID"])));
+        auto& linha = det.at(0)["OrdColeta_Det"].at(0);
+        EXPECT_EQ(linha["VINCULADO_RE"], Inteiro(o["NUMERO"]) == 1 ? "Sim" : "Não");
+        EXPECT_EQ(Campo(linha, "VALOR_NF").dump(), "\"1234,56\"");
+    }
     LiberaForm(l);
 }
