@@ -4,6 +4,7 @@
 #include "client/finance/uRegistroFinanceiro.h"
 #include "client/fleet/uCustoFrota.h"
 #include "client/freight/uDestinos.h"
+#include "client/mdfe_cteos/uRegistroCTeOS.h"
 #include "client/registers/uRegistroCadastros.h"
 #include "client/reports/uForRelGerencial.h"
 #include "client/shell/uPrograma.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
     trandor::client::RegistraFrete();
     trandor::client::RegistraRelatorios();
     trandor::client::RegistraEdicaoCTe();
+    trandor::client::RegistraTelasCTeOS();
     trandor::client::RegistraFrota();
     trandor::client::RegistraFinanceiro();
     return trandor::client::ExecutaPrograma(argc, argv);

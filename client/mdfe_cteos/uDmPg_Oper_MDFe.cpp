@@ -277,6 +277,12 @@ bool TfDmPg_Oper_MDFe::MontaEvento(TFiscMDFe& f, TFontesCTe& fontes)
 
 void TfDmPg_Oper_MDFe::EmitirPg_Oper_MDFe(int id)
 {
+    if (!mdfe_)
+        mdfe_ = fDmMDFe;
+    if (!mdfe_) {
+        TrataErro("Não foi possivel carregar as configuracões do MDF-e");
+        return;
+    }
     TfDmMDFe& m = *mdfe_;
     if (!m.ConfigFISC_MDFe()) {
         TrataErro("Não foi possivel carregar as configuracões do MDF-e");
@@ -333,6 +339,12 @@ void TfDmPg_Oper_MDFe::EmitirPg_Oper_MDFe(int id)
 
 void TfDmPg_Oper_MDFe::ImpEvento(int id)
 {
+    if (!mdfe_)
+        mdfe_ = fDmMDFe;
+    if (!mdfe_) {
+        TrataErro("Não foi possivel carregar as configuracões do MDF-e");
+        return;
+    }
     TfDmMDFe& m = *mdfe_;
     if (!m.ConfigFISC_MDFe()) {
         TrataErro("Não foi possivel carregar as configuracões do MDF-e");
