@@ -1,5 +1,6 @@
 #include "client/mdfe_cteos/uForListCTeOS.h"
 
+#include "client/cte/uForListCTe.h"
 #include "client/cte/uLeituraCampos.h"
 #include "client/cte/uNumeracaoCTe.h"
 #include "client/framework/uDmItemsCombo.h"
@@ -13,12 +14,9 @@
 #include "client/shell/uSysManager.h"
 #include "client/shell/uTrataErros.h"
 
-#include <QDesktopServices>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QPushButton>
-#include <QUrl>
 
 namespace trandor::client {
 
@@ -41,31 +39,19 @@ public:
 TfForEditCTeOSConfigNum* fForEditCTeOSConfigNum = nullptr;
 
 std::function<void(int, bool)> TfForListCTeOS::AbreEdicaoCTeOS;
+// The export's folder dialog and file browser are the CT-e list's.
 std::function<std::string(const std::string&)> TfForListCTeOS::EscolhePasta = [](const std::string& inicio) {
-    QFileDialog dlg(nullptr, "Selecione a pasta de exportação", QString::fromStdString(inicio));
-    dlg.setFileMode(QFileDialog::Directory);
-    dlg.setOption(QFileDialog::ShowDirsOnly, true);
-    if (Dialogos().ExibeModal(dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty())
-        return std::string();
-    return dlg.selectedFiles().front().toStdString();
+    return TfForListCTe::EscolhePasta ? TfForListCTe::EscolhePasta(inicio) : std::string();
 };
 std::function<void(const std::string&)> TfForListCTeOS::AbrePasta = [](const std::string& pasta) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(pasta)));
+    if (TfForListCTe::AbrePasta)
+        TfForListCTe::AbrePasta(pasta);
 };
 
 namespace {
 
 constexpr auto kCTeOS = TTipoDocStatus::CTeOS;
 
-std::string TextoDaLinha(pd::Dataset& ds, int linha, std::string_view campo)
-{
-    const int i = ds.fieldIndex(campo);
-    if (i < 0 || linha < 0 || linha >= ds.rawRowCount()) return {};
-    const auto& v = ds.rawRow(linha)[static_cast<std::size_t>(i)];
-    if (const auto* s = std::get_if<std::string>(&v)) return *s;
-    if (const auto* n = std::get_if<int64_t>(&v)) return std::to_string(*n);
-    return {};
-}
 
 } // namespace
 
@@ -198,18 +184,17 @@ bool TfForListCTeOS::TemLinhas() const
     return ds && ds->active() && !ds->isEmpty() && fFrDbGrid->GridDBView->linhaSelecionadaVisivel() >= 0;
 }
 
+// The letter and key of the row the user sees selected.
 std::string TfForListCTeOS::LetraAtual() const
 {
     auto* ds = fFrDbGrid->GridDBView->dataset();
-    if (!ds) return {};
-    return Trim(TextoDaLinha(*ds, fFrDbGrid->GridDBView->linhaSelecionadaVisivel(), "C_STATUS"));
+    return ds ? Trim(TxtDaLinha(*ds, fFrDbGrid->GridDBView->linhaSelecionadaVisivel(), "C_STATUS")) : std::string();
 }
 
 int TfForListCTeOS::IdAtual() const
 {
     auto* ds = fFrDbGrid->GridDBView->dataset();
-    if (!ds) return 0;
-    return ParaInt(TextoDaLinha(*ds, fFrDbGrid->GridDBView->linhaSelecionadaVisivel(), "CONHECIMENTO_OS_ID"));
+    return ds ? ParaInt(TxtDaLinha(*ds, fFrDbGrid->GridDBView->linhaSelecionadaVisivel(), "CONHECIMENTO_OS_ID")) : 0;
 }
 
 void TfForListCTeOS::ApplicationEventsIdle()
