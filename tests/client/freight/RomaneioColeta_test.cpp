@@ -255,6 +255,30 @@ TEST_F(RomaneioColeta, CargaPelaCapacidadeRotasEGravacao)
     l->show();
     GravaTela(*l, "romaneio-coleta-lista");
     LiberaForm(l);
+
+    // printed: the invoice line of the manifest's order, written as PDF
+    auto* rel = new TfForRelOrdColeta_Saida();
+    rel->AJSON_Selecionados = nlohmann::json::array({{{"ORDCOLETA_SAIDA_ID", std::to_string(id)}}});
+    rel->Show();
+    rel->CarregaEmpresa();
+    auto& t = *rel->FDMemTableOrdColeta_Saida;
+    ASSERT_EQ(t.recordCount(), 1);
+    EXPECT_EQ(t.fieldByName("NUMERO_NF").asString(), "10");
+    rel->MostraRelatorio();
+    const auto pdf = pasta / "romaneio.pdf";
+    platform::report::exportReport(rel->Report->prepared(), platform::report::formatForExtension(".pdf"), pdf, {});
+    const std::string cmd = "pdftotext -layout '" + pdf.string() + "' -";
+    std::string textoPdf;
+    if (FILE* f = popen(cmd.c_str(), "r")) {
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, f)) > 0) textoPdf.append(buf, n);
+        pclose(f);
+    }
+    EXPECT_NE(textoPdf.find("Romaneio de Coleta"), std::string::npos) << textoPdf;
+    EXPECT_NE(textoPdf.find("1.234,56"), std::string::npos) << textoPdf;
+    EXPECT_TRUE(dialogos.erros.empty()) << (dialogos.erros.empty() ? "" : dialogos.erros[0]);
+    LiberaForm(rel);
 }
 
 TEST_F(RomaneioColeta, EntregaDasLinhasColetadasAosDestinatarios)
