@@ -38,7 +38,7 @@ std::optional<std::string> TFontesCTeServidor::AmbienteConfigurado()
     Dataset& c = t_->config;
     c.clearFields();
     if (!t_->dm.Executar_Requisicao("TfSMEmpresas_Config", "Empresas_Config", &c, std::to_string(EmpresaId),
-                                    nullptr, roGetDataSet, false))
+                                    nullptr, roGet, false))
         return std::nullopt;
     DescartaLinhaVazia(c);
     if (c.recordCount() == 0)
@@ -67,7 +67,7 @@ Dataset* TFontesCTeServidor::detalhe(Dataset& ds, const std::string& classe, con
     ds.clearFields();
     const bool ok = comEmpresa ? t_->dm.Executar_Requisicao(classe, area + "_Detalhes", &ds, id, nullptr, roGet, true)
                                : t_->dm.Executar_Requisicao(classe, area, &ds, std::to_string(EmpresaId), nullptr,
-                                                            roGetDataSet, false);
+                                                            roGet, false);
     if (!ok)
         return nullptr;
     DescartaLinhaVazia(ds);

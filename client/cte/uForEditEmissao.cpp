@@ -76,7 +76,7 @@ int TfForEditEmissao::RetornaFormaEmissao()
         TfDmPadrao dm;
         platform::dataset::Dataset config;
         if (dm.Executar_Requisicao("TfSMEmpresas_Config", "Empresas_Config", &config, std::to_string(EmpresaId),
-                                   nullptr, roGetDataSet, false)) {
+                                   nullptr, roGet, false)) {
             DescartaLinhaVazia(config);
             if (config.recordCount() > 0) {
                 config.first();

@@ -463,6 +463,30 @@ TEST_F(EmissaoCTe, CancelamentoRegistradoSemGravacaoFicaGuardadoERepete)
     EXPECT_EQ(letra(), "C");
 }
 
+TEST_F(EmissaoCTe, AmbienteEFormaDeEmissaoSaoOsDaEmpresaSelecionada)
+{
+    // Two companies with their own settings: each emission reads its own row.
+    auto item = [&](const std::string& rotulo, const std::string& categoria) {
+        return std::stoi(Sql(*srv, "SELECT ITEMSCOMBO_ID FROM ITEMSCOMBO WHERE CAPTION = '" + rotulo +
+                                       "' AND NOMECAMPO = '" + categoria + "'", true));
+    };
+    const int producao = item("Produção", "CTe_AmbienteEmissao");
+    const int contingencia = item("2 - Contingência", "MDFe_FormaEmissao");
+    const int outra = novaEmpresa(*srv);
+    ASSERT_NE(outra, EmpresaId);
+    Json cfg{{"EMPRESAS_CONFIG_ID", 0}, {"EMPRESAS_ID", outra}, {"AMBIENTE_ID", producao},
+             {"FORMA_EMISSAO", contingencia}};
+    auto r = srv->post("/datasnap/rest/TfSMEmpresas_Config/Empresas_Config", cfg.dump());
+    ASSERT_TRUE(r && r->status / 100 == 2) << (r ? r->body : "");
+
+    TFontesCTeServidor servidor;
+    EXPECT_FALSE(servidor.AmbienteConfigurado().has_value());   // the selected company has no row
+    EXPECT_EQ(TfForEditEmissao::RetornaFormaEmissao(), item("1 - Normal", "MDFe_FormaEmissao"));
+    EmpresaId = outra;
+    EXPECT_EQ(servidor.AmbienteConfigurado().value_or("?"), "Produção");
+    EXPECT_EQ(TfForEditEmissao::RetornaFormaEmissao(), contingencia);
+}
+
 TEST_F(EmissaoCTe, MotivoDoCancelamento)
 {
     struct Caso {
