@@ -144,6 +144,48 @@ const TDeclEdicao& EdicaoLinha()
 
 } // namespace
 
+const TDeclGrade& GradeOrdColeta()
+{
+    static const TDeclGrade g{"ORDCOLETA", "ORDCOLETA_ID",
+                              {{"NUMERO", "Número"},
+                               {"DATA_EMISSAO", "Data", tdNenhum, ta_Centro},
+                               {"HORA_EMISSAO", "Hora", tdNenhum, ta_Centro},
+                               {"REMETENTE_TXT", "Remetente"},
+                               {"ITEMSCOMBO_TIPO_CARR_TXT", "Tipo Carga"},
+                               {"VOLUMES_TOTAL", "Volumes", tdRealMoeda, ta_Direita},
+                               {"PESO_CARREGADO", "Peso Total", tdRealMoeda, ta_Direita},
+                               {"MT_CUBICOS_CARREGADO", "M³ Total", tdRealMoeda, ta_Direita},
+                               {"DATA_PREVISAO", "Previsao"},
+                               {"DATA_COLETA", "Coleta"},
+                               {"TEMPO_PERMANENCIA_TXT", "Permanência Coleta"}},
+                              false};
+    return g;
+}
+
+void ExcluiDetalhesSelecionados(TfFrListDetalhe& lista, TfForEditCadastro& dono, const std::string& detalhe,
+                                const std::string& chave, const std::string& metodo,
+                                const std::function<bool(platform::dataset::Dataset&)>& impede,
+                                const std::function<void()>& depois)
+{
+    try {
+        auto* t = lista.Tabela();
+        if (t && lista.PossuiRegistroSelecionado() &&
+            MensagemConfirmacao("Deseja realmente excluir o(s) registro(s) selecionado(s)?", mbSim | mbNao, 0, mrNo) ==
+                mrYes)
+            for (int id : lista.ItensSelecionados()) {
+                if (!t->locate({chave}, {int64_t{id}})) continue;
+                if (impede && impede(*t)) break;
+                if (!dono.Dm->ExcluirDetalhe(detalhe, chave, id, metodo)) {
+                    MensagemErro("Não foi possivel excluir dados do registro: " + std::to_string(id));
+                    break;
+                }
+            }
+        if (depois) depois();
+    } catch (...) {
+        MensagemErro("Não foi possivel excluir dados");
+    }
+}
+
 const TDeclGrade& GradeOrdColeta_Det()
 {
     static const TDeclGrade g{"ORDCOLETA_DET", "ORDCOLETA_DET_ID",
@@ -189,27 +231,15 @@ public:
     }
     void Deletar() override
     {
-        try {
-            auto* t = Tabela();
-            if (t && PossuiRegistroSelecionado() &&
-                MensagemConfirmacao("Deseja realmente excluir o(s) registro(s) selecionado(s)?", mbSim | mbNao, 0,
-                                    mrNo) == mrYes)
-                for (int id : ItensSelecionados()) {
-                    if (!t->locate({"ORDCOLETA_DET_ID"}, {int64_t{id}})) continue;
-                    if (t->fieldByName("VINCULADO_RE").asString() == "Sim") {
-                        MensagemErro("A Nota Fiscal N°: " + t->fieldByName("NUMERO_NF").asString() +
-                                     " possui vínculo com algum Romaneio de Entrega\nImpossível excluir registro");
-                        break;
-                    }
-                    if (!dono_->Dm->ExcluirDetalhe(kDetalhe, "ORDCOLETA_DET_ID", id, "Cancel_OrdColeta_Det")) {
-                        MensagemErro("Não foi possivel excluir dados do registro: " + std::to_string(id));
-                        break;
-                    }
-                }
-            CalculaResumo(*dono_);
-        } catch (...) {
-            MensagemErro("Não foi possivel excluir dados");
-        }
+        // a line already on a delivery manifest stays
+        auto vinculada = [](pd::Dataset& t) {
+            if (t.fieldByName("VINCULADO_RE").asString() != "Sim") return false;
+            MensagemErro("A Nota Fiscal N°: " + t.fieldByName("NUMERO_NF").asString() +
+                         " possui vínculo com algum Romaneio de Entrega\nImpossível excluir registro");
+            return true;
+        };
+        ExcluiDetalhesSelecionados(*this, *dono_, kDetalhe, "ORDCOLETA_DET_ID", "Cancel_OrdColeta_Det", vinculada,
+                                   [this] { CalculaResumo(*dono_); });
     }
 
 private:
@@ -336,19 +366,8 @@ TDeclCadastro ordColeta()
                      " possui vínculo com algum Romaneio de Coleta\nImpossível excluir registro");
         return true;
     };
-    d.Grade.CustomName = "ORDCOLETA";
-    d.Grade.Chave = "ORDCOLETA_ID";
-    d.Grade.Colunas = {{"NUMERO", "Número"},
-                       {"DATA_EMISSAO", "Data", tdNenhum, ta_Centro},
-                       {"HORA_EMISSAO", "Hora", tdNenhum, ta_Centro},
-                       {"REMETENTE_TXT", "Remetente"},
-                       {"ITEMSCOMBO_TIPO_CARR_TXT", "Tipo Carga"},
-                       {"VOLUMES_TOTAL", "Volumes", tdRealMoeda, ta_Direita},
-                       {"PESO_CARREGADO", "Peso Total", tdRealMoeda, ta_Direita},
-                       {"MT_CUBICOS_CARREGADO", "M³ Total", tdRealMoeda, ta_Direita},
-                       {"DATA_PREVISAO", "Previsao"},
-                       {"DATA_COLETA", "Coleta"},
-                       {"TEMPO_PERMANENCIA_TXT", "Permanência Coleta"}};
+    d.Grade = GradeOrdColeta();
+    d.Grade.ListMaster = true;
     return d;
 }
 

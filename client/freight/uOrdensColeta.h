@@ -4,14 +4,30 @@
 #pragma once
 #include "client/freight/uResumoCarga.h"
 #include "client/registers/uDeclCadastro.h"
+#include "platform/dataset/Dataset.h"
+
+#include <functional>
 
 namespace trandor::client {
 
 class TfForEditCadastro;
+class TfFrListDetalhe;
 
 const TDeclCadastro& DeclOrdColeta();
+// The column set of collection orders (a pickup manifest's orders; the
+// register's list is the same as a master list).
+const TDeclGrade& GradeOrdColeta();
 // The column set of invoice lines (an order's, a delivery manifest's).
 const TDeclGrade& GradeOrdColeta_Det();
+
+// "Deletar" of a detail list inside its owner's screen: asks, then takes the
+// selected rows off one by one (on the server at once while an existing
+// owner is edited); `impede` stops at a row that must stay, having said why;
+// `depois` runs in every case.
+void ExcluiDetalhesSelecionados(TfFrListDetalhe& lista, TfForEditCadastro& dono, const std::string& detalhe,
+                                const std::string& chave, const std::string& metodo,
+                                const std::function<bool(platform::dataset::Dataset&)>& impede,
+                                const std::function<void()>& depois);
 void RegistraOrdColeta();
 
 // The line screen's "Mt³" and "Peso Cubado" from its three dimensions.

@@ -152,19 +152,8 @@ public:
     void Incluir() override;
     void Deletar() override
     {
-        try {
-            if (PossuiRegistroSelecionado() &&
-                MensagemConfirmacao("Deseja realmente excluir o(s) registro(s) selecionado(s)?", mbSim | mbNao, 0,
-                                    mrNo) == mrYes)
-                for (int id : ItensSelecionados())
-                    if (!dono_->Dm->ExcluirDetalhe(tipo_.trabalho, tipo_.chaveTrabalho, id, tipo_.Cancela())) {
-                        MensagemErro("Não foi possivel excluir dados do registro: " + std::to_string(id));
-                        break;
-                    }
-            CalculaResumoRomaneio(*dono_);
-        } catch (...) {
-            MensagemErro("Não foi possivel excluir dados");
-        }
+        ExcluiDetalhesSelecionados(*this, *dono_, tipo_.trabalho, tipo_.chaveTrabalho, tipo_.Cancela(), {},
+                                   [this] { CalculaResumoRomaneio(*dono_); });
     }
 
 private:
@@ -198,24 +187,6 @@ const TDeclEdicao& EdicaoSemCampos(const char* nome, const char* chave)
     e.CustomName = nome;
     e.Chave = chave;
     return e;
-}
-
-const TDeclGrade& GradeOrdens()
-{
-    static const TDeclGrade g{"ORDCOLETA", "ORDCOLETA_ID",
-                              {{"NUMERO", "Número"},
-                               {"DATA_EMISSAO", "Data", tdNenhum, ta_Centro},
-                               {"HORA_EMISSAO", "Hora", tdNenhum, ta_Centro},
-                               {"REMETENTE_TXT", "Remetente"},
-                               {"ITEMSCOMBO_TIPO_CARR_TXT", "Tipo Carga"},
-                               {"VOLUMES_TOTAL", "Volumes", tdRealMoeda, ta_Direita},
-                               {"PESO_CARREGADO", "Peso Total", tdRealMoeda, ta_Direita},
-                               {"MT_CUBICOS_CARREGADO", "M³ Total", tdRealMoeda, ta_Direita},
-                               {"DATA_PREVISAO", "Previsao"},
-                               {"DATA_COLETA", "Coleta"},
-                               {"TEMPO_PERMANENCIA_TXT", "Permanência Coleta"}},
-                              false};
-    return g;
 }
 
 const TDeclGrade& GradePernas()
@@ -348,7 +319,7 @@ void MontaEdicao(TfForEditCadastro& f)
     f.Grupo("Romaneio|Situação")->addRow(status);
     const auto& t = TipoDe(f);
     auto* ordens = new TfFrListOrdensRomaneio(&f, t, EdicaoSemCampos(t.trabalho, t.chaveTrabalho),
-                                              t.entrega ? GradeOrdColeta_Det() : GradeOrdens());
+                                              t.entrega ? GradeOrdColeta_Det() : GradeOrdColeta());
     ordens->setObjectName(t.listaTrabalho);
     f.Grupo(t.grupoTrabalho)->addRow(ordens);
     f.RegistraEditor(t.listaTrabalho, ordens);

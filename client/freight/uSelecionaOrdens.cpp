@@ -4,6 +4,7 @@
 #include "client/framework/uEditores.h"
 #include "client/framework/uFrCbSelecao.h"
 #include "client/framework/uFrDbGrid.h"
+#include "client/freight/uOrdensColeta.h"
 #include "client/registers/uDBGridCadastro.h"
 #include "client/shell/uGlobais.h"
 #include "client/shell/uRestCliente.h"
@@ -28,23 +29,20 @@ constexpr const char* kMsgFiltro =
     "Não foi possível localizar os dados do filtro de ordens de coleta. \rEntre em contato com a Quorvel Sistemas.";
 
 
+// The order register's first eight columns, then the sender's address.
 const TDeclGrade& gradeOrdens()
 {
-    static const TDeclGrade g{"ORDCOLETA_FILTRO", "ORDCOLETA_ID",
-                              {{"NUMERO", "Número"},
-                               {"DATA_EMISSAO", "Data", tdNenhum, ta_Centro},
-                               {"HORA_EMISSAO", "Hora", tdNenhum, ta_Centro},
-                               {"REMETENTE_TXT", "Remetente"},
-                               {"ITEMSCOMBO_TIPO_CARR_TXT", "Tipo Carga"},
-                               {"VOLUMES_TOTAL", "Volumes", tdRealMoeda, ta_Direita},
-                               {"PESO_CARREGADO", "Peso Total", tdRealMoeda, ta_Direita},
-                               {"MT_CUBICOS_CARREGADO", "M³ Total", tdRealMoeda, ta_Direita},
-                               {"CEP_REMETENTE", "CEP"},
-                               {"BAIRRO_REMETENTE", "Bairro"},
-                               {"LOGRADOURO_REMETENTE", "Logradouro"},
-                               {"UF_REMETENTE_TXT", "UF"},
-                               {"MUNICIPIOS_REMETENTE_TXT", "Município"},
-                               {"TEMPO_PERMANENCIA_TXT", "Permanência Coleta"}}};
+    static const TDeclGrade g = [] {
+        const auto& base = GradeOrdColeta().Colunas;
+        TDeclGrade g{"ORDCOLETA_FILTRO", "ORDCOLETA_ID", {base.begin(), base.begin() + 8}};
+        g.Colunas.insert(g.Colunas.end(), {{"CEP_REMETENTE", "CEP"},
+                                           {"BAIRRO_REMETENTE", "Bairro"},
+                                           {"LOGRADOURO_REMETENTE", "Logradouro"},
+                                           {"UF_REMETENTE_TXT", "UF"},
+                                           {"MUNICIPIOS_REMETENTE_TXT", "Município"},
+                                           {"TEMPO_PERMANENCIA_TXT", "Permanência Coleta"}});
+        return g;
+    }();
     return g;
 }
 
