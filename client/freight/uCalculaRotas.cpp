@@ -85,18 +85,28 @@ std::pair<double, double> TCalculaRotas::DistanciaDuracaoAPI(const std::string& 
     if (origem.empty() || destino.empty()) return {0.0, 0.0};
     try {
         const Servico s = ServicoAtual();
-        if (s.url.empty()) return {0.0, 0.0};
+        if (s.url.empty()) {
+            UltimoErro = "Serviço de distâncias não configurado";
+            return {0.0, 0.0};
+        }
         const std::string url = s.url + "/maps/api/distancematrix/json?units=metric&origins=" + EscapaSegmento(origem) +
                                 "&destinations=" + EscapaSegmento(destino) + "&key=" + EscapaSegmento(s.chave);
         TRespostaRest r = EnviaRequisicao("GET", url, "", "", "", 5000);
-        if (!r.ok()) return {0.0, 0.0};
+        if (!r.ok()) {
+            UltimoErro = r.erro.empty() ? "HTTP " + std::to_string(r.status) : r.erro;
+            return {0.0, 0.0};
+        }
         const auto j = nlohmann::json::parse(r.corpo);
-        if (j.value("status", "") != "OK") return {0.0, 0.0};
+        if (j.value("status", "") != "OK") {
+            UltimoErro = j.value("error_message", j.value("status", std::string("resposta sem status")));
+            return {0.0, 0.0};
+        }
         const auto& el = j.at("rows").at(0).at("elements").at(0);
         const double metros = el.at("distance").at("value").get<double>();
         const double segundos = el.at("duration").at("value").get<double>();
         return {metros / 1000.0, segundos / 86400.0};
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        UltimoErro = e.what();
         return {0.0, 0.0};
     }
 }

@@ -41,6 +41,10 @@ public:
     void CalculoRotasAPI();
     void LimparVetores();
 
+    // The service's last refusal or failure (transport error, HTTP status or
+    // its "status"/"error_message"), kept for the user; empty while none came.
+    std::string UltimoErro;
+
     // One request each; 0 on any failure of the service.
     double DistanciaAPI(const std::string& origem, const std::string& destino);
     double DuracaoAPI(const std::string& origem, const std::string& destino);

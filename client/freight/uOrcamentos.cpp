@@ -545,9 +545,16 @@ void BtMapasClick(TfForEditCadastro& f)
         rotas.AdicionaEndereco(dest, false);
         rotas.CalculoRotasAPIDinamica();
         auto* km = f.Ed<TCurrencyEdit>("Ed_Km_Verif");
+        bool achou = false;
         for (const auto& perna : rotas.RotaOtimizada)
-            if (perna.Km_Apurada != 0 && km) km->setValue(perna.Km_Apurada);
+            if (perna.Km_Apurada != 0 && km) {
+                km->setValue(perna.Km_Apurada);
+                achou = true;
+            }
         ExibeAvisoEspera("");
+        // the distance stays as it was; the service's answer is shown
+        if (!achou && !rotas.UltimoErro.empty())
+            Mensagem("Não foi possivel gerar dados da rota\n" + rotas.UltimoErro, TTipoMensagem::Erro);
         if (km) km->setFocus();
     } catch (const std::exception& e) {
         ExibeAvisoEspera("");

@@ -620,7 +620,9 @@ void GerarRotas(TfForEditCadastro& f)
         // a distance service that gave no leg leaves the legs as they were
         if (geradas.empty()) {
             ExibeAvisoEspera("");
-            Mensagem("Não foi possivel gerar dados da rota", TTipoMensagem::Erro);
+            Mensagem("Não foi possivel gerar dados da rota" +
+                         (rotas.UltimoErro.empty() ? std::string() : "\n" + rotas.UltimoErro),
+                     TTipoMensagem::Erro);
             CalculaResumoRomaneio(f);
             return;
         }

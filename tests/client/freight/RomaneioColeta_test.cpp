@@ -230,12 +230,18 @@ TEST_F(RomaneioColeta, CargaPelaCapacidadeRotasEGravacao)
         EXPECT_EQ(texto(e, "EdTotalKmViagem"), "60,000");
         EXPECT_EQ(texto(e, "EdTotalHorasViagem"), "01:00:00");
 
-        // a distance service that gives no answer leaves the legs as they are
+        // a distance service that refuses leaves the legs as they are and its answer is shown
+        stub.statusForcado = "OVER_QUERY_LIMIT";
+        pernas->Incluir();
+        EXPECT_EQ(p.recordCount(), 2);
+        EXPECT_EQ(dialogos.ultimaCaixa(), "Não foi possivel gerar dados da rota\nOVER_QUERY_LIMIT");
+        stub.statusForcado.clear();
+        // one that cannot be reached likewise
         TCalculaRotas::SetServico("http://127.0.0.1:1", "x");
         dialogos.caixas.clear();
         pernas->Incluir();
         EXPECT_EQ(p.recordCount(), 2);
-        EXPECT_EQ(dialogos.ultimaCaixa(), "Não foi possivel gerar dados da rota");
+        EXPECT_EQ(dialogos.ultimaCaixa().rfind("Não foi possivel gerar dados da rota\n", 0), 0u) << dialogos.ultimaCaixa();
         GravaTela(e, "romaneio-coleta-edicao");
         e.nbiGravar->Click();
     };
