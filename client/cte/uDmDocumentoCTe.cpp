@@ -137,49 +137,21 @@ void TfDmDocumentoCTe::guardaXMLLocal(const std::string& nome, const std::string
 bool TfDmDocumentoCTe::gravaXMLServidor(bool cancelamento, int ACTe_Id, const std::vector<std::string>& args)
 {
     const std::string metodo = numProxy(cancelamento ? "GravaXML_Cancelado" : "GravaXML_Autorizado");
-    std::string motivo;
-    for (;;) {
-        try {
-            if (ComoBool(fClientModule->GetProxy(doc_.classeNum)->ChamaComCorpo(
-                    metodo, nlohmann::json(args), {std::to_string(EmpresaId), std::to_string(ACTe_Id)})))
-                return true;
-            motivo = "O servidor recusou a gravação.";
-        } catch (const std::exception& e) {
-            motivo = e.what();
-        }
-        ExibeAvisoEspera("");
-        const std::string oque = cancelamento ? "O cancelamento do " + doc_.sigla + " foi registrado pela SEFAZ"
-                                              : "O " + doc_.sigla + " foi autorizado pela SEFAZ";
-        const std::string texto = oque + ", mas não foi possível gravá-lo no servidor.\r\rChave de Acesso : " +
-                                  (args.size() > 2 ? args[2] : std::string()) + "\rO XML foi guardado em " +
-                                  (ExeDiretorio / "XML" / "Conhecimentos").string() + ".\r\r" + motivo +
-                                  "\r\rDeseja tentar gravar novamente?";
-        if (!Pergunta(texto))
-            break;
-    }
-    for (auto& p : pendentes_)
-        if (p.cteId == ACTe_Id && p.cancelamento == cancelamento) {
-            p.args = args;
-            return false;
-        }
-    pendentes_.push_back({cancelamento, ACTe_Id, args});
-    return false;
+    return pendentes_.Grava({doc_.classeNum, metodo, {std::to_string(EmpresaId), std::to_string(ACTe_Id)}, args},
+                            [&](const std::string& motivo) {
+                                ExibeAvisoEspera("");
+                                const std::string oque = cancelamento ? "O cancelamento do " + doc_.sigla +
+                                                                            " foi registrado pela SEFAZ"
+                                                                      : "O " + doc_.sigla + " foi autorizado pela SEFAZ";
+                                return Pergunta(oque + ", mas não foi possível gravá-lo no servidor.\r\rChave de "
+                                                       "Acesso : " +
+                                                (args.size() > 2 ? args[2] : std::string()) + "\rO XML foi guardado em " +
+                                                (ExeDiretorio / "XML" / "Conhecimentos").string() + ".\r\r" + motivo +
+                                                "\r\rDeseja tentar gravar novamente?");
+                            });
 }
 
-bool TfDmDocumentoCTe::RepeteGravacaoPendente()
-{
-    for (auto it = pendentes_.begin(); it != pendentes_.end();) {
-        bool ok = false;
-        try {
-            ok = ComoBool(fClientModule->GetProxy(doc_.classeNum)->ChamaComCorpo(
-                numProxy(it->cancelamento ? "GravaXML_Cancelado" : "GravaXML_Autorizado"), nlohmann::json(it->args),
-                {std::to_string(EmpresaId), std::to_string(it->cteId)}));
-        } catch (...) {
-        }
-        it = ok ? pendentes_.erase(it) : it + 1;
-    }
-    return pendentes_.empty();
-}
+bool TfDmDocumentoCTe::RepeteGravacaoPendente() { return pendentes_.Repete(); }
 
 bool TfDmDocumentoCTe::transmite(Conhecimento& documento, int ACTe_Id, bool versaoAnterior)
 {

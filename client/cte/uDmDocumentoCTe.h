@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "client/cte/uGravacoesPendentes.h"
 #include "client/cte/uFontesCTe.h"
 #include "client/shell/uDialogos.h"
 #include "client/shell/uDmPadrao.h"
@@ -90,12 +91,7 @@ public:
 
     // The authorised or cancelled record whose store on the server failed,
     // kept to be stored again (RepeteGravacaoPendente).
-    struct TGravacaoPendente {
-        bool cancelamento = false;
-        int cteId = 0;
-        std::vector<std::string> args;   // the store's arguments after the company and the document
-    };
-    const std::vector<TGravacaoPendente>& GravacoesPendentes() const { return pendentes_; }
+    const std::vector<TGravacoesPendentes::TGravacao>& GravacoesPendentes() const { return pendentes_.Itens(); }
     // Stores again the records kept after a failed store; true when none is left.
     bool RepeteGravacaoPendente();
 
@@ -151,7 +147,7 @@ private:
     std::unique_ptr<fisc::cte::TFiscCTeDACTEFR> dacte_;
     std::unique_ptr<TFontesCTe> fontesServidor_;
     TFontesCTe* fontes_ = nullptr;
-    std::vector<TGravacaoPendente> pendentes_;
+    TGravacoesPendentes pendentes_;
     // The authority may have used the number of the emission under way.
     bool numeroUsado_ = false;
 };

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "client/cte/uGravacoesPendentes.h"
 #include "client/cte/uDmDocumentoCTe.h"
 #include "client/cte/uFontesCTe.h"
 #include "client/mdfe_cteos/uFontesMDFe.h"
@@ -150,12 +151,7 @@ public:
 
     // A state stored at the authority whose store on the server failed, kept
     // to be stored again (RepeteGravacaoPendente).
-    struct TGravacaoPendente {
-        std::string metodo;              // MDFe_GravaXML_…
-        int mdfeId = 0;
-        std::vector<std::string> args;   // the store's arguments after the company and the manifest
-    };
-    const std::vector<TGravacaoPendente>& GravacoesPendentes() const { return pendentes_; }
+    const std::vector<TGravacoesPendentes::TGravacao>& GravacoesPendentes() const { return pendentes_.Itens(); }
     bool RepeteGravacaoPendente();
 
     // Writes the text (with its XML declaration) to "temp.xml" in the program folder.
@@ -186,7 +182,7 @@ private:
     std::unique_ptr<TFontesMDFe> fontesMDFeServidor_;
     TFontesCTe* fontes_ = nullptr;
     TFontesMDFe* fontesMDFe_ = nullptr;
-    std::vector<TGravacaoPendente> pendentes_;
+    TGravacoesPendentes pendentes_;
     // The authority may have used the number of the emission under way.
     bool numeroUsado_ = false;
 };

@@ -156,46 +156,18 @@ void TfDmMDFe::guardaXMLLocal(const std::string& nome, const std::string& xml)
 
 bool TfDmMDFe::gravaXMLServidor(const std::string& metodo, int AMDFe_Id, const std::vector<std::string>& args)
 {
-    std::string motivo;
-    for (;;) {
-        try {
-            if (ComoBool(fClientModule->GetProxy("TfSMMDFeNum")
-                             ->ChamaComCorpo(metodo, nlohmann::json(args), {Num(EmpresaId), Num(AMDFe_Id)})))
-                return true;
-            motivo = "O servidor recusou a gravação.";
-        } catch (const std::exception& e) {
-            motivo = e.what();
-        }
-        ExibeAvisoEspera("");
-        const std::string texto = "A SEFAZ registrou o MDF-e, mas não foi possível gravá-lo no servidor.\r\r"
-                                  "Chave de Acesso : " +
-                                  (args.size() > 2 ? args[2] : std::string()) + "\rO XML foi guardado em " +
-                                  PastaManifestos().string() + ".\r\r" + motivo + "\r\rDeseja tentar gravar novamente?";
-        if (!Pergunta(texto))
-            break;
-    }
-    for (auto& p : pendentes_)
-        if (p.mdfeId == AMDFe_Id && p.metodo == metodo) {
-            p.args = args;
-            return false;
-        }
-    pendentes_.push_back({metodo, AMDFe_Id, args});
-    return false;
+    return pendentes_.Grava({"TfSMMDFeNum", metodo, {Num(EmpresaId), Num(AMDFe_Id)}, args},
+                            [&](const std::string& motivo) {
+                                ExibeAvisoEspera("");
+                                return Pergunta("A SEFAZ registrou o MDF-e, mas não foi possível gravá-lo no "
+                                                "servidor.\r\rChave de Acesso : " +
+                                                (args.size() > 2 ? args[2] : std::string()) + "\rO XML foi guardado em " +
+                                                PastaManifestos().string() + ".\r\r" + motivo +
+                                                "\r\rDeseja tentar gravar novamente?");
+                            });
 }
 
-bool TfDmMDFe::RepeteGravacaoPendente()
-{
-    for (auto it = pendentes_.begin(); it != pendentes_.end();) {
-        bool ok = false;
-        try {
-            ok = ComoBool(fClientModule->GetProxy("TfSMMDFeNum")
-                              ->ChamaComCorpo(it->metodo, nlohmann::json(it->args), {Num(EmpresaId), Num(it->mdfeId)}));
-        } catch (...) {
-        }
-        it = ok ? pendentes_.erase(it) : it + 1;
-    }
-    return pendentes_.empty();
-}
+bool TfDmMDFe::RepeteGravacaoPendente() { return pendentes_.Repete(); }
 
 void TfDmMDFe::ofereceEmail(int AMDFe_Id)
 {
