@@ -4,6 +4,7 @@
 #include "client/finance/uRegistroFinanceiro.h"
 #include "client/fleet/uCustoFrota.h"
 #include "client/freight/uDestinos.h"
+#include "client/mdfe_cteos/uRegistroMDFe.h"
 #include "client/mdfe_cteos/uRegistroCTeOS.h"
 #include "client/registers/uRegistroCadastros.h"
 #include "client/reports/uForRelGerencial.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
     trandor::client::RegistraRelatorios();
     trandor::client::RegistraEdicaoCTe();
     trandor::client::RegistraTelasCTeOS();
+    trandor::client::RegistraTelasMDFe();
     trandor::client::RegistraFrota();
     trandor::client::RegistraFinanceiro();
     return trandor::client::ExecutaPrograma(argc, argv);
