@@ -9,6 +9,7 @@
 #include "client/framework/uGridDBView.h"
 #include "client/framework/uPoliticaStatus.h"
 #include "client/mdfe_cteos/uDmPg_Oper_MDFe.h"
+#include "client/mdfe_cteos/uRegistroMDFe.h"
 #include "client/registers/uDeclCadastro.h"
 #include "client/registers/uForEditCadastro.h"
 #include "client/shell/uGlobais.h"
@@ -18,6 +19,8 @@
 
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -238,7 +241,20 @@ TfForEditPg_Oper_MDFe::TfForEditPg_Oper_MDFe(TfDmPg_Oper_MDFe* dm, QWidget* pare
     auto* fm = new QFormLayout(mdfe);
     fm->addRow("Numero", Ed_NumeroMDFe);
     fm->addRow("Protocolo", Ed_Protocolo);
-    fm->addRow("Chave de Acesso", Ed_Chave_Acesso);
+    BtProcuraDoc = novo(new QToolButton(mdfe), "BtProcuraDoc");
+    BtProcuraDoc->setText("...");
+    auto* linhaChave = new QWidget(mdfe);
+    auto* lc = new QHBoxLayout(linhaChave);
+    lc->setContentsMargins(0, 0, 0, 0);
+    lc->addWidget(Ed_Chave_Acesso, 1);
+    lc->addWidget(BtProcuraDoc);
+    fm->addRow("Chave de Acesso", linhaChave);
+    EscolheManifesto = []() -> std::optional<int> {
+        auto d = EscolheMDFeNaLista();
+        if (!d) return std::nullopt;
+        return d->id;
+    };
+    connect(BtProcuraDoc, &QToolButton::clicked, this, [this] { BtProcuraDocClick(); });
     Lcg_DadosLayout->addRow(mdfe);
     auto* viagens = new QGroupBox("Total de viagens acobertadas pelo Evento", Lcg_Dados);
     auto* fv = new QFormLayout(viagens);
@@ -369,6 +385,26 @@ void TfForEditPg_Oper_MDFe::Gravar()
 }
 
 // ---------------------------------------------------------------- event list
+
+void TfForEditPg_Oper_MDFe::BtProcuraDocClick()
+{
+    try {
+        const auto id = EscolheManifesto ? EscolheManifesto() : std::nullopt;
+        if (!id) return;
+        const nlohmann::json r = RegistroXMLAutorizadoMDFe(*id);
+        if (r.is_null()) return;
+        auto texto = [&](const char* c) {
+            const auto v = r.value(c, nlohmann::json());
+            return v.is_string() ? QString::fromStdString(v.get<std::string>()).trimmed()
+                                 : (v.is_null() ? QString() : QString::fromStdString(v.dump()));
+        };
+        Ed_Chave_Acesso->setText(texto("CHAVE_ACESSO"));
+        Ed_Protocolo->setText(texto("PROTOCOLO"));
+        Ed_NumeroMDFe->setValue(texto("NUMERO").toInt());
+    } catch (const std::exception& e) {
+        TrataErro("Erro inesperado. Contate a Quorvel Sistemas", e);
+    }
+}
 
 TfForListPg_Oper_MDFe::TfForListPg_Oper_MDFe(TfDmPg_Oper_MDFe* dm, QWidget* parent)
     : TfForListPadrao(parent), dm_(dm ? dm : fDmPg_Oper_MDFe)

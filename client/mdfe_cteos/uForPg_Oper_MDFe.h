@@ -6,6 +6,8 @@
 // instalment. Everything is written into the tables of TfDmPg_Oper_MDFe and
 // travels to the server when the event editor saves.
 #pragma once
+#include <functional>
+#include <optional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +17,8 @@
 
 class QLineEdit;
 class QSpinBox;
+
+class QToolButton;
 
 namespace trandor::client {
 
@@ -44,7 +48,14 @@ public:
     TTimeEdit* Ed_Hora_Emissao = nullptr;
     QSpinBox *Ed_NumeroMDFe = nullptr, *Ed_Qtd_Viagens = nullptr, *Ed_Nro_Viagens = nullptr;
     QLineEdit *Ed_Protocolo = nullptr, *Ed_Chave_Acesso = nullptr;
+    QToolButton* BtProcuraDoc = nullptr;
     TfFrListPadrao* Fr_List_Pg_Oper_InfPag = nullptr;
+    // The manifest picker (the MDF-e list by default; tests put their own):
+    // the chosen manifest's id, or nullopt.
+    std::function<std::optional<int>()> EscolheManifesto;
+
+    // Fills number, protocol and key from the chosen manifest's stored authorised record.
+    void BtProcuraDocClick();
 
     void On_Create() override;
     void Show() override;

@@ -21,7 +21,20 @@ namespace {
 using cte_campos::Int;
 using cte_campos::Txt;
 
-// The MDF-e list as a single-row picker.
+int Numero(const nlohmann::json& v)
+{
+    if (v.is_number()) return v.get<int>();
+    if (v.is_string() && !v.get<std::string>().empty()) {
+        try {
+            return std::stoi(v.get<std::string>());
+        } catch (...) {
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
 std::optional<TDocumentoEscolhido> EscolheMDFeNaLista()
 {
     if (!fDmMDFe)
@@ -42,20 +55,26 @@ std::optional<TDocumentoEscolhido> EscolheMDFeNaLista()
     return r;
 }
 
-// The stored authorised XML of a manifest: its number (below 1: none) and text.
-std::pair<int, std::string> XMLAutorizadoMDFe(int manifestoId)
+nlohmann::json RegistroXMLAutorizadoMDFe(int manifestoId)
 {
     const nlohmann::json r = TProxyServidor("TfSMMDFe").Chama(
         "BuscaXML_Autorizado", {std::to_string(EmpresaId), std::to_string(manifestoId)});
     const nlohmann::json& linha = r.is_array() && !r.empty() ? r[0] : r;
-    if (!linha.is_object())
+    if (!linha.is_object() || Numero(linha.value("NUMERO", nlohmann::json())) < 1)
+        return nullptr;
+    return linha;
+}
+
+namespace {
+
+// The stored authorised XML of a manifest: its number (below 1: none) and text.
+std::pair<int, std::string> XMLAutorizadoMDFe(int manifestoId)
+{
+    const nlohmann::json linha = RegistroXMLAutorizadoMDFe(manifestoId);
+    if (linha.is_null())
         return {0, {}};
-    auto numero = linha.value("NUMERO", nlohmann::json());
-    const int n = numero.is_number() ? numero.get<int>()
-                  : numero.is_string() && !numero.get<std::string>().empty() ? std::stoi(numero.get<std::string>())
-                                                                              : 0;
     const auto xml = linha.value("ARQ_XML", nlohmann::json());
-    return {n, xml.is_string() ? xml.get<std::string>() : std::string()};
+    return {Numero(linha["NUMERO"]), xml.is_string() ? xml.get<std::string>() : std::string()};
 }
 
 } // namespace

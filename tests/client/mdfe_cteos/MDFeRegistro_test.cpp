@@ -2,11 +2,15 @@
 // endorsement editor's MDF-e hooks, asked against the real server.
 #include "client/cte/uForEditAverbacao.h"
 #include "client/mdfe_cteos/uDmMDFe.h"
+#include "client/mdfe_cteos/uDmPg_Oper_MDFe.h"
+#include "client/mdfe_cteos/uForPg_Oper_MDFe.h"
 #include "client/mdfe_cteos/uRegistroMDFe.h"
 #include "client/shell/uRegistroTelas.h"
 #include "tests/client/mdfe_cteos/MDFeFontesTeste.h"
 #include "tests/client/shell/ClienteTeste.h"
 
+#include <QLineEdit>
+#include <QSpinBox>
 #include <gtest/gtest.h>
 
 using namespace trandor::client;
@@ -27,6 +31,24 @@ TEST_F(MDFeRegistro, ListaEPickerDaAverbacaoRegistrados)
     const auto [numero, xml] = TfForEditAverbacao::XMLDoMDFe(987654);
     EXPECT_LT(numero, 1);
     EXPECT_TRUE(xml.empty());
+
+    // The payment-event editor's search fills number, protocol and key from
+    // the chosen manifest's authorised record; nothing without one.
+    teste::SqlTeste(*srv, "INSERT INTO MANIFESTO_NUM (MANIFESTO_NUM_ID, MANIFESTO_ID, EMPRESAS_ID, NUMERO, C_STATUS, "
+                          "CHAVE_ACESSO) VALUES (9001, 4321, " + std::to_string(EmpresaId) +
+                          ", 77, 'A', '35261111222333000181580010000000771123456780')", false);
+    teste::SqlTeste(*srv, "INSERT INTO MANIFESTO_XML (MANIFESTO_XML_ID, MANIFESTO_NUM_ID, EMPRESAS_ID, ARQ_XML, PROTOCOLO, "
+                          "C_STATUS_XML) VALUES (9002, 9001, " + std::to_string(EmpresaId) +
+                          ", '<mdfeProc/>', ' 935260000000077 ', 'A')", false);
+    TfDmPg_Oper_MDFe dmPg;
+    TfForEditPg_Oper_MDFe ed(&dmPg);
+    for (int escolhido : {987654, 4321}) {
+        ed.EscolheManifesto = [&]() -> std::optional<int> { return escolhido; };
+        ed.BtProcuraDocClick();
+    }
+    EXPECT_EQ(ed.Ed_NumeroMDFe->value(), 77);
+    EXPECT_EQ(ed.Ed_Protocolo->text(), "935260000000077");
+    EXPECT_EQ(ed.Ed_Chave_Acesso->text(), "35261111222333000181580010000000771123456780");
     RemoveTela("ActListMDFe");
     TfForEditAverbacao::EscolheMDFe = nullptr;
     TfForEditAverbacao::XMLDoMDFe = nullptr;
