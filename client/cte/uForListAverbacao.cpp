@@ -1,4 +1,5 @@
 #include "client/cte/uForListAverbacao.h"
+#include "client/cte/uLeituraCampos.h"
 
 #include "client/cte/uAverbacao.h"
 #include "client/cte/uForEditAverbacao.h"
@@ -22,19 +23,6 @@ std::string Apara(std::string s)
     return s;
 }
 
-// A text column of the dataset's raw row (empty when absent).
-std::string TextoLinha(platform::dataset::Dataset& ds, int linha, const char* campo)
-{
-    const int i = ds.fieldIndex(campo);
-    if (i < 0 || linha < 0 || linha >= ds.rawRowCount())
-        return {};
-    const auto& v = ds.rawRow(linha)[static_cast<std::size_t>(i)];
-    if (const auto* s = std::get_if<std::string>(&v))
-        return *s;
-    if (const auto* n = std::get_if<int64_t>(&v))
-        return std::to_string(*n);
-    return {};
-}
 
 } // namespace
 
@@ -73,7 +61,7 @@ std::optional<std::pair<QColor, QColor>> TDBGridAverbacao::ColunaGetContentStyle
     auto* ds = DataSet();
     if (!ds)
         return std::nullopt;
-    if (auto cor = CorAverbacao(TextoLinha(*ds, linhaDataset, "C_STATUS")))
+    if (auto cor = CorAverbacao(cte_campos::TxtDaLinha(*ds, linhaDataset, "C_STATUS")))
         return std::pair<QColor, QColor>{*cor, QColor(Qt::black)};
     return std::nullopt;
 }
@@ -127,7 +115,7 @@ int TfForListAverbacao::IdAtual() const
     auto* ds = fFrDbGrid->GridDBView->dataset();
     if (!ds)
         return 0;
-    const std::string t = TextoLinha(*ds, fFrDbGrid->GridDBView->linhaSelecionadaVisivel(), "AVERBACAO_ID");
+    const std::string t = cte_campos::TxtDaLinha(*ds, fFrDbGrid->GridDBView->linhaSelecionadaVisivel(), "AVERBACAO_ID");
     return t.empty() ? 0 : std::stoi(t);
 }
 
@@ -136,7 +124,7 @@ std::string TfForListAverbacao::LetraAtual() const
     auto* ds = fFrDbGrid->GridDBView->dataset();
     if (!ds)
         return {};
-    return Apara(TextoLinha(*ds, fFrDbGrid->GridDBView->linhaSelecionadaVisivel(), "C_STATUS"));
+    return Apara(cte_campos::TxtDaLinha(*ds, fFrDbGrid->GridDBView->linhaSelecionadaVisivel(), "C_STATUS"));
 }
 
 void TfForListAverbacao::ApplicationEventsIdle()

@@ -236,11 +236,7 @@ void TfForListCTe::On_Destroy()
     TfForListPadrao::On_Destroy();
 }
 
-bool TfForListCTe::TemLinhas() const
-{
-    auto* ds = fFrDbGrid->GridDBView->dataset();
-    return ds && ds->active() && !ds->isEmpty() && fFrDbGrid->GridDBView->linhaSelecionadaVisivel() >= 0;
-}
+bool TfForListCTe::TemLinhas() const { return TemLinhaVisivel(); }
 
 std::string TfForListCTe::LetraAtual() const
 {

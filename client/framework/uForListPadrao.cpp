@@ -139,11 +139,16 @@ nlohmann::json TfForListPadrao::JSON_Registros(const std::string& _NomeCampo) co
     return fFrDbGrid->JSON_Registros(_NomeCampo);
 }
 
-void TfForListPadrao::ApplicationEventsIdle()
+bool TfForListPadrao::TemLinhaVisivel() const
 {
     auto* ds = fFrDbGrid->GridDBView->dataset();
-    if (!ds) return;
-    bool tem = ds->active() && !ds->isEmpty() && fFrDbGrid->GridDBView->linhaSelecionadaVisivel() >= 0;
+    return ds && ds->active() && !ds->isEmpty() && fFrDbGrid->GridDBView->linhaSelecionadaVisivel() >= 0;
+}
+
+void TfForListPadrao::ApplicationEventsIdle()
+{
+    if (!fFrDbGrid->GridDBView->dataset()) return;
+    const bool tem = TemLinhaVisivel();
     nbiEdit->setEnabled(tem);
     nbiDel->setEnabled(tem);
     nbiIncDup->setEnabled(tem);

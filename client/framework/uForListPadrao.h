@@ -53,6 +53,8 @@ public:
 
     void DataSourceToGridView(platform::dataset::Dataset* DsSource);
     bool PossuiRegistroSelecionado() const;
+    // The grid's dataset has rows and the row the user sees selected is one of them.
+    bool TemLinhaVisivel() const;
     int RetornaIdSelecionado() const;
     nlohmann::json GetJSON_Selecionados() const;
     nlohmann::json JSON_Registros(const std::string& _NomeCampo = {}) const;

@@ -178,11 +178,7 @@ void TfForListCTeOS::On_Destroy()
     TfForListPadrao::On_Destroy();
 }
 
-bool TfForListCTeOS::TemLinhas() const
-{
-    auto* ds = fFrDbGrid->GridDBView->dataset();
-    return ds && ds->active() && !ds->isEmpty() && fFrDbGrid->GridDBView->linhaSelecionadaVisivel() >= 0;
-}
+bool TfForListCTeOS::TemLinhas() const { return TemLinhaVisivel(); }
 
 // The letter and key of the row the user sees selected.
 std::string TfForListCTeOS::LetraAtual() const
