@@ -21,10 +21,37 @@ using namespace cte_campos;
 
 TfDmCTeNum* fDmCTeNum = nullptr;
 
-TfDmCTeNum::TfDmCTeNum(TfDmCTe* dmCTe) : dmCTe_(dmCTe ? dmCTe : fDmCTe)
+const TDocNumeracao& NumeracaoCTe()
 {
+    static const TDocNumeracao d{"CT-e", "TfSMCTeNum", "CTeNum_Simplificado", "CTe_GravaXML_Inutilizado",
+                                 "CONHECIMENTO_NUM_ID", 57, "CTE_GERENCIAMENTO",
+                                 "Gerenciamento de Numerações para o CT-e"};
+    return d;
+}
+
+const TDocNumeracao& NumeracaoCTeOS()
+{
+    static const TDocNumeracao d{"CT-e OS", "TfSMCTeOSNum", "CTeOSNum_Simplificado", "CTeOS_GravaXML_Inutilizado",
+                                 "CONHECIMENTO_NUM_OS_ID", 67, "CTEOS_GERENCIAMENTO",
+                                 "Gerenciamento de Numerações para o CT-e OS"};
+    return d;
+}
+
+TfDmCTeNum::TfDmCTeNum(TfDmCTe* dmCTe) : Decl(NumeracaoCTe())
+{
+    TfDmCTe* dm = dmCTe ? dmCTe : fDmCTe;
+    doc_ = dm;
+    configura_ = [dm] { return dm && dm->ConfigFISC_CTe(); };
+    certificado_ = [dm] { return dm && dm->LoadCertificado_CTe(); };
     FDMemTableCTeNum = std::make_shared<Dataset>("FDMemTableCTeNum");
     if (!fDmCTeNum) fDmCTeNum = this;
+}
+
+TfDmCTeNum::TfDmCTeNum(TfDmDocumentoCTe& doc, const TDocNumeracao& decl, std::function<bool()> configura,
+                       std::function<bool()> certificado)
+    : Decl(decl), doc_(&doc), configura_(std::move(configura)), certificado_(std::move(certificado))
+{
+    FDMemTableCTeNum = std::make_shared<Dataset>("FDMemTableCTeNum");
 }
 
 TfDmCTeNum::~TfDmCTeNum()
@@ -37,7 +64,7 @@ bool TfDmCTeNum::ConsultarCTe(int AEmp_Cod)
     try {
         FDMemTableCTeNum->clearFields();
         const int emp = AEmp_Cod == 0 ? EmpresaId : AEmp_Cod;
-        if (!Executar_Requisicao("TfSMCTeNum", "CTeNum_Simplificado", FDMemTableCTeNum.get(), std::to_string(emp),
+        if (!Executar_Requisicao(Decl.classe, Decl.lista, FDMemTableCTeNum.get(), std::to_string(emp),
                                  nullptr, roGet, false)) {
             if (!UltimaFalhaAvisada) MensagemErro("Não foi possível carregar os dados da empresa.");
             return false;
@@ -58,8 +85,8 @@ void TfDmCTeNum::LimparDados()
 bool TfDmCTeNum::grava(const TPendente& p)
 {
     try {
-        return ComoBool(fClientModule->GetProxy("TfSMCTeNum")->ChamaComCorpo(
-            "CTe_GravaXML_Inutilizado", nlohmann::json(p.args),
+        return ComoBool(fClientModule->GetProxy(Decl.classe)->ChamaComCorpo(
+            Decl.gravaInutilizado, nlohmann::json(p.args),
             {std::to_string(EmpresaId), std::to_string(p.numId), std::to_string(p.numero)}));
     } catch (const std::exception&) {
         return false;
@@ -69,22 +96,23 @@ bool TfDmCTeNum::grava(const TPendente& p)
 bool TfDmCTeNum::InutilizarCTe(int ACTe_Id, int AAno, int ASerie, int AModelo, int ANumIni, int ANumFin,
                                const std::string& AMotivo)
 {
-    TfDmCTe& dm = *dmCTe_;
-    if (!dm.ConfigFISC_CTe()) {
-        TrataErro("Não foi possivel carregar as configuracões do CT-e");
+    if (!doc_ || !configura_ || !configura_()) {
+        TrataErro("Não foi possivel carregar as configuracões do " + Decl.sigla);
         return false;
     }
+    TfDmDocumentoCTe& dm = *doc_;
     // The authority took voidings up to layout 3.00 only.
     if (dm.FiscCTe().Configuracoes().Geral().VersaoDF() >= fisc::cte::TVersaoCTe::ve400) {
-        MensagemAviso("A SEFAZ não aceita a inutilização de numeração de CT-e na versão 4.00 do leiaute.\r"
+        MensagemAviso("A SEFAZ não aceita a inutilização de numeração de " + Decl.sigla + " na versão 4.00 do leiaute.\r"
                       "A numeração não foi inutilizada e nada foi enviado.");
         return false;
     }
-    if (MensagemConfirmacao("Deseja Transmitir a Inutilização de Numeração do CT-e para a SEFAZ?", mbSim | mbNao) !=
+    if (MensagemConfirmacao("Deseja Transmitir a Inutilização de Numeração do " + Decl.sigla + " para a SEFAZ?",
+                            mbSim | mbNao) !=
         mrYes)
         return false;
     Dataset* emp = dm.Fontes().Empresa();
-    if (!emp || !dm.LoadCertificado_CTe()) return false;
+    if (!emp || !certificado_ || !certificado_()) return false;
     const std::string cnpj = Trim(SoNumeros(Txt(*emp, "CNPJ")));
     {
         TerminaComAviso fim;

@@ -9,6 +9,7 @@
 #pragma once
 #include "client/shell/uDmPadrao.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,11 +17,31 @@
 namespace trandor::client {
 
 class TfDmCTe;
+class TfDmDocumentoCTe;
+
+// What differs between the number pools of the CT-e and of the CT-e OS.
+struct TDocNumeracao {
+    std::string sigla;            // "CT-e" in the messages
+    std::string classe;           // server class of the pool
+    std::string lista;            // its list method
+    std::string gravaInutilizado; // its voiding store
+    std::string chave;            // key of the pool row
+    int modelo = 57;              // the dialog's default model
+    std::string layoutGrade;      // grid layout name
+    std::string titulo;           // list caption after "Listagem de "
+};
+const TDocNumeracao& NumeracaoCTe();
+const TDocNumeracao& NumeracaoCTeOS();
 
 class TfDmCTeNum : public TfDmPadrao {
 public:
     // The voiding uses the CT-e module's component (fDmCTe when null).
     explicit TfDmCTeNum(TfDmCTe* dmCTe = nullptr);
+    // The pool of another document of the family: its module's component,
+    // configured and given its certificate by the two operations.
+    TfDmCTeNum(TfDmDocumentoCTe& doc, const TDocNumeracao& decl, std::function<bool()> configura,
+               std::function<bool()> certificado);
+    const TDocNumeracao& Decl;
     ~TfDmCTeNum() override;
     std::string NomeClasse() const override { return "TfDmCTeNum"; }
 
@@ -41,11 +62,11 @@ public:
     const std::vector<TPendente>& GravacoesPendentes() const { return pendentes_; }
     bool RepeteGravacaoPendente();
 
-    TfDmCTe& DmCTe() const { return *dmCTe_; }
 
 private:
     bool grava(const TPendente& p);
-    TfDmCTe* dmCTe_;
+    TfDmDocumentoCTe* doc_;
+    std::function<bool()> configura_, certificado_;
     std::vector<TPendente> pendentes_;
 };
 

@@ -37,22 +37,27 @@ bool PodeInutilizar(const std::string& letra) { return letra != "A" && letra != 
 
 // ---- grid
 
-TDBGridCTeGerenciamento::TDBGridCTeGerenciamento(platform::dataset::Dataset* ds, TGridDBView* view)
-    : TDBGridCTeDecl(ds, view, Declaracao())
+TDBGridCTeGerenciamento::TDBGridCTeGerenciamento(platform::dataset::Dataset* ds, TGridDBView* view,
+                                                 const TDocNumeracao& doc)
+    : TDBGridCTeDecl(ds, view, Declaracao(doc))
 {
 }
 
-const TDeclGridCTe& TDBGridCTeGerenciamento::Declaracao()
+const TDeclGridCTe& TDBGridCTeGerenciamento::Declaracao(const TDocNumeracao& doc)
 {
-    static const TDeclGridCTe d{"CTE_GERENCIAMENTO",
-                                "CONHECIMENTO_NUM_ID",
-                                {{"C_Status", "C_STATUS", "Status"},
-                                 {"Numero", "NUMERO", "Número", tdNenhum, ta_Direita},
-                                 {"DataEmissao", "DATA_EMISSAO", "Data Emissão", tdNenhum, ta_Centro},
-                                 {"ChaveAcesso", "CHAVE_ACESSO", "Chave de Acesso"},
-                                 {"Status", "STATUS", "Status"}},
-                                true};
-    return d;
+    auto faz = [](const TDocNumeracao& n) {
+        return TDeclGridCTe{n.layoutGrade.c_str(),
+                            n.chave.c_str(),
+                            {{"C_Status", "C_STATUS", "Status"},
+                             {"Numero", "NUMERO", "Número", tdNenhum, ta_Direita},
+                             {"DataEmissao", "DATA_EMISSAO", "Data Emissão", tdNenhum, ta_Centro},
+                             {"ChaveAcesso", "CHAVE_ACESSO", "Chave de Acesso"},
+                             {"Status", "STATUS", "Status"}},
+                            true};
+    };
+    static const TDeclGridCTe cte = faz(NumeracaoCTe());
+    static const TDeclGridCTe cteos = faz(NumeracaoCTeOS());
+    return &doc == &NumeracaoCTeOS() ? cteos : cte;
 }
 
 std::optional<std::pair<QColor, QColor>> TDBGridCTeGerenciamento::ColunaGetContentStyle(int linhaDataset)
@@ -91,9 +96,10 @@ void TfForListCTeGerenciamento::On_Create()
 void TfForListCTeGerenciamento::Show()
 {
     TfForListPadrao::Show();
-    setWindowTitle(windowTitle() + "Gerenciamento de Numerações para o CT-e");
+    setWindowTitle(windowTitle() + QString::fromStdString(dm_->Decl.titulo));
     if (!grade_) {
-        grade_ = TDBGridModelo::Criar<TDBGridCTeGerenciamento>(dm_->FDMemTableCTeNum.get(), fFrDbGrid->GridDBView);
+        grade_ = TDBGridModelo::Criar<TDBGridCTeGerenciamento>(dm_->FDMemTableCTeNum.get(), fFrDbGrid->GridDBView,
+                                                               dm_->Decl);
         grade_->MontaColunas();
     }
 }
@@ -174,7 +180,7 @@ void TfForEditCTeInutilizar::SetaValorDefault()
 {
     edAno->setValue(trandor::Date::today().year);
     edSerie->setValue(1);
-    edModelo->setValue(57);
+    edModelo->setValue(dm_->Decl.modelo);
     auto& t = *dm_->FDMemTableCTeNum;
     const int numero = t.active() && !t.isEmpty() ? static_cast<int>(Int(t, "NUMERO")) : 0;
     edNumIni->setValue(numero);
@@ -191,7 +197,7 @@ void TfForEditCTeInutilizar::Gravar()
     }
     try {
         auto& t = *dm_->FDMemTableCTeNum;
-        if (dm_->InutilizarCTe(static_cast<int>(Int(t, "CONHECIMENTO_NUM_ID")), edAno->value(), edSerie->value(),
+        if (dm_->InutilizarCTe(static_cast<int>(Int(t, dm_->Decl.chave.c_str())), edAno->value(), edSerie->value(),
                                edModelo->value(), edNumIni->value(), edNumFin->value(), motivo))
             MensagemInformacao("Inutilização gravada com sucesso");
         else
@@ -213,6 +219,16 @@ void RegistraGerenciamentoCTe()
 {
     RegistraDataModule("TfDmCTeNum", [] { return new TfDmCTeNum; });
     RegistraTela("ActListCTeGerenciamento", [] { AbreFormModal(fForListCTeGerenciamento, true); });
+}
+
+void RegistraGerenciamento(const std::string& acao, std::function<TfDmCTeNum*()> modulo)
+{
+    RegistraTela(acao, [modulo] {
+        TfDmCTeNum* dm = modulo ? modulo() : nullptr;
+        if (!dm) return;
+        TfForListCTeGerenciamento* f = new TfForListCTeGerenciamento(dm);
+        AbreFormModal(f, true);
+    });
 }
 
 } // namespace trandor::client

@@ -3,6 +3,7 @@
 // the numbers that may still be voided) and the voiding dialog
 // TfForEditCTeInutilizar, which voids exactly the selected number.
 #pragma once
+#include <functional>
 #include "client/cte/uDBGridCTe.h"
 #include "client/framework/uForEditPadrao.h"
 #include "client/framework/uForListPadrao.h"
@@ -20,8 +21,8 @@ namespace trandor::client {
 // The pool list, coloured by the pool letter.
 class TDBGridCTeGerenciamento : public TDBGridCTeDecl {
 public:
-    TDBGridCTeGerenciamento(platform::dataset::Dataset* ds, TGridDBView* view);
-    static const TDeclGridCTe& Declaracao();
+    TDBGridCTeGerenciamento(platform::dataset::Dataset* ds, TGridDBView* view, const TDocNumeracao& doc = NumeracaoCTe());
+    static const TDeclGridCTe& Declaracao(const TDocNumeracao& doc = NumeracaoCTe());
     std::optional<std::pair<QColor, QColor>> ColunaGetContentStyle(int linhaDataset) override;
 };
 
@@ -66,5 +67,7 @@ private:
 
 // The main window's "Gerenciamento de Numerações".
 void RegistraGerenciamentoCTe();
+// The same for another document of the family (its own pool module).
+void RegistraGerenciamento(const std::string& acao, std::function<TfDmCTeNum*()> modulo);
 
 } // namespace trandor::client

@@ -1,5 +1,7 @@
 #include "client/mdfe_cteos/uRegistroCTeOS.h"
 
+#include "client/cte/uDmCTeNum.h"
+#include "client/cte/uInutilizacaoCTe.h"
 #include "client/mdfe_cteos/uDmCTeOS.h"
 #include "client/mdfe_cteos/uDmPg_Oper_MDFe.h"
 #include "client/mdfe_cteos/uForEditCTeOS.h"
@@ -21,6 +23,14 @@ void RegistraTelasCTeOS()
         TfForListCTeOS* lista = nullptr;
         lista = new TfForListCTeOS();
         AbreFormModal(lista, true);
+    });
+    // The CT-e OS number pool and its voiding, on the CT-e OS module's component.
+    RegistraGerenciamento("ActListCTeOSGerenciamento", []() -> TfDmCTeNum* {
+        static TfDmCTeNum* pool = nullptr;
+        if (!pool && fDmCTeOS)
+            pool = new TfDmCTeNum(*fDmCTeOS, NumeracaoCTeOS(), [] { return fDmCTeOS && fDmCTeOS->ConfigFISC_CTeOS(); },
+                                  [] { return fDmCTeOS && fDmCTeOS->LoadCertificado_CTeOS(); });
+        return pool;
     });
     RegistraTela("ActListPg_Oper_MDFe", [] {
         TfForListPg_Oper_MDFe* lista = new TfForListPg_Oper_MDFe();

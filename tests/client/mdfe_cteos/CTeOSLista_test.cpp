@@ -11,7 +11,13 @@
 #include <cstdlib>
 
 #include "client/cte/uLeituraCampos.h"
+#include "client/cte/uDmCTeNum.h"
+#include "fiscal/cte/FiscCTeConfiguracoes.h"
+#include "fiscal/cte/FiscCTe.h"
+#include "client/cte/uInutilizacaoCTe.h"
 #include "client/cte/uNumeracaoCTe.h"
+#include "client/framework/uFrDbGrid.h"
+#include <QPlainTextEdit>
 #include "client/framework/uEditores.h"
 #include "client/framework/uGridDBView.h"
 #include "client/framework/uPoliticaStatus.h"
@@ -245,4 +251,53 @@ TEST_F(ListaCTeOS, NumeracaoDoCTeOSAntesDeIncluir)
         lista = nullptr;
     }
     EXPECT_EQ(sql("SELECT COUNT(*) FROM CONHECIMENTO_NUM WHERE EMPRESAS_ID = " + std::to_string(EmpresaId)), "1");
+}
+
+TEST_F(ListaCTeOS, GerenciamentoDaNumeracaoDoCTeOS)
+{
+    // The CT-e OS pool, apart from the CT-e's.
+    for (const auto& [numero, letra] : {std::pair{10, "A"}, std::pair{11, "D"}})
+        sql("INSERT INTO CONHECIMENTO_NUM_OS (CONHECIMENTO_NUM_OS_ID, EMPRESAS_ID, NUMERO, C_STATUS) VALUES (0, " +
+                std::to_string(EmpresaId) + ", " + std::to_string(numero) + ", '" + letra + "')",
+            false);
+    sql("INSERT INTO CONHECIMENTO_NUM (CONHECIMENTO_NUM_ID, EMPRESAS_ID, NUMERO, C_STATUS) VALUES (0, " +
+            std::to_string(EmpresaId) + ", 500, 'D')",
+        false);
+    // The module's configuration as the program makes it for the CT-e OS: layout 4.00.
+    TfDmCTeNum pool(
+        *dm, NumeracaoCTeOS(),
+        [this] {
+            dm->FiscCTe().Configuracoes().Geral().SetVersaoDF(fisc::cte::TVersaoCTe::ve400);
+            return true;
+        },
+        [] { return true; });
+    ASSERT_TRUE(pool.ConsultarCTe(0));
+    auto& t = *pool.FDMemTableCTeNum;
+    ASSERT_EQ(t.recordCount(), 2);
+    EXPECT_NE(t.findField("CONHECIMENTO_NUM_OS_ID"), nullptr);
+
+    TfForListCTeGerenciamento l(&pool);
+    l.show();
+    EXPECT_EQ(l.windowTitle().toStdString(), "Listagem de Gerenciamento de Numerações para o CT-e OS");
+    int modelo = 0;
+    dialogos.aoExibirForm = [&](QDialog& f) {
+        if (auto* d = qobject_cast<TfForEditCTeInutilizar*>(&f)) {
+            modelo = d->edModelo->value();
+            d->memoMotivo->setPlainText("Numero pulado por falha no sistema");
+            d->Gravar();
+            return d->result();
+        }
+        return static_cast<int>(QDialog::Rejected);
+    };
+    t.last();
+    l.fFrDbGrid->GridDBView->selecionaLinha(t.recNo() - 1);
+    ASSERT_TRUE(l.fFrDbGrid->GridDBView->posicionaNaSelecao());
+    dialogos.mensagens.clear();
+    l.Inutilizar();
+    EXPECT_EQ(modelo, 67);
+    // The CT-e OS goes by layout 4.00 only, whose voiding the authority refuses: said, nothing sent.
+    EXPECT_TRUE(dialogos.viuMensagem("A SEFAZ não aceita a inutilização de numeração de CT-e OS na versão 4.00 do "
+                                     "leiaute.\rA numeração não foi inutilizada e nada foi enviado."))
+        << dialogos.resumo();
+    l.close();
 }
