@@ -370,16 +370,8 @@ void TfForListCTe::Deletar()
         if (PossuiRegistroSelecionado() &&
             MensagemConfirmacao("Deseja realmente excluir o(s) registro(s) selecionado(s)?", mbSim | mbNao, 0, mrNo) ==
                 mrYes) {
-            auto& t = *dm_->FDMemTableDados;
-            for (int id : fFrDbGrid->IdSelec()) {
-                if (!t.locate({"CONHECIMENTO_ID"}, {int64_t{id}})) continue;
-                // An emitted, cancelled or in-use CT-e is never deleted from the list.
-                if (PoliticaStatus(kCTe, Txt(t, "C_STATUS")).deleteIgnora) continue;
-                if (!dm_->Excluir(id)) {
-                    MensagemErro("Não foi possivel excluir dados");
-                    break;
-                }
-            }
+            ExcluiDocumentos(kCTe, *dm_->FDMemTableDados, "CONHECIMENTO_ID", fFrDbGrid->IdSelec(),
+                             [this](int id) { return dm_->Excluir(id); });
         }
     } catch (...) {
         TrataErro(kMsgErroInesperado, std::current_exception());

@@ -1,5 +1,10 @@
 #include "client/framework/uPoliticaStatus.h"
 
+#include "client/shell/uTrataErros.h"
+#include "platform/dataset/Dataset.h"
+
+#include <QString>
+
 #include <algorithm>
 #include <span>
 
@@ -107,6 +112,24 @@ std::optional<std::pair<QColor, QColor>> EstiloStatus(TTipoDocStatus tipo, std::
     if (auto cor = CorDoEstilo(PoliticaStatus(tipo, letra).estilo))
         return std::make_pair(*cor, QColor(Qt::black));
     return std::nullopt;
+}
+
+void ExcluiDocumentos(TTipoDocStatus tipo, platform::dataset::Dataset& lista, const std::string& chave,
+                      const std::vector<int>& ids, const std::function<bool(int)>& exclui)
+{
+    for (int id : ids) {
+        if (!lista.locate({chave}, {platform::dataset::Value(int64_t{id})}))
+            continue;
+        auto* f = lista.findField("C_STATUS");
+        const std::string letra = f ? QString::fromStdString(f->asString()).trimmed().toStdString() : std::string();
+        // An emitted, cancelled or in-use document is never deleted from the list.
+        if (PoliticaStatus(tipo, letra).deleteIgnora)
+            continue;
+        if (!exclui(id)) {
+            MensagemErro("Não foi possivel excluir dados");
+            break;
+        }
+    }
 }
 
 } // namespace trandor::client

@@ -22,11 +22,18 @@
 // cancelled, closed, emitted in contingency or whose number may be in use
 // at the authority is never deleted from a list.
 #pragma once
+#include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include <QColor>
+
+namespace platform::dataset {
+class Dataset;
+}
 
 namespace trandor::client {
 
@@ -80,5 +87,12 @@ std::optional<QColor> CorDoEstilo(TEstiloLinha estilo);
 
 // (background, text) of a row of the kind with the letter, or none.
 std::optional<std::pair<QColor, QColor>> EstiloStatus(TTipoDocStatus tipo, std::string_view letra);
+
+// The delete of a document list: of the chosen ids, those whose row (found by
+// `chave` in `lista`) has a letter the table does not skip are deleted with
+// `exclui`; the first refusal is told ("Não foi possivel excluir dados") and
+// ends the loop.
+void ExcluiDocumentos(TTipoDocStatus tipo, platform::dataset::Dataset& lista, const std::string& chave,
+                      const std::vector<int>& ids, const std::function<bool(int)>& exclui);
 
 } // namespace trandor::client

@@ -269,16 +269,8 @@ void TfForListCTeOS::Deletar()
         if (PossuiRegistroSelecionado() &&
             MensagemConfirmacao("Deseja realmente excluir o(s) registro(s) selecionado(s)?", mbSim | mbNao, 0, mrNo) ==
                 mrYes) {
-            auto& t = *dm_->FDMemTableDados;
-            for (int id : fFrDbGrid->IdSelec()) {
-                if (!t.locate({"CONHECIMENTO_OS_ID"}, {int64_t{id}})) continue;
-                // An emitted, cancelled or in-use CT-e OS is never deleted from the list.
-                if (PoliticaStatus(kCTeOS, Txt(t, "C_STATUS")).deleteIgnora) continue;
-                if (!dm_->Excluir(id)) {
-                    MensagemErro("Não foi possivel excluir dados");
-                    break;
-                }
-            }
+            ExcluiDocumentos(kCTeOS, *dm_->FDMemTableDados, "CONHECIMENTO_OS_ID", fFrDbGrid->IdSelec(),
+                             [this](int id) { return dm_->Excluir(id); });
         }
     } catch (...) {
         TrataErro(kMsgErroInesperado, std::current_exception());

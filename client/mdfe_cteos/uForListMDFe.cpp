@@ -256,18 +256,8 @@ void TfForListMDFe::Deletar()
     if (Dialogos().Mensagem("Deseja realmente excluir o(s) registro(s) selecionado(s)?", TTipoMensagem::Confirmacao,
                             mbSim | mbNao, 0, 0) != mrYes)
         return;
-    const auto ids = fFrDbGrid->IdSelec();
-    Dataset& l = *Dm().FDMemTableDados;
-    for (int id : ids) {
-        if (!l.locate({"MANIFESTO_ID"}, {platform::dataset::Value(int64_t{id})}))
-            continue;
-        if (PoliticaStatus(kMDFe, Trim(Txt(l, "C_STATUS"))).deleteIgnora)
-            continue;
-        if (!Dm().Excluir(id)) {
-            Dialogos().Mensagem("Não foi possivel excluir dados", TTipoMensagem::Erro, mbOK, 0, 0);
-            break;
-        }
-    }
+    ExcluiDocumentos(kMDFe, *Dm().FDMemTableDados, "MANIFESTO_ID", fFrDbGrid->IdSelec(),
+                     [](int id) { return Dm().Excluir(id); });
     Recarrega();
 }
 

@@ -86,6 +86,30 @@ protected:
     static std::string Formatar(const std::string& modelo, std::initializer_list<std::string> valores);
     static std::string DataLog(const trandor::DateTime& d, bool vazioQuandoZero = true);
     static std::string AmbienteLog(TdfeTipoAmbiente a) { return a == TdfeTipoAmbiente::taProducao ? "1" : "2"; }
+    // The log texts the CT-e and MDF-e services share (`%s` filled in order).
+    static constexpr const char* kLogStatus =
+        "Versão Layout: %s \r\nAmbiente: %s\r\nVersão Aplicativo: %s \r\nStatus Código: %s\r\n"
+        "Status Descrição: %s\r\nUF: %s\r\nRecebimento: %s\r\nTempo Médio: %s\r\nRetorno: %s\r\n"
+        "Observação: %s\r\n";
+    static constexpr const char* kLogRecepcaoLote =
+        "Versão Layout: %s \r\nAmbiente: %s \r\nVersão Aplicativo: %s \r\nStatus Código: %s \r\n"
+        "Status Descrição: %s \r\nUF: %s \r\nRecibo: %s \r\nRecebimento: %s \r\nTempo Médio: %s \r\n";
+    static constexpr const char* kLogRecibo =
+        "Versão Layout: %s \r\nAmbiente: %s \r\nVersão Aplicativo: %s \r\nRecibo: %s \r\nStatus Código: %s \r\n"
+        "Status Descrição: %s \r\nUF: %s \r\n";
+    static constexpr const char* kLogRetRecepcao =
+        "Versão Layout: %s \r\nAmbiente: %s \r\nVersão Aplicativo: %s \r\nRecibo: %s \r\nStatus Código: %s \r\n"
+        "Status Descrição: %s \r\nUF: %s \r\ncMsg: %s \r\nxMsg: %s \r\n";
+    static constexpr const char* kLogConsulta =
+        "Versão Layout: %s \r\nIdentificador: %s \r\nAmbiente: %s \r\nVersão Aplicativo: %s \r\n"
+        "Status Código: %s \r\nStatus Descrição: %s \r\nUF: %s \r\nChave Acesso: %s \r\n"
+        "Recebimento: %s \r\nProtocolo: %s \r\nDigest Value: %s \r\n";
+    static constexpr const char* kLogEvento =
+        "Versão Layout: %s \r\nAmbiente: %s \r\nVersão Aplicativo: %s \r\nStatus Código: %s \r\n"
+        "Status Descrição: %s \r\n";
+    static constexpr const char* kLogDistribuicao =
+        "Versão Layout: %s \r\nAmbiente: %s \r\nVersão Aplicativo: %s \r\nStatus Código: %s \r\n"
+        "Status Descrição: %s \r\nResposta: %s \r\nÚltimo NSU: %s \r\nMáximo NSU: %s \r\n";
     virtual std::string GerarMsgErro(const std::exception& e) { return {}; }
     virtual std::string GerarCabecalhoSoap();
     virtual std::string GerarVersaoDadosSoap();

@@ -126,10 +126,8 @@ bool TDistribuicaoDFe::TratarResposta()
 std::string TDistribuicaoDFe::GerarMsgLog()
 {
     const auto& r = *retDistDFeInt;
-    return "Versão Layout: " + r.versao + " \r\nAmbiente: " + AmbienteLog(r.tpAmb) +
-           " \r\nVersão Aplicativo: " + r.verAplic + " \r\nStatus Código: " + std::to_string(r.cStat) +
-           " \r\nStatus Descrição: " + r.xMotivo + " \r\nResposta: " + DataLog(r.dhResp) +
-           " \r\nÚltimo NSU: " + r.ultNSU + " \r\nMáximo NSU: " + r.maxNSU + " \r\n";
+    return Formatar(kLogDistribuicao, {r.versao, AmbienteLog(r.tpAmb), r.verAplic, std::to_string(r.cStat), r.xMotivo,
+                                       DataLog(r.dhResp), r.ultNSU, r.maxNSU});
 }
 
 std::string TDistribuicaoDFe::GerarMsgErro(const std::exception&)

@@ -248,9 +248,7 @@ bool TCTeStatusServico::TratarResposta() {
 }
 
 std::string TCTeStatusServico::GerarMsgLog() {
-    return Formatar("Versão Layout: %s \r\nAmbiente: %s\r\nVersão Aplicativo: %s \r\nStatus Código: %s\r\n"
-                    "Status Descrição: %s\r\nUF: %s\r\nRecebimento: %s\r\nTempo Médio: %s\r\nRetorno: %s\r\n"
-                    "Observação: %s\r\n",
+    return Formatar(kLogStatus,
                     {versao, AmbienteLog(tpAmb), verAplic, std::to_string(cStat), xMotivo, CUFtoUF(cUF),
                      DataLog(dhRecbto), std::to_string(TMed), DataLog(dhRetorno), xObs});
 }
@@ -439,8 +437,7 @@ bool TCTeRecepcao::TratarResposta() {
 
 std::string TCTeRecepcao::GerarMsgLog() {
     if (modelo_ == 57 && !Sincrono)
-        return Formatar("Versão Layout: %s \r\nAmbiente: %s \r\nVersão Aplicativo: %s \r\nStatus Código: %s \r\n"
-                        "Status Descrição: %s \r\nUF: %s \r\nRecibo: %s \r\nRecebimento: %s \r\nTempo Médio: %s \r\n",
+        return Formatar(kLogRecepcaoLote,
                         {CTeRetorno->versao, AmbienteLog(CTeRetorno->tpAmb), CTeRetorno->verAplic,
                          std::to_string(CTeRetorno->cStat), CTeRetorno->xMotivo, CUFtoUF(CTeRetorno->cUF),
                          CTeRetorno->infRec.nRec, DataLog(CTeRetorno->infRec.dhRecbto),
@@ -615,8 +612,7 @@ bool TCTeRetRecepcao::ProcessarProtocolos() {
 }
 
 std::string TCTeRetRecepcao::GerarMsgLog() {
-    return Formatar("Versão Layout: %s \r\nAmbiente: %s \r\nVersão Aplicativo: %s \r\nRecibo: %s \r\nStatus Código: %s \r\n"
-                    "Status Descrição: %s \r\nUF: %s \r\ncMsg: %s \r\nxMsg: %s \r\n",
+    return Formatar(kLogRetRecepcao,
                     {versao, AmbienteLog(TpAmb), verAplic, CTeRetorno->nRec, std::to_string(cStat), xMotivo,
                      CUFtoUF(cUF), std::to_string(cMsg), xMsg});
 }
@@ -633,8 +629,7 @@ void TCTeRecibo::Clear() {
 }
 
 std::string TCTeRecibo::GerarMsgLog() {
-    return Formatar("Versão Layout: %s \r\nAmbiente: %s \r\nVersão Aplicativo: %s \r\nRecibo: %s \r\nStatus Código: %s \r\n"
-                    "Status Descrição: %s \r\nUF: %s \r\n",
+    return Formatar(kLogRecibo,
                     {versao, AmbienteLog(TpAmb), verAplic, CTeRetorno->nRec, std::to_string(cStat), xMotivo,
                      CUFtoUF(cUF)});
 }
@@ -858,9 +853,7 @@ void TCTeConsulta::GravarEventosConsulta(const std::string& retWS) {
 }
 
 std::string TCTeConsulta::GerarMsgLog() {
-    return Formatar("Versão Layout: %s \r\nIdentificador: %s \r\nAmbiente: %s \r\nVersão Aplicativo: %s \r\n"
-                    "Status Código: %s \r\nStatus Descrição: %s \r\nUF: %s \r\nChave Acesso: %s \r\n"
-                    "Recebimento: %s \r\nProtocolo: %s \r\nDigest Value: %s \r\n",
+    return Formatar(kLogConsulta,
                     {versao, chave_, AmbienteLog(TpAmb), verAplic, std::to_string(cStat), XMotivo, CUFtoUF(cUF),
                      chave_, DataLog(DhRecbto, false), Protocolo, protCTe->digVal});
 }
@@ -1251,8 +1244,7 @@ bool TCTeEnvEvento::TratarResposta() {
 }
 
 std::string TCTeEnvEvento::GerarMsgLog() {
-    std::string s = Formatar("Versão Layout: %s \r\nAmbiente: %s \r\nVersão Aplicativo: %s \r\nStatus Código: %s \r\n"
-                             "Status Descrição: %s \r\n",
+    std::string s = Formatar(kLogEvento,
                              {EventoRetorno->versao, AmbienteLog(EventoRetorno->tpAmb), EventoRetorno->verAplic,
                               std::to_string(EventoRetorno->cStat), EventoRetorno->xMotivo});
     if (EventoRetorno->retEvento.Count() > 0)

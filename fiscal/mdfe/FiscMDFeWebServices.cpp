@@ -198,9 +198,7 @@ bool TMDFeStatusServico::TratarResposta() {
 }
 
 std::string TMDFeStatusServico::GerarMsgLog() {
-    return Formatar("Versão Layout: %s \r\nAmbiente: %s\r\nVersão Aplicativo: %s \r\nStatus Código: %s\r\n"
-                    "Status Descrição: %s\r\nUF: %s\r\nRecebimento: %s\r\nTempo Médio: %s\r\nRetorno: %s\r\n"
-                    "Observação: %s\r\n",
+    return Formatar(kLogStatus,
                     {versao, AmbienteLog(TpAmb), verAplic, std::to_string(cStat), xMotivo, CUFtoUF(cUF),
                      DataLog(dhRecbto), std::to_string(TMed), DataLog(dhRetorno), xObs});
 }
@@ -308,8 +306,7 @@ std::string TMDFeRecepcao::GerarMsgLog() {
                         "Status Descrição: %s \r\nUF: %s \r\ndhRecbto: %s \r\nchMDFe: %s \r\n",
                         {versao, AmbienteLog(TpAmb), verAplic, std::to_string(cStat), xMotivo, CUFtoUF(cUF),
                          DataLog(dhRecbto), chMDFe});
-    return Formatar("Versão Layout: %s \r\nAmbiente: %s \r\nVersão Aplicativo: %s \r\nStatus Código: %s \r\n"
-                    "Status Descrição: %s \r\nUF: %s \r\nRecibo: %s \r\nRecebimento: %s \r\nTempo Médio: %s \r\n",
+    return Formatar(kLogRecepcaoLote,
                     {versao, AmbienteLog(TpAmb), verAplic, std::to_string(cStat), xMotivo, CUFtoUF(cUF), Recibo,
                      DataLog(dhRecbto), std::to_string(TMed)});
 }
@@ -360,15 +357,14 @@ void TMDFeConsultaRecibo::LerResposta() {
 
 // The receipt polling's text; the single query logs its first seven lines.
 std::string TMDFeConsultaRecibo::GerarMsgLog() {
-    return Formatar("Versão Layout: %s \r\nAmbiente: %s \r\nVersão Aplicativo: %s \r\nRecibo: %s \r\n"
-                    "Status Código: %s \r\nStatus Descrição: %s \r\nUF: %s \r\ncMsg: %s \r\nxMsg: %s \r\n",
+    return Formatar(kLogRetRecepcao,
                     {versao, AmbienteLog(TpAmb), verAplic, MDFeRetorno ? MDFeRetorno->nRec : Recibo,
                      std::to_string(cStat), xMotivo, CUFtoUF(cUF), std::to_string(cMsg), xMsg});
 }
 
 std::string TMDFeRecibo::GerarMsgLog() {
-    std::string texto = TMDFeConsultaRecibo::GerarMsgLog();
-    return texto.substr(0, texto.find("cMsg: "));
+    return Formatar(kLogRecibo, {versao, AmbienteLog(TpAmb), verAplic, MDFeRetorno ? MDFeRetorno->nRec : Recibo,
+                                 std::to_string(cStat), xMotivo, CUFtoUF(cUF)});
 }
 
 TMDFeRetRecepcao::TMDFeRetRecepcao(TFiscMDFe& owner, TManifestos& docs) : TMDFeConsultaRecibo(owner, docs) {
@@ -524,9 +520,7 @@ bool TMDFeConsulta::TratarResposta() {
 }
 
 std::string TMDFeConsulta::GerarMsgLog() {
-    return Formatar("Versão Layout: %s \r\nIdentificador: %s \r\nAmbiente: %s \r\nVersão Aplicativo: %s \r\n"
-                    "Status Código: %s \r\nStatus Descrição: %s \r\nUF: %s \r\nChave Acesso: %s \r\n"
-                    "Recebimento: %s \r\nProtocolo: %s \r\nDigest Value: %s \r\n",
+    return Formatar(kLogConsulta,
                     {versao, chave_, AmbienteLog(TpAmb), verAplic, std::to_string(cStat), xMotivo, CUFtoUF(cUF),
                      chave_, DataLog(DhRecbto, false), Protocolo, digVal});
 }
@@ -692,8 +686,7 @@ std::string TMDFeEnvEvento::GerarMsgLog() {
     if (!EventoRetorno)
         return {};
     const auto& r = *EventoRetorno;
-    std::string texto = Formatar("Versão Layout: %s \r\nAmbiente: %s \r\nVersão Aplicativo: %s \r\n"
-                                 "Status Código: %s \r\nStatus Descrição: %s \r\n",
+    std::string texto = Formatar(kLogEvento,
                                  {r.versao, AmbienteLog(r.tpAmb), r.verAplic, std::to_string(r.cStat), r.xMotivo});
     if (r.retEvento.Count() > 0)
         texto += Formatar("Recebimento: %s \r\n", {DataLog(r.retEvento.Items(0).RetInfEvento.dhRegEvento.Valor)});
@@ -777,8 +770,7 @@ std::string TDistribuicaoDFe::GerarMsgLog() {
     if (!retDistDFeInt)
         return {};
     const auto& r = *retDistDFeInt;
-    return Formatar("Versão Layout: %s \r\nAmbiente: %s \r\nVersão Aplicativo: %s \r\nStatus Código: %s \r\n"
-                    "Status Descrição: %s \r\nResposta: %s \r\nÚltimo NSU: %s \r\nMáximo NSU: %s \r\n",
+    return Formatar(kLogDistribuicao,
                     {r.versao, AmbienteLog(r.tpAmb), r.verAplic, std::to_string(r.cStat), r.xMotivo, DataLog(r.dhResp),
                      r.ultNSU, r.maxNSU});
 }
