@@ -318,7 +318,7 @@ void TfMapasBing::RouteFromMajorRoads()
     PedeEndereco(id, destino);
     Rotula(FMajorRoadPins);
     FIsMajorRoadMode = true;
-    Servicos->RotasDeEstradasPrincipais(destino, [this](const RespostaRotas& r) { AoReceberRotasPrincipais(r); });
+    Servicos->RotasDeEstradasPrincipais(destino, [this](const RespostaRotas& r) { AoReceberRotas(r, true); });
 }
 
 void TfMapasBing::DeletePoint()
@@ -376,11 +376,19 @@ void TfMapasBing::CalculaRota()
     FIsMajorRoadMode = false;
     std::vector<Coordenada> pontos;
     for (int id : FRoutePins) pontos.push_back(Pinos.at(id).local);
-    Servicos->CalculaRota(pontos, [this](const RespostaRotas& r) { AoReceberRota(r); });
+    Servicos->CalculaRota(pontos, [this](const RespostaRotas& r) { AoReceberRotas(r, false); });
 }
 
-void TfMapasBing::AdicionaLinhas(const RespostaRotas& r, bool principais)
+// A route answer (`principais`: of the routes from the major roads).
+void TfMapasBing::AoReceberRotas(const RespostaRotas& r, bool principais)
 {
+    if (!r.sucesso) {
+        MensagemErro(r.erro.toStdString());
+        emit RotasRecebidas();
+        return;
+    }
+    LimpaRotas();
+    (principais ? FRouteFromMajorRoadsDataServiceResponse : FRouteDataServiceResponse) = r;
     for (size_t n = 0; n < r.rotas.size(); ++n) {
         const auto& rota = r.rotas[n];
         const int id = proximoId_++;
@@ -390,49 +398,21 @@ void TfMapasBing::AdicionaLinhas(const RespostaRotas& r, bool principais)
         FRoutes.push_back(id);
         cxComboBox1->addItem(principais ? "Rota " + QString(QChar('B' + static_cast<int>(n % 25))) + "-A"
                                         : "Rota " + QString::number(n + 1));
-    }
-}
-
-void TfMapasBing::AoReceberRota(const RespostaRotas& r)
-{
-    if (!r.sucesso) {
-        MensagemErro(r.erro.toStdString());
-        emit RotasRecebidas();
-        return;
-    }
-    LimpaRotas();
-    FRouteDataServiceResponse = r;
-    AdicionaLinhas(r, false);
-    // Each route point goes to the start of its leg, the last one to the end of the last leg.
-    for (const auto& rota : r.rotas) {
+        if (principais) {
+            // One point where the route leaves the major road, named after that road.
+            if (!rota.pernas.empty())
+                FMajorRoadPins.push_back(
+                    NovoPino(rota.pernas.front().inicio, rota.pernas.front().nomeInicio, "principal"));
+            continue;
+        }
+        // Each route point goes to the start of its leg, the last one to the end of the last leg.
         for (size_t i = 0; i < FRoutePins.size() && !rota.pernas.empty(); ++i) {
             const Coordenada c = i < rota.pernas.size() ? rota.pernas[i].inicio : rota.pernas.back().fim;
             Pinos[FRoutePins[i]].local = c;
             dxMapControl1->MovePino(FRoutePins[i], c);
         }
     }
-    if (!r.rotas.empty()) {
-        cxComboBox1->setCurrentIndex(0);
-        EscolheRota(0);
-    }
-    emit RotasRecebidas();
-}
-
-void TfMapasBing::AoReceberRotasPrincipais(const RespostaRotas& r)
-{
-    if (!r.sucesso) {
-        MensagemErro(r.erro.toStdString());
-        emit RotasRecebidas();
-        return;
-    }
-    LimpaRotas();
-    FRouteFromMajorRoadsDataServiceResponse = r;
-    AdicionaLinhas(r, true);
-    for (const auto& rota : r.rotas) {
-        if (rota.pernas.empty()) continue;
-        FMajorRoadPins.push_back(NovoPino(rota.pernas.front().inicio, rota.pernas.front().nomeInicio, "principal"));
-    }
-    Rotula(FMajorRoadPins);
+    if (principais) Rotula(FMajorRoadPins);
     if (!r.rotas.empty()) {
         cxComboBox1->setCurrentIndex(0);
         EscolheRota(0);

@@ -111,9 +111,7 @@ private:
     void LimpaTudo();
     void LimpaRotas();
     void CalculaRota();
-    void AoReceberRota(const platform::mapa::RespostaRotas& r);
-    void AoReceberRotasPrincipais(const platform::mapa::RespostaRotas& r);
-    void AdicionaLinhas(const platform::mapa::RespostaRotas& r, bool principais);
+    void AoReceberRotas(const platform::mapa::RespostaRotas& r, bool principais);
     void AoGeocodificar(const platform::mapa::RespostaLocais& r, int geracao);
     void EscolheRota(int indice);
     void EscolhePasso(int linha);

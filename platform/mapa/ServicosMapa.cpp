@@ -214,28 +214,28 @@ QNetworkReply* ServicosMapa::Pede(const QString& base, const QString& caminho,
     return r;
 }
 
+void ServicosMapa::PedeLocais(const QString& base, std::vector<std::pair<QString, QString>> params,
+                              std::function<void(const RespostaLocais&)> aoResponder)
+{
+    Pede(base, {}, std::move(params), [aoResponder](const Retorno& r) {
+        if (r.falha.isEmpty() && r.status / 100 == 2) return aoResponder(LeLocais(r.corpo));
+        RespostaLocais f;
+        f.erro = ErroHttp(r);
+        aoResponder(f);
+    });
+}
+
 void ServicosMapa::Geocodifica(const QString& texto, std::function<void(const RespostaLocais&)> aoResponder)
 {
     // The best match of the text: one place per address typed.
-    Pede(end_.geocodificacao, {}, {{"q", texto}, {"format", "jsonv2"}, {"limit", "1"}},
-         [aoResponder](const Retorno& r) {
-             if (r.falha.isEmpty() && r.status / 100 == 2) return aoResponder(LeLocais(r.corpo));
-             RespostaLocais f;
-             f.erro = ErroHttp(r);
-             aoResponder(f);
-         });
+    PedeLocais(end_.geocodificacao, {{"q", texto}, {"format", "jsonv2"}, {"limit", "1"}}, std::move(aoResponder));
 }
 
 void ServicosMapa::GeocodificaReverso(Coordenada p, std::function<void(const RespostaLocais&)> aoResponder)
 {
-    Pede(end_.geocodificacaoReversa, {},
-         {{"lat", QString::number(p.lat, 'f', 6)}, {"lon", QString::number(p.lon, 'f', 6)}, {"format", "jsonv2"}},
-         [aoResponder](const Retorno& r) {
-             if (r.falha.isEmpty() && r.status / 100 == 2) return aoResponder(LeLocais(r.corpo));
-             RespostaLocais f;
-             f.erro = ErroHttp(r);
-             aoResponder(f);
-         });
+    PedeLocais(end_.geocodificacaoReversa,
+               {{"lat", QString::number(p.lat, 'f', 6)}, {"lon", QString::number(p.lon, 'f', 6)}, {"format", "jsonv2"}},
+               std::move(aoResponder));
 }
 
 void ServicosMapa::PedeRotas(const QString& base, const QString& caminho,

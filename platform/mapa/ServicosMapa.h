@@ -99,6 +99,8 @@ private:
     };
     QNetworkReply* Pede(const QString& base, const QString& caminho, std::vector<std::pair<QString, QString>> params,
                         std::function<void(const Retorno&)> aoResponder);
+    void PedeLocais(const QString& base, std::vector<std::pair<QString, QString>> params,
+                    std::function<void(const RespostaLocais&)> aoResponder);
     void PedeRotas(const QString& base, const QString& caminho, std::vector<std::pair<QString, QString>> params,
                    std::function<void(const RespostaRotas&)> aoResponder);
     static QString ErroHttp(const Retorno& r);
