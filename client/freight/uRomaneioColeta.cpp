@@ -8,6 +8,7 @@
 #include "client/freight/uDestinos.h"
 #include "client/freight/uOrdensColeta.h"
 #include "client/freight/uPernasViagem.h"
+#include "client/freight/uRelRomaneio.h"
 #include "client/freight/uResumoCarga.h"
 #include "client/freight/uSelecionaOrdens.h"
 #include "client/registers/uCadastros.h"
@@ -692,70 +693,6 @@ void GerarRotas(TfForEditCadastro& f)
         ExibeAvisoEspera("");
         TrataErroForm("Não foi possivel gerar dados da rota", &e);
         CalculaResumoRomaneio(f);
-    }
-}
-
-} // namespace trandor::client
-
-// ---- printed manifests
-
-#include "client/shell/uRestCliente.h"
-#include "platform/dataset/JsonCodec.h"
-
-namespace trandor::client {
-
-TfForRelOrdColeta_Saida::TfForRelOrdColeta_Saida(bool entrega, QWidget* parent)
-    : TfForRelPadrao(parent), Entrega(entrega)
-{
-    Criado();
-}
-
-void TfForRelOrdColeta_Saida::On_Create()
-{
-    TfForRelPadrao::On_Create();
-    CriaMemTable(FDMemTableOrdColeta_Saida, "FDMemTableOrdColeta_Saida");
-    frDataset.DataSet = FDMemTableOrdColeta_Saida.get();
-    ColunasRelatorio = {{"NUMERO_ROMANEIO", "N° Romaneio", 18, ta_Direita},
-                        {"DATA", "Data", 18, ta_Centro},
-                        {"NUMERO_NF", "NF", 14, ta_Direita},
-                        {"CHAVE_ACESSO", "Chave", 40},
-                        {"VALOR_NF", "Valor R$", 20, ta_Direita, "%2.2m"},
-                        {Entrega ? "DESTINATARIO_TXT" : "REMETENTE_TXT", Entrega ? "Destinatário" : "Remetente", 34},
-                        {"PESO", "Peso", 16, ta_Direita, "%2.2n"},
-                        {"VOLUMES", "Vol", 10, ta_Direita},
-                        {"MT_CUBICOS", "M³", 12, ta_Direita, "%2.2n"}};
-    if (lcgPageOpcoes) lcgPageOpcoes->setVisible(false);
-}
-
-void TfForRelOrdColeta_Saida::Show()
-{
-    TfForRelPadrao::Show();
-    setWindowTitle(Entrega ? "Romaneio de Entrega" : "Romaneio de Coleta");
-}
-
-void TfForRelOrdColeta_Saida::CarregaEmpresa()
-{
-    TfForRelPadrao::CarregaEmpresa();
-    try {
-        const std::string area = Entrega ? "Entrega" : "Saida";
-        const std::string url = URLServidor + "TfSMOrdColeta_" + area + "/Rel_OrdColeta_" + area + "/" +
-                                std::to_string(EmpresaId) + "?" +
-                                (Entrega ? "lJAOrdColeta_Entrega" : "ORDCOLETA_SAIDA_ID") + "=" +
-                                EscapaSegmento(AJSON_Selecionados.dump());
-        const auto r = EnviaRequisicao("GET", url, "", RestUsuario, RestSenha, 25000);
-        if (!r.ok()) throw std::runtime_error(r.erro.empty() ? MensagemDoServidor(r) : r.erro);
-        auto j = nlohmann::ordered_json::parse(r.corpo);
-        if (j.is_object() && j.contains("result")) j = j["result"][0];
-        if (j.is_string()) j = nlohmann::ordered_json::parse(j.get<std::string>());
-        if (!j.is_array()) throw std::runtime_error("resposta sem lista");
-        FDMemTableOrdColeta_Saida->close();
-        FDMemTableOrdColeta_Saida->clearFields();
-        platform::dataset::fromJsonValue(*FDMemTableOrdColeta_Saida, j);
-        DescartaLinhaVazia(*FDMemTableOrdColeta_Saida);
-    } catch (...) {
-        TrataErro(std::string("Não foi possível localizar os dados do romaneio de ") + (Entrega ? "entrega" : "coleta") +
-                      ". \rEntre em contato com a Quorvel Sistemas.",
-                  std::current_exception());
     }
 }
 

@@ -26,32 +26,5 @@ void GerarRotas(TfForEditCadastro& f);
 
 } // namespace trandor::client
 
-#include "client/framework/uForRelPadrao.h"
-
-namespace trandor::client {
-
-// The printed manifests: one line per invoice line of the selected manifests
-// (a JSON array of {"ORDCOLETA_SAIDA_ID": "id"} or {"ORDCOLETA_ENTREGA_ID": "id"}).
-class TfForRelOrdColeta_Saida : public TfForRelPadrao {
-    Q_OBJECT
-public:
-    explicit TfForRelOrdColeta_Saida(QWidget* parent = nullptr) : TfForRelOrdColeta_Saida(false, parent) {}
-    nlohmann::json AJSON_Selecionados = nlohmann::json::array();
-    std::shared_ptr<platform::dataset::Dataset> FDMemTableOrdColeta_Saida;
-
-    void On_Create() override;
-    void Show() override;
-    void CarregaEmpresa() override;
-
-protected:
-    TfForRelOrdColeta_Saida(bool entrega, QWidget* parent);
-    const bool Entrega;
-};
-
-class TfForRelOrdColeta_Entrega : public TfForRelOrdColeta_Saida {
-    Q_OBJECT
-public:
-    explicit TfForRelOrdColeta_Entrega(QWidget* parent = nullptr) : TfForRelOrdColeta_Saida(true, parent) {}
-};
-
-} // namespace trandor::client
+// The printed manifests.
+#include "client/freight/uRelRomaneio.h"
