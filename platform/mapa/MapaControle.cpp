@@ -16,9 +16,29 @@ namespace {
 
 using json = nlohmann::json;
 
+const QUrl kPagina(QStringLiteral("qrc:/mapa/mapa.html"));
+
 json ParLatLon(Coordenada c) { return json::array({c.lat, c.lon}); }
 
 } // namespace
+
+// The map page stays: links of the page (the attribution's) do not take the
+// view anywhere else, and it opens no windows.
+class PaginaMapa : public QWebEnginePage {
+public:
+    PaginaMapa(MapaControle* dono, QObject* parent) : QWebEnginePage(parent), dono_(dono) {}
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool principal) override
+    {
+        if (!principal || url == kPagina) return true;
+        emit dono_->NavegacaoRecusada(url);
+        return false;
+    }
+
+private:
+    MapaControle* dono_;
+};
 
 Caixa Caixa::De(const std::vector<Coordenada>& pontos)
 {
@@ -49,11 +69,12 @@ MapaControle::MapaControle(QWidget* parent) : QWidget(parent)
     // The program shows its own menu; the browser's is never offered.
     visao_->setContextMenuPolicy(Qt::NoContextMenu);
     l->addWidget(visao_);
+    visao_->setPage(new PaginaMapa(this, visao_));
     ponte_ = new PonteMapa(this);
     canal_ = new QWebChannel(this);
     canal_->registerObject(QStringLiteral("ponte"), ponte_);
     visao_->page()->setWebChannel(canal_);
-    visao_->load(QUrl(QStringLiteral("qrc:/mapa/mapa.html")));
+    visao_->load(kPagina);
 }
 
 MapaControle::~MapaControle() = default;

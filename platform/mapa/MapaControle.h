@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QPoint>
 #include <QString>
+#include <QUrl>
 #include <QStringList>
 #include <QWidget>
 
@@ -72,6 +73,8 @@ signals:
     void Solto();
     // pino: the pin under the cursor, 0 over the map; posicao: in the control's coordinates.
     void MenuContexto(platform::mapa::Coordenada local, int pino, QPoint posicao);
+    // The page tried to leave for another address (a link); it stayed.
+    void NavegacaoRecusada(const QUrl& url);
 
 private:
     friend class PonteMapa;

@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -477,6 +479,18 @@ TEST_F(MapasBing, AnUnreachableOrUnsetServiceSaysSoWithoutTheKey)
     NoMenuComRota(campinas, 0, tela->actRouteFromMajorRoads);
     EXPECT_EQ(dialogos.ultimaCaixa(), "O endereço do serviço de mapas não está configurado.");
     EXPECT_TRUE(tela->cxComboBox1->count() == 0);
+}
+
+TEST_F(MapasBing, ThePageDoesNotNavigateAway)
+{
+    QSignalSpy recusada(tela->dxMapControl1, &platform::mapa::MapaControle::NavegacaoRecusada);
+    tela->dxMapControl1->Visao()->page()->runJavaScript(
+        QString("location.href = 'http://127.0.0.1:%1/search?q=fora';").arg(servico.porta));
+    ASSERT_TRUE(recusada.wait(10000));
+    NoMenu(campinas, 0, tela->actAddStartPoint);
+    EXPECT_EQ(RotulosNaPagina(), std::vector<std::string>({"A"}));
+    EXPECT_EQ(tela->dxMapControl1->Visao()->url().toString(), "qrc:/mapa/mapa.html");
+    EXPECT_EQ(servico.geocodificacoes, 0);
 }
 
 } // namespace
