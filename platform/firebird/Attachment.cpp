@@ -2,6 +2,7 @@
 
 #include "platform/firebird/FbApi.h"
 
+#include <atomic>
 #include <filesystem>
 #include <mutex>
 
@@ -62,6 +63,13 @@ void setDefaultMoneyColumns(MoneyColumns columns)
 
 namespace detail {
 
+namespace {
+std::atomic<uint64_t> schemaCommits{0};
+} // namespace
+
+uint64_t schemaVersion() noexcept { return schemaCommits.load(std::memory_order_acquire); }
+void schemaChanged() noexcept { schemaCommits.fetch_add(1, std::memory_order_acq_rel); }
+
 // Statements kept per attachment: enough for every text a server call runs.
 constexpr std::size_t kMaxKeptStatements = 256;
 
@@ -88,6 +96,17 @@ void AttachmentImpl::clearStatements() noexcept
         s.release();
     statements.clear();
     ++statementEpoch;
+}
+
+void AttachmentImpl::forgetStaleShape() noexcept
+{
+    // Read before clearing: a DDL committed meanwhile is seen next time.
+    const uint64_t now = schemaVersion();
+    if (now == schemaSeen)
+        return;
+    clearStatements();
+    domains.clear();
+    schemaSeen = now;
 }
 
 CachedStatement AttachmentImpl::takeStatement(const std::string& sql)
@@ -184,6 +203,7 @@ std::unique_ptr<Attachment> Attachment::attach(const ConnectionParams& params, c
     std::unique_ptr<Attachment> a(new Attachment());
     a->d_->params = params;
     a->d_->charsetId = charsetIdFor(params.charset.empty() ? "UTF8" : params.charset);
+    a->d_->schemaSeen = schemaVersion();
     auto dpb = buildDpb(params, create);
     Status st;
     a->d_->att = guarded([&] {

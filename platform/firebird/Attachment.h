@@ -73,7 +73,8 @@ public:
     // Prepared statements kept for reuse, and statements prepared so far:
     // a Query whose text ran before on this attachment takes the kept
     // statement instead of preparing it again. DDL run through a Query,
-    // clearCatalogCache and close drop them all.
+    // clearCatalogCache and close drop them all, and DDL committed through
+    // any other attachment of the process drops them before the next prepare.
     std::size_t keptStatements() const;
     uint64_t statementsPrepared() const;
 

@@ -51,10 +51,20 @@ decltype(auto) guarded(F&& f)
 
 struct AttachmentImpl;
 
+// Counts the commits of DDL made through any attachment of this process.
+// The engine does not tell an attachment that another one changed a table
+// or its triggers: a statement it prepared before goes on with the old
+// shape (a new trigger never fires in it, a new column never comes back).
+uint64_t schemaVersion() noexcept;
+void schemaChanged() noexcept;
+
 struct TransactionState {
     Firebird::ITransaction* tra = nullptr;
     AttachmentImpl* att = nullptr;      // null once the attachment is closed
     std::vector<unsigned char> tpb;
+    // A DDL statement ran in this transaction: its commit changes the
+    // shape every attachment of the process prepared against.
+    bool ranDdl = false;
 
     // The engine's attachment and transaction for a statement; FirebirdError
     // when the connection is closed or the transaction is not active.
@@ -87,10 +97,16 @@ struct AttachmentImpl {
     std::map<std::string, CachedStatement, std::less<>> statements;
     uint64_t statementEpoch = 0;
     uint64_t prepares = 0;              // statements prepared by the engine so far
+    // The schemaVersion() its kept statements and column domains were made
+    // under; a newer one drops them before the next prepare.
+    uint64_t schemaSeen = 0;
 
     ~AttachmentImpl();
     // Releases every kept statement (after DDL, before detaching).
     void clearStatements() noexcept;
+    // Drops the kept statements and column domains when DDL was committed
+    // in the process since they were made.
+    void forgetStaleShape() noexcept;
     // The kept statement for `sql` (stmt null when none), taken out of the cache.
     CachedStatement takeStatement(const std::string& sql);
     // Keeps `s` for the next Query of `sql`, unless the cache was emptied

@@ -238,6 +238,7 @@ struct Query::Impl {
         AttachmentImpl* a = state().att;
         if (!a || !a->att)
             att();   // throws: the connection is closed
+        a->forgetStaleShape();
         owner = a;
         epoch = a->statementEpoch;
         if (CachedStatement kept = a->takeStatement(parsed.sql); kept.stmt) {
@@ -703,6 +704,7 @@ uint64_t Query::execute()
             // prepared on the old shape go.
             d_->state().att->domains.clear();
             d_->state().att->clearStatements();
+            d_->state().ranDdl = true;
         }
         d_->returned.reset();
         if (outCount) {

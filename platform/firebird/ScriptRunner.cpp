@@ -165,6 +165,7 @@ std::size_t runScript(Transaction& tx, std::string_view script, ScriptOptions op
             ++executed;
             if (type == isc_info_sql_stmt_ddl) {
                 tx.attachment().clearCatalogCache();
+                tx.state().ranDdl = true;
                 if (autoDdl)
                     tx.checkpoint();
             }

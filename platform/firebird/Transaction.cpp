@@ -99,12 +99,18 @@ void Transaction::commit()
     Status st;
     guarded([&] { state_->tra->commit(&st); });
     state_->tra = nullptr;   // commit released the handle
+    if (state_->ranDdl) {
+        // The new shape is in force from here on, for every attachment.
+        state_->ranDdl = false;
+        schemaChanged();
+    }
 }
 
 void Transaction::rollback()
 {
     if (!state_->tra)
         return;
+    state_->ranDdl = false;   // nothing of its DDL stays
     Status st;
     try {
         guarded([&] { state_->tra->rollback(&st); });

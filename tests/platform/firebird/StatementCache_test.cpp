@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace platform::firebird;
 using namespace std::chrono_literals;
 
@@ -77,6 +79,53 @@ TEST_F(StatementCacheTest, DdlDropsTheKeptStatements)
     auto ds = read(*att, 1);
     ASSERT_EQ(ds.fieldCount(), 3);
     EXPECT_EQ(std::get<int64_t>(ds.rawRow(0)[2]), 7);
+}
+
+TEST_F(StatementCacheTest, DdlCommittedOnAnotherAttachmentDropsTheKeptStatements)
+{
+    // A server keeps statements on its pooled attachments from one call to
+    // the next; a change of shape committed through another attachment of
+    // the process must reach the next call, not only the next attachment.
+    struct Caso {
+        const char* nome;
+        const char* ddl;
+        std::function<void(Attachment&)> confere;
+    };
+    const std::string insert = "INSERT INTO T (ID, NOME) VALUES (:ID, :NOME)";
+    auto insere = [&](Attachment& a, int id) {
+        Transaction tx(a);
+        Query q(tx, insert);
+        q.setInteger("ID", id).setString("NOME", "x");
+        q.execute();
+        tx.commit();
+    };
+    const Caso casos[] = {
+        {"gatilho novo",
+         "CREATE EXCEPTION EX_T 'recusado'^"
+         "CREATE TRIGGER TG_T FOR T BEFORE INSERT AS BEGIN IF (NEW.ID > 100) THEN EXCEPTION EX_T; END^",
+         [&](Attachment& a) { EXPECT_THROW(insere(a, 101), FirebirdError); }},
+        {"gatilho retirado", "DROP TRIGGER TG_T^", [&](Attachment& a) { EXPECT_NO_THROW(insere(a, 102)); }},
+        {"coluna nova", "ALTER TABLE T ADD EXTRA INTEGER DEFAULT 7^",
+         [&](Attachment& a) { EXPECT_EQ(read(a, 1).fieldCount(), 3); }},
+    };
+    for (const auto& c : casos) {
+        // The statements of this attachment are kept, as after an earlier call.
+        insere(*att, 10);
+        EXPECT_EQ(read(*att, 1).rawRowCount(), 1);
+        {
+            Transaction tx(*att);
+            Query(tx, "DELETE FROM T WHERE ID >= 10").execute();
+            tx.commit();
+        }
+        ASSERT_GE(att->keptStatements(), 2u) << c.nome;
+        {
+            auto outra = Attachment::open(params);
+            Transaction tx(*outra);
+            runScript(tx, std::string("SET TERM ^;") + c.ddl + "SET TERM ;^");
+            tx.commit();
+        }
+        c.confere(*att);
+    }
 }
 
 TEST_F(StatementCacheTest, AStatementThatFailedIsNotKept)

@@ -48,6 +48,14 @@ protected:
                        {Value{emp_}, Value{chave}});
     }
 
+    // The database refuses the second instalment of every invoice from now on.
+    void recusaSegundaDuplicata()
+    {
+        executa("CREATE OR ALTER EXCEPTION EX_TESTE_IMPORTA 'falha forcada'");
+        executa("CREATE OR ALTER TRIGGER TG_TESTE_IMPORTA FOR DUPLICATA BEFORE INSERT AS BEGIN"
+                " IF (NEW.NUM_DUPLICATA = '002') THEN EXCEPTION EX_TESTE_IMPORTA; END");
+    }
+
     std::unique_ptr<FusoDoEstado> fuso_;
     int64_t emp_ = 0;
 };
@@ -172,15 +180,30 @@ TEST_F(CTeImporta, FalhaNoMeioNadaDeixa)
 {
     // The database refuses the instalments: the parties, the CT-e and its
     // detail rows already written are rolled back with the rest.
-    executa("CREATE OR ALTER EXCEPTION EX_TESTE_IMPORTA 'falha forcada'");
-    executa("CREATE OR ALTER TRIGGER TG_TESTE_IMPORTA FOR DUPLICATA BEFORE INSERT AS BEGIN"
-            " IF (NEW.NUM_DUPLICATA = '002') THEN EXCEPTION EX_TESTE_IMPORTA; END");
+    recusaSegundaDuplicata();
     auto r = importa(Processado(Assina(5020)));
     executa("DROP TRIGGER TG_TESTE_IMPORTA");
     ASSERT_TRUE(r);
     EXPECT_EQ(Json::parse(r->body), Json::parse(R"({"result":[false]})"));
     EXPECT_EQ(escritos(), std::vector<int64_t>({0, 0, 0, 0}));
     EXPECT_EQ(inteiro("SELECT COUNT(*) FROM FATURA WHERE NUM_FATURA = 'FAT-5020'"), 0);
+}
+
+TEST_F(CTeImporta, GatilhoCriadoEntreDuasImportacoesValeNaSegunda)
+{
+    // The first import leaves its statements prepared on the server's
+    // attachments; a trigger created afterwards must still fire in the next call.
+    ASSERT_TRUE(verdadeiro(importa(Processado(Assina(5021)))));
+    const auto depoisDaPrimeira = escritos();
+    recusaSegundaDuplicata();
+    auto r = importa(Processado(Assina(5022)));
+    executa("DROP TRIGGER TG_TESTE_IMPORTA");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(Json::parse(r->body), Json::parse(R"({"result":[false]})"));
+    EXPECT_EQ(escritos(), depoisDaPrimeira);
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM FATURA WHERE NUM_FATURA = 'FAT-5022'"), 0);
+    // Without the trigger the same document goes in.
+    EXPECT_TRUE(verdadeiro(importa(Processado(Assina(5022)))));
 }
 
 TEST_F(CTeImporta, EventoDeCancelamento)
