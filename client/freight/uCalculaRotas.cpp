@@ -60,8 +60,8 @@ bool TCalculaRotas::PermiteAdicionar(int AId_Endereco, bool ADestino) const {
     return true;
 }
 
-bool TCalculaRotas::AdicionaEndereco(int AId_Endereco, bool ADestino) {
-    std::optional<TLugar> lugar = localiza_ ? localiza_(AId_Endereco) : std::nullopt;
+bool TCalculaRotas::AdicionaEndereco(int AId_Endereco, bool ADestino, TIdLugar tipo) {
+    std::optional<TLugar> lugar = localiza_ ? localiza_(AId_Endereco, tipo) : std::nullopt;
     if (!lugar || !PermiteAdicionar(lugar->DESTINOS_ID, ADestino)) return false;
     if (static_cast<int>(Enderecos.size()) >= MaxLugares)
         throw std::runtime_error("A rota aceita no máximo " + std::to_string(MaxLugares) + " endereços.");
@@ -74,8 +74,8 @@ bool TCalculaRotas::AdicionaEndereco(int AId_Endereco, bool ADestino) {
     return true;
 }
 
-bool TCalculaRotas::AdicionaEndereco(int AId_Endereco, double ATempoPermanencia) {
-    if (!AdicionaEndereco(AId_Endereco, false)) return false;
+bool TCalculaRotas::AdicionaEndereco(int AId_Endereco, double ATempoPermanencia, TIdLugar tipo) {
+    if (!AdicionaEndereco(AId_Endereco, false, tipo)) return false;
     Enderecos.back().Tempo_Permanencia = ATempoPermanencia;
     return true;
 }

@@ -23,7 +23,11 @@ public:
         int DESTINOS_ID = 0;
         std::string EnderecoCompleto;
     };
-    using TLocalizaLugar = std::function<std::optional<TLugar>(int id)>;
+    // What an id names: a destination (DESTINOS_ID) or the party of a
+    // destination (its CLIENTES_ID). The two keys are separate sequences, so
+    // the caller says which one it has.
+    enum class TIdLugar { Destino, Cliente };
+    using TLocalizaLugar = std::function<std::optional<TLugar>(int id, TIdLugar tipo)>;
 
     explicit TCalculaRotas(TLocalizaLugar localiza = {});
 
@@ -33,8 +37,8 @@ public:
     std::vector<TEndereco> Enderecos, RotaOtimizada, DuracaoOtimizada;
 
     // Adds a place (true when added). More than MaxLugares places is an error.
-    bool AdicionaEndereco(int AId_Endereco, bool ADestino);
-    bool AdicionaEndereco(int AId_Endereco, double ATempoPermanencia);
+    bool AdicionaEndereco(int AId_Endereco, bool ADestino, TIdLugar tipo = TIdLugar::Destino);
+    bool AdicionaEndereco(int AId_Endereco, double ATempoPermanencia, TIdLugar tipo = TIdLugar::Destino);
     bool PermiteAdicionar(int AId_Endereco, bool ADestino) const;
 
     void CalculoRotasAPIDinamica();

@@ -175,13 +175,13 @@ bool ChecaDestinos(TfDmCadastro& dm, int AClientes_Id)
 
 TCalculaRotas::TLocalizaLugar LocalizaLugarDestinos(TfDmCadastro& dm)
 {
-    return [&dm](int id) -> std::optional<TCalculaRotas::TLugar> {
+    return [&dm](int id, TCalculaRotas::TIdLugar tipo) -> std::optional<TCalculaRotas::TLugar> {
         try {
             auto& t = dm.Lista();
             if (!t.active() || t.fieldCount() == 0) dm.Consultar(0);
             if (!t.active() || t.isEmpty()) return std::nullopt;
-            if (!t.locate({"DESTINOS_ID"}, {int64_t{id}}) && !t.locate({"CLIENTES_ID"}, {int64_t{id}}))
-                return std::nullopt;
+            const char* chave = tipo == TCalculaRotas::TIdLugar::Cliente ? "CLIENTES_ID" : "DESTINOS_ID";
+            if (!t.locate({chave}, {int64_t{id}})) return std::nullopt;
             return TCalculaRotas::TLugar{static_cast<int>(t.fieldByName("DESTINOS_ID").asInteger()),
                                          EnderecoCompleto(dm)};
         } catch (...) {

@@ -541,8 +541,8 @@ void BtMapasClick(TfForEditCadastro& f)
         ExibeAvisoEspera("Calculando a distancia entre origem e destino");
         TCalculaRotas rotas(LocalizaLugarDestinos(dm));
         rotas.LimparVetores();
-        rotas.AdicionaEndereco(rem, false);
-        rotas.AdicionaEndereco(dest, false);
+        rotas.AdicionaEndereco(rem, false, TCalculaRotas::TIdLugar::Cliente);
+        rotas.AdicionaEndereco(dest, false, TCalculaRotas::TIdLugar::Cliente);
         rotas.CalculoRotasAPIDinamica();
         auto* km = f.Ed<TCurrencyEdit>("Ed_Km_Verif");
         bool achou = false;

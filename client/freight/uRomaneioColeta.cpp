@@ -603,7 +603,8 @@ void GerarRotas(TfForEditCadastro& f)
         for (ordens->first(); !ordens->eof(); ordens->next())
             rotas.AdicionaEndereco(static_cast<int>(ordens->fieldByName(tipo.parte).asInteger()),
                                    DmItemsCombo().RetornaTempoPermanencia(
-                                       static_cast<int>(ordens->fieldByName("TEMPO_PERMANENCIA_ID").asInteger())));
+                                       static_cast<int>(ordens->fieldByName("TEMPO_PERMANENCIA_ID").asInteger())),
+                                   TCalculaRotas::TIdLugar::Cliente);
         rotas.AdicionaEndereco(IdDe(f, "FrDestinoChegada"), true);
         rotas.CalculoRotasAPIDinamica();
         const int veiculo = IdDe(f, "FrVeiculo");

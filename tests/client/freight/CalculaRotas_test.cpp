@@ -13,13 +13,13 @@ using namespace trandor::client;
 
 namespace {
 
-// Places by destination id; client ids 1000 + n name destination n.
-std::optional<TCalculaRotas::TLugar> Localiza(int id) {
+// Places by destination id; client 1000 + n owns destination n.
+std::optional<TCalculaRotas::TLugar> Localiza(int id, TCalculaRotas::TIdLugar tipo) {
     static const std::map<int, std::string> kLugares = {
         {1, "Rua A, 1, São Paulo - SP"}, {2, "Rua B, 2, Campinas - SP"}, {3, "Rua C, 3, Jundiaí - SP"},
         {4, "Rua D, 4, Santos - SP"},   {5, "Rua E, 5, Sorocaba - SP"},
     };
-    const int destino = id > 1000 ? id - 1000 : id;
+    const int destino = tipo == TCalculaRotas::TIdLugar::Cliente ? id - 1000 : id;
     auto it = kLugares.find(destino);
     if (it == kLugares.end()) return std::nullopt;
     return TCalculaRotas::TLugar{destino, it->second};
@@ -30,7 +30,8 @@ class StubDistancia : public test::StubDistanciaEnderecos {
 public:
     StubDistancia() : StubDistanciaEnderecos("chave-de-teste_39-caracteres-abcdefghij") {}
     void Liga(int a, int b, int quilometros) {
-        StubDistanciaEnderecos::Liga(Localiza(a)->EnderecoCompleto, Localiza(b)->EnderecoCompleto, quilometros);
+        StubDistanciaEnderecos::Liga(Localiza(a, TCalculaRotas::TIdLugar::Destino)->EnderecoCompleto,
+                                      Localiza(b, TCalculaRotas::TIdLugar::Destino)->EnderecoCompleto, quilometros);
     }
 };
 
@@ -42,7 +43,7 @@ TEST(CalculaRotas, QuoteCaseTwoPlacesOneRequestAndAnOpenLastLeg) {
     TCalculaRotas r(Localiza);
     r.LimparVetores();
     EXPECT_TRUE(r.AdicionaEndereco(1, false));
-    EXPECT_TRUE(r.AdicionaEndereco(1002, false));  // by the client id: the same destination entry id
+    EXPECT_TRUE(r.AdicionaEndereco(1002, false, TCalculaRotas::TIdLugar::Cliente));  // by the client id: the same destination entry id
     r.CalculoRotasAPIDinamica();
     EXPECT_EQ(stub.pedidos, 1);
     EXPECT_EQ(stub.chave, "chave-de-teste_39-caracteres-abcdefghij");
@@ -93,14 +94,14 @@ TEST(CalculaRotas, EqualCostsKeepTheOrderOfAddition) {
 TEST(CalculaRotas, AddingPlaces) {
     TCalculaRotas r(Localiza);
     EXPECT_TRUE(r.AdicionaEndereco(1, false));
-    EXPECT_FALSE(r.AdicionaEndereco(1001, false));  // the same stop again, by its client
+    EXPECT_FALSE(r.AdicionaEndereco(1001, false, TCalculaRotas::TIdLugar::Cliente));  // the same stop again, by its client
     EXPECT_TRUE(r.AdicionaEndereco(1, true));       // the start again as the final destination
     EXPECT_FALSE(r.AdicionaEndereco(99, false));    // neither destination nor client
     EXPECT_EQ(r.Enderecos.size(), 2u);
     EXPECT_EQ(r.Endereco_Destino.Id_CliOrigem, 1);
 
     // More places than the matrices hold is refused.
-    TCalculaRotas muitos([](int id) { return std::optional<TCalculaRotas::TLugar>({{id, "Lugar " + std::to_string(id)}}); });
+    TCalculaRotas muitos([](int id, TCalculaRotas::TIdLugar) { return std::optional<TCalculaRotas::TLugar>({{id, "Lugar " + std::to_string(id)}}); });
     for (int i = 1; i <= TCalculaRotas::MaxLugares; ++i) muitos.AdicionaEndereco(i, false);
     EXPECT_THROW(muitos.AdicionaEndereco(TCalculaRotas::MaxLugares + 1, false), std::runtime_error);
 }
@@ -145,7 +146,7 @@ TEST(CalculaRotas, ManifestLegsCarryTheClockAndTheOdometer) {
     stub.Liga(2, 4, 70);
     TCalculaRotas r(Localiza);
     r.AdicionaEndereco(1, false);
-    r.AdicionaEndereco(1002, 15.0 / 1440);  // the sender P by its client id, 15 minutes there
+    r.AdicionaEndereco(1002, 15.0 / 1440, TCalculaRotas::TIdLugar::Cliente);  // the sender P by its client id, 15 minutes there
     r.AdicionaEndereco(3, false);
     r.AdicionaEndereco(4, true);
     r.CalculoRotasAPIDinamica();

@@ -82,10 +82,11 @@ TEST_F(Destinos, RotaPelosDestinosComOsEnderecosEnviadosAoServico)
     ASSERT_TRUE(ChecaDestinos(dm, a));
     ASSERT_TRUE(ChecaDestinos(dm, b));
     auto localiza = LocalizaLugarDestinos(dm);
-    auto la = localiza(a), lb = localiza(b);
+    using Tipo = TCalculaRotas::TIdLugar;
+    auto la = localiza(a, Tipo::Cliente), lb = localiza(b, Tipo::Cliente);
     ASSERT_TRUE(la && lb);
     // by the destination's own id as well
-    auto porDestino = localiza(lb->DESTINOS_ID);
+    auto porDestino = localiza(lb->DESTINOS_ID, Tipo::Destino);
     ASSERT_TRUE(porDestino);
     EXPECT_EQ(porDestino->EnderecoCompleto, lb->EnderecoCompleto);
     EXPECT_EQ(la->EnderecoCompleto, "Rua A 10 Centro " + nomeCidade + " SP 13000000");
@@ -93,12 +94,35 @@ TEST_F(Destinos, RotaPelosDestinosComOsEnderecosEnviadosAoServico)
     StubDistanciaEnderecos stub;
     stub.Liga(la->EnderecoCompleto, lb->EnderecoCompleto, 120);
     TCalculaRotas rotas(localiza);
-    ASSERT_TRUE(rotas.AdicionaEndereco(a, false));
-    ASSERT_TRUE(rotas.AdicionaEndereco(b, false));
+    ASSERT_TRUE(rotas.AdicionaEndereco(a, false, Tipo::Cliente));
+    ASSERT_TRUE(rotas.AdicionaEndereco(b, false, Tipo::Cliente));
     rotas.CalculoRotasAPIDinamica();
     ASSERT_FALSE(rotas.RotaOtimizada.empty());
     EXPECT_DOUBLE_EQ(rotas.RotaOtimizada[0].Km_Apurada, 120.0);
     EXPECT_EQ(stub.Enderecos(), (std::set<std::string>{la->EnderecoCompleto, lb->EnderecoCompleto}));
+}
+
+// Client ids and destination ids are separate sequences: a client is found by
+// its own id even when a destination of another client has that number.
+TEST_F(Destinos, ClienteEDestinoDeMesmoNumeroNaoSeConfundem)
+{
+    auto& dm = DmDestinos();
+    std::vector<int> clientes;
+    for (int i = 1; i <= 4; ++i) clientes.push_back(criaCliente(i, "Rua " + std::to_string(i)));
+    // destinations made in the reverse order, so the numbers cross
+    for (auto it = clientes.rbegin(); it != clientes.rend(); ++it) ASSERT_TRUE(ChecaDestinos(dm, *it));
+    auto localiza = LocalizaLugarDestinos(dm);
+    using Tipo = TCalculaRotas::TIdLugar;
+    int cruzados = 0;
+    for (size_t i = 0; i < clientes.size(); ++i) {
+        const auto porCliente = localiza(clientes[i], Tipo::Cliente);
+        ASSERT_TRUE(porCliente);
+        EXPECT_EQ(porCliente->EnderecoCompleto.rfind("Rua " + std::to_string(i + 1) + " ", 0), 0u)
+            << porCliente->EnderecoCompleto;
+        const auto mesmoNumero = localiza(clientes[i], Tipo::Destino);
+        if (mesmoNumero && mesmoNumero->DESTINOS_ID != porCliente->DESTINOS_ID) ++cruzados;
+    }
+    EXPECT_GT(cruzados, 0) << "nenhum número de cliente coincide com o destino de outro cliente";
 }
 
 TEST_F(Destinos, TelaDeEdicaoSegueOTipoECopiaOEnderecoDoCliente)

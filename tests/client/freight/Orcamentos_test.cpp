@@ -233,7 +233,8 @@ TEST_F(Orcamentos, EdicaoCalculaOPisoEAKmPelaRota)
     ASSERT_TRUE(ChecaDestinos(destinos, rem));
     ASSERT_TRUE(ChecaDestinos(destinos, dest));
     auto localiza = LocalizaLugarDestinos(destinos);
-    stub.Liga(localiza(rem)->EnderecoCompleto, localiza(dest)->EnderecoCompleto, 100);
+    stub.Liga(localiza(rem, TCalculaRotas::TIdLugar::Cliente)->EnderecoCompleto,
+              localiza(dest, TCalculaRotas::TIdLugar::Cliente)->EnderecoCompleto, 100);
 
     auto* l = new TfForListCadastro(DeclOrcamentos());
     dialogos.aoExibir = [&](QDialog& f) {

@@ -129,7 +129,7 @@ protected:
         sql("UPDATE ENDERECO SET COMPLEMENTO = 'Sala 1'");
         for (int c : {base, s1, s2, d1}) {
             ASSERT_TRUE(ChecaDestinos(destinos, c));
-            lugar[c] = localiza(c)->DESTINOS_ID;
+            lugar[c] = localiza(c, TCalculaRotas::TIdLugar::Cliente)->DESTINOS_ID;
         }
     }
     void TearDown() override

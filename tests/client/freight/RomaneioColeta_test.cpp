@@ -98,14 +98,14 @@ TEST_F(RomaneioColeta, CargaPelaCapacidadeRotasEGravacao)
     for (int c : {base, s1, s2, fim}) ASSERT_TRUE(ChecaDestinos(destinos, c));
     auto localiza = LocalizaLugarDestinos(destinos);
     StubDistanciaEnderecos stub;
-    auto end = [&](int c) { return localiza(c)->EnderecoCompleto; };
+    auto end = [&](int c) { return localiza(c, TCalculaRotas::TIdLugar::Cliente)->EnderecoCompleto; };
     stub.Liga(end(base), end(s1), 10);
     stub.Liga(end(base), end(s2), 30);
     stub.Liga(end(s1), end(s2), 20);
     stub.Liga(end(s1), end(fim), 50);
     stub.Liga(end(s2), end(fim), 15);
     stub.Liga(end(base), end(fim), 40);
-    const int partida = localiza(base)->DESTINOS_ID, chegada = localiza(fim)->DESTINOS_ID;
+    const int partida = localiza(base, TCalculaRotas::TIdLugar::Cliente)->DESTINOS_ID, chegada = localiza(fim, TCalculaRotas::TIdLugar::Cliente)->DESTINOS_ID;
 
     auto* l = new TfForListCadastro(DeclOrdColeta_Saida());
     auto& dm = DmCadastro(DeclOrdColeta_Saida());
@@ -297,11 +297,11 @@ TEST_F(RomaneioColeta, EntregaDasLinhasColetadasAosDestinatarios)
     for (int c : {base, s2, fim}) ASSERT_TRUE(ChecaDestinos(destinos, c));
     auto localiza = LocalizaLugarDestinos(destinos);
     StubDistanciaEnderecos stub;
-    auto end = [&](int c) { return localiza(c)->EnderecoCompleto; };
+    auto end = [&](int c) { return localiza(c, TCalculaRotas::TIdLugar::Cliente)->EnderecoCompleto; };
     stub.Liga(end(base), end(fim), 40);
     stub.Liga(end(fim), end(s2), 25);
     stub.Liga(end(base), end(s2), 80);
-    const int partida = localiza(base)->DESTINOS_ID, chegada = localiza(s2)->DESTINOS_ID;
+    const int partida = localiza(base, TCalculaRotas::TIdLugar::Cliente)->DESTINOS_ID, chegada = localiza(s2, TCalculaRotas::TIdLugar::Cliente)->DESTINOS_ID;
 
     auto* l = new TfForListCadastro(DeclOrdColeta_Entrega());
     auto& dm = DmCadastro(DeclOrdColeta_Entrega());
