@@ -4,6 +4,8 @@
 #pragma once
 #include "client/framework/uDmItemsCombo.h"
 #include "client/freight/uDestinos.h"
+#include "platform/firebird/Query.h"
+#include "platform/firebird/Transaction.h"
 #include "tests/client/registers/CadastroTeste.h"
 
 namespace trandor::client::test {
@@ -37,6 +39,26 @@ protected:
         for (auto& x : lista("/datasnap/rest/TfSMClientes/Clientes/" + std::to_string(EmpresaId)))
             if (x["ID_INTERNO"] == codigo) return x["CLIENTES_ID"].get<int>();
         return 0;
+    }
+    // One command on the server's database, committed.
+    void sql(const std::string& comando)
+    {
+        auto b = srv.banco();
+        platform::firebird::Transaction tx(*b);
+        platform::firebird::Query(tx, comando).execute();
+        tx.commit();
+    }
+    // Driver 9001 "João Motorista" and his tractor 9001 "ABC1D23 - Volvo FH 540"
+    // of these capacities (kg with its break margin in per cent, m³ without).
+    void motoristaEVeiculo(int capacKg, int margemKg, int capacM3)
+    {
+        const std::string e = std::to_string(EmpresaId);
+        sql("INSERT INTO MOTORISTAS (MOTORISTAS_ID, EMPRESAS_ID, ID_INTERNO, NOME, STATUS) VALUES (9001, " + e +
+            ", 1, 'João Motorista', 'S')");
+        sql("INSERT INTO VEICULOSASSOC (VEICULOSASSOC_ID, EMPRESAS_ID, ID_INTERNO, PLACA, DESCRICAO, CAPAC_KG,"
+            " CAPAC_KG_MARGEM, CAPAC_M3, CAPAC_M3_MARGEM, MOTORISTAS_ID) VALUES (9001, " + e + ", 1, 'ABC1D23',"
+            " 'Volvo FH 540', " + std::to_string(capacKg) + ", " + std::to_string(margemKg) + ", " +
+            std::to_string(capacM3) + ", 0, 9001)");
     }
     std::string nomeCidade;
 };

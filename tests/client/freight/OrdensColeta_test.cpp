@@ -30,23 +30,12 @@ protected:
     void SetUp() override
     {
         FreteTeste::SetUp();
-        const std::string e = std::to_string(EmpresaId);
-        sql("INSERT INTO MOTORISTAS (MOTORISTAS_ID, EMPRESAS_ID, ID_INTERNO, NOME, STATUS) VALUES (9001, " + e +
-            ", 1, 'João Motorista', 'S')");
-        sql("INSERT INTO VEICULOSASSOC (VEICULOSASSOC_ID, EMPRESAS_ID, ID_INTERNO, PLACA, DESCRICAO, CAPAC_KG, CAPAC_M3,"
-            " MOTORISTAS_ID) VALUES (9001, " + e + ", 1, 'ABC1D23', 'Volvo FH 540', 950, 10, 9001)");
+        motoristaEVeiculo(950, 0, 10);
     }
     void TearDown() override
     {
         delete DmCadastroExistente("OrdColeta");
         FreteTeste::TearDown();
-    }
-    void sql(const std::string& comando)
-    {
-        auto b = srv.banco();
-        platform::firebird::Transaction tx(*b);
-        platform::firebird::Query(tx, comando).execute();
-        tx.commit();
     }
     static void sai(QWidget* w) { emit qobject_cast<QAbstractSpinBox*>(w)->editingFinished(); }
     static std::string texto(TfForEditCadastro& e, const char* rotulo)

@@ -112,12 +112,7 @@ protected:
     {
         FreteTeste::SetUp();
         InstalaTrataErroCliente();
-        const std::string e = std::to_string(EmpresaId);
-        sql("INSERT INTO MOTORISTAS (MOTORISTAS_ID, EMPRESAS_ID, ID_INTERNO, NOME, STATUS) VALUES (9001, " + e +
-            ", 1, 'João Motorista', 'S')");
-        sql("INSERT INTO VEICULOSASSOC (VEICULOSASSOC_ID, EMPRESAS_ID, ID_INTERNO, PLACA, DESCRICAO, CAPAC_KG,"
-            " CAPAC_KG_MARGEM, CAPAC_M3, CAPAC_M3_MARGEM, MOTORISTAS_ID) VALUES (9001, " + e +
-            ", 1, 'ABC1D23', 'Volvo FH 540', 1000, 5, 10, 0, 9001)");
+        motoristaEVeiculo(1000, 5, 10);
         base = criaCliente(1, "Rua Base");
         s1 = criaCliente(2, "Rua Remetente Um");
         s2 = criaCliente(3, "Rua Remetente Dois");
@@ -137,13 +132,6 @@ protected:
         URLServidor = MontaURLServidor("127.0.0.1", std::to_string(srv.porta()));
         SetTrataErroHandler({});
         FreteTeste::TearDown();
-    }
-    void sql(const std::string& comando)
-    {
-        auto b = srv.banco();
-        platform::firebird::Transaction tx(*b);
-        platform::firebird::Query(tx, comando).execute();
-        tx.commit();
     }
     std::string e() const { return std::to_string(EmpresaId); }
     // An order of `remetente` with lines (NF, recipient, weight); answers its key.

@@ -34,13 +34,8 @@ protected:
     void SetUp() override
     {
         FreteTeste::SetUp();
-        const std::string e = std::to_string(EmpresaId);
-        sql("INSERT INTO MOTORISTAS (MOTORISTAS_ID, EMPRESAS_ID, ID_INTERNO, NOME, STATUS) VALUES (9001, " + e +
-            ", 1, 'João Motorista', 'S')");
         // 1000 kg less 5 % leaves 950 kg
-        sql("INSERT INTO VEICULOSASSOC (VEICULOSASSOC_ID, EMPRESAS_ID, ID_INTERNO, PLACA, DESCRICAO, CAPAC_KG,"
-            " CAPAC_KG_MARGEM, CAPAC_M3, CAPAC_M3_MARGEM, MOTORISTAS_ID) VALUES (9001, " + e +
-            ", 1, 'ABC1D23', 'Volvo FH 540', 1000, 5, 10, 0, 9001)");
+        motoristaEVeiculo(1000, 5, 10);
         base = criaCliente(1, "Rua Base");
         s1 = criaCliente(2, "Rua S1");
         s2 = criaCliente(3, "Rua S2");
@@ -52,13 +47,6 @@ protected:
     {
         for (const char* stem : {"OrdColeta_Saida", "OrdColeta_Entrega", "MotViag"}) delete DmCadastroExistente(stem);
         FreteTeste::TearDown();
-    }
-    void sql(const std::string& comando)
-    {
-        auto b = srv.banco();
-        platform::firebird::Transaction tx(*b);
-        platform::firebird::Query(tx, comando).execute();
-        tx.commit();
     }
     void ordem(int numero, int remetente, int peso)
     {

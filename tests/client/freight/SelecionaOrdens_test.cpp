@@ -35,13 +35,6 @@ protected:
         ordem(2, rem2, 200, 0);      // open
         ordem(3, rem1, 300, 9001);   // collected: its line goes to delivery
     }
-    void sql(const std::string& comando)
-    {
-        auto b = srv.banco();
-        platform::firebird::Transaction tx(*b);
-        platform::firebird::Query(tx, comando).execute();
-        tx.commit();
-    }
     void ordem(int numero, int remetente, int peso, int saida)
     {
         nlohmann::json o = {{"ORDCOLETA_ID", 0}, {"EMPRESAS_ID", EmpresaId}, {"NUMERO", numero},
