@@ -6,6 +6,11 @@
 // on 127.0.0.1 that refuses one method) printing what came.
 #include "client/freight/uDestinos.h"
 #include "client/freight/uRelRomaneio.h"
+#include "client/freight/uRomaneioColeta.h"
+#include "client/framework/uFrDbGrid.h"
+#include "client/framework/uGridDBView.h"
+#include "client/registers/uDmCadastro.h"
+#include "client/registers/uForListCadastro.h"
 #include "client/shell/uGlobais.h"
 #include "client/shell/uTrataErros.h"
 #include "platform/firebird/Query.h"
@@ -16,6 +21,7 @@
 #include <httplib.h>
 
 #include <QApplication>
+#include <QToolButton>
 
 #include <chrono>
 #include <cstdio>
@@ -131,6 +137,7 @@ protected:
     {
         URLServidor = MontaURLServidor("127.0.0.1", std::to_string(srv.porta()));
         SetTrataErroHandler({});
+        for (const char* stem : {"OrdColeta_Saida", "OrdColeta_Entrega", "MotViag"}) delete DmCadastroExistente(stem);
         FreteTeste::TearDown();
     }
     std::string e() const { return std::to_string(EmpresaId); }
@@ -325,4 +332,35 @@ TEST_F(RelRomaneio, FalhaNaCargaImprimeOQueVeio)
         EXPECT_GE(rel->Report->prepared().pageCount(), 1);
         LiberaForm(rel);
     }
+}
+
+TEST_F(RelRomaneio, ImprimirDaListaLevaOsRomaneiosEscolhidos)
+{
+    const int id = coletaCompleta();
+    const int outro = romaneio("Saida", 8, Json::object());
+    auto* l = new TfForListCadastro(DeclOrdColeta_Saida());
+    auto* v = l->fFrDbGrid->GridDBView;
+    v->setSelecaoMultipla(true);
+    for (int i = 0; i < l->Dm().Lista().recordCount(); ++i) v->selecionaLinha(i, i > 0);
+    std::set<std::string> escolhidos;
+    std::vector<std::string> textos;
+    dialogos.aoExibir = [&](QDialog& f) {
+        auto* rel = dynamic_cast<TfForRelOrdColeta_Saida*>(&f);
+        ASSERT_NE(rel, nullptr);
+        QApplication::processEvents();   // the deferred loading
+        for (const auto& j : rel->AJSON_Selecionados) escolhidos.insert(j.at("ORDCOLETA_SAIDA_ID").get<std::string>());
+        const auto& p = rel->Report->prepared();
+        for (int i = 0; i < p.pageCount(); ++i)
+            for (auto& t : p.pageTexts(i)) textos.push_back(t);
+        GravaTela(*rel, "romaneio-coleta-relatorio");
+    };
+    auto* imprimir = l->findChild<QToolButton*>("nbiImprimirOrdColeta_Saida");
+    ASSERT_NE(imprimir, nullptr);
+    imprimir->click();
+    EXPECT_EQ(escolhidos, (std::set<std::string>{std::to_string(id), std::to_string(outro)}));
+    EXPECT_EQ(std::count(textos.begin(), textos.end(), "Rotas Determinadas para o Romaneio"), 1);
+    EXPECT_EQ(std::count(textos.begin(), textos.end(), "60,875"), 1);   // the legs' km of the first manifest
+    EXPECT_NE(std::find(textos.begin(), textos.end(), "8"), textos.end());
+    EXPECT_TRUE(dialogos.erros.empty()) << (dialogos.erros.empty() ? "" : dialogos.erros[0]);
+    LiberaForm(l);
 }
