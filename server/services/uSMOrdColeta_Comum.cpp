@@ -73,11 +73,14 @@ std::vector<int64_t> ChavesDoArray(const Json& lista, const std::string& chave)
     return ids;
 }
 
-std::string EnderecoParte(const std::string& e, const std::string& m, const std::string& u, const std::string& p)
+std::string EnderecoParte(const std::string& e, const std::string& m, const std::string& u, const std::string& p,
+                          const std::string& rua, const std::string& chave)
 {
-    return "TRIM(" + e + ".LOGRADOURO) || ', ' || TRIM(" + e + ".NUMERO) || ', ' || TRIM(" + e +
-           ".COMPLEMENTO) || ', ' || TRIM(" + e + ".BAIRRO) || ' - ' || TRIM(" + m + ".NOME_MUNICIPIO) || ' - ' || TRIM(" +
-           u + ".UF) || ' - ' || TRIM(" + p + ".NOME_PAIS)";
+    auto t = [](const std::string& coluna) { return "COALESCE(TRIM(" + coluna + "), '')"; };
+    return "CASE WHEN " + e + "." + chave + " IS NULL THEN NULL ELSE " + t(e + "." + rua) + " || ', ' || " +
+           t(e + ".NUMERO") + " || ', ' || " + t(e + ".COMPLEMENTO") + " || ', ' || " + t(e + ".BAIRRO") +
+           " || ' - ' || " + t(m + ".NOME_MUNICIPIO") + " || ' - ' || " + t(u + ".UF") + " || ' - ' || " +
+           t(p + ".NOME_PAIS") + " END";
 }
 
 void DefineParametros(platform::firebird::Query& q, const std::vector<std::pair<std::string, Value>>& params)

@@ -35,10 +35,13 @@ nlohmann::ordered_json ArrayDoCampo(const std::string& texto, std::string_view n
 std::vector<int64_t> ChavesDoArray(const nlohmann::ordered_json& lista, const std::string& chave);
 
 
-// A party's address (ENDERECO alias `e` with its municipality `m`, state `u`
-// and country `p`) as one text: street, number, complement, district, then
-// municipality, state and country (NULL when any part is NULL).
-std::string EnderecoParte(const std::string& e, const std::string& m, const std::string& u, const std::string& p);
+// An address (ENDERECO alias `e`, or a DESTINOS row with its street column
+// and key, with its municipality `m`, state `u` and country `p`) as one text:
+// street, number, complement, district, then municipality, state and country.
+// A part that is not filled in is written empty, so an address without a
+// complement still prints; NULL only when there is no address row at all.
+std::string EnderecoParte(const std::string& e, const std::string& m, const std::string& u, const std::string& p,
+                          const std::string& rua = "LOGRADOURO", const std::string& chave = "ENDERECO_ID");
 
 void DefineParametros(platform::firebird::Query& q,
                       const std::vector<std::pair<std::string, platform::dataset::Value>>& params);

@@ -22,13 +22,6 @@ using Params = std::vector<std::pair<std::string, Value>>;
 
 namespace {
 
-std::string enderecoDestino(const std::string& d, const std::string& m, const std::string& u, const std::string& p)
-{
-    return "TRIM(" + d + ".ENDERECO) || ', ' || TRIM(" + d + ".NUMERO) || ', ' || TRIM(" + d +
-           ".COMPLEMENTO) || ', ' || TRIM(" + d + ".BAIRRO) || ' - ' || TRIM(" + m + ".NOME_MUNICIPIO) || ' - ' || TRIM(" +
-           u + ".UF) || ' - ' || TRIM(" + p + ".NOME_PAIS)";
-}
-
 // Seconds from the departure to the arrival of a leg. A constant array, not a
 // std::string: the manifest declarations read the leg query while the
 // program's static objects are still being built.
@@ -83,8 +76,8 @@ const std::string& TfSMRomaneio::SqlViagens()
     static const std::string sql =
         "SELECT VIA.*, VE.DESCRICAO AS VEICULO, MO.NOME AS MOTORISTA, DP.DESCRICAO AS PARTIDA,"
         " DC.DESCRICAO AS CHEGADA, MV.DESCRICAO AS MOTIVO, " +
-        enderecoDestino("DP", "MP", "UP", "PP") + " AS ENDERECO_ORIGEM, " + enderecoDestino("DC", "MC", "UC", "PC") +
-        " AS ENDERECO_DESTINO,"
+        frete::EnderecoParte("DP", "MP", "UP", "PP", "ENDERECO", "DESTINOS_ID") + " AS ENDERECO_ORIGEM, " +
+        frete::EnderecoParte("DC", "MC", "UC", "PC", "ENDERECO", "DESTINOS_ID") + " AS ENDERECO_DESTINO,"
         " CAST(LPAD(CAST(" + kSegundos + " / 3600 AS VARCHAR(20)), 2, '0') || ':' ||"
         " LPAD(CAST(MOD(" + kSegundos + " / 60, 60) AS VARCHAR(20)), 2, '0') || ':' ||"
         " LPAD(CAST(MOD(" + kSegundos + ", 60) AS VARCHAR(20)), 2, '0') AS VARCHAR(20)) AS TEMPO_DECORRIDO"

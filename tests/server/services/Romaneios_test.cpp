@@ -260,7 +260,8 @@ TEST_F(Romaneios, LegsCarryElapsedTimeAndAddresses)
     const std::string endereco = "Av. Brasil, 100, Sala 2, Centro - ";
     const Caso casos[] = {
         {perna("01/12/2026", "10:00:00", "01/12/2026", "15:07:09", completo, completo), "05:07:09", "prefixo"},
-        {perna("01/12/2026", "08:00:00", "02/12/2026", "10:30:15", semCompl, completo), "26:30:15", nullptr},
+        // A destination without a complement keeps its address, as an empty one.
+        {perna("01/12/2026", "08:00:00", "02/12/2026", "10:30:15", semCompl, completo), "26:30:15", "vazio"},
         // 123 hours: only the first two digits of the hours are shown.
         {perna("01/12/2026", "01:00:00", "06/12/2026", "04:00:00", vazio, completo), "12:00:00", "vazio"},
         // A midnight time is stored as NULL, so the leg has no elapsed time.
@@ -350,6 +351,13 @@ TEST_F(Romaneios, PickupReportRowsPerManifestOrderAndLine)
     EXPECT_TRUE(dois[0]["DESTINATARIO_TXT"].is_null());
     EXPECT_TRUE(dois[2]["REMETENTE_TXT"].is_null());
     EXPECT_EQ(dois[0]["ENDERECO_ORIGEM"].get<std::string>().rfind("Rua Rel, 10, Sala 1, Centro - ", 0), 0u);
+    // An address without a complement still prints; a manifest without orders has none.
+    executa("UPDATE ENDERECO SET COMPLEMENTO = NULL WHERE CLIENTES_ID = ?", {Value{rem}});
+    const Json semComplemento =
+        get(rel + urlEncode(Json::array({Json{{"ORDCOLETA_SAIDA_ID", m1}}, Json{{"ORDCOLETA_SAIDA_ID", m2}}}).dump()));
+    EXPECT_EQ(semComplemento[0]["ENDERECO_ORIGEM"].get<std::string>().rfind("Rua Rel, 10, , Centro - ", 0), 0u)
+        << semComplemento[0]["ENDERECO_ORIGEM"];
+    EXPECT_TRUE(semComplemento[2]["ENDERECO_ORIGEM"].is_null());
     EXPECT_EQ(dois[2]["ORDCOLETA_SAIDA_ID"], m2);
     EXPECT_TRUE(dois[2]["ORDCOLETA_ID"] == 0 || dois[2]["ORDCOLETA_ID"].is_null());
     EXPECT_EQ(get(rel + urlEncode("[]")).size(), 4u);
