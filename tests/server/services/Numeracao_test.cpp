@@ -17,6 +17,13 @@ struct Pool {
     const char* documento;
     const char* prefixo;
 };
+// The documents these tests number without making them: ids far above the
+// keys the database gives real CT-e, CT-e OS and MDF-e, so that a pool row
+// made here never belongs to a document another test of the same database
+// makes later (the CT-e's titles read its number through its pool row).
+constexpr int64_t kDocFicticio = 1'000'000'000;
+std::string doc(int64_t n) { return std::to_string(kDocFicticio + n); }
+
 const Pool kPools[] = {
     {"TfSMCTeNum", "CONHECIMENTO_NUM", "CONHECIMENTO_ID", "CTe"},
     {"TfSMCTeOSNum", "CONHECIMENTO_NUM_OS", "CONHECIMENTO_OS_ID", "CTeOS"},
@@ -62,34 +69,34 @@ TEST_F(Numeracao, ReservationAndReleaseFollowTheLettersOfThePool)
         SCOPED_TRACE(p.classe);
         SetUp();
         // An empty pool: number 1 in use.
-        EXPECT_TRUE(chama(p, "GetNumero", "101"));
-        EXPECT_EQ(linhas(p, 101), "1U ");
+        EXPECT_TRUE(chama(p, "GetNumero", doc(101)));
+        EXPECT_EQ(linhas(p, kDocFicticio + 101), "1U ");
         // The lowest available number, whatever its environment.
         linha(p, 0, 7, "D");
         linha(p, 0, 3, "D", 99);
-        EXPECT_TRUE(chama(p, "GetNumero", "102"));
-        EXPECT_EQ(linhas(p, 102), "3U ");
+        EXPECT_TRUE(chama(p, "GetNumero", doc(102)));
+        EXPECT_EQ(linhas(p, kDocFicticio + 102), "3U ");
         // A document takes its own released number back.
-        linha(p, 103, 12, "D");
-        EXPECT_TRUE(chama(p, "GetNumero", "103"));
-        EXPECT_EQ(linhas(p, 103), "12U ");
+        linha(p, kDocFicticio + 103, 12, "D");
+        EXPECT_TRUE(chama(p, "GetNumero", doc(103)));
+        EXPECT_EQ(linhas(p, kDocFicticio + 103), "12U ");
         // Any other letter: False, nothing written.
-        linha(p, 104, 20, "A");
-        EXPECT_FALSE(chama(p, "GetNumero", "104"));
-        EXPECT_EQ(linhas(p, 104), "20A ");
+        linha(p, kDocFicticio + 104, 20, "A");
+        EXPECT_FALSE(chama(p, "GetNumero", doc(104)));
+        EXPECT_EQ(linhas(p, kDocFicticio + 104), "20A ");
         // Highest + 1 over both environments once nothing is available.
         linha(p, 0, 50, "A", 99);
-        EXPECT_TRUE(chama(p, "GetNumero", "105"));   // takes 7
-        EXPECT_TRUE(chama(p, "GetNumero", "106"));
-        EXPECT_EQ(linhas(p, 106), "51U ");
+        EXPECT_TRUE(chama(p, "GetNumero", doc(105)));   // takes 7
+        EXPECT_TRUE(chama(p, "GetNumero", doc(106)));
+        EXPECT_EQ(linhas(p, kDocFicticio + 106), "51U ");
         // Only a number in use goes back to the pool.
-        EXPECT_TRUE(chama(p, "PoeDisp", "106"));
-        EXPECT_EQ(linhas(p, 106), "");
-        EXPECT_FALSE(chama(p, "PoeDisp", "104"));
-        EXPECT_EQ(linhas(p, 104), "20A ");
-        EXPECT_FALSE(chama(p, "PoeDisp", "999"));
+        EXPECT_TRUE(chama(p, "PoeDisp", doc(106)));
+        EXPECT_EQ(linhas(p, kDocFicticio + 106), "");
+        EXPECT_FALSE(chama(p, "PoeDisp", doc(104)));
+        EXPECT_EQ(linhas(p, kDocFicticio + 104), "20A ");
+        EXPECT_FALSE(chama(p, "PoeDisp", doc(999)));
         // Another company's document row is not this company's.
-        EXPECT_FALSE(get(base(p.classe) + "PoeDisp/" + std::to_string(novaEmpresa()) + "/103")["result"][0].get<bool>());
+        EXPECT_FALSE(get(base(p.classe) + "PoeDisp/" + std::to_string(novaEmpresa()) + "/" + doc(103))["result"][0].get<bool>());
         // First-number set-up and the per-environment check.
         const std::string pre = p.prefixo;
         EXPECT_TRUE(chama(p, pre + "_VerificaUltimaNum", ""));
@@ -108,7 +115,7 @@ TEST_F(Numeracao, TwoThreadsNeverReserveOneNumber)
     for (const auto& p : kPools) {
         SCOPED_TRACE(p.classe);
         const std::string caminho = base(p.classe) + "GetNumero/" + e() + "/";
-        auto reserva = [&](int primeiro, std::atomic<int>& falhas) {
+        auto reserva = [&](int64_t primeiro, std::atomic<int>& falhas) {
             auto cli = srv_->cliente();
             for (int i = 0; i < kPorThread; ++i) {
                 auto r = cli->Get(caminho + std::to_string(primeiro + i));
@@ -117,8 +124,8 @@ TEST_F(Numeracao, TwoThreadsNeverReserveOneNumber)
             }
         };
         std::atomic<int> falhas{0};
-        std::thread a(reserva, 1, std::ref(falhas));
-        std::thread b(reserva, 100001, std::ref(falhas));
+        std::thread a(reserva, kDocFicticio + 1, std::ref(falhas));
+        std::thread b(reserva, kDocFicticio + 100001, std::ref(falhas));
         a.join();
         b.join();
         EXPECT_EQ(falhas.load(), 0);
@@ -252,18 +259,18 @@ TEST_F(Numeracao, ManifestContingencyOverwritesItsXmlAndKeepsCancellationDates)
 {
     const auto& mdfe = kPools[2];
     const std::string n = base("TfSMMDFeNum");
-    ASSERT_TRUE(get(n + "GetNumero/" + e() + "/501")["result"][0].get<bool>());
-    EXPECT_TRUE(get(n + "MDFe_GravaXML_Contingencia/" + e() + "/501/P/Cont/K/xp/p.xml/-/-/P/Cont")["result"][0].get<bool>());
-    EXPECT_TRUE(get(n + "MDFe_GravaXML_Contingencia/" + e() + "/501/A/Ok/K/xa/a.xml/r/P9/A/Ok")["result"][0].get<bool>());
+    ASSERT_TRUE(get(n + "GetNumero/" + e() + "/" + doc(501))["result"][0].get<bool>());
+    EXPECT_TRUE(get(n + "MDFe_GravaXML_Contingencia/" + e() + "/" + doc(501) + "/P/Cont/K/xp/p.xml/-/-/P/Cont")["result"][0].get<bool>());
+    EXPECT_TRUE(get(n + "MDFe_GravaXML_Contingencia/" + e() + "/" + doc(501) + "/A/Ok/K/xa/a.xml/r/P9/A/Ok")["result"][0].get<bool>());
     EXPECT_EQ(inteiro("SELECT COUNT(*) FROM MANIFESTO_XML WHERE EMPRESAS_ID = ?", {Value{emp_}}), 1);
     EXPECT_EQ(texto("SELECT ARQ_XML FROM MANIFESTO_XML WHERE EMPRESAS_ID = ?", {Value{emp_}}), "xa");
-    EXPECT_TRUE(get(n + "MDFe_GravaXML_Encerrado/" + e() + "/501/E/Enc/K/xe/e.xml/-/P10/E/Enc/M")["result"][0].get<bool>());
-    EXPECT_EQ(linhas(mdfe, 501), "1E ");
+    EXPECT_TRUE(get(n + "MDFe_GravaXML_Encerrado/" + e() + "/" + doc(501) + "/E/Enc/K/xe/e.xml/-/P10/E/Enc/M")["result"][0].get<bool>());
+    EXPECT_EQ(linhas(mdfe, kDocFicticio + 501), "1E ");
     EXPECT_EQ(inteiro("SELECT COUNT(*) FROM MANIFESTO_NUM WHERE EMPRESAS_ID = ? AND DATA_CANC IS NULL", {Value{emp_}}),
               1);
     // The list in number order, the closing XML joined.
-    ASSERT_TRUE(get(n + "GetNumero/" + e() + "/502")["result"][0].get<bool>());
-    executa("UPDATE MANIFESTO_NUM SET NUMERO = 0 WHERE MANIFESTO_ID = 502");
+    ASSERT_TRUE(get(n + "GetNumero/" + e() + "/" + doc(502))["result"][0].get<bool>());
+    executa("UPDATE MANIFESTO_NUM SET NUMERO = 0 WHERE MANIFESTO_ID = " + doc(502));
     Json lista = get(n + "MDFeNum/" + e() + "/0");
     ASSERT_EQ(lista.size(), 2u);
     EXPECT_EQ(lista[0]["NUMERO"], 0);
