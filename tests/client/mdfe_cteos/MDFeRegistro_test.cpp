@@ -3,8 +3,10 @@
 #include "client/cte/uForEditAverbacao.h"
 #include "client/mdfe_cteos/uDmMDFe.h"
 #include "client/mdfe_cteos/uDmPg_Oper_MDFe.h"
+#include "client/mdfe_cteos/uForListMDFe.h"
 #include "client/mdfe_cteos/uForPg_Oper_MDFe.h"
 #include "client/mdfe_cteos/uRegistroMDFe.h"
+#include "client/shell/uPrograma.h"
 #include "client/shell/uRegistroTelas.h"
 #include "tests/client/mdfe_cteos/MDFeFontesTeste.h"
 #include "tests/client/shell/ClienteTeste.h"
@@ -16,7 +18,21 @@
 using namespace trandor::client;
 
 namespace {
-class MDFeRegistro : public teste::ClienteTeste {};
+// The registration is made once per program; a test that makes it undoes
+// it, so the next test's start-up creates no MDF-e data module of its own.
+class MDFeRegistro : public teste::ClienteTeste {
+protected:
+    void TearDown() override
+    {
+        RemoveTela("ActListMDFe");
+        RegistraDataModule("TfDmMDFe", {});
+        TfForListMDFe::AbreEdicaoMDFe() = {};
+        TfForEditAverbacao::EscolheMDFe = nullptr;
+        TfForEditAverbacao::XMLDoMDFe = nullptr;
+        delete fDmMDFe;
+        ClienteTeste::TearDown();
+    }
+};
 } // namespace
 
 TEST_F(MDFeRegistro, ListaEPickerDaAverbacaoRegistrados)
@@ -49,8 +65,4 @@ TEST_F(MDFeRegistro, ListaEPickerDaAverbacaoRegistrados)
     EXPECT_EQ(ed.Ed_NumeroMDFe->value(), 77);
     EXPECT_EQ(ed.Ed_Protocolo->text(), "935260000000077");
     EXPECT_EQ(ed.Ed_Chave_Acesso->text(), "35261111222333000181580010000000771123456780");
-    RemoveTela("ActListMDFe");
-    TfForEditAverbacao::EscolheMDFe = nullptr;
-    TfForEditAverbacao::XMLDoMDFe = nullptr;
-    delete fDmMDFe;
 }
