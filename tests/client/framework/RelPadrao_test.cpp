@@ -1,6 +1,7 @@
 // The report screens' base: the standard page over 200 rows, its exports read
 // back, page navigation and zoom steps, the e-mail of the report with the
 // working company loaded from the real server, and template faults.
+#include "tests/support/Pdf.h"
 #include "client/framework/uForRelPadrao.h"
 #include "client/shell/uDmEmpresas.h"
 #include "client/shell/uGlobais.h"
@@ -83,15 +84,7 @@ private:
 // The text of a PDF, page by page.
 std::vector<std::string> paginasPdf(const fs::path& pdf)
 {
-    QProcess p;
-    p.start("pdftotext", {"-layout", QString::fromStdString(pdf.string()), "-"});
-    EXPECT_TRUE(p.waitForFinished(-1));
-    EXPECT_EQ(p.exitCode(), 0);
-    const std::string texto = p.readAllStandardOutput().toStdString();
-    std::vector<std::string> paginas;
-    size_t ini = 0;
-    for (size_t ff; (ff = texto.find('\f', ini)) != std::string::npos; ini = ff + 1) paginas.push_back(texto.substr(ini, ff - ini));
-    return paginas;
+    return trandor::test::pdfPages(pdf);
 }
 
 // An 8 x 8 red PNG, the company's logo.

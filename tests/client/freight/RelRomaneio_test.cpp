@@ -14,6 +14,7 @@
 #include "client/shell/uGlobais.h"
 #include "client/shell/uTrataErros.h"
 #include "platform/firebird/Query.h"
+#include "tests/support/Pdf.h"
 #include "platform/firebird/Transaction.h"
 #include "platform/report/ReportOutput.h"
 #include "tests/client/freight/FreteTeste.h"
@@ -81,15 +82,7 @@ private:
 // The text of the PDF as pdftotext reads it, runs of blanks made one.
 std::string TextoPdf(const std::filesystem::path& pdf)
 {
-    const std::string cmd = "pdftotext -layout '" + pdf.string() + "' -";
-    std::string texto;
-    if (FILE* f = popen(cmd.c_str(), "r")) {
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, f)) > 0) texto.append(buf, n);
-        pclose(f);
-    }
-    return std::regex_replace(texto, std::regex("[ \t]+"), " ");
+    return std::regex_replace(trandor::test::pdfText(pdf), std::regex("[ \t]+"), " ");
 }
 
 // Positions of the texts in `texto`, each searched after the one before; npos

@@ -3,6 +3,7 @@
 // capacity less its margin, the legs of the shortest tour with clock and
 // odometer, a failed distance answer that changes nothing, and the save that
 // puts the orders on the manifest.
+#include "tests/support/Pdf.h"
 #include "client/freight/uDestinos.h"
 #include "client/freight/uRomaneioColeta.h"
 #include "client/freight/uSelecionaOrdens.h"
@@ -261,14 +262,7 @@ TEST_F(RomaneioColeta, CargaPelaCapacidadeRotasEGravacao)
     rel->MostraRelatorio();
     const auto pdf = pasta / "romaneio.pdf";
     platform::report::exportReport(rel->Report->prepared(), platform::report::formatForExtension(".pdf"), pdf, {});
-    const std::string cmd = "pdftotext -layout '" + pdf.string() + "' -";
-    std::string textoPdf;
-    if (FILE* f = popen(cmd.c_str(), "r")) {
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, f)) > 0) textoPdf.append(buf, n);
-        pclose(f);
-    }
+    const std::string textoPdf = trandor::test::pdfText(pdf);
     EXPECT_NE(textoPdf.find("Romaneio de Coleta"), std::string::npos) << textoPdf;
     EXPECT_NE(textoPdf.find("1.234,56"), std::string::npos) << textoPdf;
     EXPECT_TRUE(dialogos.erros.empty()) << (dialogos.erros.empty() ? "" : dialogos.erros[0]);

@@ -3,6 +3,7 @@
 // at it with a fresh company of each test, a temp home with its Report
 // folder, the period frames' today fixed, and the PDF of a screen read back.
 #pragma once
+#include "tests/support/Pdf.h"
 #include "client/framework/uFrDataIniFin.h"
 #include "client/reports/uForRelGerencial.h"
 #include "client/shell/uDmEmpresas.h"
@@ -96,15 +97,10 @@ protected:
     }
     static std::vector<std::string> paginas(const std::filesystem::path& pdf)
     {
-        QProcess p;
-        p.start("pdftotext", {"-layout", QString::fromStdString(pdf.string()), "-"});
-        EXPECT_TRUE(p.waitForFinished(-1));
         // The ligatures the PDF text may carry, as plain letters.
-        const std::string texto =
-            QString::fromUtf8(p.readAllStandardOutput()).replace(QChar(0xFB01), "fi").replace(QChar(0xFB02), "fl").toStdString();
-        std::vector<std::string> r;
-        size_t ini = 0;
-        for (size_t ff; (ff = texto.find('\f', ini)) != std::string::npos; ini = ff + 1) r.push_back(texto.substr(ini, ff - ini));
+        std::vector<std::string> r = trandor::test::pdfPages(pdf);
+        for (std::string& p : r)
+            p = QString::fromStdString(p).replace(QChar(0xFB01), "fi").replace(QChar(0xFB02), "fl").toStdString();
         return r;
     }
     // Strongly coloured pixels of the first page (charts; the page itself is

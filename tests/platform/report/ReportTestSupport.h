@@ -3,6 +3,7 @@
 #pragma once
 #include "platform/dataset/Dataset.h"
 #include "platform/report/Report.h"
+#include "tests/support/Pdf.h"
 
 #include <filesystem>
 #include <string>
@@ -37,10 +38,10 @@ struct SampleData {
 
 std::filesystem::path templatesDir();
 std::filesystem::path tempDir(const std::string& name);   // fresh, under the build folder
-std::string run(const std::string& command);               // stdout of a shell command
-int pdfPageCount(const std::filesystem::path& pdf);
-std::string pdfPageText(const std::filesystem::path& pdf, int page);   // 1-based
-std::string pdfText(const std::filesystem::path& pdf);
+inline std::string run(const std::string& command) { return trandor::test::runCommand(command); }
+using trandor::test::pdfPageCount;
+using trandor::test::pdfPageText;
+using trandor::test::pdfText;
 // Decodes every barcode of a page rendered at 150 dpi: "QR-Code:...", "CODE-128:..." lines.
 std::vector<std::string> decodeBarcodes(const std::filesystem::path& pdf, int page);
 // Texts of one prepared page, joined by new lines.

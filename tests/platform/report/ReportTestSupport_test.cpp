@@ -54,35 +54,6 @@ std::filesystem::path tempDir(const std::string& name)
     return d;
 }
 
-std::string run(const std::string& command)
-{
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return out;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-    pclose(p);
-    return out;
-}
-
-int pdfPageCount(const std::filesystem::path& pdf)
-{
-    std::istringstream in(run("pdfinfo '" + pdf.string() + "' 2>/dev/null"));
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("Pages:", 0) == 0) return std::stoi(line.substr(6));
-    return -1;
-}
-
-std::string pdfPageText(const std::filesystem::path& pdf, int page)
-{
-    return run("pdftotext -layout -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" + pdf.string()
-               + "' - 2>/dev/null");
-}
-
-std::string pdfText(const std::filesystem::path& pdf) { return run("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null"); }
-
 std::vector<std::string> decodeBarcodes(const std::filesystem::path& pdf, int page)
 {
     auto png = pdf.parent_path() / ("page" + std::to_string(page));
