@@ -1,3 +1,4 @@
+#include "tests/support/ServidorLocal.h"
 #include "client/framework/MascaraEdicao.h"
 #include "client/framework/uFrEnderecos.h"
 #include "client/framework/uPaises_UF_Cidades.h"
@@ -70,16 +71,13 @@ public:
             else
                 rs.set_content(R"({"resultado":"0","resultado_txt":"cep não encontrado"})", "application/json");
         });
-        porta = srv_.bind_to_any_port("127.0.0.1");
-        th_ = std::thread([this] { srv_.listen_after_bind(); });
-        while (!srv_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        porta = srv_.Inicia();
         TManipulaCEP::SetServico("http://127.0.0.1:" + std::to_string(porta) + "/web_cep.php",
                                  "chave-de-teste-31-caracteres-xx");
     }
     ~StubCEP()
     {
-        srv_.stop();
-        th_.join();
+        srv_.Para();
         TManipulaCEP::SetServico("", "");
     }
     std::atomic<int> pedidos{0};
@@ -87,15 +85,14 @@ public:
     int porta = 0;
 
 private:
-    httplib::Server srv_;
-    std::thread th_;
+    trandor::test::ServidorLocal srv_;
 };
 
 } // namespace
 
 TEST(ManipulaCEP, PreencheOEnderecoPeloCodigo)
 {
-    test::DialogosTeste dialogos;
+    client::test::DialogosTeste dialogos;
     carregaRegioes();
     StubCEP stub;
     TfFrEnderecos fr;
@@ -134,7 +131,7 @@ TEST(ManipulaCEP, PreencheOEnderecoPeloCodigo)
 
 TEST(FrRegional, PaisEstrangeiroFixaEXeExterior)
 {
-    test::DialogosTeste dialogos;
+    client::test::DialogosTeste dialogos;
     carregaRegioes();
     TfFrRegional fr;
     EXPECT_EQ(fr.FrCidades->DataSet->recordCount(), 0);   // no unit yet: no municipality

@@ -26,7 +26,7 @@ std::optional<TCalculaRotas::TLugar> Localiza(int id, TCalculaRotas::TIdLugar ti
 }
 
 // The distance service with the places above named by their ids.
-class StubDistancia : public test::StubDistanciaEnderecos {
+class StubDistancia : public client::test::StubDistanciaEnderecos {
 public:
     StubDistancia() : StubDistanciaEnderecos("chave-de-teste_39-caracteres-abcdefghij") {}
     void Liga(int a, int b, int quilometros) {

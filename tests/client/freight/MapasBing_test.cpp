@@ -4,6 +4,7 @@
 // route service (GeoJSON geometry, legs of steps with maneuvers, HTTP 400 with
 // code and message for a refused route). The page is the real one, in the
 // embedded browser; what it draws is read back from it.
+#include "tests/support/ServidorLocal.h"
 #include "client/freight/uMapasBing.h"
 #include "client/freight/uCalculoOrcamento.h"
 #include "client/freight/uPisosFrete.h"
@@ -112,14 +113,11 @@ public:
         });
         // Connections the browser keeps open must not hold up the stop.
         srv_.set_keep_alive_timeout(0);
-        porta = srv_.bind_to_any_port("127.0.0.1");
-        th_ = std::thread([this] { srv_.listen_after_bind(); });
-        while (!srv_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        porta = srv_.Inicia();
     }
     ~ServicoMapas()
     {
-        srv_.stop();
-        th_.join();
+        srv_.Para();
     }
 
     platform::mapa::EnderecosMapa Enderecos() const
@@ -175,8 +173,7 @@ public:
     int porta = 0;
 
 private:
-    httplib::Server srv_;
-    std::thread th_;
+    trandor::test::ServidorLocal srv_;
     std::mutex m_;
 };
 
@@ -239,7 +236,7 @@ protected:
     }
 
     ServicoMapas servico;
-    test::DialogosTeste dialogos;
+    client::test::DialogosTeste dialogos;
     std::unique_ptr<TfMapasBing> tela;
     const Coordenada campinas{-22.9056, -47.0608}, saoPaulo{-23.5505, -46.6333}, jundiai{-23.1857, -46.8978};
 };

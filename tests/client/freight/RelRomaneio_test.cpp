@@ -4,6 +4,7 @@
 // manifest without orders or legs beside it, the delivery manifest grouped by
 // recipient, and loads that fail halfway (the server reached through a relay
 // on 127.0.0.1 that refuses one method) printing what came.
+#include "tests/support/ServidorLocal.h"
 #include "client/freight/uDestinos.h"
 #include "client/freight/uRelRomaneio.h"
 #include "client/freight/uRomaneioColeta.h"
@@ -61,21 +62,17 @@ public:
             rs.status = r->status;
             rs.set_content(r->body, r->get_header_value("Content-Type"));
         });
-        porta_ = srv_.bind_to_any_port("127.0.0.1");
-        th_ = std::thread([this] { srv_.listen_after_bind(); });
-        while (!srv_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        porta_ = srv_.Inicia();
     }
     ~RelayServidor()
     {
-        srv_.stop();
-        th_.join();
+        srv_.Para();
     }
     int porta() const { return porta_; }
 
 private:
     std::string recusa_;
-    httplib::Server srv_;
-    std::thread th_;
+    trandor::test::ServidorLocal srv_;
     int porta_ = 0;
 };
 

@@ -4,6 +4,7 @@
 // and the last key kept. The route calculation is pointed at it (with
 // `chaveServico` as its key) while the stub lives.
 #pragma once
+#include "tests/support/ServidorLocal.h"
 #include "client/freight/uCalculaRotas.h"
 
 #include <httplib.h>
@@ -42,15 +43,12 @@ public:
                                std::to_string(it->second * 60) + "}}]}]}",
                            "application/json");
         });
-        porta_ = srv_.bind_to_any_port("127.0.0.1");
-        th_ = std::thread([this] { srv_.listen_after_bind(); });
-        while (!srv_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        porta_ = srv_.Inicia();
         TCalculaRotas::SetServico("http://127.0.0.1:" + std::to_string(porta_), chaveServico);
     }
     ~StubDistanciaEnderecos()
     {
-        srv_.stop();
-        th_.join();
+        srv_.Para();
         TCalculaRotas::SetServico("", "");
     }
     void Liga(const std::string& a, const std::string& b, int quilometros)
@@ -72,8 +70,7 @@ private:
     std::map<std::pair<std::string, std::string>, int> km;
     std::set<std::string> enderecos;
     std::mutex m_;
-    httplib::Server srv_;
-    std::thread th_;
+    trandor::test::ServidorLocal srv_;
     int porta_ = 0;
 };
 

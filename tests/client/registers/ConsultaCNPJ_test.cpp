@@ -2,6 +2,7 @@
 // served on 127.0.0.1 as the federal revenue's are shaped (form with the CNPJ
 // field and a captcha, receipt in tables of bold cells), and the copy of the
 // receipt into an editor's controls and address table.
+#include "tests/support/ServidorLocal.h"
 #include "tests/client/registers/CadastroTeste.h"
 
 #include "client/framework/uDmItemsCombo.h"
@@ -63,22 +64,18 @@ window.open('http://127.0.0.1:1/propaganda');</script></body></html>)",
             h += tabela({"ATIVA", "01/02/2003"});
             rs.set_content(h + "</body></html>", "text/html; charset=utf-8");
         });
-        porta_ = srv_.bind_to_any_port("127.0.0.1");
-        th_ = std::thread([this] { srv_.listen_after_bind(); });
-        while (!srv_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        porta_ = srv_.Inicia();
     }
     ~PaginasReceita()
     {
-        srv_.stop();
-        th_.join();
+        srv_.Para();
     }
     std::string endereco() const { return "http://127.0.0.1:" + std::to_string(porta_); }
     std::string cnpjRecebido;
 
 private:
-    httplib::Server srv_;
+    trandor::test::ServidorLocal srv_;
     int porta_ = 0;
-    std::thread th_;
 };
 
 class ConsultaCNPJ : public CadastroTeste {

@@ -14,6 +14,7 @@
 #include <httplib.h>
 #include <thread>
 
+#include "tests/support/ServidorLocal.h"
 #include "client/shell/uAguardar.h"
 #include "client/shell/uForPrincipal.h"
 #include "client/shell/uIcones.h"
@@ -102,13 +103,11 @@ public:
     {
         srv_.Post(".*", [this](const httplib::Request&, httplib::Response& r) { responde(r); });
         srv_.Put(".*", [this](const httplib::Request&, httplib::Response& r) { responde(r); });
-        porta = srv_.bind_to_any_port("127.0.0.1");
-        th_ = std::thread([this] { srv_.listen_after_bind(); });
+        porta = srv_.Inicia();
     }
     ~ServidorRecusa()
     {
-        srv_.stop();
-        th_.join();
+        srv_.Para();
     }
     int status = 400;
     std::string corpo;
@@ -120,8 +119,7 @@ private:
         r.status = status;
         r.set_content(corpo, "application/json");
     }
-    httplib::Server srv_;
-    std::thread th_;
+    trandor::test::ServidorLocal srv_;
 };
 
 class TfDmRecusa : public TfDmPadrao {
