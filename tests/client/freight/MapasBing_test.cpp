@@ -18,8 +18,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -488,6 +490,34 @@ TEST_F(MapasBing, ThePageDoesNotNavigateAway)
     EXPECT_EQ(RotulosNaPagina(), std::vector<std::string>({"A"}));
     EXPECT_EQ(tela->dxMapControl1->Visao()->url().toString(), "qrc:/mapa/mapa.html");
     EXPECT_EQ(servico.geocodificacoes, 0);
+}
+
+TEST_F(MapasBing, ARightClickOnTheMapOrOnAPinReachesTheScreen)
+{
+    tela->resize(1100, 700);
+    QWidget* alvo = tela->dxMapControl1->Visao()->focusProxy();
+    ASSERT_NE(alvo, nullptr);
+    QSignalSpy menu(tela->dxMapControl1, &platform::mapa::MapaControle::MenuContexto);
+    const QPoint meio = alvo->rect().center();
+    QTest::mouseClick(alvo, Qt::RightButton, {}, meio);
+    ASSERT_TRUE(menu.wait(10000));
+    EXPECT_EQ(menu.last().at(1).toInt(), 0);
+    EXPECT_TRUE(tela->MenuMapa->isVisible());
+    EXPECT_TRUE(tela->actAddStartPoint->isVisible());
+    tela->MenuMapa->hide();
+    // The origin goes where the user clicked; a right click on it names the pin.
+    QSignalSpy endereco(tela.get(), &TfMapasBing::EnderecoRecebido);
+    tela->actAddStartPoint->trigger();
+    ASSERT_TRUE(endereco.wait(10000));
+    ASSERT_EQ(tela->FRoutePins.size(), 1u);
+    const auto clicado = menu.last().at(0).value<Coordenada>();
+    EXPECT_EQ(tela->Pinos.at(tela->FRoutePins[0]).local, clicado);
+    QTest::mouseClick(alvo, Qt::RightButton, {}, meio + QPoint(0, -12));
+    ASSERT_TRUE(menu.wait(10000));
+    EXPECT_EQ(menu.last().at(1).toInt(), tela->FRoutePins[0]);
+    EXPECT_TRUE(tela->actDeletePoint->isEnabled());
+    EXPECT_FALSE(tela->actSetAsStartPoint->isVisible());
+    tela->MenuMapa->hide();
 }
 
 } // namespace
