@@ -512,9 +512,17 @@ TEST_F(MapasBing, ARightClickOnTheMapOrOnAPinReachesTheScreen)
     ASSERT_EQ(tela->FRoutePins.size(), 1u);
     const auto clicado = menu.last().at(0).value<Coordenada>();
     EXPECT_EQ(tela->Pinos.at(tela->FRoutePins[0]).local, clicado);
-    QTest::mouseClick(alvo, Qt::RightButton, {}, meio + QPoint(0, -12));
-    ASSERT_TRUE(menu.wait(10000));
-    EXPECT_EQ(menu.last().at(1).toInt(), tela->FRoutePins[0]);
+    // The pin is drawn once the page ran its command and painted the next
+    // frame: until then a click there still lands on the map.
+    ASSERT_EQ(RotulosNaPagina(), std::vector<std::string>({"A"}));
+    int pino = 0;
+    for (int tentativa = 0; tentativa < 50 && pino == 0; ++tentativa) {
+        tela->MenuMapa->hide();
+        QTest::mouseClick(alvo, Qt::RightButton, {}, meio + QPoint(0, -12));
+        ASSERT_TRUE(menu.wait(10000));
+        pino = menu.last().at(1).toInt();
+    }
+    EXPECT_EQ(pino, tela->FRoutePins[0]);
     EXPECT_TRUE(tela->actDeletePoint->isEnabled());
     EXPECT_FALSE(tela->actSetAsStartPoint->isVisible());
     tela->MenuMapa->hide();
