@@ -3,6 +3,7 @@
 // and with 100,000 clients, each with its principal address; median of
 // several openings and the memory the open screen holds (resident set
 // growth). Other arguments (as tools/bench.sh passes) are ignored.
+#include "tests/client/shell/ClienteNoServidor.h"
 #include "client/registers/uCadastros.h"
 #include "client/registers/uDmCadastro.h"
 #include "client/registers/uForListCadastro.h"
@@ -91,11 +92,7 @@ int main(int argc, char** argv)
     trandor::test::ServidorTeste srv;
     trandor::test::TempDir home("trandor-bench-lista");
     InicializaDiretorios(home.path());
-    HostServidor = "127.0.0.1";
-    PortaServidor = std::to_string(srv.porta());
-    URLServidor = MontaURLServidor(HostServidor, PortaServidor);
-    RestUsuario = srv.opcoes().usuario;
-    RestSenha = srv.opcoes().senha;
+    trandor::client::teste::ApontaClienteAo(srv);
     int64_t empresa = 0;
     {
         auto b = srv.banco();

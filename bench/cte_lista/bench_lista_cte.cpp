@@ -3,6 +3,7 @@
 // paint) of a company with 50,000 CT-e, half of them authorised; median of
 // several openings and the memory the open screen holds (resident set
 // growth). Other arguments (as tools/bench.sh passes) are ignored.
+#include "tests/client/shell/ClienteNoServidor.h"
 #include "client/cte/uDmCTe.h"
 #include "client/cte/uForListCTe.h"
 #include "client/shell/uGlobais.h"
@@ -76,11 +77,7 @@ int main(int argc, char** argv)
     trandor::test::ServidorTeste srv;
     trandor::test::TempDir home("trandor-bench-lista-cte");
     InicializaDiretorios(home.path());
-    HostServidor = "127.0.0.1";
-    PortaServidor = std::to_string(srv.porta());
-    URLServidor = MontaURLServidor(HostServidor, PortaServidor);
-    RestUsuario = srv.opcoes().usuario;
-    RestSenha = srv.opcoes().senha;
+    trandor::client::teste::ApontaClienteAo(srv);
     int64_t empresa = 0;
     {
         auto b = srv.banco();

@@ -3,6 +3,7 @@
 // imported as CT-e through the selection dialog against the real server:
 // one CT-e per NF-e, and grouped into 10 sender and recipient pairs (time of
 // one run each, CT-e stored checked). Other arguments are ignored.
+#include "tests/client/shell/ClienteNoServidor.h"
 #include "client/cte/uDmCTe.h"
 #include "client/cte/uForSelecionaNFe.h"
 #include "client/cte/uImportaNFe.h"
@@ -113,11 +114,7 @@ int main(int argc, char** argv)
     trandor::test::ServidorTeste srv;
     trandor::test::TempDir home("trandor-bench-nfe-home");
     InicializaDiretorios(home.path());
-    HostServidor = "127.0.0.1";
-    PortaServidor = std::to_string(srv.porta());
-    URLServidor = MontaURLServidor(HostServidor, PortaServidor);
-    RestUsuario = srv.opcoes().usuario;
-    RestSenha = srv.opcoes().senha;
+    trandor::client::teste::ApontaClienteAo(srv);
     TDialogosBench dialogos;
     SetDialogos(&dialogos);
     for (bool agrupar : {false, true}) {

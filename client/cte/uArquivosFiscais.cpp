@@ -48,6 +48,14 @@ void GravaArquivo(const std::filesystem::path& arq, const std::string& texto)
         throw std::runtime_error("Não foi possível gravar o arquivo " + arq.string());
 }
 
+void GravaArquivoEm(const std::filesystem::path& pasta, const std::string& nome, const std::string& texto)
+{
+    const std::string n = NomeSeguro(nome);
+    if (n.empty())
+        throw std::runtime_error("Nome de arquivo inválido: " + nome);
+    GravaArquivo(pasta / n, texto);
+}
+
 bool ComoBool(const nlohmann::json& j)
 {
     if (j.is_boolean())

@@ -24,6 +24,9 @@ std::string NomeSeguro(const std::string& nome);
 // Writes the whole text to the file (folders created); throws when it
 // could not be written.
 void GravaArquivo(const std::filesystem::path& arq, const std::string& texto);
+// The same into `pasta` under `nome` made safe (`NomeSeguro`); a name that
+// cannot be made safe throws "Nome de arquivo inválido: <nome>".
+void GravaArquivoEm(const std::filesystem::path& pasta, const std::string& nome, const std::string& texto);
 
 // A Boolean answer of a server method (true, or the text "true").
 bool ComoBool(const nlohmann::json& j);

@@ -27,22 +27,8 @@ bool TfDmCTe::LoadCertificado_CTe() { return carregaCertificado(); }
 
 Conhecimento* TfDmCTe::MontarCTe()
 {
-    try {
-        ExibeAvisoEspera("Aguarde - Carregando dados para geração do CT-e");
-        FiscCTe().Conhecimentos().Clear();
-        Conhecimento* doc = FiscCTe().Conhecimentos().Add();
-        Conhecimento* r = nullptr;
-        if (GerarDadosCTe(*doc)) {
-            r = doc;
-            FiscCTe().Conhecimentos().GerarCTe();
-        }
-        ExibeAvisoEspera("");
-        return r;
-    } catch (const std::exception& e) {
-        ExibeAvisoEspera("");
-        TrataErro("Falha na emissão.", e);
-        return nullptr;
-    }
+    return montaDocumento("Aguarde - Carregando dados para geração do CT-e",
+                          [this](Conhecimento& doc) { return GerarDadosCTe(doc); });
 }
 
 } // namespace trandor::client

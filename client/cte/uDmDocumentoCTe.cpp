@@ -128,10 +128,7 @@ void TfDmDocumentoCTe::emite(int ACTe_Id, const std::string& titulo, const std::
 
 void TfDmDocumentoCTe::guardaXMLLocal(const std::string& nome, const std::string& xml)
 {
-    const std::string n = NomeSeguro(nome);
-    if (n.empty())
-        throw std::runtime_error("Nome de arquivo inválido: " + nome);
-    GravaArquivo(ExeDiretorio / "XML" / "Conhecimentos" / n, xml);
+    GravaArquivoEm(ExeDiretorio / "XML" / "Conhecimentos", nome, xml);
 }
 
 bool TfDmDocumentoCTe::gravaXMLServidor(bool cancelamento, int ACTe_Id, const std::vector<std::string>& args)
@@ -408,6 +405,34 @@ void TfDmDocumentoCTe::cancela(int ACTe_Id)
     ExibeAvisoEspera("");
 }
 
+// ---------------------------------------------------------------- model
+
+Conhecimento* TfDmDocumentoCTe::montaDocumento(const std::string& aviso,
+                                               const std::function<bool(Conhecimento&)>& gera,
+                                               const std::function<bool()>& prepara)
+{
+    try {
+        ExibeAvisoEspera(aviso);
+        if (prepara && !prepara()) {
+            ExibeAvisoEspera("");
+            return nullptr;
+        }
+        FiscCTe().Conhecimentos().Clear();
+        Conhecimento* doc = FiscCTe().Conhecimentos().Add();
+        Conhecimento* r = nullptr;
+        if (gera(*doc)) {
+            r = doc;
+            FiscCTe().Conhecimentos().GerarCTe();
+        }
+        ExibeAvisoEspera("");
+        return r;
+    } catch (const std::exception& e) {
+        ExibeAvisoEspera("");
+        TrataErro("Falha na emissão.", e);
+        return nullptr;
+    }
+}
+
 // ---------------------------------------------------------------- e-mail
 
 void TfDmDocumentoCTe::enviaEmail(int ACTe_Id, const std::function<void(TfForEnvioEmail&)>& preenche)
@@ -441,26 +466,17 @@ void TfDmDocumentoCTe::enviaEmail(int ACTe_Id, const std::function<void(TfForEnv
         preenche(form);
         FiscCTe().Conhecimentos().Clear();
         FiscCTe().EventoCTe().Evento.Clear();
-        if (!xmlCTe.empty()) {
-            const std::string n = NomeSeguro(nomeCTe);
-            if (n.empty())
-                throw std::runtime_error("Nome de arquivo inválido: " + nomeCTe);
-            FiscCTe().Conhecimentos().LoadFromString(xmlCTe);
-            GravaArquivo(pasta.caminho() / n, xmlCTe);
-            FiscCTe().Conhecimentos().Items(0)->ImprimirPDF();
-        }
-        if (!xmlEvento.empty()) {
-            FiscCTe().EventoCTe().LerXMLFromString(xmlEvento);
-            FiscCTe().ImprimirEventoPDF();
-            const std::string id = TiraPrimeiro(FiscCTe().EventoCTe().Evento.Items(0).InfEvento.Id, "ID");
-            const std::string n = NomeSeguro(id + doc_.sufixoEventoEmail);
-            if (n.empty())
-                throw std::runtime_error("Nome de arquivo inválido: " + id);
-            GravaArquivo(pasta.caminho() / n, xmlEvento);
-        }
-        for (const auto& e : std::filesystem::directory_iterator(pasta.caminho()))
-            if (e.is_regular_file())
-                form.listArquivos->addItem(QString::fromStdString(e.path().string()));
+        form.Anexa(pasta.caminho(),
+                   {nomeCTe, xmlCTe, xmlEvento, doc_.sufixoEventoEmail,
+                    [this](const std::string& xml) {
+                        FiscCTe().Conhecimentos().LoadFromString(xml);
+                        FiscCTe().Conhecimentos().Items(0)->ImprimirPDF();
+                    },
+                    [this](const std::string& xml) {
+                        FiscCTe().EventoCTe().LerXMLFromString(xml);
+                        FiscCTe().ImprimirEventoPDF();
+                        return FiscCTe().EventoCTe().Evento.Items(0).InfEvento.Id;
+                    }});
         ExibeAvisoEspera("");
         Dialogos().ExibeModal(form);
     } catch (const std::exception& e) {

@@ -111,6 +111,13 @@ protected:
     // within 15 days gives a warning.
     bool carregaCertificado();
 
+    // The model: `prepara` (when given) sets the component up, then its one
+    // document is filled by `gera` and its XML written; nullptr when either
+    // refuses or anything fails ("Falha na emissão."). `aviso`: the wait
+    // notice meanwhile.
+    fisc::cte::Conhecimento* montaDocumento(const std::string& aviso,
+                                            const std::function<bool(fisc::cte::Conhecimento&)>& gera,
+                                            const std::function<bool()>& prepara = {});
     // The emission: number reserved, `carrega` loads the record, the dialog,
     // `monta` builds the model, `transmite` sends it; the number goes back
     // to the pool only when the authority cannot have used it.

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "client/cte/uArquivosFiscais.h"
 #include "client/cte/uTarefaFiscal.h"
 #include "client/shell/uDialogos.h"
 #include "client/shell/uGlobais.h"
@@ -39,6 +40,20 @@ TfForEnvioEmail::TfForEnvioEmail(TConfigEmail config, QWidget* parent) : QDialog
         if (Enviar())
             accept();
     });
+}
+
+void TfForEnvioEmail::Anexa(const std::filesystem::path& pasta, const TAnexosDocumento& a)
+{
+    if (!a.xml.empty()) {
+        GravaArquivoEm(pasta, a.nomeXml, a.xml);
+        a.imprimeDocumento(a.xml);
+    }
+    if (!a.xmlEvento.empty()) {
+        GravaArquivoEm(pasta, TiraPrimeiro(a.imprimeEvento(a.xmlEvento), "ID") + a.sufixoEvento, a.xmlEvento);
+    }
+    for (const auto& e : std::filesystem::directory_iterator(pasta))
+        if (e.is_regular_file())
+            listArquivos->addItem(QString::fromStdString(e.path().string()));
 }
 
 void TfForEnvioEmail::LimpaCampos()

@@ -148,10 +148,7 @@ void TfDmMDFe::EmitirMDFe(int AMDFe_Id)
 
 void TfDmMDFe::guardaXMLLocal(const std::string& nome, const std::string& xml)
 {
-    const std::string n = NomeSeguro(nome);
-    if (n.empty())
-        throw std::runtime_error("Nome de arquivo inválido: " + nome);
-    GravaArquivo(PastaManifestos() / n, xml);
+    GravaArquivoEm(PastaManifestos(), nome, xml);
 }
 
 bool TfDmMDFe::gravaXMLServidor(const std::string& metodo, int AMDFe_Id, const std::vector<std::string>& args)
@@ -602,26 +599,17 @@ void TfDmMDFe::TransmiteEmail(int AMDFe_Id)
             form.Ed_Assunto->setText(QString::fromStdString("MDF-e " + Txt(*FDMemTableDados, "CHAVE_ACESSO")));
         FiscMDFe().Manifestos().Clear();
         FiscMDFe().EventoMDFe().Evento.Clear();
-        if (!xmlMDFe.empty()) {
-            const std::string n = NomeSeguro(nomeMDFe);
-            if (n.empty())
-                throw std::runtime_error("Nome de arquivo inválido: " + nomeMDFe);
-            FiscMDFe().Manifestos().LoadFromString(xmlMDFe);
-            GravaArquivo(pasta.caminho() / n, xmlMDFe);
-            FiscMDFe().Manifestos().ImprimirPDF();
-        }
-        if (!xmlEvento.empty()) {
-            FiscMDFe().EventoMDFe().LerXMLFromString(xmlEvento);
-            FiscMDFe().ImprimirEventoPDF();
-            const std::string id = TiraPrimeiro(FiscMDFe().EventoMDFe().Evento.Items(0).InfEvento.Id, "ID");
-            const std::string n = NomeSeguro(id + "-procEventoMDFe.xml");
-            if (n.empty())
-                throw std::runtime_error("Nome de arquivo inválido: " + id);
-            GravaArquivo(pasta.caminho() / n, xmlEvento);
-        }
-        for (const auto& e : std::filesystem::directory_iterator(pasta.caminho()))
-            if (e.is_regular_file())
-                form.listArquivos->addItem(QString::fromStdString(e.path().string()));
+        form.Anexa(pasta.caminho(),
+                   {nomeMDFe, xmlMDFe, xmlEvento, "-procEventoMDFe.xml",
+                    [this](const std::string& xml) {
+                        FiscMDFe().Manifestos().LoadFromString(xml);
+                        FiscMDFe().Manifestos().ImprimirPDF();
+                    },
+                    [this](const std::string& xml) {
+                        FiscMDFe().EventoMDFe().LerXMLFromString(xml);
+                        FiscMDFe().ImprimirEventoPDF();
+                        return FiscMDFe().EventoMDFe().Evento.Items(0).InfEvento.Id;
+                    }});
         ExibeAvisoEspera("");
         Dialogos().ExibeModal(form);
     } catch (const std::exception& e) {

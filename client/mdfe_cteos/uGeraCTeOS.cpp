@@ -279,27 +279,10 @@ bool TfDmCTeOS::GerarDadosCTeOS(Conhecimento& documento)
 
 Conhecimento* TfDmCTeOS::MontarCTeOS()
 {
-    try {
-        ExibeAvisoEspera("Aguarde - Carregando dados para geração do CT-e OS");
-        // The model is written as a CT-e OS: the component is set for model 67 first.
-        if (!ConfigFISC_CTeOS()) {
-            ExibeAvisoEspera("");
-            return nullptr;
-        }
-        FiscCTe().Conhecimentos().Clear();
-        Conhecimento* doc = FiscCTe().Conhecimentos().Add();
-        Conhecimento* r = nullptr;
-        if (GerarDadosCTeOS(*doc)) {
-            r = doc;
-            FiscCTe().Conhecimentos().GerarCTe();
-        }
-        ExibeAvisoEspera("");
-        return r;
-    } catch (const std::exception& e) {
-        ExibeAvisoEspera("");
-        TrataErro("Falha na emissão.", e);
-        return nullptr;
-    }
+    // The model is written as a CT-e OS: the component is set for model 67 first.
+    return montaDocumento(
+        "Aguarde - Carregando dados para geração do CT-e OS",
+        [this](Conhecimento& doc) { return GerarDadosCTeOS(doc); }, [this] { return ConfigFISC_CTeOS(); });
 }
 
 } // namespace trandor::client

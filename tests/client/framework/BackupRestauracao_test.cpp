@@ -1,6 +1,7 @@
 // The backup and restore assistant against the real server: a backup made
 // now, the server's list, a restore of it and of a file the server does not
 // have, and the reading of restore answers.
+#include "tests/client/shell/ClienteNoServidor.h"
 #include "client/framework/uForBackup_Restauracao.h"
 #include "client/framework/uNavBar.h"
 #include "client/shell/uClientModule.h"
@@ -47,11 +48,7 @@ class BackupRestauracaoServidor : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        HostServidor = "127.0.0.1";
-        PortaServidor = std::to_string(srv.porta());
-        URLServidor = MontaURLServidor(HostServidor, PortaServidor);
-        RestUsuario = srv.opcoes().usuario;
-        RestSenha = srv.opcoes().senha;
+        trandor::client::teste::ApontaClienteAo(srv);
         fClientModule = new TfClientModule;
         InstalaTrataErroCliente();
     }

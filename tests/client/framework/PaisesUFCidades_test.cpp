@@ -1,4 +1,5 @@
 // The region lookups against the real server on 127.0.0.1.
+#include "tests/client/shell/ClienteNoServidor.h"
 #include "client/framework/uPaises_UF_Cidades.h"
 #include "client/shell/uGlobais.h"
 #include "tests/client/framework/DialogosTeste.h"
@@ -27,11 +28,7 @@ TEST(Consultar_Cidades, UmaCargaServeQualquerUnidade)
     trandor::client::test::DialogosTeste dialogos;
     trandor::test::ServidorTeste srv;
     const auto antes = std::tuple{HostServidor, PortaServidor, URLServidor, RestUsuario, RestSenha};
-    HostServidor = "127.0.0.1";
-    PortaServidor = std::to_string(srv.porta());
-    URLServidor = MontaURLServidor(HostServidor, PortaServidor);
-    RestUsuario = srv.opcoes().usuario;
-    RestSenha = srv.opcoes().senha;
+    trandor::client::teste::ApontaClienteAo(srv);
     fechaRegioes();
 
     const int sp = LoadUF("SP"), rj = LoadUF("RJ");

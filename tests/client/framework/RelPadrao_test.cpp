@@ -1,6 +1,7 @@
 // The report screens' base: the standard page over 200 rows, its exports read
 // back, page navigation and zoom steps, the e-mail of the report with the
 // working company loaded from the real server, and template faults.
+#include "tests/client/shell/ClienteNoServidor.h"
 #include "tests/support/Pdf.h"
 #include "client/framework/uForRelPadrao.h"
 #include "client/shell/uDmEmpresas.h"
@@ -367,11 +368,7 @@ TEST_F(RelPadraoTeste, EmailGravaOPdfDaEmpresaEAvisaQueNaoEnvia)
             .execute();
         tx.commit();
     }
-    HostServidor = "127.0.0.1";
-    PortaServidor = std::to_string(srv.porta());
-    URLServidor = MontaURLServidor(HostServidor, PortaServidor);
-    RestUsuario = srv.opcoes().usuario;
-    RestSenha = srv.opcoes().senha;
+    trandor::client::teste::ApontaClienteAo(srv);
     EmpresaId = 1;
     TfDmEmpresas dm;
     fDmEmpresas = &dm;

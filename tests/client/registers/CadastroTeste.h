@@ -2,6 +2,7 @@
 // server with its own home, a working company made on the server, the
 // editors filled by name, and the edit screen driven while it is modal.
 #pragma once
+#include "tests/client/shell/ClienteNoServidor.h"
 #include "client/framework/uEditores.h"
 #include "client/framework/uFrComboDataset.h"
 #include "client/framework/uFrEditCombo.h"
@@ -28,11 +29,7 @@ class CadastroTeste : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        HostServidor = "127.0.0.1";
-        PortaServidor = std::to_string(srv.porta());
-        URLServidor = MontaURLServidor(HostServidor, PortaServidor);
-        RestUsuario = srv.opcoes().usuario;
-        RestSenha = srv.opcoes().senha;
+        trandor::client::teste::ApontaClienteAo(srv);
         homeAntes = ExeDiretorio;
         InicializaDiretorios(pasta.path());
         EmpresaId = 0;

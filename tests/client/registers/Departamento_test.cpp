@@ -1,5 +1,6 @@
 // The department register end to end: list and edit screens driven as the
 // user would, against the real server on 127.0.0.1.
+#include "tests/client/shell/ClienteNoServidor.h"
 #include "client/framework/uDBGridModelo.h"
 #include "client/registers/uDmDepartamento.h"
 #include "client/registers/uForEditDepartamento.h"
@@ -31,11 +32,7 @@ class DepartamentoTeste : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        HostServidor = "127.0.0.1";
-        PortaServidor = std::to_string(srv.porta());
-        URLServidor = MontaURLServidor(HostServidor, PortaServidor);
-        RestUsuario = srv.opcoes().usuario;
-        RestSenha = srv.opcoes().senha;
+        trandor::client::teste::ApontaClienteAo(srv);
         // The client's home for this test: the grid layouts go to its "Report/View".
         homeAntes = ExeDiretorio;
         InicializaDiretorios(pasta.path());

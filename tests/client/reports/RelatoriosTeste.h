@@ -3,6 +3,7 @@
 // at it with a fresh company of each test, a temp home with its Report
 // folder, the period frames' today fixed, and the PDF of a screen read back.
 #pragma once
+#include "tests/client/shell/ClienteNoServidor.h"
 #include "tests/support/Pdf.h"
 #include "client/framework/uFrDataIniFin.h"
 #include "client/reports/uForRelGerencial.h"
@@ -36,11 +37,7 @@ protected:
         ExeDiretorio = home_.path();
         DirReport = home_.path() / "Report";
         InstalaTrataErroCliente();
-        HostServidor = "127.0.0.1";
-        PortaServidor = std::to_string(Base::srv_->porta());
-        URLServidor = MontaURLServidor(HostServidor, PortaServidor);
-        RestUsuario = Base::srv_->opcoes().usuario;
-        RestSenha = Base::srv_->opcoes().senha;
+        trandor::client::teste::ApontaClienteAo(*Base::srv_);
         emp_ = Base::novaEmpresa();
         EmpresaId = static_cast<int>(emp_);
         fDmEmpresas = new TfDmEmpresas;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "tests/client/shell/ClienteNoServidor.h"
 #include "client/shell/uDmPadrao.h"
 #include "client/shell/uGlobais.h"
 #include "client/shell/uPrograma.h"
@@ -46,11 +47,7 @@ protected:
     void ligaServidor()
     {
         srv = std::make_unique<trandor::test::ServidorTeste>();
-        HostServidor = "127.0.0.1";
-        PortaServidor = std::to_string(srv->porta());
-        URLServidor = MontaURLServidor(HostServidor, PortaServidor);
-        RestUsuario = srv->opcoes().usuario;
-        RestSenha = srv->opcoes().senha;
+        trandor::client::teste::ApontaClienteAo(*srv);
     }
 
     // ArqLogin.ini pointing at the server.
