@@ -26,6 +26,10 @@ int TfForBackup_Restauracao::TempoRestauracaoMs = 6 * 60 * 60 * 1000;
 namespace {
 constexpr int kTempoListagemMs = 25000;
 const char* kFalhaRestauracao = "Ocorreu um erro ao restaurar o bkp\r\nContate a Quorvel Sistemas para resolver esta questão";
+const char* kPerguntaOutraOrigem =
+    "O servidor não pode comprovar o conteúdo deste backup: ele não foi gerado por este servidor ou foi "
+    "alterado depois de gerado.\r\nRestaure-o somente se for uma cópia de segurança de sua confiança feita em "
+    "outro servidor.\r\nDeseja restaurá-lo mesmo assim?";
 
 std::string Texto(const nlohmann::json& v)
 {
@@ -204,6 +208,14 @@ bool TfForBackup_Restauracao::RestauracaoConcluida(const std::string& resposta, 
     return ok;
 }
 
+bool TfForBackup_Restauracao::RecusadoPorOrigem(const std::string& resposta)
+{
+    const auto j = nlohmann::json::parse(resposta, nullptr, false);
+    if (j.is_discarded() || !j.is_array() || j.empty() || !j.back().is_object()) return false;
+    const auto& o = j.back();
+    return o.contains("Erro") && o.contains("OutraOrigem") && o["OutraOrigem"] == true;
+}
+
 void TfForBackup_Restauracao::Restaurar()
 {
     const int linha = StringGrid->currentRow();
@@ -222,22 +234,37 @@ void TfForBackup_Restauracao::Restaurar()
     Linha("Arquivo de backup: " + item->text().trimmed().toStdString());
     Linha("Restauração em andamento");
     bool ok = false;
-    try {
-        const std::string url = URLServidor + "TfServerMethods/Backup_Restauracao/" +
-                                QUrl::toPercentEncoding(QString::fromStdString(arquivo)).toStdString();
-        const auto r = EnviaRequisicao("GET", url, {}, RestUsuario, RestSenha, TempoRestauracaoMs);
-        std::vector<std::string> erros;
-        ok = r.ok() && RestauracaoConcluida(r.corpo, erros);
-        for (const auto& e : erros) {
-            Linha("");
-            Linha(e);
+    // A backup the server cannot prove it made is restored only when the
+    // user, told so, says it is one made elsewhere.
+    bool outraOrigem = false;
+    for (;;) {
+        bool recusado = false;
+        try {
+            const std::string url = URLServidor + "TfServerMethods/Backup_Restauracao/" +
+                                    QUrl::toPercentEncoding(QString::fromStdString(arquivo)).toStdString() +
+                                    (outraOrigem ? "/true" : "");
+            const auto r = EnviaRequisicao("GET", url, {}, RestUsuario, RestSenha, TempoRestauracaoMs);
+            std::vector<std::string> erros;
+            ok = r.ok() && RestauracaoConcluida(r.corpo, erros);
+            recusado = !ok && r.ok() && RecusadoPorOrigem(r.corpo);
+            for (const auto& e : erros) {
+                Linha("");
+                Linha(e);
+            }
+            if (!r.ok()) {
+                Linha("");
+                Linha(r.erro.empty() ? MensagemDoServidor(r) : r.erro);
+            }
+        } catch (const std::exception&) {
+            ok = false;
         }
-        if (!r.ok()) {
-            Linha("");
-            Linha(r.erro.empty() ? MensagemDoServidor(r) : r.erro);
-        }
-    } catch (const std::exception&) {
-        ok = false;
+        if (!recusado || outraOrigem) break;
+        ExibeAvisoEspera("");
+        if (MensagemAviso(kPerguntaOutraOrigem, mbSim | mbNao) != mrYes) break;
+        outraOrigem = true;
+        ExibeAvisoEspera("Aguarde pode levar alguns minutos");
+        Linha("");
+        Linha("Restauração de backup de outra origem confirmada pelo usuário");
     }
     ExibeAvisoEspera("");
     if (ok) {

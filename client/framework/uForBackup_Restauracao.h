@@ -41,6 +41,10 @@ public:
 
     // Whether a restore answer reports success, and the error texts it holds.
     static bool RestauracaoConcluida(const std::string& resposta, std::vector<std::string>& erros);
+    // Whether the server refused the backup because it cannot prove it made
+    // it (no digest, or one that does not match): the user is then asked
+    // whether it is a backup made elsewhere, to restore it all the same.
+    static bool RecusadoPorOrigem(const std::string& resposta);
 
 private:
     void Linha(const std::string& texto);

@@ -34,14 +34,27 @@ Servidor::~Servidor()
 
 namespace {
 
-// Creates a missing database and brings it to the current version.
+// Creates a missing database and brings it to the current version. The
+// files the engine makes (open to its group) become the owner's only, and
+// so does the database's folder when it lies in the home folder.
 void preparaBanco(const platform::firebird::ConnectionParams& params, const DiretoriosServidor& dirs)
 {
-    if (!platform::firebird::isRemoteDatabase(params.database)) {
+    const bool local = !platform::firebird::isRemoteDatabase(params.database);
+    const fs::path pasta = fs::path(params.database).parent_path();
+    if (local) {
         std::error_code ec;
-        fs::create_directories(fs::path(params.database).parent_path(), ec);
+        fs::create_directories(pasta, ec);
     }
     trandor::serverdb::PrepararBanco(params, dirs.DirConfig);
+    SoDoDono(dirs.DirConfig / "Script.fdb");
+    if (local) {
+        SoDoDono(params.database);
+        std::error_code ec;
+        const fs::path relativo = fs::weakly_canonical(pasta, ec).lexically_relative(
+            fs::weakly_canonical(dirs.ExeDiretorio, ec));
+        if (!ec && !relativo.empty() && *relativo.begin() != ".." && relativo != ".")
+            SoDoDono(pasta);
+    }
 }
 
 } // namespace
@@ -50,6 +63,8 @@ void Servidor::Inicia()
 {
     if (Ativo())
         return;
+    // Whatever umask the server was started with, what it writes is its owner's only.
+    MascaraSoDoDono();
     const fs::path home = ResolveHomeServidor(d_->opcoes.home);
     d_->dirs = DiretoriosServidor::de(home);
     ForcaDiretorio(home);

@@ -4,9 +4,13 @@
 #include "platform/firebird/Catalog.h"
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
+#include "server/core/uGlobaisServidor.h"
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/params.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -98,7 +102,7 @@ void DefinePrazos(const PrazosBackup& prazos)
     g_valores = prazos;
 }
 
-void Compacta7z(const fs::path& arquivo, const fs::path& pacote, Prazo prazo)
+void Compacta7z(const fs::path& arquivo, const fs::path& pacote, Prazo prazo, const std::vector<EntradaExtra>& extras)
 {
     std::ifstream in(arquivo, std::ios::binary);
     if (!in)
@@ -145,6 +149,18 @@ void Compacta7z(const fs::path& arquivo, const fs::path& pacote, Prazo prazo)
         }
         if (in.bad())
             throw std::runtime_error("Arquivo não pode ser lido: " + arquivo.filename().string());
+        for (const auto& extra : extras) {
+            archive_entry_clear(e);
+            archive_entry_set_pathname(e, extra.nome.c_str());
+            archive_entry_set_filetype(e, AE_IFREG);
+            archive_entry_set_perm(e, 0600);
+            archive_entry_set_size(e, static_cast<la_int64_t>(extra.conteudo.size()));
+            archive_entry_set_mtime(e, ::time(nullptr), 0);
+            if (archive_write_header(a, e) != ARCHIVE_OK ||
+                archive_write_data(a, extra.conteudo.data(), extra.conteudo.size()) !=
+                    static_cast<la_ssize_t>(extra.conteudo.size()))
+                throw std::runtime_error(erroArchive(a, "Arquivo compactado não pode ser escrito"));
+        }
         if (archive_write_close(a) != ARCHIVE_OK)
             throw std::runtime_error(erroArchive(a, "Arquivo compactado não pode ser escrito"));
     } catch (...) {
@@ -164,7 +180,7 @@ void Compacta7z(const fs::path& arquivo, const fs::path& pacote, Prazo prazo)
 }
 
 ResultadoDescompacta Descompacta7z(const fs::path& pacote, const std::string& entrada, const fs::path& destino,
-                                   Prazo prazo)
+                                   Prazo prazo, std::string* comprovante)
 {
     archive* a = archive_read_new();
     if (!a)
@@ -176,16 +192,59 @@ ResultadoDescompacta Descompacta7z(const fs::path& pacote, const std::string& en
     archive_read_support_format_7zip(a);
     if (archive_read_open_filename(a, pacote.c_str(), 1 << 16) != ARCHIVE_OK)
         return ResultadoDescompacta::PacoteInvalido;
+    if (comprovante)
+        comprovante->clear();
+    const std::string nomeComprovante = NomeComprovante(entrada);
+    // The unpacked file goes unless the whole archive was read.
+    struct Remove {
+        const fs::path& p;
+        bool ativo = false;
+        ~Remove()
+        {
+            std::error_code ec;
+            if (ativo)
+                fs::remove(p, ec);
+        }
+    } remove{destino};
+    bool achada = false;
     for (;;) {
         confirmaPrazo(prazo, "descompactação do backup");
         archive_entry* e = nullptr;
         int r = archive_read_next_header(a, &e);
         if (r == ARCHIVE_EOF)
-            return ResultadoDescompacta::EntradaAusente;
+            break;
         if (r != ARCHIVE_OK && r != ARCHIVE_WARN)
             return ResultadoDescompacta::PacoteInvalido;
         const char* nome = archive_entry_pathname(e);
-        if (!nome || entrada != nome || archive_entry_filetype(e) != AE_IFREG) {
+        const bool regular = archive_entry_filetype(e) == AE_IFREG;
+        if (nome && regular && comprovante && nomeComprovante == nome && comprovante->empty()) {
+            // A few dozen bytes; anything larger is no digest of ours.
+            constexpr la_int64_t kMaximo = 1024;
+            if (archive_entry_size_is_set(e) && archive_entry_size(e) > kMaximo) {
+                if (archive_read_data_skip(a) != ARCHIVE_OK)
+                    return ResultadoDescompacta::PacoteInvalido;
+                continue;
+            }
+            char buf[kMaximo + 1];
+            std::string texto;
+            for (;;) {
+                la_ssize_t n = archive_read_data(a, buf, sizeof buf);
+                if (n == 0)
+                    break;
+                if (n < 0)
+                    return ResultadoDescompacta::PacoteInvalido;
+                texto.append(buf, static_cast<size_t>(n));
+                if (texto.size() > static_cast<size_t>(kMaximo)) {
+                    texto.clear();
+                    if (archive_read_data_skip(a) != ARCHIVE_OK)
+                        return ResultadoDescompacta::PacoteInvalido;
+                    break;
+                }
+            }
+            *comprovante = texto;
+            continue;
+        }
+        if (!nome || entrada != nome || !regular || achada) {
             if (archive_read_data_skip(a) != ARCHIVE_OK)
                 return ResultadoDescompacta::PacoteInvalido;
             continue;
@@ -194,31 +253,89 @@ ResultadoDescompacta Descompacta7z(const fs::path& pacote, const std::string& en
         if (fd.fd < 0)
             throw std::runtime_error("Arquivo não pode ser criado: " + destino.filename().string() + ": " +
                                      std::strerror(errno));
+        remove.ativo = true;
         std::vector<char> buf(1 << 20);
-        bool ok = true;
         for (;;) {
             la_ssize_t n = archive_read_data(a, buf.data(), buf.size());
             if (n == 0)
                 break;
-            if (n < 0 || !escreveTudo(fd.fd, buf.data(), static_cast<size_t>(n))) {
-                ok = false;
-                break;
-            }
-            if (std::chrono::steady_clock::now() > prazo) {
-                std::error_code ec;
-                fs::remove(destino, ec);
-                confirmaPrazo(prazo, "descompactação do backup");
-            }
+            if (n < 0 || !escreveTudo(fd.fd, buf.data(), static_cast<size_t>(n)))
+                return ResultadoDescompacta::PacoteInvalido;
+            confirmaPrazo(prazo, "descompactação do backup");
         }
-        if (ok && ::fsync(fd.fd) != 0)
-            ok = false;
-        if (!ok) {
-            std::error_code ec;
-            fs::remove(destino, ec);
+        if (::fsync(fd.fd) != 0)
             return ResultadoDescompacta::PacoteInvalido;
-        }
-        return ResultadoDescompacta::Ok;
+        achada = true;
+        // Without a digest to look for, the rest of the archive is not needed.
+        if (!comprovante)
+            break;
     }
+    if (!achada)
+        return ResultadoDescompacta::EntradaAusente;
+    remove.ativo = false;
+    return ResultadoDescompacta::Ok;
+}
+
+std::string NomeComprovante(const std::string& fbk)
+{
+    return fbk + ".hmac";
+}
+
+std::string ComprovanteBackup(const fs::path& fbk, const std::string& chave, Prazo prazo)
+{
+    if (chave.empty())
+        throw std::runtime_error("Chave dos backups não definida");
+    std::ifstream in(fbk, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("Arquivo não pode ser lido: " + fbk.filename().string());
+    EVP_MAC* mac = EVP_MAC_fetch(nullptr, "HMAC", nullptr);
+    EVP_MAC_CTX* ctx = mac ? EVP_MAC_CTX_new(mac) : nullptr;
+    struct Libera {
+        EVP_MAC* mac;
+        EVP_MAC_CTX* ctx;
+        ~Libera()
+        {
+            EVP_MAC_CTX_free(ctx);
+            EVP_MAC_free(mac);
+        }
+    } libera{mac, ctx};
+    char digesto[] = "SHA256";
+    const OSSL_PARAM params[] = {OSSL_PARAM_construct_utf8_string("digest", digesto, 0), OSSL_PARAM_construct_end()};
+    if (!ctx || EVP_MAC_init(ctx, reinterpret_cast<const unsigned char*>(chave.data()), chave.size(), params) != 1)
+        throw std::runtime_error("HMAC indisponível");
+    std::vector<char> buf(1 << 20);
+    while (in) {
+        in.read(buf.data(), static_cast<std::streamsize>(buf.size()));
+        const std::streamsize n = in.gcount();
+        if (n <= 0)
+            break;
+        if (EVP_MAC_update(ctx, reinterpret_cast<const unsigned char*>(buf.data()), static_cast<size_t>(n)) != 1)
+            throw std::runtime_error("HMAC indisponível");
+        confirmaPrazo(prazo, "comprovante do backup");
+    }
+    if (in.bad())
+        throw std::runtime_error("Arquivo não pode ser lido: " + fbk.filename().string());
+    unsigned char md[EVP_MAX_MD_SIZE];
+    size_t n = 0;
+    if (EVP_MAC_final(ctx, md, &n, sizeof md) != 1)
+        throw std::runtime_error("HMAC indisponível");
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out = "HMAC-SHA256:";
+    for (size_t i = 0; i < n; ++i) {
+        out += kHex[md[i] >> 4];
+        out += kHex[md[i] & 15];
+    }
+    return out;
+}
+
+bool ComprovanteConfere(const std::string& gravado, const std::string& esperado)
+{
+    // A line end after the text (an editor's) is not part of it.
+    std::string_view g = gravado;
+    while (!g.empty() && (g.back() == '\n' || g.back() == '\r'))
+        g.remove_suffix(1);
+    return !esperado.empty() && g.size() == esperado.size() &&
+           CRYPTO_memcmp(g.data(), esperado.data(), esperado.size()) == 0;
 }
 
 fb::ServiceProgress ComPrazo(fb::ServiceProgress progresso, Prazo prazo)
@@ -286,6 +403,8 @@ void restauraLocal(const fb::ConnectionParams& banco, const fs::path& fbk, Prazo
     fb::ConnectionParams pNovo = banco;
     pNovo.database = novo.string();
     restauraConferido(pNovo, fbk, false, prazo);
+    // The engine makes the file open to its group: the database is the owner's only.
+    SoDoDono(novo);
 
     // Keep the old file under a second name until the new one is in place
     // and opens; the rename below replaces the database in one step.

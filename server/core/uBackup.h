@@ -53,9 +53,17 @@ private:
     std::filesystem::path caminho_;
 };
 
+// A small file written into an archive beside the packed one.
+struct EntradaExtra {
+    std::string nome;
+    std::string conteudo;
+};
+
 // Packs `arquivo` into a new 7z archive `pacote` holding one entry named
-// after the file (no folder). Throws on failure; a half-written archive is removed.
-void Compacta7z(const std::filesystem::path& arquivo, const std::filesystem::path& pacote, Prazo prazo);
+// after the file (no folder), followed by the `extras`. Throws on failure;
+// a half-written archive is removed.
+void Compacta7z(const std::filesystem::path& arquivo, const std::filesystem::path& pacote, Prazo prazo,
+                const std::vector<EntradaExtra>& extras = {});
 
 enum class ResultadoDescompacta {
     Ok,
@@ -64,10 +72,23 @@ enum class ResultadoDescompacta {
 };
 // Writes the entry named exactly `entrada` (a plain file name at the top of
 // the archive) of the 7z archive `pacote` to the new file `destino`. No
-// other entry is written anywhere, whatever its name. On any result but Ok
+// other entry is written anywhere, whatever its name. When `comprovante` is
+// given, the small entry named entrada + ".hmac" (see ComprovanteBackup) is
+// read into it (left empty when the archive has none). On any result but Ok
 // `destino` does not exist afterwards.
 ResultadoDescompacta Descompacta7z(const std::filesystem::path& pacote, const std::string& entrada,
-                                   const std::filesystem::path& destino, Prazo prazo);
+                                   const std::filesystem::path& destino, Prazo prazo,
+                                   std::string* comprovante = nullptr);
+
+// What proves that a backup is the one this server made: a digest of the
+// .fbk keyed with the server's own secret (BD.ini CHAVE_BACKUP), which
+// whoever changes the file cannot compute again. A backup carries it in its
+// archive, in the entry named after the .fbk with ".hmac" added.
+std::string NomeComprovante(const std::string& fbk);
+// "HMAC-SHA256:" and the digest in hexadecimal. Throws when the file cannot be read.
+std::string ComprovanteBackup(const std::filesystem::path& fbk, const std::string& chave, Prazo prazo);
+// True when the recorded text is the expected one (compared in constant time).
+bool ComprovanteConfere(const std::string& gravado, const std::string& esperado);
 
 // Turns a service's progress handler into one that also stops the service
 // once the time limit has passed (checked at every progress line).

@@ -92,6 +92,12 @@ ConfigServidor CarregaConfigServidor(const DiretoriosServidor& dirs, const Subst
         ini.WriteString(kSecao, "REST_SENHA", c.restSenha);
         LogInfo("Conta REST criada: usuário e senha gravados em " + bd.string() + " (DADOS/REST_USUARIO, REST_SENHA)");
     }
+    c.chaveBackup = trim(ini.ReadString(kSecao, "CHAVE_BACKUP"));
+    if (c.chaveBackup.empty()) {
+        ArquivoSoDoDono(bd);
+        c.chaveBackup = SenhaAleatoria(48);
+        ini.WriteString(kSecao, "CHAVE_BACKUP", c.chaveBackup);
+    }
     ArquivoSoDoDono(bd);
 
     c.tlsCertificado = trim(ini.ReadString(kSecao, "TLS_CERTIFICADO"));

@@ -8,6 +8,8 @@
 //   DBA_USUARIO      the database administrator (default SYSDBA) and password, for a
 //   DBA_SENHA        Firebird server and for backup and restore
 //   LIMITE_CORPO_MB  largest request body accepted, in MB (default 64)
+//   CHAVE_BACKUP     the secret that keys the digest each backup carries (made at
+//                    random and written when missing; see uBackup.h)
 #pragma once
 #include "server/core/uGlobaisServidor.h"
 
@@ -39,6 +41,7 @@ struct ConfigServidor {
     std::string dbaUsuario = "SYSDBA";
     std::string dbaSenha;            // secret
     std::size_t limiteCorpo = 64u << 20;
+    std::string chaveBackup;         // secret
 };
 
 struct SubstituicoesInicio {        // command-line values that win over BD.ini
@@ -48,8 +51,8 @@ struct SubstituicoesInicio {        // command-line values that win over BD.ini
 
 // Reads BD.ini. A missing file is written first (PORTA 2210, LOCAL
 // <home>/dados/TRANDOR.FDB and a REST account); a missing REST account is
-// made (random password) and written. The file is left readable by its
-// owner only. A missing PORTA or LOCAL throws ErroInicio with the texts above.
+// made (random password) and written, and so is a missing CHAVE_BACKUP.
+// The file is left readable by its owner only. A missing PORTA or LOCAL throws ErroInicio with the texts above.
 ConfigServidor CarregaConfigServidor(const DiretoriosServidor& dirs, const SubstituicoesInicio& subst = {});
 
 // The window's "Salvar": PORTA and LOCAL into BD.ini (created when missing).

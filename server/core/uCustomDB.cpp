@@ -166,7 +166,83 @@ std::optional<Value> converte(const FieldDef& def, const Json& v)
 
 constexpr int kProfundidadeMaxima = 64;
 
+// Whether `v` (neither null nor the empty text) is a value of the field's kind.
+bool doTipo(FieldKind kind, const Json& v)
+{
+    if (v.is_object() || v.is_array() || v.is_binary())
+        return false;
+    if (kind == FieldKind::Boolean)
+        return v.is_boolean();
+    if (v.is_boolean())
+        return false;
+    const std::string t = v.is_string() ? std::string(semEspacos(v.get_ref<const std::string&>())) : std::string();
+    switch (kind) {
+    case FieldKind::String:
+    case FieldKind::Blob:
+    case FieldKind::Graphic:
+        return v.is_string() || v.is_number();
+    case FieldKind::Integer:
+    case FieldKind::LargeInt:
+    case FieldKind::AutoInc: {
+        int64_t n = 0;
+        if (v.is_number_integer())
+            n = v.get<int64_t>();
+        else if (v.is_number_unsigned())
+            return v.get<uint64_t>() <= static_cast<uint64_t>(kind == FieldKind::Integer ? INT32_MAX : INT64_MAX);
+        else if (v.is_number_float()) {
+            const double d = v.get<double>();
+            if (!std::isfinite(d) || d != std::trunc(d) || std::fabs(d) > 9e18)
+                return false;
+            n = static_cast<int64_t>(d);
+        } else {
+            std::string_view s = t;
+            if (!s.empty() && s.front() == '+')
+                s.remove_prefix(1);
+            auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
+            if (s.empty() || ec != std::errc() || p != s.data() + s.size())
+                return false;
+        }
+        return kind != FieldKind::Integer || (n >= INT32_MIN && n <= INT32_MAX);
+    }
+    case FieldKind::Float:
+    case FieldKind::Bcd:
+    case FieldKind::Money:
+        if (v.is_number())
+            return std::isfinite(v.get<double>());
+        if (trandor::Currency::parse(t) || trandor::Currency::parseDot(t))
+            return true;
+        if (kind == FieldKind::Float) {
+            double d = 0;
+            auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), d);
+            return ec == std::errc() && p == t.data() + t.size() && std::isfinite(d);
+        }
+        return false;
+    case FieldKind::Date:
+        return v.is_string() && trandor::Date::parseBr(t).has_value();
+    case FieldKind::Time:
+        return v.is_string() && hora(t).has_value();
+    case FieldKind::DateTime:
+        return v.is_string() && trandor::DateTime::parseBr(t).has_value();
+    case FieldKind::Boolean:
+        break;
+    }
+    return false;
+}
+
 } // namespace
+
+void ConfereTiposJSON(const Dataset& ds, const Json& objeto)
+{
+    if (!objeto.is_object())
+        return;
+    for (const auto& def : ds.fieldDefs()) {
+        auto par = objeto.find(def.name);
+        if (par == objeto.end() || par->is_null() || (par->is_string() && semEspacos(par->get_ref<const std::string&>()).empty()))
+            continue;
+        if (!doTipo(def.kind, *par))
+            throw ErroRequisicao("O campo " + NomeCampo(def.name) + " não aceita o valor enviado.");
+    }
+}
 
 void TCustomDB::JSONObjectToDataSet(const Json& objeto, std::string_view chaveEstrangeira, int64_t valorEstrangeiro)
 {

@@ -38,4 +38,13 @@ private:
     platform::dataset::Dataset* ds_;
 };
 
+// For writers whose columns must never take a value the conversion above
+// would silently turn into 0 or NULL: throws ErroRequisicao (400) naming the
+// first field of `ds` whose pair in `objeto` is of a kind the field does not
+// take: an object or an array anywhere; true or false in anything but a
+// Boolean field; a text that is no whole number in an integer field, no
+// number in a numeric one, no date, time or date-time in those; anything but
+// true or false in a Boolean field. Null and the empty text (no value) pass.
+void ConfereTiposJSON(const platform::dataset::Dataset& ds, const nlohmann::ordered_json& objeto);
+
 } // namespace trandor::server

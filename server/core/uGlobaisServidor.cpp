@@ -2,6 +2,8 @@
 
 #include "common/ExeDiretorio.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <system_error>
 
@@ -57,6 +59,29 @@ void CriaDiretoriosServidor(const DiretoriosServidor& d)
     for (const fs::path* p : {&d.DirRemessa, &d.DirBackups, &d.DirRetorno, &d.DirTemporarios,
                               &d.DirExportacoes, &d.DirXMLRejeitadas, &d.DirConfig})
         (void)ForcaDiretorio(*p);
+    for (const fs::path& p : {d.DirRemessa, d.DirBackups, d.DirRetorno, d.DirTemporarios, d.DirExportacoes,
+                              d.DirXMLRejeitadas.parent_path(), d.DirXMLRejeitadas, d.DirConfig})
+        SoDoDono(p);
+}
+
+void SoDoDono(const fs::path& caminho)
+{
+    struct stat st {};
+    // Never through a link: only what is there itself.
+    if (caminho.empty() || ::lstat(caminho.c_str(), &st) != 0)
+        return;
+    if (S_ISDIR(st.st_mode)) {
+        if ((st.st_mode & 07777) != 0700)
+            ::chmod(caminho.c_str(), 0700);
+    } else if (S_ISREG(st.st_mode)) {
+        if ((st.st_mode & 07777) != 0600)
+            ::chmod(caminho.c_str(), 0600);
+    }
+}
+
+void MascaraSoDoDono()
+{
+    ::umask(077);
 }
 
 } // namespace trandor::server

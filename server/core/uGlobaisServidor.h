@@ -31,7 +31,19 @@ std::filesystem::path ResolveHomeServidor(const std::optional<std::filesystem::p
 bool ForcaDiretorio(const std::filesystem::path& pasta);
 
 // Ensures the seven server folders exist, in the order Remessa, Backups,
-// Retorno, Temporários, Exportações, XML/Rejeitadas, Config. Failures are ignored.
+// Retorno, Temporários, Exportações, XML/Rejeitadas, Config, each (and XML)
+// open to its owner only, also when an older start made it open to others.
+// Failures are ignored.
 void CriaDiretoriosServidor(const DiretoriosServidor& d);
+
+// What the server writes is its owner's only: an existing file becomes
+// 0600, a folder 0700 (the engine makes its database files 0660, an older
+// start may have left folders 0755). Nothing when the path is missing;
+// failures are ignored.
+void SoDoDono(const std::filesystem::path& caminho);
+
+// The process's file-creation mask for the server: whatever the caller's
+// umask, what it creates is open to its owner only (077).
+void MascaraSoDoDono();
 
 } // namespace trandor::server

@@ -20,15 +20,6 @@ namespace {
 // Files whose names repeat between calls are written one at a time.
 std::mutex g_arquivos;
 
-bool gravaArquivo(const fs::path& p, const std::string& conteudo)
-{
-    std::ofstream f(p, std::ios::binary | std::ios::trunc);
-    if (!f)
-        return false;
-    f << conteudo;
-    return static_cast<bool>(f);
-}
-
 std::string textoMaiusculo(std::string_view s)
 {
     std::string out(s);
@@ -314,7 +305,7 @@ std::string TfServerMethods::SalvaArquivoJSON(const nlohmann::ordered_json& uplo
         if (!ForcaDiretorio(pasta))
             return {};
         fs::path destino = pasta / nomeArquivo;
-        if (!gravaArquivo(destino, bytes))
+        if (!GravaArquivoSoDoDono(destino, bytes))
             return {};
         return destino.string();
     } catch (...) {

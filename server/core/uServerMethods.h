@@ -138,7 +138,9 @@ public:
     JsonText Carteira(int AEmp_Cod, int ACobrancaRegistrada_Id);
     JsonText FaixaNumeracao(int AEmp_Cod, int ACarteira_Id);
     // Backup and restore of the database (defined in uServerMethods_Backup.cpp).
-    JsonText Backup_Restauracao(std::string AFileName);
+    // AOutraOrigem: the user chose to restore a backup this server cannot
+    // prove it made (no digest, or one that does not match).
+    JsonText Backup_Restauracao(std::string AFileName, bool AOutraOrigem = false);
     JsonText Listar_Arq_Backup();
     bool Backup_Geracao(std::string AFilePath);
     std::string Backup_Geracao_Msg();

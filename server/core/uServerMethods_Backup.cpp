@@ -2,11 +2,15 @@
 //
 // A backup runs the engine's backup service on the live database (the
 // service reads one consistent snapshot, so no copy of the open file is
-// made), packs the .fbk into a 7z archive "Bkp<dd_mm_yyyy_hh_nn>.mbk" in
-// Backups and records the day in DATA_ULT_BKP.ini.
+// made), packs the .fbk with its keyed digest into a 7z archive
+// "Bkp<dd_mm_yyyy_hh_nn>.mbk" in Backups (with "_2", "_3", … added when a
+// backup of the same minute holds the name: no backup is overwritten) and
+// records the day in DATA_ULT_BKP.ini.
 //
 // A restore takes a file name from the client, reduced to its bare name
-// inside Backups, unpacks the .fbk of an .mbk into a work folder, drains
+// inside Backups, unpacks the .fbk of an .mbk into a work folder, refuses
+// it unless its digest is the one this server would make (or the user
+// chose to restore a backup made elsewhere), drains
 // the attachment pool (calls that arrive meanwhile wait for their
 // connection until the restore ends, or fail after the pool's time-out),
 // restores into a new file and swaps it in only when that worked: a failed
@@ -22,7 +26,11 @@
 #include "common/DateTime.h"
 #include "common/IniFile.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <mutex>
 #include <optional>
@@ -41,6 +49,9 @@ constexpr const char* kMsgNaoDescompactado = "Arquivo não pode ser descompactad
 constexpr const char* kMsgConexoesFechadas = "As conexões de banco não puderam ser fechadas";
 constexpr const char* kMsgConexoesAbertas = "As conexões de banco não puderam ser abertas";
 constexpr const char* kArqDataUltBkp = "DATA_ULT_BKP.ini";
+constexpr const char* kMsgOutraOrigem =
+    "O backup não foi gerado por este servidor ou foi alterado depois de gerado: o seu conteúdo não pode ser "
+    "comprovado";
 
 // The last progress line of the backup service, shared by every call.
 std::mutex g_msg;
@@ -102,6 +113,28 @@ JsonText erroRestauracao(const std::string& detalhe)
     return respostaRestauracao("Erro", std::string(kMsgErroRestauracao) + detalhe);
 }
 
+// The refusal of a backup whose content this server cannot prove; the
+// client then asks the user whether it is a backup made elsewhere.
+JsonText erroOutraOrigem()
+{
+    nlohmann::ordered_json o;
+    o["Erro"] = std::string(kMsgErroRestauracao) + kMsgOutraOrigem;
+    o["OutraOrigem"] = true;
+    return JsonText{json(nlohmann::ordered_json::array({o}))};
+}
+
+// The first name "<base>.mbk", "<base>_2.mbk", … that no file of `pasta` holds.
+std::string nomeLivre(const fs::path& pasta, const std::string& base)
+{
+    std::string nome = base;
+    for (int n = 2;; ++n) {
+        std::error_code ec;
+        if (!fs::exists(fs::symlink_status(pasta / (nome + ".mbk"), ec)))
+            return nome;
+        nome = base + "_" + std::to_string(n);
+    }
+}
+
 } // namespace
 
 bool TfServerMethods::Backup_Geracao(std::string AFilePath)
@@ -124,21 +157,39 @@ bool TfServerMethods::Backup_Geracao(std::string AFilePath)
             return false;
 
         CriaDiretoriosServidor(d);
-        const std::string nome = nomeBackup(trandor::DateTime::now());
+        const std::string base = nomeBackup(trandor::DateTime::now());
+        std::string nome = nomeLivre(d.DirBackups, base);
         // The .fbk and the archive being written stay in a work folder until
-        // the archive is whole: a failed backup leaves nothing behind and
-        // never spoils an archive of the same minute.
+        // the archive is whole: a failed backup leaves nothing behind.
         PastaTrabalho pasta(d.DirBackups);
-        const fs::path fbk = pasta / (nome + ".fbk");
-        const fs::path parcial = pasta / (nome + ".mbk");
+        fs::path fbk = pasta / (nome + ".fbk");
         platform::firebird::backupDatabase(ctx->banco, fbk.string(),
                                            ComPrazo(&defineMsg, PrazoDe(prazos.servico)));
         if (!arquivoComum(fbk))
             return false;
-        Compacta7z(fbk, parcial, PrazoDe(prazos.arquivo));
-        const fs::path mbk = d.DirBackups / (nome + ".mbk");
-        fs::rename(parcial, mbk);
+        const std::string comprovante = ComprovanteBackup(fbk, ctx->config.chaveBackup, PrazoDe(prazos.arquivo));
+        fs::path mbk;
+        for (;;) {
+            const fs::path parcial = pasta / (nome + ".mbk");
+            Compacta7z(fbk, parcial, PrazoDe(prazos.arquivo),
+                       {{NomeComprovante(fbk.filename().string()), comprovante + "\n"}});
+            // The archive takes its name only when no file holds it (a link
+            // never replaces one); a name taken meanwhile means packing again
+            // under the next one, as the .fbk inside is named after it.
+            mbk = d.DirBackups / (nome + ".mbk");
+            if (::link(parcial.c_str(), mbk.c_str()) == 0)
+                break;
+            if (errno != EEXIST)
+                throw std::runtime_error("O backup não pode ser gravado em " + mbk.string() + ": " +
+                                         std::strerror(errno));
+            fs::remove(parcial);
+            nome = nomeLivre(d.DirBackups, base);
+            const fs::path novo = pasta / (nome + ".fbk");
+            fs::rename(fbk, novo);
+            fbk = novo;
+        }
 
+        ArquivoSoDoDono(d.DirBackups / kArqDataUltBkp);
         IniFile ini(d.DirBackups / kArqDataUltBkp, false);
         ini.WriteString("DADOS", "DATA_ULT_BKP", trandor::Date::today().formatBr());
         ini.UpdateFile();
@@ -224,7 +275,7 @@ JsonText TfServerMethods::Listar_Arq_Backup()
     return JsonText{json(lista)};
 }
 
-JsonText TfServerMethods::Backup_Restauracao(std::string AFileName)
+JsonText TfServerMethods::Backup_Restauracao(std::string AFileName, bool AOutraOrigem)
 {
     try {
         auto ctx = Contexto();
@@ -253,11 +304,12 @@ JsonText TfServerMethods::Backup_Restauracao(std::string AFileName)
         // The .fbk unpacked from an archive goes with this folder, whatever happens.
         std::optional<PastaTrabalho> pasta;
         fs::path fbk = arquivo;
+        std::string comprovante;
         if (terminaCom(nome, ".mbk")) {
             const std::string base = nome.substr(0, nome.size() - 4);
             pasta.emplace(d.DirBackups);
             const fs::path desempacotado = *pasta / (base + ".fbk");
-            switch (Descompacta7z(arquivo, base + ".fbk", desempacotado, PrazoDe(prazos.arquivo))) {
+            switch (Descompacta7z(arquivo, base + ".fbk", desempacotado, PrazoDe(prazos.arquivo), &comprovante)) {
             case ResultadoDescompacta::Ok:
                 break;
             case ResultadoDescompacta::PacoteInvalido:
@@ -266,6 +318,14 @@ JsonText TfServerMethods::Backup_Restauracao(std::string AFileName)
                 return erroRestauracao(kMsgNaoEncontrado);
             }
             fbk = desempacotado;
+        }
+        // Only a backup whose digest is the one this server makes of it, or
+        // one the user knowingly takes from elsewhere (a plain .fbk has none).
+        if (!AOutraOrigem &&
+            (comprovante.empty() ||
+             !ComprovanteConfere(comprovante, ComprovanteBackup(fbk, ctx->config.chaveBackup, PrazoDe(prazos.arquivo))))) {
+            LogErro("Restauração recusada: o conteúdo de " + nome + " não pôde ser comprovado");
+            return erroOutraOrigem();
         }
 
         // This call's own connection first, then every other one: calls in
@@ -289,7 +349,7 @@ JsonText TfServerMethods::Backup_Restauracao(std::string AFileName)
         drenado.reset();
         if (!Conectado())
             return erroRestauracao(kMsgConexoesAbertas);
-        LogInfo("Backup restaurado: " + nome);
+        LogInfo("Backup restaurado: " + nome + (AOutraOrigem ? " (de outra origem, por escolha do usuário)" : ""));
         return respostaRestauracao("Sucesso", kMsgSucessoRestauracao);
     } catch (const std::exception& e) {
         LogErro(std::string("Restauração: ") + e.what());

@@ -365,18 +365,23 @@ std::optional<Json> TfSMCadastro::Corpo()
 
 int64_t TfSMCadastro::EmpresaDoCorpo(const Json& corpo)
 {
-    auto emp = InteiroDoCorpo(corpo, "EMPRESAS_ID");
+    return EmpresaCadastrada(FDTransaction(), corpo, "EMPRESAS_ID");
+}
+
+int64_t EmpresaCadastrada(platform::firebird::Transaction& tx, const Json& corpo, const std::string& coluna)
+{
+    auto emp = InteiroDoCorpo(corpo, coluna);
     if (!emp)
-        throw ErroRequisicao("EMPRESAS_ID não informado");
+        throw ErroRequisicao(coluna + " não informado");
     // A key that names no company is refused like a missing one.
     bool existe = false;
     if (*emp > 0 && *emp <= INT32_MAX) {
-        Query q(FDTransaction(), "SELECT 1 FROM EMPRESAS WHERE EMPRESAS_ID = :EMPRESAS_ID");
+        Query q(tx, "SELECT 1 FROM EMPRESAS WHERE EMPRESAS_ID = :EMPRESAS_ID");
         q.set("EMPRESAS_ID", Value{*emp});
         existe = !q.open().isEmpty();
     }
     if (!existe)
-        throw ErroRequisicao("EMPRESAS_ID não corresponde a uma empresa cadastrada");
+        throw ErroRequisicao(coluna + " não corresponde a uma empresa cadastrada");
     return *emp;
 }
 

@@ -183,6 +183,12 @@ bool AlteraLinha(platform::firebird::Transaction& tx, const EscritaLinha& e, int
 // The integer of a body pair (a number or a numeric text); nullopt when absent.
 std::optional<int64_t> InteiroDoCorpo(const nlohmann::ordered_json& corpo, const std::string& chave);
 
+// The company key of a body pair (`coluna`: "EMPRESAS_ID", "EMP_EMITENTE_ID", …);
+// ErroRequisicao (400) when it is missing, or names no row of EMPRESAS
+// (0, negative, past the column's range, or no such company).
+int64_t EmpresaCadastrada(platform::firebird::Transaction& tx, const nlohmann::ordered_json& corpo,
+                          const std::string& coluna);
+
 // Publishes the families of a register class under its names.
 template <class T>
 void RegistraCadastro(const DeclaracaoCadastro& d)

@@ -201,11 +201,11 @@ std::optional<int64_t> TfSMDocumento::GravaDocumento(const Json& corpo, ModoGrav
     auto chave = InteiroDoCorpo(corpo, decl_.chave);
     if (!chave)
         throw ErroRequisicao(decl_.chave + " não informado");
-    auto empresa = InteiroDoCorpo(corpo, decl_.colunaEmpresa);
-    if (!empresa || *empresa <= 0)
-        throw ErroRequisicao(decl_.colunaEmpresa + " não informado");
-
     Transaction& tx = FDTransaction();
+    // As the register engine: a company key that names no company is refused
+    // (a key past the column's range would otherwise be stored as NULL).
+    const int64_t empresa = EmpresaCadastrada(tx, corpo, decl_.colunaEmpresa);
+
     if (protegidas_.empty()) {
         // Every column of the table that a save does not write.
         for (const auto& c : platform::firebird::tableColumns(tx, decl_.tabela))
@@ -222,10 +222,10 @@ std::optional<int64_t> TfSMDocumento::GravaDocumento(const Json& corpo, ModoGrav
     if (modo == ModoGravacao::Inclusao) {
         id = InsereLinha(tx, e, corpo);
     } else {
-        if (*chave <= 0 || !podeAlterar(*empresa, *chave))
+        if (*chave <= 0 || !podeAlterar(empresa, *chave))
             return std::nullopt;
         AlteraLinha(tx, e, *chave, corpo, {}, " AND " + decl_.colunaEmpresa + " = :EMPRESA_DOCUMENTO",
-                    {{"EMPRESA_DOCUMENTO", *empresa}});
+                    {{"EMPRESA_DOCUMENTO", empresa}});
         id = *chave;
     }
     for (auto it = corpo.begin(); it != corpo.end(); ++it)

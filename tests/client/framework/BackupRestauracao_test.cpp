@@ -8,6 +8,7 @@
 #include "client/shell/uGlobais.h"
 #include "client/shell/uTrataErros.h"
 #include "common/Quorvel.h"
+#include "platform/firebird/Services.h"
 #include "tests/client/framework/DialogosTeste.h"
 #include "tests/support/server/ServidorTeste.h"
 
@@ -117,4 +118,59 @@ TEST_F(BackupRestauracaoServidor, BackupListaERestaura)
     EXPECT_NE(log.find("OCORREU UM ERRO AO RESTAURAR O BKP"), std::string::npos);
     // the server's reason sits between the file line and the failure lines
     EXPECT_GT(std::count(log.begin(), log.end(), '\n'), 5) << log;
+}
+
+TEST(BackupRestauracao, RecusaPorOrigem)
+{
+    struct {
+        const char* resposta;
+        bool recusado;
+    } casos[] = {
+        {R"([{"Erro":"sem comprovante","OutraOrigem":true}])", true},
+        {R"([{"Erro":"sem comprovante","OutraOrigem":false}])", false},
+        {R"([{"Erro":"sem comprovante","OutraOrigem":"true"}])", false},
+        {R"([{"Erro":"Arquivo de Backup não encontrado"}])", false},
+        {R"([{"Sucesso":"Backup restaurado com sucesso","OutraOrigem":true}])", false},
+        {R"({"Erro":"x","OutraOrigem":true})", false},
+        {"", false},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(TfForBackup_Restauracao::RecusadoPorOrigem(c.resposta), c.recusado) << c.resposta;
+}
+
+TEST_F(BackupRestauracaoServidor, BackupDeOutraOrigemSoComAConfirmacaoDoUsuario)
+{
+    // A plain engine backup put in the server's folder: nothing proves the
+    // server made it.
+    const auto fbk = srv.home() / "Backups" / "DeOutroServidor.fbk";
+    platform::firebird::backupDatabase(srv.params(), fbk.string());
+    TfForBackup_Restauracao f;
+    f.Rb_Restore->click();
+    ASSERT_EQ(f.StringGrid->rowCount(), 1);
+    ASSERT_EQ(f.StringGrid->item(0, 0)->text().toStdString(), "DeOutroServidor.fbk");
+    f.StringGrid->setCurrentCell(0, 0);
+
+    // Told so, the user says no: nothing is restored.
+    const std::string pergunta =
+        "O servidor não pode comprovar o conteúdo deste backup: ele não foi gerado por este servidor ou foi "
+        "alterado depois de gerado.\r\nRestaure-o somente se for uma cópia de segurança de sua confiança feita em "
+        "outro servidor.\r\nDeseja restaurá-lo mesmo assim?";
+    dialogos.caixas.clear();
+    dialogos.respostas = {mrYes, mrNo};
+    f.nbiExecutar->click();
+    ASSERT_EQ(dialogos.caixas.size(), 3u) << dialogos.ultimaCaixa();
+    EXPECT_EQ(dialogos.caixas[1].texto, pergunta);
+    EXPECT_EQ(dialogos.ultimaCaixa(),
+              "Ocorreu um erro ao restaurar o bkp\r\nContate a Quorvel Sistemas para resolver esta questão");
+    EXPECT_NE(memo(f).find("O SEU CONTEÚDO NÃO PODE SER COMPROVADO"), std::string::npos) << memo(f);
+
+    // The user says yes: the backup made elsewhere is restored.
+    dialogos.caixas.clear();
+    dialogos.respostas = {mrYes, mrYes};
+    f.nbiExecutar->click();
+    ASSERT_EQ(dialogos.caixas.size(), 3u) << dialogos.ultimaCaixa();
+    EXPECT_EQ(dialogos.caixas[1].texto, pergunta);
+    EXPECT_EQ(dialogos.ultimaCaixa(), "Backup restaurado com sucesso") << memo(f);
+    EXPECT_NE(memo(f).find("OUTRA ORIGEM CONFIRMADA PELO USUÁRIO"), std::string::npos) << memo(f);
+    EXPECT_TRUE(dialogos.erros.empty());
 }

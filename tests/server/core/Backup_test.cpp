@@ -20,7 +20,9 @@
 #include <cstdlib>
 #include <future>
 #include <map>
+#include <optional>
 #include <regex>
+#include <set>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -131,10 +133,24 @@ Json restaura(const ServidorTeste& srv, const std::string& nome, const std::stri
     return Json::parse(get(srv, "/datasnap/rest/" + classe + "/Backup_Restauracao/" + nome));
 }
 
+// A restore the user confirmed as a backup made elsewhere.
+Json restauraDeOutraOrigem(const ServidorTeste& srv, const std::string& nome)
+{
+    return Json::parse(get(srv, kRaiz + "Backup_Restauracao/" + nome + "/true"));
+}
+
+const Json kSucesso = Json::parse(R"([{"Sucesso":"Backup restaurado com sucesso"}])");
+
 Json erro(const std::string& detalhe)
 {
     return Json::array({{{"Erro", kPrefixoErro + detalhe}}});
 }
+
+// The refusal of a backup whose content the server cannot prove.
+const Json kOutraOrigem = Json::array(
+    {{{"Erro", kPrefixoErro + "O backup não foi gerado por este servidor ou foi alterado depois de gerado: o seu "
+                              "conteúdo não pode ser comprovado"},
+      {"OutraOrigem", true}}});
 
 int roda(const std::string& comando)
 {
@@ -209,7 +225,10 @@ TEST_F(Backup, ArquivoAbreNoPrograma7zEGuardaOBackupDoBanco)
     TempDir fora("trandor-7z");
     ASSERT_EQ(roda("7z x -y '-o" + fora.path().string() + "' '" + mbk.string() + "'"), 0);
     const std::string fbk = nome.substr(0, nome.size() - 4) + ".fbk";
-    EXPECT_EQ(arquivos(fora.path()), std::vector<std::string>{fbk});
+    // The .fbk and the digest that proves it.
+    EXPECT_EQ(arquivos(fora.path()), (std::vector<std::string>{fbk, fbk + ".hmac"}));
+    EXPECT_TRUE(std::regex_match(trandor::test::readFile(fora / (fbk + ".hmac")),
+                                 std::regex("HMAC-SHA256:[0-9a-f]{64}\n")));
     // What 7z took out is a backup the engine restores with every row.
     fb::ConnectionParams p;
     p.database = (fora.path() / "copia.fdb").string();
@@ -228,10 +247,14 @@ TEST_F(Backup, ArquivoAbreNoPrograma7zEGuardaOBackupDoBanco)
     ASSERT_EQ(roda("7z a -t7z -mx=9 '" + (backups / "Externo.mbk").string() + "' '" + (fora / "Externo.fbk").string() +
                    "'"),
               0);
+    // Neither carries this server's digest: restored only as backups made elsewhere.
     for (const char* n : {"Manual.fbk", "Externo.mbk"}) {
         SCOPED_TRACE(n);
         alteraDados(srv);
-        EXPECT_EQ(restaura(srv, n), Json::parse(R"([{"Sucesso":"Backup restaurado com sucesso"}])"));
+        const Impressao alterado = impressao(srv);
+        EXPECT_EQ(restaura(srv, n), kOutraOrigem);
+        EXPECT_EQ(impressao(srv), alterado);
+        EXPECT_EQ(restauraDeOutraOrigem(srv, n), kSucesso);
         EXPECT_EQ(impressao(srv), antes);
     }
     EXPECT_EQ(arquivos(backups), (std::vector<std::string>{nome, "DATA_ULT_BKP.ini", "Externo.mbk", "Manual.fbk"}));
@@ -312,7 +335,8 @@ TEST_F(Backup, RestauracaoRecusadaDeixaOBancoComoEstava)
     // Files that unpack but are no backup: the service's message follows the texts.
     for (const char* nomeRuim : {"FbkRuim.mbk", "Lixo.fbk"}) {
         SCOPED_TRACE(nomeRuim);
-        auto r = restaura(srv, nomeRuim);
+        EXPECT_EQ(restaura(srv, nomeRuim), kOutraOrigem);
+        auto r = restauraDeOutraOrigem(srv, nomeRuim);
         ASSERT_EQ(r.size(), 1u);
         ASSERT_TRUE(r[0].contains("Erro")) << r.dump();
         const std::string texto = r[0]["Erro"];
@@ -363,7 +387,10 @@ TEST_F(Backup, BackupCortadoOuAlteradoNaoSubstituiOBanco)
     }
     for (const auto& n : nomes) {
         SCOPED_TRACE(n);
-        auto r = restaura(srv, n);
+        // Refused for its digest; and taken as a backup from elsewhere, the
+        // engine's own checks still refuse it.
+        EXPECT_EQ(restaura(srv, n), kOutraOrigem);
+        auto r = restauraDeOutraOrigem(srv, n);
         ASSERT_EQ(r.size(), 1u);
         ASSERT_TRUE(r[0].contains("Erro")) << r.dump();
         const std::string texto = r[0]["Erro"];
@@ -376,6 +403,112 @@ TEST_F(Backup, BackupCortadoOuAlteradoNaoSubstituiOBanco)
     }
     // The sound backup still restores.
     EXPECT_EQ(restaura(srv, nome), Json::parse(R"([{"Sucesso":"Backup restaurado com sucesso"}])"));
+}
+
+TEST_F(Backup, SoOBackupQueOServidorComprovaERestauradoSemPerguntar)
+{
+    // A company whose name the changed copies alter: the engine reads any
+    // text there as a sound one.
+    executa(srv, {"INSERT INTO EMPRESAS (EMPRESAS_ID, NOME, ID_INTERNO) VALUES (0, 'Transportes Original Ltda', 1)"});
+    const std::string nome = geraBackup(srv);
+    const std::string base = nome.substr(0, nome.size() - 4);
+    const Impressao noBackup = impressao(srv);
+    alteraDados(srv);
+    const Impressao depois = impressao(srv);
+
+    TempDir tmp("trandor-7z");
+    ASSERT_EQ(roda("7z x -y '-o" + tmp.path().string() + "' '" + (backups / nome).string() + "'"), 0);
+    const std::string fbk = trandor::test::readFile(tmp / (base + ".fbk"));
+    const std::string comprovante = trandor::test::readFile(tmp / (base + ".fbk.hmac"));
+    // Twelve bytes of the company's name changed (same length).
+    std::string alterado = fbk;
+    const size_t pos = alterado.find("Original Ltda");
+    ASSERT_NE(pos, std::string::npos);
+    alterado.replace(pos, 12, "Falsific Ltd");
+    // Archives packed by the 7z program: each named after its .fbk, with the
+    // digest entry it names.
+    auto empacota = [&](const std::string& n, const std::string& conteudo, const std::optional<std::string>& digesto) {
+        TempDir pasta("trandor-7z");
+        trandor::test::writeFile(pasta / (n + ".fbk"), conteudo);
+        std::string entradas = "'" + n + ".fbk'";
+        if (digesto) {
+            trandor::test::writeFile(pasta / (n + ".fbk.hmac"), *digesto);
+            entradas += " '" + n + ".fbk.hmac'";
+        }
+        ASSERT_EQ(roda("cd '" + pasta.path().string() + "' && 7z a -t7z '" + (backups / (n + ".mbk")).string() +
+                       "' " + entradas),
+                  0);
+    };
+    // The sound backup under another name, packed again by the 7z program
+    // with its digest: still this server's backup.
+    empacota("Reempacotado", fbk, comprovante);
+    // The changed copy: raw, packed without a digest, with the original
+    // digest, and with a digest made with another key.
+    trandor::test::writeFile(backups / "Alterado.fbk", alterado);
+    empacota("AlteradoSemComprovante", alterado, std::nullopt);
+    empacota("AlteradoComOComprovante", alterado, comprovante);
+    trandor::test::writeFile(tmp / "alterado.fbk", alterado);
+    empacota("AlteradoOutraChave", alterado,
+             trandor::server::ComprovanteBackup(tmp / "alterado.fbk", "outra chave", trandor::server::PrazoDe(std::chrono::minutes(1))) +
+                 "\n");
+    // The digest of a sound backup that another server (another key) made.
+    empacota("DeOutroServidor", fbk,
+             trandor::server::ComprovanteBackup(tmp / (base + ".fbk"), "outra chave", trandor::server::PrazoDe(std::chrono::minutes(1))));
+
+    for (const char* n : {"Alterado.fbk", "AlteradoSemComprovante.mbk", "AlteradoComOComprovante.mbk",
+                          "AlteradoOutraChave.mbk", "DeOutroServidor.mbk"}) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(restaura(srv, n), kOutraOrigem);
+        EXPECT_EQ(impressao(srv), depois);
+        EXPECT_EQ(arquivos(srv.arquivoBanco().parent_path()), (std::vector<std::string>{"TRANDOR.FDB"}));
+    }
+    EXPECT_EQ(restaura(srv, "Reempacotado.mbk"), kSucesso);
+    EXPECT_EQ(impressao(srv), noBackup);
+
+    // The user who knowingly restores the changed copy as a backup made
+    // elsewhere gets what it holds.
+    alteraDados(srv);
+    EXPECT_EQ(restauraDeOutraOrigem(srv, "AlteradoComOComprovante.mbk"), kSucesso);
+    auto b = srv.banco();
+    fb::Transaction tx(*b, fb::TransactionOptions{true, 0});
+    EXPECT_EQ(inteiro(fb::Query(tx, "SELECT COUNT(*) FROM EMPRESAS WHERE NOME = 'Transportes Falsific Ltda'").scalar()), 1);
+    tx.rollback();
+}
+
+TEST_F(Backup, UmBackupNuncaSobrescreveOutro)
+{
+    // Archives already named after this minute and the next one (a backup
+    // that starts at the turn of the minute takes the next one's name).
+    const trandor::DateTime agora = trandor::DateTime::now();
+    auto nomeDe = [](const trandor::DateTime& t) {
+        char b[32];
+        std::snprintf(b, sizeof b, "Bkp%02d_%02d_%04d_%02d_%02d", t.date.day, t.date.month, t.date.year, t.time.hour,
+                      t.time.minute);
+        return std::string(b);
+    };
+    const std::string este = nomeDe(agora);
+    const std::string proximo = nomeDe(trandor::DateTime::fromSerial(agora.serial() + 60.0 / 86400));
+    trandor::test::writeFile(backups / (este + ".mbk"), "o primeiro backup deste minuto");
+    trandor::test::writeFile(backups / (proximo + ".mbk"), "o primeiro backup do minuto seguinte");
+
+    std::set<std::string> feitos;
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(get(srv, kRaiz + "Backup_Geracao/"), R"({"result":[true]})");
+        for (const auto& n : arquivos(backups))
+            if (n != este + ".mbk" && n != proximo + ".mbk" && n != "DATA_ULT_BKP.ini")
+                feitos.insert(n);
+    }
+    EXPECT_EQ(trandor::test::readFile(backups / (este + ".mbk")), "o primeiro backup deste minuto");
+    EXPECT_EQ(trandor::test::readFile(backups / (proximo + ".mbk")), "o primeiro backup do minuto seguinte");
+    ASSERT_EQ(feitos.size(), 2u);
+    for (const auto& n : feitos) {
+        SCOPED_TRACE(n);
+        EXPECT_TRUE(std::regex_match(n, std::regex("(" + este + "|" + proximo + ")_[23]\\.mbk"))) << n;
+        // Each is a whole backup of its own name.
+        alteraDados(srv);
+        EXPECT_EQ(restaura(srv, n), kSucesso);
+        EXPECT_EQ(impressao(srv).at("BKP_CLIENTES").first, 40);
+    }
 }
 
 TEST(SaidaRestauracao, SoUmaExecucaoCompletaSemFalhasPassa)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <nlohmann/json.hpp>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -17,7 +18,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <thread>
+#include <tuple>
 
 namespace fs = std::filesystem;
 using trandor::test::TempDir;
@@ -39,11 +42,14 @@ int portaLivre()
     return ntohs(a.sin_port);
 }
 
-// Starts the program with its stderr in `saida`; answers the pid.
-pid_t executa(const std::vector<std::string>& args, const fs::path& saida)
+// Starts the program with its stderr in `saida`; answers the pid. `mascara`:
+// the umask it starts with (the caller's when negative).
+pid_t executa(const std::vector<std::string>& args, const fs::path& saida, int mascara = -1)
 {
     pid_t pid = ::fork();
     if (pid == 0) {
+        if (mascara >= 0)
+            ::umask(static_cast<mode_t>(mascara));
         int fd = ::open(saida.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         ::dup2(fd, 2);
         ::dup2(fd, 1);
@@ -122,6 +128,106 @@ TEST(TrandorServer, FirstStartOnAnEmptyHome)
     // The password is written to BD.ini only: never to the output or the log.
     EXPECT_EQ(trandor::test::readFile(t.path() / "saida.txt").find(senha), std::string::npos);
     EXPECT_EQ(trandor::test::readFile(home / "trandor-server.log").find(senha), std::string::npos);
+}
+
+// Waits until the server on `porta` answers; false when it ended or never did.
+bool respondeEm(int porta, pid_t pid)
+{
+    httplib::Client c("127.0.0.1", porta);
+    for (int i = 0; i < 600; ++i) {
+        auto r = c.Get("/");
+        if (r && r->status == 200)
+            return true;
+        if (::waitpid(pid, nullptr, WNOHANG) == pid)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+// Every file under `pasta` whose mode is not 0600, every folder not 0700.
+std::vector<std::string> abertosAOutros(const fs::path& pasta)
+{
+    std::vector<std::string> out;
+    auto confere = [&](const fs::path& p) {
+        struct stat st {};
+        if (::lstat(p.c_str(), &st) != 0)
+            return;
+        const unsigned esperado = S_ISDIR(st.st_mode) ? 0700u : 0600u;
+        if ((st.st_mode & 07777) != esperado) {
+            char modo[8];
+            std::snprintf(modo, sizeof modo, "%04o", st.st_mode & 07777);
+            out.push_back(p.string() + " " + modo);
+        }
+    };
+    confere(pasta);
+    for (const auto& e : fs::recursive_directory_iterator(pasta))
+        confere(e.path());
+    return out;
+}
+
+TEST(TrandorServer, EverythingItWritesIsTheOwnersOnlyWhateverTheUmask)
+{
+    TempDir t;
+    const fs::path home = t.path() / "casa";
+    const fs::path saida = t.path() / "saida.txt";
+    auto inicia = [&] {
+        const int porta = portaLivre();
+        pid_t pid = executa({"--home", home.string(), "--port", std::to_string(porta)}, saida, 0);
+        return std::make_pair(pid, respondeEm(porta, pid) ? porta : 0);
+    };
+    auto cliente = [&](int porta) {
+        trandor::IniFile ini(home / "BD.ini");
+        auto c = std::make_unique<httplib::Client>("127.0.0.1", porta);
+        c->set_url_encode(false);
+        c->set_read_timeout(300);
+        c->set_basic_auth(ini.ReadString("DADOS", "REST_USUARIO"), ini.ReadString("DADOS", "REST_SENHA"));
+        return c;
+    };
+    auto [pid, porta] = inicia();
+    ASSERT_GT(porta, 0) << trandor::test::readFile(saida);
+    {
+        auto c = cliente(porta);
+        // A backup, a restore of it, and a list that writes its query to Temporários.
+        auto bkp = c->Get("/datasnap/rest/TfServerMethods/Backup_Geracao/");
+        ASSERT_TRUE(bkp);
+        ASSERT_EQ(bkp->body, R"({"result":[true]})");
+        auto lista = nlohmann::json::parse(c->Get("/datasnap/rest/TfServerMethods/Listar_Arq_Backup")->body);
+        ASSERT_EQ(lista.size(), 1u);
+        auto rest = c->Get("/datasnap/rest/TfServerMethods/Backup_Restauracao/" +
+                           lista[0]["NOME_ARQ_BKP"].get<std::string>());
+        ASSERT_TRUE(rest);
+        EXPECT_EQ(rest->body, R"([{"Sucesso":"Backup restaurado com sucesso"}])");
+        auto cfg = c->Get("/datasnap/rest/TfSMEmpresas_Config/Empresas_Config/1");
+        ASSERT_TRUE(cfg);
+        EXPECT_EQ(cfg->status, 200);
+    }
+    EXPECT_TRUE(fs::exists(home / "Config" / "Script.fdb"));
+    EXPECT_TRUE(fs::exists(home / "Backups" / "DATA_ULT_BKP.ini"));
+    EXPECT_FALSE(fs::is_empty(home / "Temporários"));
+    EXPECT_EQ(abertosAOutros(home), std::vector<std::string>{});
+    ::kill(pid, SIGTERM);
+    ASSERT_EQ(espera(pid, 30), 0);
+
+    // What an older start left open to others is closed by the next one.
+    for (const auto& e : fs::recursive_directory_iterator(home))
+        fs::permissions(e.path(), e.is_directory() ? fs::perms::all : fs::perms(0666));
+    std::tie(pid, porta) = inicia();
+    ASSERT_GT(porta, 0) << trandor::test::readFile(saida);
+    {
+        auto c = cliente(porta);
+        auto bkp = c->Get("/datasnap/rest/TfServerMethods/Backup_Geracao/");
+        ASSERT_TRUE(bkp);
+        ASSERT_EQ(bkp->body, R"({"result":[true]})");
+    }
+    std::vector<std::string> abertos;
+    for (const auto& a : abertosAOutros(home))
+        // Old backups and old query dumps are the files the server no longer touches.
+        if (a.find("/Backups/Bkp") == std::string::npos && a.find("/Temporários/") == std::string::npos)
+            abertos.push_back(a);
+    EXPECT_EQ(abertos, std::vector<std::string>{});
+    ::kill(pid, SIGTERM);
+    EXPECT_EQ(espera(pid, 30), 0);
 }
 
 TEST(TrandorServer, IncompleteBdIniStopsTheStart)

@@ -142,6 +142,42 @@ TEST_F(CTe, BadBodiesAndEditsOfOtherCompaniesWriteNothing)
     EXPECT_EQ(texto("SELECT SERIE FROM CONHECIMENTO WHERE CONHECIMENTO_ID = ?", {Value{id}}), "1");
 }
 
+TEST_F(CTe, DocumentSavesRefuseACompanyKeyThatNamesNoCompany)
+{
+    // The three documents of the nested-document engine, as the register
+    // engine refuses such keys (a key past the column's range used to be
+    // stored as NULL).
+    struct Documento {
+        std::string classe, metodo, tabela, chave, empresa;
+    };
+    const std::vector<Documento> documentos{
+        {"TfSMCTe", "CTe", "CONHECIMENTO", "CONHECIMENTO_ID", "EMP_EMITENTE_ID"},
+        {"TfSMMDFe", "MDFe", "MANIFESTO", "MANIFESTO_ID", "EMPRESAS_ID"},
+        {"TfSMCTeOS", "CTeOS", "CONHECIMENTO_OS", "CONHECIMENTO_OS_ID", "EMPRESAS_ID"},
+    };
+    const std::vector<Json> chavesRuins{999999, "999999", 2147483648LL, "2147483648", 0, -1, "abc", nullptr};
+    for (const auto& d : documentos) {
+        SCOPED_TRACE(d.classe);
+        const std::string caminho = base(d.classe) + d.metodo;
+        const int64_t antes = inteiro("SELECT COUNT(*) FROM " + d.tabela);
+        for (const auto& chave : chavesRuins) {
+            SCOPED_TRACE(chave.dump());
+            auto r = srv_->post(caminho, Json{{d.chave, 0}, {d.empresa, chave}, {"SERIE", "1"}}.dump());
+            ASSERT_TRUE(r);
+            EXPECT_EQ(r->status, 400) << r->body;
+            EXPECT_NE(r->body.find(d.empresa), std::string::npos) << r->body;
+        }
+        EXPECT_EQ(inteiro("SELECT COUNT(*) FROM " + d.tabela), antes);
+        // The company's own key, as a number or a text, is taken.
+        for (const Json& chave : {Json(emp_), Json(std::to_string(emp_))}) {
+            auto r = srv_->post(caminho, Json{{d.chave, 0}, {d.empresa, chave}, {"SERIE", "1"}}.dump());
+            ASSERT_TRUE(r);
+            EXPECT_EQ(r->status, 200) << r->body;
+        }
+        EXPECT_EQ(inteiro("SELECT COUNT(*) FROM " + d.tabela + " WHERE " + d.empresa + " = ?", {Value{emp_}}), 2);
+    }
+}
+
 TEST_F(CTe, AFailingDetailRollsTheWholeSaveBack)
 {
     // The third group holds a key longer than its column: the database refuses it.

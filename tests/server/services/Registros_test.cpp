@@ -112,6 +112,44 @@ TEST_F(Registros, CompanyConfigurationAnswersItsSecretsButNeverLogsThem)
     EXPECT_TRUE(vazio[0]["SMTP_PASS"].is_null());
 }
 
+TEST_F(Registros, CompanyConfigurationRefusesValuesOfTheWrongKind)
+{
+    const std::string cfg = base("TfSMEmpresas_Config");
+    ASSERT_EQ(post(cfg + "Empresas_Config", Json{{"EMPRESAS_ID", emp_}, {"SMTP_PASS", "segredo"}, {"AMBIENTE", 2},
+                                                 {"SMTP_PORT", 587}, {"CERT_DATAVENC", "31/12/2027 23:59:58"}}),
+              200);
+    const int64_t id = inteiro("SELECT EMPRESAS_CONFIG_ID FROM EMPRESAS_CONFIG WHERE EMPRESAS_ID = ?", {Value{emp_}});
+    struct Caso {
+        const char* campo;
+        Json valor;
+    };
+    const std::vector<Caso> ruins{
+        {"SMTP_PASS", Json{{"a", 1}}},       {"SMTP_PASS", Json::array({"x"})}, {"SMTP_HOST", true},
+        {"AMBIENTE", "abc"},                 {"AMBIENTE", 1.5},                 {"AMBIENTE", true},
+        {"AMBIENTE", 2147483648LL},          {"AMBIENTE_ID", "12a"},            {"SMTP_PORT", Json{{"p", 587}}},
+        {"CERT_DATAVENC", "amanhã"},         {"CERT_DATAVENC", 20271231},       {"REQUER_TLS", false},
+    };
+    for (const auto& c : ruins) {
+        SCOPED_TRACE(std::string(c.campo) + " = " + c.valor.dump());
+        EXPECT_EQ(put(cfg + "Empresas_Config/1", Json{{"EMPRESAS_CONFIG_ID", id}, {"EMPRESAS_ID", emp_}, {c.campo, c.valor}}),
+                  400);
+        EXPECT_EQ(post(cfg + "Empresas_Config", Json{{"EMPRESAS_ID", emp_}, {c.campo, c.valor}}), 400);
+    }
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM EMPRESAS_CONFIG WHERE EMPRESAS_ID = ?", {Value{emp_}}), 1);
+    EXPECT_EQ(texto("SELECT SMTP_PASS FROM EMPRESAS_CONFIG WHERE EMPRESAS_CONFIG_ID = ?", {Value{id}}), "segredo");
+    EXPECT_EQ(inteiro("SELECT AMBIENTE FROM EMPRESAS_CONFIG WHERE EMPRESAS_CONFIG_ID = ?", {Value{id}}), 2);
+
+    // Values of the right kind in their other forms: a number as text, the
+    // Brazilian date, and no value at all.
+    EXPECT_EQ(put(cfg + "Empresas_Config/1", Json{{"EMPRESAS_CONFIG_ID", id}, {"EMPRESAS_ID", emp_},
+                                                   {"SMTP_PORT", " 465 "}, {"AMBIENTE", "1"},
+                                                   {"CERT_DATAVENC", "01/02/2028"}, {"SMTP_HOST", ""},
+                                                   {"AMBIENTE_ID", nullptr}}),
+              200);
+    EXPECT_EQ(inteiro("SELECT SMTP_PORT FROM EMPRESAS_CONFIG WHERE EMPRESAS_CONFIG_ID = ?", {Value{id}}), 465);
+    EXPECT_EQ(inteiro("SELECT AMBIENTE FROM EMPRESAS_CONFIG WHERE EMPRESAS_CONFIG_ID = ?", {Value{id}}), 1);
+}
+
 TEST_F(Registros, DriversNestTheirAddressesAndOnlyListedOnesAreDeleted)
 {
     const std::string mot = base("TfSMMotoristas");
