@@ -22,6 +22,12 @@
 
 #include <QDate>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTextDocument>
+#include <QVBoxLayout>
 #include <QUrl>
 #include <QDir>
 #include <QFormLayout>
@@ -192,16 +198,6 @@ bool IncluirBoleto(TBoleto& bol, TfForEditRemessa& f, const std::string& nossoNu
     }
 }
 
-// The document's digits of a returned payer: a CNPJ given with one extra
-// leading digit is read from the 14 that follow it.
-std::string DocumentoSacado(const boleto::TFiscTitulo& t)
-{
-    std::string d = SoNumeros(t.Sacado.CNPJCPF);
-    if (t.Sacado.TipoPessoa == TFiscTipoPessoa::pJuridica && d.size() >= 15) d = d.substr(1, 14);
-    if (t.Sacado.TipoPessoa == TFiscTipoPessoa::pFisica && d.size() > 11) d = d.substr(d.size() - 11);
-    return d;
-}
-
 } // namespace
 
 // ------------------------------------------------------------------ TBoleto
@@ -369,24 +365,61 @@ bool TfForEditRemessa::GerarRemessa(int pLayoutId)
         ExibeAvisoEspera("Gerando dados do arquivo digital");
         b.ListadeBoletos.clear();
         const auto ids = Lista->fFrDbGrid->IdSelec();
+        const int carteira = FrCarteira->GetValorToInteger();
+        // Titles already sent go again, with the number the bank knows them
+        // by, only when the user asks; a title sent through another wallet
+        // stays out.
+        struct Selecionado {
+            int id;
+            std::string nossoNumero;
+        };
+        std::vector<Selecionado> novos, reenvios;
+        std::vector<std::string> outraCarteira;
+        for (int id : ids) {
+            if (!ConsultarTitulos_Detalhes(PerfilTitulosReceber(), id)) continue;
+            auto& t = *DmTitulos(PerfilTitulosReceber()).FDMemTable;
+            const std::string nn = Texto(t, "NOSSO_NUMERO");
+            if (nn.empty()) {
+                novos.push_back({id, {}});
+            } else if (t.fieldByName("CARTEIRA_ID").asInteger() != carteira) {
+                outraCarteira.push_back(Texto(t, "NUMERO_DUPLICATA").empty() ? std::to_string(id)
+                                                                             : Texto(t, "NUMERO_DUPLICATA"));
+            } else {
+                reenvios.push_back({id, nn});
+            }
+        }
+        if (!outraCarteira.empty()) {
+            std::string lista;
+            for (const auto& d : outraCarteira) lista += (lista.empty() ? "" : ", ") + d;
+            MensagemErro("Título(s) já enviado(s) por outra carteira ficam fora desta remessa: " + lista);
+        }
+        if (!reenvios.empty() &&
+            MensagemConfirmacao(std::to_string(reenvios.size()) +
+                                    " título(s) já foram enviados em remessa. Deseja enviá-los novamente com o mesmo "
+                                    "nosso número?",
+                                mbSim | mbNao, 0, mrNo) != mrYes)
+            reenvios.clear();
         // The numbers of the batch are taken on the server at once: two
         // remittances never carry the same bank-slip number.
-        const auto r = TProxyServidor("TfSMConta").Chama(
-            "ReservaNossoNumero", {std::to_string(EmpresaId), std::to_string(FrFaixaNum->GetValorToInteger()),
-                                   std::to_string(ids.size())});
-        const int64_t primeiro = r.is_number() ? r.get<int64_t>() : 0;
-        if (primeiro <= 0) {
-            ExibeAvisoEspera("");
-            MensagemErro("A faixa de numeração não tem números disponíveis para " + std::to_string(ids.size()) +
-                         " boleto(s).");
-            return false;
+        if (!novos.empty()) {
+            const auto r = TProxyServidor("TfSMConta").Chama(
+                "ReservaNossoNumero", {std::to_string(EmpresaId), std::to_string(FrFaixaNum->GetValorToInteger()),
+                                       std::to_string(novos.size())});
+            const int64_t primeiro = r.is_number() ? r.get<int64_t>() : 0;
+            if (primeiro <= 0) {
+                ExibeAvisoEspera("");
+                MensagemErro("A faixa de numeração não tem números disponíveis para " + std::to_string(novos.size()) +
+                             " boleto(s).");
+                return false;
+            }
+            for (size_t i = 0; i < novos.size(); ++i) novos[i].nossoNumero = std::to_string(primeiro + int64_t(i));
         }
-        int64_t p = 0;
-        for (int id : ids) {
-            if (ConsultarTitulos_Detalhes(PerfilTitulosReceber(), id))
-                IncluirBoleto(bol, *this, std::to_string(primeiro + p));
-            ++p;
-        }
+        std::vector<Selecionado> enviados;
+        for (const auto* grupo : {&novos, &reenvios})
+            for (const auto& sel : *grupo)
+                if (ConsultarTitulos_Detalhes(PerfilTitulosReceber(), sel.id) &&
+                    IncluirBoleto(bol, *this, sel.nossoNumero))
+                    enviados.push_back(sel);
         // a boleto whose payer was not found stays out of the file
         auto& lista = b.ListadeBoletos;
         lista.erase(std::remove_if(lista.begin(), lista.end(),
@@ -404,6 +437,20 @@ bool TfForEditRemessa::GerarRemessa(int pLayoutId)
         ExibeAvisoEspera("Gerando arquivo de remessa");
         ArquivoGerado = b.GerarRemessa(1);
         b.ListadeBoletos.clear();
+        // Each title now carries the number and wallet it went under.
+        std::string falhas;
+        for (const auto& sel : enviados) {
+            try {
+                const auto r = TProxyServidor("TfSMTitulosReceber")
+                                   .Chama("TitulosReceber_Remessa", {std::to_string(EmpresaId), std::to_string(sel.id),
+                                                                     std::to_string(carteira), sel.nossoNumero});
+                if (!RespostaBooleana(r)) falhas += "\n" + std::to_string(sel.id);
+            } catch (const std::exception& e) {
+                falhas += "\n" + std::to_string(sel.id) + ": " + e.what();
+            }
+        }
+        if (!falhas.empty())
+            MensagemErro("O arquivo foi gerado, mas não foi possível registrar a remessa destes títulos:" + falhas);
         (void)pLayoutId;
         return true;
     } catch (...) {
@@ -480,14 +527,19 @@ void TfForEditRetorno::Gravar()
     ExibeAvisoEspera("Buscando dados para retorno");
     const bool ok = GerarRetorno();
     ExibeAvisoEspera("");
-    if (ok) MensagemInformacao("Dados da baixa gravados com sucesso");
-    else MensagemErro("Não foi possível ler o arquivo de retorno.");
+    if (!ok) {
+        MensagemErro("Não foi possível ler o arquivo de retorno.");
+        return;
+    }
+    TfForResultadoRetorno* f = new TfForResultadoRetorno(Resultado.Texto(), this);
+    ExibeFormModal(f);
+    LiberaForm(f);
 }
 
 bool TfForEditRetorno::GerarRetorno()
 {
     auto& b = BoletoReceber().FiscBoleto;
-    Baixados.clear();
+    Resultado = {};
     try {
         ConfiguraCedente(b, FrCobrReg, FrCarteira);
         auto* item = FileListBox_NomeArq->currentItem();
@@ -496,55 +548,50 @@ bool TfForEditRetorno::GerarRetorno()
         b.NomeArqRetorno = (std::filesystem::path(b.DirArqRetorno) / item->text().toStdString()).string();
         b.LayoutRemessa = TDefaultDados::fStringToTFiscLayoutRemessa(FrCobrReg->ValorField("LAYOUT_ARQ"));
         b.LerRetorno();
-        auto& lista = *DmTitulos(PerfilTitulosReceber()).FDMemTableDados;
-        auto& clientes = DmCadastro(DeclCadastro("Clientes"));
+        Resultado.Arquivo = item->text().toStdString();
         const int n = static_cast<int>(b.ListadeBoletos.size());
         for (int i = 0; i < n; ++i) {
             const auto& r = *b.ListadeBoletos[static_cast<size_t>(i)];
             ExibeAvisoEspera("Lendo registro: " + std::to_string(i + 1) + " de " + std::to_string(n));
-            // Only a liquidated slip is a payment; entries, rejections and
-            // write-offs settle nothing.
-            if (r.Situacao != TFiscSituacaoRetorno::srLiquidado) continue;
-            // The title: by the identification the remittance wrote, else by
-            // the payer and the due date.
-            bool achou = false;
-            if (!r.SeuNumero.empty() && SoNumeros(r.SeuNumero) == r.SeuNumero)
-                achou = lista.locate({"TITULO_ID"}, {int64_t{std::stoll(r.SeuNumero)}});
-            if (!achou) {
-                const std::string doc = DocumentoSacado(r);
-                const char* campo = r.Sacado.TipoPessoa == TFiscTipoPessoa::pFisica     ? "CPF"
-                                    : r.Sacado.TipoPessoa == TFiscTipoPessoa::pJuridica ? "CNPJ"
-                                                                                        : nullptr;
-                if (!campo || doc.empty() || !clientes.Consultar(0) || !clientes.Lista().locate({campo}, {doc}))
-                    continue;
-                const int64_t cliente = clientes.Lista().fieldByName("CLIENTES_ID").asInteger();
-                for (lista.first(); !lista.eof() && !achou; lista.next()) {
-                    auto* v = lista.findField("DATA_VENC");
-                    achou = lista.fieldByName("CLIENTES_ID").asInteger() == cliente && v && !v->isNull() &&
-                            v->asDate() == r.Vencimento;
-                    if (achou) break;
-                }
+            // Only a payment settles; entries, rejections and write-offs do not.
+            const bool parcial = r.Situacao == TFiscSituacaoRetorno::srLiquidadoParcial;
+            if (r.Situacao != TFiscSituacaoRetorno::srLiquidado && !parcial) {
+                ++Resultado.SemPagamento;
+                continue;
             }
-            if (!achou) continue;
-            // a title already settled is not settled again
-            if (Texto(lista, "SITUACAO_CAPTION") == "Baixado") continue;
-            const int titulo = static_cast<int>(lista.fieldByName("TITULO_ID").asInteger());
+            const std::string linha = "Linha " + std::to_string(r.Linha) + " - nosso número " +
+                                      (r.NossoNumeroRetorno.empty() ? r.NossoNumero : r.NossoNumeroRetorno) +
+                                      " - valor pago R$ " + r.ValorRecebido.format(2, ',', '.');
+            // The key the remittance wrote, when the bank echoes it.
+            const std::string chave = SoNumeros(r.SeuNumero) == r.SeuNumero && !r.SeuNumero.empty() &&
+                                              r.SeuNumero.size() < 10
+                                          ? r.SeuNumero
+                                          : "0";
             const Currency descontos = r.ValorDesconto + r.ValorDesconto2 + r.ValorDesconto3 + r.ValorAbatimento;
             const Date pagamento = r.DataOcorrencia.value_or(Date::today());
             try {
-                const auto ok = TProxyServidor("TfSMTitulosReceber")
-                                    .Chama("TitulosReceber_BaixaManual",
-                                           {std::to_string(EmpresaId), std::to_string(titulo),
-                                            std::to_string(pagamento.serial()),
-                                            std::to_string(std::max(0, FrContaContab->GetValorToInteger())),
-                                            std::to_string(std::max(0, FrCentro_Custos->GetValorToInteger())),
-                                            ArgMoeda(r.ValorDocumento), ArgMoeda(descontos),
-                                            ArgMoeda(r.ValorOutrosCreditos),
-                                            ArgMoeda(r.ValorDespesaCobranca + r.ValorOutrasDespesas),
-                                            ArgMoeda(r.ValorIOF), ArgMoeda(r.ValorMoraJuros)});
-                if (RespostaBooleana(ok)) Baixados.push_back(titulo);
-            } catch (...) {
-                // a settlement the server refused is left for the next reading
+                const auto resposta = TProxyServidor("TfSMTitulosReceber")
+                                          .Chama("TitulosReceber_BaixaRetorno",
+                                                 {std::to_string(EmpresaId),
+                                                  std::to_string(std::max(0, FrCobrReg->GetValorToInteger())),
+                                                  std::to_string(std::max(0, FrCarteira->GetValorToInteger())),
+                                                  r.NossoNumero.empty() ? std::string("0") : r.NossoNumero, chave,
+                                                  std::to_string(pagamento.serial()),
+                                                  std::to_string(std::max(0, FrContaContab->GetValorToInteger())),
+                                                  std::to_string(std::max(0, FrCentro_Custos->GetValorToInteger())),
+                                                  ArgMoeda(r.ValorRecebido), ArgMoeda(descontos),
+                                                  ArgMoeda(r.ValorMoraJuros),
+                                                  ArgMoeda(r.ValorDespesaCobranca + r.ValorOutrasDespesas),
+                                                  parcial ? "true" : "false"});
+                switch (resposta.is_number_integer() ? resposta.get<int>() : -1) {
+                case 1: Resultado.Baixados.push_back(linha); break;
+                case 2: Resultado.Parciais.push_back(linha); break;
+                case 3: Resultado.JaBaixados.push_back(linha); break;
+                case 0: Resultado.NaoEncontrados.push_back(linha); break;
+                default: Resultado.Recusados.push_back(linha); break;
+                }
+            } catch (const std::exception& e) {
+                Resultado.Recusados.push_back(linha + ": " + e.what());
             }
         }
         return true;
@@ -553,6 +600,59 @@ bool TfForEditRetorno::GerarRetorno()
         TrataErro(kMsgErroInesperado, std::current_exception());
         return false;
     }
+}
+
+std::string TfForEditRetorno::TResultadoRetorno::Texto() const
+{
+    std::string t = "Arquivo de retorno: " + Arquivo + "\n";
+    auto grupo = [&](const char* titulo, const std::vector<std::string>& linhas) {
+        t += "\n" + std::string(titulo) + ": " + std::to_string(linhas.size()) + "\n";
+        for (const auto& l : linhas) t += "    " + l + "\n";
+    };
+    grupo("Títulos baixados", Baixados);
+    grupo("Títulos baixados parcialmente", Parciais);
+    grupo("Títulos já baixados", JaBaixados);
+    grupo("Títulos não encontrados", NaoEncontrados);
+    grupo("Recusados pelo servidor", Recusados);
+    t += "\nOcorrências sem pagamento: " + std::to_string(SemPagamento) + "\n";
+    return t;
+}
+
+// ------------------------------------------------------------------ summary of a return
+
+TfForResultadoRetorno::TfForResultadoRetorno(const std::string& texto, QWidget* parent) : QDialog(parent)
+{
+    setObjectName("fForResultadoRetorno");
+    setWindowTitle("Resultado do Retorno");
+    auto* l = new QVBoxLayout(this);
+    Memo = new QPlainTextEdit(this);
+    Memo->setObjectName("Memo");
+    Memo->setReadOnly(true);
+    Memo->setPlainText(QString::fromStdString(texto));
+    l->addWidget(Memo);
+    auto* botoes = new QDialogButtonBox(this);
+    BtImprimir = botoes->addButton("Imprimir", QDialogButtonBox::ActionRole);
+    BtImprimir->setObjectName("BtImprimir");
+    BtFechar = botoes->addButton("Fechar", QDialogButtonBox::RejectRole);
+    BtFechar->setObjectName("BtFechar");
+    l->addWidget(botoes);
+    connect(BtFechar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BtImprimir, &QPushButton::clicked, this, [this] {
+        ExecutaProtegido([this] {
+            QPrinter printer(QPrinter::HighResolution);
+            QPrintDialog dlg(&printer, this);
+            if (dlg.exec() == QDialog::Accepted) Imprime(printer);
+        });
+    });
+    resize(640, 480);
+}
+
+void TfForResultadoRetorno::Imprime(QPrinter& printer) const
+{
+    QTextDocument doc;
+    doc.setDefaultFont(QFont("DejaVu Sans Mono", 9));
+    doc.setPlainText(windowTitle() + "\n\n" + Memo->toPlainText());
+    doc.print(&printer);
 }
 
 // ------------------------------------------------------------------ lookups

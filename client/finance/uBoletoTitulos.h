@@ -1,8 +1,11 @@
 // Bank slips of the receivables: the remittance form ("Remessas de Boletos")
 // writes the CNAB file of the titles selected in the receivables list, with
-// bank-slip numbers reserved on the server from the chosen number range; the
-// return form ("Retorno") reads the bank's return file and settles the
-// listed titles the bank reports as liquidated, each once. The lookups of
+// bank-slip numbers reserved on the server from the chosen number range, and
+// records on each title its number, wallet and remittance (a title already
+// sent goes again, with the same number, only when the user asks); the
+// return form ("Retorno") reads the bank's return file and has the server
+// settle, by the number the bank reports, what the bank says was paid, then
+// shows (and prints) what happened to each paid line. The lookups of
 // registered billing, wallets and number ranges are registered here.
 #pragma once
 #include "client/framework/uForEditPadrao.h"
@@ -13,6 +16,8 @@
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
+class QPrinter;
+class QPushButton;
 
 namespace trandor::client {
 
@@ -69,13 +74,31 @@ public:
     QPlainTextEdit* memoDescricao = nullptr;
     QLineEdit* DirListBox_PathArquivo = nullptr;
     QListWidget* FileListBox_NomeArq = nullptr;
-    // Titles settled by the last return.
-    std::vector<int> Baixados;
+
+    // What the last return did, each paid line described by its line of the
+    // file, its "nosso número" and the amount paid.
+    struct TResultadoRetorno {
+        std::vector<std::string> Baixados, Parciais, JaBaixados, NaoEncontrados, Recusados;
+        int SemPagamento = 0;   // lines of the file that report no payment (entries, rejections, write-offs)
+        std::string Arquivo;
+        std::string Texto() const;
+    } Resultado;
 
     void Show() override;
     void Gravar() override;
     bool GerarRetorno();
     void ListaArquivos();
+};
+
+// The summary of a return ("Resultado do Retorno"), with "Imprimir" and "Fechar".
+class TfForResultadoRetorno : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfForResultadoRetorno(const std::string& texto, QWidget* parent = nullptr);
+    QPlainTextEdit* Memo = nullptr;
+    QPushButton *BtImprimir = nullptr, *BtFechar = nullptr;
+    // Prints the summary on `printer`.
+    void Imprime(QPrinter& printer) const;
 };
 
 void RegistraLookupsCobranca();

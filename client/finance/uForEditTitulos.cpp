@@ -244,13 +244,18 @@ void TfForEditTitulos_Baixa::Show()
     EdDuplicata->setText(QString::fromStdString(t.fieldByName("NUMERO_DUPLICATA").asString()));
     EdNumDoc->setText(QString::fromStdString(t.fieldByName("NUMERO_DOCUMENTO").asString()));
     EdValOriginal->setText(QString::fromStdString(MoedaDe(t, "VAL_LIQUIDO").format(2, '.')));
-    EdValBaixa->setValue(MoedaDe(t, "VAL_RESTANTE").toDouble());
+    EdValBaixa->setValue(ParcelaAberta(Perfil).restante.toDouble());
     for (auto* e : {EdValJuros, EdValTaxas, EdValMulta, EdValCorrecao, EdValDescontos}) e->setValue(0);
     EdValBaixaPropertiesChange();
 }
 
 void TfForEditTitulos_Baixa::Gravar()
 {
+    if (!(ValorDe(EdValBaixa) > Currency{})) {
+        MensagemErro("O valor da baixa deve ser maior que zero.");
+        EdValBaixa->setFocus();
+        return;   // the editor stays open
+    }
     try {
         if (EmpresaHabilitaContab && FrContaContab->GetValorToInteger() <= 0) {
             MensagemErro("Informe a conta contábil para a Baixa dos Movimentos");
@@ -264,7 +269,8 @@ void TfForEditTitulos_Baixa::Gravar()
                                        std::to_string(std::max(0, FrCentro_Custos->GetValorToInteger())),
                                        ArgMoeda(ValorDe(EdValBaixa)), ArgMoeda(ValorDe(EdValDescontos)),
                                        ArgMoeda(ValorDe(EdValCorrecao)), ArgMoeda(ValorDe(EdValMulta)),
-                                       ArgMoeda(ValorDe(EdValTaxas)), ArgMoeda(ValorDe(EdValJuros))});
+                                       ArgMoeda(ValorDe(EdValTaxas)), ArgMoeda(ValorDe(EdValJuros)),
+                                       std::to_string(ParcelaAberta(Perfil).id)});
             if (RespostaBooleana(r)) MensagemInformacao("Dados da baixa gravados com sucesso");
             else MensagemErro("Não foi possivel gravar dados da baixa");
         }

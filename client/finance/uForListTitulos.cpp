@@ -183,9 +183,12 @@ void TfForListTitulos::HabilitaItens()
     const bool linhas = t.active() && !t.isEmpty();
     if (linhas)
         if (auto* f = t.findField("SITUACAO_CAPTION")) situacao = f->asString();
-    nbiBaixar->setEnabled(linhas && situacao == "Pendente");
-    nbiBaixarAuto->setEnabled(linhas && situacao == "Pendente");
-    nbiExcBaixar->setEnabled(linhas && situacao == "Baixado");
+    // An open title (pending, partly settled, or sent to the bank) can be
+    // settled for what is still open; one with settlements can have them undone.
+    const bool aberto = situacao == "Pendente" || situacao == "Baixa parcial" || situacao == "Enviado em remessa";
+    nbiBaixar->setEnabled(linhas && aberto);
+    nbiBaixarAuto->setEnabled(linhas && aberto);
+    nbiExcBaixar->setEnabled(linhas && (situacao == "Baixado" || situacao == "Baixa parcial"));
 }
 
 void TfForListTitulos::Incluir()
@@ -241,11 +244,13 @@ void TfForListTitulos::ExecutaAcao(int tipo, int ATitulo_Id)
             try {
                 if (!ConsultarTitulos_Detalhes(Perfil, ATitulo_Id)) break;
                 auto& t = *dm.FDMemTable;
+                // the open instalment, for what is still open on it
+                const TParcelaAberta parcela = ParcelaAberta(Perfil);
                 const auto r = TProxyServidor(Perfil.classe)
                                    .Chama(Perfil.stem + "_BaixaAutomatica",
                                           {emp, id, std::to_string(Date::today().serial()),
                                            std::to_string(t.fieldByName("CENTRO_CUSTO_ID").asInteger()),
-                                           ArgMoeda(MoedaDe(t, "VAL_RESTANTE"))});
+                                           ArgMoeda(parcela.restante), std::to_string(parcela.id)});
                 if (RespostaBooleana(r)) MensagemInformacao("Dados da baixa gravados com sucesso");
                 else MensagemErro("Não foi possivel gravar dados da baixa");
             } catch (const std::exception& e) {

@@ -606,4 +606,22 @@ std::vector<TAvisoTitulo> AvisosTitulos(const TPerfilTitulos& p)
     return r;
 }
 
+TParcelaAberta ParcelaAberta(const TPerfilTitulos& p)
+{
+    auto& dm = DmTitulos(p);
+    TParcelaAberta r;
+    if (dm.FDMemTable->isEmpty()) return r;
+    r.restante = MoedaDe(*dm.FDMemTable, "VAL_RESTANTE");
+    auto* mov = dm.Detalhe("TituloMov");
+    if (!mov || !mov->active()) return r;
+    for (mov->first(); !mov->eof(); mov->next()) {
+        auto* pag = mov->findField("DATA_PAG");
+        if (pag && !pag->isNull()) continue;
+        r.id = static_cast<int>(mov->fieldByName("TITULO_MOV_ID").asInteger());
+        r.restante = MoedaDe(*mov, "VAL_RESTANTE");
+        break;
+    }
+    return r;
+}
+
 } // namespace trandor::client

@@ -74,6 +74,15 @@ bool ConsultarTitulos_Detalhes(const TPerfilTitulos& p, int ATitulo_Id);
 // A money column of the current row (money travels as "0,00" text).
 Currency MoedaDe(platform::dataset::Dataset& t, const std::string& campo);
 
+// The instalment of the title loaded in the data module that a settlement
+// goes to: the first open one in instalment order, with what is still open
+// on it; key 0 and the title's open value when none is listed.
+struct TParcelaAberta {
+    int id = 0;
+    Currency restante;
+};
+TParcelaAberta ParcelaAberta(const TPerfilTitulos& p);
+
 // One reminder of a title due soon.
 struct TAvisoTitulo {
     Date vencimento;

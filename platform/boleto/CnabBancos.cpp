@@ -146,7 +146,6 @@ std::string NomeSicredi(const TFiscBoleto& b, const Date& dt, int seq) {
 void ValoresTituloCaixa(const TFiscBoleto&, const TFiscTitulo& t, TFiscLayoutRemessa, Valores& v) {
     v["modalidade"] = "14";  // registered, issued by the payee
     v["nosso_numero"] = Zeros(t.NossoNumero, 15);
-    v["seu_numero"] = t.NumeroDocumento;
     v["tipo_documento"] = "2";
 }
 
@@ -166,11 +165,33 @@ void ValoresTituloBanrisul(const TFiscBoleto&, const TFiscTitulo& t, TFiscLayout
 
 void ValoresArquivoCodigoCedente(const TFiscBoleto& b, Valores& v) { v["codigo_cedente"] = SoNumeros(b.Cedente.CodigoCedente); }
 
+// `tamanho` characters of the field from `inicio` (0-based), as digits.
+std::string Trecho(std::string_view campo, size_t inicio, size_t tamanho) {
+    if (campo.size() < inicio) return {};
+    return SoNumeros(campo.substr(inicio, tamanho));
+}
+
+// The field without its last `dv` characters (the check digits).
+std::string SemDv(std::string_view campo, size_t dv) {
+    std::string d = SoNumeros(campo);
+    return d.size() > dv ? d.substr(0, d.size() - dv) : std::string();
+}
+
+std::string SequenciaBB(const TFiscBoleto& b, TFiscLayoutRemessa, std::string_view campo) {
+    const std::string d = SoNumeros(campo);
+    const std::string convenio = SoNumeros(b.Cedente.Convenio);
+    // agreement of 7 digits + 10 of sequence; of 4 or 6: agreement + sequence + check digit
+    if ((convenio.size() == 4 || convenio.size() == 6) && d.size() == 12) return d.substr(convenio.size(), 11 - convenio.size());
+    if (d.size() == 17) return d.substr(7);
+    return d;
+}
+
 DeclaracaoBanco Banco(TFiscTipoCobranca tipo, int numero, std::string_view nome) {
     DeclaracaoBanco d;
     d.tipo = tipo;
     d.numero = numero;
     d.nome = nome;
+    d.sequenciaRetorno = [](const TFiscBoleto&, TFiscLayoutRemessa, std::string_view campo) { return SoNumeros(campo); };
     return d;
 }
 
@@ -192,8 +213,9 @@ std::vector<DeclaracaoBanco> MontaDeclaracoes() {
         d.densidade240 = "00000";
         d.ocorrencias240 = kFebraban;
         d.cnab400 = &BancoDoBrasil400();
-        d.ocorrencias400 = {{"02"}, {"03"}, {"05", "06", "07", "08", "15"}, {"09", "10"}};
+        d.ocorrencias400 = {{"02"}, {"03"}, {"05", "06", "08", "15"}, {"09", "10"}, {"07"}};
         d.valoresArquivo = ValoresArquivoBB;
+        d.sequenciaRetorno = SequenciaBB;
         d.valoresTitulo = ValoresTituloBB;
         d.nomeArquivo = [](const TFiscBoleto& b, const Date& dt, int seq) { return NomePadrao(b, dt, seq, ".rem"); };
         r.push_back(std::move(d));
@@ -215,6 +237,10 @@ std::vector<DeclaracaoBanco> MontaDeclaracoes() {
             v["convenio"] = v["codigo_cedente"];
         };
         d.valoresTitulo = ValoresTituloBradesco;
+        // 240: wallet (3), zeros (5), number (11), check digit; 400: number (11), check digit
+        d.sequenciaRetorno = [](const TFiscBoleto&, TFiscLayoutRemessa l, std::string_view campo) {
+            return l == TFiscLayoutRemessa::c240 ? Trecho(campo, 8, 11) : Trecho(campo, 0, 11);
+        };
         // "CB" + day + month + two characters of our own, never repeated on the same day.
         d.nomeArquivo = [](const TFiscBoleto&, const Date& dt, int seq) {
             return "CB" + Zeros(std::to_string(dt.day), 2) + Zeros(std::to_string(dt.month), 2) + Zeros(std::to_string(seq), 2) + ".REM";
@@ -229,8 +255,8 @@ std::vector<DeclaracaoBanco> MontaDeclaracoes() {
         d.densidade240 = "00000";
         d.ocorrencias240 = {{"02"}, {"03", "15", "16", "17", "18", "24"}, {"06", "08"}, {"05", "09", "32"}};
         d.cnab400 = &Itau400();
-        d.ocorrencias400 = {{"02", "64", "73"}, {"03", "15", "16", "17", "18", "60"}, {"06", "07", "08"},
-                            {"05", "09", "32", "47"}};
+        d.ocorrencias400 = {{"02", "64", "73"}, {"03", "15", "16", "17", "18", "60"}, {"06", "08"},
+                            {"05", "09", "32", "47"}, {"07"}};
         d.valoresArquivo = ValoresArquivoItau;
         d.valoresTitulo = ValoresTituloItau;
         d.nomeArquivo = [](const TFiscBoleto& b, const Date& dt, int seq) { return NomePadrao(b, dt, seq, ".rem"); };
@@ -278,6 +304,7 @@ std::vector<DeclaracaoBanco> MontaDeclaracoes() {
         d.densidade240 = "00000";
         d.ocorrencias240 = kFebraban;
         d.valoresTitulo = ValoresTituloSicoob;
+        d.sequenciaRetorno = [](const TFiscBoleto&, TFiscLayoutRemessa, std::string_view campo) { return SemDv(campo, 1); };
         d.nomeArquivo = [](const TFiscBoleto& b, const Date& dt, int seq) { return NomePadrao(b, dt, seq, ".rem"); };
         r.push_back(std::move(d));
     }
@@ -296,6 +323,7 @@ std::vector<DeclaracaoBanco> MontaDeclaracoes() {
         d.ocorrencias240 = kFebraban;
         d.valoresArquivo = ValoresArquivoCodigoCedente;
         d.valoresTitulo = ValoresTituloBanrisul;
+        d.sequenciaRetorno = [](const TFiscBoleto&, TFiscLayoutRemessa, std::string_view campo) { return Trecho(campo, 0, 8); };
         d.nomeArquivo = [](const TFiscBoleto& b, const Date& dt, int seq) { return NomePadrao(b, dt, seq, ".240"); };
         r.push_back(std::move(d));
     }
@@ -307,9 +335,10 @@ std::vector<DeclaracaoBanco> MontaDeclaracoes() {
         d.densidade240 = "00000";
         d.ocorrencias240 = kFebraban;
         d.cnab400 = &Santander400();
-        d.ocorrencias400 = {{"02"}, {"03"}, {"06", "07", "08", "17"}, {"09", "10"}};
+        d.ocorrencias400 = {{"02"}, {"03"}, {"06", "08", "17"}, {"09", "10"}, {"07"}};
         d.valoresArquivo = ValoresArquivoSantander;
         d.valoresTitulo = ValoresTituloSantander;
+        d.sequenciaRetorno = [](const TFiscBoleto&, TFiscLayoutRemessa, std::string_view campo) { return SemDv(campo, 1); };
         d.nomeArquivo = [](const TFiscBoleto& b, const Date& dt, int seq) { return NomePadrao(b, dt, seq, ".rem"); };
         r.push_back(std::move(d));
     }
@@ -327,6 +356,8 @@ std::vector<DeclaracaoBanco> MontaDeclaracoes() {
         d.ocorrencias400 = {{"02"}, {"03", "24", "27", "30", "32"}, {"06", "15", "17"}, {"09", "10"}};
         d.valoresArquivo = ValoresArquivoSicredi;
         d.valoresTitulo = ValoresTituloSicredi;
+        // "AAByyyyyD": year, byte, sequence, check digit
+        d.sequenciaRetorno = [](const TFiscBoleto&, TFiscLayoutRemessa, std::string_view campo) { return Trecho(campo, 3, 5); };
         d.nomeArquivo = NomeSicredi;
         r.push_back(std::move(d));
     }
@@ -337,6 +368,7 @@ std::vector<DeclaracaoBanco> MontaDeclaracoes() {
 
 TFiscSituacaoRetorno ClassificacaoOcorrencias::Classifica(std::string_view codigo) const {
     auto tem = [&](const std::vector<std::string_view>& l) { return std::find(l.begin(), l.end(), codigo) != l.end(); };
+    if (tem(parcial)) return TFiscSituacaoRetorno::srLiquidadoParcial;
     if (tem(liquidado)) return TFiscSituacaoRetorno::srLiquidado;
     if (tem(entrada)) return TFiscSituacaoRetorno::srEntradaConfirmada;
     if (tem(rejeitado)) return TFiscSituacaoRetorno::srRejeitado;

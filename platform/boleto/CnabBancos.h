@@ -17,7 +17,7 @@ namespace trandor::boleto {
 
 // Return codes by meaning; a code in none of them is srOutra.
 struct ClassificacaoOcorrencias {
-    std::vector<std::string_view> entrada, rejeitado, liquidado, baixado;
+    std::vector<std::string_view> entrada, rejeitado, liquidado, baixado, parcial;
     TFiscSituacaoRetorno Classifica(std::string_view codigo) const;
 };
 
@@ -33,6 +33,10 @@ struct DeclaracaoBanco {
     // Bank-specific values of the header records and of each title.
     std::function<void(const TFiscBoleto&, Valores&)> valoresArquivo;
     std::function<void(const TFiscBoleto&, const TFiscTitulo&, TFiscLayoutRemessa, Valores&)> valoresTitulo;
+    // The sequence of the number range in the "nosso número" field of a
+    // return line (the field as the bank wrote it, check digits included
+    // where the field holds them); empty when there is none.
+    std::function<std::string(const TFiscBoleto&, TFiscLayoutRemessa, std::string_view campo)> sequenciaRetorno;
     // The file name of the `seq`-th remittance of the day (1 for the first).
     std::function<std::string(const TFiscBoleto&, const Date&, int seq)> nomeArquivo;
 };

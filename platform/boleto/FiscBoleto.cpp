@@ -200,6 +200,11 @@ std::optional<Date> DataDoRetorno(const Valores& v, const std::string& chave, in
     return std::nullopt;
 }
 
+std::string SemZerosAEsquerda(const std::string& digitos) {
+    const size_t p = digitos.find_first_not_of('0');
+    return p == std::string::npos ? std::string() : digitos.substr(p);
+}
+
 // Copies into the title every value the line carries (a segment U only
 // carries amounts and dates, so what the T before it gave stays).
 void PreencheDoRetorno(TFiscTitulo& t, const Valores& v, const ClassificacaoOcorrencias& ocorrencias, int linha) {
@@ -217,7 +222,10 @@ void PreencheDoRetorno(TFiscTitulo& t, const Valores& v, const ClassificacaoOcor
         t.CodigoOcorrencia = Campo(v, "ocorrencia");
         t.Situacao = ocorrencias.Classifica(t.CodigoOcorrencia);
     }
-    if (tem("nosso_numero")) t.NossoNumero = t.NossoNumeroRetorno = Campo(v, "nosso_numero") + Campo(v, "nn_dv");
+    if (tem("nosso_numero")) {
+        t.NossoNumero = Campo(v, "nosso_numero");
+        t.NossoNumeroRetorno = t.NossoNumero + Campo(v, "nn_dv");
+    }
     texto("seu_numero", t.SeuNumero);
     texto("numero_documento", t.NumeroDocumento);
     texto("carteira", t.Carteira);
@@ -386,21 +394,26 @@ void TFiscBoleto::LeRetorno(const std::vector<std::string>& linhas) {
             const int n = static_cast<int>(i + 1);
             if (s[13] == 'T') {
                 atual = &CriarTituloNaLista();
+                atual->Linha = n;
                 PreencheDoRetorno(*atual, l.T.Le(s), d.ocorrencias240, n);
             } else if (s[13] == 'U' && atual) {
                 PreencheDoRetorno(*atual, l.U.Le(s), d.ocorrencias240, n);
                 atual = nullptr;
             }
         }
+        for (auto& t : ListadeBoletos) t->NossoNumero = SemZerosAEsquerda(d.sequenciaRetorno(*this, layout, t->NossoNumero));
     } else {
         const Layout400& l = *d.cnab400;
         const std::string& h = linhas.front();
         if (h[0] != '0' || h[1] != '2' || h.substr(76, 3) != banco)
             throw std::runtime_error("O arquivo não é um retorno CNAB 400 do banco " + banco + ".");
         for (size_t i = 1; i < linhas.size(); ++i)
-            if (linhas[i][0] == l.tipoDetalhe)
-                PreencheDoRetorno(CriarTituloNaLista(), l.retDetalhe.Le(linhas[i]), d.ocorrencias400,
-                                  static_cast<int>(i + 1));
+            if (linhas[i][0] == l.tipoDetalhe) {
+                TFiscTitulo& t = CriarTituloNaLista();
+                t.Linha = static_cast<int>(i + 1);
+                PreencheDoRetorno(t, l.retDetalhe.Le(linhas[i]), d.ocorrencias400, t.Linha);
+            }
+        for (auto& t : ListadeBoletos) t->NossoNumero = SemZerosAEsquerda(d.sequenciaRetorno(*this, layout, t->NossoNumero));
     }
 }
 

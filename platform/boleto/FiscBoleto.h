@@ -19,7 +19,11 @@ enum class TFiscTipoPessoa { pFisica, pJuridica, pOutras, pNenhum };
 enum class TFiscTipoCarteira { tctSimples, tctRegistrada, tctEletronica };
 
 // What a return line means for the title it names.
-enum class TFiscSituacaoRetorno { srNenhuma, srEntradaConfirmada, srRejeitado, srLiquidado, srBaixado, srOutra };
+// srLiquidadoParcial: the bank received part of the title (a payment "por
+// conta" or partial); the title stays open for the rest.
+enum class TFiscSituacaoRetorno {
+    srNenhuma, srEntradaConfirmada, srRejeitado, srLiquidado, srLiquidadoParcial, srBaixado, srOutra
+};
 
 struct TFiscCedente {
     std::string Cidade, UF, CEP, Bairro, Logradouro, Complemento, Telefone;
@@ -46,7 +50,10 @@ public:
     // Wallet as the bank names it ("17", "109"); Banco do Brasil may add the
     // variation after a "-" or "/" ("17-019").
     std::string Carteira;
-    std::string NossoNumero;            // the sequence of the number range, without check digit
+    // The sequence of the number range, without check digit; read from a
+    // return, the sequence the bank's number carries (empty when the line
+    // has none).
+    std::string NossoNumero;
     std::string EspecieDoc = "DM";
     std::string Aceite = "N";
     std::string Instrucao1, Instrucao2;
@@ -68,6 +75,7 @@ public:
     std::string MotivoRejeicao;         // the bank's reason codes, as text
     std::string NossoNumeroRetorno;     // the number as the bank returned it (with its check digit)
     TFiscSituacaoRetorno Situacao = TFiscSituacaoRetorno::srNenhuma;
+    int Linha = 0;                      // the line of the return file the title starts on (1 for the first)
 };
 
 class TFiscBanco {

@@ -72,7 +72,28 @@ DataRefusal FirebirdError::dataRefusal() const
         return DataRefusal::NotNull;
     if (sqlState_ == "22001")
         return DataRefusal::TooLong;
+    if (gdsCode_ == gds::userException && !ruleMessage().empty())
+        return DataRefusal::RuleRefused;
     return DataRefusal::None;
+}
+
+std::string FirebirdError::ruleMessage() const
+{
+    if (gdsCode_ != gds::userException)
+        return {};
+    // "exception N" / "-NAME" / "-text" / "-At trigger ...": the third line, without its dash.
+    const std::string_view msg = what();
+    std::vector<std::string_view> linhas;
+    for (size_t ini = 0; ini <= msg.size();) {
+        size_t fim = msg.find('\n', ini);
+        if (fim == std::string_view::npos)
+            fim = msg.size();
+        linhas.push_back(msg.substr(ini, fim - ini));
+        ini = fim + 1;
+    }
+    if (linhas.size() < 3 || linhas[2].size() < 2 || linhas[2][0] != '-')
+        return {};
+    return std::string(linhas[2].substr(1));
 }
 
 std::string FirebirdError::refusedTable() const

@@ -27,6 +27,7 @@ enum class DataRefusal {
     ReferencedRow,      // FOREIGN KEY: other rows still refer to the row changed or deleted
     NotNull,            // a NOT NULL column left empty
     TooLong,            // a text longer than its column
+    RuleRefused,        // a rule of the database (a trigger's exception) refused it with a text of its own
 };
 
 class FirebirdError : public std::runtime_error {
@@ -50,6 +51,8 @@ public:
     std::string refusedTable() const;
     std::string refusedColumn() const;
     int maxLength() const;
+    // The text a database rule raised with its exception (RuleRefused only).
+    std::string ruleMessage() const;
 
     // The statement that failed (empty when the failure was not a statement's).
     const std::string& sql() const { return sql_; }
@@ -78,6 +81,7 @@ constexpr intptr_t noDuplicate = 335544349;    // isc_no_dup (a unique index)
 constexpr intptr_t ioError = 335544344;        // isc_io_error (database file missing, ...)
 constexpr intptr_t lockTimeout = 335544510;    // isc_lock_timeout
 constexpr intptr_t updateConflict = 335544451; // isc_update_conflict
+constexpr intptr_t userException = 335544517;  // isc_except (EXCEPTION raised by a trigger or procedure)
 } // namespace gds
 
 } // namespace platform::firebird

@@ -138,6 +138,8 @@ std::optional<std::string> MensagemRecusa(const FirebirdError& erro, const Legen
         return "O campo " + NomeCampo(coluna, legendas) + " aceita no máximo " + std::to_string(maximo) +
                " caracteres.";
     }
+    case DataRefusal::RuleRefused:
+        return erro.ruleMessage();
     }
     return std::nullopt;
 }

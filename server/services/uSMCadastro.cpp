@@ -2,10 +2,12 @@
 
 #include "platform/dataset/JsonCodec.h"
 #include "platform/firebird/Catalog.h"
+#include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
 #include "server/core/uCustomDB.h"
 
 #include <algorithm>
+#include <set>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -118,6 +120,28 @@ std::string qi(std::string_view nome)
 }
 
 } // namespace
+
+void RemoveFilhosOmitidos(platform::firebird::Transaction& tx, const std::string& tabela, const std::string& chave,
+                          const std::string& ligacao, int64_t pai, const Json& lista)
+{
+    std::set<int64_t> mantidas;
+    if (lista.is_array())
+        for (const auto& e : lista)
+            if (e.is_object())
+                if (auto k = InteiroDoCorpo(e, chave); k && *k > 0)
+                    mantidas.insert(*k);
+    platform::firebird::Query le(tx, "SELECT " + chave + " FROM " + tabela + " WHERE " + ligacao + " = :PAI");
+    le.set("PAI", platform::dataset::Value{pai});
+    auto ds = le.open();
+    for (ds.first(); !ds.eof(); ds.next()) {
+        const int64_t k = ds.field(0).asInteger();
+        if (mantidas.count(k))
+            continue;
+        platform::firebird::Query del(tx, "DELETE FROM " + tabela + " WHERE " + chave + " = :ID");
+        del.set("ID", platform::dataset::Value{k});
+        del.execute();
+    }
+}
 
 std::optional<int64_t> InteiroDoCorpo(const Json& corpo, const std::string& chave)
 {

@@ -189,6 +189,13 @@ std::optional<int64_t> InteiroDoCorpo(const nlohmann::ordered_json& corpo, const
 int64_t EmpresaCadastrada(platform::firebird::Transaction& tx, const nlohmann::ordered_json& corpo,
                           const std::string& coluna);
 
+// Deletes the child rows of `tabela` linked to `pai` (column `ligacao`) whose
+// key (`chave`) the body's array `lista` does not name (every one of them
+// when `lista` is not an array): the array then holds all the children the
+// parent keeps. The names are the declarations' own.
+void RemoveFilhosOmitidos(platform::firebird::Transaction& tx, const std::string& tabela, const std::string& chave,
+                          const std::string& ligacao, int64_t pai, const nlohmann::ordered_json& lista);
+
 // Publishes the families of a register class under its names.
 template <class T>
 void RegistraCadastro(const DeclaracaoCadastro& d)

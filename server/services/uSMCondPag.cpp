@@ -1,5 +1,7 @@
 #include "server/services/uSMCondPag.h"
 
+#include "platform/firebird/Query.h"
+
 namespace trandor::server {
 
 const DeclaracaoCadastro& TfSMCondPag::DeclaracaoCondPag()
@@ -39,6 +41,30 @@ const DeclaracaoCadastro& TfSMCondPag::DeclaracaoCondPag()
 }
 
 TfSMCondPag::TfSMCondPag() : TfSMCadastro(DeclaracaoCondPag()) {}
+
+void TfSMCondPag::AjustaRegistro(platform::dataset::Dataset&, const nlohmann::ordered_json& corpo, ModoGravacao modo)
+{
+    if (modo != ModoGravacao::Edicao)
+        return;
+    const auto termo = InteiroDoCorpo(corpo, "CONDPAG_ID");
+    auto it = corpo.find("CondPagDet");
+    if (termo && *termo > 0 && it != corpo.end())
+        RemoveFilhosOmitidos(FDTransaction(), "CONDPAG_DET", "CONDPAG_DET_ID", "CONDPAG_ID", *termo, *it);
+}
+
+void TfSMCondPag::AposGravar(int64_t id, ModoGravacao)
+{
+    platform::firebird::Query q(FDTransaction(), "SELECT COUNT(*), COALESCE(SUM(PERC_AMORTIZACAO), 0) FROM CONDPAG_DET"
+                                                 " WHERE CONDPAG_ID = :ID");
+    q.set("ID", platform::dataset::Value{id});
+    auto ds = q.open();
+    if (ds.isEmpty() || ds.field(0).asInteger() == 0)
+        return;
+    const trandor::Currency soma = ds.field(1).asCurrency();
+    if (soma != trandor::Currency::fromRaw(100 * 10000))
+        throw ErroRequisicao("A soma dos percentuais de amortização das parcelas deve ser 100,00% (está em " +
+                             soma.format(2, ',') + "%).");
+}
 
 bool TfSMCondPag::CarregaDadosDefault(int)
 {

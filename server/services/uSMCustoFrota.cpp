@@ -2,7 +2,6 @@
 
 #include "server/services/uSMTitulosPagar.h"
 
-#include <set>
 
 namespace trandor::server {
 
@@ -119,33 +118,10 @@ void TfSMCustoFrota::AjustaRegistro(Dataset& linha, const Json& corpo, ModoGrava
         return;
     const auto id = InteiroDoCorpo(corpo, Declaracao().chave);
     auto it = corpo.find("Parcelamentos");
-    if (id && it != corpo.end())
-        removeParcelamentosOmitidos(*id, *it);
-}
-
-void TfSMCustoFrota::removeParcelamentosOmitidos(int64_t id, const Json& lista)
-{
     // The instalments the body still names (by key) stay and are changed in
-    // place; every other instalment of the cost goes, with its payable.
-    std::set<int64_t> mantidas;
-    if (lista.is_array())
-        for (const auto& e : lista)
-            if (e.is_object())
-                if (auto k = InteiroDoCorpo(e, "VEIC_PARCELAMENTOS_ID"); k && *k > 0)
-                    mantidas.insert(*k);
-    Transaction& tx = FDTransaction();
-    const std::string& ligacao = Declaracao().chave;
-    Query le(tx, "SELECT VEIC_PARCELAMENTOS_ID FROM VEIC_PARCELAMENTOS WHERE " + ligacao + " = :PAI");
-    le.set("PAI", Value{id});
-    Dataset ds = le.open();
-    for (ds.first(); !ds.eof(); ds.next()) {
-        const int64_t k = ds.fieldByName("VEIC_PARCELAMENTOS_ID").asInteger();
-        if (mantidas.count(k))
-            continue;
-        Query del(tx, "DELETE FROM VEIC_PARCELAMENTOS WHERE VEIC_PARCELAMENTOS_ID = :ID");
-        del.set("ID", Value{k});
-        del.execute();
-    }
+    // place; every other instalment of the cost goes, with its open payable.
+    if (id && it != corpo.end())
+        RemoveFilhosOmitidos(FDTransaction(), "VEIC_PARCELAMENTOS", "VEIC_PARCELAMENTOS_ID", Declaracao().chave, *id, *it);
 }
 
 void TfSMCustoFrota::AposGravar(int64_t id, ModoGravacao)
@@ -173,7 +149,8 @@ bool TfSMCustoFrota::preparaTitulo(const char* coluna, int64_t chave)
         filtro += " AND T.PEDAGIO_DET_ID IS NULL";
     Query pago(tx, "SELECT COUNT(*) FROM TITULO T WHERE " + filtro +
                        " AND EXISTS (SELECT 1 FROM TITULO_MOV TM WHERE TM.TITULO_ID = T.TITULO_ID"
-                       " AND TM.DATA_PAG IS NOT NULL)");
+                       " AND (TM.DATA_PAG IS NOT NULL OR EXISTS (SELECT 1 FROM MOV_CONTABIL M"
+                       " WHERE M.TITULO_MOV_ID = TM.TITULO_MOV_ID AND M.FLAG_BAIXA = 'S')))");
     pago.set("CHAVE", Value{chave});
     Value n = pago.scalar();
     if (auto v = std::get_if<int64_t>(&n); v && *v > 0)

@@ -10,8 +10,10 @@
 //   - one payable per instalment (per passage for tolls) is written in the
 //     same transaction as the cost: an instalment that already has a paid
 //     payable keeps it, an open one is written again with the instalment's
-//     current values; the payables of a deleted instalment, passage or cost
-//     go with it (database triggers, version 3.12);
+//     current values; the open payables of a deleted instalment, passage or
+//     cost go with it, and a paid (or partly settled) one refuses the
+//     deletion, and with it the cost's save or delete, with a message naming
+//     the instalment (database triggers, versions 3.12 and 3.22);
 //   - `Cancel_Parcelamento`, `Cancel_PedagioDet` and `DispensaAviso` where the
 //     kind has them; the child deletes reach only rows of the caller's company.
 #pragma once
@@ -76,11 +78,10 @@ protected:
     void AposGravar(int64_t id, ModoGravacao modo) override;
 
 private:
-    void removeParcelamentosOmitidos(int64_t id, const nlohmann::ordered_json& lista);
     void geraTitulos(int64_t id);
     void geraTitulosPedagio(int64_t id);
     // An open payable of that link is deleted (it is written again); true
-    // when a paid one is there (it is kept and nothing is written).
+    // when a paid or partly settled one is there (it is kept and nothing is written).
     bool preparaTitulo(const char* coluna, int64_t chave);
 
     const DeclaracaoCustoFrota& frota_;

@@ -408,10 +408,18 @@ struct TfSMTitulos::Parcela {
     bool paga = false;
     int64_t cliente = 0;
     std::string documento, duplicata, clienteNome;
-    Currency restante;
+    Currency restante;   // what is still open on this instalment
 };
 
-std::optional<TfSMTitulos::Parcela> TfSMTitulos::abreBaixa(int64_t empresa, int64_t titulo)
+namespace {
+
+// The instalments of a title in instalment order.
+const char* const kOrdemParcelas = " ORDER BY INDICE, DATA_VENC, DATA_LAN, TITULO_MOV_ID";
+
+} // namespace
+
+std::optional<TfSMTitulos::Parcela> TfSMTitulos::abreBaixa(int64_t empresa, int64_t titulo, int64_t parcela,
+                                                           EscolhaParcela escolha)
 {
     Dataset t = AbreTitulo(empresa, titulo);
     if (t.isEmpty())
@@ -421,26 +429,47 @@ std::optional<TfSMTitulos::Parcela> TfSMTitulos::abreBaixa(int64_t empresa, int6
     p.documento = t.fieldByName("NUMERO_DOCUMENTO").isNull() ? "" : t.fieldByName("NUMERO_DOCUMENTO").asString();
     p.duplicata = t.fieldByName("NUMERO_DUPLICATA").asString();
     p.clienteNome = t.fieldByName("CLI_NOME").asString();
-    p.restante = t.fieldByName("VAL_RESTANTE").asCurrency();
-    // The first instalment in instalment order, locked against a settlement running at the same time.
-    Query q(FDTransaction(), "SELECT FIRST 1 TITULO_MOV_ID, IIF(DATA_PAG IS NULL, 0, 1) FROM TITULO_MOV"
-                             " WHERE TITULO_ID = :ID ORDER BY INDICE, DATA_VENC, DATA_LAN, TITULO_MOV_ID WITH LOCK");
+    // The chosen instalment, else the first open one (to settle) or the last
+    // one with settlements (to undo them); locked against a settlement
+    // running at the same time.
+    std::string sql = "SELECT FIRST 1 TM.TITULO_MOV_ID, IIF(TM.DATA_PAG IS NULL, 0, 1) FROM TITULO_MOV TM"
+                      " WHERE TM.TITULO_ID = :ID";
+    if (parcela > 0)
+        sql += " AND TM.TITULO_MOV_ID = :PARCELA";
+    else if (escolha == EscolhaParcela::Aberta)
+        sql += std::string(" AND TM.DATA_PAG IS NULL") + kOrdemParcelas;
+    else
+        sql += " AND (TM.DATA_PAG IS NOT NULL OR EXISTS (SELECT 1 FROM MOV_CONTABIL M"
+               " WHERE M.TITULO_MOV_ID = TM.TITULO_MOV_ID AND M.FLAG_BAIXA = 'S'))"
+               " ORDER BY TM.INDICE DESC, TM.DATA_VENC DESC, TM.DATA_LAN DESC, TM.TITULO_MOV_ID DESC";
+    Query q(FDTransaction(), sql + " WITH LOCK");
     q.set("ID", Value{titulo});
+    if (parcela > 0)
+        q.set("PARCELA", Value{parcela});
     Dataset m = q.open();
     if (m.isEmpty())
         return std::nullopt;
     p.id = m.field(0).asInteger();
     p.paga = m.field(1).asInteger() == 1;
+    auto params = parametrosBase(empresa);
+    params.emplace_back("PARCELA", Value{p.id});
+    Query r(FDTransaction(), "SELECT VAL_RESTANTE FROM PC_TIT_MOV_TOTAL(:PARCELA, :ID_BRUTO, :ID_DESCONTO,"
+                             " :ID_ACRESCIMO, :ID_BAIXA, :ID_CREDITO, :ID_DEBITO)");
+    for (const auto& [nome, valor] : params)
+        if (r.hasParam(nome))
+            r.set(nome, valor);
+    Dataset rest = r.open();
+    p.restante = rest.isEmpty() || rest.field(0).isNull() ? Currency{} : rest.field(0).asCurrency();
     return p;
 }
 
-bool TfSMTitulos::naParcela(int64_t empresa, int64_t titulo, bool exigeAberta,
+bool TfSMTitulos::naParcela(int64_t empresa, int64_t titulo, int64_t parcela, EscolhaParcela escolha,
                             const std::function<void(Transaction&, const Parcela&)>& passo)
 {
     try {
         Transaction& tx = FDTransaction();
-        auto p = abreBaixa(empresa, titulo);
-        if (!p || (exigeAberta && p->paga)) {
+        auto p = abreBaixa(empresa, titulo, parcela, escolha);
+        if (!p || (escolha == EscolhaParcela::Aberta && p->paga)) {
             tx.rollback();
             return false;
         }
@@ -479,71 +508,89 @@ void dataPagamento(Transaction& tx, int64_t parcela, const Value& data)
     q.execute();
 }
 
+void exigeValorPositivo(Currency valor)
+{
+    if (!(valor > Currency{}))
+        throw ErroRequisicao("O valor da baixa deve ser maior que zero.");
+}
+
 } // namespace
+
+void TfSMTitulos::linhasBaixa(Transaction& tx, const Parcela& p, int64_t empresa, Date data, int64_t contaBaixa,
+                              int64_t centro, Currency valBaixa, const Acrescimos& extras,
+                              const std::string& observacao)
+{
+    const Currency zero;
+    Currency liquido = valBaixa;
+    if (extras.descontos > zero)
+        liquido -= extras.descontos;
+    for (Currency v : {extras.correcao, extras.multa, extras.taxas, extras.juros})
+        if (v > zero)
+            liquido += v;
+    const int64_t cli = contaCliente(tx, empresa, p.cliente);
+    const std::string& cp = perfil_.prefixoContas;
+    const bool rec = perfil_.receber;
+    Linha base = linhaBaixa(tx, perfil_, p.id, empresa, data, centro);
+    base.observacao = observacao;
+
+    Linha baixa = base;
+    baixa.valor = liquido;
+    if (contaBaixa > 0) {
+        baixa.deb = rec ? contaBaixa : cli;
+        baixa.cred = rec ? cli : contaBaixa;
+    }
+    baixa.histVar = historico("VLR BAIXA DOC. ", p.documento, p.duplicata, p.clienteNome);
+    insereLinha(tx, baixa);
+
+    if (extras.descontos > zero) {
+        Linha l = base;
+        l.natureza = fin::ItemObrigatorio(tx, "Desconto", "MovContab_NatValor");
+        l.valor = extras.descontos;
+        const int64_t conta = contaEmpresa(tx, empresa, cp + "CONTA_DESCONTO");
+        l.deb = rec ? conta : cli;
+        l.cred = rec ? cli : conta;
+        l.histVar = historico(perfil_.histDesconto, p.documento, p.duplicata, p.clienteNome);
+        insereLinha(tx, l);
+    }
+    const int64_t natAcrescimo = fin::ItemObrigatorio(tx, "Acréscimo", "MovContab_NatValor");
+    const std::pair<Currency, std::pair<const char*, const char*>> acrescimos[] = {
+        {extras.correcao, {"CONTA_CORRECAO", "VLR CORREÇÃO MONETARIA DOC. "}},
+        {extras.multa, {"CONTA_MULTAS", "VLR MULTA DOC. "}},
+        {extras.taxas, {"CONTA_TAXAS", "VLR TAXAS BANCARIAS DOC. "}},
+        {extras.juros, {"CONTA_JUROS", "VLR JUROS DOC. "}}};
+    for (const auto& [valor, conta] : acrescimos) {
+        if (!(valor > zero))
+            continue;
+        Linha l = base;
+        l.natureza = natAcrescimo;
+        l.valor = valor;
+        const int64_t c = contaEmpresa(tx, empresa, cp + conta.first);
+        l.deb = rec ? cli : c;
+        l.cred = rec ? c : cli;
+        l.histVar = historico(conta.second, p.documento, p.duplicata, p.clienteNome);
+        insereLinha(tx, l);
+    }
+}
 
 bool TfSMTitulos::BaixaManual(int AEmp_Cod, int ATitulo_Id, Date DataLan, int Id_Conta_Baixa, int Id_CentroCustos,
                               Currency ValBaixa, Currency ValDescontos, Currency ValCorrecao, Currency ValMulta,
-                              Currency ValTaxas, Currency ValJuros)
+                              Currency ValTaxas, Currency ValJuros, int ATituloMov_Id)
 {
-    return naParcela(AEmp_Cod, ATitulo_Id, true, [&](Transaction& tx, const Parcela& p) {
-        const Currency zero;
-        Currency liquido = ValBaixa;
-        if (ValDescontos > zero)
-            liquido -= ValDescontos;
-        for (Currency v : {ValCorrecao, ValMulta, ValTaxas, ValJuros})
-            if (v > zero)
-                liquido += v;
-        const int64_t cli = contaCliente(tx, AEmp_Cod, p.cliente);
-        const std::string& cp = perfil_.prefixoContas;
-        const bool rec = perfil_.receber;
-        const Linha base = linhaBaixa(tx, perfil_, p.id, AEmp_Cod, DataLan, Id_CentroCustos);
-
-        Linha baixa = base;
-        baixa.valor = liquido;
-        if (Id_Conta_Baixa > 0) {
-            baixa.deb = rec ? Id_Conta_Baixa : cli;
-            baixa.cred = rec ? cli : Id_Conta_Baixa;
-        }
-        baixa.histVar = historico("VLR BAIXA DOC. ", p.documento, p.duplicata, p.clienteNome);
-        insereLinha(tx, baixa);
-
-        if (ValDescontos > zero) {
-            Linha l = base;
-            l.natureza = fin::ItemObrigatorio(tx, "Desconto", "MovContab_NatValor");
-            l.valor = ValDescontos;
-            const int64_t conta = contaEmpresa(tx, AEmp_Cod, cp + "CONTA_DESCONTO");
-            l.deb = rec ? conta : cli;
-            l.cred = rec ? cli : conta;
-            l.histVar = historico(perfil_.histDesconto, p.documento, p.duplicata, p.clienteNome);
-            insereLinha(tx, l);
-        }
-        const int64_t natAcrescimo = fin::ItemObrigatorio(tx, "Acréscimo", "MovContab_NatValor");
-        const std::pair<Currency, std::pair<const char*, const char*>> acrescimos[] = {
-            {ValCorrecao, {"CONTA_CORRECAO", "VLR CORREÇÃO MONETARIA DOC. "}},
-            {ValMulta, {"CONTA_MULTAS", "VLR MULTA DOC. "}},
-            {ValTaxas, {"CONTA_TAXAS", "VLR TAXAS BANCARIAS DOC. "}},
-            {ValJuros, {"CONTA_JUROS", "VLR JUROS DOC. "}}};
-        for (const auto& [valor, conta] : acrescimos) {
-            if (!(valor > zero))
-                continue;
-            Linha l = base;
-            l.natureza = natAcrescimo;
-            l.valor = valor;
-            const int64_t c = contaEmpresa(tx, AEmp_Cod, cp + conta.first);
-            l.deb = rec ? cli : c;
-            l.cred = rec ? c : cli;
-            l.histVar = historico(conta.second, p.documento, p.duplicata, p.clienteNome);
-            insereLinha(tx, l);
-        }
-        // The whole amount still open closes the instalment; less is a partial settlement.
+    exigeValorPositivo(ValBaixa);
+    return naParcela(AEmp_Cod, ATitulo_Id, ATituloMov_Id, EscolhaParcela::Aberta, [&](Transaction& tx, const Parcela& p) {
+        linhasBaixa(tx, p, AEmp_Cod, DataLan, Id_Conta_Baixa, Id_CentroCustos, ValBaixa,
+                    {ValDescontos, ValCorrecao, ValMulta, ValTaxas, ValJuros}, {});
+        // The whole amount still open on the instalment closes it; less is a partial settlement.
         if (ValBaixa >= p.restante)
             dataPagamento(tx, p.id, Value{DataLan});
     });
 }
 
-bool TfSMTitulos::BaixaAutomatica(int AEmp_Cod, int ATitulo_Id, Date DataLan, int Id_CentroCustos, Currency ValBaixa)
+bool TfSMTitulos::BaixaAutomatica(int AEmp_Cod, int ATitulo_Id, Date DataLan, int Id_CentroCustos, Currency ValBaixa,
+                                  int ATituloMov_Id)
 {
-    return naParcela(AEmp_Cod, ATitulo_Id, true, [&](Transaction& tx, const Parcela& p) {
+    exigeValorPositivo(ValBaixa);
+    return naParcela(AEmp_Cod, ATitulo_Id, ATituloMov_Id, EscolhaParcela::Aberta, [&](Transaction& tx, const Parcela& p) {
         const int64_t cli = contaCliente(tx, AEmp_Cod, p.cliente);
         const int64_t caixa = contaEmpresa(tx, AEmp_Cod, perfil_.prefixoContas + "CONTA_CAIXA");
         Linha l = linhaBaixa(tx, perfil_, p.id, AEmp_Cod, DataLan, Id_CentroCustos);
@@ -556,14 +603,125 @@ bool TfSMTitulos::BaixaAutomatica(int AEmp_Cod, int ATitulo_Id, Date DataLan, in
     });
 }
 
-bool TfSMTitulos::BaixaExclusao(int AEmp_Cod, int ATitulo_Id)
+bool TfSMTitulos::BaixaExclusao(int AEmp_Cod, int ATitulo_Id, int ATituloMov_Id)
 {
-    return naParcela(AEmp_Cod, ATitulo_Id, false, [&](Transaction& tx, const Parcela& p) {
-        Query d(tx, "DELETE FROM MOV_CONTABIL WHERE TITULO_MOV_ID = :ID AND FLAG_BAIXA = 'S'");
-        d.set("ID", Value{p.id});
-        d.execute();
-        dataPagamento(tx, p.id, Value{});
-    });
+    return naParcela(AEmp_Cod, ATitulo_Id, ATituloMov_Id, EscolhaParcela::ComBaixas,
+                     [&](Transaction& tx, const Parcela& p) {
+                         Query d(tx, "DELETE FROM MOV_CONTABIL WHERE TITULO_MOV_ID = :ID AND FLAG_BAIXA = 'S'");
+                         d.set("ID", Value{p.id});
+                         d.execute();
+                         dataPagamento(tx, p.id, Value{});
+                     });
+}
+
+// ---------------------------------------------------------------- bank remittance and return
+
+bool TfSMTitulos::Remessa(int AEmp_Cod, int ATitulo_Id, int ACarteira_Id, std::string ANossoNumero)
+{
+    const std::string numero = NossoNumeroNormalizado(ANossoNumero);
+    if (numero.empty())
+        throw ErroRequisicao("Nosso número não informado.");
+    Transaction& tx = FDTransaction();
+    if (!localiza(AEmp_Cod, ATitulo_Id))
+        return false;
+    if (fin::Inteiro(tx, "SELECT COUNT(*) FROM CARTEIRA WHERE CARTEIRA_ID = :CART AND EMPRESAS_ID = :EMP",
+                     {{"CART", Value{int64_t{ACarteira_Id}}}, {"EMP", Value{int64_t{AEmp_Cod}}}}) == 0)
+        throw ErroRequisicao("A carteira informada não pertence à empresa.");
+    Query q(tx, "SELECT NOSSO_NUMERO, CARTEIRA_ID FROM TITULO WHERE TITULO_ID = :ID WITH LOCK");
+    q.set("ID", Value{int64_t{ATitulo_Id}});
+    Dataset t = q.open();
+    const std::string atual = t.field(0).isNull() ? std::string() : t.field(0).asString();
+    const int64_t carteira = t.field(1).isNull() ? 0 : t.field(1).asInteger();
+    // A title keeps the number the bank knows it by: sent again, it goes with the same one.
+    if (!atual.empty() && (atual != numero || carteira != ACarteira_Id))
+        throw ErroRequisicao("O título " + std::to_string(ATitulo_Id) + " já foi enviado ao banco com o nosso número " +
+                             atual + ".");
+    Query u(tx, "UPDATE TITULO SET NOSSO_NUMERO = :NN, CARTEIRA_ID = :CART, DATA_REMESSA = CURRENT_DATE"
+                " WHERE TITULO_ID = :ID");
+    u.set("NN", Value{numero});
+    u.set("CART", Value{int64_t{ACarteira_Id}});
+    u.set("ID", Value{int64_t{ATitulo_Id}});
+    u.execute();
+    return true;
+}
+
+int TfSMTitulos::BaixaRetorno(int AEmp_Cod, int ACobrancaRegistrada_Id, int ACarteira_Id, std::string ANossoNumero,
+                              int ATitulo_Id, Date DataLan, int Id_Conta_Baixa, int Id_CentroCustos, Currency ValPago,
+                              Currency ValDescontos, Currency ValJuros, Currency ValTarifa, bool AParcial)
+{
+    exigeValorPositivo(ValPago);
+    const std::string numero = NossoNumeroNormalizado(ANossoNumero);
+    if (numero.empty())
+        return kRetornoNaoEncontrado;
+    Transaction& tx = FDTransaction();
+    // The title the remittance sent under this number, in the wallet (or the
+    // registered billing) the return was read for; never a title found by a
+    // number that may be something else.
+    fin::Parametros params{{"EMP", Value{int64_t{AEmp_Cod}}},
+                           {"NAT", Value{fin::ItemObrigatorio(tx, perfil_.natureza, "Lan_Tipo")}},
+                           {"NN", Value{numero}}};
+    std::string sql = "SELECT T.TITULO_ID FROM TITULO T WHERE T.EMPRESAS_ID = :EMP AND T.LAN_NAT_ID = :NAT"
+                      " AND T.NOSSO_NUMERO = :NN";
+    if (ACarteira_Id > 0) {
+        sql += " AND T.CARTEIRA_ID = :CART";
+        params.emplace_back("CART", Value{int64_t{ACarteira_Id}});
+    } else {
+        sql += " AND T.CARTEIRA_ID IN (SELECT W.CARTEIRA_ID FROM CARTEIRA W WHERE W.COBRANCA_REGISTRADA_ID = :COB"
+               " AND W.EMPRESAS_ID = :EMP)";
+        params.emplace_back("COB", Value{int64_t{ACobrancaRegistrada_Id}});
+    }
+    Query q(tx, sql);
+    for (const auto& [nome, valor] : params)
+        q.set(nome, valor);
+    Dataset achados = q.open();
+    if (achados.recordCount() != 1)
+        return kRetornoNaoEncontrado;
+    const int64_t titulo = achados.field(0).asInteger();
+    // The bank echoes the key the remittance wrote: it must be this title's.
+    if (ATitulo_Id > 0 && ATitulo_Id != titulo)
+        return kRetornoNaoEncontrado;
+
+    // The same payment read again (the same file, or a later file repeating it) is not settled twice.
+    const std::string marca = "RETORNO NN " + numero + " " + DataLan.formatBr() + " " + ValPago.format(2, ',');
+    if (fin::Inteiro(tx, "SELECT COUNT(*) FROM MOV_CONTABIL M JOIN TITULO_MOV TM ON TM.TITULO_MOV_ID = M.TITULO_MOV_ID"
+                         " WHERE TM.TITULO_ID = :ID AND M.FLAG_BAIXA = 'S' AND M.OBSERVACAO = :MARCA",
+                     {{"ID", Value{titulo}}, {"MARCA", Value{marca}}}) > 0)
+        return kRetornoJaBaixado;
+    auto p = abreBaixa(AEmp_Cod, titulo, 0, EscolhaParcela::Aberta);
+    if (!p || p->paga)
+        return kRetornoJaBaixado;
+
+    // What the payer paid settles the title, with the discount and the
+    // interest the bank reports; the bank's fee is the company's expense.
+    const Currency zero;
+    linhasBaixa(tx, *p, AEmp_Cod, DataLan, Id_Conta_Baixa, Id_CentroCustos, ValPago + (ValDescontos > zero ? ValDescontos : zero) -
+                    (ValJuros > zero ? ValJuros : zero),
+                {ValDescontos, zero, zero, zero, ValJuros}, marca);
+    if (ValTarifa > zero) {
+        Linha l = linhaBaixa(tx, perfil_, p->id, AEmp_Cod, DataLan, Id_CentroCustos);
+        l.natureza = fin::ItemObrigatorio(tx, "Renegociado", "MovContab_NatValor");   // counts in no total
+        l.valor = ValTarifa;
+        l.deb = contaEmpresa(tx, AEmp_Cod, perfil_.prefixoContas + "CONTA_TAXAS");
+        l.cred = Id_Conta_Baixa > 0 ? Id_Conta_Baixa : 0;
+        l.histVar = historico("VLR TARIFA BANCARIA DOC. ", p->documento, p->duplicata, p->clienteNome);
+        l.observacao = marca;
+        insereLinha(tx, l);
+    }
+    // Paid in full (the discount counts as paid, the interest as owed) closes the instalment;
+    // a partial payment leaves it open for the rest.
+    const Currency quitado = ValPago + (ValDescontos > zero ? ValDescontos : zero) - (ValJuros > zero ? ValJuros : zero);
+    if (!AParcial && quitado >= p->restante) {
+        dataPagamento(tx, p->id, Value{DataLan});
+        return kRetornoBaixado;
+    }
+    return kRetornoBaixaParcial;
+}
+
+std::string NossoNumeroNormalizado(const std::string& numero)
+{
+    std::string d = SoNumeros(numero);
+    const size_t p = d.find_first_not_of('0');
+    return p == std::string::npos ? std::string() : d.substr(p);
 }
 
 // ---------------------------------------------------------------- generator
@@ -573,11 +731,13 @@ bool TfSMTitulos::GeradorMultiplos(int AEmp_Cod, int Quantidade, int Intervalo, 
                                    int Id_Motorista, int Id_Veiculo, int Id_CentroCustos, int Id_HistPadrao,
                                    std::string HistVariavel, std::string Observacao)
 {
+    if (Quantidade > kMaximoGerador)
+        throw ErroRequisicao("O gerador cria no máximo " + std::to_string(kMaximoGerador) + " títulos de uma vez.");
     Date venc = DataVenc;
-    for (int i = 1; i <= Quantidade; ++i) {
-        try {
-            // Each title in a transaction of its own: the earlier ones stay when a later one fails.
-            Transaction& tx = FDTransaction();
+    // All the titles in the call's one transaction: a failure leaves none of them.
+    Transaction& tx = FDTransaction();
+    try {
+        for (int i = 1; i <= Quantidade; ++i) {
             TituloGerado t;
             t.empresa = AEmp_Cod;
             t.cliente = Id_Cli_For;
@@ -594,12 +754,12 @@ bool TfSMTitulos::GeradorMultiplos(int AEmp_Cod, int Quantidade, int Intervalo, 
             t.motorista = Id_Motorista;
             t.veiculo = Id_Veiculo;
             GravaTituloGerado(tx, perfil_, t);
-            tx.commit();
-        } catch (const std::exception&) {
-            FDTransaction().rollback();
-            return false;
+            venc = venc.addDays(Intervalo);
         }
-        venc = venc.addDays(Intervalo);
+    } catch (const std::exception& e) {
+        LogErro(perfil_.classe + ": " + e.what());
+        tx.rollback();
+        return false;
     }
     return true;
 }

@@ -9,9 +9,16 @@
 // Besides the list, detail, save and deletes, the class settles an
 // instalment and undoes its settlements, generates series of titles, writes
 // the titles of a CT-e's duplicates and of fleet-cost instalments, and gives
-// the data of the titles report. Settling: the first instalment in
-// instalment order; an instalment already paid is not settled again (the
-// call answers false and writes nothing), so a repeated request settles once.
+// the data of the titles report. Settling: the instalment chosen, else the
+// first open one in instalment order, judged by its own open value; an
+// instalment already paid is not settled again (the call answers false and
+// writes nothing), so a repeated request settles once. Undoing: the chosen
+// instalment, else the last one with settlements. Amounts to settle must be
+// above zero.
+//
+// Receivables also keep what went to the bank: the remittance records the
+// title's "nosso número" and wallet, and the bank's return settles the title
+// it finds by that number with the amount the bank reports as paid.
 #pragma once
 #include "server/services/uSMDocumento.h"
 #include "server/services/uSMFinanceiro.h"
@@ -65,6 +72,18 @@ struct TituloGerado {
 // or when an items-combo entry the rows need is missing.
 int64_t GravaTituloGerado(platform::firebird::Transaction& tx, const PerfilTitulos& perfil, const TituloGerado& t);
 
+// The bank-slip number as stored and compared: its digits without leading zeros.
+std::string NossoNumeroNormalizado(const std::string& numero);
+
+// Answers of the return's settlement of one title.
+constexpr int kRetornoNaoEncontrado = 0;   // no title sent under that number (or the bank's key disagrees)
+constexpr int kRetornoBaixado = 1;         // settled in full
+constexpr int kRetornoBaixaParcial = 2;    // settled in part; the title stays open for the rest
+constexpr int kRetornoJaBaixado = 3;       // already settled (or this payment already read)
+
+// The most titles one call of the generator makes.
+constexpr int kMaximoGerador = 360;
+
 class TfSMTitulos : public TfSMDocumento {
 public:
     explicit TfSMTitulos(const PerfilTitulos& perfil);
@@ -83,10 +102,24 @@ public:
 
     bool BaixaManual(int AEmp_Cod, int ATitulo_Id, trandor::Date DataLan, int Id_Conta_Baixa, int Id_CentroCustos,
                      trandor::Currency ValBaixa, trandor::Currency ValDescontos, trandor::Currency ValCorrecao,
-                     trandor::Currency ValMulta, trandor::Currency ValTaxas, trandor::Currency ValJuros);
+                     trandor::Currency ValMulta, trandor::Currency ValTaxas, trandor::Currency ValJuros,
+                     int ATituloMov_Id);
     bool BaixaAutomatica(int AEmp_Cod, int ATitulo_Id, trandor::Date DataLan, int Id_CentroCustos,
-                         trandor::Currency ValBaixa);
-    bool BaixaExclusao(int AEmp_Cod, int ATitulo_Id);
+                         trandor::Currency ValBaixa, int ATituloMov_Id);
+    bool BaixaExclusao(int AEmp_Cod, int ATitulo_Id, int ATituloMov_Id);
+
+    // <Area>_Remessa: the title went to the bank in a remittance under that
+    // number and wallet (sent again: the same number). False for a title not
+    // of this company and nature; 400 for another number or wallet.
+    bool Remessa(int AEmp_Cod, int ATitulo_Id, int ACarteira_Id, std::string ANossoNumero);
+    // <Area>_BaixaRetorno: one payment the bank's return reports, for the
+    // title sent under that number in the wallet (all wallets of the
+    // registered billing when 0); ATitulo_Id the key the bank echoed (0
+    // none). Answers kRetorno*.
+    int BaixaRetorno(int AEmp_Cod, int ACobrancaRegistrada_Id, int ACarteira_Id, std::string ANossoNumero,
+                     int ATitulo_Id, trandor::Date DataLan, int Id_Conta_Baixa, int Id_CentroCustos,
+                     trandor::Currency ValPago, trandor::Currency ValDescontos, trandor::Currency ValJuros,
+                     trandor::Currency ValTarifa, bool AParcial);
 
     bool GeradorMultiplos(int AEmp_Cod, int Quantidade, int Intervalo, trandor::Date DataLan, trandor::Date DataVenc,
                           trandor::Currency Valor, int Id_Cli_For, int Id_Conta_Deb, int Id_Conta_Cred,
@@ -108,12 +141,21 @@ protected:
 
 private:
     struct Parcela;
-    std::optional<Parcela> abreBaixa(int64_t empresa, int64_t titulo);
-    // Runs `passo` on the title's first instalment in the call's transaction;
-    // false (rolled back) when there is none, when it is already paid and
-    // `exigeAberta`, or on any failure.
-    bool naParcela(int64_t empresa, int64_t titulo, bool exigeAberta,
+    enum class EscolhaParcela { Aberta, ComBaixas };
+    struct Acrescimos {
+        trandor::Currency descontos, correcao, multa, taxas, juros;
+    };
+    std::optional<Parcela> abreBaixa(int64_t empresa, int64_t titulo, int64_t parcela, EscolhaParcela escolha);
+    // Runs `passo` on the instalment (the chosen one, else the one `escolha`
+    // picks) in the call's transaction; false (rolled back) when there is
+    // none, when one to settle is already paid, or on any failure.
+    bool naParcela(int64_t empresa, int64_t titulo, int64_t parcela, EscolhaParcela escolha,
                    const std::function<void(platform::firebird::Transaction&, const Parcela&)>& passo);
+    // The settlement line of `valBaixa` (net of the discount, plus the
+    // surcharges) and one line per discount or surcharge above zero.
+    void linhasBaixa(platform::firebird::Transaction& tx, const Parcela& p, int64_t empresa, trandor::Date data,
+                     int64_t contaBaixa, int64_t centro, trandor::Currency valBaixa, const Acrescimos& extras,
+                     const std::string& observacao);
     void grava(ModoGravacao modo);
 
     const PerfilTitulos& perfil_;
@@ -137,6 +179,10 @@ void RegistraTitulos(const PerfilTitulos& p)
     publica(p.area + "_BaixaAutomatica", &TfSMTitulos::BaixaAutomatica);
     publica(p.area + "_BaixaExclusao", &TfSMTitulos::BaixaExclusao);
     publica("Rel_Fin_" + p.area, &TfSMTitulos::Rel_Fin_Titulos);
+    if (p.receber) {
+        publica(p.area + "_Remessa", &TfSMTitulos::Remessa);
+        publica(p.area + "_BaixaRetorno", &TfSMTitulos::BaixaRetorno);
+    }
     RegistraGruposDocumento<T>(TfSMTitulos::DeclaracaoTitulos(p));
 }
 

@@ -348,7 +348,9 @@ TEST(Cnab, Return240ReadsEachTitleWithItsSituationAndAmounts) {
     const TFiscTitulo& pago = *b.ListadeBoletos[2];
     EXPECT_EQ(pago.Situacao, TFiscSituacaoRetorno::srLiquidado);
     EXPECT_EQ(pago.CodigoOcorrencia, "06");
-    EXPECT_EQ(pago.NossoNumero, "12345670000000003");
+    EXPECT_EQ(pago.NossoNumero, "3");   // agreement 1234567, sequence 0000000003
+    EXPECT_EQ(pago.NossoNumeroRetorno, "12345670000000003");
+    EXPECT_EQ(pago.Linha, 7);
     EXPECT_EQ(pago.SeuNumero, "TITULO-000123");
     EXPECT_EQ(pago.NumeroDocumento, "NF000123");
     EXPECT_EQ(pago.ValorDocumento, Reais("1234.56"));
@@ -380,7 +382,8 @@ TEST(Cnab, Return400OfBradescoReadsLiquidationAndRejection) {
     ASSERT_EQ(b.ListadeBoletos.size(), 2u);
     const TFiscTitulo& pago = *b.ListadeBoletos[0];
     EXPECT_EQ(pago.Situacao, TFiscSituacaoRetorno::srLiquidado);
-    EXPECT_EQ(pago.NossoNumero, "000000001239");
+    EXPECT_EQ(pago.NossoNumero, "123");   // number 00000000123, check digit 9
+    EXPECT_EQ(pago.Linha, 2);
     EXPECT_EQ(pago.ValorRecebido, Reais("1235.79"));
     EXPECT_EQ(pago.ValorDespesaCobranca, Reais("2.50"));
     EXPECT_EQ(pago.DataCredito, (Date{2027, 1, 17}));
