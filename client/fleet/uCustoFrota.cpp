@@ -9,6 +9,7 @@
 #include "client/registers/uForEditCadastro.h"
 #include "client/shell/uClientModule.h"
 #include "client/shell/uGlobais.h"
+#include "client/shell/uRestCliente.h"
 #include "client/shell/uTrataErros.h"
 #include "common/Quorvel.h"
 
@@ -299,10 +300,7 @@ void TfFrListDetalheFrota::Deletar()
             MensagemConfirmacao("Deseja realmente excluir o(s) registro(s) selecionado(s)?", mbSim | mbNao, 0, mrNo) ==
                 mrYes)
             for (int id : ItensSelecionados())
-                if (!excluir(id)) {
-                    MensagemErro("Não foi possivel excluir dados do registro: " + std::to_string(id));
-                    break;
-                }
+                if (!excluir(id)) break;   // excluir told the user why
     } catch (...) {
         MensagemErro("Não foi possivel excluir dados");
     }
@@ -316,8 +314,14 @@ bool TfFrListDetalheFrota::excluir(int id)
         if (dm.DB_Editando()) {
             try {
                 TProxyServidor(dm.Decl.Classe).Chama(metodo_, {std::to_string(id), std::to_string(EmpresaId)});
+            } catch (const TErroServidor& e) {
+                // refused (an instalment whose payable was paid): the row stays, with the server's reason
+                if (e.status >= 400 && e.status < 500) {
+                    MensagemErro(e.what());
+                    return false;
+                }
+                // otherwise not examined: the record's next save sends the rows that remain
             } catch (...) {
-                // not examined: the record's next save sends the rows that remain
             }
         }
         auto* t = dm.Detalhe(detalhe_);

@@ -10,6 +10,7 @@
 #include "client/framework/uEditores.h"
 #include "client/registers/uDmCadastro.h"
 #include "client/registers/uFrListDetalhe.h"
+#include "client/shell/uClientModule.h"
 #include "client/shell/uTrataErros.h"
 
 #include <QLabel>
@@ -362,4 +363,65 @@ TEST_F(Titulos, GeradorSemContabilidadeEnviaContasZero)
     EXPECT_EQ(a[13], "");
     EXPECT_EQ(a[14], "");
     delete g;
+}
+
+// A settlement of nothing is refused on the screen; a partially settled
+// title can be settled for the rest or have its settlements undone.
+TEST_F(Titulos, BaixaParcialPodeSerCompletadaOuExcluida)
+{
+    const auto& p = PerfilTitulosReceber();
+    EmpresaHabilitaContab = false;
+    const auto hoje = Date::today().serial();
+    ASSERT_TRUE(RespostaBooleana(TProxyServidor("TfSMTitulosReceber")
+                                     .Chama("TitulosReceber_GeradorMultiplos",
+                                            {std::to_string(EmpresaId), "1", "0", std::to_string(hoje),
+                                             std::to_string(hoje + 10), "1000", std::to_string(cliente), "0", "0",
+                                             "0", "0", "0", "0", "", ""})));
+    auto* l = new TfForListTitulos(p);
+    l->show();
+    auto& lista = *DmTitulos(p).FDMemTableDados;
+    ASSERT_EQ(lista.recordCount(), 1);
+    auto estado = [&] {
+        l->HabilitaItens();
+        return std::make_tuple(lista.fieldByName("SITUACAO_CAPTION").asString(), l->nbiBaixar->isEnabled(),
+                               l->nbiBaixarAuto->isEnabled(), l->nbiExcBaixar->isEnabled());
+    };
+    std::vector<std::string> caixas;
+    dialogos.aoExibir = [&](QDialog& f) {
+        auto& b = dynamic_cast<TfForEditTitulos_Baixa&>(f);
+        for (double v : {0.0, -10.0}) {
+            b.EdValBaixa->setValue(v);
+            b.nbiGravar->Click();
+            caixas.push_back(dialogos.ultimaCaixa());
+            EXPECT_TRUE(b.isVisible());   // the editor stays open
+        }
+        b.EdValBaixa->setValue(400);
+        b.nbiGravar->Click();
+    };
+    l->nbiBaixar->Click();
+    const std::string refusa = "O valor da baixa deve ser maior que zero.";
+    EXPECT_EQ(caixas, (std::vector<std::string>{refusa, refusa}));
+    EXPECT_EQ(estado(), std::make_tuple(std::string("Baixa parcial"), true, true, true));
+    EXPECT_EQ(Campo(titulos(p)[0], "VAL_RESTANTE"), "600,00");
+
+    // The automatic settlement takes what is still open.
+    l->nbiBaixarAuto->Click();
+    EXPECT_EQ(dialogos.ultimaCaixa(), "Dados da baixa gravados com sucesso");
+    EXPECT_EQ(estado(), std::make_tuple(std::string("Baixado"), false, false, true));
+    EXPECT_EQ(Campo(titulos(p)[0], "VAL_BAIXADO"), "1000,00");
+
+    // Partial again, then undone.
+    l->nbiExcBaixar->Click();
+    dialogos.aoExibir = [&](QDialog& f) {
+        auto& b = dynamic_cast<TfForEditTitulos_Baixa&>(f);
+        b.EdValBaixa->setValue(250);
+        b.nbiGravar->Click();
+    };
+    l->nbiBaixar->Click();
+    EXPECT_EQ(std::get<0>(estado()), "Baixa parcial");
+    l->nbiExcBaixar->Click();
+    EXPECT_EQ(dialogos.ultimaCaixa(), "Baixas excluidas com sucesso");
+    EXPECT_EQ(estado(), std::make_tuple(std::string("Pendente"), true, true, false));
+    EXPECT_TRUE(dialogos.erros.empty()) << (dialogos.erros.empty() ? "" : dialogos.erros[0]);
+    LiberaForm(l);
 }

@@ -36,7 +36,7 @@ protected:
                              {"QUANT_PARC", 3}};
         for (int i = 1; i <= 3; ++i)
             cp["CondPagDet"].push_back({{"CONDPAG_DET_ID", 0}, {"NUM_PARCELA", i}, {"DIAS_INTERVALO", 30},
-                                        {"PERC_AMORTIZACAO", 33.3333}, {"PAGO", i == 1 ? "S" : "N"}});
+                                        {"PERC_AMORTIZACAO", i == 3 ? 33.3334 : 33.3333}, {"PAGO", i == 1 ? "S" : "N"}});
         EXPECT_EQ(srv.post("/datasnap/rest/TfSMCondPag/CondPag", cp.dump())->status / 100, 2);
         condPag = Inteiro(Campo(lista("/datasnap/rest/TfSMCondPag/CondPag/" + e).at(0), "CONDPAG_ID"));
         nlohmann::json f = {{"CLIENTES_ID", 0}, {"EMPRESAS_ID", EmpresaId}, {"ID_INTERNO", 1}, {"TIPO_PESSOA", "J"},

@@ -8,6 +8,7 @@
 #include "client/framework/uFrDbGrid.h"
 #include "client/framework/uGridDBView.h"
 #include "client/registers/uFrListDetalhe.h"
+#include "client/shell/uClientModule.h"
 
 #include <QToolButton>
 
@@ -140,7 +141,7 @@ TEST_F(FrotaTeste, LicenciamentoGeraParcelasEGuardaOMesDeRenovacao)
         EXPECT_EQ(e.Ed<TMaskEdit>("Ed_MesRenov")->text().toStdString(), "03/2027");
         EXPECT_EQ(dm.Detalhe("Parcelamentos")->recordCount(), 3);
         auto* lista = dynamic_cast<TfFrListDetalhe*>(e.Editor("FrListParcelamentos"));
-        lista->fFrDbGrid->GridDBView->tabela()->selectRow(0);
+        lista->fFrDbGrid->GridDBView->tabela()->selectRow(1);   // the first one was generated paid: it stays
         dialogos.respostas = {mrYes};
         lista->Deletar();
         EXPECT_EQ(dm.Detalhe("Parcelamentos")->recordCount(), 2);
@@ -178,5 +179,65 @@ TEST_F(FrotaTeste, SeguradoraComCondicaoPreencheCondicaoQuantidadeEParcelas)
     };
     l->Incluir();
     EXPECT_TRUE(registros("Seguro").empty());
+    LiberaForm(l);
+}
+
+// An instalment whose payable was paid stays: deleting it on the screen, or
+// generating the instalments again and saving, is refused with the message
+// naming it, and nothing of the paid payable is lost.
+TEST_F(FrotaTeste, ParcelaComTituloPagoNaoEExcluida)
+{
+    auto* l = new TfForListCadastro(DeclFrota("Licenciamento"));
+    l->show();
+    auto& dm = DmFrota("Licenciamento");
+    dialogos.aoExibir = [&](QDialog& f) {
+        auto& e = dynamic_cast<TfForEditCadastro&>(f);
+        Preenche(e.Editor("edData"), "01/03/2027");
+        Preenche(e.Editor("FrVeiculoAssoc"), std::to_string(veiculo));
+        Preenche(e.Editor("FrFornecedores"), std::to_string(fornecedor));
+        Preenche(e.Editor("EdAno_Exer"), "2027");
+        Preenche(e.Editor("Ed_MesRenov"), "032027");
+        Preenche(e.Editor("EdValorIPVA"), "100");
+        Preenche(e.Editor("FrCondPag"), std::to_string(condPag));
+        e.nbiGravar->Click();
+    };
+    l->Incluir();
+    ASSERT_EQ(dialogos.ultimaCaixa(), "Dado gravado com sucesso");
+    const int id = Inteiro(Campo(registros("Licenciamento")[0], "VEIC_LICENCIAMENTO_ID"));
+    // The term's first instalment is generated paid: its payable is paid from the start.
+    const std::string parcela = sql("SELECT P.VEIC_PARCELAMENTOS_ID FROM VEIC_PARCELAMENTOS P WHERE P.VEIC_LICENCIAMENTO_ID = " +
+                                    std::to_string(id) + " AND P.PARCELAS = '1'", true);
+    const std::string titulo = sql("SELECT TITULO_ID FROM TITULO WHERE VEIC_PARCELAMENTOS_ID = " + parcela, true);
+    const std::string mensagem = "A parcela 1 com vencimento em 31/03/2027 já foi paga (título a pagar " + titulo +
+                                 ") e não pode ser excluída.";
+    auto contaNaCaixa = [&](const std::string& texto) {
+        for (const auto& c : dialogos.caixas)
+            if (c.texto.find(texto) != std::string::npos) return true;
+        return false;
+    };
+
+    dialogos.aoExibir = [&](QDialog& f) {
+        auto& e = dynamic_cast<TfForEditCadastro&>(f);
+        auto* lista = dynamic_cast<TfFrListDetalhe*>(e.Editor("FrListParcelamentos"));
+        lista->fFrDbGrid->GridDBView->tabela()->selectRow(0);
+        dialogos.caixas.clear();
+        dialogos.respostas = {mrYes};
+        lista->Deletar();
+        EXPECT_TRUE(contaNaCaixa(mensagem)) << dialogos.ultimaCaixa();
+        EXPECT_EQ(dm.Detalhe("Parcelamentos")->recordCount(), 3);   // the row stays on the screen too
+        // generated again and saved: refused as well
+        Preenche(e.Editor("edQtdParc"), "1");
+        static_cast<QToolButton*>(e.Editor("BtGerarParc"))->click();
+        dialogos.caixas.clear();
+        e.nbiGravar->Click();
+        EXPECT_TRUE(contaNaCaixa(mensagem)) << dialogos.ultimaCaixa();
+        e.nbiSair->Click();
+    };
+    l->Editar();
+    EXPECT_EQ(detalhes("Licenciamento", id)["Parcelamentos"].size(), 3u);
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM TITULO WHERE TITULO_ID = " + titulo, true), "1");
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM MOV_CONTABIL M JOIN TITULO_MOV TM ON TM.TITULO_MOV_ID = M.TITULO_MOV_ID"
+                  " WHERE TM.TITULO_ID = " + titulo + " AND M.FLAG_BAIXA = 'S'", true),
+              "1");
     LiberaForm(l);
 }

@@ -4,6 +4,8 @@
 // with the term (no second term).
 #include "tests/client/registers/CadastroTeste.h"
 
+#include "client/framework/uFrDbGrid.h"
+#include "client/framework/uGridDBView.h"
 #include "client/registers/uFrListDetalhe.h"
 #include "client/shell/uTrataErros.h"
 
@@ -125,5 +127,65 @@ TEST_F(CondPag, TresParcelasGravadasAninhadasERegrasDaParcela)
     dialogos.respostas = {mrYes};
     l->Deletar();
     EXPECT_TRUE(dm.Lista().isEmpty());
+    LiberaForm(l);
+}
+
+// "Gerar" on a stored term, then saved: the term holds the three instalments
+// the screen shows, not six; an instalment deleted on the screen goes with the
+// save, and shares that no longer add up to 100 are refused by the server.
+TEST_F(CondPag, GerarDeNovoEExcluirParcelaGravamOQueATelaMostra)
+{
+    const auto& decl = DeclCadastro("CondPag");
+    auto* l = new TfForListCadastro(decl);
+    l->show();
+    auto& dm = DmCadastro(decl);
+    auto gera = [&](TfForEditCadastro& e, const char* qtd) {
+        Preenche(e.Editor("edQtdParcelas"), qtd);
+        static_cast<QToolButton*>(e.Editor("BtGeraAmortizacao"))->click();
+        e.nbiGravar->Click();
+    };
+    dialogos.aoExibir = [&](QDialog& f) {
+        auto& e = dynamic_cast<TfForEditCadastro&>(f);
+        Preenche(e.Editor("edDescricao"), "Tres vezes");
+        Preenche(e.Editor("cbTipo"), "À PRAZO");
+        gera(e, "3");
+    };
+    l->Incluir();
+    ASSERT_EQ(dialogos.ultimaCaixa(), "Dado gravado com sucesso");
+    auto servidor = [&] {
+        auto s = lista("/datasnap/rest/TfSMCondPag/CondPag/" + std::to_string(EmpresaId));
+        return s.empty() ? nlohmann::json::array() : s[0]["CondPagDet"];
+    };
+    ASSERT_EQ(servidor().size(), 3u);
+
+    dialogos.aoExibir = [&](QDialog& f) { gera(dynamic_cast<TfForEditCadastro&>(f), "3"); };
+    l->Editar();
+    EXPECT_EQ(dialogos.ultimaCaixa(), "Dado gravado com sucesso");
+    EXPECT_EQ(servidor().size(), 3u);
+
+    dialogos.aoExibir = [&](QDialog& f) { gera(dynamic_cast<TfForEditCadastro&>(f), "2"); };
+    l->Editar();
+    EXPECT_EQ(dialogos.ultimaCaixa(), "Dado gravado com sucesso");
+    auto parcelas = servidor();
+    ASSERT_EQ(parcelas.size(), 2u);
+    EXPECT_EQ(Campo(parcelas[0], "PERC_AMORTIZACAO"), 50);
+
+    // One of two deleted on the screen: 50% left, refused, the stored term unchanged.
+    dialogos.aoExibir = [&](QDialog& f) {
+        auto& e = dynamic_cast<TfForEditCadastro&>(f);
+        auto* lista = dynamic_cast<TfFrListDetalhe*>(e.Editor("FrListCondPag_Det"));
+        lista->fFrDbGrid->GridDBView->tabela()->selectRow(0);
+        dialogos.respostas = {mrYes};
+        lista->Deletar();
+        EXPECT_EQ(dm.Detalhe("CondPagDet")->recordCount(), 1);
+        e.nbiGravar->Click();
+    };
+    l->Editar();
+    bool recusado = false;
+    for (const auto& c : dialogos.caixas)
+        recusado = recusado || c.texto.find("A soma dos percentuais de amortização das parcelas deve ser 100,00% "
+                                            "(está em 50,00%).") != std::string::npos;
+    EXPECT_TRUE(recusado) << dialogos.ultimaCaixa();
+    EXPECT_EQ(servidor().size(), 2u);
     LiberaForm(l);
 }
