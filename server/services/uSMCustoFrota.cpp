@@ -147,10 +147,7 @@ bool TfSMCustoFrota::preparaTitulo(const char* coluna, int64_t chave)
     std::string filtro = std::string("T.") + coluna + " = :CHAVE";
     if (std::string(coluna) == "VEIC_PARCELAMENTOS_ID")
         filtro += " AND T.PEDAGIO_DET_ID IS NULL";
-    Query pago(tx, "SELECT COUNT(*) FROM TITULO T WHERE " + filtro +
-                       " AND EXISTS (SELECT 1 FROM TITULO_MOV TM WHERE TM.TITULO_ID = T.TITULO_ID"
-                       " AND (TM.DATA_PAG IS NOT NULL OR EXISTS (SELECT 1 FROM MOV_CONTABIL M"
-                       " WHERE M.TITULO_MOV_ID = TM.TITULO_MOV_ID AND M.FLAG_BAIXA = 'S')))");
+    Query pago(tx, "SELECT COUNT(*) FROM TITULO T WHERE " + filtro + " AND FN_TITULO_COM_BAIXA(T.TITULO_ID) = 1");
     pago.set("CHAVE", Value{chave});
     Value n = pago.scalar();
     if (auto v = std::get_if<int64_t>(&n); v && *v > 0)

@@ -2,7 +2,8 @@
 // zero or less, go to the instalment chosen (the first open one by default)
 // and judge it by its own value, a partial settlement can be finished or
 // undone; the generator makes all its titles or none; a fleet payable
-// already paid is never deleted by its cost.
+// already paid (a fleet instalment's or a toll passage's) is never deleted
+// by its cost.
 #include "ApoioFinanceiro.h"
 
 #include <functional>
@@ -243,6 +244,47 @@ TEST_F(Baixas, AFleetPayableAlreadyPaidIsNeverDeleted)
     ASSERT_EQ(chama(pag() + "TitulosPagar_BaixaExclusao/" + e() + "/" + s(pago)).second, true);
     ASSERT_EQ(del(lic + "Licenciamento/" + e() + "/" + s(custo)), 200);
     EXPECT_EQ(inteiro("SELECT COUNT(*) FROM TITULO WHERE TITULO_ID = ?", {pago}), 0);
+}
+
+TEST_F(Baixas, ATollPassagePaidIsNeverDeleted)
+{
+    const int64_t op = novoCliente(emp_, unico("Operadora "), 0);
+    auto passagem = [&](const char* praca, const std::string& valor) {
+        return Json{{"PEDAGIO_DET_ID", 0}, {"CLIENTES_ID", op}, {"PRACA_PEDAGIO", praca}, {"VALOR_TOTAL", valor}};
+    };
+    const std::string ped = base("TfSMPedagio");
+    Json corpo{{"PEDAGIO_ID", -1}, {"EMPRESAS_ID", emp_}, {"DATA_LANCAMENTO", "05/01/2027"}, {"DATA_PAG", nullptr},
+               {"CONTA_PAG_ID", ""}, {"MOTORISTAS_ID", ""}, {"VEICULOSASSOC_ID", ""},
+               {"PedagioDet", Json::array({passagem("Praca Norte", "10,00"), passagem("Praca Sul", "7,30")})},
+               {"Parcelamentos", Json::array({Json{{"VEIC_PARCELAMENTOS_ID", -1}, {"EMPRESAS_ID", emp_},
+                                                   {"PARCELAS", "1/1"}, {"DATA_VENCIMENTO", "10/01/2027"},
+                                                   {"VALOR", "17,30"}}})}};
+    ASSERT_EQ(post(ped + "Pedagio", corpo), 200);
+    const int64_t id = inteiro("SELECT MAX(PEDAGIO_ID) FROM PEDAGIO WHERE EMPRESAS_ID = ?", {emp_});
+    auto linha = [&](const char* praca) {
+        return inteiro("SELECT PEDAGIO_DET_ID FROM PEDAGIO_DET WHERE PEDAGIO_ID = ? AND PRACA_PEDAGIO = ?",
+                       {id, std::string(praca)});
+    };
+    const int64_t norte = linha("Praca Norte"), sul = linha("Praca Sul");
+    const int64_t pago = inteiro("SELECT TITULO_ID FROM TITULO WHERE PEDAGIO_DET_ID = ?", {norte});
+    ASSERT_EQ(chama(pag() + "TitulosPagar_BaixaAutomatica/" + e() + "/" + s(pago) + "/" + s(dia(10, 1, 2027)) +
+                    "/0/10.00")
+                  .second,
+              true);
+    const std::string mensagem =
+        "A passagem de pedágio Praca Norte já foi paga (título a pagar " + s(pago) + ") e não pode ser excluída.";
+    auto [status, resposta] = chama(ped + "Cancel_PedagioDet/" + s(norte) + "/" + e());
+    EXPECT_EQ(status, 400);
+    EXPECT_EQ(resposta, mensagem);
+    auto r = srv_->del(ped + "Pedagio/" + e() + "/" + s(id));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 400);
+    EXPECT_EQ(Json::parse(r->body, nullptr, false), mensagem);
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM PEDAGIO_DET WHERE PEDAGIO_ID = ?", {id}), 2);
+    EXPECT_EQ(linhasBaixa(pago), 1);
+    // The unpaid passage goes, with its open payable.
+    ASSERT_EQ(chama(ped + "Cancel_PedagioDet/" + s(sul) + "/" + e()).first, 200);
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM TITULO WHERE PEDAGIO_DET_ID = ?", {sul}), 0);
 }
 
 } // namespace
