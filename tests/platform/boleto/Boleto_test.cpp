@@ -273,6 +273,9 @@ TEST(Cnab, EachBankWritesItsNumberWhereItsLayoutSays) {
         {T::cobBanrisul, L::c240, "1", 2, 38, "0000123447"},
         {T::cobBanrisul, L::c240, "1", 0, 33, "0000000001234"},
         {T::cobBradesco, L::c240, "09", 2, 38, "00900000000000001239"},
+        // CAIXA: the duplicate as the document number, the title's key in the company's own field
+        {T::cobCaixaEconomica, L::c240, "1", 2, 63, "NF000123   "},
+        {T::cobCaixaEconomica, L::c240, "1", 2, 196, "TITULO-000123"},
     };
     for (const CasoBanco& c : casos) {
         TFiscBoleto b;
