@@ -89,7 +89,7 @@ TfForEditTitulos_GeradorMultiplos::TfForEditTitulos_GeradorMultiplos(const TPerf
     edIntervalo->setSuffix(" Dias");
     edQtd = new QSpinBox(this);
     edQtd->setObjectName("edQtd");
-    edQtd->setRange(0, 9999);
+    edQtd->setRange(0, 360);   // the server makes at most 360 titles per call
     AdicionaEditor(perfil.contraParte, FrContraParte);
     AdicionaEditor("Vencimento", edDataVenc);
     AdicionaEditor("Lançamento", edDataLan);

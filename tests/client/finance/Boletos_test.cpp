@@ -306,6 +306,7 @@ TEST_F(Boletos, RemessaComNumerosReservadosERetornoBaixaSoOLiquidadoUmaVez)
         dialogos.aoExibir = [&](QDialog& f) {
             if (auto* res = dynamic_cast<TfForResultadoRetorno*>(&f)) {
                 resumo = res->Memo->toPlainText().toStdString();
+                if (vez == 0) GravaTela(*res, "retorno_resultado");
                 if (vez == 0) {
                     // the summary prints
                     QPrinter printer(QPrinter::HighResolution);
