@@ -344,6 +344,7 @@ const std::array<TItemComboPadrao, TDefaultDados::QtdItemsCombo> kItemsCombo = {
     {"OC_Tempo_Permanencia", "2 Horas", "6", "", "S"},
     {"OC_Tempo_Permanencia", "3 Horas", "7", "", "S"},
     {"OC_Tempo_Permanencia", "4 Horas", "8", "", "S"},
+    {"CTe_Status", "Denegado", "G", "", "S"},
 }};
 
 // CT-e answer codes: status letter, code, text.

@@ -61,9 +61,10 @@ class TDefaultDados {
 public:
     TDefaultDados() = default;
 
-    // The 332 default rows in their fixed order (row 1 is the empty entry).
+    // The 333 default rows in their fixed order (row 1 is the empty entry;
+    // the last, the denied number of "CTe_Status", came after the others).
     static std::span<const TItemComboPadrao> ItemsCombo();
-    static constexpr std::size_t QtdItemsCombo = 332;
+    static constexpr std::size_t QtdItemsCombo = 333;
 
     // True when the default table has a row of that category with that caption.
     static bool fItemsCombo_PertenceAoNomeCampo(std::string_view caption, std::string_view nomeCampo);

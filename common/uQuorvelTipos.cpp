@@ -34,6 +34,7 @@ std::string StatusNumeracaoCaption(std::string_view Letra)
     static const struct { const char* letra; const char* caption; } kStatus[] = {
         {"U", "Em Uso"},   {"D", "Disponível"}, {"A", "Emitido"},     {"S", "Emitido em Modo Simulação"},
         {"C", "Cancelado"}, {"E", "Encerrado"}, {"I", "Inutilizado"}, {"N", "Não Emitido"},
+        {"G", "Denegado"},
     };
     for (const auto& s : kStatus)
         if (Letra == s.letra) return s.caption;

@@ -11,6 +11,7 @@
 #include "client/shell/uDialogos.h"
 #include "client/shell/uGlobais.h"
 #include "client/shell/uTrataErros.h"
+#include "fiscal/core/FiscDFeConfiguracoes.h"
 #include "fiscal/core/FiscSSLCertificado.h"
 
 namespace trandor::client {
@@ -37,6 +38,25 @@ std::string NomeSeguro(const std::string& nome)
         if (!(std::isalnum(c) || c == '-' || c == '_' || c == '.'))
             return {};
     return n;
+}
+
+void AjustaComponenteFiscal(fisc::TConfiguracoes& c, const std::filesystem::path& pastaXml)
+{
+    auto& a = c.Arquivos();
+    a.Salvar = true;
+    a.AdicionarLiteral = true;
+    a.SepararPorCNPJ = true;
+    a.SepararPorModelo = true;
+    a.SetSepararPorMes(true);
+    a.OrdenacaoPath.clear();   // made again from the flags above
+    a.SetPathSalvar(pastaXml.string());
+    c.Geral().Salvar = true;
+    auto& ws = c.WebServices();
+    ws.SetTimeOut(15000);
+    ws.AguardarConsultaRet = 7500;
+    ws.SetIntervaloTentativas(4000);
+    ws.SetTentativas(10);
+    ws.AjustaAguardaConsultaRet = true;
 }
 
 void GravaArquivo(const std::filesystem::path& arq, const std::string& texto)

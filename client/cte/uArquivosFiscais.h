@@ -9,9 +9,21 @@
 
 #include <nlohmann/json.hpp>
 
+namespace fisc {
+class TConfiguracoes;
+}
+
 namespace trandor::client {
 
 struct TConfigFiscCTe;
+
+// What every fiscal component of the client gets before it is used: the
+// files it saves under `pastaXml`, split by the company's CNPJ, the model
+// and the month (so two companies never share a folder), and the
+// authority's waits: 15,000 ms per call, 7,500 ms before the first receipt
+// query (the authority's average time when it gives one), 4,000 ms between
+// attempts, 10 attempts.
+void AjustaComponenteFiscal(fisc::TConfiguracoes& c, const std::filesystem::path& pastaXml);
 
 // The first `de` removed from `s`, without regard to case.
 std::string TiraPrimeiro(std::string s, const std::string& de);

@@ -82,17 +82,6 @@ void TfDmCTeNum::LimparDados()
     if (FDMemTableCTeNum->active()) FDMemTableCTeNum->emptyDataset();
 }
 
-bool TfDmCTeNum::grava(const TPendente& p)
-{
-    try {
-        return ComoBool(fClientModule->GetProxy(Decl.classe)->ChamaComCorpo(
-            Decl.gravaInutilizado, nlohmann::json(p.args),
-            {std::to_string(EmpresaId), std::to_string(p.numId), std::to_string(p.numero)}));
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
 bool TfDmCTeNum::InutilizarCTe(int ACTe_Id, int AAno, int ASerie, int AModelo, int ANumIni, int ANumFin,
                                const std::string& AMotivo)
 {
@@ -124,24 +113,26 @@ bool TfDmCTeNum::InutilizarCTe(int ACTe_Id, int AAno, int ASerie, int AModelo, i
     std::snprintf(faixa, sizeof faixa, "%09d%09d", inut.NumeroInicial, inut.NumeroFinal);
     const std::string nome = std::to_string(inut.cUF) + cnpj + std::to_string(inut.Modelo) +
                              std::to_string(inut.Serie) + faixa + "-ProcInutCTe.xml";
+    const std::vector<std::string> args{"I", "Inutilizado", inut.XML_procInutCTe, nome, inut.Protocolo, "I",
+                                        "Inutilizado", inut.xMotivo};
+    auto gravacao = [&](int n) {
+        return TGravacoesPendentes::TGravacao{Decl.classe, Decl.gravaInutilizado,
+                                              {std::to_string(EmpresaId), std::to_string(ACTe_Id), std::to_string(n)},
+                                              args, "Inutilização do número " + std::to_string(n) + " do " + Decl.sigla};
+    };
     for (int n = inut.NumeroInicial; n <= inut.NumeroFinal; ++n) {
-        TPendente p{ACTe_Id, n,
-                    {"I", "Inutilizado", inut.XML_procInutCTe, nome, inut.Protocolo, "I", "Inutilizado", inut.xMotivo}};
-        if (grava(p)) continue;
-        // Registered by the authority, not stored: said so, kept here.
+        if (pendentes_.Grava(gravacao(n), nullptr)) continue;
+        // Registered by the authority, not stored: said so, kept on disk.
         std::string local;
         try {
-            const auto arq = ExeDiretorio / "XML" / "Inutilizacoes" / NomeSeguro(nome);
-            GravaArquivo(arq, inut.XML_procInutCTe);
-            local = arq.string();
+            const auto pasta = dm.FiscCTe().Configuracoes().Arquivos().GetPathInu({}, cnpj);
+            GravaArquivoEm(pasta, nome, inut.XML_procInutCTe);
+            local = (std::filesystem::path(pasta) / NomeSeguro(nome)).string();
         } catch (const std::exception& e) {
             local = std::string("(não foi possível guardar o XML: ") + e.what() + ")";
         }
-        for (int m = n; m <= inut.NumeroFinal; ++m) {
-            TPendente q = p;
-            q.numero = m;
-            pendentes_.push_back(q);
-        }
+        for (int m = n + 1; m <= inut.NumeroFinal; ++m)
+            pendentes_.Guarda(gravacao(m));
         MensagemErro("A inutilização foi registrada pela SEFAZ, mas não foi possível gravá-la no servidor.\r\r"
                      "Protocolo :" + inut.Protocolo + "\rO XML foi guardado em " + local +
                      "\rA gravação pode ser repetida.");
@@ -151,13 +142,6 @@ bool TfDmCTeNum::InutilizarCTe(int ACTe_Id, int AAno, int ASerie, int AModelo, i
     return true;
 }
 
-bool TfDmCTeNum::RepeteGravacaoPendente()
-{
-    std::vector<TPendente> restam;
-    for (const auto& p : pendentes_)
-        if (!restam.empty() || !grava(p)) restam.push_back(p);
-    pendentes_ = std::move(restam);
-    return pendentes_.empty();
-}
+bool TfDmCTeNum::RepeteGravacaoPendente() { return pendentes_.Repete(); }
 
 } // namespace trandor::client

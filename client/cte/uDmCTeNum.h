@@ -3,10 +3,11 @@
 // that will not be used, stored against its pool row.
 //
 // A voiding the authority registered but the server did not store is told
-// to the user as such, its XML is kept in "XML/Inutilizacoes" and the store
-// can be repeated (RepeteGravacaoPendente). Under layout 4.00 the authority
+// to the user as such, its XML is kept in the company's voiding folder and
+// the store is kept on disk to be repeated (TGravacoesPendentes). Under layout 4.00 the authority
 // no longer takes voidings: the user is told so and nothing is sent.
 #pragma once
+#include "client/cte/uGravacoesPendentes.h"
 #include "client/shell/uDmPadrao.h"
 
 #include <functional>
@@ -54,20 +55,16 @@ public:
     bool InutilizarCTe(int ACTe_Id, int AAno, int ASerie, int AModelo, int ANumIni, int ANumFin,
                        const std::string& AMotivo);
 
-    // Voidings registered by the authority whose store on the server failed.
-    struct TPendente {
-        int numId = 0, numero = 0;
-        std::vector<std::string> args;
-    };
-    const std::vector<TPendente>& GravacoesPendentes() const { return pendentes_; }
+    // Voidings registered by the authority whose store on the server failed,
+    // kept on disk with the other pending stores.
+    std::vector<TGravacoesPendentes::TGravacao> GravacoesPendentes() const { return pendentes_.Itens(); }
     bool RepeteGravacaoPendente();
 
 
 private:
-    bool grava(const TPendente& p);
     TfDmDocumentoCTe* doc_;
     std::function<bool()> configura_, certificado_;
-    std::vector<TPendente> pendentes_;
+    TGravacoesPendentes pendentes_;
 };
 
 extern TfDmCTeNum* fDmCTeNum;

@@ -53,6 +53,55 @@ bool Pergunta(const std::string& texto)
     return Caixa(texto, TTipoMensagem::Confirmacao, mbSim | mbNao) == mrYes;
 }
 
+TSituacaoNumero SituacaoNumero(int cStat)
+{
+    switch (cStat) {
+    case 100:
+    case 150: return TSituacaoNumero::Autorizado;
+    case 110:
+    case 301:
+    case 302: return TSituacaoNumero::Denegado;
+    case 217: return TSituacaoNumero::NaoConsta;
+    case 539: return TSituacaoNumero::Duplicado;
+    default: return TSituacaoNumero::Indefinida;
+    }
+}
+
+std::string ChaveDuplicidade(const std::string& motivo, const std::string& propria)
+{
+    // The first run of 44 digits or capital letters (an alphanumeric CNPJ
+    // keeps its letters in the key) that is not the document's own key.
+    auto alnum = [](char ch) { return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z'); };
+    for (std::size_t i = 0; i < motivo.size();) {
+        if (!alnum(motivo[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        while (j < motivo.size() && alnum(motivo[j]))
+            ++j;
+        const std::string trecho = motivo.substr(i, j - i);
+        if (trecho.size() == 44 && trecho != propria && std::isdigit(static_cast<unsigned char>(trecho[0])))
+            return trecho;
+        i = j;
+    }
+    return {};
+}
+
+bool RegistroCancelado(Dataset& registro)
+{
+    return registro.active() && registro.recordCount() > 0 && Int(registro, "NUMERO") > 0 &&
+           Trim(Txt(registro, "C_STATUS")) == "C";
+}
+
+TdfeTipoEmissao AutorizadorContingencia(int codigoUF)
+{
+    switch (codigoUF) {
+    case 14: case 16: case 26: case 35: case 50: case 51: return TdfeTipoEmissao::teSVCRS;
+    default: return TdfeTipoEmissao::teSVCSP;
+    }
+}
+
 namespace {
 
 const char* kNaoEnviou = "O sistema não foi capaz de enviar o CT-e para a Secretaria da Fazenda.";
@@ -126,29 +175,117 @@ void TfDmDocumentoCTe::emite(int ACTe_Id, const std::string& titulo, const std::
     }
 }
 
-void TfDmDocumentoCTe::guardaXMLLocal(const std::string& nome, const std::string& xml)
+// The folder of a document's files: the company, the model and the month
+// of its emission under the component's CT-e folder.
+std::filesystem::path TfDmDocumentoCTe::pastaDocumento(const TCTe& cte)
 {
-    GravaArquivoEm(ExeDiretorio / "XML" / "Conhecimentos", nome, xml);
+    return FiscCTe().Configuracoes().Arquivos().GetPathCTe(cte.ide.dhEmi.Valor, cte.emit.CNPJ, "", cte.ide.modelo);
 }
 
-bool TfDmDocumentoCTe::gravaXMLServidor(bool cancelamento, int ACTe_Id, const std::vector<std::string>& args)
+std::filesystem::path TfDmDocumentoCTe::pastaEventos()
 {
-    const std::string metodo = numProxy(cancelamento ? "GravaXML_Cancelado" : "GravaXML_Autorizado");
-    return pendentes_.Grava({doc_.classeNum, metodo, {std::to_string(EmpresaId), std::to_string(ACTe_Id)}, args},
-                            [&](const std::string& motivo) {
-                                ExibeAvisoEspera("");
-                                const std::string oque = cancelamento ? "O cancelamento do " + doc_.sigla +
-                                                                            " foi registrado pela SEFAZ"
-                                                                      : "O " + doc_.sigla + " foi autorizado pela SEFAZ";
-                                return Pergunta(oque + ", mas não foi possível gravá-lo no servidor.\r\rChave de "
-                                                       "Acesso : " +
-                                                (args.size() > 2 ? args[2] : std::string()) + "\rO XML foi guardado em " +
-                                                (ExeDiretorio / "XML" / "Conhecimentos").string() + ".\r\r" + motivo +
-                                                "\r\rDeseja tentar gravar novamente?");
-                            });
+    Dataset* emp = Fontes().Empresa();
+    return FiscCTe().Configuracoes().Arquivos().GetPathEvento(TdfeTpEvento::teCancelamento,
+                                                              emp ? Txt(*emp, "CNPJ") : std::string());
+}
+
+void TfDmDocumentoCTe::guardaXMLLocal(const std::filesystem::path& pasta, const std::string& nome,
+                                      const std::string& xml)
+{
+    GravaArquivoEm(pasta, nome, xml);
+}
+
+bool TfDmDocumentoCTe::gravaXMLServidor(const std::string& metodo, int ACTe_Id, const std::vector<std::string>& args,
+                                        const std::string& oque)
+{
+    const std::string chave = args.size() > 2 ? args[2] : std::string();
+    return pendentes_.Grava(
+        {doc_.classeNum, numProxy(metodo), {std::to_string(EmpresaId), std::to_string(ACTe_Id)}, args,
+         oque + (chave.empty() ? std::string() : " (chave " + chave + ")")},
+        [&](const std::string& motivo) {
+            ExibeAvisoEspera("");
+            return Pergunta(oque + ", mas não foi possível gravá-lo no servidor.\r\rChave de Acesso : " + chave +
+                            "\rO XML foi guardado em " +
+                            (ExeDiretorio / "XML").string() + ".\r\r" + motivo + "\r\rDeseja tentar gravar novamente?");
+        });
 }
 
 bool TfDmDocumentoCTe::RepeteGravacaoPendente() { return pendentes_.Repete(); }
+
+// An authorisation: the local copy, the server (with the receivables), the
+// success box, the DACTE and what follows an authorisation.
+bool TfDmDocumentoCTe::armazenaAutorizado(Conhecimento& documento, int ACTe_Id, const std::vector<std::string>& args,
+                                          const std::string& info)
+{
+    guardaXMLLocal(pastaDocumento(documento.CTe()), args[4], args[3]);
+    if (!gravaXMLServidor("GravaXML_Autorizado", ACTe_Id, args, "O " + doc_.sigla + " foi autorizado pela SEFAZ"))
+        return false;
+    ExibeAvisoEspera("");
+    Caixa(info, TTipoMensagem::Informacao);
+    imprimeAutorizado(documento);
+    aposAutorizacao(ACTe_Id);
+    return true;
+}
+
+// A denial: the number stays with the document as denied ("G"), never to
+// be emitted again.
+void TfDmDocumentoCTe::armazenaDenegado(Conhecimento& documento, int ACTe_Id, int cStat, const std::string& motivo,
+                                        const std::string& protocolo)
+{
+    const auto& c = documento.CTe();
+    const std::string chave = Trim(TiraPrimeiro(c.infCTe.Id, "CTe"));
+    const std::string nome = chave + "-den.xml";
+    guardaXMLLocal(pastaDocumento(c), nome, documento.XMLOriginal());
+    const std::string texto = std::to_string(cStat) + " - " + motivo;
+    const bool gravado = gravaXMLServidor("GravaXML_Autorizado", ACTe_Id,
+                                          {"G", texto, chave, documento.XMLOriginal(), nome, "", protocolo, "G", texto},
+                                          "O uso do " + doc_.sigla + " foi denegado pela SEFAZ");
+    ExibeAvisoEspera("");
+    Caixa("O uso do " + doc_.sigla + " foi denegado pela SEFAZ.\r\r" + texto + "\r\rO número " +
+              std::to_string(c.ide.nCT) + " fica registrado como denegado e não será emitido novamente." +
+              (gravado ? std::string() : "\rA gravação no servidor ficou pendente."),
+          TTipoMensagem::Erro);
+}
+
+// Refusal 539: the authority holds this number under another key. The
+// number is marked used by that key (in the state the authority gives
+// it) and leaves the document, whose next emission takes a new number.
+void TfDmDocumentoCTe::armazenaDuplicado(int ACTe_Id, const std::string& chavePropria, const std::string& motivo)
+{
+    auto& c = *FiscCTe().WebServices().Consulta;
+    const std::string outra = ChaveDuplicidade(motivo, chavePropria);
+    std::string letra = "A", texto = motivo, xml, nome, protocolo;
+    if (!outra.empty()) {
+        try {
+            ExecutaEmSegundoPlano([&] {
+                FiscCTe().Conhecimentos().Clear();
+                c.Clear();
+                c.SetCTeChave(outra);
+                c.Executar();
+            });
+        } catch (const std::exception&) {
+            // Without an answer the refusal alone says the number is used.
+        }
+        const auto s = SituacaoNumero(c.cStat);
+        if (s == TSituacaoNumero::Autorizado || s == TSituacaoNumero::Denegado || TFiscCTe::cStatCancelado(c.cStat)) {
+            letra = s == TSituacaoNumero::Autorizado ? "A" : s == TSituacaoNumero::Denegado ? "G" : "C";
+            texto = std::to_string(c.cStat) + " - " + c.XMotivo;
+            xml = c.RetWS();
+            nome = outra + "-sit.xml";
+            protocolo = c.Protocolo;
+        }
+    }
+    const bool gravado = gravaXMLServidor("GravaXML_Duplicado", ACTe_Id,
+                                          {letra, texto, outra, xml, nome, "", protocolo, letra, texto},
+                                          "O número do " + doc_.sigla + " já foi usado na SEFAZ por outra chave");
+    ExibeAvisoEspera("");
+    Caixa("A SEFAZ já tem um " + doc_.sigla + " com este número sob outra chave de acesso" +
+              (outra.empty() ? std::string() : " (" + outra + ")") +
+              ".\r\rO número foi marcado como usado por aquela chave e a próxima emissão deste " + doc_.sigla +
+              " tomará um novo número." + (gravado ? std::string() : "\rA gravação no servidor ficou pendente.") +
+              "\r\r" + motivo,
+          TTipoMensagem::Erro);
+}
 
 bool TfDmDocumentoCTe::transmite(Conhecimento& documento, int ACTe_Id, bool versaoAnterior)
 {
@@ -197,8 +334,23 @@ bool TfDmDocumentoCTe::transmite(Conhecimento& documento, int ACTe_Id, bool vers
     }
 
     auto& ws = FiscCTe().WebServices();
-    const std::string chave = TiraPrimeiro(documento.CTe().infCTe.Id, "CTe");
-    std::string nome = Trim(chave) + "-cte.xml";
+    const std::string chave = Trim(TiraPrimeiro(documento.CTe().infCTe.Id, "CTe"));
+    std::string nome = chave + "-cte.xml";
+    // The key and the signed text go to the server before the authority
+    // sees them: whatever happens next, any workstation can ask the
+    // authority about this number ("Consultar" of the list).
+    try {
+        if (!ComoBool(fClientModule->GetProxy(doc_.classeNum)->ChamaComCorpo(
+                numProxy("GravaXML_Enviado"), nlohmann::json::array({chave, documento.XMLAssinado(), nome}),
+                {std::to_string(EmpresaId), std::to_string(ACTe_Id)})))
+            throw std::runtime_error("O servidor recusou o registro do envio.");
+    } catch (const std::exception& e) {
+        ExibeAvisoEspera("");
+        Caixa(std::string(kNaoEnviou) + "\r\rO envio não pôde ser registrado no servidor e o documento não foi "
+                                        "enviado.\r" + e.what(),
+              TTipoMensagem::Erro);
+        return false;
+    }
     // From here on the authority may have the document.
     numeroUsado_ = true;
     bool enviado = false;
@@ -216,30 +368,38 @@ bool TfDmDocumentoCTe::transmite(Conhecimento& documento, int ACTe_Id, bool vers
         // answer; an authorisation found that way is stored as consulted.
         const bool porConsulta = enviado && documento.Confirmado() && ws.Consulta->cStat != 0;
         if (enviado && documento.Confirmado() && !porConsulta) {
-            std::vector<std::string> args;
-            std::string info;
             if (!versaoAnterior) {
                 auto& r = *ws.Enviar;
-                args = {"A", r.xMotivo, chave, documento.XMLOriginal(), nome, r.Recibo, r.Protocolo, "A", r.xMotivo};
-                info = "Conhecimento de Transporte emitido com sucesso!\r\rChave de Acesso : " + chave + "\r" +
-                       "Protocolo : " + r.Protocolo;
-            } else {
-                auto& r = *ws.Retorno;
-                const std::string k = r.ChaveCTe.empty() ? chave : r.ChaveCTe;
-                args = {"A", r.xMotivo, k, documento.XMLOriginal(), nome, r.Recibo, r.Protocolo, "A", r.xMotivo};
-                info = "Conhecimento de Transporte emitido com sucesso!\r\rChave de Acesso : " + k + "\r" +
-                       "Recibo : " + r.Recibo + "\r" + "Protocolo : " + r.Protocolo;
+                return armazenaAutorizado(
+                    documento, ACTe_Id,
+                    {"A", r.xMotivo, chave, documento.XMLOriginal(), nome, r.Recibo, r.Protocolo, "A", r.xMotivo},
+                    "Conhecimento de Transporte emitido com sucesso!\r\rChave de Acesso : " + chave + "\r" +
+                        "Protocolo : " + r.Protocolo);
             }
-            guardaXMLLocal(nome, documento.XMLOriginal());
-            if (!gravaXMLServidor(false, ACTe_Id, args)) {
-                ExibeAvisoEspera("");
-                return false;
-            }
-            ExibeAvisoEspera("");
-            Caixa(info, TTipoMensagem::Informacao);
-            imprimeAutorizado(documento);
-            aposAutorizacao(ACTe_Id);
-            return true;
+            auto& r = *ws.Retorno;
+            const std::string k = r.ChaveCTe.empty() ? chave : r.ChaveCTe;
+            return armazenaAutorizado(
+                documento, ACTe_Id,
+                {"A", r.xMotivo, k, documento.XMLOriginal(), nome, r.Recibo, r.Protocolo, "A", r.xMotivo},
+                "Conhecimento de Transporte emitido com sucesso!\r\rChave de Acesso : " + k + "\r" + "Recibo : " +
+                    r.Recibo + "\r" + "Protocolo : " + r.Protocolo);
+        }
+
+        // What the authority answered to the send itself.
+        int cStatEnvio = documento.CTe().procCTe.cStat;
+        std::string motivoEnvio = documento.CTe().procCTe.xMotivo, protocoloEnvio = documento.CTe().procCTe.nProt;
+        if (cStatEnvio == 0) {
+            const bool lote = versaoAnterior && ws.Retorno->cStat != 0;
+            cStatEnvio = lote ? ws.Retorno->cStat : ws.Enviar->cStat;
+            motivoEnvio = lote ? ws.Retorno->xMotivo : ws.Enviar->xMotivo;
+        }
+        if (!porConsulta && SituacaoNumero(cStatEnvio) == TSituacaoNumero::Denegado) {
+            armazenaDenegado(documento, ACTe_Id, cStatEnvio, motivoEnvio, protocoloEnvio);
+            return false;
+        }
+        if (!porConsulta && SituacaoNumero(cStatEnvio) == TSituacaoNumero::Duplicado) {
+            armazenaDuplicado(ACTe_Id, chave, motivoEnvio);
+            return false;
         }
 
         // The send failed or gave no answer: ask the authority by key first.
@@ -259,32 +419,30 @@ bool TfDmDocumentoCTe::transmite(Conhecimento& documento, int ACTe_Id, bool vers
             }
         }
         ExibeAvisoEspera("");
-        if (consultou && TFiscCTe::cStatConfirmado(c.cStat)) {
+        const auto situacao = consultou ? SituacaoNumero(c.cStat) : TSituacaoNumero::Indefinida;
+        if (situacao == TSituacaoNumero::Autorizado) {
             SalvaXMLTemp(c.RetWS());
             nome = TiraPrimeiro(nome, "-CTe.xml") + "-procCTe.xml";
-            const std::string xml = FiscCTe().Conhecimentos().Items(0)->XMLOriginal();
-            guardaXMLLocal(nome, xml);
-            if (!gravaXMLServidor(false, ACTe_Id, {"A", c.XMotivo, c.CTeChave(), xml, nome, "", c.Protocolo, "A",
-                                                   c.XMotivo}))
-                return false;
-            Caixa("Conhecimento de Transporte emitido com sucesso!\r\rChave de Acesso : " + c.CTeChave() + "\r" +
-                      "Protocolo : " + c.Protocolo,
-                  TTipoMensagem::Informacao);
-            imprimeAutorizado(documento);
-            aposAutorizacao(ACTe_Id);
-            return true;
+            return armazenaAutorizado(documento, ACTe_Id,
+                                      {"A", c.XMotivo, c.CTeChave(), FiscCTe().Conhecimentos().Items(0)->XMLOriginal(),
+                                       nome, "", c.Protocolo, "A", c.XMotivo},
+                                      "Conhecimento de Transporte emitido com sucesso!\r\rChave de Acesso : " +
+                                          c.CTeChave() + "\r" + "Protocolo : " + c.Protocolo);
         }
-        // Without an answer, or with a denial (the number is used by a
-        // denied document), the number stays reserved.
-        const bool denegado = consultou && (c.cStat == 110 || c.cStat == 301 || c.cStat == 302);
-        numeroUsado_ = !consultou || denegado || documento.Processado();
+        if (situacao == TSituacaoNumero::Denegado) {
+            armazenaDenegado(documento, ACTe_Id, c.cStat, c.XMotivo, c.Protocolo);
+            return false;
+        }
+        // Only an authority that says it has no such document frees the number.
+        numeroUsado_ = situacao != TSituacaoNumero::NaoConsta;
         std::string texto = kNaoEnviou;
         if (!erroEnvio.empty())
             texto += "\r\rErro:" + erroEnvio;
         if (numeroUsado_)
             texto += "\r\rA situação do " + doc_.sigla + " na SEFAZ não pôde ser confirmada" +
-                     std::string(denegado ? " (uso denegado)" : "") +
-                     ": o número foi mantido reservado. Consulte o " + doc_.sigla + " antes de emiti-lo novamente." +
+                     (consultou ? " (" + std::to_string(c.cStat) + " - " + c.XMotivo + ")" : std::string()) +
+                     ": o número foi mantido reservado. Use \"Consultar\" na lista de " + doc_.sigla +
+                     " para saber a situação na SEFAZ antes de emiti-lo novamente." +
                      (erroConsulta.empty() ? std::string() : "\r" + erroConsulta);
         Caixa(texto, TTipoMensagem::Erro);
         return false;
@@ -292,6 +450,87 @@ bool TfDmDocumentoCTe::transmite(Conhecimento& documento, int ACTe_Id, bool vers
         ExibeAvisoEspera("");
         TrataErro(kNaoEnviou, e);
         return false;
+    }
+}
+
+// ---------------------------------------------------------------- the reserved number
+
+void TfDmDocumentoCTe::consultaReservado(int ACTe_Id)
+{
+    TerminaComAviso fim;
+    try {
+        if (!configura("", false))
+            return;
+        nlohmann::json r = fClientModule->GetProxy(doc_.classeNum)
+                               ->Chama(numProxy("BuscaXML_Enviado"), {std::to_string(EmpresaId), std::to_string(ACTe_Id)});
+        if (r.is_object() && r.contains("result"))
+            r = r["result"];
+        const nlohmann::json linha = r.is_array() && !r.empty() ? r[0] : nlohmann::json::object();
+        auto campo = [&](const char* n) {
+            return linha.contains(n) && linha[n].is_string() ? Trim(linha[n].get<std::string>()) : std::string();
+        };
+        const std::string numero = linha.contains("NUMERO") && !linha["NUMERO"].is_null() ? linha["NUMERO"].dump() : "";
+        if (campo("C_STATUS") != "U") {
+            Caixa("Somente um " + doc_.sigla + " com o número em uso (\"U\") é consultado na SEFAZ.",
+                  TTipoMensagem::Aviso);
+            return;
+        }
+        const std::string chave = campo("CHAVE_ACESSO"), xml = campo("ARQ_XML");
+        // Nothing was ever sent for it: the authority cannot have the number.
+        if (chave.empty() || xml.empty()) {
+            poeDisp(ACTe_Id);
+            Caixa("O " + doc_.sigla + " não chegou a ser enviado à SEFAZ: o número " + numero +
+                      " voltou a ficar disponível.",
+                  TTipoMensagem::Informacao);
+            return;
+        }
+        if (!carregaCertificado())
+            return;
+        ExibeAvisoEspera("Aguarde - Consultando o " + doc_.sigla + " na SEFAZ");
+        auto& c = *FiscCTe().WebServices().Consulta;
+        std::string erro;
+        bool consultou = false;
+        try {
+            ExecutaEmSegundoPlano([&] {
+                FiscCTe().Conhecimentos().Clear();
+                FiscCTe().Conhecimentos().LoadFromString(xml);
+                c.Clear();
+                c.SetCTeChave(chave);
+                c.Executar();
+                consultou = true;
+            });
+        } catch (const std::exception& e) {
+            erro = e.what();
+            consultou = c.cStat != 0;
+        }
+        ExibeAvisoEspera("");
+        const auto situacao = consultou ? SituacaoNumero(c.cStat) : TSituacaoNumero::Indefinida;
+        if (situacao == TSituacaoNumero::Autorizado && FiscCTe().Conhecimentos().Count() > 0) {
+            Conhecimento& documento = *FiscCTe().Conhecimentos().Items(0);
+            armazenaAutorizado(documento, ACTe_Id,
+                               {"A", c.XMotivo, c.CTeChave(), documento.XMLOriginal(), chave + "-procCTe.xml", "",
+                                c.Protocolo, "A", c.XMotivo},
+                               "A SEFAZ autorizou o " + doc_.sigla + ".\r\rChave de Acesso : " + c.CTeChave() + "\r" +
+                                   "Protocolo : " + c.Protocolo + "\r\rO " + doc_.sigla + " foi gravado como emitido.");
+        } else if (situacao == TSituacaoNumero::Denegado && FiscCTe().Conhecimentos().Count() > 0) {
+            armazenaDenegado(*FiscCTe().Conhecimentos().Items(0), ACTe_Id, c.cStat, c.XMotivo, c.Protocolo);
+        } else if (situacao == TSituacaoNumero::NaoConsta) {
+            poeDisp(ACTe_Id);
+            Caixa("A SEFAZ não tem o " + doc_.sigla + " (" + std::to_string(c.cStat) + " - " + c.XMotivo +
+                      "): o número " + numero + " voltou a ficar disponível.",
+                  TTipoMensagem::Informacao);
+        } else if (consultou) {
+            Caixa("A SEFAZ respondeu: " + std::to_string(c.cStat) + " - " + c.XMotivo + "\r\rO número " + numero +
+                      " continua reservado.",
+                  TTipoMensagem::Aviso);
+        } else {
+            Caixa("Não foi possível consultar o " + doc_.sigla + " na SEFAZ: o número " + numero +
+                      " continua reservado.\r\r" + erro,
+                  TTipoMensagem::Erro);
+        }
+    } catch (const std::exception& e) {
+        ExibeAvisoEspera("");
+        TrataErro("Erro inesperado. Contate a Quorvel Sistemas", e);
     }
 }
 
@@ -373,9 +612,10 @@ void TfDmDocumentoCTe::cancela(int ACTe_Id)
             char seq[16];
             std::snprintf(seq, sizeof seq, "%02d", ret.nSeqEvento > 0 ? ret.nSeqEvento : 1);
             const std::string nome = "110111" + Trim(SoNumeros(ret.chCTe)) + seq + "-procEventoCTe.xml";
-            guardaXMLLocal(nome, ret.XML);
-            if (!gravaXMLServidor(true, ACTe_Id,
-                                  {"C", ret.xMotivo, ret.chCTe, ret.XML, nome, "", ret.nProt, "C", ret.xMotivo, motivo}))
+            guardaXMLLocal(pastaEventos(), nome, ret.XML);
+            if (!gravaXMLServidor("GravaXML_Cancelado", ACTe_Id,
+                                  {"C", ret.xMotivo, ret.chCTe, ret.XML, nome, "", ret.nProt, "C", ret.xMotivo, motivo},
+                                  "O cancelamento do " + doc_.sigla + " foi registrado pela SEFAZ"))
                 return;
             buscaXML("BuscaXML_Autorizado", ACTe_Id);
             if (!xmlEncontrado()) {
@@ -446,6 +686,7 @@ void TfDmDocumentoCTe::enviaEmail(int ACTe_Id, const std::function<void(TfForEnv
         ExibeAvisoEspera("Buscando dados do Conhecimento");
         std::string nomeCTe, xmlCTe, xmlEvento;
         buscaXML("BuscaXML_Autorizado", ACTe_Id);
+        const bool cancelado = RegistroCancelado(*FDMemTableXMLGravado);
         if (xmlEncontrado()) {
             nomeCTe = Trim(Txt(*FDMemTableXMLGravado, "ARQ_NOME"));
             if (nomeCTe.empty())
@@ -466,6 +707,7 @@ void TfDmDocumentoCTe::enviaEmail(int ACTe_Id, const std::function<void(TfForEnv
         preenche(form);
         FiscCTe().Conhecimentos().Clear();
         FiscCTe().EventoCTe().Evento.Clear();
+        DACTE().Cancelada = cancelado;
         form.Anexa(pasta.caminho(),
                    {nomeCTe, xmlCTe, xmlEvento, doc_.sufixoEventoEmail,
                     [this](const std::string& xml) {
@@ -537,10 +779,16 @@ bool TfDmDocumentoCTe::configura(const std::string& PathPdf, bool versaoAnterior
         c.WebServices().TimeZoneConf.SetModoDeteccao(fisc::TTimeZoneModoDeteccao::tzPCN);
         if (!cfg.ArquivoCA.empty())
             c.WebServices().SetArquivoCA(cfg.ArquivoCA.string());
+        // Contingency (only with a configuration row, as the document's own
+        // emission type): the state's virtual authority takes the document.
+        c.Geral().SetFormaEmissao(amb && EmissaoContingencia ? AutorizadorContingencia(c.WebServices().UFCodigo())
+                                                            : TdfeTipoEmissao::teNormal);
         if (c.Arquivos().PathSchemas().empty() || !std::filesystem::exists(c.Arquivos().PathSchemas()))
             c.Arquivos().SetPathSchemas((ExeDiretorio / "Schemas").string());
         const auto xml = ExeDiretorio / "XML";
-        c.Arquivos().SetPathSalvar(xml.string());
+        AjustaComponenteFiscal(c, xml);
+        c.Arquivos().EmissaoPathCTe = true;
+        c.Arquivos().SalvarApenasCTeProcessados = true;
         c.Arquivos().PathCTe = (xml / "Conhecimentos").string();
         c.Arquivos().PathEvento = (xml / "Eventos").string();
         c.Arquivos().PathInu = (xml / "Inutilizadas").string();
@@ -557,7 +805,12 @@ bool TfDmDocumentoCTe::configura(const std::string& PathPdf, bool versaoAnterior
         d.MargemSuperior = 2;
         d.MargemEsquerda = 6;
         d.MargemDireita = 2;
-        d.SetPathPDF(PathPdf.empty() ? (xml / "Conhecimentos").string() : PathPdf);
+        d.Cancelada = false;   // a reprint of a cancelled document sets it
+        // The company's CT-e folder of the month unless the caller names one.
+        d.SetPathPDF(Trim(PathPdf).empty()
+                         ? c.Arquivos().GetPathCTe(trandor::DateTime::now(), Txt(*emp, "CNPJ"), "",
+                                                   doc_.modelo == TModeloCTe::moCTeOS ? 67 : 57)
+                         : PathPdf);
         d.Sistema = "Trandor";
         d.Site = Txt(*emp, "SITE");
         d.Usuario = "Usuário: " + OperadorNome;

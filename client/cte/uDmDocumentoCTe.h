@@ -45,6 +45,22 @@ using documentos::TfForEnvioEmail;
 int Caixa(const std::string& texto, TTipoMensagem tipo, unsigned botoes = mbOK);
 bool Pergunta(const std::string& texto);
 
+// What the authority's status code (of a send or of a consultation by key)
+// says about a document's number: authorised (100, 150), denied (110, 301,
+// 302), not on file (217), already used under another key (539), or
+// nothing certain.
+enum class TSituacaoNumero { Autorizado, Denegado, NaoConsta, Duplicado, Indefinida };
+TSituacaoNumero SituacaoNumero(int cStat);
+// The other access key a refusal for duplicity names (the first 44-character
+// key in the text that is not `propria`), or empty.
+std::string ChaveDuplicidade(const std::string& motivo, const std::string& propria);
+// Whether a stored XML record (NUMERO, C_STATUS) belongs to a cancelled
+// document: its prints carry the cancelled mark.
+bool RegistroCancelado(Dataset& registro);
+// The virtual contingency authority of a state (IBGE code): SVC-RS for RR,
+// AP, PE, SP, MS and MT, SVC-SP for every other state.
+fisc::TdfeTipoEmissao AutorizadorContingencia(int codigoUF);
+
 // The settings of the CT-e component for the selected company.
 struct TConfigFiscCTe {
     std::filesystem::path ArquivoPFX;   // the company's PKCS#12 certificate
@@ -89,11 +105,18 @@ public:
     // RECIBO, PROTOCOLO, ARQ_XML); NUMERO 0 or no row: not found.
     std::shared_ptr<Dataset> FDMemTableXMLGravado;
 
-    // The authorised or cancelled record whose store on the server failed,
-    // kept to be stored again (RepeteGravacaoPendente).
-    const std::vector<TGravacoesPendentes::TGravacao>& GravacoesPendentes() const { return pendentes_.Itens(); }
+    // The records the authority registered whose store on the server failed,
+    // kept on disk to be stored again (RepeteGravacaoPendente).
+    std::vector<TGravacoesPendentes::TGravacao> GravacoesPendentes() const { return pendentes_.Itens(); }
     // Stores again the records kept after a failed store; true when none is left.
     bool RepeteGravacaoPendente();
+
+    // "Consultar" of the lists, for a document whose number is in use ("U"):
+    // the authority is asked by the key the document was sent with.
+    // Authorised: stored as such (receivables, DACTE, e-mail); denied: kept
+    // as denied ("G"); not on file: the number goes back to the pool;
+    // anything else keeps it reserved. The box says what was found.
+    void ConsultaSefaz(int id) { consultaReservado(id); }
 
     // Writes the text (with its XML declaration) to "temp.xml" in the program folder.
     void SalvaXMLTemp(const std::string& xml);
@@ -143,9 +166,19 @@ protected:
     void clonar(const std::string& metodo, const std::string& mensagem, int id);
     bool poeDisp(int id);
 
+    void consultaReservado(int id);
+
 private:
-    bool gravaXMLServidor(bool cancelamento, int id, const std::vector<std::string>& args);
-    void guardaXMLLocal(const std::string& nome, const std::string& xml);
+    bool gravaXMLServidor(const std::string& metodo, int id, const std::vector<std::string>& args,
+                          const std::string& oque);
+    void guardaXMLLocal(const std::filesystem::path& pasta, const std::string& nome, const std::string& xml);
+    std::filesystem::path pastaDocumento(const fisc::cte::TCTe& cte);
+    std::filesystem::path pastaEventos();
+    bool armazenaAutorizado(fisc::cte::Conhecimento& documento, int id, const std::vector<std::string>& args,
+                            const std::string& info);
+    void armazenaDenegado(fisc::cte::Conhecimento& documento, int id, int cStat, const std::string& motivo,
+                          const std::string& protocolo);
+    void armazenaDuplicado(int id, const std::string& chavePropria, const std::string& motivo);
     void imprimeAutorizado(fisc::cte::Conhecimento& documento);
     std::string numProxy(const std::string& metodo) const { return doc_.prefixo + "_" + metodo; }
 

@@ -14,11 +14,12 @@ namespace trandor::client {
 using namespace cte_campos;
 namespace fs = std::filesystem;
 
-void ImprimeDacteXML(TfDmCTe& dm, const std::string& xmlCTe)
+void ImprimeDacteXML(TfDmCTe& dm, const std::string& xmlCTe, bool cancelado)
 {
     auto& c = dm.FiscCTe().Conhecimentos();
     c.Clear();
     c.LoadFromString(xmlCTe);
+    dm.DACTE().Cancelada = cancelado;
     c.Imprimir();
 }
 
@@ -37,10 +38,14 @@ int ExportaCTeXML(TfDmCTe& dm, const std::vector<int>& ids, const fs::path& past
 {
     auto& f = dm.FiscCTe();
     f.Conhecimentos().Clear();
+    std::vector<bool> cancelados;   // per loaded document: its print carries the cancelled mark
     for (int id : ids) {
         dm.ImprimeDacte(id);
-        if (Int(*dm.FDMemTableDACTe, "NUMERO") > 0)
+        if (Int(*dm.FDMemTableDACTe, "NUMERO") > 0) {
             f.Conhecimentos().LoadFromString(Txt(*dm.FDMemTableDACTe, "ARQ_XML"));
+            cancelados.resize(static_cast<std::size_t>(f.Conhecimentos().Count()),
+                              RegistroCancelado(*dm.FDMemTableDACTe));
+        }
         dm.ImprimeEventoCancelamento(id);
         auto& canc = *dm.FDMemTableDACTe;
         if (Int(canc, "NUMERO") <= 0) continue;
@@ -67,6 +72,7 @@ int ExportaCTeXML(TfDmCTe& dm, const std::vector<int>& ids, const fs::path& past
         GravaArquivo(pastaXml / (std::to_string(d->CTe().ide.nCT) + "_" + chave + ".xml"), d->XMLOriginal());
         if (pdf) {
             dm.DACTE().SetPathPDF(pastaPdf.string());
+            dm.DACTE().Cancelada = static_cast<std::size_t>(i) < cancelados.size() && cancelados[static_cast<std::size_t>(i)];
             d->ImprimirPDF();
         }
     }

@@ -10,8 +10,9 @@ namespace trandor::client {
 
 class TfDmCTe;
 
-// Prints the authorised CT-e of the text.
-void ImprimeDacteXML(TfDmCTe& dm, const std::string& xmlCTe);
+// Prints the authorised CT-e of the text (with the cancelled mark when
+// `cancelado`).
+void ImprimeDacteXML(TfDmCTe& dm, const std::string& xmlCTe, bool cancelado = false);
 // Prints the event of the text over its CT-e.
 void ImprimeEventoXML(TfDmCTe& dm, const std::string& xmlCTe, const std::string& xmlEvento);
 

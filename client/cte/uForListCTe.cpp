@@ -8,6 +8,7 @@
 #include "client/cte/uForEditCTe.h"
 #include "client/cte/uForListCTe_Carta_Correcao.h"
 #include "client/cte/uForListCTe_Comp_Entrega.h"
+#include "client/cte/uGravacoesPendentes.h"
 #include "client/cte/uImportaCTeXML.h"
 #include "client/cte/uForListAverbacao.h"
 #include "client/cte/uImportaNFeEntrada.h"
@@ -144,8 +145,10 @@ TfForListCTe::TfForListCTe(TfDmCTe* dm, QWidget* parent) : TfForListPadrao(paren
     nbiIncCTeComplementar = item("nbiIncCTeComplementar", "Gerar CT-e Complementar");
     nbiIncCTeAnulacao = item("nbiIncCTeAnulacao", "Gerar CT-e Anulação");
     nbiIncCTeSubstituicao = item("nbiIncCTeSubstituicao", "Gerar CT-e Substituição");
-    for (auto* i : {nbiEmitir, nbiImpDacte, nbiCancelar, nbiImpEveCanc, nbiEmail, nbiImpArqXML, nbiExpArqXML,
-                    nbiIncCTeComplementar, nbiIncCTeAnulacao, nbiIncCTeSubstituicao})
+    nbiConsultar = item("nbiConsultar", "Consultar");
+    nbiPendentes = item("nbiPendentes", "Gravações Pendentes");
+    for (auto* i : {nbiEmitir, nbiConsultar, nbiImpDacte, nbiCancelar, nbiImpEveCanc, nbiEmail, nbiImpArqXML,
+                    nbiExpArqXML, nbiIncCTeComplementar, nbiIncCTeAnulacao, nbiIncCTeSubstituicao, nbiPendentes})
         nbgCte->Link(i);
     nbgANe = NavBar->AddGroup("nbgANe", "Averbação");
     nbiAverbacao = item("nbiAverbacao", "Gerar Averbação");
@@ -159,6 +162,14 @@ TfForListCTe::TfForListCTe(TfDmCTe* dm, QWidget* parent) : TfForListPadrao(paren
         };
     };
     Liga(nbiEmitir, naLinha([this] { EmitirCTe(); }));
+    Liga(nbiConsultar, naLinha([this] {
+        ExecutaProtegido([this] { dm_->ConsultaSefaz(IdAtual()); });
+        reconsulta();
+    }));
+    Liga(nbiPendentes, [this] {
+        ExecutaProtegido([] { OfereceGravacoesPendentes(true); });
+        reconsulta();
+    });
     Liga(nbiCancelar, naLinha([this] { CancelarCTe(); }));
     Liga(nbiImpDacte, naLinha([this] { nbiImpDacteClick(); }));
     Liga(nbiImpEveCanc, naLinha([this] { nbiImpEveCancClick(); }));
@@ -261,6 +272,7 @@ void TfForListCTe::ApplicationEventsIdle()
     const std::pair<TNavBarItem*, TAcaoStatus> regras[] = {
         {nbiDel, TAcaoStatus::Deletar},
         {nbiEmitir, TAcaoStatus::Emitir},
+        {nbiConsultar, TAcaoStatus::Consultar},
         {nbiImpDacte, TAcaoStatus::Imprimir},
         {nbiCancelar, TAcaoStatus::Cancelar},
         {nbiImpEveCanc, TAcaoStatus::ImprimirEvento},
@@ -442,7 +454,7 @@ void TfForListCTe::nbiImpDacteClick()
         MensagemAviso("Arquivo XML de Conhecimento não encontrado.");
         return;
     }
-    ImprimeDacteXML(*dm_, Txt(*dm_->FDMemTableDACTe, "ARQ_XML"));
+    ImprimeDacteXML(*dm_, Txt(*dm_->FDMemTableDACTe, "ARQ_XML"), RegistroCancelado(*dm_->FDMemTableDACTe));
 }
 
 void TfForListCTe::nbiImpEveCancClick()
@@ -619,6 +631,8 @@ void EscolheCTe(const std::function<void(TfDmCTe&)>& aoEscolher)
 void RegistraListasCTe()
 {
     RegistraTela("ActListCTe", [] { AbreFormModal(fForListCTe, true); });
+    // After the login: the stores the server did not take in an earlier run.
+    RegistraCriacaoInicial([] { OfereceGravacoesPendentes(); });
     RegistraGerenciamentoCTe();
     RegistraListaAverbacao();
 }

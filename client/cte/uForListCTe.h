@@ -41,6 +41,9 @@ public:
     TNavBarItem *nbiEmitir = nullptr, *nbiImpDacte = nullptr, *nbiCancelar = nullptr, *nbiImpEveCanc = nullptr,
                 *nbiEmail = nullptr, *nbiImpArqXML = nullptr, *nbiExpArqXML = nullptr,
                 *nbiIncCTeComplementar = nullptr, *nbiIncCTeAnulacao = nullptr, *nbiIncCTeSubstituicao = nullptr;
+    // "Consultar" (a CT-e whose number is in use) and the stores on the
+    // server still pending.
+    TNavBarItem *nbiConsultar = nullptr, *nbiPendentes = nullptr;
     TNavBarGroup* nbgANe = nullptr;
     TNavBarItem* nbiAverbacao = nullptr;
 

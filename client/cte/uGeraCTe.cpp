@@ -60,11 +60,7 @@ bool TfDmCTe::GerarBlocoIde(TCTe& cte)
             ide.tpAmb = *amb == "Produção" ? TdfeTipoAmbiente::taProducao : TdfeTipoAmbiente::taHomologacao;
             FiscCTe().Configuracoes().WebServices().SetUF(Txt(*emp, "E_UF"));
             if (EmissaoContingencia) {
-                static const int kSVCRS[] = {14, 16, 26, 35, 50, 51};
-                ide.tpEmis = TdfeTipoEmissao::teSVCSP;
-                for (int uf : kSVCRS)
-                    if (uf == ide.cUF)
-                        ide.tpEmis = TdfeTipoEmissao::teSVCRS;
+                ide.tpEmis = AutorizadorContingencia(ide.cUF);
             } else {
                 ide.tpEmis = TdfeTipoEmissao::teNormal;
             }

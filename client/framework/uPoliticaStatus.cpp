@@ -28,7 +28,8 @@ constexpr TPoliticaStatus kCTe[] = {
     {"A", Bits(Imprimir, Cancelar, Email, Exportar, Averbacao, GerarDerivado), true, E::VerdeLime, true},
     {"S", Bits(Imprimir, Email, Exportar, Averbacao), true, E::Cinza, true},
     {"C", Bits(Imprimir, ImprimirEvento, Email, Exportar), true, E::Vermelho, true},
-    {"U", Bits(Exportar), true, E::Nenhum, true},
+    {"U", Bits(Exportar, Consultar), true, E::Nenhum, true},
+    {"G", Bits(Exportar), true, E::Roxo, true},
 };
 
 // CT-e OS.
@@ -38,7 +39,8 @@ constexpr TPoliticaStatus kCTeOS[] = {
     {"A", Bits(Imprimir, Cancelar, Email, Exportar), true, E::VerdeLime, true},
     {"S", Bits(Imprimir, Email, Exportar), true, E::Cinza, true},
     {"C", Bits(Imprimir, ImprimirEvento, Email, Exportar), true, E::Vermelho, true},
-    {"U", Bits(Exportar), true, E::Nenhum, true},
+    {"U", Bits(Exportar, Consultar), true, E::Nenhum, true},
+    {"G", Bits(Exportar), true, E::Roxo, true},
 };
 
 // MDF-e: "E" closed, "P" emitted in contingency (can still be sent).
@@ -50,7 +52,8 @@ constexpr TPoliticaStatus kMDFe[] = {
     {"P", Bits(Emitir, Imprimir, Exportar), true, E::Laranja, true},
     {"C", Bits(Imprimir, ImprimirEvento, Email, Exportar), true, E::Vermelho, true},
     {"E", Bits(Imprimir, ImprimirEvento, Email, Exportar), true, E::VerdeLime, true},
-    {"U", Bits(Exportar), true, E::Nenhum, true},
+    {"U", Bits(Exportar, Consultar), true, E::Nenhum, true},
+    {"G", Bits(Exportar), true, E::Roxo, true},
 };
 
 std::span<const TPoliticaStatus> Tabela(TTipoDocStatus tipo)
@@ -103,14 +106,16 @@ std::optional<QColor> CorDoEstilo(TEstiloLinha estilo)
     case TEstiloLinha::Cinza: return QColor(0xC0, 0xC0, 0xC0);
     case TEstiloLinha::Amarelo: return QColor(0xFF, 0xFF, 0xC6);
     case TEstiloLinha::Laranja: return QColor(0xFF, 0xB0, 0x62);
+    case TEstiloLinha::Roxo: return QColor(0x80, 0x00, 0x80);
     }
     return std::nullopt;
 }
 
 std::optional<std::pair<QColor, QColor>> EstiloStatus(TTipoDocStatus tipo, std::string_view letra)
 {
-    if (auto cor = CorDoEstilo(PoliticaStatus(tipo, letra).estilo))
-        return std::make_pair(*cor, QColor(Qt::black));
+    const TEstiloLinha estilo = PoliticaStatus(tipo, letra).estilo;
+    if (auto cor = CorDoEstilo(estilo))
+        return std::make_pair(*cor, QColor(estilo == TEstiloLinha::Roxo ? Qt::white : Qt::black));
     return std::nullopt;
 }
 

@@ -19,8 +19,8 @@
 // base list's rule (enabled while there are rows, or always) and are not
 // decided here. A letter whose delete is disabled for the focused row is
 // also skipped by the delete of a selection: a document that was emitted,
-// cancelled, closed, emitted in contingency or whose number may be in use
-// at the authority is never deleted from a list.
+// cancelled, closed, emitted in contingency, denied ("G") or whose number
+// may be in use at the authority is never deleted from a list.
 #pragma once
 #include <functional>
 #include <optional>
@@ -56,10 +56,13 @@ enum class TAcaoStatus : unsigned {
     Averbacao = 1u << 7,
     GerarDerivado = 1u << 8,
     Encerrar = 1u << 9,
+    // "Consultar": asks the authority about a document whose number is in
+    // use ("U") and stores what it answers.
+    Consultar = 1u << 10,
 };
 
 // Row styles of the base data module (background colours).
-enum class TEstiloLinha { Nenhum, VerdeLime, Vermelho, Azul, Cinza, Amarelo, Laranja };
+enum class TEstiloLinha { Nenhum, VerdeLime, Vermelho, Azul, Cinza, Amarelo, Laranja, Roxo };
 
 struct TPoliticaStatus {
     const char* letra;      // "" for the kind's default row

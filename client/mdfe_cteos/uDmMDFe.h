@@ -150,9 +150,15 @@ public:
     std::function<bool(TConfigFiscCTe&)> LeConfigFiscal;
 
     // A state stored at the authority whose store on the server failed, kept
-    // to be stored again (RepeteGravacaoPendente).
-    const std::vector<TGravacoesPendentes::TGravacao>& GravacoesPendentes() const { return pendentes_.Itens(); }
+    // on disk to be stored again (RepeteGravacaoPendente).
+    std::vector<TGravacoesPendentes::TGravacao> GravacoesPendentes() const { return pendentes_.Itens(); }
     bool RepeteGravacaoPendente();
+    // "Consultar" of the list, for a manifest whose number is in use ("U"):
+    // the authority is asked by the key it was sent with. Authorised (100,
+    // 150): stored as such (DAMDFE, e-mail); denied: kept as denied ("G");
+    // not on file: the number goes back to the pool; anything else keeps it
+    // reserved. The box says what was found.
+    void ConsultaSefaz(int AMDFe_Id);
 
     // Writes the text (with its XML declaration) to "temp.xml" in the program folder.
     void SalvaXMLTemp(const std::string& xml);
@@ -164,9 +170,18 @@ public:
 private:
     bool excluiDetalhe(const std::string& metodo, Dataset& tabela, const std::string& chave, int id);
     bool buscaXML(const std::string& recurso, int AMDFe_Id);
-    bool gravaXMLServidor(const std::string& metodo, int AMDFe_Id, const std::vector<std::string>& args);
+    bool gravaXMLServidor(const std::string& metodo, int AMDFe_Id, const std::vector<std::string>& args,
+                          const std::string& oque);
     bool poeDisp(int AMDFe_Id);
-    void guardaXMLLocal(const std::string& nome, const std::string& xml);
+    void guardaXMLLocal(const std::filesystem::path& pasta, const std::string& nome, const std::string& xml);
+    std::filesystem::path pastaDocumento(const fisc::mdfe::TMDFe& m);
+    std::filesystem::path pastaEventos(fisc::TdfeTpEvento tipo);
+    bool armazenaConsultado(fisc::mdfe::Manifesto& documento, int AMDFe_Id, const std::string& chave,
+                            const std::string& metodo, const std::string& info);
+    void armazenaDenegado(fisc::mdfe::Manifesto& documento, int AMDFe_Id, const std::string& metodo, int cStat,
+                          const std::string& motivo, const std::string& protocolo);
+    void armazenaDuplicado(int AMDFe_Id, const std::string& chavePropria, const std::string& motivo);
+    bool trataRecusa(fisc::mdfe::Manifesto& documento, int AMDFe_Id, const std::string& metodo, bool porConsulta);
     void ofereceEmail(int AMDFe_Id);
     void imprimeDocumentos();
     bool envia(fisc::mdfe::Manifesto& documento, bool sincrono, std::string& erroEnvio, bool& porConsulta,

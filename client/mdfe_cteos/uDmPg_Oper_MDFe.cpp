@@ -1,4 +1,5 @@
 #include "client/mdfe_cteos/uDmPg_Oper_MDFe.h"
+#include "client/cte/uGravacoesPendentes.h"
 
 #include "client/cte/uArquivosFiscais.h"
 #include "client/cte/uDmDocumentoCTe.h"
@@ -309,22 +310,24 @@ void TfDmPg_Oper_MDFe::EmitirPg_Oper_MDFe(int id)
         const auto ret = f.EventoMDFe().Evento.Items(0).RetInfEvento;
         // The component wrote the processed event to the events folder; the
         // server is told after, and a store it refused is said plainly.
-        bool gravado = false;
         std::string motivo;
-        try {
-            gravado = ComoBool(fClientModule->GetProxy("TfSMPg_Oper_MDFe")
-                                   ->ChamaComCorpo("Pg_Oper_MDFe_GravaXML_Encerrado",
-                                                   nlohmann::json::array({"E", ret.xMotivo, ret.XML}),
-                                                   {std::to_string(EmpresaId), std::to_string(id)}));
-        } catch (const std::exception& e) {
-            motivo = e.what();
-        }
+        TGravacoesPendentes pendentes;
+        const bool gravado = pendentes.Grava({"TfSMPg_Oper_MDFe", "Pg_Oper_MDFe_GravaXML_Encerrado",
+                                              {std::to_string(EmpresaId), std::to_string(id)},
+                                              {"E", ret.xMotivo, ret.XML},
+                                              "O evento de pagamento do MDF-e foi registrado pela SEFAZ (chave " +
+                                                  ret.chMDFe + ")"},
+                                             [&](const std::string& m) {
+                                                 motivo = m;
+                                                 return false;
+                                             });
         Caixa("Evento de Pagamento de Transporte MDF-e registrado com rucesso\r\rChave de Acesso :" + ret.chMDFe + "\r" +
                   "Protocolo :" + ret.nProt,
               TTipoMensagem::Informacao);
         if (!gravado)
             Caixa("O evento foi registrado pela SEFAZ, mas não foi possível gravá-lo no servidor. O XML do evento foi "
-                  "guardado na pasta de eventos do programa." + (motivo.empty() ? std::string() : "\r\r" + motivo),
+                  "guardado na pasta de eventos do programa e a gravação fica pendente, para ser feita de novo." +
+                      (motivo.empty() ? std::string() : "\r\r" + motivo),
                   TTipoMensagem::Erro);
         f.EventoMDFe().Evento.Clear();
         f.Manifestos().Clear();

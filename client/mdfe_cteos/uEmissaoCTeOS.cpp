@@ -67,6 +67,7 @@ void TfDmCTeOS::ImprimeDacteOSGravado(int ACTeOS_Id)
         }
         FiscCTe().Conhecimentos().Clear();
         FiscCTe().Conhecimentos().LoadFromString(Txt(*FDMemTableDACTeOS, "ARQ_XML"));
+        DACTE().Cancelada = RegistroCancelado(*FDMemTableDACTeOS);
         FiscCTe().Conhecimentos().Imprimir();
     } catch (const std::exception& e) {
         TrataErro("Não foi possível imprimir o DACTE OS.", e);
@@ -147,10 +148,14 @@ bool TfDmCTeOS::ExportaXML(const std::vector<int>& ids,
         }
         FiscCTe().Conhecimentos().Clear();
         feito = true;
+        std::vector<bool> cancelados;   // per loaded document: its print carries the cancelled mark
         for (int id : ids) {
             ImprimeDacteOS(id);
-            if (xmlEncontrado())
+            if (xmlEncontrado()) {
                 FiscCTe().Conhecimentos().LoadFromString(Txt(*FDMemTableDACTeOS, "ARQ_XML"));
+                cancelados.resize(static_cast<std::size_t>(FiscCTe().Conhecimentos().Count()),
+                                  RegistroCancelado(*FDMemTableDACTeOS));
+            }
             ImprimeEventoCancelamentoOS(id);
             if (xmlEncontrado()) {
                 // The stored name already ends in ".xml": it is not added twice.
@@ -181,6 +186,7 @@ bool TfDmCTeOS::ExportaXML(const std::vector<int>& ids,
             GravaArquivo(pastaXml / nome, d.XMLOriginal());
             if (comPdf) {
                 DACTE().SetPathPDF(pastaPdf.string());
+                DACTE().Cancelada = static_cast<std::size_t>(i) < cancelados.size() && cancelados[static_cast<std::size_t>(i)];
                 d.ImprimirPDF();
             }
         }

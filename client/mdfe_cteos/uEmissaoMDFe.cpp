@@ -146,21 +146,34 @@ void TfDmMDFe::EmitirMDFe(int AMDFe_Id)
     }
 }
 
-void TfDmMDFe::guardaXMLLocal(const std::string& nome, const std::string& xml)
+std::filesystem::path TfDmMDFe::pastaDocumento(const TMDFe& m)
 {
-    GravaArquivoEm(PastaManifestos(), nome, xml);
+    return FiscMDFe().Configuracoes().Arquivos().GetPathMDFe(m.Ide.dhEmi.Valor, m.emit.CNPJCPF);
 }
 
-bool TfDmMDFe::gravaXMLServidor(const std::string& metodo, int AMDFe_Id, const std::vector<std::string>& args)
+std::filesystem::path TfDmMDFe::pastaEventos(TdfeTpEvento tipo)
 {
-    return pendentes_.Grava({"TfSMMDFeNum", metodo, {Num(EmpresaId), Num(AMDFe_Id)}, args},
+    Dataset* emp = Fontes().Empresa();
+    return FiscMDFe().Configuracoes().Arquivos().GetPathEvento(tipo, emp ? Txt(*emp, "CNPJ") : std::string());
+}
+
+void TfDmMDFe::guardaXMLLocal(const std::filesystem::path& pasta, const std::string& nome, const std::string& xml)
+{
+    GravaArquivoEm(pasta, nome, xml);
+}
+
+bool TfDmMDFe::gravaXMLServidor(const std::string& metodo, int AMDFe_Id, const std::vector<std::string>& args,
+                                const std::string& oque)
+{
+    const std::string chave = args.size() > 2 ? args[2] : std::string();
+    return pendentes_.Grava({"TfSMMDFeNum", metodo, {Num(EmpresaId), Num(AMDFe_Id)}, args,
+                             oque + (chave.empty() ? std::string() : " (chave " + chave + ")")},
                             [&](const std::string& motivo) {
                                 ExibeAvisoEspera("");
-                                return Pergunta("A SEFAZ registrou o MDF-e, mas não foi possível gravá-lo no "
-                                                "servidor.\r\rChave de Acesso : " +
-                                                (args.size() > 2 ? args[2] : std::string()) + "\rO XML foi guardado em " +
-                                                PastaManifestos().string() + ".\r\r" + motivo +
-                                                "\r\rDeseja tentar gravar novamente?");
+                                return Pergunta(oque + ", mas não foi possível gravá-lo no servidor.\r\rChave de "
+                                                       "Acesso : " +
+                                                chave + "\rO XML foi guardado em " + (ExeDiretorio / "XML").string() +
+                                                ".\r\r" + motivo + "\r\rDeseja tentar gravar novamente?");
                             });
 }
 
@@ -183,9 +196,90 @@ void TfDmMDFe::imprimeDocumentos()
     }
 }
 
+// An authorisation learnt by consulting: stored with "-procMDFe.xml", no
+// receipt, the consultation's key and protocol.
+bool TfDmMDFe::armazenaConsultado(Manifesto& documento, int AMDFe_Id, const std::string& chave,
+                                  const std::string& metodo, const std::string& info)
+{
+    auto& c = *FiscMDFe().WebServices().Consulta;
+    SalvaXMLTemp(c.RetWS());
+    const std::string nome = Trim(chave) + "-procMDFe.xml";
+    const std::string xml = documento.XMLOriginal();
+    guardaXMLLocal(pastaDocumento(documento.MDFe()), nome, xml);
+    const std::string k = c.MDFeChave().empty() ? chave : c.MDFeChave();
+    if (!gravaXMLServidor(metodo, AMDFe_Id, {"A", c.xMotivo, k, xml, nome, "", c.Protocolo, "A", c.xMotivo, ""},
+                          "O MDF-e foi autorizado pela SEFAZ"))
+        return false;
+    Caixa(info + "\r\rChave de Acesso : " + k + "\r" + "Protocolo : " + c.Protocolo, TTipoMensagem::Informacao);
+    imprimeDocumentos();
+    ofereceEmail(AMDFe_Id);
+    return true;
+}
+
+// A denial: the number stays with the manifest as denied ("G"), never to
+// be emitted again.
+void TfDmMDFe::armazenaDenegado(Manifesto& documento, int AMDFe_Id, const std::string& metodo, int cStat,
+                                const std::string& motivo, const std::string& protocolo)
+{
+    const auto& m = documento.MDFe();
+    const std::string chave = Trim(TiraPrimeiro(m.infMDFe.Id, "MDFe"));
+    const std::string nome = chave + "-den.xml";
+    guardaXMLLocal(pastaDocumento(m), nome, documento.XMLOriginal());
+    const std::string texto = std::to_string(cStat) + " - " + motivo;
+    const bool gravado =
+        gravaXMLServidor(metodo, AMDFe_Id, {"G", texto, chave, documento.XMLOriginal(), nome, "", protocolo, "G", texto, ""},
+                         "O uso do MDF-e foi denegado pela SEFAZ");
+    ExibeAvisoEspera("");
+    Caixa("O uso do MDF-e foi denegado pela SEFAZ.\r\r" + texto + "\r\rO número " + std::to_string(m.Ide.nMDF) +
+              " fica registrado como denegado e não será emitido novamente." +
+              (gravado ? std::string() : "\rA gravação no servidor ficou pendente."),
+          TTipoMensagem::Erro);
+}
+
+// Refusal 539: the authority holds this number under another key; the
+// number is marked used by that key and leaves the manifest, whose next
+// emission takes a new number.
+void TfDmMDFe::armazenaDuplicado(int AMDFe_Id, const std::string& chavePropria, const std::string& motivo)
+{
+    auto& c = *FiscMDFe().WebServices().Consulta;
+    const std::string outra = ChaveDuplicidade(motivo, chavePropria);
+    std::string letra = "A", texto = motivo, xml, nome, protocolo;
+    if (!outra.empty()) {
+        try {
+            ExecutaEmSegundoPlano([&] {
+                FiscMDFe().Manifestos().Clear();
+                c.Clear();
+                c.SetMDFeChave(outra);
+                c.Executar();
+            });
+        } catch (const std::exception&) {
+            // Without an answer the refusal alone says the number is used.
+        }
+        const auto s = SituacaoNumero(c.cStat);
+        if (s == TSituacaoNumero::Autorizado || s == TSituacaoNumero::Denegado || TFiscMDFe::cStatCancelado(c.cStat)) {
+            letra = s == TSituacaoNumero::Autorizado ? "A" : s == TSituacaoNumero::Denegado ? "G" : "C";
+            texto = std::to_string(c.cStat) + " - " + c.xMotivo;
+            xml = c.RetWS();
+            nome = outra + "-sit.xml";
+            protocolo = c.Protocolo;
+        }
+    }
+    const bool gravado = gravaXMLServidor("MDFe_GravaXML_Duplicado", AMDFe_Id,
+                                          {letra, texto, outra, xml, nome, "", protocolo, letra, texto},
+                                          "O número do MDF-e já foi usado na SEFAZ por outra chave");
+    ExibeAvisoEspera("");
+    Caixa("A SEFAZ já tem um MDF-e com este número sob outra chave de acesso" +
+              (outra.empty() ? std::string() : " (" + outra + ")") +
+              ".\r\rO número foi marcado como usado por aquela chave e a próxima emissão deste MDF-e tomará um novo "
+              "número." +
+              (gravado ? std::string() : "\rA gravação no servidor ficou pendente.") + "\r\r" + motivo,
+          TTipoMensagem::Erro);
+}
+
 // After a send that failed or gave no answer: the authority is asked by key.
-// Authorised (100) is stored as such with "-procMDFe.xml"; without an
-// answer, or with a denial, the number stays reserved.
+// Authorised (100 or 150) is stored as such with "-procMDFe.xml"; denied is
+// kept as denied; only "not on file" frees the number; anything else keeps
+// it reserved.
 bool TfDmMDFe::consultaAposFalha(Manifesto& documento, int AMDFe_Id, const std::string& chave,
                                  const std::string& metodo, const std::string& erroEnvio, bool jaConsultado)
 {
@@ -206,29 +300,22 @@ bool TfDmMDFe::consultaAposFalha(Manifesto& documento, int AMDFe_Id, const std::
         }
     }
     ExibeAvisoEspera("");
-    if (consultou && c.cStat == 100) {
-        SalvaXMLTemp(c.RetWS());
-        const std::string nome = TiraPrimeiro(Trim(chave) + "-mdfe.xml", "-mdfe.xml") + "-procMDFe.xml";
-        const std::string xml = documento.XMLOriginal();
-        guardaXMLLocal(nome, xml);
-        const std::string k = c.MDFeChave().empty() ? chave : c.MDFeChave();
-        if (!gravaXMLServidor(metodo, AMDFe_Id, {"A", c.xMotivo, k, xml, nome, "", c.Protocolo, "A", c.xMotivo, ""}))
-            return false;
-        Caixa("MDF-e emitido com sucesso!\r\rChave de Acesso : " + k + "\r" + "Protocolo : " + c.Protocolo,
-              TTipoMensagem::Informacao);
-        imprimeDocumentos();
-        ofereceEmail(AMDFe_Id);
-        return true;
+    const auto situacao = consultou ? SituacaoNumero(c.cStat) : TSituacaoNumero::Indefinida;
+    if (situacao == TSituacaoNumero::Autorizado)
+        return armazenaConsultado(documento, AMDFe_Id, chave, metodo, "MDF-e emitido com sucesso!");
+    if (situacao == TSituacaoNumero::Denegado) {
+        armazenaDenegado(documento, AMDFe_Id, metodo, c.cStat, c.xMotivo, c.Protocolo);
+        return false;
     }
-    const bool denegado = consultou && (c.cStat == 110 || c.cStat == 301 || c.cStat == 302);
-    numeroUsado_ = numeroUsado_ && (!consultou || denegado || documento.Processado());
+    numeroUsado_ = numeroUsado_ && situacao != TSituacaoNumero::NaoConsta;
     std::string texto = kNaoEnviou;
     if (!erroEnvio.empty())
         texto += "\r\rErro:" + erroEnvio;
-    if (!consultou || denegado || documento.Processado())
+    if (situacao != TSituacaoNumero::NaoConsta)
         texto += "\r\rA situação do MDF-e na SEFAZ não pôde ser confirmada" +
-                 std::string(denegado ? " (uso denegado)" : "") +
-                 ": o número foi mantido reservado. Consulte o MDF-e antes de emiti-lo novamente." +
+                 (consultou ? " (" + std::to_string(c.cStat) + " - " + c.xMotivo + ")" : std::string()) +
+                 ": o número foi mantido reservado. Use \"Consultar\" na lista de MDF-e para saber a situação na "
+                 "SEFAZ antes de emiti-lo novamente." +
                  (erroConsulta.empty() ? std::string() : "\r" + erroConsulta);
     Caixa(texto, TTipoMensagem::Erro);
     return false;
@@ -250,6 +337,29 @@ bool TfDmMDFe::envia(Manifesto& documento, bool sincrono, std::string& erroEnvio
     }
     porConsulta = ws.Consulta->cStat != 0;
     return enviado && documento.Confirmado() && !porConsulta;
+}
+
+// What the authority answered to the send itself (the protocol's status,
+// else the answer's), and what that means for the number: a denial is
+// kept, a duplicate number is marked used; true when one of them was.
+bool TfDmMDFe::trataRecusa(Manifesto& documento, int AMDFe_Id, const std::string& metodo, bool porConsulta)
+{
+    if (porConsulta)
+        return false;
+    auto& ws = FiscMDFe().WebServices();
+    const auto& p = documento.MDFe().procMDFe;
+    const bool doDocumento = p.cStat != 0;
+    const int cStat = doDocumento ? p.cStat : ws.Retorno->cStat != 0 ? ws.Retorno->cStat : ws.Enviar->cStat;
+    const std::string motivo = doDocumento ? p.xMotivo : ws.Retorno->cStat != 0 ? ws.Retorno->xMotivo : ws.Enviar->xMotivo;
+    switch (SituacaoNumero(cStat)) {
+    case TSituacaoNumero::Denegado:
+        armazenaDenegado(documento, AMDFe_Id, metodo, cStat, motivo, doDocumento ? p.nProt : ws.Enviar->Protocolo);
+        return true;
+    case TSituacaoNumero::Duplicado:
+        armazenaDuplicado(AMDFe_Id, Trim(TiraPrimeiro(documento.MDFe().infMDFe.Id, "MDFe")), motivo);
+        return true;
+    default: return false;
+    }
 }
 
 bool TfDmMDFe::TransmitirMDFe(Manifesto& documento, int AMDFe_Id)
@@ -306,10 +416,11 @@ bool TfDmMDFe::TransmitirMDFe(Manifesto& documento, int AMDFe_Id)
     try {
         if (contingencia) {
             // Nothing is sent: the signed manifest waits with "P".
-            guardaXMLLocal(nome, documento.XMLOriginal());
+            guardaXMLLocal(pastaDocumento(documento.MDFe()), nome, documento.XMLOriginal());
             if (!gravaXMLServidor("MDFe_GravaXML_Contingencia", AMDFe_Id,
                                   {"P", kContingencia, chave, documento.XMLOriginal(), nome, "", "", "P",
-                                   kContingencia, ""})) {
+                                   kContingencia, ""},
+                                  "O MDF-e emitido em contingência foi assinado")) {
                 ExibeAvisoEspera("");
                 Caixa(kNaoEnviou, TTipoMensagem::Erro);
                 return false;
@@ -320,6 +431,21 @@ bool TfDmMDFe::TransmitirMDFe(Manifesto& documento, int AMDFe_Id)
             imprimeDocumentos();
             return true;
         }
+        // The key and the signed text go to the server before the authority
+        // sees them, so any workstation can ask the authority about it later.
+        try {
+            if (!ComoBool(fClientModule->GetProxy("TfSMMDFeNum")
+                              ->ChamaComCorpo("MDFe_GravaXML_Enviado",
+                                              nlohmann::json::array({chave, documento.XMLAssinado(), nome}),
+                                              {Num(EmpresaId), Num(AMDFe_Id)})))
+                throw std::runtime_error("O servidor recusou o registro do envio.");
+        } catch (const std::exception& e) {
+            ExibeAvisoEspera("");
+            Caixa(std::string(kNaoEnviou) +
+                      "\r\rO envio não pôde ser registrado no servidor e o documento não foi enviado.\r" + e.what(),
+                  TTipoMensagem::Erro);
+            return false;
+        }
         auto& ws = FiscMDFe().WebServices();
         // From here on the authority may have the document.
         numeroUsado_ = true;
@@ -327,10 +453,11 @@ bool TfDmMDFe::TransmitirMDFe(Manifesto& documento, int AMDFe_Id)
         bool porConsulta = false, enviado = false;
         if (envia(documento, true, erroEnvio, porConsulta, enviado)) {
             auto& r = *ws.Enviar;
-            guardaXMLLocal(nome, documento.XMLOriginal());
+            guardaXMLLocal(pastaDocumento(documento.MDFe()), nome, documento.XMLOriginal());
             if (!gravaXMLServidor("MDFe_GravaXML_Autorizado", AMDFe_Id,
                                   {"A", r.xMotivo, chave, documento.XMLOriginal(), nome, r.Recibo, r.Protocolo, "A",
-                                   r.xMotivo})) {
+                                   r.xMotivo},
+                                  "O MDF-e foi autorizado pela SEFAZ")) {
                 ExibeAvisoEspera("");
                 return false;
             }
@@ -341,9 +468,8 @@ bool TfDmMDFe::TransmitirMDFe(Manifesto& documento, int AMDFe_Id)
             ofereceEmail(AMDFe_Id);
             return true;
         }
-        // A refusal the authority answered leaves the number unused.
-        if (enviado && !documento.Processado() && ws.Enviar->cStat != 0)
-            numeroUsado_ = false;
+        if (trataRecusa(documento, AMDFe_Id, "MDFe_GravaXML_Autorizado", porConsulta))
+            return false;
         return consultaAposFalha(documento, AMDFe_Id, chave, "MDFe_GravaXML_Autorizado", erroEnvio, porConsulta);
     } catch (const std::exception& e) {
         ExibeAvisoEspera("");
@@ -390,10 +516,11 @@ bool TfDmMDFe::TransmitirMDFeContingencia(int AMDFe_Id)
             auto& r = *ws.Retorno;
             const std::string k = r.ChaveMDFe.empty() ? chave : r.ChaveMDFe;
             const std::string recibo = r.Recibo.empty() ? ws.Enviar->Recibo : r.Recibo;
-            guardaXMLLocal(nome, documento.XMLOriginal());
+            guardaXMLLocal(pastaDocumento(documento.MDFe()), nome, documento.XMLOriginal());
             if (!gravaXMLServidor("MDFe_GravaXML_Contingencia", AMDFe_Id,
                                   {"A", r.xMotivo, k, documento.XMLOriginal(), nome, recibo, r.Protocolo, "A",
-                                   r.xMotivo, ""})) {
+                                   r.xMotivo, ""},
+                                  "O MDF-e foi autorizado pela SEFAZ")) {
                 ExibeAvisoEspera("");
                 Caixa(kNaoEnviou, TTipoMensagem::Erro);
                 return false;
@@ -408,6 +535,8 @@ bool TfDmMDFe::TransmitirMDFeContingencia(int AMDFe_Id)
         }
         // A contingency manifest keeps its number whatever happens.
         numeroUsado_ = true;
+        if (trataRecusa(documento, AMDFe_Id, "MDFe_GravaXML_Contingencia", porConsulta))
+            return false;
         return consultaAposFalha(documento, AMDFe_Id, chave, "MDFe_GravaXML_Contingencia", erroEnvio, porConsulta);
     } catch (const std::exception& e) {
         ExibeAvisoEspera("");
@@ -415,6 +544,83 @@ bool TfDmMDFe::TransmitirMDFeContingencia(int AMDFe_Id)
                       " " + FiscMDFe().WebServices().Retorno->xMotivo,
                   e);
         return false;
+    }
+}
+
+// ---------------------------------------------------------------- the reserved number
+
+void TfDmMDFe::ConsultaSefaz(int AMDFe_Id)
+{
+    TerminaComAviso fim;
+    try {
+        if (!ConfigFISC_MDFe())
+            return;
+        nlohmann::json r = fClientModule->GetProxy("TfSMMDFeNum")
+                               ->Chama("MDFe_BuscaXML_Enviado", {Num(EmpresaId), Num(AMDFe_Id)});
+        if (r.is_object() && r.contains("result"))
+            r = r["result"];
+        const nlohmann::json linha = r.is_array() && !r.empty() ? r[0] : nlohmann::json::object();
+        auto campo = [&](const char* n) {
+            return linha.contains(n) && linha[n].is_string() ? Trim(linha[n].get<std::string>()) : std::string();
+        };
+        const std::string numero = linha.contains("NUMERO") && !linha["NUMERO"].is_null() ? linha["NUMERO"].dump() : "";
+        if (campo("C_STATUS") != "U") {
+            Caixa("Somente um MDF-e com o número em uso (\"U\") é consultado na SEFAZ.", TTipoMensagem::Aviso);
+            return;
+        }
+        const std::string chave = campo("CHAVE_ACESSO"), xml = campo("ARQ_XML");
+        // Nothing was ever sent for it: the authority cannot have the number.
+        if (chave.empty() || xml.empty()) {
+            poeDisp(AMDFe_Id);
+            Caixa("O MDF-e não chegou a ser enviado à SEFAZ: o número " + numero + " voltou a ficar disponível.",
+                  TTipoMensagem::Informacao);
+            return;
+        }
+        if (!LoadCertificado_MDFe())
+            return;
+        ExibeAvisoEspera("Aguarde - Consultando o MDF-e na SEFAZ");
+        auto& c = *FiscMDFe().WebServices().Consulta;
+        std::string erro;
+        bool consultou = false;
+        try {
+            ExecutaEmSegundoPlano([&] {
+                FiscMDFe().Manifestos().Clear();
+                FiscMDFe().Manifestos().LoadFromString(xml);
+                c.Clear();
+                c.SetMDFeChave(chave);
+                c.Executar();
+                consultou = true;
+            });
+        } catch (const std::exception& e) {
+            erro = e.what();
+            consultou = c.cStat != 0;
+        }
+        ExibeAvisoEspera("");
+        const auto situacao = consultou ? SituacaoNumero(c.cStat) : TSituacaoNumero::Indefinida;
+        const bool temDocumento = FiscMDFe().Manifestos().Count() > 0;
+        if (situacao == TSituacaoNumero::Autorizado && temDocumento) {
+            armazenaConsultado(FiscMDFe().Manifestos().Items(0), AMDFe_Id, chave, "MDFe_GravaXML_Autorizado",
+                               "A SEFAZ autorizou o MDF-e: ele foi gravado como emitido.");
+        } else if (situacao == TSituacaoNumero::Denegado && temDocumento) {
+            armazenaDenegado(FiscMDFe().Manifestos().Items(0), AMDFe_Id, "MDFe_GravaXML_Autorizado", c.cStat,
+                             c.xMotivo, c.Protocolo);
+        } else if (situacao == TSituacaoNumero::NaoConsta) {
+            poeDisp(AMDFe_Id);
+            Caixa("A SEFAZ não tem o MDF-e (" + std::to_string(c.cStat) + " - " + c.xMotivo + "): o número " + numero +
+                      " voltou a ficar disponível.",
+                  TTipoMensagem::Informacao);
+        } else if (consultou) {
+            Caixa("A SEFAZ respondeu: " + std::to_string(c.cStat) + " - " + c.xMotivo + "\r\rO número " + numero +
+                      " continua reservado.",
+                  TTipoMensagem::Aviso);
+        } else {
+            Caixa("Não foi possível consultar o MDF-e na SEFAZ: o número " + numero + " continua reservado.\r\r" +
+                      erro,
+                  TTipoMensagem::Erro);
+        }
+    } catch (const std::exception& e) {
+        ExibeAvisoEspera("");
+        TrataErro("Erro inesperado. Contate a Quorvel Sistemas", e);
     }
 }
 
@@ -518,11 +724,14 @@ bool TfDmMDFe::evento(int AMDFe_Id, bool enc)
                       "\r\rChave de Acesso :" + ret.chMDFe + "\r" + "Protocolo :" + ret.nProt,
                   TTipoMensagem::Informacao);
             const std::string nome = NomeEvento(enc ? "110112" : "110111", ret.chMDFe, ret.nSeqEvento);
-            guardaXMLLocal(nome, ret.XML);
+            guardaXMLLocal(pastaEventos(enc ? TdfeTpEvento::teEncerramento : TdfeTpEvento::teCancelamento), nome,
+                           ret.XML);
             const char letra[] = {enc ? 'E' : 'C', 0};
             if (!gravaXMLServidor(enc ? "MDFe_GravaXML_Encerrado" : "MDFe_GravaXML_Cancelado", AMDFe_Id,
                                   {letra, ret.xMotivo, ret.chMDFe, ret.XML, nome, "", ret.nProt, letra, ret.xMotivo,
-                                   motivo}))
+                                   motivo},
+                                  enc ? "O encerramento do MDF-e foi registrado pela SEFAZ"
+                                      : "O cancelamento do MDF-e foi registrado pela SEFAZ"))
                 return false;
             resultado = true;
             ImprimeDamdfe(AMDFe_Id, false);
@@ -575,6 +784,7 @@ void TfDmMDFe::TransmiteEmail(int AMDFe_Id)
         ExibeAvisoEspera("Buscando dados do Manifesto");
         std::string nomeMDFe, xmlMDFe, xmlEvento;
         ImprimeDamdfe(AMDFe_Id, false);
+        const bool cancelado = RegistroCancelado(*FDMemTableDAMDFe);
         if (Int(*FDMemTableDAMDFe, "NUMERO") > 0) {
             nomeMDFe = Trim(Txt(*FDMemTableDAMDFe, "ARQ_NOME"));
             if (nomeMDFe.empty())
@@ -599,6 +809,7 @@ void TfDmMDFe::TransmiteEmail(int AMDFe_Id)
             form.Ed_Assunto->setText(QString::fromStdString("MDF-e " + Txt(*FDMemTableDados, "CHAVE_ACESSO")));
         FiscMDFe().Manifestos().Clear();
         FiscMDFe().EventoMDFe().Evento.Clear();
+        DAMDFE().Cancelada = cancelado;
         form.Anexa(pasta.caminho(),
                    {nomeMDFe, xmlMDFe, xmlEvento, "-procEventoMDFe.xml",
                     [this](const std::string& xml) {

@@ -41,6 +41,7 @@ void TfDmMDFe::ImprimeDAMDFeGravado(int AMDFe_Id, bool contingencia)
     }
     FiscMDFe().Manifestos().Clear();
     FiscMDFe().Manifestos().LoadFromString(Txt(*FDMemTableDAMDFe, "ARQ_XML"));
+    DAMDFE().Cancelada = RegistroCancelado(*FDMemTableDAMDFe);
     FiscMDFe().Manifestos().Imprimir();
 }
 
@@ -84,6 +85,7 @@ bool TfDmMDFe::ExportaXML(const std::vector<int>& ids, const std::filesystem::pa
     auto& docs = FiscMDFe().Manifestos();
     docs.Clear();
     std::vector<int> numeros;
+    std::vector<bool> cancelados;   // per loaded manifest: its print carries the cancelled mark
     // The events of a manifest; a stored name is used only as a plain file name.
     auto evento = [&](bool enc, int id) {
         if (!(enc ? ImprimeEventoEncerramento(id) : ImprimeEventoCancelamento(id)) ||
@@ -108,8 +110,10 @@ bool TfDmMDFe::ExportaXML(const std::vector<int>& ids, const std::filesystem::pa
     for (int id : ids) {
         ImprimeDamdfe(id, false);
         if (Int(*FDMemTableDAMDFe, "NUMERO") > 0 && docs.LoadFromString(Txt(*FDMemTableDAMDFe, "ARQ_XML")))
-            while (static_cast<int>(numeros.size()) < docs.Count())
+            while (static_cast<int>(numeros.size()) < docs.Count()) {
                 numeros.push_back(static_cast<int>(Int(*FDMemTableDAMDFe, "NUMERO")));
+                cancelados.push_back(RegistroCancelado(*FDMemTableDAMDFe));
+            }
         evento(false, id);
         evento(true, id);
     }
@@ -121,6 +125,7 @@ bool TfDmMDFe::ExportaXML(const std::vector<int>& ids, const std::filesystem::pa
         gravou = true;
         if (pdf) {
             DAMDFE().SetPathPDF(pastaPdf.string());
+            DAMDFE().Cancelada = cancelados[static_cast<std::size_t>(i)];
             DAMDFE().ImprimirDAMDFePDF(&m.MDFe());
         }
     }

@@ -1,4 +1,5 @@
 #include "client/mdfe_cteos/uForListCTeOS.h"
+#include "client/cte/uGravacoesPendentes.h"
 
 #include "client/cte/uForListCTe.h"
 #include "client/cte/uLeituraCampos.h"
@@ -103,7 +104,10 @@ TfForListCTeOS::TfForListCTeOS(TfDmCTeOS* dm, QWidget* parent) : TfForListPadrao
     nbiImpEveCanc = item("nbiImpEveCanc", "Imprmir Cancelamento");
     nbiEmail = item("nbiEmail", "Email");
     nbiExpArqXML = item("nbiExpArqXML", "Exportar XML do CT-e OS");
-    for (auto* i : {nbiEmitir, nbiImpDacte, nbiCancelar, nbiImpEveCanc, nbiEmail, nbiExpArqXML})
+    nbiConsultar = item("nbiConsultar", "Consultar");
+    nbiPendentes = item("nbiPendentes", "Gravações Pendentes");
+    for (auto* i : {nbiEmitir, nbiConsultar, nbiImpDacte, nbiCancelar, nbiImpEveCanc, nbiEmail, nbiExpArqXML,
+                    nbiPendentes})
         nbgCTeOS->Link(i);
     // The actions on the focused row run on the row the user sees selected.
     auto naLinha = [this](std::function<void()> f) {
@@ -113,6 +117,14 @@ TfForListCTeOS::TfForListCTeOS(TfDmCTeOS* dm, QWidget* parent) : TfForListPadrao
         };
     };
     Liga(nbiEmitir, naLinha([this] { EmitirCTeOS(); }));
+    Liga(nbiConsultar, naLinha([this] {
+        ExecutaProtegido([this] { dm_->ConsultaSefaz(IdAtual()); });
+        reconsulta();
+    }));
+    Liga(nbiPendentes, [this] {
+        ExecutaProtegido([] { OfereceGravacoesPendentes(true); });
+        reconsulta();
+    });
     Liga(nbiCancelar, naLinha([this] { CancelarCTeOS(); }));
     Liga(nbiImpDacte, naLinha([this] { nbiImpDacteClick(); }));
     Liga(nbiImpEveCanc, naLinha([this] { nbiImpEveCancClick(); }));
@@ -202,7 +214,7 @@ void TfForListCTeOS::ApplicationEventsIdle()
         {nbiDel, TAcaoStatus::Deletar},         {nbiEmitir, TAcaoStatus::Emitir},
         {nbiImpDacte, TAcaoStatus::Imprimir},   {nbiCancelar, TAcaoStatus::Cancelar},
         {nbiImpEveCanc, TAcaoStatus::ImprimirEvento}, {nbiEmail, TAcaoStatus::Email},
-        {nbiExpArqXML, TAcaoStatus::Exportar},
+        {nbiExpArqXML, TAcaoStatus::Exportar},  {nbiConsultar, TAcaoStatus::Consultar},
     };
     for (const auto& [item, acao] : regras) item->setEnabled(HabilitaAcao(kCTeOS, linhas, letra, acao));
     nbiEdit->SetCaption(CaptionEdicao(kCTeOS, linhas, letra));

@@ -36,6 +36,9 @@ public:
     TNavBarGroup* nbgCTeOS = nullptr;
     TNavBarItem *nbiEmitir = nullptr, *nbiImpDacte = nullptr, *nbiCancelar = nullptr, *nbiImpEveCanc = nullptr,
                 *nbiEmail = nullptr, *nbiExpArqXML = nullptr;
+    // "Consultar" (a CT-e OS whose number is in use) and the stores on the
+    // server still pending.
+    TNavBarItem *nbiConsultar = nullptr, *nbiPendentes = nullptr;
 
     TfDmCTeOS& Dm() const { return *dm_; }
     TDBGridCTeOS* DbGridCTeOS() const { return DbGridCTeOS_.get(); }

@@ -1,4 +1,5 @@
 #include "client/mdfe_cteos/uForListMDFe.h"
+#include "client/cte/uGravacoesPendentes.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -69,6 +70,7 @@ TfForListMDFe::TfForListMDFe(QWidget* parent) : TfForListPadrao(parent)
         return i;
     };
     nbiEmitir = item("nbiEmitir", "Emitir");
+    nbiConsultar = item("nbiConsultar", "Consultar");
     nbiImpDamdfe = item("nbiImpDamdfe", "DAMDFE");
     nbiCancelar = item("nbiCancelar", "Cancelar");
     nbiEncerrar = item("nbiEncerrar", "Encerrar");
@@ -76,6 +78,7 @@ TfForListMDFe::TfForListMDFe(QWidget* parent) : TfForListPadrao(parent)
     nbiEmail = item("nbiEmail", "Email");
     nbiImpArqXML = item("nbiImpArqXML", "Importar XML");
     nbiExpArqXML = item("nbiExpArqXML", "Exportar XML");
+    nbiPendentes = item("nbiPendentes", "Gravações Pendentes");
     auto naLinha = [this](void (TfForListMDFe::*f)()) {
         return [this, f] {
             if (!fFrDbGrid->GridDBView->posicionaNaSelecao())
@@ -85,6 +88,11 @@ TfForListMDFe::TfForListMDFe(QWidget* parent) : TfForListPadrao(parent)
         };
     };
     Liga(nbiEmitir, naLinha(&TfForListMDFe::nbiEmitirClick));
+    Liga(nbiConsultar, naLinha(&TfForListMDFe::nbiConsultarClick));
+    Liga(nbiPendentes, [this] {
+        TerminaComAviso fim;
+        nbiPendentesClick();
+    });
     Liga(nbiImpDamdfe, naLinha(&TfForListMDFe::nbiImpDamdfeClick));
     Liga(nbiCancelar, naLinha(&TfForListMDFe::nbiCancelarClick));
     Liga(nbiEncerrar, naLinha(&TfForListMDFe::nbiEncerrarClick));
@@ -196,6 +204,7 @@ void TfForListMDFe::ApplicationEventsIdle()
     nbiEdit->SetCaption(CaptionEdicao(kMDFe, tem, l));
     nbiDel->setEnabled(HabilitaAcao(kMDFe, tem, l, A::Deletar));
     nbiEmitir->setEnabled(HabilitaAcao(kMDFe, tem, l, A::Emitir));
+    nbiConsultar->setEnabled(HabilitaAcao(kMDFe, tem, l, A::Consultar));
     nbiImpDamdfe->setEnabled(HabilitaAcao(kMDFe, tem, l, A::Imprimir));
     nbiCancelar->setEnabled(HabilitaAcao(kMDFe, tem, l, A::Cancelar));
     nbiEncerrar->setEnabled(HabilitaAcao(kMDFe, tem, l, A::Encerrar));
@@ -271,6 +280,18 @@ void TfForListMDFe::nbiEmitirClick()
         Recarrega();
         throw;
     }
+    Recarrega();
+}
+
+void TfForListMDFe::nbiConsultarClick()
+{
+    ExecutaProtegido([this] { Dm().ConsultaSefaz(idAtual()); });
+    Recarrega();
+}
+
+void TfForListMDFe::nbiPendentesClick()
+{
+    ExecutaProtegido([] { OfereceGravacoesPendentes(true); });
     Recarrega();
 }
 

@@ -31,6 +31,9 @@ public:
     TNavBarGroup* nbgMdfe = nullptr;
     TNavBarItem *nbiEmitir = nullptr, *nbiImpDamdfe = nullptr, *nbiCancelar = nullptr, *nbiEncerrar = nullptr,
                 *nbiImpEvento = nullptr, *nbiEmail = nullptr, *nbiImpArqXML = nullptr, *nbiExpArqXML = nullptr;
+    // "Consultar" (a manifest whose number is in use) and the stores on the
+    // server still pending.
+    TNavBarItem *nbiConsultar = nullptr, *nbiPendentes = nullptr;
     std::unique_ptr<TDBGridMDFe> DbGridMDFe;
 
     void On_Create() override;
@@ -45,6 +48,8 @@ public:
     void ApplicationEventsIdle();
     void Bt_FiltrarClick() { Recarrega(); }
     void nbiEmitirClick();
+    void nbiConsultarClick();
+    void nbiPendentesClick();
     void nbiCancelarClick();
     void nbiEncerrarClick();
     void nbiImpDamdfeClick();

@@ -46,11 +46,7 @@ bool TfDmCTeOS::GerarBlocoIde(TCTe& cte)
                 FiscCTe().Configuracoes().WebServices().SetUF(Txt(*emp, "E_UF"));
             ide.tpEmis = TdfeTipoEmissao::teNormal;
             if (EmissaoContingencia) {
-                static const int kSVCRS[] = {14, 16, 26, 35, 50, 51};
-                ide.tpEmis = TdfeTipoEmissao::teSVCSP;
-                for (int uf : kSVCRS)
-                    if (uf == ide.cUF)
-                        ide.tpEmis = TdfeTipoEmissao::teSVCRS;
+                ide.tpEmis = AutorizadorContingencia(ide.cUF);
             }
         } else {
             ide.tpAmb = TdfeTipoAmbiente::taHomologacao;

@@ -448,7 +448,8 @@ bool TfDmMDFe::ConfigFISC_MDFe(const std::string& PathPdf)
         if (c.Arquivos().PathSchemas().empty() || !std::filesystem::exists(c.Arquivos().PathSchemas()))
             c.Arquivos().SetPathSchemas((ExeDiretorio / "Schemas").string());
         const auto xml = ExeDiretorio / "XML";
-        c.Arquivos().SetPathSalvar(xml.string());
+        AjustaComponenteFiscal(c, xml);
+        c.Arquivos().SalvarApenasMDFeProcessados = true;
         c.Arquivos().PathMDFe = PastaManifestos().string();
         c.Arquivos().PathEvento = (xml / "Eventos").string();
         c.Certificados().SetArquivoPFX(cfg.ArquivoPFX.string());
@@ -457,9 +458,12 @@ bool TfDmMDFe::ConfigFISC_MDFe(const std::string& PathPdf)
         fiscMDFe_->LerParamsIni(false);
 
         auto& d = *damdfe_;
+        d.Cancelada = false;   // a reprint of a cancelled manifest sets it
         d.FastFile = (ExeDiretorio / "Report" / "DAMDFe_Retrato.json").string();
         d.FastFileEvento = (ExeDiretorio / "Report" / "EVENTOS_MDFE.json").string();
-        d.SetPathPDF(PathPdf.empty() ? PastaManifestos().string() : PathPdf);
+        // The company's MDF-e folder of the month unless the caller names one.
+        d.SetPathPDF(Trim(PathPdf).empty() ? c.Arquivos().GetPathMDFe(trandor::DateTime::now(), Txt(*emp, "CNPJ"))
+                                           : PathPdf);
         d.Sistema = "Trandor";
         d.Site = Txt(*emp, "SITE");
         d.Usuario = "Usuário: " + OperadorNome;

@@ -2,6 +2,8 @@
 #include "fiscal/core/FiscCifra.h"
 #include "fiscal/core/FiscSSLXml.h"
 #include "fiscal/core/FiscDFeException.h"
+#include "fiscal/core/FiscDFeUtil.h"
+#include "fiscal/core/FiscValidador.h"
 #include "common/Base64.h"
 
 #include <openssl/evp.h>
@@ -139,6 +141,18 @@ std::string TDFeSSL::Enviar(const std::string& conteudoXML, const std::string& u
         throw EFiscSSLException("Erro HTTP: " + std::to_string(r.HTTPResultCode) + " " + url +
                                 (r.Corpo.empty() ? "" : "\r\n" + r.Corpo));
     return r.Corpo;
+}
+
+std::string TDFeSSL::ValidarCNPJCertificado(const std::string& cnpjDocumento) {
+    const std::string doc = DocumentoSemPontuacao(cnpjDocumento);
+    if (doc.size() != 14)
+        return {};
+    if (!ValidarCNPJ(doc))
+        return "Erro CNPJ Documento: CNPJ " + doc + " inválido";
+    const std::string cert = DocumentoSemPontuacao(CertCNPJ());
+    if (cert.size() == 14 && doc.compare(0, 8, cert, 0, 8) != 0)
+        return "O CNPJ do Documento é diferente do CNPJ do Certificado Digital";
+    return {};
 }
 
 std::string TDFeSSL::AssinarRSASHA1Base64(const std::string& texto) {

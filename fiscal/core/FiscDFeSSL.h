@@ -77,6 +77,12 @@ public:
     std::string CertRazaoSocial() { return DadosCertificado().RazaoSocial; }
     std::string CertSubjectName() { return DadosCertificado().SubjectName; }
     std::string CertIssuerName() { return DadosCertificado().IssuerName; }
+    // The issuer's CNPJ of a document against the certificate's, before it
+    // is signed: an invalid CNPJ of 14 characters, or one whose root (its
+    // first eight characters) differs from the certificate's, gives the
+    // error text; empty when it may be signed. Letters of an alphanumeric
+    // CNPJ are kept; a CPF, or a certificate without a CNPJ, is not compared.
+    std::string ValidarCNPJCertificado(const std::string& cnpjDocumento);
 
     // Signs infElement inside docElement (see AssinarXml); the signature
     // node is always "Signature" of the XMLDSig namespace here.

@@ -2,6 +2,7 @@
 
 #include "common/Cp1252.h"
 #include "fiscal/core/FiscDFeUtil.h"
+#include "fiscal/core/FiscValidador.h"
 #include "fiscal/core/FiscSSLXml.h"
 #include "fiscal/core/FiscTextoUtil.h"
 #include "fiscal/core/FiscTimeZone.h"
@@ -156,12 +157,9 @@ void Conhecimento::Assinar() {
     }
     auto& ssl = comp.SSL();
     if (!ssl.OnAntesDeAssinar) {
-        const std::string doc = OnlyNumber(cte_->emit.CNPJ);
-        if (doc.size() == 14 && !ValidarCNPJ(doc))
-            comp.Falhar("Erro CNPJ Documento: CNPJ " + doc + " inválido");
-        const std::string cert = OnlyNumber(ssl.CertCNPJ());
-        if (doc.size() == 14 && cert.size() == 14 && doc.substr(0, 8) != cert.substr(0, 8))
-            comp.Falhar("O CNPJ do Documento é diferente do CNPJ do Certificado Digital");
+        const std::string erro = ssl.ValidarCNPJCertificado(cte_->emit.CNPJ);
+        if (!erro.empty())
+            comp.Falhar(erro);
     }
     // The QR code depends only on the key: written before signing, so the
     // signed text is final and never written again.
@@ -279,7 +277,8 @@ bool Conhecimento::ConferirChaveComCampos() const {
     const auto& c = *cte_;
     const std::string id = c.infCTe.Id;
     const int ano = c.ide.dhEmi.Valor.date.year, mes = c.ide.dhEmi.Valor.date.month;
-    std::string cnpj = OnlyNumber(c.emit.CNPJ) + std::string(14, '0');
+    // An alphanumeric CNPJ keeps its letters in the key.
+    std::string cnpj = DocumentoSemPontuacao(c.emit.CNPJ) + std::string(14, '0');
     const std::pair<std::size_t, std::string> partes[] = {
         {4, PoemZeros(c.ide.cUF, 2)},
         {6, PoemZeros(ano, 4).substr(2, 2)},

@@ -1,6 +1,7 @@
 #include "fiscal/mdfe/FiscMDFe.h"
 
 #include "fiscal/core/FiscDFeUtil.h"
+#include "fiscal/core/FiscValidador.h"
 #include "fiscal/core/FiscServicosIni.h"
 #include "fiscal/core/FiscTextoUtil.h"
 #include "fiscal/mdfe/FiscMDFeDAMDFeClass.h"
@@ -160,6 +161,11 @@ void TFiscMDFe::Assinar(Manifesto& doc) {
         return;
     if (m.procMDFe.cStat != 0)
         Falhar("O Manifesto " + NumID(doc) + " já está autorizado e não pode ser assinado novamente.");
+    if (!SSL().OnAntesDeAssinar) {
+        const std::string erro = SSL().ValidarCNPJCertificado(m.emit.CNPJCPF);
+        if (!erro.empty())
+            Falhar(erro);
+    }
     doc.GerarXML();
     m.infMDFeSupl.qrCodMDFe = GetURLQRCode(m.Ide.cUF, m.Ide.tpAmb, m.Ide.tpEmis, m.infMDFe.Id);
     doc.GerarXML();
@@ -219,7 +225,8 @@ bool TFiscMDFe::ConferirChaveComCampos(const TMDFe& m) {
     if (id.size() < 47)
         return false;
     const auto& d = m.Ide.dhEmi.Valor.date;
-    std::string cnpj = OnlyNumber(m.emit.CNPJCPF);
+    // An alphanumeric CNPJ keeps its letters in the key.
+    std::string cnpj = DocumentoSemPontuacao(m.emit.CNPJCPF);
     cnpj = cnpj.size() >= 14 ? cnpj.substr(0, 14) : PoemZeros(cnpj, 14);
     const std::pair<std::size_t, std::string> partes[] = {
         {5, PoemZeros(m.Ide.cUF, 2)},

@@ -95,6 +95,27 @@ void TMDFeWebService::BuscarServico(const std::string& uf, TdfeTipoAmbiente ambi
     FPVersaoServico = VersaoParaTexto(v);
 }
 
+void TMDFeWebService::DefinirURLDosDocumentos(TManifestos& docs) {
+    auto& conf = FPMDFe.Configuracoes();
+    int uf = conf.WebServices().UFCodigo();
+    double v = VersaoMDFeToDbl(conf.Geral().VersaoDF());
+    if (docs.Count() > 0) {
+        const TMDFe& m = docs.Items(0).MDFe();
+        if (m.Ide.tpAmb != conf.WebServices().Ambiente())
+            throw EFiscMDFeException("Ambiente do XML (tpAmb) é diferente do configurado no Componente "
+                                     "(Configuracoes.WebServices.Ambiente)");
+        uf = m.Ide.cUF;
+        bool ok = false;
+        v = VersaoMDFeToDbl(DblToVersaoMDFe(ok, m.infMDFe.versao));
+    }
+    cUF = uf;
+    TpAmb = conf.WebServices().Ambiente();
+    FPVersaoServico.clear();
+    FPURL.clear();
+    FPMDFe.TFiscDFe::LerServicoDeParams("MDFe", CUFtoUF(uf), TpAmb, LayOutMDFeToServico(Layout), v, FPURL);
+    FPVersaoServico = VersaoParaTexto(v);
+}
+
 std::string TMDFeWebService::GerarVersaoDadosSoap() {
     if (FPVersaoServico.empty())
         FPVersaoServico = FPMDFe.LerVersaoDeParams(Layout);
@@ -223,12 +244,7 @@ void TMDFeRecepcao::Clear() {
     Protocolo.clear();
 }
 
-void TMDFeRecepcao::InicializarServico() {
-    if (docs_.Count() > 0 && docs_.Items(0).MDFe().Ide.tpAmb != FPMDFe.Configuracoes().WebServices().Ambiente())
-        throw EFiscMDFeException("Ambiente do XML (tpAmb) é diferente do configurado no Componente "
-                                 "(Configuracoes.WebServices.Ambiente)");
-    TMDFeWebService::InicializarServico();
-}
+void TMDFeRecepcao::DefinirURL() { DefinirURLDosDocumentos(docs_); }
 
 void TMDFeRecepcao::DefinirDadosMsg() {
     const int n = docs_.Count();
@@ -335,6 +351,8 @@ void TMDFeConsultaRecibo::Clear() {
     MDFeRetorno = std::make_unique<TRetConsReciDFe>("MDFe");
 }
 
+void TMDFeConsultaRecibo::DefinirURL() { DefinirURLDosDocumentos(docs_); }
+
 void TMDFeConsultaRecibo::DefinirDadosMsg() {
     TConsReciDFe cons(FPVersaoServico, kNsAtributo, "MDFe");
     AjustarOpcoes(cons.Gerador.Opcoes);
@@ -372,6 +390,23 @@ TMDFeRetRecepcao::TMDFeRetRecepcao(TFiscMDFe& owner, TManifestos& docs) : TMDFeC
 }
 
 void TMDFeRetRecepcao::Clear() {
+    // The protocol data the previous answer put into the documents goes
+    // with that answer.
+    if (MDFeRetorno)
+        for (int i = 0; i < MDFeRetorno->ProtDFe.Count(); ++i) {
+            const std::string chave = OnlyNumber(MDFeRetorno->ProtDFe.Items(i)->chDFe);
+            for (int j = 0; j < docs_.Count(); ++j)
+                if (TFiscMDFe::NumID(docs_.Items(j)) == chave) {
+                    auto& p = docs_.Items(j).MDFe().procMDFe;
+                    p.verAplic.clear();
+                    p.chMDFe.clear();
+                    p.dhRecbto = fisc::TDataHoraFuso{};
+                    p.nProt.clear();
+                    p.digVal.clear();
+                    p.cStat = 0;
+                    p.xMotivo.clear();
+                }
+        }
     Status = TStatusFiscMDFe::stMDFeRetRecepcao;
     TMDFeConsultaRecibo::Clear();
     Protocolo.clear();
@@ -417,8 +452,17 @@ bool TMDFeRetRecepcao::Executar() {
             FPMsg = xMotivo;
         }
     }
-    for (int j = 0; j < docs_.Count(); ++j)
-        algum = algum || TFiscMDFe::cStatConfirmado(docs_.Items(j).MDFe().procMDFe.cStat);
+    std::string naoConfirmados;
+    for (int j = 0; j < docs_.Count(); ++j) {
+        const auto& m = docs_.Items(j).MDFe();
+        if (TFiscMDFe::cStatConfirmado(m.procMDFe.cStat))
+            algum = true;
+        else
+            naoConfirmados += std::to_string(m.Ide.nMDF) + "->" + std::to_string(m.procMDFe.cStat) + "-" +
+                              m.procMDFe.xMotivo + "\r\n";
+    }
+    if (!naoConfirmados.empty())
+        FPMsg = "Manifesto(s) não confirmado(s):\r\n" + naoConfirmados;
     return algum;
 }
 

@@ -61,6 +61,11 @@ protected:
     }
     // Address and version of the service for the state and environment.
     void BuscarServico(const std::string& uf, TdfeTipoAmbiente ambiente);
+    // The submission and receipt services: the address of the first
+    // document's own state and version (the configured ones when there is
+    // none); a document of another environment than the configured one is
+    // refused before anything is sent.
+    void DefinirURLDosDocumentos(TManifestos& docs);
     TFiscMDFe& FPMDFe;
 
 private:
@@ -97,7 +102,7 @@ public:
     std::string chMDFe;
 
 protected:
-    void InicializarServico() override;
+    void DefinirURL() override;
     void DefinirDadosMsg() override;
     bool TratarResposta() override;
     std::string GerarMsgLog() override;
@@ -118,6 +123,7 @@ public:
     std::unique_ptr<TRetConsReciDFe> MDFeRetorno;
 
 protected:
+    void DefinirURL() override;
     void DefinirDadosMsg() override;
     std::string GerarMsgLog() override;
     // Reads the answer into MDFeRetorno and the common fields.

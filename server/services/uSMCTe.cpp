@@ -457,7 +457,7 @@ bool TfSMCTe::ClonarCTe_Substituicao(int AEmp_Cod, int ACTe_Id)
 JsonText TfSMCTe::buscaXML(int64_t empresa, int64_t id, const char* letra)
 {
     Dataset ds = AbreConsulta("FDQueryCTeXml",
-                      "SELECT N.NUMERO, N.CHAVE_ACESSO, X.ARQ_NOME, X.RECIBO, X.PROTOCOLO, X.ARQ_XML"
+                      "SELECT N.NUMERO, N.CHAVE_ACESSO, X.ARQ_NOME, X.RECIBO, X.PROTOCOLO, X.ARQ_XML, N.C_STATUS"
                       " FROM CONHECIMENTO_XML X"
                       " LEFT JOIN CONHECIMENTO_NUM N ON N.CONHECIMENTO_NUM_ID = X.CONHECIMENTO_NUM_ID"
                       " WHERE N.EMPRESAS_ID = :EMPRESA AND N.CONHECIMENTO_ID = :ID AND X.C_STATUS_XML = :LETRA",

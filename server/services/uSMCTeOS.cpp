@@ -219,7 +219,7 @@ bool TfSMCTeOS::ClonarCTeOS(int AEmp_Cod, int ACTeOS_Id)
 
 JsonText TfSMCTeOS::buscaXML(int64_t empresa, int64_t id, const char* letra)
 {
-    Query q(FDTransaction(), "SELECT N.NUMERO, N.CHAVE_ACESSO, X.ARQ_NOME, X.RECIBO, X.PROTOCOLO, X.ARQ_XML"
+    Query q(FDTransaction(), "SELECT N.NUMERO, N.CHAVE_ACESSO, X.ARQ_NOME, X.RECIBO, X.PROTOCOLO, X.ARQ_XML, N.C_STATUS"
                              " FROM CONHECIMENTO_XML_OS X"
                              " LEFT JOIN CONHECIMENTO_NUM_OS N ON N.CONHECIMENTO_NUM_OS_ID = X.CONHECIMENTO_NUM_OS_ID"
                              " WHERE N.EMPRESAS_ID = :EMPRESA AND N.CONHECIMENTO_OS_ID = :ID AND X.C_STATUS_XML = :LETRA");

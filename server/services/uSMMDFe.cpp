@@ -302,7 +302,7 @@ bool TfSMMDFe::ClonarMDFe(int AEmp_Cod, int AMDFe_Id)
 
 JsonText TfSMMDFe::buscaXML(int64_t empresa, int64_t id, const char* letra)
 {
-    Query q(FDTransaction(), "SELECT N.NUMERO, N.CHAVE_ACESSO, X.ARQ_NOME, X.RECIBO, X.PROTOCOLO, X.ARQ_XML"
+    Query q(FDTransaction(), "SELECT N.NUMERO, N.CHAVE_ACESSO, X.ARQ_NOME, X.RECIBO, X.PROTOCOLO, X.ARQ_XML, N.C_STATUS"
                              " FROM MANIFESTO_NUM N JOIN MANIFESTO_XML X ON X.MANIFESTO_NUM_ID = N.MANIFESTO_NUM_ID"
                              " WHERE N.EMPRESAS_ID = :EMPRESA AND N.MANIFESTO_ID = :ID AND X.C_STATUS_XML = :LETRA");
     q.set("EMPRESA", Value{empresa});

@@ -50,6 +50,7 @@ struct TfSMNumeracao::Estado {
     bool cancela = false;       // DATA_CANC, HORA_CANC
     bool vincula = false;       // the document id and the environment (import)
     bool desvincula = false;    // the document id cleared, the environment (voiding)
+    bool soReservado = false;   // only a reserved ("U") row of the document
     bool sobrescreveXml = false;
     bool xmlSemData = false;    // no date, time or receipt on the XML row
     bool titulos = false;
@@ -198,6 +199,7 @@ bool TfSMNumeracao::PoeDisp(int AEmp_Cod, int ADoc_Id)
     // A number the authority may have used (authorised, cancelled, …) is never released.
     if (!id || letra != "U")
         return false;
+    apagaXmlEnviado(*id);
     Query u(tx, "UPDATE " + decl_.tabela + " SET EMPRESAS_ID = :EMPRESA, AMBIENTE = :AMBIENTE, " + decl_.documento +
                     " = NULL, C_STATUS = 'D', STATUS = 'Disponível' WHERE " + decl_.chave + " = :ID");
     u.set("EMPRESA", Value{int64_t{AEmp_Cod}});
@@ -249,10 +251,11 @@ bool TfSMNumeracao::grava(const Estado& e)
     const int64_t ambiente = db::RetornaAmbiente(tx, e.empresa);
     std::optional<int64_t> id;
     if (e.busca == Estado::Busca::Documento) {
-        id = linhaDoDocumento(e.empresa, e.doc, nullptr);
+        std::string letra;
+        id = linhaDoDocumento(e.empresa, e.doc, &letra);
         // A document without a number of its company: nothing stored, and the
         // caller told so (the state it holds would otherwise be lost unseen).
-        if (!id)
+        if (!id || (e.soReservado && letra != "U"))
             return false;
     } else {
         if (e.busca == Estado::Busca::Id) {
@@ -325,6 +328,8 @@ bool TfSMNumeracao::grava(const Estado& e)
         u.set("ID", Value{*id});
         u.execute();
 
+        // The XML a reserved number was sent with is no longer needed.
+        apagaXmlEnviado(*id);
         std::optional<int64_t> xmlId;
         if (e.sobrescreveXml) {
             Query q(tx, "SELECT FIRST 1 " + decl_.chaveXml + " FROM " + decl_.tabelaXml + " WHERE " + decl_.chave +
@@ -360,9 +365,83 @@ bool TfSMNumeracao::grava(const Estado& e)
         x.set("MOTIVO", texto(e.motivo));
         x.execute();
     }
-    if (e.titulos && decl_.titulos)
+    // Receivables only for an authorised CT-e (a denied one has none).
+    if (e.titulos && decl_.titulos && e.cStatus == "A")
         criaTitulos(e.empresa, e.doc);
     return true;
+}
+
+void TfSMNumeracao::apagaXmlEnviado(int64_t id)
+{
+    Query d(FDTransaction(), "DELETE FROM " + decl_.tabelaXml + " WHERE " + decl_.chave + " = :ID AND C_STATUS_XML = 'U'");
+    d.set("ID", Value{id});
+    d.execute();
+}
+
+bool TfSMNumeracao::GravaXML_Enviado(int AEmp_Cod, int ADoc_Id, std::string A_Chave_Acesso, std::string A_Arq_Xml,
+                                     std::string A_Arq_Nome)
+{
+    Transaction& tx = FDTransaction();
+    std::string letra;
+    const auto id = linhaDoDocumento(AEmp_Cod, ADoc_Id, &letra);
+    if (!id || letra != "U")
+        return false;
+    Query u(tx, "UPDATE " + decl_.tabela + " SET CHAVE_ACESSO = :CHAVE WHERE " + decl_.chave + " = :ID");
+    u.set("CHAVE", texto(A_Chave_Acesso));
+    u.set("ID", Value{*id});
+    u.execute();
+    // One sent XML per row: a new send of the document replaces the last one.
+    apagaXmlEnviado(*id);
+    Query x(tx, "INSERT INTO " + decl_.tabelaXml + " (" + decl_.chaveXml + ", " + decl_.chave +
+                    ", EMPRESAS_ID, ARQ_XML, ARQ_NOME, ARQ_DATA, ARQ_HORA, C_STATUS_XML, STATUS_XML)"
+                    " VALUES (0, :ID, :EMPRESA, :ARQ_XML, :ARQ_NOME, :ARQ_DATA, :ARQ_HORA, 'U', 'Em Uso')");
+    x.markSecret("ARQ_XML");
+    x.set("ID", Value{*id});
+    x.set("EMPRESA", Value{int64_t{AEmp_Cod}});
+    x.set("ARQ_XML", texto(A_Arq_Xml));
+    x.set("ARQ_NOME", texto(A_Arq_Nome));
+    x.set("ARQ_DATA", Value{trandor::Date::today()});
+    x.set("ARQ_HORA", Value{trandor::Time::now()});
+    x.execute();
+    return true;
+}
+
+JsonText TfSMNumeracao::BuscaXML_Enviado(int AEmp_Cod, int ADoc_Id)
+{
+    Query q(FDTransaction(), "SELECT P.NUMERO, P.C_STATUS, P.CHAVE_ACESSO, X.ARQ_NOME, X.ARQ_XML FROM " + decl_.tabela +
+                                 " P LEFT JOIN " + decl_.tabelaXml + " X ON X." + decl_.chave + " = P." + decl_.chave +
+                                 " AND X.C_STATUS_XML = 'U' WHERE P." + decl_.documento +
+                                 " = :DOC AND P.EMPRESAS_ID = :EMPRESA ORDER BY P." + decl_.chave);
+    q.set("DOC", Value{int64_t{ADoc_Id}});
+    q.set("EMPRESA", Value{int64_t{AEmp_Cod}});
+    Dataset ds = q.open("FDQuery" + decl_.prefixo + "Enviado");
+    return JsonText{platform::dataset::toJson(ds)};
+}
+
+bool TfSMNumeracao::GravaXML_Duplicado(int AEmp_Cod, int ADoc_Id, std::string A_CStatus, std::string A_Status,
+                                       std::string A_Chave_Acesso, std::string A_Arq_Xml, std::string A_Arq_Nome,
+                                       std::string A_Recibo, std::string A_Protocolo, std::string A_C_Status_Xml,
+                                       std::string A_Status_Xml)
+{
+    Estado e;
+    e.empresa = AEmp_Cod;
+    e.doc = ADoc_Id;
+    e.cStatus = A_CStatus, e.status = A_Status, e.chave = A_Chave_Acesso, e.xml = A_Arq_Xml, e.nome = A_Arq_Nome;
+    e.recibo = A_Recibo, e.protocolo = A_Protocolo, e.cStatusXml = A_C_Status_Xml, e.statusXml = A_Status_Xml;
+    e.gravaChave = true;
+    e.desvincula = true;
+    e.soReservado = true;
+    if (!linhaDoDocumento(e.empresa, e.doc, nullptr)) {
+        // Stored before (a store repeated after its answer was lost): the
+        // company's unbound row already carries the other key.
+        Query q(FDTransaction(), "SELECT FIRST 1 1 FROM " + decl_.tabela + " WHERE EMPRESAS_ID = :EMPRESA AND " +
+                                     decl_.documento + " IS NULL AND CHAVE_ACESSO = :CHAVE AND C_STATUS = :LETRA");
+        q.set("EMPRESA", Value{e.empresa});
+        q.set("CHAVE", texto(e.chave));
+        q.set("LETRA", texto(e.cStatus));
+        return !e.chave.empty() && !q.open().isEmpty();
+    }
+    return grava(e);
 }
 
 void TfSMNumeracao::criaTitulos(int64_t empresa, int64_t doc)
@@ -560,6 +639,9 @@ void RegistraNumeracao(const DeclaracaoNumeracao& d, FabricaClasse fabrica)
     }
     if (d.titulos)
         publica(p + "_GravarDados_Titulo", detail::fazMetodo(&N::GravarDados_Titulo));
+    publicaComXml(p + "_GravaXML_Enviado", detail::fazMetodo(&N::GravaXML_Enviado));
+    publicaComXml(p + "_GravaXML_Duplicado", detail::fazMetodo(&N::GravaXML_Duplicado));
+    publicaLeitura(p + "_BuscaXML_Enviado", detail::fazMetodo(&N::BuscaXML_Enviado));
 }
 
 } // namespace trandor::server

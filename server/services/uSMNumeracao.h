@@ -9,6 +9,19 @@
 // key: two reservations at the same moment never take one number; the one
 // that loses starts again. PoeDisp releases only a reserved ("U") row.
 //
+// A number may also be "G": the authority denied the use of the document
+// (110, 301, 302), stored with GravaXML_Autorizado and the letter "G"; the
+// number is never reserved again and the document keeps it.
+//
+// While a document is with the authority its reserved row keeps the access
+// key and the signed XML it was sent with (GravaXML_Enviado, read back by
+// BuscaXML_Enviado), so any workstation can ask the authority about it
+// later; that "U" XML row goes once the row reaches another state or is
+// released. GravaXML_Duplicado marks a reserved number the authority holds
+// under another key (refusal 539): the row takes that key and the state the
+// caller found, and leaves the document, whose next emission takes a new
+// number.
+//
 // The stored states (GravaXML_*) change the pool row of the document (of
 // the caller's company) and append the XML that proves the state, in one
 // transaction; storing the same state twice writes nothing the second time,
@@ -94,6 +107,20 @@ public:
                               std::string A_C_Status_Xml, std::string A_Status_Xml, std::string A_Motivo);
     // CT-e: the receivable titles of the CT-e's duplicates (those not yet made).
     bool GravarDados_Titulo(int AEmp_Cod, int ADoc_Id);
+    // The key and signed XML of a document being sent; false unless the
+    // document's row is reserved ("U").
+    bool GravaXML_Enviado(int AEmp_Cod, int ADoc_Id, std::string A_Chave_Acesso, std::string A_Arq_Xml,
+                          std::string A_Arq_Nome);
+    // The document's row (NUMERO, C_STATUS, CHAVE_ACESSO) with the XML it was
+    // sent with (ARQ_NOME, ARQ_XML); no row when it has no number.
+    JsonText BuscaXML_Enviado(int AEmp_Cod, int ADoc_Id);
+    // A reserved number the authority holds under another key: the row takes
+    // the letter, text, key and proof given and is unbound from the document;
+    // false unless the document's row is reserved ("U").
+    bool GravaXML_Duplicado(int AEmp_Cod, int ADoc_Id, std::string A_CStatus, std::string A_Status,
+                            std::string A_Chave_Acesso, std::string A_Arq_Xml, std::string A_Arq_Nome,
+                            std::string A_Recibo, std::string A_Protocolo, std::string A_C_Status_Xml,
+                            std::string A_Status_Xml);
 
     const DeclaracaoNumeracao& Declaracao() const { return decl_; }
 
@@ -103,6 +130,7 @@ private:
     std::optional<int64_t> linhaDoDocumento(int64_t empresa, int64_t doc, std::string* letra);
     bool reserva(int64_t empresa, int64_t doc);
     void criaTitulos(int64_t empresa, int64_t doc);
+    void apagaXmlEnviado(int64_t id);
     std::string nomeModulo() const;
 
     const DeclaracaoNumeracao& decl_;

@@ -17,7 +17,7 @@ namespace {
 TEST(DefaultDados, TabelaDeItemsCombo)
 {
     const auto itens = TDefaultDados::ItemsCombo();
-    ASSERT_EQ(itens.size(), 332u);
+    ASSERT_EQ(itens.size(), 333u);
     EXPECT_STREQ(itens[0].NomeCampo, "");
     EXPECT_STREQ(itens[0].Ativo, "S");
     // Rows where each category begins.
@@ -33,6 +33,10 @@ TEST(DefaultDados, TabelaDeItemsCombo)
     }
     EXPECT_STREQ(itens[331].Caption, "4 Horas");
     EXPECT_STREQ(itens[331].CteLegenda, "8");
+    // The denied number came last, so the ids of the rows before stay.
+    EXPECT_STREQ(itens[332].NomeCampo, "CTe_Status");
+    EXPECT_STREQ(itens[332].Caption, "Denegado");
+    EXPECT_STREQ(itens[332].CteLegenda, "G");
     std::set<std::string> categorias;
     for (const auto& i : itens)
         if (*i.NomeCampo)

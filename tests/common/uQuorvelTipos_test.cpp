@@ -40,7 +40,7 @@ TEST(QuorvelTipos, StatusNumeracaoCaption)
     struct { const char* letra; const char* caption; } cases[] = {
         {"U", "Em Uso"}, {"D", "Disponível"}, {"A", "Emitido"}, {"S", "Emitido em Modo Simulação"},
         {"C", "Cancelado"}, {"E", "Encerrado"}, {"I", "Inutilizado"}, {"N", "Não Emitido"},
-        {"a", ""}, {"UA", ""}, {"", ""}, {"B", ""}, {" U", ""},
+        {"G", "Denegado"}, {"a", ""}, {"UA", ""}, {"", ""}, {"B", ""}, {" U", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(StatusNumeracaoCaption(c.letra), c.caption) << c.letra;
 }

@@ -11,6 +11,10 @@
 #include <fstream>
 
 #include "client/cte/uDmCTe.h"
+#include "client/cte/uExportaCTe.h"
+#include "client/cte/uGravacoesPendentes.h"
+#include "common/Base64.h"
+#include "tests/support/Pdf.h"
 #include "client/cte/uLeituraCampos.h"
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
@@ -19,6 +23,7 @@
 #include "client/shell/uClientModule.h"
 #include "fiscal/cte/FiscCTeConhecimentos.h"
 #include "fiscal/print/FiscCTeDACTEFR.h"
+#include "tests/client/cte/ArquivosLocaisTeste.h"
 #include "tests/client/cte/FontesTeste.h"
 #include "tests/client/shell/ClienteTeste.h"
 #include "tests/fiscal/cte/AssinaturaTeste.h"
@@ -120,15 +125,14 @@ protected:
             ini += std::string(k) + "=" + stub->url("/" + std::string(k)) + "\r\n";
         ini += "URL-QRCode=https://homologacao.nfe.fazenda.sp.gov.br/CTeConsulta/qrCode\r\n"
                "URL-ConsultaCTe=https://homologacao.nfe.fazenda.sp.gov.br/CTeConsulta\r\n";
+        // The virtual contingency authority that takes the state's documents.
+        ini += "[CTe_SVC-RS_H]\r\n";
+        for (const char* k : {"CTeRecepcaoSinc_4.00", "CTeConsultaProtocolo_4.00"})
+            ini += std::string(k) + "=" + stub->url("/SVC-RS/" + std::string(k)) + "\r\n";
         std::ofstream(home.path() / "FiscCTeServicos.ini", std::ios::binary) << ini;
+        criaModulo();
 
-        dm = std::make_unique<TfDmCTe>();
-        dm->SetFontes(&fontes);
         fontes.email = TConfigEmail{"127.0.0.1", smtp.porta(), "cte@trandor.test", "", "Segue o CT-e.", false, false};
-        dm->LeConfigFiscal = ConfigFiscalTeste;
-        dm->FiscCTe().Configuracoes().Arquivos().SetPathSchemas(trandor::test::schemasDir().string());
-        dm->DACTE().Saidas.preview = [this](auto&, auto&, const std::string& t) { ++previas; aoVisualizar(); titulos.push_back(t); };
-        dm->DACTE().Saidas.imprimir = [this](auto&, auto&) { ++previas; };
         dialogos.aoExibirForm = [this](QDialog& f) { return conduz(f); };
 
         // The saved CT-e and the first number of the company's pool.
@@ -148,6 +152,17 @@ protected:
         stub.reset();
         UsarVersaoCTeAnterior = false;
         ClienteTeste::TearDown();
+    }
+
+    // The CT-e data module as the program makes it (again after a restart).
+    void criaModulo()
+    {
+        dm = std::make_unique<TfDmCTe>();
+        dm->SetFontes(&fontes);
+        dm->LeConfigFiscal = ConfigFiscalTeste;
+        dm->FiscCTe().Configuracoes().Arquivos().SetPathSchemas(trandor::test::schemasDir().string());
+        dm->DACTE().Saidas.preview = [this](auto&, auto&, const std::string& t) { ++previas; aoVisualizar(); titulos.push_back(t); };
+        dm->DACTE().Saidas.imprimir = [this](auto&, auto&) { ++previas; };
     }
 
     static void zeraChaves(Json& j)
@@ -186,8 +201,10 @@ protected:
         auto* p = fClientModule->GetProxy("TfSMCTeNum");
         p->Chama("GetNumero", {std::to_string(EmpresaId), std::to_string(cteId)});
         dm->ConsultarCTe_Detalhes(cteId);
+        EmissaoContingencia = contingencia;
         EXPECT_TRUE(dm->ConfigFISC_CTe());
         auto* d = dm->MontarCTe();
+        EmissaoContingencia = false;
         EXPECT_NE(d, nullptr) << dialogos.resumo();
         d->Assinar();
         std::pair<std::string, std::string> r{d->NumID(), d->CTe().signature.DigestValue};
@@ -208,6 +225,8 @@ protected:
             if (!confirmaEmissao)
                 return QDialog::Rejected;
             e->Gravar();
+            if (contingencia)
+                e->Contingencia = true;   // "2 - Contingência" chosen
             return e->result();
         }
         if (auto* m = qobject_cast<TfForEnvioEmail*>(&f)) {
@@ -230,6 +249,7 @@ protected:
     int formsVistos = 0;
     int numeroNoDialogo = 0;
     bool confirmaEmissao = true;
+    bool contingencia = false;
     std::string motivo = "Erro na digitacao do valor do frete";
     std::vector<std::string> titulos, anexos;
     std::filesystem::path pastaEmail;
@@ -284,7 +304,7 @@ TEST_F(EmissaoCTe, CenariosDaEmissao)
          Fim::Autorizado, "-procCTe.xml", "Conhecimento de Transporte emitido com sucesso!", 2},
         {"rejeição: número devolvido", false,
          [](StubAutoridade& t, const std::string& k, const std::string& d) {
-             t.rota("/CTeRecepcaoSinc_4.00", "", RetCTe(Prot("4.00", k, d, 539, "Rejeição: Duplicidade de CT-e")));
+             t.rota("/CTeRecepcaoSinc_4.00", "", RetCTe(Prot("4.00", k, d, 228, "Rejeição: Data de Emissão muito atrasada")));
              t.rota("/CTeConsultaProtocolo_4.00", "",
                           RetConsSit(217, "Rejeição: CT-e não consta na base de dados da SEFAZ", ""));
          },
@@ -316,7 +336,8 @@ TEST_F(EmissaoCTe, CenariosDaEmissao)
         EXPECT_TRUE(dialogos.viuMensagem(c.mensagem) || dialogos.resumo().find(c.mensagem) != std::string::npos)
             << dialogos.resumo();
         EXPECT_EQ(stub->quantidade(), c.pedidos);
-        const auto local = home.path() / "XML" / "Conhecimentos" / (chave + c.nomeArquivo);
+        // The local copy in the folder of the company's CNPJ, the model and the month.
+        const auto local = ArquivoLocal(home.path() / "XML" / "Conhecimentos", chave + c.nomeArquivo);
         dm->ImprimeDacte(cteId);
         switch (c.fim) {
         case Fim::Autorizado:
@@ -325,6 +346,7 @@ TEST_F(EmissaoCTe, CenariosDaEmissao)
             EXPECT_EQ(cte_campos::Txt(*dm->FDMemTableDACTe, "ARQ_NOME"), chave + c.nomeArquivo);
             EXPECT_NE(cte_campos::Txt(*dm->FDMemTableDACTe, "ARQ_XML").find("<cteProc"), std::string::npos);
             EXPECT_EQ(Le(local), cte_campos::Txt(*dm->FDMemTableDACTe, "ARQ_XML"));
+            EXPECT_NE(local.generic_string().find("/12345678000195/CTe/202403/"), std::string::npos) << local;
             EXPECT_EQ(previas, 1);   // the DACTE once, after the authorisation
             break;
         case Fim::NaoEnviado:
@@ -355,18 +377,18 @@ TEST_F(EmissaoCTe, AutorizadoComGravacaoRecusadaMantemNumeroEXmlERepete)
     const auto [chave, digest] = previsto();
     stub->rota("/CTeRecepcaoSinc_4.00", "", RetCTe(Prot("4.00", chave, digest, 100, "Autorizado o uso do CT-e")));
     // The server goes away while the document is with the authority.
-    aoVisualizar = [this] { srv->para(); };
+    stub->aoReceber([this](const trandor::test::StubRequest&) { srv->para(); });
     dialogos.respostas = {mrYes, mrYes, mrNo};   // preview; transmit; do not retry now
     dm->EmitirCTe(cteId);
     EXPECT_TRUE(dialogos.viuMensagem("O CT-e foi autorizado pela SEFAZ, mas não foi possível gravá-lo no servidor.") ||
                 dialogos.resumo().find("mas não foi possível gravá-lo no servidor") != std::string::npos)
         << dialogos.resumo();
     EXPECT_FALSE(dialogos.viuMensagem("Falha na emissão. CT-e não emitido."));
-    const auto local = home.path() / "XML" / "Conhecimentos" / (chave + "-cte.xml");
+    const auto local = ArquivoLocal(home.path() / "XML" / "Conhecimentos", chave + "-cte.xml");
     ASSERT_TRUE(std::filesystem::exists(local));
     ASSERT_EQ(dm->GravacoesPendentes().size(), 1u);
 
-    aoVisualizar = [] {};
+    stub->aoReceber(nullptr);
     srv->inicia();
     PortaServidor = std::to_string(srv->porta());
     URLServidor = MontaURLServidor(HostServidor, PortaServidor);
@@ -449,7 +471,7 @@ TEST_F(EmissaoCTe, CancelamentoRegistradoSemGravacaoFicaGuardadoERepete)
                                        "no servidor.") != std::string::npos)
         << dialogos.resumo();
     // The event is kept beside the program and waits for the server.
-    const auto local = home.path() / "XML" / "Conhecimentos" / ("110111" + chave + "01-procEventoCTe.xml");
+    const auto local = ArquivoLocal(home.path() / "XML" / "Eventos", "110111" + chave + "01-procEventoCTe.xml");
     ASSERT_TRUE(std::filesystem::exists(local));
     EXPECT_NE(Le(local).find("<procEventoCTe"), std::string::npos);
     ASSERT_EQ(dm->GravacoesPendentes().size(), 1u);
@@ -565,4 +587,266 @@ TEST_F(EmissaoCTe, NomeGuardadoNoServidorNaoSaiDaPastaDoEmail)
     EXPECT_TRUE(pastaEmail.empty() || !std::filesystem::exists(pastaEmail));
     // Only the file's own name is used, inside the private folder.
     EXPECT_NE(std::find(anexos.begin(), anexos.end(), "fora.xml"), anexos.end()) << dialogos.resumo();
+}
+
+namespace {
+
+// The PDF attached to an e-mail under that name (base64 in the message).
+std::string AnexoPdf(const std::string& dados, const std::string& nome)
+{
+    const auto p = dados.find("filename=\"" + nome + "\"");
+    if (p == std::string::npos)
+        return {};
+    const auto ini = dados.find("\r\n\r\n", p);
+    const auto fim = dados.find("\r\n--", ini);
+    std::string b64;
+    for (char ch : dados.substr(ini + 4, fim - ini - 4))
+        if (ch != '\r' && ch != '\n')
+            b64 += ch;
+    std::string pdf;
+    return trandor::base64Decode(b64, pdf) ? pdf : std::string();
+}
+
+} // namespace
+
+// Every road of a CT-e at the authority ends in a state the program can
+// leave: a number kept reserved after no answer is asked about later
+// ("Consultar" of the list) and stored as the authority says, a number
+// the authority holds under another key is never tried again, a store the
+// server refused waits on disk for the next start, a contingency emission
+// goes to the contingency authority and a slow authority is waited for.
+TEST_F(EmissaoCTe, NenhumCTeFicaPresoNemVaiAAutoridadeErrada)
+{
+    const std::string outra = cte_teste::ChaveCTe(900);   // another CT-e the authority holds with number 123
+    auto linha = [&](int numero, const char* coluna) {
+        return Sql(*srv, std::string("SELECT ") + coluna + " FROM CONHECIMENTO_NUM WHERE NUMERO = " +
+                             std::to_string(numero) + " AND EMPRESAS_ID = " + std::to_string(EmpresaId), true);
+    };
+    auto qtdTitulos = [&] {
+        return Sql(*srv, "SELECT COUNT(*) FROM TITULO WHERE EMPRESAS_ID = " + std::to_string(EmpresaId) +
+                             " AND NUMERO_PEDIDO = " + std::to_string(cteId), true);
+    };
+    // Neither the send nor the consultation gets an answer: the number stays
+    // reserved, with the key it was sent with.
+    auto semResposta = [&](const std::string& chave, const std::string&) {
+        stub->rota("/CTeRecepcaoSinc_4.00", "", "<erro/>", 500);
+        stub->rota("/CTeConsultaProtocolo_4.00", "", "<erro/>", 500);
+        dialogos.respostas = {mrNo, mrYes};
+        dm->EmitirCTe(cteId);
+        EXPECT_EQ(letra(), "U") << dialogos.resumo();
+        EXPECT_EQ(linha(123, "CHAVE_ACESSO"), chave);
+        EXPECT_TRUE(dialogos.resumo().find("Use \"Consultar\" na lista de CT-e") != std::string::npos)
+            << dialogos.resumo();
+    };
+    // "Consultar" of the list with the authority's answer.
+    auto consulta = [&](const std::string& resposta) {
+        stub->rota("/CTeConsultaProtocolo_4.00", "", resposta);
+        stub->limpar();
+        dialogos.mensagens.clear();
+        dialogos.respostas = {mrOk, mrNo};   // the box; no e-mail
+        previas = 0;
+        dm->ConsultaSefaz(cteId);
+        ASSERT_EQ(stub->quantidade(), 1u);
+        EXPECT_EQ(stub->recebidas()[0].path, "/CTeConsultaProtocolo_4.00");
+    };
+    auto emite = [&] {
+        dialogos.mensagens.clear();
+        dialogos.respostas = {mrNo, mrYes, mrOk, mrNo};   // no preview; transmit; the box; no e-mail
+        dm->EmitirCTe(cteId);
+    };
+    struct Cenario {
+        std::string nome;
+        std::function<void(const std::string& chave, const std::string& digest)> caminho;
+        std::function<void(const std::string& chave)> verifica;
+    };
+    const std::vector<Cenario> cenarios = {
+        {"sem resposta duas vezes, Consultar: autorizado (100) e gravado com seus títulos",
+         [&](const std::string& k, const std::string& d) {
+             semResposta(k, d);
+             consulta(RetConsSit(100, "Autorizado o uso do CT-e", Prot("4.00", k, d, 100, "Autorizado o uso do CT-e")));
+         },
+         [&](const std::string& k) {
+             EXPECT_EQ(letra(), "A");
+             EXPECT_TRUE(dialogos.resumo().find("A SEFAZ autorizou o CT-e") != std::string::npos) << dialogos.resumo();
+             EXPECT_TRUE(dialogos.viuMensagem("Deseja Transmitir por Email?"));
+             EXPECT_EQ(previas, 1);   // the DACTE
+             EXPECT_EQ(qtdTitulos(), "3");
+             dm->ImprimeDacte(cteId);
+             EXPECT_EQ(cte_campos::Txt(*dm->FDMemTableDACTe, "ARQ_NOME"), k + "-procCTe.xml");
+             EXPECT_NE(cte_campos::Txt(*dm->FDMemTableDACTe, "ARQ_XML").find("<cteProc"), std::string::npos);
+             EXPECT_FALSE(ArquivoLocal(home.path() / "XML" / "Conhecimentos", k + "-procCTe.xml").empty());
+         }},
+        {"sem resposta duas vezes, Consultar: denegado (110), guardado como denegado",
+         [&](const std::string& k, const std::string& d) {
+             semResposta(k, d);
+             consulta(RetConsSit(110, "Uso Denegado", Prot("4.00", k, d, 110, "Uso Denegado")));
+         },
+         [&](const std::string&) {
+             EXPECT_EQ(letra(), "G");
+             EXPECT_TRUE(dialogos.resumo().find("fica registrado como denegado") != std::string::npos)
+                 << dialogos.resumo();
+             EXPECT_EQ(qtdTitulos(), "0");
+             // Never emitted again: the reservation refuses its number.
+             stub->limpar();
+             emite();
+             EXPECT_EQ(stub->quantidade(), 0u);
+             EXPECT_EQ(letra(), "G");
+         }},
+        {"sem resposta duas vezes, Consultar: não consta (217), número devolvido",
+         [&](const std::string& k, const std::string& d) {
+             semResposta(k, d);
+             consulta(RetConsSit(217, "Rejeição: CT-e não consta na base de dados da SEFAZ", ""));
+         },
+         [&](const std::string&) {
+             EXPECT_EQ(letra(), "D");
+             EXPECT_TRUE(dialogos.resumo().find("voltou a ficar disponível") != std::string::npos) << dialogos.resumo();
+         }},
+        {"gravação recusada: pendente em disco, gravada depois do reinício",
+         [&](const std::string& k, const std::string& d) {
+             stub->rota("/CTeRecepcaoSinc_4.00", "", RetCTe(Prot("4.00", k, d, 100, "Autorizado o uso do CT-e")));
+             stub->aoReceber([this](const trandor::test::StubRequest&) { srv->para(); });
+             dialogos.respostas = {mrNo, mrYes, mrNo};   // no preview; transmit; do not retry now
+             dm->EmitirCTe(cteId);
+             stub->aoReceber(nullptr);
+             ASSERT_EQ(std::distance(std::filesystem::directory_iterator(home.path() / "XML" / "Pendentes"),
+                                     std::filesystem::directory_iterator{}),
+                       1);
+             // The program ends and starts again; the server is back.
+             dm.reset();
+             srv->inicia();
+             PortaServidor = std::to_string(srv->porta());
+             URLServidor = MontaURLServidor(HostServidor, PortaServidor);
+             criaModulo();
+             EXPECT_EQ(letra(), "U");
+             dialogos.mensagens.clear();
+             dialogos.respostas = {mrYes, mrOk};
+             EXPECT_TRUE(OfereceGravacoesPendentes());
+         },
+         [&](const std::string& k) {
+             EXPECT_TRUE(dialogos.resumo().find("Há 1 gravação(ões) no servidor pendente(s)") != std::string::npos)
+                 << dialogos.resumo();
+             EXPECT_EQ(letra(), "A");
+             EXPECT_EQ(qtdTitulos(), "3");
+             EXPECT_TRUE(dm->GravacoesPendentes().empty());
+             dm->ImprimeDacte(cteId);
+             EXPECT_EQ(cte_campos::Txt(*dm->FDMemTableDACTe, "CHAVE_ACESSO"), k);
+         }},
+        {"recusa 539: número marcado como usado pela outra chave, a próxima emissão toma outro",
+         [&](const std::string& k, const std::string& d) {
+             stub->rota("/CTeRecepcaoSinc_4.00", "",
+                        RetCTe(Prot("4.00", k, d, 539,
+                                    "Rejeição: Duplicidade de CT-e, com diferença na Chave de Acesso [chCTe:" + outra +
+                                        "][nProt:135240000000099][dhAut:2024-03-14T09:00:00-03:00]")));
+             stub->rota("/CTeConsultaProtocolo_4.00", "",
+                        RetConsSit(100, "Autorizado o uso do CT-e",
+                                   Prot("4.00", outra, "", 100, "Autorizado o uso do CT-e")));
+             dialogos.respostas = {mrNo, mrYes};
+             dm->EmitirCTe(cteId);
+         },
+         [&](const std::string&) {
+             EXPECT_TRUE(dialogos.resumo().find("sob outra chave de acesso (" + outra + ")") != std::string::npos)
+                 << dialogos.resumo();
+             EXPECT_EQ(linha(123, "C_STATUS"), "A");
+             EXPECT_EQ(linha(123, "CHAVE_ACESSO"), outra);
+             EXPECT_EQ(linha(123, "CONHECIMENTO_ID"), "");
+             // The next emission takes a new number.
+             const auto [chave, digest] = previsto();
+             stub->rota("/CTeRecepcaoSinc_4.00", "", RetCTe(Prot("4.00", chave, digest, 100, "Autorizado o uso do CT-e")));
+             emite();
+             EXPECT_EQ(numeroNoDialogo, 124);
+             EXPECT_EQ(linha(124, "C_STATUS"), "A") << dialogos.resumo();
+             EXPECT_EQ(linha(124, "CHAVE_ACESSO"), chave);
+             EXPECT_EQ(linha(123, "CHAVE_ACESSO"), outra);
+         }},
+        {"contingência: o envio vai ao SVC do estado",
+         [&](const std::string& k, const std::string& d) {
+             stub->rota("/SVC-RS/CTeRecepcaoSinc_4.00", "", RetCTe(Prot("4.00", k, d, 100, "Autorizado o uso do CT-e")));
+             emite();
+         },
+         [&](const std::string& k) {
+             EXPECT_EQ(k.substr(34, 1), "7");   // tpEmis of the key: SVC-RS
+             const auto r = stub->recebidas();
+             ASSERT_EQ(r.size(), 1u);
+             EXPECT_EQ(r[0].path, "/SVC-RS/CTeRecepcaoSinc_4.00");
+             EXPECT_EQ(letra(), "A") << dialogos.resumo();
+         }},
+        {"autoridade lenta (8 s): esperada e autorizada",
+         [&](const std::string& k, const std::string& d) {
+             stub->rota("/CTeRecepcaoSinc_4.00", "", RetCTe(Prot("4.00", k, d, 100, "Autorizado o uso do CT-e")));
+             stub->atraso("/CTeRecepcaoSinc_4.00", 8000);
+             emite();
+         },
+         [&](const std::string&) {
+             EXPECT_EQ(stub->quantidade(), 1u);   // no consultation: the answer came
+             EXPECT_EQ(letra(), "A") << dialogos.resumo();
+             auto& ws = dm->FiscCTe().Configuracoes().WebServices();
+             EXPECT_EQ(ws.TimeOut(), 15000);
+             EXPECT_EQ(ws.AguardarConsultaRet, 7500u);
+             EXPECT_EQ(ws.IntervaloTentativas(), 4000u);
+             EXPECT_EQ(ws.Tentativas(), 10);
+         }},
+    };
+    for (const auto& c : cenarios) {
+        SCOPED_TRACE(c.nome);
+        if (&c != &cenarios.front()) {
+            TearDown();
+            SetUp();
+        }
+        contingencia = c.nome.rfind("contingência", 0) == 0;
+        if (contingencia)
+            fontes.ambiente = "Homologação";   // a configuration row: contingency is taken
+        const auto [chave, digest] = previsto();
+        stub->limpar();
+        dialogos.mensagens.clear();
+        c.caminho(chave, digest);
+        c.verifica(chave);
+        contingencia = false;
+        fontes.ambiente.reset();
+        EXPECT_FALSE(EmissaoContingencia);
+    }
+}
+
+// A CT-e printed or e-mailed again after its cancellation carries the
+// cancelled mark on its DACTE; before, it does not.
+TEST_F(EmissaoCTe, DACTEDeCTeCanceladoSaiComAMarca)
+{
+    const auto [chave, digest] = previsto();
+    stub->rota("/CTeRecepcaoSinc_4.00", "", RetCTe(Prot("4.00", chave, digest, 100, "Autorizado o uso do CT-e")));
+    fontes.email.reset();
+    dialogos.respostas = {mrNo, mrYes};
+    dm->EmitirCTe(cteId);
+    ASSERT_EQ(letra(), "A") << dialogos.resumo();
+    fontes.email = TConfigEmail{"127.0.0.1", smtp.porta(), "cte@trandor.test", "", "Segue o CT-e.", false, false};
+
+    const std::string marca = "PROTOCOLO DE HOMOLOGAÇÃO DO CANCELAMENTO";
+    auto textos = [&](int mensagens) {
+        // The PDF of an export and the one attached to an e-mail.
+        trandor::test::TempDir pasta{"dacte-cancelado"};
+        EXPECT_TRUE(dm->ConfigFISC_CTe());
+        EXPECT_EQ(ExportaCTeXML(*dm, {cteId}, pasta.path() / "XML", pasta.path() / "PDF", true), 1);
+        const std::string exportado = trandor::test::pdfText(pasta.path() / "PDF" / (chave + "-cte.pdf"));
+        dm->TransmiteEmail(cteId);
+        const auto msgs = smtp.aguardar(mensagens);
+        EXPECT_EQ(static_cast<int>(msgs.size()), mensagens);
+        const std::string pdf = msgs.empty() ? std::string() : AnexoPdf(msgs.back().dados, chave + "-cte.pdf");
+        EXPECT_FALSE(pdf.empty());
+        std::ofstream(pasta.path() / "anexo.pdf", std::ios::binary) << pdf;
+        return std::make_pair(exportado, trandor::test::pdfText(pasta.path() / "anexo.pdf"));
+    };
+    const auto antes = textos(1);
+    EXPECT_NE(antes.first.find("PROTOCOLO DE AUTORIZAÇÃO DE USO"), std::string::npos) << antes.first;
+    EXPECT_EQ(antes.first.find(marca), std::string::npos);
+    EXPECT_EQ(antes.second.find(marca), std::string::npos);
+
+    stub->rota("/RecepcaoEvento_4.00", "",
+               Soap("cteRecepcaoEventoResult",
+                    "<retEventoCTe versao=\"4.00\" xmlns=\"" + kNs + "\"><infEvento Id=\"ID135240000000002\"><tpAmb>2</tpAmb>"
+                    "<verAplic>SP</verAplic><cOrgao>35</cOrgao><cStat>135</cStat><xMotivo>Evento registrado e vinculado a CT-e</xMotivo>"
+                    "<chCTe>" + chave + "</chCTe><tpEvento>110111</tpEvento><xEvento>Cancelamento</xEvento><nSeqEvento>1</nSeqEvento>"
+                    "<dhRegEvento>2024-03-16T09:00:05-03:00</dhRegEvento><nProt>135240000000002</nProt></infEvento></retEventoCTe>"));
+    dm->CancelarCTe(cteId);
+    ASSERT_EQ(letra(), "C") << dialogos.resumo();
+    const auto depois = textos(2);
+    EXPECT_NE(depois.first.find(marca), std::string::npos) << depois.first;
+    EXPECT_NE(depois.second.find(marca), std::string::npos) << depois.second;
 }

@@ -193,9 +193,17 @@ TEST_F(InutilizacaoCTe, RegistradaMasNaoGravadaFicaGuardadaERepete)
               std::string::npos)
         << dialogos.resumo();
     EXPECT_FALSE(dialogos.viuMensagem("Inutilização gravada com sucesso"));
-    const auto local = home.path() / "XML" / "Inutilizacoes" / "3512345678000195571000000140000000140-ProcInutCTe.xml";
-    EXPECT_TRUE(std::filesystem::exists(local));
+    // The XML in the company's voiding folder; the store kept on disk.
+    std::filesystem::path local;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(home.path() / "XML" / "Inutilizadas"))
+        if (e.path().filename() == "3512345678000195571000000140000000140-ProcInutCTe.xml")
+            local = e.path();
+    ASSERT_FALSE(local.empty());
+    EXPECT_NE(local.string().find("/12345678000195/"), std::string::npos) << local;
     ASSERT_EQ(num->GravacoesPendentes().size(), 1u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home.path() / "XML" / "Pendentes"),
+                            std::filesystem::directory_iterator{}),
+              1);
 
     srv->inicia();
     PortaServidor = std::to_string(srv->porta());

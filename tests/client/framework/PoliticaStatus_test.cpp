@@ -21,13 +21,13 @@ struct Caso {
     const char* cor;   // background as #rrggbb, "" for none
 };
 
-const std::vector<TAcaoStatus> kTodas = {Deletar, Emitir, Imprimir, Cancelar, ImprimirEvento,
-                                         Email, Exportar, Averbacao, GerarDerivado, Encerrar};
+const std::vector<TAcaoStatus> kTodas = {Deletar, Emitir, Imprimir, Cancelar, ImprimirEvento, Email,
+                                         Exportar, Averbacao, GerarDerivado, Encerrar, Consultar};
 
 std::string Nome(TAcaoStatus a)
 {
     static const char* nomes[] = {"Deletar", "Emitir", "Imprimir", "Cancelar", "ImprimirEvento",
-                                  "Email", "Exportar", "Averbacao", "GerarDerivado", "Encerrar"};
+                                  "Email", "Exportar", "Averbacao", "GerarDerivado", "Encerrar", "Consultar"};
     for (std::size_t i = 0; i < kTodas.size(); ++i)
         if (kTodas[i] == a) return nomes[i];
     return "?";
@@ -46,14 +46,16 @@ TEST(PoliticaStatus, AcoesLeituraExclusaoECorPorTipoELetra)
         {T::CTe, " A ", {Imprimir, Cancelar, Email, Exportar, Averbacao, GerarDerivado}, true, true, "#ceffce"},
         {T::CTe, "S", {Imprimir, Email, Exportar, Averbacao}, true, true, "#c0c0c0"},
         {T::CTe, "C", {Imprimir, ImprimirEvento, Email, Exportar}, true, true, "#f4b3b3"},
-        {T::CTe, "U", {Exportar}, true, true, ""},
+        {T::CTe, "U", {Exportar, Consultar}, true, true, ""},
+        {T::CTe, "G", {Exportar}, true, true, "#800080"},
         {T::CTe, "I", {Deletar, Emitir, Exportar}, false, false, ""},
         // CT-e OS
         {T::CTeOS, "", {Deletar, Emitir, Exportar}, false, false, ""},
         {T::CTeOS, "A", {Imprimir, Cancelar, Email, Exportar}, true, true, "#ceffce"},
         {T::CTeOS, "S", {Imprimir, Email, Exportar}, true, true, "#c0c0c0"},
         {T::CTeOS, "C", {Imprimir, ImprimirEvento, Email, Exportar}, true, true, "#f4b3b3"},
-        {T::CTeOS, "U", {Exportar}, true, true, ""},
+        {T::CTeOS, "U", {Exportar, Consultar}, true, true, ""},
+        {T::CTeOS, "G", {Exportar}, true, true, "#800080"},
         {T::CTeOS, "D", {Deletar, Emitir, Exportar}, false, false, "#84cafd"},
         // MDF-e
         {T::MDFe, "", {Deletar, Emitir, Exportar}, false, false, ""},
@@ -62,7 +64,8 @@ TEST(PoliticaStatus, AcoesLeituraExclusaoECorPorTipoELetra)
         {T::MDFe, "P", {Emitir, Imprimir, Exportar}, true, true, "#ffb062"},
         {T::MDFe, "C", {Imprimir, ImprimirEvento, Email, Exportar}, true, true, "#f4b3b3"},
         {T::MDFe, "E", {Imprimir, ImprimirEvento, Email, Exportar}, true, true, "#ceffce"},
-        {T::MDFe, "U", {Exportar}, true, true, ""},
+        {T::MDFe, "U", {Exportar, Consultar}, true, true, ""},
+        {T::MDFe, "G", {Exportar}, true, true, "#800080"},
         {T::MDFe, "D", {Deletar, Emitir, Exportar}, false, false, "#84cafd"},
     };
     for (const auto& c : casos) {
@@ -85,7 +88,8 @@ TEST(PoliticaStatus, AcoesLeituraExclusaoECorPorTipoELetra)
         } else {
             ASSERT_TRUE(estilo.has_value());
             EXPECT_EQ(estilo->first.name().toStdString(), c.cor);
-            EXPECT_EQ(estilo->second, QColor(Qt::black));
+            // Denied rows are purple with white text, the others black text.
+            EXPECT_EQ(estilo->second, QColor(std::string(c.letra) == "G" ? Qt::white : Qt::black));
         }
     }
 }

@@ -23,6 +23,7 @@
 #include "fiscal/print/FiscCTeDACTEFR.h"
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
+#include "tests/client/cte/ArquivosLocaisTeste.h"
 #include "tests/client/mdfe_cteos/CTeOSTeste.h"
 #include "tests/client/shell/ClienteTeste.h"
 #include "tests/fiscal/cte/AssinaturaTeste.h"
@@ -238,7 +239,7 @@ TEST_F(EmissaoCTeOS, CenariosDaEmissao)
     const std::vector<Cenario> cenarios = {
         {"autorizado", 100, {mrNo, mrYes}, Fim::Autorizado,
          "Conhecimento de Transporte emitido com sucesso!\r\rChave de Acesso : ", 1},
-        {"rejeitado: número devolvido", 539, {mrNo, mrYes}, Fim::Devolvido,
+        {"rejeitado: número devolvido", 228, {mrNo, mrYes}, Fim::Devolvido,
          "O sistema não foi capaz de enviar o CT-e para a Secretaria da Fazenda.", 1},
         {"transmissão recusada pelo usuário: número devolvido", 100, {mrNo, mrNo}, Fim::Devolvido,
          "Falha na emissão. CT-e OS não emitido.", 0},
@@ -275,7 +276,8 @@ TEST_F(EmissaoCTeOS, CenariosDaEmissao)
             EXPECT_TRUE(dialogos.viuMensagem("CT-e OS emitido com sucesso!"));
             dm->ImprimeDacteOS(osId);
             EXPECT_EQ(cte_campos::Txt(*dm->FDMemTableDACTeOS, "ARQ_NOME"), chave + "-cte.xml");
-            const auto local = home.path() / "XML" / "Conhecimentos" / (chave + "-cte.xml");
+            const auto local = ArquivoLocal(home.path() / "XML" / "Conhecimentos", chave + "-cte.xml");
+            EXPECT_NE(local.generic_string().find("/12345678000195/CTeOS/"), std::string::npos) << local;
             EXPECT_EQ(cte_campos::Txt(*dm->FDMemTableDACTeOS, "ARQ_XML"),
                       std::string(std::istreambuf_iterator<char>(std::ifstream(local).rdbuf()), {}));
             EXPECT_EQ(titulos.size(), 1u);   // the DACTE OS after the authorisation

@@ -20,6 +20,7 @@
 #include "fiscal/print/FiscMDFeDAMDFEFR.h"
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
+#include "tests/client/cte/ArquivosLocaisTeste.h"
 #include "tests/client/mdfe_cteos/MDFeFontesTeste.h"
 #include "tests/client/shell/ClienteTeste.h"
 #include "tests/fiscal/cte/AssinaturaTeste.h"
@@ -293,7 +294,7 @@ TEST_F(EmissaoMDFe, CenariosDaEmissao)
         EXPECT_EQ(numeroNoDialogo, 45);
         EXPECT_TRUE(dialogos.resumo().find(c.mensagem) != std::string::npos) << dialogos.resumo();
         EXPECT_EQ(stub->quantidade(), c.pedidos);
-        const auto local = home.path() / "XML" / "Manifestos" / (chave + c.nomeArquivo);
+        const auto local = ArquivoLocal(home.path() / "XML" / "Manifestos", chave + c.nomeArquivo);
         switch (c.fim) {
         case Fim::Autorizado:
         case Fim::Contingencia: {
@@ -304,6 +305,7 @@ TEST_F(EmissaoMDFe, CenariosDaEmissao)
             EXPECT_EQ(cte_campos::Txt(*dm->FDMemTableDAMDFe, "PROTOCOLO"), p ? "" : "935240000000001");
             // The local copy was written before the server was told.
             EXPECT_TRUE(std::filesystem::exists(local)) << local;
+            EXPECT_NE(local.generic_string().find("/12345678000195/MDFe/"), std::string::npos) << local;
             EXPECT_EQ(previas, 1);   // the DAMDFE printed once
             break;
         }
@@ -399,7 +401,7 @@ TEST_F(EmissaoMDFe, CancelamentoEEncerramento)
         EXPECT_TRUE(dialogos.resumo().find(c.mensagem) != std::string::npos) << dialogos.resumo();
         EXPECT_EQ(letra(), c.letra);
         const std::string nome = c.tipo + chave + "01-procEventoMDFe.xml";
-        EXPECT_TRUE(std::filesystem::exists(home.path() / "XML" / "Manifestos" / nome));
+        EXPECT_FALSE(ArquivoLocal(home.path() / "XML" / "Eventos", nome).empty()) << nome;
         ASSERT_TRUE(c.encerramento ? dm->ImprimeEventoEncerramento(mdfeId) : dm->ImprimeEventoCancelamento(mdfeId));
         EXPECT_EQ(cte_campos::Txt(*dm->FDMemTableDAMDFe, "ARQ_NOME"), nome);
         EXPECT_EQ(previas, 1);   // the event printed
@@ -457,7 +459,9 @@ TEST_F(EmissaoMDFe, GravacaoRecusadaFicaPendente)
     stub->rota("/MDFeRecepcaoSinc_3.00", "", RetMDFe(Prot(chave, digest, 100, "Autorizado o uso do MDF-e")));
     // The server refuses every store of the company's manifests while the trigger stands.
     Sql(*srv, "CREATE EXCEPTION E_TESTE_MDFE 'gravacao recusada'", false);
-    Sql(*srv, "CREATE TRIGGER TR_TESTE_MDFE FOR MANIFESTO_XML BEFORE INSERT AS BEGIN EXCEPTION E_TESTE_MDFE; END",
+    // (The XML the manifest is sent with, "U", still goes in.)
+    Sql(*srv, "CREATE TRIGGER TR_TESTE_MDFE FOR MANIFESTO_XML BEFORE INSERT AS BEGIN IF (NEW.C_STATUS_XML <> 'U') "
+              "THEN EXCEPTION E_TESTE_MDFE; END",
         false);
     dialogos.respostas = {mrNo, mrYes, mrNo};   // no preview; transmit; do not retry
     dm->EmitirMDFe(mdfeId);
@@ -465,7 +469,7 @@ TEST_F(EmissaoMDFe, GravacaoRecusadaFicaPendente)
         << dialogos.resumo();
     EXPECT_EQ(letra(), "U");
     ASSERT_EQ(dm->GravacoesPendentes().size(), 1u);
-    EXPECT_TRUE(std::filesystem::exists(home.path() / "XML" / "Manifestos" / (chave + "-mdfe.xml")));
+    EXPECT_FALSE(ArquivoLocal(home.path() / "XML" / "Manifestos", chave + "-mdfe.xml").empty());
     Sql(*srv, "DROP TRIGGER TR_TESTE_MDFE", false);
     EXPECT_TRUE(dm->RepeteGravacaoPendente());
     EXPECT_EQ(letra(), "A");
@@ -480,9 +484,9 @@ TEST_F(EmissaoMDFe, ImportacaoDeManifestoEEvento)
     stub->rota("/RecepcaoEvento_3.00", "", RetEvento());
     ASSERT_TRUE(dm->EncerrarMDFe(mdfeId)) << dialogos.resumo();
     trandor::test::TempDir pasta{"mdfe-importa"};
-    const auto local = home.path() / "XML" / "Manifestos";
-    std::filesystem::copy_file(local / (chave + "-mdfe.xml"), pasta.path() / (chave + "-mdfe.xml"));
-    std::filesystem::copy_file(local / ("110112" + chave + "01-procEventoMDFe.xml"),
+    std::filesystem::copy_file(ArquivoLocal(home.path() / "XML" / "Manifestos", chave + "-mdfe.xml"),
+                               pasta.path() / (chave + "-mdfe.xml"));
+    std::filesystem::copy_file(ArquivoLocal(home.path() / "XML" / "Eventos", "110112" + chave + "01-procEventoMDFe.xml"),
                                pasta.path() / ("110112" + chave + "01-procEventoMDFe.xml"));
     std::ofstream(pasta.path() / "outro.xml") << "<nada/>";
 

@@ -60,13 +60,13 @@ TEST_F(LookupsBancoTest, ItemsComboDeUmaCategoriaOuDeTodas)
 {
     fb::Transaction tx(*banco);
     auto status = ItemsCombo(tx, "CTe_Status");
-    EXPECT_EQ(status.recordCount(), 9);
+    EXPECT_EQ(status.recordCount(), 10);   // the nine letters and the denied number ("G")
     for (status.first(); !status.eof(); status.next())
         EXPECT_EQ(status.fieldByName("NOMECAMPO").asString(), "CTe_Status");
     status.first();
     EXPECT_EQ(status.fieldByName("CAPTION").asString(), "Em Uso");
     EXPECT_EQ(status.fieldByName("CTE_LEGENDA").asString(), "U");
-    EXPECT_EQ(ItemsCombo(tx, "").recordCount(), 331);
+    EXPECT_EQ(ItemsCombo(tx, "").recordCount(), 332);
     EXPECT_EQ(ItemsCombo(tx, "Nao_Existe").recordCount(), 0);
 }
 
@@ -74,7 +74,7 @@ TEST_F(LookupsBancoTest, TopUpDoItemsComboInsereEReescreveOsPadroes)
 {
     Exec(*banco, "DELETE FROM ITEMSCOMBO");
     AtualizaItemsCombo(*banco);
-    EXPECT_EQ(Int(*banco, "SELECT COUNT(*) FROM ITEMSCOMBO"), 331);
+    EXPECT_EQ(Int(*banco, "SELECT COUNT(*) FROM ITEMSCOMBO"), 332);
     // A caption twice in one category keeps both rows.
     EXPECT_EQ(Str(*banco, "SELECT LIST(CTE_LEGENDA, ',') FROM (SELECT CTE_LEGENDA FROM ITEMSCOMBO "
                           "WHERE NOMECAMPO = 'CartaCorrecao_CTe' AND CAPTION = 'xCampo' ORDER BY ITEMSCOMBO_ID)"),
@@ -82,13 +82,13 @@ TEST_F(LookupsBancoTest, TopUpDoItemsComboInsereEReescreveOsPadroes)
     // A short table: every call resets the defaults to their texts.
     Exec(*banco, "UPDATE ITEMSCOMBO SET CTE_LEGENDA = 'X', ATIVO = 'N' WHERE NOMECAMPO = 'CTe_Status' AND CAPTION = 'Emitido'");
     AtualizaItemsCombo(*banco);
-    EXPECT_EQ(Int(*banco, "SELECT COUNT(*) FROM ITEMSCOMBO"), 331);
+    EXPECT_EQ(Int(*banco, "SELECT COUNT(*) FROM ITEMSCOMBO"), 332);
     EXPECT_EQ(Str(*banco, "SELECT CTE_LEGENDA || ATIVO FROM ITEMSCOMBO WHERE NOMECAMPO = 'CTe_Status' AND CAPTION = 'Emitido'"), "AS");
     // A full table is left as it is.
     Exec(*banco, "INSERT INTO ITEMSCOMBO (NOMECAMPO, CAPTION) VALUES ('Meu', 'Item')");
     Exec(*banco, "UPDATE ITEMSCOMBO SET CTE_LEGENDA = 'X' WHERE NOMECAMPO = 'CTe_Status' AND CAPTION = 'Emitido'");
     AtualizaItemsCombo(*banco);
-    EXPECT_EQ(Int(*banco, "SELECT COUNT(*) FROM ITEMSCOMBO"), 332);
+    EXPECT_EQ(Int(*banco, "SELECT COUNT(*) FROM ITEMSCOMBO"), 333);
     EXPECT_EQ(Str(*banco, "SELECT CTE_LEGENDA FROM ITEMSCOMBO WHERE NOMECAMPO = 'CTe_Status' AND CAPTION = 'Emitido'"), "X");
 }
 

@@ -79,13 +79,13 @@ TEST_F(LookupsRestTest, ItemsComboDeUmaCategoria)
 {
     auto itens = get("ItemsCombo/CTe_Status");
     ASSERT_TRUE(itens.is_array());
-    ASSERT_EQ(itens.size(), 9u);
+    ASSERT_EQ(itens.size(), 10u);
     EXPECT_EQ(itens[0]["CAPTION"], "Em Uso");
     EXPECT_EQ(itens[0]["CTE_LEGENDA"], "U");
     for (const auto& i : itens)
         EXPECT_EQ(i["NOMECAMPO"], "CTe_Status");
     // The top-up ran on a short table and left its rows as they were.
-    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM ITEMSCOMBO"), 331);
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM ITEMSCOMBO"), 332);
 
     auto id = get("Retorna_ItemComboID/Log%C3%ADstica/TipoCadastro_Cliente");
     const auto logistica = inteiro("SELECT ITEMSCOMBO_ID FROM ITEMSCOMBO WHERE CAPTION = 'Logistica'");
@@ -151,7 +151,7 @@ TEST_F(LookupsRestTest, ItemsComboSemCategoriaTrazTodas)
 {
     auto todas = get("ItemsCombo/");
     ASSERT_TRUE(todas.is_array());
-    EXPECT_EQ(todas.size(), 331u);
+    EXPECT_EQ(todas.size(), 332u);
 }
 
 } // namespace

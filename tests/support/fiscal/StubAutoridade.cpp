@@ -70,6 +70,13 @@ StubAutoridade::StubAutoridade(const TestPki& pki) {
     srv_->Post(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
         StubRequest r{req.path, acaoDe(req), req.get_header_value("Content-Type"),
                       req.get_header_value("Authorization"), req.body, sujeitoCliente(req)};
+        std::function<void(const StubRequest&)> avisa;
+        {
+            std::lock_guard lk(mtx_);
+            avisa = aoReceber_;
+        }
+        if (avisa)
+            avisa(r);
         std::unique_lock lk(mtx_);
         recebidas_.push_back(r);
         if (!segurado_.empty() && r.path == segurado_) {
@@ -93,6 +100,12 @@ StubAutoridade::StubAutoridade(const TestPki& pki) {
         }
         res.status = rota.status;
         res.set_content(preencher(resposta, r.body), rota.contentType.c_str());
+        const auto espera = atrasos_.find(r.path);
+        if (espera != atrasos_.end() && espera->second > 0) {
+            const int ms = espera->second;
+            lk.unlock();
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        }
     });
     port_ = srv_->bind_to_any_port("127.0.0.1");
     if (port_ <= 0)
@@ -127,6 +140,16 @@ void StubAutoridade::soltar() {
         solto_ = true;
     }
     cvSolto_.notify_all();
+}
+
+void StubAutoridade::aoReceber(std::function<void(const StubRequest&)> f) {
+    std::lock_guard lk(mtx_);
+    aoReceber_ = std::move(f);
+}
+
+void StubAutoridade::atraso(const std::string& path, int ms) {
+    std::lock_guard lk(mtx_);
+    atrasos_[path] = ms;
 }
 
 void StubAutoridade::sequencia(const std::string& path, const std::string& action,

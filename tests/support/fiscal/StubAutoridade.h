@@ -6,6 +6,7 @@
 #pragma once
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -46,6 +47,15 @@ public:
     void segurar(const std::string& path);
     void soltar();
 
+    // Called (on the stub's thread, before the answer) for every request
+    // received: a test makes something happen while the authority holds
+    // the document, e.g. its server going away.
+    void aoReceber(std::function<void(const StubRequest&)> f);
+
+    // Requests to path are answered only after `ms` milliseconds (a slow
+    // authority); 0 removes the wait.
+    void atraso(const std::string& path, int ms);
+
     // The answers in turn, one per request; the last one repeats.
     void sequencia(const std::string& path, const std::string& action, const std::vector<std::string>& respostas);
 
@@ -72,6 +82,8 @@ private:
     std::map<std::pair<std::string, std::string>, Rota> rotas_;
     std::vector<StubRequest> recebidas_;
     std::string segurado_;
+    std::map<std::string, int> atrasos_;
+    std::function<void(const StubRequest&)> aoReceber_;
     bool solto_ = false;
     std::condition_variable cvSolto_;
 };

@@ -1,0 +1,30 @@
+// The client's own files of the fiscal documents in the tests: the local
+// copies live in folders of the company's CNPJ, the model and the month, so
+// a test finds a copy by its name under the folder it starts from.
+#pragma once
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace trandor::client::teste {
+
+// The file of that name anywhere under `raiz`, or an empty path.
+inline std::filesystem::path ArquivoLocal(const std::filesystem::path& raiz, const std::string& nome)
+{
+    std::error_code ec;
+    if (!std::filesystem::exists(raiz, ec))
+        return {};
+    for (const auto& e : std::filesystem::recursive_directory_iterator(raiz, ec))
+        if (e.is_regular_file() && e.path().filename() == nome)
+            return e.path();
+    return {};
+}
+
+inline std::string LeArquivo(const std::filesystem::path& p)
+{
+    std::ifstream f(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+} // namespace trandor::client::teste
