@@ -93,6 +93,9 @@ TEST_F(ListaCTe, ItensPorLetraEExclusaoDeSelecaoMista)
         EXPECT_EQ(lista->nbiImpEveCanc->isEnabled(), c.impCanc);
         EXPECT_EQ(lista->nbiEmail->isEnabled(), c.email);
         EXPECT_EQ(lista->nbiAverbacao->isEnabled(), c.averbacao);
+        // Only a number in use is asked about at the authority.
+        EXPECT_EQ(lista->nbiConsultar->isEnabled(), c.letra == "U");
+        EXPECT_TRUE(lista->nbiPendentes->isEnabled());
         for (auto* d : {lista->nbiIncCTeComplementar, lista->nbiIncCTeSubstituicao})
             EXPECT_EQ(d->isEnabled(), c.derivados);
         EXPECT_TRUE(lista->nbiExpArqXML->isEnabled());

@@ -16,6 +16,8 @@
 #include <fstream>
 
 #include "client/cte/uForEditEmissao.h"
+#include "client/cte/uGravacoesPendentes.h"
+#include "tests/support/Pdf.h"
 #include "client/cte/uForEnvioEmail.h"
 #include "client/cte/uLeituraCampos.h"
 #include "client/shell/uClientModule.h"
@@ -27,6 +29,7 @@
 #include "tests/client/mdfe_cteos/CTeOSTeste.h"
 #include "tests/client/shell/ClienteTeste.h"
 #include "tests/fiscal/cte/AssinaturaTeste.h"
+#include "tests/fiscal/cte/CTeDocumentos.h"
 #include "tests/support/fiscal/StubAutoridade.h"
 #include "tests/support/fiscal/StubSmtp.h"
 
@@ -104,16 +107,13 @@ protected:
             ini += "URL-QRCode=https://homologacao.nfe.fazenda.sp.gov.br/CTeConsulta/qrCode\r\n"
                    "URL-ConsultaCTe=https://homologacao.nfe.fazenda.sp.gov.br/CTeConsulta\r\n";
         }
+        // The virtual contingency authority that takes the state's documents.
+        ini += "[CTeOS_SVC-RS_H]\r\nCTeRecepcaoOS_4.00=" + stub->url("/SVC-RS/CTeRecepcaoOS_4.00") + "\r\n";
         std::ofstream(home.path() / "FiscCTeServicos.ini", std::ios::binary) << ini;
 
         fontes = std::make_unique<TFontesCTeOSTeste>();
         fontes->email = TConfigEmail{"127.0.0.1", smtp.porta(), "os@trandor.test", "", "Segue o CT-e OS.", false, false};
-        dm = std::make_unique<TfDmCTeOS>();
-        dm->SetFontes(fontes.get());
-        dm->LeConfigFiscal = ConfigFiscalTeste;
-        dm->FiscCTe().Configuracoes().Arquivos().SetPathSchemas(trandor::test::schemasDir().string());
-        dm->DACTE().Saidas.preview = [this](auto&, auto&, const std::string& t) { titulos.push_back(t); };
-        dm->DACTE().Saidas.imprimir = [this](auto&, auto&) { titulos.push_back("impresso"); };
+        criaModulo();
         dialogos.aoExibirForm = [this](QDialog& f) { return conduz(f); };
 
         Json c = CTeOSTeste();
@@ -144,6 +144,17 @@ protected:
         ClienteTeste::TearDown();
     }
 
+    // The CT-e OS data module as the program makes it (again after a restart).
+    void criaModulo()
+    {
+        dm = std::make_unique<TfDmCTeOS>();
+        dm->SetFontes(fontes.get());
+        dm->LeConfigFiscal = ConfigFiscalTeste;
+        dm->FiscCTe().Configuracoes().Arquivos().SetPathSchemas(trandor::test::schemasDir().string());
+        dm->DACTE().Saidas.preview = [this](auto&, auto&, const std::string& t) { titulos.push_back(t); };
+        dm->DACTE().Saidas.imprimir = [this](auto&, auto&) { titulos.push_back("impresso"); };
+    }
+
     int novaEmpresa()
     {
         Json corpo{{"NOME", "Transportes Trandor Ltda"}, {"CNPJ", "12345678000195"}, {"ID_INTERNO", 1}};
@@ -165,7 +176,9 @@ protected:
         auto* p = fClientModule->GetProxy("TfSMCTeOSNum");
         p->Chama("GetNumero", {std::to_string(EmpresaId), std::to_string(osId)});
         dm->ConsultarCTeOS_Detalhes(osId);
+        EmissaoContingencia = contingencia;
         auto* d = dm->MontarCTeOS();
+        EmissaoContingencia = false;
         EXPECT_NE(d, nullptr) << dialogos.resumo();
         if (!d)
             return {};
@@ -186,6 +199,8 @@ protected:
             numeroNoDialogo = e->edNum->value();
             tituloEmissao = e->windowTitle().toStdString();
             e->Gravar();
+            if (contingencia)
+                e->Contingencia = true;   // "2 - Contingência" chosen
             return e->result();
         }
         if (auto* m = qobject_cast<TfForEnvioEmail*>(&f)) {
@@ -218,6 +233,7 @@ protected:
     std::unique_ptr<TfDmCTeOS> dm;
     int osId = 0;
     int numeroNoDialogo = 0;
+    bool contingencia = false;
     std::string tituloEmissao, destinatario, assunto;
     std::vector<std::string> titulos, anexos;
     fs::path pastaEmail;
@@ -369,4 +385,196 @@ TEST_F(EmissaoCTeOS, AutorizadoImpressoExportadoEnviadoCanceladoEDeNovo)
     EXPECT_EQ(anexos.size(), 4u) << ::testing::PrintToString(anexos);
     EXPECT_NE(std::find(anexos.begin(), anexos.end(), "110111" + chave + "001-procEventoCTeOS.xml"), anexos.end())
         << ::testing::PrintToString(anexos);
+}
+
+namespace {
+
+std::string RetConsSitOS(int cStat, const std::string& motivo, const std::string& chave, const std::string& digVal)
+{
+    const std::string prot =
+        chave.empty() ? std::string()
+                      : "<protCTe versao=\"4.00\"><infProt Id=\"ID135240000000011\"><tpAmb>2</tpAmb><verAplic>SP"
+                        "</verAplic><chCTe>" + chave + "</chCTe><dhRecbto>2024-03-15T10:31:00-03:00</dhRecbto><nProt>"
+                        "135240000000011</nProt><digVal>" + digVal + "</digVal><cStat>" + std::to_string(cStat) +
+                            "</cStat><xMotivo>" + motivo + "</xMotivo></infProt></protCTe>";
+    return Soap("cteConsultaCTResult", "<retConsSitCTe versao=\"4.00\" xmlns=\"" + kNs +
+                                           "\"><tpAmb>2</tpAmb><verAplic>SP</verAplic><cStat>" + std::to_string(cStat) +
+                                           "</cStat><xMotivo>" + motivo + "</xMotivo><cUF>35</cUF>" + prot +
+                                           "</retConsSitCTe>");
+}
+
+} // namespace
+
+// Every road of a CT-e OS at the authority ends in a state the program can
+// leave (as the CT-e's): "Consultar" of a number kept reserved after no
+// answer, refusal 539, a store the server refused waiting on disk for the
+// next start, contingency sent to the contingency authority, a slow
+// authority waited for.
+TEST_F(EmissaoCTeOS, NenhumCTeOSFicaPresoNemVaiAAutoridadeErrada)
+{
+    const std::string outra = cte_teste::ChaveCTe(900, 67);
+    auto linha = [&](int numero, const char* coluna) {
+        return Sql(*srv, std::string("SELECT ") + coluna + " FROM CONHECIMENTO_NUM_OS WHERE NUMERO = " +
+                             std::to_string(numero) + " AND EMPRESAS_ID = " + std::to_string(EmpresaId));
+    };
+    auto semResposta = [&](const std::string& chave, const std::string&) {
+        stub->rota("/CTeRecepcaoOS_4.00", "", "<erro/>", 500);
+        stub->rota("/CTeConsultaProtocolo_4.00", "", "<erro/>", 500);
+        dialogos.respostas = {mrNo, mrYes};
+        dm->EmitirCTeOS(osId);
+        EXPECT_EQ(letra(), "U") << dialogos.resumo();
+        EXPECT_EQ(linha(321, "CHAVE_ACESSO"), chave);
+    };
+    auto consulta = [&](const std::string& resposta) {
+        stub->rota("/CTeConsultaProtocolo_4.00", "", resposta);
+        stub->limpar();
+        dialogos.mensagens.clear();
+        dialogos.respostas = {mrOk};
+        titulos.clear();
+        dm->ConsultaSefaz(osId);
+        ASSERT_EQ(stub->quantidade(), 1u);
+    };
+    auto emite = [&] {
+        dialogos.mensagens.clear();
+        dialogos.respostas = {mrNo, mrYes};
+        dm->EmitirCTeOS(osId);
+    };
+    struct Cenario {
+        std::string nome;
+        std::function<void(const std::string& chave, const std::string& digest)> caminho;
+        std::function<void(const std::string& chave)> verifica;
+    };
+    const std::vector<Cenario> cenarios = {
+        {"sem resposta duas vezes, Consultar: autorizado (100) e gravado",
+         [&](const std::string& k, const std::string& d) {
+             semResposta(k, d);
+             consulta(RetConsSitOS(100, "Autorizado o uso do CT-e", k, d));
+         },
+         [&](const std::string& k) {
+             EXPECT_EQ(letra(), "A") << dialogos.resumo();
+             EXPECT_TRUE(dialogos.resumo().find("A SEFAZ autorizou o CT-e OS") != std::string::npos);
+             EXPECT_EQ(titulos.size(), 1u);   // the DACTE OS
+             dm->ImprimeDacteOS(osId);
+             EXPECT_EQ(cte_campos::Txt(*dm->FDMemTableDACTeOS, "ARQ_NOME"), k + "-procCTe.xml");
+         }},
+        {"sem resposta duas vezes, Consultar: denegado (301), guardado como denegado",
+         [&](const std::string& k, const std::string& d) {
+             semResposta(k, d);
+             consulta(RetConsSitOS(301, "Uso Denegado: Irregularidade fiscal do emitente", k, d));
+         },
+         [&](const std::string&) {
+             EXPECT_EQ(letra(), "G");
+             stub->limpar();
+             emite();
+             EXPECT_EQ(stub->quantidade(), 0u);
+         }},
+        {"sem resposta duas vezes, Consultar: não consta (217), número devolvido",
+         [&](const std::string& k, const std::string& d) {
+             semResposta(k, d);
+             consulta(RetConsSitOS(217, "Rejeição: CT-e não consta na base de dados da SEFAZ", "", ""));
+         },
+         [&](const std::string&) { EXPECT_EQ(letra(), "D"); }},
+        {"gravação recusada: pendente em disco, gravada depois do reinício",
+         [&](const std::string& k, const std::string& d) {
+             stub->rota("/CTeRecepcaoOS_4.00", "", RetCTeOS(k, d, 100, "Autorizado o uso do CT-e"));
+             stub->aoReceber([this](const trandor::test::StubRequest&) { srv->para(); });
+             dialogos.respostas = {mrNo, mrYes, mrNo};   // no preview; transmit; do not retry now
+             dm->EmitirCTeOS(osId);
+             stub->aoReceber(nullptr);
+             dm.reset();
+             srv->inicia();
+             PortaServidor = std::to_string(srv->porta());
+             URLServidor = MontaURLServidor(HostServidor, PortaServidor);
+             criaModulo();
+             EXPECT_EQ(letra(), "U");
+             ASSERT_EQ(dm->GravacoesPendentes().size(), 1u);
+             dialogos.respostas = {mrYes, mrOk};
+             EXPECT_TRUE(OfereceGravacoesPendentes());
+         },
+         [&](const std::string&) {
+             EXPECT_EQ(letra(), "A") << dialogos.resumo();
+             EXPECT_TRUE(dm->GravacoesPendentes().empty());
+         }},
+        {"recusa 539: número marcado como usado pela outra chave, a próxima emissão toma outro",
+         [&](const std::string& k, const std::string& d) {
+             stub->rota("/CTeRecepcaoOS_4.00", "",
+                        RetCTeOS(k, d, 539, "Rejeição: Duplicidade de CT-e, com diferença na Chave de Acesso [chCTe:" +
+                                                outra + "]"));
+             stub->rota("/CTeConsultaProtocolo_4.00", "", RetConsSitOS(100, "Autorizado o uso do CT-e", outra, ""));
+             emite();
+         },
+         [&](const std::string&) {
+             EXPECT_EQ(linha(321, "C_STATUS"), "A");
+             EXPECT_EQ(linha(321, "CHAVE_ACESSO"), outra);
+             EXPECT_EQ(linha(321, "CONHECIMENTO_OS_ID"), "");
+             const auto [chave, digest] = previsto();
+             stub->rota("/CTeRecepcaoOS_4.00", "", RetCTeOS(chave, digest, 100, "Autorizado o uso do CT-e"));
+             emite();
+             EXPECT_EQ(numeroNoDialogo, 322);
+             EXPECT_EQ(linha(322, "C_STATUS"), "A") << dialogos.resumo();
+         }},
+        {"contingência: o envio vai ao SVC do estado",
+         [&](const std::string& k, const std::string& d) {
+             stub->rota("/SVC-RS/CTeRecepcaoOS_4.00", "", RetCTeOS(k, d, 100, "Autorizado o uso do CT-e"));
+             emite();
+         },
+         [&](const std::string& k) {
+             EXPECT_EQ(k.substr(34, 1), "7");
+             const auto r = stub->recebidas();
+             ASSERT_EQ(r.size(), 1u);
+             EXPECT_EQ(r[0].path, "/SVC-RS/CTeRecepcaoOS_4.00");
+             EXPECT_EQ(letra(), "A") << dialogos.resumo();
+         }},
+        {"autoridade lenta (8 s): esperada e autorizada",
+         [&](const std::string& k, const std::string& d) {
+             stub->rota("/CTeRecepcaoOS_4.00", "", RetCTeOS(k, d, 100, "Autorizado o uso do CT-e"));
+             stub->atraso("/CTeRecepcaoOS_4.00", 8000);
+             emite();
+         },
+         [&](const std::string&) {
+             EXPECT_EQ(stub->quantidade(), 1u);
+             EXPECT_EQ(letra(), "A") << dialogos.resumo();
+         }},
+    };
+    for (const auto& c : cenarios) {
+        SCOPED_TRACE(c.nome);
+        if (&c != &cenarios.front()) {
+            TearDown();
+            SetUp();
+        }
+        contingencia = c.nome.rfind("contingência", 0) == 0;
+        if (contingencia)
+            fontes->ambiente = "Homologação";
+        const auto [chave, digest] = previsto();
+        ASSERT_FALSE(chave.empty());
+        stub->limpar();
+        dialogos.mensagens.clear();
+        c.caminho(chave, digest);
+        c.verifica(chave);
+        contingencia = false;
+        EXPECT_FALSE(EmissaoContingencia);
+    }
+}
+
+// A CT-e OS printed again after its cancellation carries the cancelled mark.
+TEST_F(EmissaoCTeOS, DACTEOSDeCTeOSCanceladoSaiComAMarca)
+{
+    const auto [chave, digest] = previsto();
+    stub->rota("/CTeRecepcaoOS_4.00", "", RetCTeOS(chave, digest, 100, "Autorizado o uso do CT-e"));
+    dialogos.respostas = {mrNo, mrYes};
+    dm->EmitirCTeOS(osId);
+    ASSERT_EQ(letra(), "A") << dialogos.resumo();
+    trandor::test::TempDir pastaEmpresa{"cteos-marca"};
+    platform::dataset::fromJsonValue(
+        fontes->config, Json::array({{{"LOCAL_EXPORTAXML", pastaEmpresa.path().string()}, {"EXPORTAR_PDF", "S"}}}));
+    const auto pdf = pastaEmpresa.path() / "Conhecimentos_OS" / "PDF" / (chave + "-cte.pdf");
+    const std::string marca = "PROTOCOLO DE HOMOLOGAÇÃO DO CANCELAMENTO";
+    ASSERT_TRUE(dm->ExportaXML({osId}, nullptr)) << dialogos.resumo();
+    EXPECT_EQ(trandor::test::pdfText(pdf).find(marca), std::string::npos);
+    stub->rota("/RecepcaoEvento_4.00", "", RetEvento(chave));
+    dm->CancelarCTeOS(osId);
+    ASSERT_EQ(letra(), "C") << dialogos.resumo();
+    ASSERT_TRUE(dm->ExportaXML({osId}, nullptr)) << dialogos.resumo();
+    const std::string depois = trandor::test::pdfText(pdf);
+    EXPECT_NE(depois.find(marca), std::string::npos) << depois;
 }

@@ -13,7 +13,9 @@
 #include "client/cte/uForEditEmissao.h"
 #include "client/cte/uForEnvioEmail.h"
 #include "client/cte/uLeituraCampos.h"
+#include "client/cte/uGravacoesPendentes.h"
 #include "client/mdfe_cteos/uDmMDFe.h"
+#include "tests/support/Pdf.h"
 #include "client/mdfe_cteos/uForEditEncerramentoMDFe.h"
 #include "client/shell/uClientModule.h"
 #include "fiscal/mdfe/FiscMDFe.h"
@@ -110,18 +112,9 @@ protected:
                "URL-ConsultaMDFe=https://dfe-portal.svrs.rs.gov.br/MDFE/Consulta\r\n";
         std::ofstream(home.path() / "ZEDuDODiZodivadu.ini", std::ios::binary) << ini;
 
-        dm = std::make_unique<TfDmMDFe>();
-        dm->SetFontes(&fontes, &fontes);
         fontes.ambiente = "Homologação";
         fontes.email = TConfigEmail{"127.0.0.1", smtp.porta(), "mdfe@trandor.test", "", "Segue o MDF-e.", false, false};
-        dm->LeConfigFiscal = ConfigFiscalTeste;
-        dm->FiscMDFe().Configuracoes().Arquivos().SetPathSchemas(trandor::test::schemasDir().string() + "/");
-        dm->FiscMDFe().Configuracoes().WebServices().AguardarConsultaRet = 0;
-        dm->DAMDFE().Saidas.preview = [this](auto&, auto&, const std::string& t) {
-            ++previas;
-            titulos.push_back(t);
-        };
-        dm->DAMDFE().Saidas.imprimir = [this](auto&, auto&) { ++previas; };
+        criaModulo();
         dialogos.aoExibirForm = [this](QDialog& f) { return conduz(f); };
 
         Sql(*srv, "INSERT INTO MOTORISTAS (MOTORISTAS_ID, EMPRESAS_ID, NOME, CPF) VALUES (0, " +
@@ -144,6 +137,20 @@ protected:
     }
 
     int novaEmpresa() { return NovaEmpresaTeste(*srv); }
+
+    // The MDF-e data module as the program makes it (again after a restart).
+    void criaModulo()
+    {
+        dm = std::make_unique<TfDmMDFe>();
+        dm->SetFontes(&fontes, &fontes);
+        dm->LeConfigFiscal = ConfigFiscalTeste;
+        dm->FiscMDFe().Configuracoes().Arquivos().SetPathSchemas(trandor::test::schemasDir().string() + "/");
+        dm->DAMDFE().Saidas.preview = [this](auto&, auto&, const std::string& t) {
+            ++previas;
+            titulos.push_back(t);
+        };
+        dm->DAMDFE().Saidas.imprimir = [this](auto&, auto&) { ++previas; };
+    }
 
     // The pool row's letter of number 45.
     std::string letra()
@@ -502,4 +509,205 @@ TEST_F(EmissaoMDFe, ImportacaoDeManifestoEEvento)
     EXPECT_EQ(dm->aXmlEveImp.size(), 1u);
     EXPECT_EQ(dm->FiscMDFe().Manifestos().Count(), 1);
     EXPECT_EQ(Sql(*srv, "SELECT C_STATUS FROM MANIFESTO_NUM WHERE CHAVE_ACESSO = '" + chave + "'", true), "E");
+}
+
+// Every road of a manifest at the authority ends in a state the program can
+// leave: a number kept reserved after no answer is asked about later
+// ("Consultar" of the list) and stored as the authority says, an
+// authorisation out of time (150) after a failed send is taken, a number the
+// authority holds under another key is never tried again, a store the server
+// refused waits on disk for the next start and a slow authority is waited for.
+TEST_F(EmissaoMDFe, NenhumManifestoFicaPreso)
+{
+    const std::string outra = cte_teste::ChaveCTe(900, 58);   // another manifest the authority holds with number 45
+    auto linha = [&](int numero, const char* coluna) {
+        return Sql(*srv, std::string("SELECT ") + coluna + " FROM MANIFESTO_NUM WHERE NUMERO = " +
+                             std::to_string(numero) + " AND EMPRESAS_ID = " + std::to_string(EmpresaId), true);
+    };
+    auto semResposta = [&](const std::string& chave, const std::string&) {
+        stub->rota("/MDFeRecepcaoSinc_3.00", "", "<erro/>", 500);
+        stub->rota("/MDFeConsultaProtocolo_3.00", "", "<erro/>", 500);
+        dialogos.respostas = {mrNo, mrYes};
+        dm->EmitirMDFe(mdfeId);
+        EXPECT_EQ(letra(), "U") << dialogos.resumo();
+        EXPECT_EQ(linha(45, "CHAVE_ACESSO"), chave);
+        EXPECT_TRUE(dialogos.resumo().find("Use \"Consultar\" na lista de MDF-e") != std::string::npos)
+            << dialogos.resumo();
+    };
+    auto consulta = [&](const std::string& resposta) {
+        stub->rota("/MDFeConsultaProtocolo_3.00", "", resposta);
+        stub->limpar();
+        dialogos.mensagens.clear();
+        dialogos.respostas = {mrOk, mrNo};   // the box; no e-mail
+        previas = 0;
+        dm->ConsultaSefaz(mdfeId);
+        ASSERT_EQ(stub->quantidade(), 1u);
+        EXPECT_EQ(stub->recebidas()[0].path, "/MDFeConsultaProtocolo_3.00");
+    };
+    auto emite = [&] {
+        dialogos.mensagens.clear();
+        dialogos.respostas = {mrNo, mrYes, mrOk, mrNo};   // no preview; transmit; the box; no e-mail
+        dm->EmitirMDFe(mdfeId);
+    };
+    auto autorizadoComo = [&](const std::string& chave, const std::string& nome) {
+        EXPECT_EQ(letra(), "A") << dialogos.resumo();
+        ASSERT_TRUE(dm->ImprimeDamdfe(mdfeId, false));
+        EXPECT_EQ(cte_campos::Txt(*dm->FDMemTableDAMDFe, "ARQ_NOME"), chave + nome);
+        EXPECT_NE(cte_campos::Txt(*dm->FDMemTableDAMDFe, "ARQ_XML").find("<mdfeProc"), std::string::npos);
+        EXPECT_FALSE(ArquivoLocal(home.path() / "XML" / "Manifestos", chave + nome).empty());
+    };
+    struct Cenario {
+        std::string nome;
+        std::function<void(const std::string& chave, const std::string& digest)> caminho;
+        std::function<void(const std::string& chave)> verifica;
+    };
+    const std::vector<Cenario> cenarios = {
+        {"sem resposta duas vezes, Consultar: autorizado (100) e gravado",
+         [&](const std::string& k, const std::string& d) {
+             semResposta(k, d);
+             consulta(RetConsSit(100, "Autorizado o uso do MDF-e", Prot(k, d, 100, "Autorizado o uso do MDF-e")));
+         },
+         [&](const std::string& k) {
+             EXPECT_TRUE(dialogos.resumo().find("A SEFAZ autorizou o MDF-e") != std::string::npos) << dialogos.resumo();
+             EXPECT_TRUE(dialogos.viuMensagem("Deseja Transmitir por Email?"));
+             EXPECT_EQ(previas, 1);   // the DAMDFE
+             autorizadoComo(k, "-procMDFe.xml");
+         }},
+        {"sem resposta duas vezes, Consultar: denegado (110), guardado como denegado",
+         [&](const std::string& k, const std::string& d) {
+             semResposta(k, d);
+             consulta(RetConsSit(110, "Uso Denegado", Prot(k, d, 110, "Uso Denegado")));
+         },
+         [&](const std::string&) {
+             EXPECT_EQ(letra(), "G");
+             EXPECT_TRUE(dialogos.resumo().find("fica registrado como denegado") != std::string::npos)
+                 << dialogos.resumo();
+             stub->limpar();
+             emite();
+             EXPECT_EQ(stub->quantidade(), 0u);   // never emitted again
+             EXPECT_EQ(letra(), "G");
+         }},
+        {"sem resposta duas vezes, Consultar: não consta (217), número devolvido",
+         [&](const std::string& k, const std::string& d) {
+             semResposta(k, d);
+             consulta(RetConsSit(217, "Rejeicao: MDF-e nao consta na base de dados da SEFAZ", ""));
+         },
+         [&](const std::string&) {
+             EXPECT_EQ(letra(), "D");
+             EXPECT_TRUE(dialogos.resumo().find("voltou a ficar disponível") != std::string::npos) << dialogos.resumo();
+         }},
+        {"envio sem resposta, consulta 150 (fora de prazo): autorizado",
+         [&](const std::string& k, const std::string& d) {
+             stub->rota("/MDFeRecepcaoSinc_3.00", "", "<erro/>", 500);
+             stub->rota("/MDFeConsultaProtocolo_3.00", "",
+                        RetConsSit(150, "Autorizado o uso do MDF-e, autorizacao concedida fora de prazo",
+                                   Prot(k, d, 150, "Autorizado o uso do MDF-e, autorizacao concedida fora de prazo")));
+             emite();
+         },
+         [&](const std::string& k) {
+             EXPECT_TRUE(dialogos.viuMensagem("MDF-e emitido com sucesso!")) << dialogos.resumo();
+             autorizadoComo(k, "-procMDFe.xml");
+         }},
+        {"gravação recusada: pendente em disco, gravada depois do reinício",
+         [&](const std::string& k, const std::string& d) {
+             stub->rota("/MDFeRecepcaoSinc_3.00", "", RetMDFe(Prot(k, d, 100, "Autorizado o uso do MDF-e")));
+             stub->aoReceber([this](const trandor::test::StubRequest&) { srv->para(); });
+             dialogos.respostas = {mrNo, mrYes, mrNo};   // no preview; transmit; do not retry now
+             dm->EmitirMDFe(mdfeId);
+             stub->aoReceber(nullptr);
+             ASSERT_EQ(std::distance(std::filesystem::directory_iterator(home.path() / "XML" / "Pendentes"),
+                                     std::filesystem::directory_iterator{}),
+                       1);
+             dm.reset();
+             srv->inicia();
+             PortaServidor = std::to_string(srv->porta());
+             URLServidor = MontaURLServidor(HostServidor, PortaServidor);
+             criaModulo();
+             EXPECT_EQ(letra(), "U");
+             dialogos.mensagens.clear();
+             dialogos.respostas = {mrYes, mrOk};
+             EXPECT_TRUE(OfereceGravacoesPendentes());
+         },
+         [&](const std::string& k) {
+             EXPECT_TRUE(dialogos.viuMensagem("As gravações pendentes foram feitas no servidor.")) << dialogos.resumo();
+             EXPECT_TRUE(dm->GravacoesPendentes().empty());
+             autorizadoComo(k, "-mdfe.xml");
+         }},
+        {"recusa 539: número marcado como usado pela outra chave, a próxima emissão toma outro",
+         [&](const std::string& k, const std::string& d) {
+             stub->rota("/MDFeRecepcaoSinc_3.00", "",
+                        RetMDFe(Prot(k, d, 539, "Rejeicao: Duplicidade de MDF-e, com diferenca na Chave de Acesso "
+                                                "[chMDFe:" + outra + "][nProt:935240000000099]")));
+             stub->rota("/MDFeConsultaProtocolo_3.00", "",
+                        RetConsSit(100, "Autorizado o uso do MDF-e", Prot(outra, "", 100, "Autorizado o uso do MDF-e")));
+             dialogos.respostas = {mrNo, mrYes};
+             dm->EmitirMDFe(mdfeId);
+         },
+         [&](const std::string&) {
+             EXPECT_TRUE(dialogos.resumo().find("sob outra chave de acesso (" + outra + ")") != std::string::npos)
+                 << dialogos.resumo();
+             EXPECT_EQ(linha(45, "C_STATUS"), "A");
+             EXPECT_EQ(linha(45, "CHAVE_ACESSO"), outra);
+             EXPECT_EQ(linha(45, "MANIFESTO_ID"), "");
+             const auto [chave, digest] = previsto();
+             stub->rota("/MDFeRecepcaoSinc_3.00", "", RetMDFe(Prot(chave, digest, 100, "Autorizado o uso do MDF-e")));
+             emite();
+             EXPECT_EQ(numeroNoDialogo, 46);
+             EXPECT_EQ(linha(46, "C_STATUS"), "A") << dialogos.resumo();
+             EXPECT_EQ(linha(46, "CHAVE_ACESSO"), chave);
+         }},
+        {"autoridade lenta (8 s): esperada e autorizada",
+         [&](const std::string& k, const std::string& d) {
+             stub->rota("/MDFeRecepcaoSinc_3.00", "", RetMDFe(Prot(k, d, 100, "Autorizado o uso do MDF-e")));
+             stub->atraso("/MDFeRecepcaoSinc_3.00", 8000);
+             emite();
+         },
+         [&](const std::string& k) {
+             EXPECT_EQ(stub->quantidade(), 1u);
+             autorizadoComo(k, "-mdfe.xml");
+             EXPECT_EQ(dm->FiscMDFe().Configuracoes().WebServices().TimeOut(), 15000);
+         }},
+    };
+    for (const auto& c : cenarios) {
+        SCOPED_TRACE(c.nome);
+        if (&c != &cenarios.front()) {
+            TearDown();
+            SetUp();
+        }
+        const auto [chave, digest] = previsto();
+        ASSERT_EQ(chave.size(), 44u);
+        stub->limpar();
+        dialogos.mensagens.clear();
+        c.caminho(chave, digest);
+        c.verifica(chave);
+        EXPECT_FALSE(EmissaoContingencia);
+    }
+}
+
+// A manifest printed or exported again after its cancellation carries the
+// cancelled mark on its DAMDFE.
+TEST_F(EmissaoMDFe, DAMDFEDeManifestoCanceladoSaiComAMarca)
+{
+    autoriza();
+    auto texto = [&] {
+        trandor::test::TempDir pasta{"damdfe-cancelado"};
+        EXPECT_TRUE(dm->ConfigFISC_MDFe());
+        EXPECT_TRUE(dm->ExportaXML({mdfeId}, pasta.path() / "XML", pasta.path() / "PDF"));
+        std::string t;
+        for (const auto& e : std::filesystem::directory_iterator(pasta.path() / "PDF"))
+            if (e.path().extension() == ".pdf")
+                t += trandor::test::pdfText(e.path());
+        return t;
+    };
+    EXPECT_EQ(texto().find("MDF-e CANCELADO"), std::string::npos);
+    stub->rota("/RecepcaoEvento_3.00", "", RetEvento());
+    ASSERT_TRUE(dm->CancelarMDFe(mdfeId)) << dialogos.resumo();
+    ASSERT_EQ(letra(), "C");
+    const std::string depois = texto();
+    EXPECT_NE(depois.find("MDF-e CANCELADO"), std::string::npos) << depois;
+    // The print from the list too.
+    titulos.clear();
+    dm->ImprimeDAMDFeGravado(mdfeId, false);
+    EXPECT_EQ(titulos.size(), 1u);
+    EXPECT_TRUE(dm->DAMDFE().Cancelada);
 }

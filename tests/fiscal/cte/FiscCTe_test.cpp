@@ -143,6 +143,29 @@ TEST(FiscCTeConhecimentos, GeraAssinaValidaEConfereRegras) {
     EXPECT_NE(d.ErroRegrasdeNegocios().find("503-Rejeição"), std::string::npos);
 }
 
+// The key rule compares the issuer's CNPJ with its letters (an alphanumeric
+// CNPJ), in any case and punctuation, and still catches a key that differs.
+TEST(FiscCTeConhecimentos, ChaveComCNPJAlfanumericoDoEmitente) {
+    ComponenteTeste t;
+    Conhecimento& d = t.NovoCTe();
+    const std::string chave = d.NumID();
+    auto comCNPJ = [&](const std::string& cnpj) { return chave.substr(0, 6) + cnpj + chave.substr(20); };
+    struct Caso {
+        std::string cnpjEmitente, cnpjDaChave;
+        bool confere;
+    };
+    for (const Caso& c : {Caso{"12.ABC.345/01DE-35", "12ABC34501DE35", true},
+                          Caso{"12abc34501de35", "12ABC34501DE35", true},
+                          Caso{"12.ABC.345/01DE-35", "00012345010035", false},
+                          Caso{"12.ABC.345/01DE-35", "12ABC34501DF35", false}}) {
+        SCOPED_TRACE(c.cnpjEmitente + " / " + c.cnpjDaChave);
+        d.CTe().emit.CNPJ = c.cnpjEmitente;
+        d.CTe().infCTe.Id = "CTe" + comCNPJ(c.cnpjDaChave);
+        EXPECT_EQ(d.ValidarRegrasdeNegocios(), c.confere) << d.ErroRegrasdeNegocios();
+        EXPECT_EQ(d.ErroRegrasdeNegocios().find("502-Rejeição") != std::string::npos, !c.confere);
+    }
+}
+
 TEST(FiscCTeConhecimentos, ValidacaoDoModalEDoDocumento) {
     ComponenteTeste t;
     Conhecimento& d = t.NovoCTe();

@@ -34,8 +34,13 @@ namespace {
 const std::string kNs = kNameSpaceMDFe;
 const std::string kWsdl = kNs + "/wsdl/";
 
+// The certificate of the issuer of the test manifests (its CNPJ is theirs).
 const trandor::test::TestCertificate& CertificadoEmpresa() {
-    static trandor::test::TestCertificate c = cte_teste::Assinador().pki.makeClient();
+    static trandor::test::TestCertificate c = [] {
+        trandor::test::ClientCertOptions o;
+        o.cnpj = "11222333000181";
+        return cte_teste::Assinador().pki.makeClient(o);
+    }();
     return c;
 }
 
@@ -113,6 +118,9 @@ struct Servicos : ::testing::Test {
     void EnvioSincrono();
     void EnvioSemRespostaConsultaAChave();
     void LoteComConsultaDoRecibo();
+    void LoteNaoConfirmado();
+    void EnderecoDoEstadoEDaVersaoDoDocumento();
+    void AssinaturaConfereOCNPJDoCertificado();
     void Eventos();
     void Cancelamento();
     void ConsultaDeNaoEncerrados();
@@ -157,7 +165,7 @@ void Servicos::Status() {
     EXPECT_EQ(r[0].soapAction, kWsdl + "MDFeStatusServico/mdfeStatusServicoMDF");
     EXPECT_NE(r[0].body.find("<mdfeCabecMsg"), std::string::npos);
     EXPECT_NE(r[0].body.find("<consStatServMDFe"), std::string::npos);
-    EXPECT_NE(r[0].clientSubject.find("12345678000195"), std::string::npos);
+    EXPECT_NE(r[0].clientSubject.find("11222333000181"), std::string::npos);
 }
 
 void Servicos::EnvioSincrono() {
@@ -270,6 +278,95 @@ void Servicos::LoteComConsultaDoRecibo() {
     EXPECT_NE(r[0].body.find("<idLote>77</idLote>"), std::string::npos);
     EXPECT_EQ(r[1].soapAction, kWsdl + "MDFeRetRecepcao/mdfeRetRecepcao");
     EXPECT_NE(r[2].body.find("<nRec>351000000000001</nRec>"), std::string::npos);
+}
+
+// A processed batch whose manifest is denied: the polling fails with the
+// list of the unconfirmed manifests, and the next polling's start takes the
+// previous answer's protocol out of the manifest.
+void Servicos::LoteNaoConfirmado() {
+    Manifesto& d = Assinado();
+    stub->rota("/MDFeRecepcao_3.00", "",
+               Soap("mdfeRecepcaoLoteResult",
+                    "<retEnviMDFe versao=\"3.00\" xmlns=\"" + kNs +
+                        "\"><tpAmb>2</tpAmb><cUF>35</cUF><verAplic>RS-1</verAplic><cStat>103</cStat><xMotivo>Lote "
+                        "recebido</xMotivo><infRec><nRec>351000000000002</nRec><dhRecbto>2026-11-02T08:20:00-03:00"
+                        "</dhRecbto><tMed>1</tMed></infRec></retEnviMDFe>"));
+    stub->rota("/MDFeRetRecepcao_3.00", "",
+               Soap("mdfeRetRecepcaoResult",
+                    "<retConsReciMDFe versao=\"3.00\" xmlns=\"" + kNs +
+                        "\"><tpAmb>2</tpAmb><verAplic>RS-1</verAplic><nRec>351000000000002</nRec><cStat>104</cStat>"
+                        "<xMotivo>Lote processado</xMotivo><cUF>35</cUF>" +
+                        Prot(TFiscMDFe::NumID(d), d.MDFe().signature.DigestValue, 110, "Uso Denegado") +
+                        "</retConsReciMDFe>"));
+    const std::string erro = Erro([&] { comp->Enviar(78, false, false); });
+    EXPECT_EQ(erro, "Manifesto(s) não confirmado(s):\r\n" + std::to_string(d.MDFe().Ide.nMDF) + "->110-Uso Denegado\r\n");
+    EXPECT_EQ(d.MDFe().procMDFe.cStat, 110);
+    EXPECT_EQ(d.MDFe().procMDFe.nProt, "935260000000001");
+    comp->WebServices().Retorno->Clear();
+    EXPECT_EQ(d.MDFe().procMDFe.cStat, 0);
+    EXPECT_EQ(d.MDFe().procMDFe.nProt, "");
+    EXPECT_EQ(d.MDFe().procMDFe.chMDFe, "");
+    EXPECT_EQ(d.MDFe().procMDFe.xMotivo, "");
+}
+
+// The submission goes to the manifest's own state and version, whatever
+// the component was configured with afterwards.
+void Servicos::EnderecoDoEstadoEDaVersaoDoDocumento() {
+    std::string ini = trandor::test::readFile(prog.path() / "ZEDuDODiZodivadu.ini") + "[MDFe_RS_H]\r\n";
+    for (const char* k : {"MDFeRecepcaoSinc_3.00", "MDFeConsultaProtocolo_3.00"})
+        ini += std::string(k) + "=" + stub->url("/RS/" + std::string(k)) + "\r\n";
+    ini += "URL-QRCode=https://dfe-portal.svrs.rs.gov.br/mdfe/qrCode\r\n";
+    trandor::test::writeFile(prog.path() / "ZEDuDODiZodivadu.ini", ini);
+    comp->Configuracoes().WebServices().Params.clear();
+    comp->LerParamsIni(false);
+    Manifesto& d = comp->Manifestos().Add();
+    PreencherRodoviario(d.MDFe());
+    d.MDFe().Ide.cUF = 43;   // a manifest of Rio Grande do Sul
+    d.GerarXML();
+    comp->Assinar(d);
+    // Configured afterwards for São Paulo and layout 1.00, which the services table lacks.
+    comp->Configuracoes().Geral().SetVersaoDF(TVersaoMDFe::ve100);
+    stub->rota("/RS/MDFeRecepcaoSinc_3.00", "",
+               Soap("mdfeRecepcaoResult",
+                    "<retMDFe versao=\"3.00\" xmlns=\"" + kNs +
+                        "\"><tpAmb>2</tpAmb><cUF>43</cUF><verAplic>RS-1</verAplic><cStat>104</cStat><xMotivo>x"
+                        "</xMotivo>" +
+                        Prot(TFiscMDFe::NumID(d), d.MDFe().signature.DigestValue, 100, "Autorizado o uso do MDF-e") +
+                        "</retMDFe>"));
+    ASSERT_TRUE(comp->Enviar(79, false, true)) << comp->WebServices().Enviar->Msg();
+    const auto r = stub->recebidas();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].path, "/RS/MDFeRecepcaoSinc_3.00");
+    EXPECT_NE(r[0].body.find("<versaoDados>3.00</versaoDados>"), std::string::npos);
+    EXPECT_EQ(comp->WebServices().Enviar->cUF, 43);
+    EXPECT_EQ(d.MDFe().procMDFe.cStat, 100);
+}
+
+// The issuer's CNPJ is checked against the certificate before signing: a
+// CNPJ of another root is refused and nothing is signed.
+void Servicos::AssinaturaConfereOCNPJDoCertificado() {
+    struct Caso {
+        std::string cnpj;
+        std::string erro;   // empty: signed
+    };
+    for (const Caso& c : {Caso{"11.222.333/0009-39", ""},
+                          Caso{"12.345.678/0001-95", "O CNPJ do Documento é diferente do CNPJ do Certificado Digital"},
+                          Caso{"11.222.333/0001-00", "Erro CNPJ Documento: CNPJ 11222333000100 inválido"}}) {
+        SCOPED_TRACE(c.cnpj);
+        comp->Manifestos().Clear();
+        Manifesto& d = comp->Manifestos().Add();
+        PreencherRodoviario(d.MDFe());
+        d.MDFe().emit.CNPJCPF = c.cnpj;
+        d.GerarXML();
+        const std::string erro = Erro([&] { comp->Assinar(d); });
+        if (c.erro.empty()) {
+            EXPECT_EQ(erro, "(sem erro)");
+            EXPECT_FALSE(d.XMLAssinado().empty());
+        } else {
+            EXPECT_NE(erro.find(c.erro), std::string::npos) << erro;
+            EXPECT_TRUE(d.XMLAssinado().empty());
+        }
+    }
 }
 
 void Servicos::Eventos() {
@@ -595,6 +692,11 @@ INSTANTIATE_TEST_SUITE_P(Tabela, Autoridade,
                              Cenario{"EnvioSincrono", &Servicos::EnvioSincrono},
                              Cenario{"EnvioSemRespostaConsultaAChave", &Servicos::EnvioSemRespostaConsultaAChave},
                              Cenario{"LoteComConsultaDoRecibo", &Servicos::LoteComConsultaDoRecibo},
+                             Cenario{"LoteNaoConfirmado", &Servicos::LoteNaoConfirmado},
+                             Cenario{"EnderecoDoEstadoEDaVersaoDoDocumento",
+                                     &Servicos::EnderecoDoEstadoEDaVersaoDoDocumento},
+                             Cenario{"AssinaturaConfereOCNPJDoCertificado",
+                                     &Servicos::AssinaturaConfereOCNPJDoCertificado},
                              Cenario{"Eventos", &Servicos::Eventos},
                              Cenario{"Cancelamento", &Servicos::Cancelamento},
                              Cenario{"ConsultaDeNaoEncerrados", &Servicos::ConsultaDeNaoEncerrados},

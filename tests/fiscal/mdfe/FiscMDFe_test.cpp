@@ -171,6 +171,19 @@ TEST_F(Componente, RegrasDeNegocio) {
          {"252-", "247-"}},
         {"municipio de outra UF", [](TMDFe& m) { m.emit.enderEmit.cMun = 3106200; }, {"226-"}},
         {"chave de 2011", [](TMDFe& m) { m.infMDFe.Id.replace(6, 2, "11"); }, {"227-", "666-"}},
+        // An alphanumeric issuer CNPJ keeps its letters in the key rule.
+        {"emitente com CNPJ alfanumerico",
+         [](TMDFe& m) {
+             m.emit.CNPJCPF = "12.abc.345/01de-35";
+             m.infMDFe.Id.replace(10, 14, "12ABC34501DE35");
+         },
+         {}},
+        {"CNPJ alfanumerico diferente do da chave",
+         [](TMDFe& m) {
+             m.emit.CNPJCPF = "12.ABC.345/01DE-35";
+             m.infMDFe.Id.replace(10, 14, "12ABC34501DF35");
+         },
+         {"227-"}},
         {"digito da chave nao comparado", [](TMDFe& m) { m.infMDFe.Id.back() = m.infMDFe.Id.back() == '0' ? '1' : '0'; },
          {}},
         {"carga propria com tpTransp",

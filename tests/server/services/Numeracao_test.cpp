@@ -279,3 +279,80 @@ TEST_F(Numeracao, ManifestContingencyOverwritesItsXmlAndKeepsCancellationDates)
 }
 
 } // namespace
+
+// While a document is with the authority its reserved number keeps the key
+// and the signed XML it was sent with (any workstation reads them back to
+// consult the authority); the XML goes once the number reaches another state
+// or is released. A denied number ("G") stays with its document and is never
+// reserved again; a number the authority holds under another key leaves its
+// document, which takes a new number next time.
+TEST_F(Numeracao, NumeroEnviadoDenegadoEUsadoPorOutraChave)
+{
+    for (const auto& p : kPools) {
+        SCOPED_TRACE(p.classe);
+        SetUp();
+        const std::string pre = p.prefixo;
+        const std::string tabelaXml = std::string(p.tabela).replace(std::string(p.tabela).find("_NUM"), 4, "_XML");
+        const std::string chave = std::string(p.tabela) + "_ID";
+        auto enviado = [&](int64_t d) { return get(base(p.classe) + pre + "_BuscaXML_Enviado/" + e() + "/" + doc(d)); };
+        auto xmlsU = [&](int numero) {
+            return inteiro("SELECT COUNT(*) FROM " + tabelaXml + " X JOIN " + p.tabela + " P ON P." + chave + " = X." +
+                               chave + " WHERE P.EMPRESAS_ID = ? AND P.NUMERO = ? AND X.C_STATUS_XML = 'U'",
+                           {Value{emp_}, Value{int64_t{numero}}});
+        };
+        // Only a reserved number takes the key it is sent with.
+        EXPECT_FALSE(chama(p, pre + "_GravaXML_Enviado", doc(201) + "/K0/X0/n0.xml"));
+        ASSERT_TRUE(chama(p, "GetNumero", doc(201)));
+        Json r = enviado(201);
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_EQ(r[0]["NUMERO"], 1);
+        EXPECT_EQ(r[0]["C_STATUS"], "U");
+        EXPECT_TRUE(r[0]["ARQ_XML"].is_null());
+        EXPECT_TRUE(chama(p, pre + "_GravaXML_Enviado", doc(201) + "/K1/X1/n1.xml"));
+        EXPECT_TRUE(chama(p, pre + "_GravaXML_Enviado", doc(201) + "/K2/X2/n2.xml"));   // sent again: replaced
+        r = enviado(201);
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_EQ(r[0]["CHAVE_ACESSO"], "K2");
+        EXPECT_EQ(r[0]["ARQ_XML"], "X2");
+        EXPECT_EQ(r[0]["ARQ_NOME"], "n2.xml");
+        EXPECT_EQ(xmlsU(1), 1);
+        // Denied: kept with its document, the sent XML gone, never reserved again.
+        EXPECT_TRUE(chama(p, pre + "_GravaXML_Autorizado", doc(201) + "/G/Denegado/K2/XD/d.xml/-/PD/G/Denegado"));
+        EXPECT_EQ(linhas(p, kDocFicticio + 201), "1G ");
+        EXPECT_EQ(xmlsU(1), 0);
+        EXPECT_FALSE(chama(p, "GetNumero", doc(201)));
+        EXPECT_FALSE(chama(p, "PoeDisp", doc(201)));
+        EXPECT_FALSE(chama(p, pre + "_GravaXML_Duplicado", doc(201) + "/A/Dup/K9/XS/s.xml/-/P9/A/Dup"));
+        EXPECT_EQ(linhas(p, kDocFicticio + 201), "1G ");
+        // Used under another key: the number leaves the document with that key.
+        ASSERT_TRUE(chama(p, "GetNumero", doc(202)));
+        EXPECT_TRUE(chama(p, pre + "_GravaXML_Enviado", doc(202) + "/K3/X3/n3.xml"));
+        for (int vez = 0; vez < 2; ++vez)   // a repeated store finds it done
+            EXPECT_TRUE(chama(p, pre + "_GravaXML_Duplicado", doc(202) + "/A/Duplicidade/OUTRA/XS/s.xml/-/P9/A/Duplicidade"))
+                << vez;
+        EXPECT_EQ(linhas(p, kDocFicticio + 202), "");
+        EXPECT_EQ(texto(std::string("SELECT C_STATUS || ' ' || CHAVE_ACESSO || ' ' || COALESCE(") + p.documento +
+                            ", 0) FROM " + p.tabela + " WHERE EMPRESAS_ID = ? AND NUMERO = 2",
+                        {Value{emp_}}),
+                  "A OUTRA 0");
+        EXPECT_EQ(xmlsU(2), 0);
+        ASSERT_TRUE(chama(p, "GetNumero", doc(202)));
+        EXPECT_EQ(linhas(p, kDocFicticio + 202), "3U ");
+        // Released: the sent XML goes with the reservation.
+        EXPECT_TRUE(chama(p, pre + "_GravaXML_Enviado", doc(202) + "/K4/X4/n4.xml"));
+        EXPECT_EQ(xmlsU(3), 1);
+        EXPECT_TRUE(chama(p, "PoeDisp", doc(202)));
+        EXPECT_EQ(xmlsU(3), 0);
+        EXPECT_EQ(enviado(202)[0]["NUMERO"], 0) << enviado(202).dump();   // the empty answer
+    }
+    // A denied CT-e makes no receivable of its duplicates.
+    const int64_t cli = novoCliente(emp_, unico("Tom"), {endereco("T", principal())});
+    Json corpo = novo(emp_, {{"CLI_TOMADOR_ID", cli}});
+    corpo["CteFat"] = Json::array(
+        {{{"FATURA_ID", 0}, {"CteFatDup", Json::array({{{"DUPLICATA_ID", 0}, {"DATA_VENC", "10/01/2027"}, {"VALOR", "100,00"}}})}}});
+    const int64_t negado = salva(corpo);
+    ASSERT_TRUE(get(num() + "GetNumero/" + e() + "/" + std::to_string(negado))["result"][0].get<bool>());
+    EXPECT_TRUE(get(num() + "CTe_GravaXML_Autorizado/" + e() + "/" + std::to_string(negado) +
+                    "/G/Denegado/K/x/d.xml/r/P/G/Denegado")["result"][0].get<bool>());
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM TITULO WHERE EMPRESAS_ID = ?", {Value{emp_}}), 0);
+}
