@@ -88,6 +88,89 @@ std::string ChaveDuplicidade(const std::string& motivo, const std::string& propr
     return {};
 }
 
+bool RegistraNumeroDuplicado(const std::string& sigla, const std::string& chavePropria, const std::string& motivo,
+                             const std::function<TRespostaChave(const std::string& chave)>& consulta,
+                             const std::function<bool(const std::vector<std::string>& args, const std::string& oque)>& grava)
+{
+    const std::string outra = ChaveDuplicidade(motivo, chavePropria);
+    std::string letra = "A", texto = motivo, xml, nome, protocolo;
+    if (!outra.empty()) {
+        // Without an answer the refusal alone says the number is used.
+        const TRespostaChave r = consulta(outra);
+        const auto s = SituacaoNumero(r.cStat);
+        if (s == TSituacaoNumero::Autorizado || s == TSituacaoNumero::Denegado || r.cancelado) {
+            letra = s == TSituacaoNumero::Autorizado ? "A" : s == TSituacaoNumero::Denegado ? "G" : "C";
+            texto = std::to_string(r.cStat) + " - " + r.motivo;
+            xml = r.xml;
+            nome = outra + "-sit.xml";
+            protocolo = r.protocolo;
+        }
+    }
+    const bool gravado = grava({letra, texto, outra, xml, nome, "", protocolo, letra, texto},
+                               "O número do " + sigla + " já foi usado na SEFAZ por outra chave");
+    ExibeAvisoEspera("");
+    Caixa("A SEFAZ já tem um " + sigla + " com este número sob outra chave de acesso" +
+              (outra.empty() ? std::string() : " (" + outra + ")") +
+              ".\r\rO número foi marcado como usado por aquela chave e a próxima emissão deste " + sigla +
+              " tomará um novo número." + (gravado ? std::string() : "\rA gravação no servidor ficou pendente.") +
+              "\r\r" + motivo,
+          TTipoMensagem::Erro);
+    return gravado;
+}
+
+void AvisaDenegado(const std::string& sigla, const std::string& texto, int numero, bool gravado)
+{
+    ExibeAvisoEspera("");
+    Caixa("O uso do " + sigla + " foi denegado pela SEFAZ.\r\r" + texto + "\r\rO número " + std::to_string(numero) +
+              " fica registrado como denegado e não será emitido novamente." +
+              (gravado ? std::string() : "\rA gravação no servidor ficou pendente."),
+          TTipoMensagem::Erro);
+}
+
+std::string TextoNumeroMantido(const std::string& sigla, bool consultou, int cStat, const std::string& motivo,
+                               const std::string& erroConsulta)
+{
+    return "\r\rA situação do " + sigla + " na SEFAZ não pôde ser confirmada" +
+           (consultou ? " (" + std::to_string(cStat) + " - " + motivo + ")" : std::string()) +
+           ": o número foi mantido reservado. Use \"Consultar\" na lista de " + sigla +
+           " para saber a situação na SEFAZ antes de emiti-lo novamente." +
+           (erroConsulta.empty() ? std::string() : "\r" + erroConsulta);
+}
+
+TNumeroEnviado LeNumeroEnviado(const std::string& classe, const std::string& metodo, int id)
+{
+    nlohmann::json r = fClientModule->GetProxy(classe)->Chama(metodo, {std::to_string(EmpresaId), std::to_string(id)});
+    if (r.is_object() && r.contains("result"))
+        r = r["result"];
+    const nlohmann::json linha = r.is_array() && !r.empty() ? r[0] : nlohmann::json::object();
+    auto campo = [&](const char* n) {
+        return linha.contains(n) && linha[n].is_string() ? Trim(linha[n].get<std::string>()) : std::string();
+    };
+    TNumeroEnviado e;
+    e.numero = linha.contains("NUMERO") && !linha["NUMERO"].is_null() ? linha["NUMERO"].dump() : std::string();
+    e.letra = campo("C_STATUS");
+    e.chave = campo("CHAVE_ACESSO");
+    e.xml = campo("ARQ_XML");
+    return e;
+}
+
+void AvisaConsultaSemGravacao(const std::string& sigla, TSituacaoNumero situacao, bool consultou,
+                              const std::string& numero, int cStat, const std::string& motivo, const std::string& erro)
+{
+    if (situacao == TSituacaoNumero::NaoConsta)
+        Caixa("A SEFAZ não tem o " + sigla + " (" + std::to_string(cStat) + " - " + motivo + "): o número " + numero +
+                  " voltou a ficar disponível.",
+              TTipoMensagem::Informacao);
+    else if (consultou)
+        Caixa("A SEFAZ respondeu: " + std::to_string(cStat) + " - " + motivo + "\r\rO número " + numero +
+                  " continua reservado.",
+              TTipoMensagem::Aviso);
+    else
+        Caixa("Não foi possível consultar o " + sigla + " na SEFAZ: o número " + numero + " continua reservado.\r\r" +
+                  erro,
+              TTipoMensagem::Erro);
+}
+
 bool RegistroCancelado(Dataset& registro)
 {
     return registro.active() && registro.recordCount() > 0 && Int(registro, "NUMERO") > 0 &&
@@ -237,14 +320,10 @@ void TfDmDocumentoCTe::armazenaDenegado(Conhecimento& documento, int ACTe_Id, in
     const std::string nome = chave + "-den.xml";
     guardaXMLLocal(pastaDocumento(c), nome, documento.XMLOriginal());
     const std::string texto = std::to_string(cStat) + " - " + motivo;
-    const bool gravado = gravaXMLServidor("GravaXML_Autorizado", ACTe_Id,
-                                          {"G", texto, chave, documento.XMLOriginal(), nome, "", protocolo, "G", texto},
-                                          "O uso do " + doc_.sigla + " foi denegado pela SEFAZ");
-    ExibeAvisoEspera("");
-    Caixa("O uso do " + doc_.sigla + " foi denegado pela SEFAZ.\r\r" + texto + "\r\rO número " +
-              std::to_string(c.ide.nCT) + " fica registrado como denegado e não será emitido novamente." +
-              (gravado ? std::string() : "\rA gravação no servidor ficou pendente."),
-          TTipoMensagem::Erro);
+    AvisaDenegado(doc_.sigla, texto, c.ide.nCT,
+                  gravaXMLServidor("GravaXML_Autorizado", ACTe_Id,
+                                   {"G", texto, chave, documento.XMLOriginal(), nome, "", protocolo, "G", texto},
+                                   "O uso do " + doc_.sigla + " foi denegado pela SEFAZ"));
 }
 
 // Refusal 539: the authority holds this number under another key. The
@@ -252,39 +331,24 @@ void TfDmDocumentoCTe::armazenaDenegado(Conhecimento& documento, int ACTe_Id, in
 // it) and leaves the document, whose next emission takes a new number.
 void TfDmDocumentoCTe::armazenaDuplicado(int ACTe_Id, const std::string& chavePropria, const std::string& motivo)
 {
-    auto& c = *FiscCTe().WebServices().Consulta;
-    const std::string outra = ChaveDuplicidade(motivo, chavePropria);
-    std::string letra = "A", texto = motivo, xml, nome, protocolo;
-    if (!outra.empty()) {
-        try {
-            ExecutaEmSegundoPlano([&] {
-                FiscCTe().Conhecimentos().Clear();
-                c.Clear();
-                c.SetCTeChave(outra);
-                c.Executar();
-            });
-        } catch (const std::exception&) {
-            // Without an answer the refusal alone says the number is used.
-        }
-        const auto s = SituacaoNumero(c.cStat);
-        if (s == TSituacaoNumero::Autorizado || s == TSituacaoNumero::Denegado || TFiscCTe::cStatCancelado(c.cStat)) {
-            letra = s == TSituacaoNumero::Autorizado ? "A" : s == TSituacaoNumero::Denegado ? "G" : "C";
-            texto = std::to_string(c.cStat) + " - " + c.XMotivo;
-            xml = c.RetWS();
-            nome = outra + "-sit.xml";
-            protocolo = c.Protocolo;
-        }
-    }
-    const bool gravado = gravaXMLServidor("GravaXML_Duplicado", ACTe_Id,
-                                          {letra, texto, outra, xml, nome, "", protocolo, letra, texto},
-                                          "O número do " + doc_.sigla + " já foi usado na SEFAZ por outra chave");
-    ExibeAvisoEspera("");
-    Caixa("A SEFAZ já tem um " + doc_.sigla + " com este número sob outra chave de acesso" +
-              (outra.empty() ? std::string() : " (" + outra + ")") +
-              ".\r\rO número foi marcado como usado por aquela chave e a próxima emissão deste " + doc_.sigla +
-              " tomará um novo número." + (gravado ? std::string() : "\rA gravação no servidor ficou pendente.") +
-              "\r\r" + motivo,
-          TTipoMensagem::Erro);
+    RegistraNumeroDuplicado(
+        doc_.sigla, chavePropria, motivo,
+        [this](const std::string& outra) {
+            auto& c = *FiscCTe().WebServices().Consulta;
+            try {
+                ExecutaEmSegundoPlano([&] {
+                    FiscCTe().Conhecimentos().Clear();
+                    c.Clear();
+                    c.SetCTeChave(outra);
+                    c.Executar();
+                });
+            } catch (const std::exception&) {
+            }
+            return TRespostaChave{c.cStat, TFiscCTe::cStatCancelado(c.cStat), c.XMotivo, c.RetWS(), c.Protocolo};
+        },
+        [&](const std::vector<std::string>& args, const std::string& oque) {
+            return gravaXMLServidor("GravaXML_Duplicado", ACTe_Id, args, oque);
+        });
 }
 
 bool TfDmDocumentoCTe::transmite(Conhecimento& documento, int ACTe_Id, bool versaoAnterior)
@@ -439,11 +503,7 @@ bool TfDmDocumentoCTe::transmite(Conhecimento& documento, int ACTe_Id, bool vers
         if (!erroEnvio.empty())
             texto += "\r\rErro:" + erroEnvio;
         if (numeroUsado_)
-            texto += "\r\rA situação do " + doc_.sigla + " na SEFAZ não pôde ser confirmada" +
-                     (consultou ? " (" + std::to_string(c.cStat) + " - " + c.XMotivo + ")" : std::string()) +
-                     ": o número foi mantido reservado. Use \"Consultar\" na lista de " + doc_.sigla +
-                     " para saber a situação na SEFAZ antes de emiti-lo novamente." +
-                     (erroConsulta.empty() ? std::string() : "\r" + erroConsulta);
+            texto += TextoNumeroMantido(doc_.sigla, consultou, c.cStat, c.XMotivo, erroConsulta);
         Caixa(texto, TTipoMensagem::Erro);
         return false;
     } catch (const std::exception& e) {
@@ -461,25 +521,16 @@ void TfDmDocumentoCTe::consultaReservado(int ACTe_Id)
     try {
         if (!configura("", false))
             return;
-        nlohmann::json r = fClientModule->GetProxy(doc_.classeNum)
-                               ->Chama(numProxy("BuscaXML_Enviado"), {std::to_string(EmpresaId), std::to_string(ACTe_Id)});
-        if (r.is_object() && r.contains("result"))
-            r = r["result"];
-        const nlohmann::json linha = r.is_array() && !r.empty() ? r[0] : nlohmann::json::object();
-        auto campo = [&](const char* n) {
-            return linha.contains(n) && linha[n].is_string() ? Trim(linha[n].get<std::string>()) : std::string();
-        };
-        const std::string numero = linha.contains("NUMERO") && !linha["NUMERO"].is_null() ? linha["NUMERO"].dump() : "";
-        if (campo("C_STATUS") != "U") {
+        const TNumeroEnviado e = LeNumeroEnviado(doc_.classeNum, numProxy("BuscaXML_Enviado"), ACTe_Id);
+        if (e.letra != "U") {
             Caixa("Somente um " + doc_.sigla + " com o número em uso (\"U\") é consultado na SEFAZ.",
                   TTipoMensagem::Aviso);
             return;
         }
-        const std::string chave = campo("CHAVE_ACESSO"), xml = campo("ARQ_XML");
         // Nothing was ever sent for it: the authority cannot have the number.
-        if (chave.empty() || xml.empty()) {
+        if (e.chave.empty() || e.xml.empty()) {
             poeDisp(ACTe_Id);
-            Caixa("O " + doc_.sigla + " não chegou a ser enviado à SEFAZ: o número " + numero +
+            Caixa("O " + doc_.sigla + " não chegou a ser enviado à SEFAZ: o número " + e.numero +
                       " voltou a ficar disponível.",
                   TTipoMensagem::Informacao);
             return;
@@ -493,44 +544,38 @@ void TfDmDocumentoCTe::consultaReservado(int ACTe_Id)
         try {
             ExecutaEmSegundoPlano([&] {
                 FiscCTe().Conhecimentos().Clear();
-                FiscCTe().Conhecimentos().LoadFromString(xml);
+                FiscCTe().Conhecimentos().LoadFromString(e.xml);
                 c.Clear();
-                c.SetCTeChave(chave);
+                c.SetCTeChave(e.chave);
                 c.Executar();
                 consultou = true;
             });
-        } catch (const std::exception& e) {
-            erro = e.what();
+        } catch (const std::exception& ex) {
+            erro = ex.what();
             consultou = c.cStat != 0;
         }
         ExibeAvisoEspera("");
         const auto situacao = consultou ? SituacaoNumero(c.cStat) : TSituacaoNumero::Indefinida;
-        if (situacao == TSituacaoNumero::Autorizado && FiscCTe().Conhecimentos().Count() > 0) {
+        const bool temDocumento = FiscCTe().Conhecimentos().Count() > 0;
+        if (situacao == TSituacaoNumero::Autorizado && temDocumento) {
             Conhecimento& documento = *FiscCTe().Conhecimentos().Items(0);
             armazenaAutorizado(documento, ACTe_Id,
-                               {"A", c.XMotivo, c.CTeChave(), documento.XMLOriginal(), chave + "-procCTe.xml", "",
+                               {"A", c.XMotivo, c.CTeChave(), documento.XMLOriginal(), e.chave + "-procCTe.xml", "",
                                 c.Protocolo, "A", c.XMotivo},
                                "A SEFAZ autorizou o " + doc_.sigla + ".\r\rChave de Acesso : " + c.CTeChave() + "\r" +
                                    "Protocolo : " + c.Protocolo + "\r\rO " + doc_.sigla + " foi gravado como emitido.");
-        } else if (situacao == TSituacaoNumero::Denegado && FiscCTe().Conhecimentos().Count() > 0) {
-            armazenaDenegado(*FiscCTe().Conhecimentos().Items(0), ACTe_Id, c.cStat, c.XMotivo, c.Protocolo);
-        } else if (situacao == TSituacaoNumero::NaoConsta) {
-            poeDisp(ACTe_Id);
-            Caixa("A SEFAZ não tem o " + doc_.sigla + " (" + std::to_string(c.cStat) + " - " + c.XMotivo +
-                      "): o número " + numero + " voltou a ficar disponível.",
-                  TTipoMensagem::Informacao);
-        } else if (consultou) {
-            Caixa("A SEFAZ respondeu: " + std::to_string(c.cStat) + " - " + c.XMotivo + "\r\rO número " + numero +
-                      " continua reservado.",
-                  TTipoMensagem::Aviso);
-        } else {
-            Caixa("Não foi possível consultar o " + doc_.sigla + " na SEFAZ: o número " + numero +
-                      " continua reservado.\r\r" + erro,
-                  TTipoMensagem::Erro);
+            return;
         }
-    } catch (const std::exception& e) {
+        if (situacao == TSituacaoNumero::Denegado && temDocumento) {
+            armazenaDenegado(*FiscCTe().Conhecimentos().Items(0), ACTe_Id, c.cStat, c.XMotivo, c.Protocolo);
+            return;
+        }
+        if (situacao == TSituacaoNumero::NaoConsta)
+            poeDisp(ACTe_Id);
+        AvisaConsultaSemGravacao(doc_.sigla, situacao, consultou, e.numero, c.cStat, c.XMotivo, erro);
+    } catch (const std::exception& ex) {
         ExibeAvisoEspera("");
-        TrataErro("Erro inesperado. Contate a Quorvel Sistemas", e);
+        TrataErro("Erro inesperado. Contate a Quorvel Sistemas", ex);
     }
 }
 

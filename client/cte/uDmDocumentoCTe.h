@@ -9,11 +9,16 @@
 //
 // A number the authority may have used is never given back to the pool:
 // only a document that never reached the authority, or that the authority
-// refused without using the number, releases it. After a failed send the
-// authority is asked by access key before anything else. The authorised
-// (or cancelled) XML is written to the local XML folder before the server
-// is told; a store the server refused is kept, said plainly, and can be
-// repeated. The fiscal work runs on a worker thread behind the wait notice.
+// says it does not have (217), releases it. The key and signed text are
+// recorded on the server before the send, so a number left reserved can be
+// asked about later ("Consultar", ConsultaSefaz). After a failed send the
+// authority is asked by access key before anything else; a denial keeps the
+// number as denied ("G"); a number the authority holds under another key
+// (539) is marked used by that key and the document takes a new one next
+// time. The authorised (or cancelled) XML is written to the company's local
+// XML folder before the server is told; a store the server refused is said
+// plainly and kept on disk until it is stored (TGravacoesPendentes). The
+// fiscal work runs on a worker thread behind the wait notice.
 #pragma once
 #include <filesystem>
 #include <functional>
@@ -54,6 +59,39 @@ TSituacaoNumero SituacaoNumero(int cStat);
 // The other access key a refusal for duplicity names (the first 44-character
 // key in the text that is not `propria`), or empty.
 std::string ChaveDuplicidade(const std::string& motivo, const std::string& propria);
+// What the emissions of the CT-e family and of the MDF-e decide alike about
+// a number the authority may hold (their engines differ, not the decisions).
+
+// The authority's answer about one access key.
+struct TRespostaChave {
+    int cStat = 0;         // 0: no answer
+    bool cancelado = false;
+    std::string motivo, xml, protocolo;
+};
+// Refusal 539 (the number is held under another key): the other key, named
+// in `motivo`, is asked about with `consulta` and the number stored with
+// `grava` (the arguments of "…_GravaXML_Duplicado" and what it is) as used
+// by that key, in the state the authority gives it ("A" when it says
+// nothing certain); the user is told. True when stored.
+bool RegistraNumeroDuplicado(const std::string& sigla, const std::string& chavePropria, const std::string& motivo,
+                             const std::function<TRespostaChave(const std::string& chave)>& consulta,
+                             const std::function<bool(const std::vector<std::string>& args, const std::string& oque)>& grava);
+// The box of a denial kept as such.
+void AvisaDenegado(const std::string& sigla, const std::string& texto, int numero, bool gravado);
+// Why a number stays reserved after a send, for the error box.
+std::string TextoNumeroMantido(const std::string& sigla, bool consultou, int cStat, const std::string& motivo,
+                               const std::string& erroConsulta);
+// The record of the number a document was sent with (`metodo`
+// "…_BuscaXML_Enviado" of the pool class `classe`).
+struct TNumeroEnviado {
+    std::string numero, letra, chave, xml;
+};
+TNumeroEnviado LeNumeroEnviado(const std::string& classe, const std::string& metodo, int id);
+// The box of "Consultar" when nothing is stored: not on file (the number
+// was given back), another answer, or none.
+void AvisaConsultaSemGravacao(const std::string& sigla, TSituacaoNumero situacao, bool consultou,
+                              const std::string& numero, int cStat, const std::string& motivo, const std::string& erro);
+
 // Whether a stored XML record (NUMERO, C_STATUS) belongs to a cancelled
 // document: its prints carry the cancelled mark.
 bool RegistroCancelado(Dataset& registro);

@@ -3,11 +3,14 @@
 //
 // A number the authority may have used is never given back to the pool:
 // only a manifest that never reached the authority, or that the authority
-// answered without using the number, releases it. After a failed send the
-// authority is asked by access key before anything else. The authorised
-// XML and the event XML are written to the local XML folder before the
-// server is told; a store the server refused is kept, said plainly, and can
-// be repeated.
+// says it does not have (217), releases it. The key and signed text are
+// recorded on the server before the send ("Consultar" asks about them
+// later). After a failed send the authority is asked by access key before
+// anything else (100 and 150 are authorised); a denial keeps the number as
+// denied ("G"); a number held under another key (539) is marked used by it.
+// The authorised XML and the event XML are written to the company's local
+// XML folder before the server is told; a store the server refused is said
+// plainly and kept on disk until it is stored (TGravacoesPendentes).
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -226,14 +229,10 @@ void TfDmMDFe::armazenaDenegado(Manifesto& documento, int AMDFe_Id, const std::s
     const std::string nome = chave + "-den.xml";
     guardaXMLLocal(pastaDocumento(m), nome, documento.XMLOriginal());
     const std::string texto = std::to_string(cStat) + " - " + motivo;
-    const bool gravado =
-        gravaXMLServidor(metodo, AMDFe_Id, {"G", texto, chave, documento.XMLOriginal(), nome, "", protocolo, "G", texto, ""},
-                         "O uso do MDF-e foi denegado pela SEFAZ");
-    ExibeAvisoEspera("");
-    Caixa("O uso do MDF-e foi denegado pela SEFAZ.\r\r" + texto + "\r\rO número " + std::to_string(m.Ide.nMDF) +
-              " fica registrado como denegado e não será emitido novamente." +
-              (gravado ? std::string() : "\rA gravação no servidor ficou pendente."),
-          TTipoMensagem::Erro);
+    AvisaDenegado("MDF-e", texto, m.Ide.nMDF,
+                  gravaXMLServidor(metodo, AMDFe_Id,
+                                   {"G", texto, chave, documento.XMLOriginal(), nome, "", protocolo, "G", texto, ""},
+                                   "O uso do MDF-e foi denegado pela SEFAZ"));
 }
 
 // Refusal 539: the authority holds this number under another key; the
@@ -241,39 +240,24 @@ void TfDmMDFe::armazenaDenegado(Manifesto& documento, int AMDFe_Id, const std::s
 // emission takes a new number.
 void TfDmMDFe::armazenaDuplicado(int AMDFe_Id, const std::string& chavePropria, const std::string& motivo)
 {
-    auto& c = *FiscMDFe().WebServices().Consulta;
-    const std::string outra = ChaveDuplicidade(motivo, chavePropria);
-    std::string letra = "A", texto = motivo, xml, nome, protocolo;
-    if (!outra.empty()) {
-        try {
-            ExecutaEmSegundoPlano([&] {
-                FiscMDFe().Manifestos().Clear();
-                c.Clear();
-                c.SetMDFeChave(outra);
-                c.Executar();
-            });
-        } catch (const std::exception&) {
-            // Without an answer the refusal alone says the number is used.
-        }
-        const auto s = SituacaoNumero(c.cStat);
-        if (s == TSituacaoNumero::Autorizado || s == TSituacaoNumero::Denegado || TFiscMDFe::cStatCancelado(c.cStat)) {
-            letra = s == TSituacaoNumero::Autorizado ? "A" : s == TSituacaoNumero::Denegado ? "G" : "C";
-            texto = std::to_string(c.cStat) + " - " + c.xMotivo;
-            xml = c.RetWS();
-            nome = outra + "-sit.xml";
-            protocolo = c.Protocolo;
-        }
-    }
-    const bool gravado = gravaXMLServidor("MDFe_GravaXML_Duplicado", AMDFe_Id,
-                                          {letra, texto, outra, xml, nome, "", protocolo, letra, texto},
-                                          "O número do MDF-e já foi usado na SEFAZ por outra chave");
-    ExibeAvisoEspera("");
-    Caixa("A SEFAZ já tem um MDF-e com este número sob outra chave de acesso" +
-              (outra.empty() ? std::string() : " (" + outra + ")") +
-              ".\r\rO número foi marcado como usado por aquela chave e a próxima emissão deste MDF-e tomará um novo "
-              "número." +
-              (gravado ? std::string() : "\rA gravação no servidor ficou pendente.") + "\r\r" + motivo,
-          TTipoMensagem::Erro);
+    RegistraNumeroDuplicado(
+        "MDF-e", chavePropria, motivo,
+        [this](const std::string& outra) {
+            auto& c = *FiscMDFe().WebServices().Consulta;
+            try {
+                ExecutaEmSegundoPlano([&] {
+                    FiscMDFe().Manifestos().Clear();
+                    c.Clear();
+                    c.SetMDFeChave(outra);
+                    c.Executar();
+                });
+            } catch (const std::exception&) {
+            }
+            return TRespostaChave{c.cStat, TFiscMDFe::cStatCancelado(c.cStat), c.xMotivo, c.RetWS(), c.Protocolo};
+        },
+        [&](const std::vector<std::string>& args, const std::string& oque) {
+            return gravaXMLServidor("MDFe_GravaXML_Duplicado", AMDFe_Id, args, oque);
+        });
 }
 
 // After a send that failed or gave no answer: the authority is asked by key.
@@ -312,11 +296,7 @@ bool TfDmMDFe::consultaAposFalha(Manifesto& documento, int AMDFe_Id, const std::
     if (!erroEnvio.empty())
         texto += "\r\rErro:" + erroEnvio;
     if (situacao != TSituacaoNumero::NaoConsta)
-        texto += "\r\rA situação do MDF-e na SEFAZ não pôde ser confirmada" +
-                 (consultou ? " (" + std::to_string(c.cStat) + " - " + c.xMotivo + ")" : std::string()) +
-                 ": o número foi mantido reservado. Use \"Consultar\" na lista de MDF-e para saber a situação na "
-                 "SEFAZ antes de emiti-lo novamente." +
-                 (erroConsulta.empty() ? std::string() : "\r" + erroConsulta);
+        texto += TextoNumeroMantido("MDF-e", consultou, c.cStat, c.xMotivo, erroConsulta);
     Caixa(texto, TTipoMensagem::Erro);
     return false;
 }
@@ -555,24 +535,15 @@ void TfDmMDFe::ConsultaSefaz(int AMDFe_Id)
     try {
         if (!ConfigFISC_MDFe())
             return;
-        nlohmann::json r = fClientModule->GetProxy("TfSMMDFeNum")
-                               ->Chama("MDFe_BuscaXML_Enviado", {Num(EmpresaId), Num(AMDFe_Id)});
-        if (r.is_object() && r.contains("result"))
-            r = r["result"];
-        const nlohmann::json linha = r.is_array() && !r.empty() ? r[0] : nlohmann::json::object();
-        auto campo = [&](const char* n) {
-            return linha.contains(n) && linha[n].is_string() ? Trim(linha[n].get<std::string>()) : std::string();
-        };
-        const std::string numero = linha.contains("NUMERO") && !linha["NUMERO"].is_null() ? linha["NUMERO"].dump() : "";
-        if (campo("C_STATUS") != "U") {
+        const TNumeroEnviado e = LeNumeroEnviado("TfSMMDFeNum", "MDFe_BuscaXML_Enviado", AMDFe_Id);
+        if (e.letra != "U") {
             Caixa("Somente um MDF-e com o número em uso (\"U\") é consultado na SEFAZ.", TTipoMensagem::Aviso);
             return;
         }
-        const std::string chave = campo("CHAVE_ACESSO"), xml = campo("ARQ_XML");
         // Nothing was ever sent for it: the authority cannot have the number.
-        if (chave.empty() || xml.empty()) {
+        if (e.chave.empty() || e.xml.empty()) {
             poeDisp(AMDFe_Id);
-            Caixa("O MDF-e não chegou a ser enviado à SEFAZ: o número " + numero + " voltou a ficar disponível.",
+            Caixa("O MDF-e não chegou a ser enviado à SEFAZ: o número " + e.numero + " voltou a ficar disponível.",
                   TTipoMensagem::Informacao);
             return;
         }
@@ -585,42 +556,35 @@ void TfDmMDFe::ConsultaSefaz(int AMDFe_Id)
         try {
             ExecutaEmSegundoPlano([&] {
                 FiscMDFe().Manifestos().Clear();
-                FiscMDFe().Manifestos().LoadFromString(xml);
+                FiscMDFe().Manifestos().LoadFromString(e.xml);
                 c.Clear();
-                c.SetMDFeChave(chave);
+                c.SetMDFeChave(e.chave);
                 c.Executar();
                 consultou = true;
             });
-        } catch (const std::exception& e) {
-            erro = e.what();
+        } catch (const std::exception& ex) {
+            erro = ex.what();
             consultou = c.cStat != 0;
         }
         ExibeAvisoEspera("");
         const auto situacao = consultou ? SituacaoNumero(c.cStat) : TSituacaoNumero::Indefinida;
         const bool temDocumento = FiscMDFe().Manifestos().Count() > 0;
         if (situacao == TSituacaoNumero::Autorizado && temDocumento) {
-            armazenaConsultado(FiscMDFe().Manifestos().Items(0), AMDFe_Id, chave, "MDFe_GravaXML_Autorizado",
+            armazenaConsultado(FiscMDFe().Manifestos().Items(0), AMDFe_Id, e.chave, "MDFe_GravaXML_Autorizado",
                                "A SEFAZ autorizou o MDF-e: ele foi gravado como emitido.");
-        } else if (situacao == TSituacaoNumero::Denegado && temDocumento) {
+            return;
+        }
+        if (situacao == TSituacaoNumero::Denegado && temDocumento) {
             armazenaDenegado(FiscMDFe().Manifestos().Items(0), AMDFe_Id, "MDFe_GravaXML_Autorizado", c.cStat,
                              c.xMotivo, c.Protocolo);
-        } else if (situacao == TSituacaoNumero::NaoConsta) {
-            poeDisp(AMDFe_Id);
-            Caixa("A SEFAZ não tem o MDF-e (" + std::to_string(c.cStat) + " - " + c.xMotivo + "): o número " + numero +
-                      " voltou a ficar disponível.",
-                  TTipoMensagem::Informacao);
-        } else if (consultou) {
-            Caixa("A SEFAZ respondeu: " + std::to_string(c.cStat) + " - " + c.xMotivo + "\r\rO número " + numero +
-                      " continua reservado.",
-                  TTipoMensagem::Aviso);
-        } else {
-            Caixa("Não foi possível consultar o MDF-e na SEFAZ: o número " + numero + " continua reservado.\r\r" +
-                      erro,
-                  TTipoMensagem::Erro);
+            return;
         }
-    } catch (const std::exception& e) {
+        if (situacao == TSituacaoNumero::NaoConsta)
+            poeDisp(AMDFe_Id);
+        AvisaConsultaSemGravacao("MDF-e", situacao, consultou, e.numero, c.cStat, c.xMotivo, erro);
+    } catch (const std::exception& ex) {
         ExibeAvisoEspera("");
-        TrataErro("Erro inesperado. Contate a Quorvel Sistemas", e);
+        TrataErro("Erro inesperado. Contate a Quorvel Sistemas", ex);
     }
 }
 

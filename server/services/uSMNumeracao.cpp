@@ -423,11 +423,8 @@ bool TfSMNumeracao::GravaXML_Duplicado(int AEmp_Cod, int ADoc_Id, std::string A_
                                        std::string A_Recibo, std::string A_Protocolo, std::string A_C_Status_Xml,
                                        std::string A_Status_Xml)
 {
-    Estado e;
-    e.empresa = AEmp_Cod;
-    e.doc = ADoc_Id;
-    e.cStatus = A_CStatus, e.status = A_Status, e.chave = A_Chave_Acesso, e.xml = A_Arq_Xml, e.nome = A_Arq_Nome;
-    e.recibo = A_Recibo, e.protocolo = A_Protocolo, e.cStatusXml = A_C_Status_Xml, e.statusXml = A_Status_Xml;
+    Estado e = doDocumento(AEmp_Cod, ADoc_Id, A_CStatus, A_Status, A_Chave_Acesso, A_Arq_Xml, A_Arq_Nome, A_Recibo,
+                           A_Protocolo, A_C_Status_Xml, A_Status_Xml);
     e.gravaChave = true;
     e.desvincula = true;
     e.soReservado = true;
@@ -467,16 +464,28 @@ bool TfSMNumeracao::GravarDados_Titulo(int AEmp_Cod, int ADoc_Id)
     return true;
 }
 
+TfSMNumeracao::Estado TfSMNumeracao::doDocumento(int AEmp_Cod, int ADoc_Id, std::string A_CStatus, std::string A_Status,
+                                                 std::string A_Chave_Acesso, std::string A_Arq_Xml,
+                                                 std::string A_Arq_Nome, std::string A_Recibo,
+                                                 std::string A_Protocolo, std::string A_C_Status_Xml,
+                                                 std::string A_Status_Xml)
+{
+    Estado e;
+    e.empresa = AEmp_Cod;
+    e.doc = ADoc_Id;
+    e.cStatus = std::move(A_CStatus), e.status = std::move(A_Status), e.chave = std::move(A_Chave_Acesso);
+    e.xml = std::move(A_Arq_Xml), e.nome = std::move(A_Arq_Nome), e.recibo = std::move(A_Recibo);
+    e.protocolo = std::move(A_Protocolo), e.cStatusXml = std::move(A_C_Status_Xml), e.statusXml = std::move(A_Status_Xml);
+    return e;
+}
+
 bool TfSMNumeracao::GravaXML_Autorizado(int AEmp_Cod, int ADoc_Id, std::string A_CStatus, std::string A_Status,
                                         std::string A_Chave_Acesso, std::string A_Arq_Xml, std::string A_Arq_Nome,
                                         std::string A_Recibo, std::string A_Protocolo, std::string A_C_Status_Xml,
                                         std::string A_Status_Xml)
 {
-    Estado e;
-    e.empresa = AEmp_Cod;
-    e.doc = ADoc_Id;
-    e.cStatus = A_CStatus, e.status = A_Status, e.chave = A_Chave_Acesso, e.xml = A_Arq_Xml, e.nome = A_Arq_Nome;
-    e.recibo = A_Recibo, e.protocolo = A_Protocolo, e.cStatusXml = A_C_Status_Xml, e.statusXml = A_Status_Xml;
+    Estado e = doDocumento(AEmp_Cod, ADoc_Id, A_CStatus, A_Status, A_Chave_Acesso, A_Arq_Xml, A_Arq_Nome, A_Recibo,
+                           A_Protocolo, A_C_Status_Xml, A_Status_Xml);
     e.gravaChave = true;
     e.sobrescreveXml = decl_.manifesto;
     e.titulos = true;
@@ -514,11 +523,8 @@ bool TfSMNumeracao::GravaXML_Contingencia(int AEmp_Cod, int ADoc_Id, std::string
                                           std::string A_Recibo, std::string A_Protocolo, std::string A_C_Status_Xml,
                                           std::string A_Status_Xml, std::string A_Motivo)
 {
-    Estado e;
-    e.empresa = AEmp_Cod;
-    e.doc = ADoc_Id;
-    e.cStatus = A_CStatus, e.status = A_Status, e.chave = A_Chave_Acesso, e.xml = A_Arq_Xml, e.nome = A_Arq_Nome;
-    e.recibo = A_Recibo, e.protocolo = A_Protocolo, e.cStatusXml = A_C_Status_Xml, e.statusXml = A_Status_Xml;
+    Estado e = doDocumento(AEmp_Cod, ADoc_Id, A_CStatus, A_Status, A_Chave_Acesso, A_Arq_Xml, A_Arq_Nome, A_Recibo,
+                           A_Protocolo, A_C_Status_Xml, A_Status_Xml);
     e.motivo = A_Motivo;
     e.gravaChave = true;
     e.sobrescreveXml = true;

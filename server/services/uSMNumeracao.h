@@ -126,6 +126,11 @@ public:
 
 private:
     struct Estado;   // one stored state, as the members describe it
+    // The state of the document's own row from the members' common arguments.
+    static Estado doDocumento(int AEmp_Cod, int ADoc_Id, std::string A_CStatus, std::string A_Status,
+                              std::string A_Chave_Acesso, std::string A_Arq_Xml, std::string A_Arq_Nome,
+                              std::string A_Recibo, std::string A_Protocolo, std::string A_C_Status_Xml,
+                              std::string A_Status_Xml);
     bool grava(const Estado& e);
     std::optional<int64_t> linhaDoDocumento(int64_t empresa, int64_t doc, std::string* letra);
     bool reserva(int64_t empresa, int64_t doc);

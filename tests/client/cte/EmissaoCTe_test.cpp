@@ -69,6 +69,16 @@ std::string RetCTe(const std::string& prot)
                                          "<xMotivo>Lote processado</xMotivo>" + prot + "</retCTe>");
 }
 
+// The authority's answer to the cancellation of the CT-e of that key.
+std::string RetEventoCancelamento(const std::string& chave)
+{
+    return Soap("cteRecepcaoEventoResult",
+                "<retEventoCTe versao=\"4.00\" xmlns=\"" + kNs + "\"><infEvento Id=\"ID135240000000002\"><tpAmb>2</tpAmb>"
+                "<verAplic>SP</verAplic><cOrgao>35</cOrgao><cStat>135</cStat><xMotivo>Evento registrado e vinculado a CT-e</xMotivo>"
+                "<chCTe>" + chave + "</chCTe><tpEvento>110111</tpEvento><xEvento>Cancelamento</xEvento><nSeqEvento>1</nSeqEvento>"
+                "<dhRegEvento>2024-03-16T09:00:05-03:00</dhRegEvento><nProt>135240000000002</nProt></infEvento></retEventoCTe>");
+}
+
 std::string RetConsSit(int cStat, const std::string& motivo, const std::string& resto)
 {
     return Soap("cteConsultaCTResult", "<retConsSitCTe versao=\"4.00\" xmlns=\"" + kNs +
@@ -414,11 +424,7 @@ TEST_F(EmissaoCTe, CancelamentoEEmailComOsArquivos)
 
     // The cancellation of the authorised CT-e.
     stub->rota("/RecepcaoEvento_4.00", "",
-               Soap("cteRecepcaoEventoResult",
-                    "<retEventoCTe versao=\"4.00\" xmlns=\"" + kNs + "\"><infEvento Id=\"ID135240000000002\"><tpAmb>2</tpAmb>"
-                    "<verAplic>SP</verAplic><cOrgao>35</cOrgao><cStat>135</cStat><xMotivo>Evento registrado e vinculado a CT-e</xMotivo>"
-                    "<chCTe>" + chave + "</chCTe><tpEvento>110111</tpEvento><xEvento>Cancelamento</xEvento><nSeqEvento>1</nSeqEvento>"
-                    "<dhRegEvento>2024-03-16T09:00:05-03:00</dhRegEvento><nProt>135240000000002</nProt></infEvento></retEventoCTe>"));
+               RetEventoCancelamento(chave));
     previas = 0;
     stub->limpar();
     dm->CancelarCTe(cteId);
@@ -453,11 +459,7 @@ TEST_F(EmissaoCTe, CancelamentoRegistradoSemGravacaoFicaGuardadoERepete)
     ASSERT_EQ(letra(), "A") << dialogos.resumo();
 
     stub->rota("/RecepcaoEvento_4.00", "",
-               Soap("cteRecepcaoEventoResult",
-                    "<retEventoCTe versao=\"4.00\" xmlns=\"" + kNs + "\"><infEvento Id=\"ID135240000000002\"><tpAmb>2</tpAmb>"
-                    "<verAplic>SP</verAplic><cOrgao>35</cOrgao><cStat>135</cStat><xMotivo>Evento registrado e vinculado a CT-e</xMotivo>"
-                    "<chCTe>" + chave + "</chCTe><tpEvento>110111</tpEvento><xEvento>Cancelamento</xEvento><nSeqEvento>1</nSeqEvento>"
-                    "<dhRegEvento>2024-03-16T09:00:05-03:00</dhRegEvento><nProt>135240000000002</nProt></infEvento></retEventoCTe>"));
+               RetEventoCancelamento(chave));
     // The server goes away once the authority has registered the cancellation.
     dialogos.aoMensagem = [this](const std::string& texto) {
         if (texto.rfind("Evento de Cancelamento registrado com sucesso", 0) == 0)
@@ -713,9 +715,7 @@ TEST_F(EmissaoCTe, NenhumCTeFicaPresoNemVaiAAutoridadeErrada)
                        1);
              // The program ends and starts again; the server is back.
              dm.reset();
-             srv->inicia();
-             PortaServidor = std::to_string(srv->porta());
-             URLServidor = MontaURLServidor(HostServidor, PortaServidor);
+             religaServidor();
              criaModulo();
              EXPECT_EQ(letra(), "U");
              dialogos.mensagens.clear();
@@ -839,11 +839,7 @@ TEST_F(EmissaoCTe, DACTEDeCTeCanceladoSaiComAMarca)
     EXPECT_EQ(antes.second.find(marca), std::string::npos);
 
     stub->rota("/RecepcaoEvento_4.00", "",
-               Soap("cteRecepcaoEventoResult",
-                    "<retEventoCTe versao=\"4.00\" xmlns=\"" + kNs + "\"><infEvento Id=\"ID135240000000002\"><tpAmb>2</tpAmb>"
-                    "<verAplic>SP</verAplic><cOrgao>35</cOrgao><cStat>135</cStat><xMotivo>Evento registrado e vinculado a CT-e</xMotivo>"
-                    "<chCTe>" + chave + "</chCTe><tpEvento>110111</tpEvento><xEvento>Cancelamento</xEvento><nSeqEvento>1</nSeqEvento>"
-                    "<dhRegEvento>2024-03-16T09:00:05-03:00</dhRegEvento><nProt>135240000000002</nProt></infEvento></retEventoCTe>"));
+               RetEventoCancelamento(chave));
     dm->CancelarCTe(cteId);
     ASSERT_EQ(letra(), "C") << dialogos.resumo();
     const auto depois = textos(2);

@@ -482,9 +482,7 @@ TEST_F(EmissaoCTeOS, NenhumCTeOSFicaPresoNemVaiAAutoridadeErrada)
              dm->EmitirCTeOS(osId);
              stub->aoReceber(nullptr);
              dm.reset();
-             srv->inicia();
-             PortaServidor = std::to_string(srv->porta());
-             URLServidor = MontaURLServidor(HostServidor, PortaServidor);
+             religaServidor();
              criaModulo();
              EXPECT_EQ(letra(), "U");
              ASSERT_EQ(dm->GravacoesPendentes().size(), 1u);

@@ -619,9 +619,7 @@ TEST_F(EmissaoMDFe, NenhumManifestoFicaPreso)
                                      std::filesystem::directory_iterator{}),
                        1);
              dm.reset();
-             srv->inicia();
-             PortaServidor = std::to_string(srv->porta());
-             URLServidor = MontaURLServidor(HostServidor, PortaServidor);
+             religaServidor();
              criaModulo();
              EXPECT_EQ(letra(), "U");
              dialogos.mensagens.clear();

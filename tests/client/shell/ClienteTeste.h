@@ -50,6 +50,15 @@ protected:
         trandor::client::teste::ApontaClienteAo(*srv);
     }
 
+    // The server started again after `srv->para()` (on a port of its own), the
+    // client's globals pointed at it.
+    void religaServidor()
+    {
+        srv->inicia();
+        PortaServidor = std::to_string(srv->porta());
+        URLServidor = MontaURLServidor(HostServidor, PortaServidor);
+    }
+
     // ArqLogin.ini pointing at the server.
     void gravaArqLogin()
     {
