@@ -433,8 +433,9 @@ TEST_F(CTe, StoredXmlByLetterAndTheNfeKeyCheck)
         std::vector<std::string> colunas;
         for (auto it = r[0].begin(); it != r[0].end(); ++it)
             colunas.push_back(it.key());
+        // With the number's status letter (a reprint of a cancelled CT-e is marked so).
         EXPECT_EQ(colunas, (std::vector<std::string>{"NUMERO", "CHAVE_ACESSO", "ARQ_NOME", "RECIBO", "PROTOCOLO",
-                                                     "ARQ_XML"}));
+                                                     "ARQ_XML", "C_STATUS"}));
     }
     const std::string k44 = std::string(44, '3');
     struct Chave {
