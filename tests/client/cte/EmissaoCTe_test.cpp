@@ -12,7 +12,9 @@
 
 #include "client/cte/uDmCTe.h"
 #include "client/cte/uExportaCTe.h"
+#include "client/cte/uArquivosFiscais.h"
 #include "client/cte/uGravacoesPendentes.h"
+#include "client/shell/uRegistroTelas.h"
 #include "common/Base64.h"
 #include "tests/support/Pdf.h"
 #include "client/cte/uLeituraCampos.h"
@@ -36,6 +38,12 @@
 #include <QSpinBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+namespace trandor::client {
+// The CT-e list's registrations (its header speaks Qt's keywords, which this
+// file, holding the fiscal models, goes without).
+void RegistraListasCTe();
+} // namespace trandor::client
 
 using namespace trandor::client;
 using namespace trandor::client::teste;
@@ -845,4 +853,43 @@ TEST_F(EmissaoCTe, DACTEDeCTeCanceladoSaiComAMarca)
     const auto depois = textos(2);
     EXPECT_NE(depois.first.find(marca), std::string::npos) << depois.first;
     EXPECT_NE(depois.second.find(marca), std::string::npos) << depois.second;
+}
+
+// A store kept on disk by an earlier run is offered when the program starts
+// (the initial work of the main window, after the login) and stored on yes;
+// a kept file that cannot be read is left where it is.
+TEST_F(EmissaoCTe, GravacaoPendenteOferecidaNaPartida)
+{
+    const auto [chave, digest] = previsto();
+    auto* p = fClientModule->GetProxy("TfSMCTeNum");
+    ASSERT_TRUE(ComoBool(p->Chama("GetNumero", {std::to_string(EmpresaId), std::to_string(cteId)})));
+    TGravacoesPendentes pendentes;
+    pendentes.Guarda({"TfSMCTeNum", "CTe_GravaXML_Autorizado", {std::to_string(EmpresaId), std::to_string(cteId)},
+                      {"A", "Autorizado o uso do CT-e", chave, "<cteProc/>", chave + "-cte.xml", "", "135240000000001",
+                       "A", "Autorizado o uso do CT-e"},
+                      "O CT-e foi autorizado pela SEFAZ (chave " + chave + ")"});
+    std::ofstream(pendentes.Pasta() / "estragado.json") << "{nao e json";
+    ASSERT_EQ(pendentes.Itens().size(), 1u);
+    EXPECT_EQ(std::filesystem::status(pendentes.Pasta() / ("TfSMCTeNum_CTe_GravaXML_Autorizado_" +
+                                                           std::to_string(EmpresaId) + "_" + std::to_string(cteId) +
+                                                           ".json"))
+                  .permissions() &
+                  (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+              std::filesystem::perms::none);
+
+    RegistraListasCTe();
+    dialogos.mensagens.clear();
+    dialogos.respostas = {mrYes, mrOk};
+    ExecutaCriacoesIniciais();
+    EXPECT_TRUE(dialogos.resumo().find("Há 1 gravação(ões) no servidor pendente(s) de documentos já registrados pela "
+                                       "SEFAZ:\r- O CT-e foi autorizado pela SEFAZ (chave " + chave + ")") !=
+                std::string::npos)
+        << dialogos.resumo();
+    EXPECT_EQ(letra(), "A");
+    EXPECT_TRUE(pendentes.Itens().empty());
+    EXPECT_TRUE(std::filesystem::exists(pendentes.Pasta() / "estragado.json"));
+    // Nothing left to store: the next start asks nothing.
+    dialogos.mensagens.clear();
+    ExecutaCriacoesIniciais();
+    EXPECT_TRUE(dialogos.mensagens.empty()) << dialogos.resumo();
 }
