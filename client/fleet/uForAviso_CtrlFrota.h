@@ -4,6 +4,8 @@
 // lists them; the user dismisses one for good, dismisses all, or snoozes one
 // for a chosen time (stored in the reminded record on the server).
 #pragma once
+#include "client/framework/uAdiamentos.h"
+
 #include <QDialog>
 #include <string>
 #include <vector>
@@ -40,13 +42,6 @@ struct TAvisoFrota {
 std::vector<TAvisoFrota> AvisosFrota(const DateTime& agora);
 // Dismisses (or, with `adiamento`, snoozes until `lembrete`) a reminder on the server.
 bool DispensaAvisoFrota(const std::string& stem, int id, bool adiamento, const DateTime& lembrete);
-
-// Snooze choices: caption and seconds.
-struct TAdiamento {
-    const char* caption;
-    int segundos;
-};
-const std::vector<TAdiamento>& Adiamentos();
 
 class TfForAviso_CtrlFrota : public QDialog {
     Q_OBJECT

@@ -2,6 +2,7 @@
 
 #include "client/framework/uFrEditCombo.h"
 #include "client/registers/uAgenda.h"
+#include "client/registers/uForLembretesAgenda.h"
 #include "client/registers/uCadastros.h"
 #include "client/registers/uDmCadastro.h"
 #include "client/registers/uForEditCadastro.h"
@@ -170,6 +171,7 @@ void RegistraConfigEmpresa()
     RegistraTela("ActConfigEmp", [] { AbreConfigEmp(); });
     RegistraTela("ActExpDataCempro", [] { AbreExportaDC(); });
     RegistraTela("ActListAgenda", [] { AbreAgenda(); });
+    RegistraCriacaoInicial([] { IniciaLembretesAgenda(); });
 }
 
 } // namespace trandor::client

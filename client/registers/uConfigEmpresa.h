@@ -14,7 +14,8 @@ void AbreConfigEmp();
 // enabled exactly when "Habilitar Contas Contabeis" is checked.
 void AplicaHabilitacaoContabil(TfForEditCadastro& f);
 
-// Makes the two settings commands, the accounting export and the agenda open their screens.
+// Makes the two settings commands, the accounting export and the agenda open
+// their screens, and starts the agenda's reminders with the main window.
 void RegistraConfigEmpresa();
 
 } // namespace trandor::client

@@ -1,5 +1,7 @@
 #include "server/services/uSMAgenda.h"
 
+#include "platform/firebird/Query.h"
+
 namespace trandor::server {
 
 const DeclaracaoCadastro& TfSMAgenda::DeclaracaoAgenda()
@@ -47,6 +49,27 @@ void TfSMAgenda::Grava()
 void TfSMAgenda::UpdateAgenda() { Grava(); }
 void TfSMAgenda::AcceptAgenda(int) { Grava(); }
 
+void TfSMAgenda::CancelAgenda(int AEmp_Cod, int AAgenda_Id)
+{
+    if (!Visivel(AEmp_Cod, AAgenda_Id)) return;
+    platform::firebird::Query q(FDTransaction(),
+                                "DELETE FROM AGENDA_EVENTOS WHERE EMPRESAS_ID = :EMPRESAS_ID AND ID_PARENTE = :ID_PARENTE");
+    q.setInteger("EMPRESAS_ID", AEmp_Cod);
+    q.setInteger("ID_PARENTE", AAgenda_Id);
+    q.execute();
+    CancelaPorEmpresa(AEmp_Cod, AAgenda_Id);
+}
+
+bool TfSMAgenda::DispensaLembrete(int AEmp_Cod, int AAgenda_Id, trandor::DateTime ADataLembrete)
+{
+    platform::firebird::Query q(FDTransaction(), "UPDATE AGENDA_EVENTOS SET DATA_LEMBRETE = :DATA_LEMBRETE "
+                                                 "WHERE AGENDA_EVENTOS_ID = :ID AND EMPRESAS_ID = :EMPRESAS_ID");
+    if (ADataLembrete.serial() > 0) q.setDateTime("DATA_LEMBRETE", ADataLembrete);
+    q.setInteger("ID", AAgenda_Id);
+    q.setInteger("EMPRESAS_ID", AEmp_Cod);
+    return q.execute() > 0;
+}
+
 namespace {
 const bool registrado = [] {
     const auto& d = TfSMAgenda::DeclaracaoAgenda();
@@ -54,6 +77,8 @@ const bool registrado = [] {
     RegistraMetodos<TfSMAgenda> metodos(d.classe, [](auto& m) {
         m("UpdateAgenda", &TfSMAgenda::UpdateAgenda);
         m("AcceptAgenda", &TfSMAgenda::AcceptAgenda);
+        m("CancelAgenda", &TfSMAgenda::CancelAgenda);
+        m("DispensaLembrete", &TfSMAgenda::DispensaLembrete);
     });
     return true;
 }();

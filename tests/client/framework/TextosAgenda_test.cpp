@@ -1,9 +1,12 @@
-// The agenda's Portuguese texts: recurrence patterns and reminder due times.
+// The agenda's Portuguese texts: recurrence patterns, the description of a
+// series and reminder due times.
 #include "client/framework/uTextosAgenda.h"
 
 #include <gtest/gtest.h>
 
 using namespace trandor::client;
+using trandor::Date;
+using trandor::DateTime;
 using R = TTipoRecorrencia;
 using D = TTipoDiaRecorrencia;
 
@@ -45,4 +48,60 @@ TEST(TextosAgenda, VencimentoDoLembrete)
         {S::Atrasado, U::Semana, 1, "1 semana em atraso"},
     };
     for (const auto& c : casos) EXPECT_EQ(TextoLembrete(c.s, c.u, c.n), c.texto);
+}
+
+TEST(TextosAgenda, DescricaoDaSerie)
+{
+    using T = TTerminoRecorrencia;
+    auto dt = [](const char* t) { return DateTime::fromBr(t); };
+    TRecorrenciaAgenda semanal{R::Semanal, 1, 1, D::Dia, 1, {2, 4, 6}, Date{2027, 3, 1}};
+    TRecorrenciaAgenda ultimaSexta{R::Mensal, 1, 5, D::DiaDaSemana, 6, {}, Date{2027, 3, 1}, T::Ocorrencias, 6};
+    TRecorrenciaAgenda diaria{R::Diaria, 2, 1, D::Dia, 1, {}, Date{2027, 3, 1}, T::Data, 1, Date{2027, 3, 31}};
+    struct {
+        TSerieAgenda s;
+        bool completa;
+        const char* texto;
+    } casos[] = {
+        {{semanal, dt("01/03/2027 10:00"), dt("01/03/2027 11:30")},
+         true,
+         "Ocorrerá a cada segunda-feira, quarta-feira e sexta-feira começando em 01/03/2027 a partir de 10:00 até 11:30."},
+        // a series that ends says until when
+        {{ultimaSexta, dt("26/03/2027 09:00"), dt("26/03/2027 09:45"), false, Date{2027, 8, 27}},
+         true,
+         "Ocorrerá na ultima sexta-feira de cada mês começando em 01/03/2027 até 27/08/2027 a partir de 09:00 até 09:45."},
+        {{diaria, dt("01/03/2027 08:00"), dt("01/03/2027 08:15"), false, Date{2027, 3, 31}},
+         false,
+         "cada 2 dias a partir de 08:00 até 08:15"},
+        // one day or more: the length instead of the finish
+        {{semanal, dt("01/03/2027 10:00"), dt("03/03/2027 10:00")}, false,
+         "a cada segunda-feira, quarta-feira e sexta-feira a partir de 10:00 para 2 dias"},
+        {{semanal, dt("01/03/2027 10:00"), dt("02/03/2027 11:30")}, false,
+         "a cada segunda-feira, quarta-feira e sexta-feira a partir de 10:00 para 1530 minutos"},
+        // an all-day event of one day has no time text; a timed day-long one has
+        {{semanal, dt("01/03/2027 00:00"), dt("02/03/2027 00:00"), true}, false,
+         "a cada segunda-feira, quarta-feira e sexta-feira"},
+        {{semanal, dt("01/03/2027 00:00"), dt("02/03/2027 00:00"), false}, false,
+         "a cada segunda-feira, quarta-feira e sexta-feira a partir de 00:00 para 1 dia"},
+    };
+    for (const auto& c : casos) EXPECT_EQ(DescricaoRecorrencia(c.s, c.completa), c.texto);
+}
+
+TEST(TextosAgenda, VencimentoVistoDeUmMomento)
+{
+    const DateTime agora = DateTime::fromBr("10/03/2027 10:00:00");
+    struct {
+        const char* inicio;
+        const char* texto;
+    } casos[] = {
+        {"10/03/2027 10:00:00", "Agora"},
+        {"10/03/2027 10:00:59", "Agora"},
+        {"10/03/2027 09:59:01", "Agora"},
+        {"10/03/2027 10:01:00", "1 minuto"},
+        {"10/03/2027 11:00:00", "1 hora"},
+        {"10/03/2027 12:59:00", "2 horas"},
+        {"07/03/2027 10:00:00", "3 dias em atraso"},
+        {"10/03/2027 09:15:00", "45 minutos em atraso"},
+        {"24/03/2027 10:00:00", "2 semanas"},
+    };
+    for (const auto& c : casos) EXPECT_EQ(TextoVencimento(DateTime::fromBr(c.inicio), agora), c.texto) << c.inicio;
 }

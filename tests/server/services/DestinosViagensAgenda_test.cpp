@@ -1,6 +1,8 @@
 // Destinations (and the destination a party gets from its principal
 // address), trip legs with their addresses and elapsed time, and the agenda's
-// saves of an array of events or of one event row, over REST.
+// saves of an array of events or of one event row, a series deleted with its
+// deleted and changed occurrences, and a reminder dismissed only in its
+// company, over REST.
 #include "tests/server/services/ApoioCadastros.h"
 
 namespace trandor::test {
@@ -118,6 +120,51 @@ TEST_F(DestinosTeste, AgendaSavesAnArrayOfEventsOrOneEventRow)
               200);
     EXPECT_EQ(texto("SELECT DESCRICAO FROM AGENDA_EVENTOS WHERE AGENDA_EVENTOS_ID = ?", {id}), "Revisão do freio");
     EXPECT_EQ(inteiro("SELECT COUNT(*) FROM AGENDA_EVENTOS WHERE EMPRESAS_ID = ?", {outra}), 1);
+}
+
+TEST_F(DestinosTeste, AgendaSeriesGoesWithItsOccurrencesAndRemindersStayInTheirCompany)
+{
+    const int64_t emp = novaEmpresa(), outra = novaEmpresa();
+    const std::string ag = base("TfSMAgenda") + "Agenda";
+    auto novo = [&](int64_t empresa, const Json& campos) {
+        Json e = campos;
+        e["AGENDA_EVENTOS_ID"] = 0;
+        e["EMPRESAS_ID"] = empresa;
+        EXPECT_EQ(post(ag, e), 200);
+        return inteiro("SELECT MAX(AGENDA_EVENTOS_ID) FROM AGENDA_EVENTOS WHERE EMPRESAS_ID = ?", {empresa});
+    };
+    const int64_t serie = novo(emp, {{"DESCRICAO", "Ronda"}, {"TIPO_EVENTO", 1}, {"MIN_ANTES_LEMBRETE", 15},
+                                     {"DATA_LEMBRETE", "01/03/2027 08:45:00"}});
+    novo(emp, {{"TIPO_EVENTO", 4}, {"ID_PARENTE", serie}, {"INDEX_RECORRENCIA", 2}});
+    novo(emp, {{"TIPO_EVENTO", 3}, {"ID_PARENTE", serie}, {"INDEX_RECORRENCIA", 4}});
+    const int64_t avulso = novo(emp, {{"DESCRICAO", "Visita"}});
+    // another company's rows that name the same parent are not this series
+    const int64_t alheio = novo(outra, {{"TIPO_EVENTO", 3}, {"ID_PARENTE", serie}, {"INDEX_RECORRENCIA", 1}});
+
+    // The next reminder moment, or none (0); never for an event of another company.
+    const std::string dispensa = base("TfSMAgenda") + "DispensaLembrete/";
+    const auto amanha = trandor::DateTime::fromBr("02/03/2027 08:45:00");
+    char serial[40];
+    std::snprintf(serial, sizeof serial, "%.10f", amanha.serial());
+    const Json sim{{"result", {true}}}, nao{{"result", {false}}};
+    auto lembrete = [&](const trandor::DateTime& d) {
+        return inteiro("SELECT COUNT(*) FROM AGENDA_EVENTOS WHERE AGENDA_EVENTOS_ID = ? AND DATA_LEMBRETE = ?",
+                       {serie, platform::dataset::Value{d}});
+    };
+    EXPECT_EQ(get(dispensa + std::to_string(emp) + "/" + std::to_string(serie) + "/" + serial), sim);
+    EXPECT_EQ(lembrete(amanha), 1);
+    EXPECT_EQ(get(dispensa + std::to_string(outra) + "/" + std::to_string(serie) + "/0"), nao);
+    EXPECT_EQ(lembrete(amanha), 1);
+    EXPECT_EQ(get(dispensa + std::to_string(emp) + "/" + std::to_string(serie) + "/0"), sim);
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM AGENDA_EVENTOS WHERE AGENDA_EVENTOS_ID = ? AND DATA_LEMBRETE IS NULL", {serie}), 1);
+
+    // Deleting the series by another company's key deletes nothing; by its own, its rows go with it.
+    EXPECT_EQ(del(ag + "/" + std::to_string(outra) + "/" + std::to_string(serie)), 200);
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM AGENDA_EVENTOS WHERE EMPRESAS_ID = ?", {emp}), 4);
+    EXPECT_EQ(del(ag + "/" + std::to_string(emp) + "/" + std::to_string(serie)), 200);
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM AGENDA_EVENTOS WHERE EMPRESAS_ID = ?", {emp}), 1);
+    EXPECT_EQ(inteiro("SELECT AGENDA_EVENTOS_ID FROM AGENDA_EVENTOS WHERE EMPRESAS_ID = ?", {emp}), avulso);
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM AGENDA_EVENTOS WHERE AGENDA_EVENTOS_ID = ?", {alheio}), 1);
 }
 
 } // namespace
