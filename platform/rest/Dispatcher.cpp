@@ -77,15 +77,19 @@ void Dispatcher::handle(const HttpRequest& req, HttpResponse& res) const
         answerError(res, 405, "Método HTTP não suportado: " + req.method);
         return;
     }
-    RestCall call{req, std::move(segs[2]), std::move(method), {}, {}};
+    RestCall call{req, std::move(segs[2]), std::move(method), {}, {}, &res};
     call.args.assign(std::make_move_iterator(segs.begin() + 4), std::make_move_iterator(segs.end()));
     call.content = (req.method == "GET" || req.method == "HEAD") ? req.query : req.body;
 
     // Answers are made per call (a settlement reached by GET among them):
     // no cache along the way may keep or replay one.
     res.headers.emplace_back("Cache-Control", "no-store");
+    res.status = 200;
+    res.contentType = "application/json";
     try {
         RestResult r = invoker_(call);
+        if (res.streamed())
+            return;   // written in pieces
         if (r.status == 204) {
             res.status = 204;
             return;
@@ -93,14 +97,22 @@ void Dispatcher::handle(const HttpRequest& req, HttpResponse& res) const
         res.status = r.status;
         res.contentType = "application/json";
         res.body = formatResult(r.command, std::move(r.values));
-    } catch (const RestError& e) {
-        answerError(res, e.status(), e.what());
-    } catch (const nlohmann::json::exception& e) {
-        answerError(res, 400, e.what());
-    } catch (const std::exception& e) {
-        answerError(res, 500, e.what());
     } catch (...) {
-        answerError(res, 500, "Erro desconhecido");
+        // Part of the answer is gone: the listener cuts it short.
+        if (res.committed())
+            throw;
+        res.discardWritten();
+        try {
+            throw;
+        } catch (const RestError& e) {
+            answerError(res, e.status(), e.what());
+        } catch (const nlohmann::json::exception& e) {
+            answerError(res, 400, e.what());
+        } catch (const std::exception& e) {
+            answerError(res, 500, e.what());
+        } catch (...) {
+            answerError(res, 500, "Erro desconhecido");
+        }
     }
 }
 

@@ -25,6 +25,11 @@ struct RestCall {
     // The request content: the body (POST, PUT, DELETE), or for GET the raw
     // query string as sent (see UrlCodec's queryFields to read it by position).
     std::string content;
+    // The answer being made. An invoker that writes a large answer in pieces
+    // (HttpResponse::write: the bare JSON, as the formatter would leave it)
+    // makes that the answer; its RestResult is then not used. Status 200 and
+    // content type "application/json" are set before the invoker runs.
+    HttpResponse* response = nullptr;
 };
 
 struct RestResult {

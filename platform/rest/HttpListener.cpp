@@ -162,6 +162,14 @@ public:
         return r;
     }
 
+    // The bytes buffered and not taken yet.
+    std::string_view pending() const { return std::string_view(buf_).substr(start_); }
+    void consume(size_t n)
+    {
+        start_ += std::min(n, buf_.size() - start_);
+        scan_ = std::max(scan_, start_);
+    }
+
     bool readExact(std::string& out, size_t n, int timeoutMs)
     {
         while (buf_.size() - start_ < n) {
@@ -241,6 +249,100 @@ private:
     Refund refund_;
 };
 
+bool answerHasBody(const HttpResponse& res) { return !(res.status == 204 || res.status == 304 || res.status < 200); }
+
+// How the body of an answer is delimited on the wire.
+enum class BodyFraming { Length, Chunked, UntilClose };
+
+// Status line and headers of an answer.
+std::string responseHead(const HttpResponse& res, bool keep, BodyFraming framing)
+{
+    const bool hasBody = answerHasBody(res);
+    std::string head;
+    head.reserve(256);
+    head += "HTTP/1.1 ";
+    head += std::to_string(res.status);
+    head += ' ';
+    head += HttpListener::reasonPhrase(res.status);
+    head += "\r\n";
+    if (!res.contentType.empty() && hasBody) {
+        head += "Content-Type: ";
+        head += res.contentType;
+        head += "\r\n";
+    }
+    if (hasBody && framing == BodyFraming::Length) {
+        head += "Content-Length: ";
+        head += std::to_string(res.body.size());
+        head += "\r\n";
+    } else if (hasBody && framing == BodyFraming::Chunked) {
+        head += "Transfer-Encoding: chunked\r\n";
+    }
+    head += keep ? "Connection: keep-alive\r\n" : "Connection: close\r\n";
+    for (const auto& [k, v] : res.headers) {
+        head += k;
+        head += ": ";
+        head += v;
+        head += "\r\n";
+    }
+    head += "\r\n";
+    return head;
+}
+
+// One block of a body in chunked coding.
+std::string chunkOf(std::string_view block)
+{
+    char size[24];
+    auto [end, ec] = std::to_chars(size, size + sizeof size, block.size(), 16);
+    std::string out;
+    out.reserve(static_cast<size_t>(end - size) + block.size() + 4);
+    out.append(size, end);
+    out += "\r\n";
+    out += block;
+    out += "\r\n";
+    return out;
+}
+
+// The listener's side of HttpResponse::write: the head with the first
+// block, then one chunk per block; an HTTP/1.0 peer gets the bytes as they
+// are and the end of the connection as the end of the answer.
+class StreamSink : public HttpResponse::Sink {
+public:
+    StreamSink(Stream& s, bool head, bool http10, bool keep) : s_(s), headOnly_(head), http10_(http10), keep(keep) {}
+
+    bool send(HttpResponse& res, std::string_view block) override
+    {
+        if (!headSent_) {
+            headSent_ = true;
+            keep = keep && !http10_ && !res.closeConnection;
+            std::string head = responseHead(res, keep, http10_ ? BodyFraming::UntilClose : BodyFraming::Chunked);
+            if (!s_.writeAll(head))
+                return false;
+            hasBody_ = answerHasBody(res) && !headOnly_;
+        }
+        if (!hasBody_ || block.empty())
+            return true;
+        return http10_ ? s_.writeAll(block) : s_.writeAll(chunkOf(block));
+    }
+
+    // The rest of a committed answer and its end.
+    bool finish(HttpResponse& res)
+    {
+        if (!send(res, res.body))
+            return false;
+        return !hasBody_ || http10_ || s_.writeAll("0\r\n\r\n");
+    }
+
+private:
+    Stream& s_;
+    bool headOnly_;
+    bool http10_;
+    bool headSent_ = false;
+    bool hasBody_ = false;
+
+public:
+    bool keep;   // fixed when the head goes out
+};
+
 } // namespace
 
 const std::string* HttpRequest::header(std::string_view name) const
@@ -249,6 +351,32 @@ const std::string* HttpRequest::header(std::string_view name) const
         if (iequalsAscii(k, name))
             return &v;
     return nullptr;
+}
+
+bool HttpResponse::write(std::string_view piece)
+{
+    streamed_ = true;
+    if (gone_)
+        return false;
+    body.append(piece);
+    if (sink && body.size() >= kStreamBlock) {
+        committed_ = true;
+        const bool sent = sink->send(*this, body);
+        body.clear();
+        if (!sent) {
+            gone_ = true;
+            return false;
+        }
+    }
+    return true;
+}
+
+void HttpResponse::discardWritten()
+{
+    if (committed_)
+        return;
+    body.clear();
+    streamed_ = false;
 }
 
 const char* HttpListener::reasonPhrase(int status)
@@ -344,7 +472,9 @@ struct HttpListener::Impl {
     {
         std::lock_guard lk(budgetMutex);
         std::size_t& mine = headBytesPerAddress[address];
-        if (headBytes + more > opt.headBudgetBytes || mine + more > opt.headBudgetBytes / 2) {
+        // Written so that no sum can wrap: the held bytes never pass the budget.
+        if (more > opt.headBudgetBytes - std::min(headBytes, opt.headBudgetBytes) ||
+            more > opt.headBudgetBytes / 2 - std::min(mine, opt.headBudgetBytes / 2)) {
             if (mine == 0)
                 headBytesPerAddress.erase(address);
             return false;
@@ -615,6 +745,7 @@ struct HttpListener::Impl {
             if (!headIn && !failure)
                 return;
             HttpResponse res;
+            std::optional<StreamSink> sink;
             bool keep = false;
             bool bodyLeft = false;   // the body was not read: the connection cannot go on
             if (failure) {
@@ -646,8 +777,9 @@ struct HttpListener::Impl {
                                 return;
                             bodyRead = true;
                         } else {
-                            (void)contentLength(req);   // a malformed one is still refused
-                            bodyLeft = announcesBody(req);
+                            // A framing that is refused is refused here too.
+                            BodyReader framing(req, opt.maxBodyBytes, opt.maxHeaderBytes);
+                            bodyLeft = !framing.done();
                         }
                     } catch (const ParseFailure& f) {
                         failure = f.status;
@@ -656,22 +788,29 @@ struct HttpListener::Impl {
                         res.body = reasonPhrase(failure);
                     }
                     if (!failure) {
+                        keep = (bodyRead || !bodyLeft) && wantsKeepAlive(req);
+                        sink.emplace(s, req.method == "HEAD", req.version == "HTTP/1.0", keep);
+                        res.sink = &*sink;
                         try {
                             handler(req, res);
                         } catch (...) {
+                            if (res.committed())
+                                return;   // cut short: no closing chunk
                             res = HttpResponse{};
                             res.status = 500;
                             res.contentType = "text/plain";
                             res.body = reasonPhrase(500);
                         }
-                        keep = (bodyRead || !bodyLeft) && wantsKeepAlive(req) && !res.closeConnection;
+                        res.sink = nullptr;
+                        keep = res.committed() ? sink->keep : keep && !res.closeConnection;
                     }
                 }
             }
             const std::string method = std::move(req.method);
-            const bool large = req.body.size() + req.path.size() >= kLargeBytes || res.body.size() >= kLargeBytes;
+            const bool large = req.body.size() + req.path.size() >= kLargeBytes || res.body.size() >= kLargeBytes ||
+                               res.committed();
             req = HttpRequest{};   // the request's memory goes before the answer is written
-            const bool written = writeResponse(s, method, res, keep);
+            const bool written = res.committed() ? sink->finish(res) : writeResponse(s, method, res, keep);
             res = HttpResponse{};  // and the answer's as soon as it is sent
             if (large)
                 ::malloc_trim(0);  // a large list would otherwise stay in the process for good
@@ -717,135 +856,54 @@ struct HttpListener::Impl {
         return !(c && containsToken(*c, "close"));
     }
 
-    static bool announcesBody(const HttpRequest& req)
-    {
-        if (req.header("Transfer-Encoding"))
-            return true;
-        const std::string* cl = req.header("Content-Length");
-        return cl && trimBlanks(*cl) != "0";
-    }
-
     // The request line and headers. False when the peer closed or went
-    // silent before a request began.
+    // silent before the head was whole.
     bool readHead(Stream& s, HttpRequest& req)
     {
         const int rt = waitMs(opt.readTimeoutSeconds);
-        std::string_view line;
-        // Tolerate empty lines before the request line.
-        for (int i = 0;; ++i) {
-            auto r = s.readLineView(line, opt.maxRequestLine + 32, rt);
-            if (r == Stream::Rd::TooLong)
-                throw ParseFailure{414};
-            if (r != Stream::Rd::Ok)
-                return false;
-            if (!line.empty())
-                break;
-            if (i > 8)
-                return false;
-        }
-        parseRequestLine(line, opt.maxRequestLine, req);
-
-        size_t headerBytes = 0;
+        HeadReader head(opt.maxRequestLine, opt.maxHeaderBytes);
         for (;;) {
-            auto r = s.readLineView(line, opt.maxHeaderBytes, rt);
-            if (r == Stream::Rd::TooLong)
-                throw ParseFailure{431};
-            if (r != Stream::Rd::Ok)
+            const size_t took = head.feed(s.pending(), req);
+            if (head.done()) {
+                s.consume(took);
+                return true;
+            }
+            if (!s.fill(rt))
                 return false;
-            if (line.empty())
-                break;
-            headerBytes += line.size() + 2;
-            if (headerBytes > opt.maxHeaderBytes)
-                throw ParseFailure{431};
-            parseHeaderLine(line, req);
         }
-        return true;
     }
 
-    // The body as the headers announce it.
+    // The body as the headers frame it.
     bool readBody(Stream& s, HttpRequest& req)
     {
         const int rt = waitMs(opt.readTimeoutSeconds);
-        const std::string* te = req.header("Transfer-Encoding");
-        const std::string* cl = req.header("Content-Length");
+        BodyReader body(req, opt.maxBodyBytes, opt.maxHeaderBytes);
+        if (body.done())
+            return true;
         const std::string* expect = req.header("Expect");
-        bool wantsContinue = expect && iequalsAscii(trimBlanks(*expect), "100-continue") && req.version == "HTTP/1.1";
-        if (te) {
-            if (!containsToken(*te, "chunked"))
-                throw ParseFailure{501};
-            if (wantsContinue && !s.writeAll("HTTP/1.1 100 Continue\r\n\r\n"))
-                return false;
-            readChunked(s, req, rt);
-        } else if (cl) {
-            size_t n = contentLength(req);
-            if (n > opt.maxBodyBytes)
-                throw ParseFailure{413};
-            if (n > 0) {
-                if (wantsContinue && !s.writeAll("HTTP/1.1 100 Continue\r\n\r\n"))
+        if (expect && iequalsAscii(trimBlanks(*expect), "100-continue") && req.version == "HTTP/1.1" &&
+            s.pending().empty() && !s.writeAll("HTTP/1.1 100 Continue\r\n\r\n"))
+            return false;
+        // An announced body is held at its size once it is really coming.
+        req.body.reserve(std::min<size_t>(body.announced(), kLargeBytes));
+        while (!body.done()) {
+            const std::string_view in = s.pending();
+            if (in.empty()) {
+                if (!s.fill(rt))
                     return false;
-                req.body.reserve(n);
-                if (!s.readExact(req.body, n, rt))
-                    return false;
+                continue;
             }
+            if (body.announced() > req.body.capacity() && in.size() > req.body.capacity() - req.body.size())
+                req.body.reserve(body.announced());
+            s.consume(body.feed(in, req.body));
         }
         return true;
-    }
-
-    void readChunked(Stream& s, HttpRequest& req, int rt)
-    {
-        std::string line;
-        for (;;) {
-            if (s.readLine(line, 1024, rt) != Stream::Rd::Ok)
-                throw ParseFailure{400};
-            size_t n = chunkSize(line);
-            if (n == 0)
-                break;
-            if (req.body.size() + n > opt.maxBodyBytes)
-                throw ParseFailure{413};
-            if (!s.readExact(req.body, n, rt))
-                throw ParseFailure{400};
-            if (s.readLine(line, 2, rt) != Stream::Rd::Ok || !line.empty())
-                throw ParseFailure{400};
-        }
-        // Trailer lines up to the empty one.
-        for (int i = 0; i < 64; ++i) {
-            if (s.readLine(line, opt.maxHeaderBytes, rt) != Stream::Rd::Ok)
-                throw ParseFailure{400};
-            if (line.empty())
-                return;
-        }
-        throw ParseFailure{431};
     }
 
     bool writeResponse(Stream& s, const std::string& method, const HttpResponse& res, bool keep)
     {
-        const bool noBody = res.status == 204 || res.status == 304 || res.status < 200;
-        std::string head;
-        head.reserve(256);
-        head += "HTTP/1.1 ";
-        head += std::to_string(res.status);
-        head += ' ';
-        head += reasonPhrase(res.status);
-        head += "\r\n";
-        if (!res.contentType.empty() && !noBody) {
-            head += "Content-Type: ";
-            head += res.contentType;
-            head += "\r\n";
-        }
-        if (!noBody) {
-            head += "Content-Length: ";
-            head += std::to_string(res.body.size());
-            head += "\r\n";
-        }
-        head += keep ? "Connection: keep-alive\r\n" : "Connection: close\r\n";
-        for (const auto& [k, v] : res.headers) {
-            head += k;
-            head += ": ";
-            head += v;
-            head += "\r\n";
-        }
-        head += "\r\n";
-        if (noBody || method == "HEAD")
+        std::string head = responseHead(res, keep, BodyFraming::Length);
+        if (!answerHasBody(res) || method == "HEAD")
             return s.writeAll(head);
         if (res.body.size() < 64 * 1024) {
             head += res.body;

@@ -42,6 +42,44 @@ struct HttpResponse {
     std::string body;
     std::vector<std::pair<std::string, std::string>> headers;
     bool closeConnection = false;
+
+    // ---- a body written in pieces while the handler runs ----
+    // Appends `piece` to the answer. Under a listener the pieces gather in
+    // blocks of kStreamBlock bytes and each full block goes out at once (the
+    // first one after the head, made of the status, content type and headers
+    // as they are at that moment; HTTP/1.1 in chunked transfer coding), so a
+    // large list is never held whole. Set status, content type and headers
+    // before the first write. An answer that ends before its first block is
+    // full goes out as an ordinary one. Without a listener (a handler called
+    // directly) the pieces gather in `body`. False once the client has gone:
+    // the writer may stop early.
+    bool write(std::string_view piece);
+    // True once write() was called (and not undone by discardWritten()).
+    bool streamed() const { return streamed_; }
+    // True once part of the answer went out: status and headers are fixed,
+    // and a failure can only cut the answer short (the listener then closes
+    // the connection without the closing chunk, so the client never takes a
+    // cut answer for a whole one).
+    bool committed() const { return committed_; }
+    // Drops what was written and not sent yet, so another answer (an error)
+    // can take its place; only before committed().
+    void discardWritten();
+
+    static constexpr std::size_t kStreamBlock = 64u << 10;
+
+    // What the listener puts behind write(): sends one block of the body, the
+    // head before the first. False when the peer has gone.
+    class Sink {
+    public:
+        virtual ~Sink() = default;
+        virtual bool send(HttpResponse& res, std::string_view block) = 0;
+    };
+    Sink* sink = nullptr;
+
+private:
+    bool streamed_ = false;
+    bool committed_ = false;
+    bool gone_ = false;
 };
 
 // The text answered to a connection beyond the cap.

@@ -14,8 +14,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 using namespace platform::rest;
@@ -104,6 +108,12 @@ protected:
 
     RestResult invoke(const RestCall& c)
     {
+        {
+            std::lock_guard lk(calledMutex_);
+            called_.push_back(c.methodName);
+        }
+        if (c.methodName == "Fluxo")
+            return stream(c);
         if (c.methodName == "Falha")
             throw std::runtime_error("falhou \xC3\xA9");
         if (c.methodName == "Ausente")
@@ -144,6 +154,45 @@ protected:
     }
 
     std::string authHeader() const { return "Authorization: Basic " + base64Encode("rest:s3nh@") + "\r\n"; }
+
+    // "Fluxo/<n>[/espera|/falha]": a JSON array of n texts of 1000 bytes
+    // written in pieces; "espera" holds the end until release(), "falha"
+    // throws before the end.
+    RestResult stream(const RestCall& c)
+    {
+        const int n = std::stoi(c.args.at(0));
+        const std::string then = c.args.size() > 1 ? c.args[1] : "";
+        c.response->write("[");
+        for (int i = 0; i < n; ++i) {
+            c.response->write(i ? ",\"" : "\"");
+            c.response->write(std::string(1000, static_cast<char>('a' + i % 26)));
+            c.response->write("\"");
+        }
+        if (then == "espera") {
+            std::unique_lock lk(calledMutex_);
+            released_.wait_for(lk, std::chrono::seconds(10), [this] { return release_; });
+        }
+        if (then == "falha")
+            throw std::runtime_error("falhou no meio");
+        c.response->write("]");
+        return {};
+    }
+    void release()
+    {
+        std::lock_guard lk(calledMutex_);
+        release_ = true;
+        released_.notify_all();
+    }
+    bool wasCalled(const std::string& method)
+    {
+        std::lock_guard lk(calledMutex_);
+        return std::find(called_.begin(), called_.end(), method) != called_.end();
+    }
+
+    std::mutex calledMutex_;
+    std::vector<std::string> called_;
+    std::condition_variable released_;
+    bool release_ = false;
 
     std::unique_ptr<Dispatcher> dispatcher_;
     std::unique_ptr<HttpListener> listener_;
@@ -471,6 +520,149 @@ TEST_F(ListenerTest, ManyConnectionsAtOnceGrowThePoolAndStopJoinsThem)
     listener_->stop();
     EXPECT_FALSE(listener_->running());
     EXPECT_EQ(listener_->threadCount(), 0);
+}
+
+// The body of a chunked answer, or nullopt when it does not end with its
+// closing chunk.
+std::optional<std::string> dechunk(std::string_view wire)
+{
+    std::string out;
+    for (;;) {
+        size_t nl = wire.find("\r\n");
+        if (nl == std::string_view::npos)
+            return std::nullopt;
+        size_t n = std::stoul(std::string(wire.substr(0, nl)), nullptr, 16);
+        wire.remove_prefix(nl + 2);
+        if (n == 0)
+            return wire == "\r\n" ? std::optional<std::string>(out) : std::nullopt;
+        if (wire.size() < n + 2)
+            return std::nullopt;
+        out.append(wire.substr(0, n));
+        wire.remove_prefix(n + 2);
+    }
+}
+
+TEST_F(ListenerTest, AnswerWrittenInPiecesGoesOutBeforeItEnds)
+{
+    start();
+    RawConn c(port_);
+    c.send("GET /datasnap/rest/C/Fluxo/300/espera HTTP/1.1\r\nHost: x\r\n" + authHeader() + "\r\n");
+    // The head and the first blocks come while the handler still holds the end.
+    std::string wire = c.recvAll("\r\n\r\n");
+    ASSERT_EQ(wire.rfind("HTTP/1.1 200", 0), 0u) << wire;
+    EXPECT_NE(wire.find("Transfer-Encoding: chunked"), std::string::npos) << wire;
+    EXPECT_EQ(wire.find("Content-Length"), std::string::npos) << wire;
+    EXPECT_NE(wire.find("Content-Type: application/json"), std::string::npos) << wire;
+    release();
+    wire += c.recvAll("\r\n0\r\n\r\n");
+    auto body = dechunk(wire.substr(wire.find("\r\n\r\n") + 4));
+    ASSERT_TRUE(body);
+    auto j = nlohmann::json::parse(*body);
+    ASSERT_EQ(j.size(), 300u);
+    EXPECT_EQ(j[299].get<std::string>(), std::string(1000, static_cast<char>('a' + 299 % 26)));
+    // The connection goes on serving.
+    c.send("GET /datasnap/rest/C/M/2 HTTP/1.1\r\nHost: x\r\n" + authHeader() + "Connection: close\r\n\r\n");
+    EXPECT_NE(c.recvAll().find("\"args\":[\"2\"]"), std::string::npos);
+}
+
+TEST_F(ListenerTest, AnswersWrittenInPiecesByKind)
+{
+    start();
+    struct Case {
+        std::string request;
+        std::string statusLine;
+        bool chunked;        // sent in chunks
+        bool whole;          // ends as a whole answer
+        std::string body;    // for the small ones
+    } cases[] = {
+        // Smaller than a block: an ordinary answer with its length.
+        {"GET /datasnap/rest/C/Fluxo/2 HTTP/1.1", "HTTP/1.1 200", false, true, ""},
+        // Failure before the first block: the error answer replaces it.
+        {"GET /datasnap/rest/C/Fluxo/2/falha HTTP/1.1", "HTTP/1.1 500", false, true, "\"falhou no meio\""},
+        // Failure after part went out: cut short, never a whole answer.
+        {"GET /datasnap/rest/C/Fluxo/300/falha HTTP/1.1", "HTTP/1.1 200", true, false, ""},
+        // HTTP/1.0 has no chunks: the end of the connection ends the answer.
+        {"GET /datasnap/rest/C/Fluxo/300 HTTP/1.0", "HTTP/1.1 200", false, true, ""},
+    };
+    for (const auto& k : cases) {
+        RawConn c(port_);
+        c.send(k.request + "\r\nHost: x\r\n" + authHeader() + "Connection: close\r\n\r\n");
+        std::string wire = c.recvAll();
+        ASSERT_EQ(wire.rfind(k.statusLine, 0), 0u) << k.request << ": " << wire.substr(0, 200);
+        const std::string head = wire.substr(0, wire.find("\r\n\r\n") + 4);
+        const std::string body = wire.substr(head.size());
+        EXPECT_EQ(head.find("Transfer-Encoding: chunked") != std::string::npos, k.chunked) << k.request;
+        if (k.chunked) {
+            EXPECT_EQ(dechunk(body).has_value(), k.whole) << k.request;
+            continue;
+        }
+        if (head.find("Content-Length: ") != std::string::npos) {
+            EXPECT_NE(head.find("Content-Length: " + std::to_string(body.size()) + "\r\n"), std::string::npos)
+                << k.request;
+        }
+        if (!k.body.empty()) {
+            EXPECT_EQ(body, k.body) << k.request;
+        } else {
+            EXPECT_TRUE(nlohmann::json::accept(body)) << k.request;
+        }
+    }
+}
+
+TEST_F(ListenerTest, AChunkSizeThatWouldWrapTheLimitIsRefusedAtOnce)
+{
+    ListenerOptions opt;
+    opt.maxBodyBytes = 1000;
+    start(opt);
+    for (const char* size : {"ffffffffffffffff", "fffffffffffffff6", "3e0"}) {
+        RawConn c(port_);
+        c.send("POST /datasnap/rest/C/M HTTP/1.1\r\nHost: x\r\n" + authHeader() +
+               "Transfer-Encoding: chunked\r\n\r\na\r\n0123456789\r\n" + size + "\r\n");
+        // The refusal comes before any byte of the chunk is sent.
+        std::string r = c.recvAll("Payload Too Large");
+        EXPECT_EQ(r.rfind("HTTP/1.1 413", 0), 0u) << size << ": " << r;
+        EXPECT_NE(r.find("Connection: close"), std::string::npos) << size;
+    }
+    EXPECT_FALSE(wasCalled("updateM"));
+}
+
+TEST_F(ListenerTest, StrictRequestsAndNoSmuggling)
+{
+    start();
+    const std::string hidden = "GET /datasnap/rest/C/Escondido HTTP/1.1\r\nHost: x\r\n" + authHeader() + "\r\n";
+    struct Case {
+        std::string name;
+        std::string bytes;
+        std::string statusLine;
+    } cases[] = {
+        {"both framings", "POST /datasnap/rest/C/M HTTP/1.1\r\nHost: x\r\n" + authHeader() +
+                              "Content-Length: " + std::to_string(5 + hidden.size()) +
+                              "\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n" + hidden, "HTTP/1.1 400"},
+        {"both framings, reversed", "POST /datasnap/rest/C/M HTTP/1.1\r\nHost: x\r\n" + authHeader() +
+                                        "Transfer-Encoding: chunked\r\nContent-Length: 5\r\n\r\n0\r\n\r\n" + hidden,
+         "HTTP/1.1 400"},
+        {"both framings, public page", "POST / HTTP/1.1\r\nHost: x\r\nContent-Length: 5\r\n"
+                                       "Transfer-Encoding: chunked\r\n\r\n0\r\n\r\n" + hidden, "HTTP/1.1 400"},
+        {"chunks from HTTP/1.0", "POST /datasnap/rest/C/M HTTP/1.0\r\n" + authHeader() +
+                                     "Transfer-Encoding: chunked\r\n\r\n0\r\n\r\n" + hidden, "HTTP/1.1 400"},
+        {"unknown coding", "POST /datasnap/rest/C/M HTTP/1.1\r\nHost: x\r\n" + authHeader() +
+                               "Transfer-Encoding: gzip, chunked\r\n\r\n0\r\n\r\n" + hidden, "HTTP/1.1 501"},
+        {"double space", "GET  /datasnap/rest/C/M HTTP/1.1\r\nHost: x\r\n" + authHeader() + "\r\n" + hidden,
+         "HTTP/1.1 400"},
+        {"NUL in a header name", std::string("GET / HTTP/1.1\r\nHo\0st: x\r\n\r\n", 30) + hidden, "HTTP/1.1 400"},
+        {"CONNECT", "CONNECT servidor:443 HTTP/1.1\r\nHost: servidor:443\r\n\r\n" + hidden, "HTTP/1.1 400"},
+        {"absolute form without a path", "GET http://servidor HTTP/1.1\r\nHost: servidor\r\n\r\n" + hidden,
+         "HTTP/1.1 400"},
+        {"blank lines first", "\r\n\r\nGET / HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n", "HTTP/1.1 200"},
+    };
+    for (const auto& k : cases) {
+        RawConn c(port_);
+        c.send(k.bytes);
+        std::string r = c.recvAll();   // the server closes after a refusal
+        EXPECT_EQ(r.rfind(k.statusLine, 0), 0u) << k.name << ": " << r.substr(0, 120);
+        EXPECT_EQ(r.find("HTTP/1.1", 1), std::string::npos) << k.name << ": a second answer";
+    }
+    EXPECT_FALSE(wasCalled("Escondido"));
+    EXPECT_FALSE(wasCalled("updateM"));
 }
 
 } // namespace
