@@ -38,7 +38,7 @@ bench: deps
 
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD)-fuzz -G Ninja -DTRANDOR_FUZZ=ON -DTRANDOR_WITH_QT=OFF -DTRANDOR_TESTS=OFF $(CMAKE_FLAGS)
-	cmake --build $(BUILD)-fuzz -j $(JOBS)
+	cmake --build $(BUILD)-fuzz -j $(JOBS) --target fuzz_all
 	tools/fuzz.sh $(BUILD)-fuzz
 
 clean:

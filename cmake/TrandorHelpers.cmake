@@ -60,6 +60,11 @@ function(trandor_fuzz)
     target_compile_options(${T_NAME} PRIVATE -fsanitize=fuzzer)
     target_link_options(${T_NAME} PRIVATE -fsanitize=fuzzer)
     target_link_libraries(${T_NAME} PRIVATE ${T_DEPS})
+    # `make fuzz` builds only the fuzz programs (and what they link).
+    if(NOT TARGET fuzz_all)
+      add_custom_target(fuzz_all)
+    endif()
+    add_dependencies(fuzz_all ${T_NAME})
     # tools/fuzz.sh reads the seed corpus of each target from <name>.corpus.
     file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}.corpus "${T_CORPUS}")
   elseif(TRANDOR_TESTS)
