@@ -83,6 +83,7 @@ void CachedStatement::release() noexcept
     }
     stmt = nullptr;
     inMeta = outMeta = nullptr;
+    shape.reset();
 }
 
 AttachmentImpl::~AttachmentImpl()
@@ -138,9 +139,62 @@ void AttachmentImpl::track(const std::shared_ptr<TransactionState>& s)
     transactions.push_back(s);
 }
 
+Firebird::ITransaction* AttachmentImpl::lendReads()
+{
+    if (sharedReads && sharedBorrowers == 0 && (sharedDirty || sharedSchema != schemaVersion()))
+        endSharedReads();
+    if (!sharedReads) {
+        static const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed,
+                                            isc_tpb_rec_version, isc_tpb_nowait};
+        const uint64_t schema = schemaVersion();
+        Status st;
+        sharedReads = guarded([&] { return att->startTransaction(&st, sizeof tpb, tpb); });
+        sharedSchema = schema;
+    }
+    ++sharedBorrowers;
+    return sharedReads;
+}
+
+void AttachmentImpl::endSharedReads() noexcept
+{
+    if (!sharedReads)
+        return;
+    try {
+        Status st;
+        sharedReads->commit(&st);
+        sharedReads = nullptr;
+    } catch (...) {
+    }
+    if (sharedReads) {
+        sharedReads->release();
+        sharedReads = nullptr;
+    }
+    sharedBorrowers = 0;
+    sharedDirty = false;
+}
+
+void TransactionState::letGo() noexcept
+{
+    if (!borrowed || !tra)
+        return;
+    tra = nullptr;
+    if (!att)
+        return;
+    if (att->sharedBorrowers > 0)
+        --att->sharedBorrowers;
+    // What it wrote (temporary table rows) goes now, as it would at the end
+    // of a transaction of its own.
+    if (att->sharedBorrowers == 0 && att->sharedDirty)
+        att->endSharedReads();
+}
+
 void AttachmentImpl::rollbackActive() noexcept
 {
     for (auto& w : transactions) {
+        if (auto s = w.lock(); s && s->borrowed) {
+            s->letGo();   // the attachment's own: it stays
+            continue;
+        }
         if (auto s = w.lock(); s && s->tra) {
             try {
                 Status st;
@@ -172,6 +226,7 @@ void AttachmentImpl::close() noexcept
         return;
     clearStatements();
     releaseTransactions();
+    endSharedReads();
     try {
         Status st;
         att->detach(&st);
@@ -261,7 +316,12 @@ bool Attachment::ping()
     }
 }
 
-void Attachment::setMoneyColumns(MoneyColumns columns) { d_->money = upperAll(columns); }
+void Attachment::setMoneyColumns(MoneyColumns columns)
+{
+    d_->money = upperAll(columns);
+    // The kept statements were described under the old money columns.
+    d_->clearStatements();
+}
 const MoneyColumns& Attachment::moneyColumns() const { return d_->money; }
 void Attachment::clearCatalogCache()
 {

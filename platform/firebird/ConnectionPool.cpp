@@ -2,6 +2,9 @@
 
 #include "platform/firebird/FirebirdError.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace platform::firebird {
 
 ConnectionPool::ConnectionPool(ConnectionParams params, PoolOptions options)
@@ -13,7 +16,7 @@ ConnectionPool::ConnectionPool(ConnectionParams params, PoolOptions options)
 
 ConnectionPool::~ConnectionPool()
 {
-    std::vector<std::unique_ptr<Attachment>> idle;
+    std::vector<Idle> idle;
     {
         std::lock_guard lock(mutex_);
         idle.swap(idle_);
@@ -27,6 +30,7 @@ ConnectionPool::Lease& ConnectionPool::Lease::operator=(Lease&& o) noexcept
         release();
         pool_ = o.pool_;
         att_ = std::move(o.att_);
+        failed_ = o.failed_;
         o.pool_ = nullptr;
     }
     return *this;
@@ -35,30 +39,40 @@ ConnectionPool::Lease& ConnectionPool::Lease::operator=(Lease&& o) noexcept
 void ConnectionPool::Lease::release()
 {
     if (pool_ && att_)
-        pool_->giveBack(std::move(att_));
+        pool_->giveBack(std::move(att_), failed_);
     pool_ = nullptr;
     att_.reset();
+    failed_ = false;
 }
 
 ConnectionPool::Lease ConnectionPool::take()
 {
     std::unique_lock lock(mutex_);
-    auto deadline = std::chrono::steady_clock::now() + options_.waitTimeout;
+    const auto deadline = std::chrono::steady_clock::now() + options_.waitTimeout;
     for (;;) {
         if (!draining_) {
             if (!idle_.empty()) {
-                auto att = std::move(idle_.back());
+                // The most recently returned: the one least likely to have gone bad.
+                Idle entry = std::move(idle_.back());
                 idle_.pop_back();
                 ++leased_;
+                const bool check =
+                    entry.suspect || std::chrono::steady_clock::now() - entry.since > options_.checkAfterIdle;
+                if (check)
+                    ++checks_;
                 lock.unlock();
-                // An attachment can die while idle (server restarted, network
-                // gone): check before handing it out, and open a new one instead.
-                if (att->ping())
-                    return Lease(this, std::move(att));
-                att.reset();
+                // An attachment that may have gone bad (its last call failed,
+                // or the server restarted while it idled) is checked before it
+                // is handed out, and a new one opened instead when it is dead.
+                if (!check || entry.att->ping()) {
+                    lock.lock();
+                    ++served_;
+                    lock.unlock();
+                    return Lease(this, std::move(entry.att));
+                }
+                entry.att.reset();
                 lock.lock();
                 --leased_;
-                changed_.notify_all();
                 continue;
             }
             if (leased_ + opening_ < options_.maxSize) {
@@ -73,22 +87,33 @@ ConnectionPool::Lease ConnectionPool::take()
                 } catch (...) {
                     lock.lock();
                     --opening_;
-                    changed_.notify_all();
+                    // The place is free again: another waiter may try.
+                    if (waiting_ > 0)
+                        available_.notify_one();
+                    if (draining_)
+                        drainWait_.notify_all();
                     throw;
                 }
                 lock.lock();
                 --opening_;
                 ++leased_;
+                ++served_;
                 return Lease(this, std::move(att));
             }
         }
-        if (changed_.wait_until(lock, deadline) == std::cv_status::timeout)
+        // Nothing now: wait for one to come back. A wake-up is re-checked
+        // above before the time-out counts, so one meant for this waiter is
+        // never lost to it.
+        if (std::chrono::steady_clock::now() >= deadline)
             throw FirebirdError(draining_ ? "the database is busy with a backup or restore; try again later"
                                           : "no database connection became free in time");
+        ++waiting_;
+        available_.wait_until(lock, deadline);
+        --waiting_;
     }
 }
 
-void ConnectionPool::giveBack(std::unique_ptr<Attachment> att)
+void ConnectionPool::giveBack(std::unique_ptr<Attachment> att, bool failed)
 {
     // Clean before pooling: nothing of this call survives into the next one.
     bool keep = true;
@@ -103,31 +128,36 @@ void ConnectionPool::giveBack(std::unique_ptr<Attachment> att)
         std::lock_guard lock(mutex_);
         --leased_;
         if (keep && !draining_ && idle_.size() < options_.maxSize)
-            idle_.push_back(std::move(att));
+            idle_.push_back(Idle{std::move(att), std::chrono::steady_clock::now(), failed});
         else
             drop = std::move(att);
-        changed_.notify_all();
+        // One attachment (or one free place) for one waiter.
+        if (waiting_ > 0 && !draining_)
+            available_.notify_one();
+        if (draining_)
+            drainWait_.notify_all();
     }
     drop.reset();   // detaches outside the lock
 }
 
 ConnectionPool::DrainGuard ConnectionPool::drain(std::chrono::milliseconds timeout)
 {
-    std::vector<std::unique_ptr<Attachment>> idle;
+    std::vector<Idle> idle;
     {
         std::unique_lock lock(mutex_);
         auto deadline = std::chrono::steady_clock::now() + timeout;
         // Wait for another drain to end first.
         while (draining_) {
-            if (changed_.wait_until(lock, deadline) == std::cv_status::timeout)
+            if (drainWait_.wait_until(lock, deadline) == std::cv_status::timeout && draining_)
                 throw FirebirdError("the database is already being drained");
         }
         draining_ = true;
         idle.swap(idle_);
         while (leased_ > 0 || opening_ > 0) {
-            if (changed_.wait_until(lock, deadline) == std::cv_status::timeout) {
+            if (drainWait_.wait_until(lock, deadline) == std::cv_status::timeout && (leased_ > 0 || opening_ > 0)) {
                 draining_ = false;
-                changed_.notify_all();
+                available_.notify_all();
+                drainWait_.notify_all();
                 lock.unlock();
                 idle.clear();
                 throw FirebirdError("database connections still in use after " + std::to_string(timeout.count()) +
@@ -149,15 +179,17 @@ void ConnectionPool::endDrain()
 {
     std::lock_guard lock(mutex_);
     draining_ = false;
-    changed_.notify_all();
+    // Everyone held back by the drain may go on.
+    available_.notify_all();
+    drainWait_.notify_all();
 }
 
 void ConnectionPool::setMoneyColumns(MoneyColumns columns)
 {
     std::lock_guard lock(mutex_);
     money_ = std::make_shared<const MoneyColumns>(std::move(columns));
-    for (auto& a : idle_)
-        a->setMoneyColumns(*money_);
+    for (auto& e : idle_)
+        e.att->setMoneyColumns(*money_);
 }
 
 std::size_t ConnectionPool::idleCount() const
@@ -176,6 +208,39 @@ bool ConnectionPool::drained() const
 {
     std::lock_guard lock(mutex_);
     return draining_;
+}
+
+std::size_t ConnectionPool::checks() const
+{
+    std::lock_guard lock(mutex_);
+    return checks_;
+}
+
+std::size_t ConnectionPool::served() const
+{
+    std::lock_guard lock(mutex_);
+    return served_;
+}
+
+std::size_t ConnectionPool::closeIdle()
+{
+    std::vector<Idle> closing;
+    {
+        std::lock_guard lock(mutex_);
+        const auto now = std::chrono::steady_clock::now();
+        // idle_ runs from the least to the most recently returned: those
+        // idle too long are at its front.
+        const std::size_t keep = std::min(options_.keepIdle, idle_.size());
+        auto end = idle_.end() - static_cast<std::ptrdiff_t>(keep);
+        auto firstKept = std::find_if(idle_.begin(), end, [&](const Idle& e) {
+            return now - e.since <= options_.closeAfterIdle;
+        });
+        closing.assign(std::make_move_iterator(idle_.begin()), std::make_move_iterator(firstKept));
+        idle_.erase(idle_.begin(), firstKept);
+    }
+    const std::size_t n = closing.size();
+    closing.clear();   // detaches outside the lock
+    return n;
 }
 
 } // namespace platform::firebird

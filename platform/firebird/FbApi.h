@@ -4,6 +4,7 @@
 #include "platform/dataset/Dataset.h"
 #include "platform/firebird/Attachment.h"
 #include "platform/firebird/FirebirdError.h"
+#include "platform/firebird/Query.h"
 
 #include <firebird/Interface.h>
 
@@ -65,6 +66,10 @@ struct TransactionState {
     // A DDL statement ran in this transaction: its commit changes the
     // shape every attachment of the process prepared against.
     bool ranDdl = false;
+    // `tra` is the attachment's kept read transaction: ending is letting go.
+    bool borrowed = false;
+    // Lets go of the borrowed read transaction (nothing when not borrowed).
+    void letGo() noexcept;
 
     // The engine's attachment and transaction for a statement; FirebirdError
     // when the connection is closed or the transaction is not active.
@@ -74,12 +79,33 @@ struct TransactionState {
 
 // A prepared statement kept for the next Query of the same text on the
 // same attachment (a statement runs in any transaction of its attachment).
+// One column of a statement's output message, as this layer reads it.
+struct OutputColumn {
+    platform::dataset::FieldDef def;
+    unsigned type = 0;
+    int scale = 0;
+    unsigned charset = 0;
+    unsigned length = 0;        // bytes in the message
+    unsigned offset = 0;
+    unsigned nullOffset = 0;
+};
+
+// What a statement's text always gives the same: its parameters split out,
+// and (once described) its output columns. Kept with the statement, so a
+// Query run again on the same attachment neither parses nor describes.
+struct StatementShape {
+    ParsedSql parsed;
+    std::shared_ptr<const std::vector<OutputColumn>> columns;
+    bool columnsWithDomains = false;   // described with the money domains looked up
+};
+
 struct CachedStatement {
     Firebird::IStatement* stmt = nullptr;
     Firebird::IMessageMetadata* inMeta = nullptr;
     Firebird::IMessageMetadata* outMeta = nullptr;
     unsigned flags = 0;
     unsigned type = 0;
+    std::shared_ptr<const StatementShape> shape;
     void release() noexcept;
 };
 
@@ -91,7 +117,7 @@ struct AttachmentImpl {
     std::map<std::string, std::map<std::string, std::string>> domains;
     std::vector<std::weak_ptr<TransactionState>> transactions;
     unsigned charsetId = 4;             // the attachment's character set (UTF8)
-    // Idle prepared statements by prepared text; a Query takes one out while
+    // Idle prepared statements by the Query's text; a Query takes one out while
     // it lives and gives it back when done. The epoch changes whenever the
     // cache is emptied, so a statement prepared before cannot come back.
     std::map<std::string, CachedStatement, std::less<>> statements;
@@ -100,6 +126,16 @@ struct AttachmentImpl {
     // The schemaVersion() its kept statements and column domains were made
     // under; a newer one drops them before the next prepare.
     uint64_t schemaSeen = 0;
+    // The read-only read-committed transaction lent to reads (sharedReads),
+    // started on first use and ended when the attachment closes, or when
+    // nobody holds it and DDL was committed since it started or a statement
+    // wrote in it (rows of a temporary table go with the transaction).
+    Firebird::ITransaction* sharedReads = nullptr;
+    int sharedBorrowers = 0;
+    uint64_t sharedSchema = 0;
+    bool sharedDirty = false;   // a statement other than a read ran in it (temporary table rows)
+    Firebird::ITransaction* lendReads();
+    void endSharedReads() noexcept;
 
     ~AttachmentImpl();
     // Releases every kept statement (after DDL, before detaching).

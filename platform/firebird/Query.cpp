@@ -152,7 +152,10 @@ ParsedSql parseParameters(std::string_view sql)
 struct Query::Impl {
     Transaction* tx = nullptr;
     std::string sql;
-    ParsedSql parsed;
+    // The parsed text (and, once described, the columns): from the kept
+    // statement of the same text when there is one.
+    std::shared_ptr<const StatementShape> shape;
+    const ParsedSql& parsed() const { return shape->parsed; }
     bool positional = false;
     std::vector<std::string> names;      // distinct parameters (named statements)
     std::vector<int> occurrenceParam;    // per "?", index into values
@@ -176,9 +179,9 @@ struct Query::Impl {
 
     ~Impl()
     {
-        CachedStatement s{stmt, inMeta, outMeta, flags, type};
+        CachedStatement s{stmt, inMeta, outMeta, flags, type, shape};
         if (stmt && reusable && owner && txState && txState->att == owner && type != isc_info_sql_stmt_ddl)
-            owner->keepStatement(parsed.sql, s, epoch);
+            owner->keepStatement(sql, s, epoch);
         else
             s.release();
     }
@@ -233,7 +236,9 @@ struct Query::Impl {
         return -1;
     }
 
-    void prepare()
+    // Takes the kept statement of this text, or parses the text (the
+    // statement itself is prepared by prepare()).
+    void takeKept()
     {
         AttachmentImpl* a = state().att;
         if (!a || !a->att)
@@ -241,18 +246,30 @@ struct Query::Impl {
         a->forgetStaleShape();
         owner = a;
         epoch = a->statementEpoch;
-        if (CachedStatement kept = a->takeStatement(parsed.sql); kept.stmt) {
+        if (CachedStatement kept = a->takeStatement(sql); kept.stmt && kept.shape) {
             stmt = kept.stmt;
             inMeta = kept.inMeta;
             outMeta = kept.outMeta;
             flags = kept.flags;
             type = kept.type;
+            shape = std::move(kept.shape);
             return;
+        } else {
+            kept.release();
         }
-        ++a->prepares;
+        auto fresh = std::make_shared<StatementShape>();
+        fresh->parsed = parseParameters(sql);
+        shape = std::move(fresh);
+    }
+
+    void prepare()
+    {
+        if (stmt)
+            return;
+        ++owner->prepares;
         Status st;
         withContext([&] {
-            stmt = att()->prepare(&st, tra(), 0, parsed.sql.c_str(), 3,
+            stmt = att()->prepare(&st, tra(), 0, parsed().sql.c_str(), 3,
                                   Firebird::IStatement::PREPARE_PREFETCH_METADATA);
             inMeta = stmt->getInputMetadata(&st);
             outMeta = stmt->getOutputMetadata(&st);
@@ -453,15 +470,20 @@ struct Query::Impl {
         return cache.emplace(relation, std::move(fields)).first->second;
     }
 
-    struct Column {
-        FieldDef def;
-        unsigned type = 0;
-        int scale = 0;
-        unsigned charset = 0;
-        unsigned length = 0;        // bytes in the message
-        unsigned offset = 0;
-        unsigned nullOffset = 0;
-    };
+    using Column = OutputColumn;
+
+    // The output columns, described once per kept statement.
+    std::shared_ptr<const std::vector<Column>> columns()
+    {
+        if (shape->columns && shape->columnsWithDomains == lookupDomains)
+            return shape->columns;
+        auto cols = std::make_shared<const std::vector<Column>>(describe(outMeta));
+        auto next = std::make_shared<StatementShape>(*shape);
+        next->columns = cols;
+        next->columnsWithDomains = lookupDomains;
+        shape = std::move(next);
+        return cols;
+    }
 
     std::vector<Column> describe(Firebird::IMessageMetadata* meta)
     {
@@ -615,12 +637,12 @@ Query::Query(Transaction& transaction, std::string_view sql) : d_(std::make_uniq
     d_->txState = transaction.sharedState();
     d_->sql = std::string(sql);
     try {
-        d_->parsed = parseParameters(sql);
+        d_->takeKept();
     } catch (FirebirdError& e) {
         e.setStatement(d_->sql, {});
         throw;
     }
-    for (const auto& name : d_->parsed.occurrences) {
+    for (const auto& name : d_->parsed().occurrences) {
         if (name.empty()) {
             d_->positional = true;
             d_->occurrenceParam.push_back(static_cast<int>(d_->values.size()));
@@ -647,7 +669,7 @@ Query::Query(Transaction& transaction, std::string_view sql) : d_(std::make_uniq
 Query::~Query() = default;
 
 const std::string& Query::sql() const { return d_->sql; }
-const std::string& Query::preparedSql() const { return d_->parsed.sql; }
+const std::string& Query::preparedSql() const { return d_->parsed().sql; }
 std::vector<std::string> Query::paramNames() const { return d_->names; }
 int Query::paramCount() const { return static_cast<int>(d_->values.size()); }
 bool Query::hasParam(std::string_view name) const { return d_->paramIndex(name) >= 0; }
@@ -694,6 +716,10 @@ uint64_t Query::execute()
         Status st;
         Impl::InMessage in;
         d_->buildInput(in);
+        // A read-only transaction still writes temporary tables: the kept
+        // read transaction that did must end before it serves again.
+        if (d_->txState->borrowed && d_->txState->att)
+            d_->txState->att->sharedDirty = true;
         unsigned outCount = d_->outMeta ? d_->outMeta->getCount(&st) : 0;
         std::vector<unsigned char> out(outCount ? d_->outMeta->getMessageLength(&st) : 0);
         d_->stmt->execute(&st, d_->tra(), in.meta ? in.meta : d_->inMeta, in.buffer.empty() ? nullptr : in.buffer.data(),
@@ -708,11 +734,11 @@ uint64_t Query::execute()
         }
         d_->returned.reset();
         if (outCount) {
-            auto cols = d_->describe(d_->outMeta);
-            Dataset ds = d_->makeDataset({}, cols);
+            const auto cols = d_->columns();
+            Dataset ds = d_->makeDataset({}, *cols);
             // An UPDATE/DELETE ... RETURNING that touched no row returns nothing.
             if (affected > 0 || firstKeyword(d_->sql) == "EXECUTE")
-                ds.appendRow(d_->readRow(cols, out.data()));
+                ds.appendRow(d_->readRow(*cols, out.data()));
             ds.first();
             d_->returned.emplace(std::move(ds));
         }
@@ -749,15 +775,15 @@ Dataset Query::open(std::string datasetName)
         Status st;
         Impl::InMessage in;
         d_->buildInput(in);
-        auto cols = d_->describe(d_->outMeta);
-        Dataset ds = d_->makeDataset(datasetName, cols);
+        const auto cols = d_->columns();
+        Dataset ds = d_->makeDataset(datasetName, *cols);
         Firebird::IResultSet* rs =
             d_->stmt->openCursor(&st, d_->tra(), in.meta ? in.meta : d_->inMeta,
                                  in.buffer.empty() ? nullptr : in.buffer.data(), d_->outMeta, 0);
         try {
             std::vector<unsigned char> buf(d_->outMeta->getMessageLength(&st));
             while (rs->fetchNext(&st, buf.data()) == Firebird::IStatus::RESULT_OK)
-                ds.appendRow(d_->readRow(cols, buf.data()));
+                ds.appendRow(d_->readRow(*cols, buf.data()));
             rs->close(&st);
         } catch (...) {
             rs->release();
@@ -779,8 +805,8 @@ void Query::openJson(std::string& out, std::string datasetName)
         Status st;
         Impl::InMessage in;
         d_->buildInput(in);
-        auto cols = d_->describe(d_->outMeta);
-        Dataset estrutura = d_->makeDataset(datasetName, cols);
+        const auto cols = d_->columns();
+        Dataset estrutura = d_->makeDataset(datasetName, *cols);
         platform::dataset::JsonRowStream saida(estrutura, out);
         Firebird::IResultSet* rs =
             d_->stmt->openCursor(&st, d_->tra(), in.meta ? in.meta : d_->inMeta,
@@ -788,7 +814,7 @@ void Query::openJson(std::string& out, std::string datasetName)
         try {
             std::vector<unsigned char> buf(d_->outMeta->getMessageLength(&st));
             while (rs->fetchNext(&st, buf.data()) == Firebird::IStatus::RESULT_OK)
-                saida.row(d_->readRow(cols, buf.data()));
+                saida.row(d_->readRow(*cols, buf.data()));
             rs->close(&st);
         } catch (...) {
             rs->release();

@@ -50,6 +50,8 @@ size_t skipQuotedOrComment(std::string_view sql, size_t i)
                 return j + 2;
         return npos;
     }
+    if (c != '-' && c != '/')
+        return i;
     if (sql.compare(i, 2, "--") == 0) {
         const size_t e = sql.find('\n', i);
         return e == npos ? n : e;

@@ -67,6 +67,10 @@ Transaction::Transaction(Attachment& attachment, TransactionOptions options)
 Transaction::~Transaction()
 {
     // Never a commit here: what was not committed is lost.
+    if (state_->borrowed) {
+        state_->letGo();
+        return;
+    }
     if (state_->tra) {
         try {
             rollback();
@@ -86,6 +90,11 @@ void Transaction::start()
     if (state_->tra)
         return;
     auto& att = liveAttachment(*state_);
+    if (options_.readOnly && options_.sharedReads) {
+        state_->tra = att.lendReads();
+        state_->borrowed = true;
+        return;
+    }
     Status st;
     state_->tra = guarded([&] {
         return att.att->startTransaction(&st, static_cast<unsigned>(state_->tpb.size()), state_->tpb.data());
@@ -96,6 +105,10 @@ void Transaction::commit()
 {
     if (!state_->tra)
         throw FirebirdError("no active transaction to commit");
+    if (state_->borrowed) {
+        state_->letGo();
+        return;
+    }
     Status st;
     guarded([&] { state_->tra->commit(&st); });
     state_->tra = nullptr;   // commit released the handle
@@ -110,6 +123,10 @@ void Transaction::rollback()
 {
     if (!state_->tra)
         return;
+    if (state_->borrowed) {
+        state_->letGo();
+        return;
+    }
     state_->ranDdl = false;   // nothing of its DDL stays
     Status st;
     try {

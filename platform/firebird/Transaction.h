@@ -13,6 +13,12 @@ namespace detail { struct TransactionState; }
 struct TransactionOptions {
     bool readOnly = false;
     int lockTimeoutSeconds = 10;   // 0: fail at once on a lock conflict
+    // Read-only only: instead of a transaction of its own, use the one its
+    // attachment keeps open for reads across uses (read committed, so each
+    // statement sees what is committed, as a new transaction would; the
+    // engine keeps no old versions for it). Starting and ending it cost
+    // nothing; commit and rollback just let go of it.
+    bool sharedReads = false;
 };
 
 class Transaction {

@@ -62,6 +62,8 @@ platform::firebird::Transaction& TfServerMethods::FDTransaction()
     if (!transacao_) {
         platform::firebird::TransactionOptions opcoes;
         opcoes.readOnly = chamada_ && chamada_->somenteLeitura;
+        // A call that only reads uses its attachment's kept read transaction.
+        opcoes.sharedReads = opcoes.readOnly;
         transacao_ = std::make_unique<platform::firebird::Transaction>(FDConnection(), opcoes);
     }
     if (!transacao_->active())
@@ -91,6 +93,9 @@ void TfServerMethods::FinalizaChamada(bool sucesso)
             }
         }
     }
+    // A failed call may have failed for its connection: checked before it serves again.
+    if (!sucesso)
+        lease_.markFailed();
     transacao_.reset();
     lease_.release();
 }

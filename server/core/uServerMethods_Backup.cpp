@@ -22,6 +22,7 @@
 #include "server/core/ContextoServidor.h"
 #include "server/core/LogServidor.h"
 #include "server/core/uBackup.h"
+#include "server/db/uLookupsBanco.h"
 
 #include "common/DateTime.h"
 #include "common/IniFile.h"
@@ -345,7 +346,14 @@ JsonText TfServerMethods::Backup_Restauracao(std::string AFileName, bool AOutraO
         if (OutrasConexoes(ctx->banco) > 0)
             return erroRestauracao(kMsgConexoesFechadas);
 
-        RestauraBanco(ctx->banco, fbk, d.DirBackups, PrazoDe(prazos.servico));
+        {
+            // Whatever the restore did to the database, the items kept from it go.
+            struct Esquece {
+                const std::string& banco;
+                ~Esquece() { trandor::serverdb::EsqueceItemsCombo(banco); }
+            } esquece{ctx->banco.database};
+            RestauraBanco(ctx->banco, fbk, d.DirBackups, PrazoDe(prazos.servico));
+        }
         drenado.reset();
         if (!Conectado())
             return erroRestauracao(kMsgConexoesAbertas);

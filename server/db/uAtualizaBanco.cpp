@@ -1,4 +1,5 @@
 #include "server/db/uAtualizaBanco.h"
+#include "server/db/uLookupsBanco.h"
 
 #include "common/DateTime.h"
 #include "common/uFuncoes.h"
@@ -175,6 +176,11 @@ ResultadoAtualizacao AtualizaBanco(fb::Attachment& banco, const std::filesystem:
     // At most one upgrade at a time in the process.
     static std::mutex trava;
     std::lock_guard guarda(trava);
+    // The scripts and migrations may write ITEMSCOMBO: its kept copy goes.
+    struct Esquece {
+        const std::string& banco;
+        ~Esquece() { EsqueceItemsCombo(banco); }
+    } esquece{banco.params().database};
     ResultadoAtualizacao r;
     r.sucesso = true;
 

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cctype>
 #include <iostream>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -207,6 +209,7 @@ void AtualizaItemsCombo(fb::Attachment& banco)
         }
     }
     tx.commit();
+    EsqueceItemsCombo(banco.params().database);
 }
 
 ds::Dataset ItemsCombo(fb::Transaction& tx, std::string_view nomeCampo)
@@ -219,30 +222,92 @@ ds::Dataset ItemsCombo(fb::Transaction& tx, std::string_view nomeCampo)
                 {{"NOMECAMPO", ds::Value{std::string(nomeCampo)}}});
 }
 
+namespace {
+
+// The items of one database as the two lookups need them, in id order.
+struct ItemGuardado {
+    int64_t id;
+    std::string grupo;      // NOMECAMPO without trailing blanks (the engine's = ignores them)
+    std::string caption;    // CAPTION as stored
+    std::string exato;      // CAPTION without trailing blanks
+    std::string semAcento;  // CAPTION trimmed and without accents
+};
+using ItensGuardados = std::vector<ItemGuardado>;
+
+struct CopiaItems {
+    std::mutex trava;
+    std::map<std::string, std::shared_ptr<const ItensGuardados>> porBanco;
+    // Bumped by every forget: a copy read while the table changed is not kept.
+    std::map<std::string, uint64_t> geracao;
+};
+
+CopiaItems& copiaItems()
+{
+    static CopiaItems c;
+    return c;
+}
+
+std::string semBrancosAFinal(std::string s)
+{
+    s.erase(s.find_last_not_of(' ') + 1);
+    return s;
+}
+
+std::shared_ptr<const ItensGuardados> itensDoBanco(fb::Transaction& tx)
+{
+    const std::string& banco = tx.attachment().params().database;
+    auto& c = copiaItems();
+    uint64_t geracao = 0;
+    {
+        std::lock_guard lk(c.trava);
+        if (auto it = c.porBanco.find(banco); it != c.porBanco.end())
+            return it->second;
+        geracao = c.geracao[banco];
+    }
+    auto itens = std::make_shared<ItensGuardados>();
+    auto d = abre(tx, "SELECT ITEMSCOMBO_ID, NOMECAMPO, CAPTION FROM ITEMSCOMBO ORDER BY ITEMSCOMBO_ID");
+    itens->reserve(static_cast<size_t>(d.recordCount()));
+    for (d.first(); !d.eof(); d.next()) {
+        std::string caption = d.field(2).asString();
+        itens->push_back({d.field(0).asInteger(), semBrancosAFinal(d.field(1).asString()), caption,
+                          semBrancosAFinal(caption), RetiraAcentos(AparaTexto(caption))});
+    }
+    std::lock_guard lk(c.trava);
+    if (c.geracao[banco] == geracao)
+        c.porBanco[banco] = itens;
+    return itens;
+}
+
+} // namespace
+
+void EsqueceItemsCombo(const std::string& banco)
+{
+    auto& c = copiaItems();
+    std::lock_guard lk(c.trava);
+    c.porBanco.erase(banco);
+    ++c.geracao[banco];
+}
+
 int64_t Retorna_ItemComboID(fb::Transaction& tx, std::string_view rotulo, std::string_view grupo)
 {
     const std::string g = AparaTexto(grupo), r = AparaTexto(rotulo);
-    auto exato = abre(tx, "SELECT ITEMSCOMBO_ID FROM ITEMSCOMBO WHERE NOMECAMPO = :G AND CAPTION = :R "
-                          "ORDER BY ITEMSCOMBO_ID",
-                      {{"G", ds::Value{g}}, {"R", ds::Value{r}}});
-    if (!exato.isEmpty())
-        return primeiroInteiro(exato);
+    const auto itens = itensDoBanco(tx);
+    for (const auto& i : *itens)
+        if (i.grupo == g && i.exato == r)
+            return i.id;
     const std::string procurado = RetiraAcentos(r);
-    auto grupoTodo = abre(tx, "SELECT ITEMSCOMBO_ID, CAPTION FROM ITEMSCOMBO WHERE NOMECAMPO = :G ORDER BY ITEMSCOMBO_ID",
-                          {{"G", ds::Value{g}}});
-    for (grupoTodo.first(); !grupoTodo.eof(); grupoTodo.next())
-        if (RetiraAcentos(AparaTexto(grupoTodo.field(1).asString())) == procurado)
-            return grupoTodo.field(0).asInteger();
+    for (const auto& i : *itens)
+        if (i.grupo == g && i.semAcento == procurado)
+            return i.id;
     return 0;
 }
 
 std::string Retorna_ItemComboCaption(fb::Transaction& tx, int64_t idItemCombo)
 {
-    auto d = abre(tx, "SELECT CAPTION FROM ITEMSCOMBO WHERE ITEMSCOMBO_ID = :ID", {{"ID", ds::Value{idItemCombo}}});
-    if (d.isEmpty())
-        return {};
-    d.first();
-    return d.field(0).asString();
+    const auto itens = itensDoBanco(tx);
+    auto it = std::lower_bound(itens->begin(), itens->end(), idItemCombo,
+                               [](const ItemGuardado& i, int64_t id) { return i.id < id; });
+    return it != itens->end() && it->id == idItemCombo ? it->caption : std::string();
 }
 
 // ---- registers -----------------------------------------------------------

@@ -33,8 +33,15 @@ void AtualizaItemsCombo(fb::Attachment& banco);
 platform::dataset::Dataset ItemsCombo(fb::Transaction& tx, std::string_view nomeCampo);
 // Id of the item of the category whose caption is the given one: exact
 // first, then trimmed and without accents (case still counts); 0 when none.
+// These two lookups answer from a copy of the table kept in memory per
+// database (read once through the caller's transaction): the items change
+// only by the server's own writes, which forget the copy (the top-up above,
+// the upgrade, a restore) through EsqueceItemsCombo.
 int64_t Retorna_ItemComboID(fb::Transaction& tx, std::string_view rotulo, std::string_view grupo);
 std::string Retorna_ItemComboCaption(fb::Transaction& tx, int64_t idItemCombo);
+// Forgets the kept copy of the items of a database (its file or address as
+// the connection names it), after a write to ITEMSCOMBO has been committed.
+void EsqueceItemsCombo(const std::string& banco);
 
 // ---- registers ----
 int64_t Retorna_MaxCodInterno(fb::Transaction& tx, std::string_view tabela, int64_t codEmp,

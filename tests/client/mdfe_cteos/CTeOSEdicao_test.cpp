@@ -16,6 +16,7 @@
 #include <cstdlib>
 
 #include "client/cte/uLeituraCampos.h"
+#include "server/db/uLookupsBanco.h"
 #include "client/framework/uEditores.h"
 #include "client/framework/uFrComboDataset.h"
 #include "client/framework/uFrListPadrao.h"
@@ -50,6 +51,8 @@ protected:
             sql("INSERT INTO ITEMSCOMBO (ITEMSCOMBO_ID, NOMECAMPO, CAPTION, CTE_LEGENDA) VALUES (" +
                     std::to_string(++id) + ", '" + categoria + "', '" + caption + "', '" + legenda + "')",
                 false);
+        // Written from outside the server: it is told, as its own writes tell it.
+        trandor::serverdb::EsqueceItemsCombo(srv->params().database);
         dm = std::make_unique<TfDmCTeOS>();
         tela = new TfForEditCTeOS(dm.get());
     }

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <future>
 #include <thread>
+#include <vector>
 
 using namespace platform::firebird;
 using namespace std::chrono_literals;
@@ -85,27 +86,122 @@ TEST_F(PoolTest, AReturnedAttachmentIsRolledBackAndReused)
     EXPECT_EQ(std::get<int64_t>(q.scalar()), 0);
 }
 
+int64_t connectionId(Attachment& att)
+{
+    Transaction tx(att);
+    return std::get<int64_t>(Query(tx, "SELECT CURRENT_CONNECTION FROM RDB$DATABASE").scalar());
+}
+
+void kill(const ConnectionParams& params, int64_t id)
+{
+    auto admin = Attachment::open(params);
+    Transaction tx(*admin);
+    Query kill(tx, "DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :ID");
+    kill.setInteger("ID", id);
+    EXPECT_EQ(kill.execute(), 1u);
+    tx.commit();
+}
+
 TEST_F(PoolTest, AnIdleAttachmentKilledMeanwhileIsReplacedWhenTaken)
 {
-    ConnectionPool pool(params, {.maxSize = 1, .waitTimeout = 5s});
+    // Idle longer than the limit: checked when taken.
+    ConnectionPool pool(params, {.maxSize = 1, .waitTimeout = 5s, .checkAfterIdle = 0ms});
     int64_t killed = 0;
     {
         auto lease = pool.take();
-        Transaction tx(*lease);
-        killed = std::get<int64_t>(Query(tx, "SELECT CURRENT_CONNECTION FROM RDB$DATABASE").scalar());
+        killed = connectionId(*lease);
     }
+    kill(params, killed);
+    std::this_thread::sleep_for(5ms);
+    auto lease = pool.take();
+    EXPECT_NE(connectionId(*lease), killed);
+    EXPECT_EQ(pool.checks(), 1u);
+}
+
+TEST_F(PoolTest, OnlyAnAttachmentWhoseCallFailedOrThatIdledIsChecked)
+{
+    ConnectionPool pool(params, {.maxSize = 2, .waitTimeout = 5s, .checkAfterIdle = 1h});
+    // Healthy, recently returned attachments go straight to the next caller.
+    int64_t first = 0;
+    for (int i = 0; i < 50; ++i) {
+        auto lease = pool.take();
+        first = connectionId(*lease);
+    }
+    EXPECT_EQ(pool.checks(), 0u);
+
+    // Killed while pooled: the next call fails on it and says so; the
+    // attachment is then checked and replaced.
+    kill(params, first);
     {
-        auto admin = Attachment::open(params);
-        Transaction tx(*admin);
-        Query kill(tx, "DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :ID");
-        kill.setInteger("ID", killed);
-        EXPECT_EQ(kill.execute(), 1u);
-        tx.commit();
+        auto lease = pool.take();
+        EXPECT_THROW(connectionId(*lease), FirebirdError);
+        lease.markFailed();
     }
     auto lease = pool.take();
-    Transaction tx(*lease);
-    auto now = std::get<int64_t>(Query(tx, "SELECT CURRENT_CONNECTION FROM RDB$DATABASE").scalar());
-    EXPECT_NE(now, killed);
+    EXPECT_EQ(pool.checks(), 1u);
+    EXPECT_NE(connectionId(*lease), first);
+    lease.release();
+    // A failed call on a sound attachment costs one check, and it serves on.
+    {
+        auto again = pool.take();
+        const int64_t id = connectionId(*again);
+        again.markFailed();
+        again.release();
+        auto next = pool.take();
+        EXPECT_EQ(connectionId(*next), id);
+    }
+    EXPECT_EQ(pool.checks(), 2u);
+}
+
+TEST_F(PoolTest, EveryWaiterGetsAnAttachmentWhenTheyComeBackOneAtATime)
+{
+    // Many more takers than attachments: each returned attachment wakes one
+    // waiter, and no wake-up is lost (every taker is served within its time).
+    ConnectionPool pool(params, {.maxSize = 2, .waitTimeout = 30s});
+    std::atomic<int> served{0};
+    std::vector<std::future<void>> takers;
+    for (int t = 0; t < 24; ++t)
+        takers.push_back(std::async(std::launch::async, [&] {
+            for (int i = 0; i < 20; ++i) {
+                auto lease = pool.take();
+                ++served;
+                if (i % 5 == 0)
+                    std::this_thread::sleep_for(1ms);
+            }
+        }));
+    for (auto& f : takers)
+        f.get();
+    EXPECT_EQ(served.load(), 24 * 20);
+    EXPECT_EQ(pool.leasedCount(), 0u);
+    EXPECT_EQ(pool.idleCount(), 2u);
+}
+
+TEST_F(PoolTest, AttachmentsIdleTooLongAreClosedButTheMostRecentOne)
+{
+    ConnectionPool pool(params, {.maxSize = 3, .waitTimeout = 5s, .closeAfterIdle = 50ms, .keepIdle = 1});
+    auto ours = [&] {
+        auto admin = Attachment::open(params);
+        Transaction tx(*admin);
+        return std::get<int64_t>(Query(tx, "SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0 "
+                                           "AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION").scalar());
+    };
+    {
+        auto a = pool.take();
+        auto b = pool.take();
+        auto c = pool.take();
+    }
+    EXPECT_EQ(pool.closeIdle(), 0u);   // just given back
+    EXPECT_EQ(ours(), 3);
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(pool.closeIdle(), 2u);
+    EXPECT_EQ(pool.idleCount(), 1u);
+    EXPECT_EQ(ours(), 1);
+    EXPECT_EQ(pool.closeIdle(), 0u);
+    // The pool serves on, opening again what it needs.
+    auto a = pool.take();
+    auto b = pool.take();
+    EXPECT_EQ(ours(), 2);
+    EXPECT_EQ(pool.served(), 5u);
 }
 
 TEST_F(PoolTest, AFullPoolMakesTakersWaitAndTimesOut)

@@ -2,6 +2,7 @@
 #include "tests/support/server/ServidorTeste.h"
 
 #include "server/core/uServerMethods.h"
+#include "server/db/uLookupsBanco.h"
 
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
@@ -92,6 +93,39 @@ TEST_F(LookupsRestTest, ItemsComboDeUmaCategoria)
     EXPECT_EQ(id, json::parse(R"({"result":[)" + std::to_string(logistica) + "]}"));
     EXPECT_EQ(get("Retorna_ItemComboCaption/" + std::to_string(logistica)), json::parse(R"({"result":["Logistica"]})"));
     EXPECT_EQ(get("Retorna_ItemComboID/logistica/TipoCadastro_Cliente"), json::parse(R"({"result":[0]})"));
+}
+
+TEST_F(LookupsRestTest, OsItensGuardadosMudamComAsEscritasDoServidor)
+{
+    // The items are kept in memory after the first lookup: the server's own
+    // writes (the top-up, a restore) are what changes them.
+    auto id = [&](const std::string& caption, const std::string& grupo) {
+        return get("Retorna_ItemComboID/" + caption + "/" + grupo)["result"][0].get<int64_t>();
+    };
+    auto caption = [&](int64_t item) {
+        return get("Retorna_ItemComboCaption/" + std::to_string(item))["result"][0].get<std::string>();
+    };
+    const int64_t principal = id("Principal", "Tipo_Endereco");
+    ASSERT_EQ(principal, inteiro("SELECT ITEMSCOMBO_ID FROM ITEMSCOMBO WHERE NOMECAMPO = 'Tipo_Endereco' AND CAPTION = 'Principal'"));
+    EXPECT_EQ(caption(principal), "Principal");
+    ASSERT_EQ(get("Backup_Geracao/"), json::parse(R"({"result":[true]})"));
+    const std::string bkp = get("Listar_Arq_Backup")[0]["NOME_ARQ_BKP"];
+
+    // The category taken away from outside (the server is told), then put
+    // back by the top-up of the next items-combo call: the new rows are seen.
+    exec("DELETE FROM ITEMSCOMBO WHERE NOMECAMPO = 'Tipo_Endereco'");
+    trandor::serverdb::EsqueceItemsCombo(srv.params().database);
+    EXPECT_EQ(id("Principal", "Tipo_Endereco"), 0);
+    EXPECT_EQ(caption(principal), "");
+    ASSERT_GE(get("ItemsCombo/Tipo_Endereco").size(), 5u);
+    const int64_t novo = id("Principal", "Tipo_Endereco");
+    EXPECT_GT(novo, principal);
+    EXPECT_EQ(caption(novo), "Principal");
+
+    // The restored database has its own items again.
+    ASSERT_EQ(get("Backup_Restauracao/" + bkp), json::parse(R"([{"Sucesso":"Backup restaurado com sucesso"}])"));
+    EXPECT_EQ(id("Principal", "Tipo_Endereco"), principal);
+    EXPECT_EQ(caption(novo), "");
 }
 
 TEST_F(LookupsRestTest, CodigoInternoEVerificacoes)

@@ -1,6 +1,7 @@
 // CT-e records over REST: the nested save and details, detail deletes,
 // lists by position, clones, stored XML, the NF-e key check and report data.
 #include "ApoioCTe.h"
+#include "server/db/uLookupsBanco.h"
 
 using namespace trandor::test;
 using platform::dataset::Value;
@@ -381,9 +382,12 @@ TEST_F(CTe, ClonesCopyTheirGroupsAndStampTheNewRow)
     // nothing of the copy stays.
     executa("UPDATE ITEMSCOMBO SET CAPTION = 'CT-e substituto (fora)' WHERE NOMECAMPO = 'CTe_FinalidadeEmissao'"
             " AND CAPTION = 'CT-e substituto'");
+    // Changed from outside the server: it is told, as its own writes tell it.
+    trandor::serverdb::EsqueceItemsCombo(srv_->params().database);
     const int64_t contagem = inteiro("SELECT COUNT(*) FROM CONHECIMENTO");
     auto falha = srv_->get(cte() + "ClonarCTe_Substituicao/" + e() + "/" + std::to_string(fonte));
     executa("UPDATE ITEMSCOMBO SET CAPTION = 'CT-e substituto' WHERE CAPTION = 'CT-e substituto (fora)'");
+    trandor::serverdb::EsqueceItemsCombo(srv_->params().database);
     ASSERT_TRUE(falha);
     EXPECT_EQ(falha->status, 500);
     EXPECT_NE(falha->body.find("CT-e substituto"), std::string::npos) << falha->body;

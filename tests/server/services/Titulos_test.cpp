@@ -2,6 +2,7 @@
 // lines, detail, list filters, settlement and its reversal, the generator
 // and the titles report.
 #include "ApoioFinanceiro.h"
+#include "server/db/uLookupsBanco.h"
 
 using namespace trandor::test;
 using platform::dataset::Value;
@@ -333,10 +334,13 @@ TEST_F(Titulos, AMissingItemFailsTheCallAndNoDumpIsWrittenByDefault)
 {
     const int64_t antes = inteiro("SELECT COUNT(*) FROM TITULO WHERE EMPRESAS_ID = ?", {emp_});
     executa("UPDATE ITEMSCOMBO SET NOMECAMPO = 'TpDataContab_x' WHERE NOMECAMPO = 'TpDataContab'");
+    // Changed from outside the server: it is told, as its own writes tell it.
+    trandor::serverdb::EsqueceItemsCombo(srv_->params().database);
     EXPECT_EQ(resultado(rec() + "TitulosReceber_GeradorMultiplos/" + e() + "/1/30/" + s(dia(5, 1, 2025)) + "/" +
                         s(dia(10, 1, 2025)) + "/1.00/0/0/0/0/0/0/0//"),
               false);
     executa("UPDATE ITEMSCOMBO SET NOMECAMPO = 'TpDataContab' WHERE NOMECAMPO = 'TpDataContab_x'");
+    trandor::serverdb::EsqueceItemsCombo(srv_->params().database);
     EXPECT_EQ(inteiro("SELECT COUNT(*) FROM TITULO WHERE EMPRESAS_ID = ?", {emp_}), antes);
     get(rec() + "TitulosReceber/" + e() + "/0/0");
     EXPECT_FALSE(std::filesystem::exists(srv_->home() / "Temporários" / "fSMTitulosReceber_FDQueryTitulosReceber.sql"));

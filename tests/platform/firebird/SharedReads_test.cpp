@@ -1,0 +1,163 @@
+// The read transaction an attachment keeps for reads (sharedReads): every
+// use sees what is committed at that moment, it refuses writes, it outlives
+// its users and the pool's clean-up, the engine keeps no old record versions
+// for it, and DDL committed elsewhere is seen by the next use.
+#include "platform/firebird/ConnectionPool.h"
+#include "platform/firebird/FirebirdError.h"
+#include "platform/firebird/Query.h"
+
+#include "FirebirdFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform::firebird;
+
+namespace {
+
+constexpr TransactionOptions kLeitura{.readOnly = true, .lockTimeoutSeconds = 10, .sharedReads = true};
+
+int64_t inteiro(Transaction& tx, const std::string& sql)
+{
+    return std::get<int64_t>(Query(tx, sql).scalar());
+}
+
+class SharedReadsTest : public fbtest::FirebirdTest {
+protected:
+    void SetUp() override
+    {
+        FirebirdTest::SetUp();
+        script("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(20));"
+               "INSERT INTO T VALUES (1, 'um');");
+        outra = Attachment::open(params);
+    }
+
+    // One use, as a call that only reads makes it.
+    int64_t le(Attachment& a, const std::string& sql)
+    {
+        Transaction tx(a, kLeitura);
+        const int64_t v = inteiro(tx, sql);
+        tx.commit();
+        return v;
+    }
+
+    void escreve(const std::string& sql)
+    {
+        Transaction tx(*outra);
+        Query(tx, sql).execute();
+        tx.commit();
+    }
+
+    std::unique_ptr<Attachment> outra;
+};
+
+TEST_F(SharedReadsTest, EveryUseSeesWhatIsCommittedAndTheTransactionOutlivesItsUsers)
+{
+    const int64_t transacao = le(*att, "SELECT CURRENT_TRANSACTION FROM RDB$DATABASE");
+    EXPECT_EQ(le(*att, "SELECT COUNT(*) FROM T"), 1);
+    escreve("INSERT INTO T VALUES (2, 'dois')");
+    // The same engine transaction, and the row committed meanwhile is seen.
+    EXPECT_EQ(le(*att, "SELECT COUNT(*) FROM T"), 2);
+    EXPECT_EQ(le(*att, "SELECT CURRENT_TRANSACTION FROM RDB$DATABASE"), transacao);
+    // A rollback and the pool's clean-up let go of it without ending it.
+    {
+        Transaction tx(*att, kLeitura);
+        EXPECT_EQ(inteiro(tx, "SELECT COUNT(*) FROM T"), 2);
+        tx.rollback();
+        EXPECT_FALSE(tx.active());
+    }
+    {
+        Transaction tx(*att, kLeitura);
+        att->reset();
+        EXPECT_FALSE(tx.active());
+    }
+    EXPECT_EQ(le(*att, "SELECT CURRENT_TRANSACTION FROM RDB$DATABASE"), transacao);
+    // Two users at once share it.
+    Transaction a(*att, kLeitura), b(*att, kLeitura);
+    EXPECT_EQ(inteiro(a, "SELECT CURRENT_TRANSACTION FROM RDB$DATABASE"), transacao);
+    EXPECT_EQ(inteiro(b, "SELECT CURRENT_TRANSACTION FROM RDB$DATABASE"), transacao);
+}
+
+TEST_F(SharedReadsTest, AWriteIsRefused)
+{
+    Transaction tx(*att, kLeitura);
+    EXPECT_THROW(Query(tx, "INSERT INTO T VALUES (9, 'nove')").execute(), FirebirdError);
+    tx.rollback();
+    Transaction conta(*att);
+    EXPECT_EQ(inteiro(conta, "SELECT COUNT(*) FROM T"), 1);
+}
+
+TEST_F(SharedReadsTest, RowsAUseWroteToATemporaryTableGoWithIt)
+{
+    // A read-only call may still fill a temporary table (a long selection of
+    // keys): those rows end with the use, as they would with a transaction of
+    // its own, also when another user still held the transaction then.
+    script("CREATE GLOBAL TEMPORARY TABLE TMP (ID INTEGER) ON COMMIT DELETE ROWS;");
+    const int64_t transacao = le(*att, "SELECT CURRENT_TRANSACTION FROM RDB$DATABASE");
+    {
+        Transaction outro(*att, kLeitura);
+        {
+            Transaction tx(*att, kLeitura);
+            Query(tx, "INSERT INTO TMP VALUES (1)").execute();
+            Query(tx, "INSERT INTO TMP VALUES (2)").execute();
+            EXPECT_EQ(inteiro(tx, "SELECT COUNT(*) FROM TMP"), 2);
+            tx.commit();
+        }
+        EXPECT_EQ(inteiro(outro, "SELECT COUNT(*) FROM TMP"), 2);
+    }
+    EXPECT_EQ(le(*att, "SELECT COUNT(*) FROM TMP"), 0);
+    const int64_t nova = le(*att, "SELECT CURRENT_TRANSACTION FROM RDB$DATABASE");
+    EXPECT_NE(nova, transacao);
+    // Plain reads keep it.
+    EXPECT_EQ(le(*att, "SELECT CURRENT_TRANSACTION FROM RDB$DATABASE"), nova);
+    // Rolled back or cleaned up by the pool, the same.
+    {
+        Transaction tx(*att, kLeitura);
+        Query(tx, "INSERT INTO TMP VALUES (3)").execute();
+        att->reset();
+    }
+    EXPECT_EQ(le(*att, "SELECT COUNT(*) FROM TMP"), 0);
+}
+
+TEST_F(SharedReadsTest, TheEngineKeepsNoOldVersionsForIt)
+{
+    const int64_t transacao = le(*att, "SELECT CURRENT_TRANSACTION FROM RDB$DATABASE");
+    for (int i = 0; i < 5; ++i)
+        escreve("UPDATE T SET NOME = 'volta " + std::to_string(i) + "' WHERE ID = 1");
+    // The oldest active transaction went past the one kept open for reads.
+    Transaction tx(*outra);
+    const int64_t maisAntiga = inteiro(tx, "SELECT MON$OLDEST_ACTIVE FROM MON$DATABASE");
+    tx.commit();
+    EXPECT_GT(maisAntiga, transacao);
+    EXPECT_EQ(le(*att, "SELECT CURRENT_TRANSACTION FROM RDB$DATABASE"), transacao);
+}
+
+TEST_F(SharedReadsTest, DdlCommittedElsewhereIsSeenByTheNextUse)
+{
+    const int64_t transacao = le(*att, "SELECT CURRENT_TRANSACTION FROM RDB$DATABASE");
+    {
+        Transaction tx(*outra);
+        Query(tx, "ALTER TABLE T ADD IDADE INTEGER").execute();
+        tx.commit();
+    }
+    escreve("UPDATE T SET IDADE = 42");
+    EXPECT_EQ(le(*att, "SELECT IDADE FROM T WHERE ID = 1"), 42);
+    // The kept transaction was ended and a new one started.
+    EXPECT_NE(le(*att, "SELECT CURRENT_TRANSACTION FROM RDB$DATABASE"), transacao);
+}
+
+TEST_F(SharedReadsTest, PooledAttachmentsKeepItAcrossLeases)
+{
+    att.reset();
+    ConnectionPool pool(params, {.maxSize = 1});
+    int64_t transacao = 0;
+    {
+        auto lease = pool.take();
+        transacao = le(*lease, "SELECT CURRENT_TRANSACTION FROM RDB$DATABASE");
+    }
+    escreve("INSERT INTO T VALUES (2, 'dois')");
+    auto lease = pool.take();
+    EXPECT_EQ(le(*lease, "SELECT COUNT(*) FROM T"), 2);
+    EXPECT_EQ(le(*lease, "SELECT CURRENT_TRANSACTION FROM RDB$DATABASE"), transacao);
+}
+
+} // namespace
