@@ -9,6 +9,14 @@
 #include "server/core/LogServidor.h"
 #include "server/db/uAtualizaBanco.h"
 
+#include <malloc.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 namespace fs = std::filesystem;
 
 namespace trandor::server {
@@ -20,7 +28,51 @@ struct Servidor::Impl {
     std::shared_ptr<ContextoServidor> contexto;
     std::unique_ptr<platform::rest::Dispatcher> dispatcher;
     std::unique_ptr<platform::rest::HttpListener> listener;
+
+    // The quiet-time housekeeping (see the header).
+    std::thread manutencao;
+    std::mutex travaManutencao;
+    std::condition_variable acordaManutencao;
+    bool paraManutencao = false;
+    void iniciaManutencao(std::shared_ptr<platform::firebird::ConnectionPool> pool);
+    void terminaManutencao();
 };
+
+void Servidor::Impl::iniciaManutencao(std::shared_ptr<platform::firebird::ConnectionPool> pool)
+{
+    paraManutencao = false;
+    manutencao = std::thread([this, pool] {
+        constexpr auto kIntervalo = std::chrono::seconds(5);
+        std::size_t servidasAntes = pool->served();
+        std::size_t servidasNoUltimoRetorno = servidasAntes;
+        std::unique_lock lk(travaManutencao);
+        while (!acordaManutencao.wait_for(lk, kIntervalo, [this] { return paraManutencao; })) {
+            // Quiet: no call took a connection since the last look.
+            const std::size_t servidas = pool->served();
+            const bool quieto = servidas == servidasAntes && pool->leasedCount() == 0;
+            servidasAntes = servidas;
+            if (!quieto)
+                continue;
+            const std::size_t fechadas = pool->closeIdle();
+            if (fechadas > 0 || servidas != servidasNoUltimoRetorno) {
+                ::malloc_trim(0);
+                servidasNoUltimoRetorno = servidas;
+            }
+        }
+    });
+}
+
+void Servidor::Impl::terminaManutencao()
+{
+    if (!manutencao.joinable())
+        return;
+    {
+        std::lock_guard lk(travaManutencao);
+        paraManutencao = true;
+    }
+    acordaManutencao.notify_all();
+    manutencao.join();
+}
 
 Servidor::Servidor(OpcoesServidor opcoes) : d_(std::make_unique<Impl>())
 {
@@ -114,6 +166,7 @@ void Servidor::Inicia()
         });
     try {
         int porta = d_->listener->start();
+        d_->iniciaManutencao(contexto->pool);
         LogInfo("Servidor ativo na porta " + std::to_string(porta) + (lo.tlsCertificate.empty() ? "" : " (TLS)") +
                 ", banco " + params.database);
     } catch (const std::exception& e) {
@@ -127,6 +180,7 @@ void Servidor::Inicia()
 
 void Servidor::Para()
 {
+    d_->terminaManutencao();
     if (d_->listener) {
         d_->listener->stop();
         d_->listener.reset();

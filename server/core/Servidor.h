@@ -2,6 +2,9 @@
 // database made ready (created when missing and upgraded) before the
 // listener opens, the attachment pool, and the HTTP listener with the REST
 // dispatcher. Used by the daemon, the "Servidor" window and the tests.
+// While no call comes, what the busy time took goes back: attachments idle
+// for half a minute are closed (one stays) and the freed memory is handed
+// back to the system.
 #pragma once
 #include "server/core/uConfigServidor.h"
 #include "server/core/uGlobaisServidor.h"
