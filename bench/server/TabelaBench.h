@@ -9,10 +9,12 @@
 #include "common/DateTime.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace benchserver {
@@ -95,6 +97,53 @@ inline std::string executa(const std::string& cmd)
         out.append(buf, n);
     ::pclose(p);
     return out;
+}
+
+// The server's resident memory (it runs in this process) around one answer
+// read by curl (so the answer itself is not counted here): before the call,
+// at its highest during it (sampled every 2 ms) and shortly after.
+struct MemoriaChamada {
+    long antesKb = 0, picoKb = 0, depoisKb = 0;
+    double bytes = 0;   // the answer's size; 0 when the call failed
+};
+
+inline MemoriaChamada memoriaDaChamada(int porta, const std::string& usuario, const std::string& senha,
+                                       const std::string& caminho)
+{
+    MemoriaChamada m;
+    m.antesKb = rssKb();
+    std::atomic<bool> fim{false};
+    std::atomic<long> pico{m.antesKb};
+    std::thread amostra([&] {
+        while (!fim) {
+            pico = std::max(pico.load(), rssKb());
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    const std::string tamanho = executa("curl -g -s -f -o /dev/null -w '%{size_download}' -u '" + usuario + ":" +
+                                        senha + "' 'http://127.0.0.1:" + std::to_string(porta) + caminho + "'");
+    fim = true;
+    amostra.join();
+    m.picoKb = pico;
+    // The answer is sent before curl ends; the memory after it is read once
+    // the listener's thread has finished with it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    m.depoisKb = rssKb();
+    m.bytes = tamanho.empty() ? 0 : std::stod(tamanho);
+    return m;
+}
+
+// "peak above before / JSON" with the goal (under 2), and "after above before / JSON".
+inline void imprimeMemoria(const char* rotulo, const MemoriaChamada& m)
+{
+    const double mb = m.bytes / 1048576.0;
+    const double pico = (m.picoKb - m.antesKb) / 1024.0 / mb, depois = (m.depoisKb - m.antesKb) / 1024.0 / mb;
+    std::printf("  %s: JSON %.1f MB; resident before %ld KB, peak %ld KB, after %ld KB
+", rotulo, mb, m.antesKb,
+                m.picoKb, m.depoisKb);
+    std::printf("    peak above before / JSON %.2f (goal < 2: %s); after above before / JSON %.2f
+", pico,
+                pico < 2 ? "met" : "NOT met", depois);
 }
 
 } // namespace benchserver

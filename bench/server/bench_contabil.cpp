@@ -2,8 +2,11 @@
 // balance (Rel_Fin_Balancete) of a company with 100,000 accounting entries
 // over a chart of 85 accounts, over REST on 127.0.0.1, each as a ratio to
 // isql-fb running the same statements on the same database (median of
-// several runs each). Other arguments (as tools/bench.sh passes) are ignored.
+// several runs each); then the server's resident memory around the ledger's
+// answer as a ratio to its JSON size (goal: the peak under 2 times).
+// Other arguments (as tools/bench.sh passes) are ignored.
 #include "bench/server/ApoioBench.h"
+#include "bench/server/TabelaBench.h"
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
 #include "tests/support/server/ServidorTeste.h"
@@ -161,5 +164,11 @@ int main()
                 isqlLivro, livro / isqlLivro);
     std::printf("  Rel_Fin_Balancete, one year: %.4f s (%zu bytes); isql-fb %.4f s; ratio %.2f\n", balancete,
                 bBalancete, isqlBalancete, balancete / isqlBalancete);
+    // The server's memory around the ledger's answer, read by curl.
+    for (int volta = 1; volta <= 3; ++volta)
+        benchserver::imprimeMemoria(("Rel_Fin_LivroRazao memory, call " + std::to_string(volta)).c_str(),
+                                    benchserver::memoriaDaChamada(srv.porta(), o.usuario, o.senha,
+                                                                  "/datasnap/rest/TfSMMovContabil/Rel_Fin_LivroRazao" +
+                                                                      periodo + "?a=[]&b=[]"));
     return 0;
 }

@@ -3,9 +3,12 @@
 // runs each):
 //   (a) CTe_Detalhes of a CT-e with 50 NF-e and 10 instalments (the master
 //       row and its thirteen groups and three groups below them);
-//   (b) the list CTe of a company with 10,000 numbered CT-e.
+//   (b) the list CTe of a company with 10,000 numbered CT-e;
+// then the server's resident memory around the list's answer as a ratio to
+// its JSON size (goal: the peak under 2 times).
 // Other arguments (as tools/bench.sh passes) are ignored.
 #include "bench/server/ApoioBench.h"
+#include "bench/server/TabelaBench.h"
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
 #include "tests/support/server/ServidorTeste.h"
@@ -199,5 +202,10 @@ int main()
                 detalhes, bDetalhes, isqlDetalhes, detalhes / isqlDetalhes);
     std::printf("  CTe list of %d CT-e: %.4f s (%zu bytes); isql-fb %.4f s; ratio %.2f\n", kCTe, lista, bLista,
                 isqlLista, lista / isqlLista);
+    // The server's memory around the list's answer, read by curl.
+    for (int volta = 1; volta <= 3; ++volta)
+        benchserver::imprimeMemoria(("CTe list memory, call " + std::to_string(volta)).c_str(),
+                                    benchserver::memoriaDaChamada(srv.porta(), o.usuario, o.senha,
+                                                                  "/datasnap/rest/TfSMCTe/CTe/" + e + "/0/0/0"));
     return 0;
 }

@@ -41,37 +41,6 @@ const trandor::server::RegistraMetodos<TfSMBenchResposta> metodos("TfSMBenchResp
     m("Lista", &TfSMBenchResposta::Lista);
 });
 
-struct Medida {
-    long antesKb = 0, picoKb = 0, depoisKb = 0;
-    double bytes = 0;
-};
-
-Medida mede(trandor::test::ServidorTeste& srv, const std::string& usuario, const std::string& senha)
-{
-    Medida m;
-    m.antesKb = rssKb();
-    std::atomic<bool> fim{false};
-    std::atomic<long> pico{m.antesKb};
-    std::thread amostra([&] {
-        while (!fim) {
-            pico = std::max(pico.load(), rssKb());
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-    });
-    std::string tamanho = executa("curl -s -o /dev/null -w '%{size_download}' -u '" + usuario + ":" + senha +
-                                  "' http://127.0.0.1:" + std::to_string(srv.porta()) +
-                                  "/datasnap/rest/TfSMBenchResposta/Lista");
-    fim = true;
-    amostra.join();
-    m.picoKb = pico;
-    // The answer is sent before curl ends; the memory after it is read once
-    // the listener's thread has finished with it.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    m.depoisKb = rssKb();
-    m.bytes = tamanho.empty() ? 0 : std::stod(tamanho);
-    return m;
-}
-
 } // namespace
 
 int main()
@@ -91,17 +60,13 @@ int main()
     srv.inicia();
     std::printf("bench_resposta (list of %d x %d, curl on 127.0.0.1)\n", kLinhas, kColunas);
     for (int volta = 1; volta <= 3; ++volta) {
-        Medida m = mede(srv, o.usuario, o.senha);
+        const MemoriaChamada m =
+            memoriaDaChamada(srv.porta(), o.usuario, o.senha, "/datasnap/rest/TfSMBenchResposta/Lista");
         if (m.bytes <= 0) {
             std::cerr << "lista falhou\n";
             return 1;
         }
-        const double mb = m.bytes / 1048576.0;
-        std::printf("  call %d: JSON %.1f MB; resident before %ld KB, peak %ld KB, after %ld KB\n", volta, mb,
-                    m.antesKb, m.picoKb, m.depoisKb);
-        std::printf("          peak above before / JSON %.2f (goal < 2: %s); after above before / JSON %.2f\n",
-                    (m.picoKb - m.antesKb) / 1024.0 / mb, (m.picoKb - m.antesKb) / 1024.0 / mb < 2 ? "met" : "NOT met",
-                    (m.depoisKb - m.antesKb) / 1024.0 / mb);
+        imprimeMemoria(("call " + std::to_string(volta)).c_str(), m);
     }
     return 0;
 }

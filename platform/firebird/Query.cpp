@@ -629,6 +629,17 @@ struct Query::Impl {
             ds.addField(c.def);
         return ds;
     }
+
+    // The fields of a streamed answer, as the caller adjusts them.
+    static Dataset adjustedStructure(const std::string& name, std::vector<FieldDef> defs, const JsonAdjust& adjust)
+    {
+        if (adjust.fields)
+            adjust.fields(defs);
+        Dataset ds(name);
+        for (auto& f : defs)
+            ds.addField(std::move(f));
+        return ds;
+    }
 };
 
 Query::Query(Transaction& transaction, std::string_view sql) : d_(std::make_unique<Impl>())
@@ -794,11 +805,24 @@ Dataset Query::open(std::string datasetName)
     });
 }
 
-void Query::openJson(std::string& out, std::string datasetName)
+void Query::openJson(std::string& out, std::string datasetName, const JsonAdjust& adjust)
 {
+    auto write = [&](platform::dataset::JsonRowStream& saida, std::vector<Value> row) {
+        if (adjust.row)
+            adjust.row(row);
+        saida.row(std::move(row));
+    };
     if (!(d_->flags & Firebird::IStatement::FLAG_HAS_CURSOR)) {
         Dataset ds = open(std::move(datasetName));
-        out += platform::dataset::toJson(ds);
+        if (!adjust.fields && !adjust.row) {
+            out += platform::dataset::toJson(ds);
+            return;
+        }
+        Dataset estrutura = Impl::adjustedStructure(ds.name(), ds.fieldDefs(), adjust);
+        platform::dataset::JsonRowStream saida(estrutura, out);
+        for (int r = 0; r < ds.rawRowCount(); ++r)
+            write(saida, ds.rawRow(r));
+        saida.finish();
         return;
     }
     d_->withContext([&] {
@@ -806,7 +830,11 @@ void Query::openJson(std::string& out, std::string datasetName)
         Impl::InMessage in;
         d_->buildInput(in);
         const auto cols = d_->columns();
-        Dataset estrutura = d_->makeDataset(datasetName, *cols);
+        std::vector<FieldDef> defs;
+        defs.reserve(cols->size());
+        for (const auto& c : *cols)
+            defs.push_back(c.def);
+        Dataset estrutura = Impl::adjustedStructure(datasetName, std::move(defs), adjust);
         platform::dataset::JsonRowStream saida(estrutura, out);
         Firebird::IResultSet* rs =
             d_->stmt->openCursor(&st, d_->tra(), in.meta ? in.meta : d_->inMeta,
@@ -814,7 +842,7 @@ void Query::openJson(std::string& out, std::string datasetName)
         try {
             std::vector<unsigned char> buf(d_->outMeta->getMessageLength(&st));
             while (rs->fetchNext(&st, buf.data()) == Firebird::IStatus::RESULT_OK)
-                saida.row(d_->readRow(*cols, buf.data()));
+                write(saida, d_->readRow(*cols, buf.data()));
             rs->close(&st);
         } catch (...) {
             rs->release();

@@ -14,6 +14,7 @@
 #include "platform/firebird/FirebirdError.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -75,8 +76,14 @@ public:
     platform::dataset::Dataset open(std::string datasetName = {});
     // Runs a SELECT and appends its rows to `out` as the wire text of a
     // dataset, row by row (the rows are never held as a dataset): the text
-    // toJson(open()) would give. For large lists.
-    void openJson(std::string& out, std::string datasetName = {});
+    // toJson(open()) would give. For large lists. `adjust` changes the
+    // fields before the first row and each row's values before it is written
+    // (computed columns that travel as money).
+    struct JsonAdjust {
+        std::function<void(std::vector<platform::dataset::FieldDef>&)> fields;
+        std::function<void(std::vector<Value>&)> row;
+    };
+    void openJson(std::string& out, std::string datasetName = {}, const JsonAdjust& adjust = {});
     // The first column of the first row (NULL when there is no row).
     Value scalar();
 

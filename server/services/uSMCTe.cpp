@@ -256,8 +256,7 @@ JsonText TfSMCTe::CTe(int AEmp_Cod, int AStatus, int ADataInicial, int ADataFina
     }
     filtraPartes(FDTransaction(), sql, params, filtros);
     sql += " ORDER BY C.CONHECIMENTO_ID";
-    Dataset ds = AbreConsulta("FDQueryCTe", sql, params);
-    return JsonText{platform::dataset::toJson(ds)};
+    return AbreConsultaJson("FDQueryCTe", sql, params);
 }
 
 JsonText TfSMCTe::CTe_Detalhes(int AEmp_Cod, int ACTe_Id)
@@ -456,13 +455,12 @@ bool TfSMCTe::ClonarCTe_Substituicao(int AEmp_Cod, int ACTe_Id)
 
 JsonText TfSMCTe::buscaXML(int64_t empresa, int64_t id, const char* letra)
 {
-    Dataset ds = AbreConsulta("FDQueryCTeXml",
-                      "SELECT N.NUMERO, N.CHAVE_ACESSO, X.ARQ_NOME, X.RECIBO, X.PROTOCOLO, X.ARQ_XML, N.C_STATUS"
-                      " FROM CONHECIMENTO_XML X"
-                      " LEFT JOIN CONHECIMENTO_NUM N ON N.CONHECIMENTO_NUM_ID = X.CONHECIMENTO_NUM_ID"
-                      " WHERE N.EMPRESAS_ID = :EMPRESA AND N.CONHECIMENTO_ID = :ID AND X.C_STATUS_XML = :LETRA",
-                      {{"EMPRESA", Value{empresa}}, {"ID", Value{id}}, {"LETRA", Value{std::string(letra)}}});
-    return JsonText{platform::dataset::toJson(ds)};
+    return AbreConsultaJson("FDQueryCTeXml",
+                            "SELECT N.NUMERO, N.CHAVE_ACESSO, X.ARQ_NOME, X.RECIBO, X.PROTOCOLO, X.ARQ_XML, N.C_STATUS"
+                            " FROM CONHECIMENTO_XML X"
+                            " LEFT JOIN CONHECIMENTO_NUM N ON N.CONHECIMENTO_NUM_ID = X.CONHECIMENTO_NUM_ID"
+                            " WHERE N.EMPRESAS_ID = :EMPRESA AND N.CONHECIMENTO_ID = :ID AND X.C_STATUS_XML = :LETRA",
+                            {{"EMPRESA", Value{empresa}}, {"ID", Value{id}}, {"LETRA", Value{std::string(letra)}}});
 }
 
 JsonText TfSMCTe::BuscaXML_Autorizado(int AEmp_Cod, int ACTe_Id)
@@ -540,9 +538,10 @@ JsonText TfSMCTe::relatorio(int64_t empresa, int status, int cnpjNome, int dataI
     filtraPartes(FDTransaction(), sql, params, filtros);
     sql += detalhado ? " ORDER BY N.C_STATUS, C.CONHECIMENTO_ID"
                      : " ORDER BY N.C_STATUS, N.DATA_EMISSAO, C.CONHECIMENTO_ID";
+    if (!detalhado)
+        return AbreConsultaJson("FDQueryCTe", sql, params);
     Dataset ds = AbreConsulta("FDQueryCTe", sql, params);
-    if (detalhado)
-        AbreGrupos(ds);
+    AbreGrupos(ds);
     return JsonText{platform::dataset::toJson(ds)};
 }
 

@@ -145,8 +145,7 @@ JsonText TfSMCTeOS::CTeOS(int AEmp_Cod, int AStatus, int ADataInicial, int AData
         sql += CondicaoLista(FDTransaction(), std::string("C.") + kFiltros[p], filtros[p],
                              "F" + std::to_string(p) + "_", params);
     sql += " ORDER BY C.CONHECIMENTO_OS_ID";
-    Dataset ds = AbreConsulta("FDQueryCTeOS", sql, params);
-    return JsonText{platform::dataset::toJson(ds)};
+    return AbreConsultaJson("FDQueryCTeOS", sql, params);
 }
 
 JsonText TfSMCTeOS::CTeOS_Detalhes(int AEmp_Cod, int ACTeOS_Id)

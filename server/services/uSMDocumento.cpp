@@ -59,9 +59,10 @@ std::vector<int64_t> chavesDe(Dataset& ds, const std::string& coluna)
     return chaves;
 }
 
-} // namespace
-
-void MarcaMoeda(Dataset& ds, const std::vector<std::string>& colunas)
+// Marks the named fields (any case) that are not money yet as money;
+// answers which ones it changed (none: an empty list).
+std::vector<bool> marcaCamposMoeda(std::vector<platform::dataset::FieldDef>& campos,
+                                   const std::vector<std::string>& colunas)
 {
     auto marcada = [&](const std::string& nome) {
         return std::any_of(colunas.begin(), colunas.end(), [&](const std::string& c) {
@@ -70,39 +71,67 @@ void MarcaMoeda(Dataset& ds, const std::vector<std::string>& colunas)
                    });
         });
     };
-    if (colunas.empty() || !ds.details().empty())
-        return;
-    bool muda = false;
-    for (const auto& f : ds.fieldDefs())
-        muda = muda || (marcada(f.name) && f.kind != FieldKind::Money);
-    if (!muda)
-        return;
-    Dataset novo(ds.name());
     std::vector<bool> converte;
-    for (auto f : ds.fieldDefs()) {
+    bool muda = false;
+    for (auto& f : campos) {
         const bool m = marcada(f.name) && f.kind != FieldKind::Money;
         converte.push_back(m);
         if (m) {
             f.kind = FieldKind::Money;
             f.scale = 2;
+            muda = true;
         }
-        novo.addField(f);
     }
+    if (!muda)
+        converte.clear();
+    return converte;
+}
+
+// The values of the marked columns of one row, as money.
+void converteMoeda(std::vector<Value>& linha, const std::vector<bool>& converte)
+{
+    for (size_t i = 0; i < linha.size() && i < converte.size(); ++i) {
+        if (!converte[i])
+            continue;
+        if (auto n = std::get_if<int64_t>(&linha[i]))
+            linha[i] = trandor::Currency::fromInt(*n);
+        else if (auto x = std::get_if<double>(&linha[i]))
+            linha[i] = trandor::Currency::fromDouble(*x);
+    }
+}
+
+} // namespace
+
+void MarcaMoeda(Dataset& ds, const std::vector<std::string>& colunas)
+{
+    if (colunas.empty() || !ds.details().empty())
+        return;
+    std::vector<platform::dataset::FieldDef> campos(ds.fieldDefs().begin(), ds.fieldDefs().end());
+    const std::vector<bool> converte = marcaCamposMoeda(campos, colunas);
+    if (converte.empty())
+        return;
+    Dataset novo(ds.name());
+    for (auto& f : campos)
+        novo.addField(std::move(f));
     novo.open();
     for (int r = 0; r < ds.rawRowCount(); ++r) {
         std::vector<Value> linha = ds.rawRow(r);
-        for (size_t i = 0; i < linha.size(); ++i) {
-            if (!converte[i])
-                continue;
-            if (auto n = std::get_if<int64_t>(&linha[i]))
-                linha[i] = trandor::Currency::fromInt(*n);
-            else if (auto x = std::get_if<double>(&linha[i]))
-                linha[i] = trandor::Currency::fromDouble(*x);
-        }
+        converteMoeda(linha, converte);
         novo.appendRow(std::move(linha));
     }
     novo.first();
     ds = std::move(novo);
+}
+
+Query::JsonAdjust AjusteMoeda(const std::vector<std::string>& colunas)
+{
+    if (colunas.empty())
+        return {};
+    auto converte = std::make_shared<std::vector<bool>>();
+    return {[converte, colunas](std::vector<platform::dataset::FieldDef>& campos) {
+                *converte = marcaCamposMoeda(campos, colunas);
+            },
+            [converte](std::vector<Value>& linha) { converteMoeda(linha, *converte); }};
 }
 
 Dataset AbrePorChaves(Transaction& tx, const std::string& sqlBase, const std::string& resto,
@@ -141,19 +170,36 @@ std::string TfSMDocumento::NomeModulo() const
     return decl_.classe.size() > 1 && decl_.classe[0] == 'T' ? decl_.classe.substr(1) : decl_.classe;
 }
 
-Dataset TfSMDocumento::AbreConsulta(const std::string& nome, const std::string& sql,
-                                    const std::vector<std::pair<std::string, Value>>& params)
+template <class Abre>
+auto TfSMDocumento::consulta(const std::string& nome, const std::string& sql,
+                             const std::vector<std::pair<std::string, Value>>& params, Abre abre)
 {
     try {
         Query q(FDTransaction(), sql);
         for (const auto& [n, v] : params)
             if (ExisteParametro(&q, n))
                 q.set(n, v);
-        return q.open(nome);
+        return abre(q);
     } catch (const FirebirdError& e) {
         GravaLogSQL(e, NomeModulo(), nome);
         throw;
     }
+}
+
+Dataset TfSMDocumento::AbreConsulta(const std::string& nome, const std::string& sql,
+                                    const std::vector<std::pair<std::string, Value>>& params)
+{
+    return consulta(nome, sql, params, [&](Query& q) { return q.open(nome); });
+}
+
+JsonText TfSMDocumento::AbreConsultaJson(const std::string& nome, const std::string& sql,
+                                         const std::vector<std::pair<std::string, Value>>& params)
+{
+    return consulta(nome, sql, params, [&](Query& q) {
+        std::string texto;
+        q.openJson(texto, nome);
+        return JsonText{std::move(texto)};
+    });
 }
 
 const GrupoDocumento* TfSMDocumento::Grupo(const std::string& nome) const

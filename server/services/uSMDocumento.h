@@ -17,6 +17,7 @@
 // declare. See README.md ("A document on the nested-document engine").
 #pragma once
 #include "platform/dataset/Dataset.h"
+#include "platform/firebird/Query.h"
 #include "server/core/uServerMethods.h"
 #include "server/services/uSMCadastro.h"
 
@@ -99,8 +100,15 @@ protected:
     // parameters the text has; a failure is dumped (GravaLogSQL) and thrown.
     platform::dataset::Dataset AbreConsulta(const std::string& nome, const std::string& sql,
                                             const std::vector<std::pair<std::string, platform::dataset::Value>>& params);
+    // The same written straight to the answer's text, row by row (lists and
+    // reports without groups: the rows never sit in memory as a dataset).
+    JsonText AbreConsultaJson(const std::string& nome, const std::string& sql,
+                              const std::vector<std::pair<std::string, platform::dataset::Value>>& params);
 
 private:
+    template <class Abre>
+    auto consulta(const std::string& nome, const std::string& sql,
+                  const std::vector<std::pair<std::string, platform::dataset::Value>>& params, Abre abre);
     void abreGrupo(platform::dataset::Dataset& pai, const std::string& chavePai, const GrupoDocumento& g,
                    const std::vector<std::string>& somente);
     void gravaGrupo(const GrupoDocumento& g, const nlohmann::ordered_json& lista, ModoGravacao modo, int64_t pai);
@@ -113,6 +121,8 @@ private:
 // columns whose kind the database does not tell), so they travel in the
 // wire's money form.
 void MarcaMoeda(platform::dataset::Dataset& ds, const std::vector<std::string>& colunas);
+// The same for an answer written row by row (Query::openJson).
+platform::firebird::Query::JsonAdjust AjusteMoeda(const std::vector<std::string>& colunas);
 
 // The rows of `sqlBase` (a SELECT whose WHERE ends open, e.g. "… WHERE X.COL")
 // for every key in `chaves`, read in chunks of IN (…) parameters and joined

@@ -50,8 +50,11 @@ std::vector<std::vector<int64_t>> ListasPorPosicao(const TfServerMethods& sm, co
     return listas;
 }
 
-Dataset AbreConsulta(TfServerMethods& sm, const std::string& modulo, const std::string& nome, const std::string& sql,
-                     const Parametros& params)
+namespace {
+
+template <class Abre>
+auto consulta(TfServerMethods& sm, const std::string& modulo, const std::string& nome, const std::string& sql,
+              const Parametros& params, Abre abre)
 {
     try {
         Query q(sm.FDTransaction(), sql);
@@ -60,11 +63,29 @@ Dataset AbreConsulta(TfServerMethods& sm, const std::string& modulo, const std::
                 q.set(n, v);
         if (LogDepuracao())
             sm.GravaLogSQL(q, modulo, nome);
-        return q.open(nome);
+        return abre(q);
     } catch (const FirebirdError& e) {
         sm.GravaLogSQL(e, modulo, nome);
         throw;
     }
+}
+
+} // namespace
+
+Dataset AbreConsulta(TfServerMethods& sm, const std::string& modulo, const std::string& nome, const std::string& sql,
+                     const Parametros& params)
+{
+    return consulta(sm, modulo, nome, sql, params, [&](Query& q) { return q.open(nome); });
+}
+
+JsonText AbreConsultaJson(TfServerMethods& sm, const std::string& modulo, const std::string& nome,
+                          const std::string& sql, const Parametros& params, const std::vector<std::string>& moeda)
+{
+    return consulta(sm, modulo, nome, sql, params, [&](Query& q) {
+        std::string texto;
+        q.openJson(texto, nome, AjusteMoeda(moeda));
+        return JsonText{std::move(texto)};
+    });
 }
 
 bool LogDepuracao()

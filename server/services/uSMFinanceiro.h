@@ -28,6 +28,10 @@ std::vector<std::vector<int64_t>> ListasPorPosicao(const TfServerMethods& sm, co
 // (GravaLogSQL under `modulo` and `nome`) and goes on to the caller.
 platform::dataset::Dataset AbreConsulta(TfServerMethods& sm, const std::string& modulo, const std::string& nome,
                                         const std::string& sql, const Parametros& params);
+// The same written straight to the answer's text, row by row, with the
+// named computed columns as money (as ComoMoeda): for lists and reports.
+JsonText AbreConsultaJson(TfServerMethods& sm, const std::string& modulo, const std::string& nome,
+                          const std::string& sql, const Parametros& params, const std::vector<std::string>& moeda = {});
 
 // Dumps the statement on every call only when the server's debug log is on
 // (environment TRANDOR_SERVER_LOG_SQL=1); off by default.

@@ -200,8 +200,7 @@ JsonText TfSMMDFe::MDFe(int AEmp_Cod, int AStatus, int ADataInicial, int ADataFi
         params.emplace_back("DATA_FINAL", Value{trandor::Date::fromSerial(ADataFinal)});
     }
     sql += " ORDER BY M.MANIFESTO_ID";
-    Dataset ds = AbreConsulta("FDQueryMDFe", sql, params);
-    return JsonText{platform::dataset::toJson(ds)};
+    return AbreConsultaJson("FDQueryMDFe", sql, params);
 }
 
 JsonText TfSMMDFe::MDFe_Detalhes(int AEmp_Cod, int AMDFe_Id)
@@ -363,9 +362,10 @@ JsonText TfSMMDFe::relatorio(int64_t empresa, int status, int dataIni, int dataF
     }
     sql += detalhado ? " ORDER BY N.C_STATUS, M.MANIFESTO_ID"
                      : " ORDER BY N.C_STATUS, M.DATA_EMISSAO, M.MANIFESTO_ID, MR.MODALRODOVIARIOM_ID";
+    if (!detalhado)
+        return AbreConsultaJson("FDQueryMDFe", sql, params);
     Dataset ds = AbreConsulta("FDQueryMDFe", sql, params);
-    if (detalhado)
-        AbreGrupos(ds);
+    AbreGrupos(ds);
     return JsonText{platform::dataset::toJson(ds)};
 }
 

@@ -92,8 +92,8 @@ JsonText TfSMMovContabil::MovContabil(int AEmp_Cod, int ADataInicial, int ADataF
         params.emplace_back("INI", Value{Date::fromSerial(ADataInicial)});
         params.emplace_back("FIM", Value{Date::fromSerial(ADataFinal)});
     }
-    Dataset ds = fin::AbreConsulta(*this, NomeModulo(), "FDQueryMovContabil", sql + " ORDER BY ML.MOV_CONTABIL_ID", params);
-    return JsonText{platform::dataset::toJson(ds)};
+    return fin::AbreConsultaJson(*this, NomeModulo(), "FDQueryMovContabil", sql + " ORDER BY ML.MOV_CONTABIL_ID",
+                                 params);
 }
 
 JsonText TfSMMovContabil::MovContabil_Detalhes(int AEmp_Cod, int AMovContabil_Id)
@@ -196,9 +196,7 @@ JsonText TfSMMovContabil::Rel_Fin_LivroRazao(int AEmp_Cod, int ADataInicial, int
     };
     const std::string sql = lado("PLANO_CONTAS_CRED_ID", true) + " UNION ALL " + lado("PLANO_CONTAS_DEB_ID", false) +
                             " ORDER BY 10, 2, 1 DESC";
-    Dataset ds = fin::AbreConsulta(*this, NomeModulo(), "FDQueryLivroRazao", sql, params);
-    fin::ComoMoeda(ds, {"VAL_CRED", "VAL_DEB"});
-    return JsonText{platform::dataset::toJson(ds)};
+    return fin::AbreConsultaJson(*this, NomeModulo(), "FDQueryLivroRazao", sql, params, {"VAL_CRED", "VAL_DEB"});
 }
 
 JsonText TfSMMovContabil::saldoLivro(int empresa, int ini, int fim, Lado lado, Periodo periodo, const char* consulta)
@@ -223,9 +221,7 @@ JsonText TfSMMovContabil::saldoLivro(int empresa, int ini, int fim, Lado lado, P
     sql += filtroContas(empresa, listas[0], "P.ESTRUTURAM", params);
     sql += CondicaoLista(FDTransaction(), "M.CENTRO_CUSTO_ID", listas[1], "CC_", params);
     sql += " GROUP BY 1, 2, 3, 4, 5 ORDER BY 2";
-    Dataset ds = fin::AbreConsulta(*this, NomeModulo(), consulta, sql, params);
-    fin::ComoMoeda(ds, {soma});
-    return JsonText{platform::dataset::toJson(ds)};
+    return fin::AbreConsultaJson(*this, NomeModulo(), consulta, sql, params, {soma});
 }
 
 JsonText TfSMMovContabil::Rel_Fin_LivroRazao_SaldoCredAnt(int AEmp_Cod, int ADataInicial, int ADataFinal)
@@ -433,10 +429,9 @@ JsonText TfSMMovContabil::Rel_Fin_Saldos(int AEmp_Cod, int ADataInicial, int ADa
                (receber ? ":RECEBER" : ":PAGAR") + " AND TT.VAL_BAIXADO > 0 AND TT.DATA_LAN BETWEEN :INI AND :FIM" +
                filtros;
     };
-    Dataset ds = fin::AbreConsulta(*this, NomeModulo(), "FDQuerySaldos",
-                                   metade(true) + " UNION ALL " + metade(false) + " ORDER BY 3", params);
-    fin::ComoMoeda(ds, {"VALOR_PAGAR", "VALOR_RECEBER", "SALDO"});
-    return JsonText{platform::dataset::toJson(ds)};
+    return fin::AbreConsultaJson(*this, NomeModulo(), "FDQuerySaldos",
+                                 metade(true) + " UNION ALL " + metade(false) + " ORDER BY 3", params,
+                                 {"VALOR_PAGAR", "VALOR_RECEBER", "SALDO"});
 }
 
 namespace {

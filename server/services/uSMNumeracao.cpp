@@ -111,8 +111,9 @@ JsonText TfSMNumeracao::Simplificado(int AEmp_Cod)
 {
     Query q(FDTransaction(), "SELECT * FROM " + decl_.tabela + " WHERE EMPRESAS_ID = :EMPRESA ORDER BY " + decl_.chave);
     q.set("EMPRESA", Value{int64_t{AEmp_Cod}});
-    Dataset ds = q.open("FDQuery" + decl_.prefixo + "Num");
-    return JsonText{platform::dataset::toJson(ds)};
+    std::string texto;
+    q.openJson(texto, "FDQuery" + decl_.prefixo + "Num");
+    return JsonText{std::move(texto)};
 }
 
 // ---------------------------------------------------------------- reservation

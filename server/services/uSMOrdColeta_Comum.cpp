@@ -95,8 +95,9 @@ JsonText AbreJSON(TfServerMethods& sm, std::string_view modulo, const std::strin
     try {
         platform::firebird::Query q(sm.FDTransaction(), sql);
         DefineParametros(q, params);
-        auto ds = q.open(nomeQuery);
-        return JsonText{platform::dataset::toJson(ds)};
+        std::string texto;
+        q.openJson(texto, nomeQuery);
+        return JsonText{std::move(texto)};
     } catch (const platform::firebird::FirebirdError& e) {
         sm.GravaLogSQL(e, modulo, nomeQuery);
         throw;

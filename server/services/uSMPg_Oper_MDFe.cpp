@@ -115,9 +115,8 @@ bool TfSMPg_Oper_MDFe::localiza(int64_t empresa, int64_t id)
 
 JsonText TfSMPg_Oper_MDFe::Pg_Oper_MDFe(int AEmp_Cod)
 {
-    Dataset ds = AbreConsulta("FDQueryPg_Oper_MDFe", "SELECT E.* FROM PG_OPER_MDFE E WHERE E.EMPRESAS_ID = :EMPRESA",
-                              {{"EMPRESA", Value{int64_t{AEmp_Cod}}}});
-    return JsonText{platform::dataset::toJson(ds)};
+    return AbreConsultaJson("FDQueryPg_Oper_MDFe", "SELECT E.* FROM PG_OPER_MDFE E WHERE E.EMPRESAS_ID = :EMPRESA",
+                            {{"EMPRESA", Value{int64_t{AEmp_Cod}}}});
 }
 
 JsonText TfSMPg_Oper_MDFe::Pg_Oper_MDFe_Detalhes(int AEmp_Cod, int APg_Oper_MDFe_Id)

@@ -148,9 +148,8 @@ JsonText TfSMRelControleFrota::RelVeicDespGrafico(int AEmp_Cod, int ADataInicial
         sql += CondicaoLista(FDTransaction(), "V.VEICULOSASSOC_ID", veiculos, "V" + std::to_string(n++) + "_", params);
         sql += " GROUP BY 1, 2, 3, 4, 5";
     }
-    Dataset ds = fin::AbreConsulta(*this, kModulo, "FDQueryRelVeicDespGrafico", sql + " ORDER BY 1, 5", params);
-    fin::ComoMoeda(ds, {"VALOR_TOTAL"});
-    return JsonText{platform::dataset::toJson(ds)};
+    return fin::AbreConsultaJson(*this, kModulo, "FDQueryRelVeicDespGrafico", sql + " ORDER BY 1, 5", params,
+                                 {"VALOR_TOTAL"});
 }
 
 JsonText TfSMRelControleFrota::RelVeicMediaConsumo(int AEmp_Cod, int ADataInicial, int ADataFinal)
@@ -166,9 +165,8 @@ JsonText TfSMRelControleFrota::RelVeicMediaConsumo(int AEmp_Cod, int ADataInicia
                       " AS MEDIA_CONSUMO FROM VEIC_CONSUMO X" + kVeic +
                       " WHERE X.EMPRESAS_ID = :EMPRESA AND X.DATA_ABAST BETWEEN :INI AND :FIM";
     sql += CondicaoLista(FDTransaction(), "X.VEICULOSASSOC_ID", Veiculos(), "V_", params);
-    Dataset ds = fin::AbreConsulta(*this, kModulo, "FDQueryRelVeicMediaConsumo",
-                                   sql + " ORDER BY X.VEICULOSASSOC_ID, X.DATA_ABAST, X.KM_VERIF", params);
-    return JsonText{platform::dataset::toJson(ds)};
+    return fin::AbreConsultaJson(*this, kModulo, "FDQueryRelVeicMediaConsumo",
+                                 sql + " ORDER BY X.VEICULOSASSOC_ID, X.DATA_ABAST, X.KM_VERIF", params);
 }
 
 JsonText TfSMRelControleFrota::RelVeicRecDesp(int AEmp_Cod, int ADataInicial, int ADataFinal)
@@ -193,10 +191,8 @@ JsonText TfSMRelControleFrota::RelVeicRecDesp(int AEmp_Cod, int ADataInicial, in
                       " ON P.VEICULOSASSOC_ID = V.VEICULOSASSOC_ID"
                       " WHERE V.EMPRESAS_ID = :EMPRESA AND P.TOTAL_DESPESA > 0";
     sql += CondicaoLista(FDTransaction(), "V.VEICULOSASSOC_ID", Veiculos(), "V_", params);
-    Dataset ds = fin::AbreConsulta(*this, kModulo, "FDQueryRelVeicRecDesp",
-                                   sql + " ORDER BY V.VEICULOSASSOC_ID, V.DESCRICAO", params);
-    fin::ComoMoeda(ds, {"TOTAL_DESPESA"});
-    return JsonText{platform::dataset::toJson(ds)};
+    return fin::AbreConsultaJson(*this, kModulo, "FDQueryRelVeicRecDesp",
+                                 sql + " ORDER BY V.VEICULOSASSOC_ID, V.DESCRICAO", params, {"TOTAL_DESPESA"});
 }
 
 JsonText TfSMRelControleFrota::RelVeicRecDesp_Tipo(const std::string& metodo, int AEmp_Cod, int ADataInicial,
@@ -213,8 +209,7 @@ JsonText TfSMRelControleFrota::RelVeicRecDesp_Tipo(const std::string& metodo, in
         std::string sql = "SELECT X." + t.data + " AS DATA, " + t.colunas + " FROM " + t.tabela + " X" + t.juncoes +
                           " WHERE X.EMPRESAS_ID = :EMPRESA AND X." + t.data + " BETWEEN :INI AND :FIM";
         sql += CondicaoLista(FDTransaction(), "X.VEICULOSASSOC_ID", Veiculos(), "V_", params);
-        Dataset ds = fin::AbreConsulta(*this, kModulo, t.consulta, sql + " ORDER BY X.VEICULOSASSOC_ID, 1", params);
-        return JsonText{platform::dataset::toJson(ds)};
+        return fin::AbreConsultaJson(*this, kModulo, t.consulta, sql + " ORDER BY X.VEICULOSASSOC_ID, 1", params);
     }
     throw ErroRequisicao("Relatório inexistente: " + metodo);
 }

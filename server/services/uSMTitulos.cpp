@@ -264,10 +264,9 @@ fin::Parametros TfSMTitulos::parametrosBase(int64_t empresa)
             {"ID_DEBITO", item("Débito", "MovContab_TipoLan")}};
 }
 
-Dataset TfSMTitulos::abreTitulos(const std::string& condicao, const fin::Parametros& params, const std::string& ordem)
+std::string TfSMTitulos::sqlTitulos(const std::string& condicao, const std::string& ordem) const
 {
-    const std::string sql =
-        "SELECT T.*, COALESCE(CC.DESCRICAO, 'NAO INFORMADO') AS CENTRO_CUSTO_TXT,"
+    return "SELECT T.*, COALESCE(CC.DESCRICAO, 'NAO INFORMADO') AS CENTRO_CUSTO_TXT,"
         " COALESCE(HP.HISTORICO, 'NAO INFORMADO') AS HIST_PAD_TXT, COALESCE(TT.CLI_NOME, 'NAO INFORMADO') AS CLI_NOME,"
         " TT.LAN_NAT_CAPTION, TT.DATA_LAN, TT.DATA_VENC, TT.DATA_PAG, TT.DIAS_PRAZO_OFICIAL, TT.DIAS_PRAZO_ATUAL,"
         " TT.SITUACAO_ID, TT.SITUACAO_CAPTION, " +
@@ -279,7 +278,11 @@ Dataset TfSMTitulos::abreTitulos(const std::string& condicao, const fin::Paramet
         " :ID_DEBITO) TT ON TT.TITULO_ID = T.TITULO_ID"
         " WHERE T.EMPRESAS_ID = :EMPRESA AND T.LAN_NAT_ID = :NATUREZA" +
         condicao + " ORDER BY " + ordem;
-    Dataset ds = fin::AbreConsulta(*this, NomeModulo(), perfil_.consulta, sql, params);
+}
+
+Dataset TfSMTitulos::abreTitulos(const std::string& condicao, const fin::Parametros& params, const std::string& ordem)
+{
+    Dataset ds = fin::AbreConsulta(*this, NomeModulo(), perfil_.consulta, sqlTitulos(condicao, ordem), params);
     fin::ComoMoeda(ds, fin::ColunasTotais());
     return ds;
 }
@@ -331,8 +334,8 @@ JsonText TfSMTitulos::Titulos(int AEmp_Cod, int ADataVencimento_Ini, int ADataVe
     std::string cond;
     periodo(cond, params, "TT.DATA_VENC", "VENC", ADataVencimento_Ini, ADataVencimento_Fin);
     filtraListas(FDTransaction(), cond, params, listas);
-    Dataset ds = abreTitulos(cond, params, "T.TITULO_ID");
-    return JsonText{platform::dataset::toJson(ds)};
+    return fin::AbreConsultaJson(*this, NomeModulo(), perfil_.consulta, sqlTitulos(cond, "T.TITULO_ID"), params,
+                                 fin::ColunasTotais());
 }
 
 JsonText TfSMTitulos::Titulos_Detalhes(int AEmp_Cod, int ATitulo_Id)

@@ -134,6 +134,8 @@ public:
     platform::dataset::Dataset AbreTitulo(int64_t empresa, int64_t id);
 
 protected:
+    // The titles' SELECT with their totals, for a condition and an order.
+    std::string sqlTitulos(const std::string& condicao, const std::string& ordem) const;
     platform::dataset::Dataset abreTitulos(const std::string& condicao, const financeiro::Parametros& params,
                                            const std::string& ordem);
     financeiro::Parametros parametrosBase(int64_t empresa);

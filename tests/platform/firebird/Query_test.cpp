@@ -506,3 +506,45 @@ TEST_F(QueryTest, RowsWrittenStraightToTheWireTextAreThoseOfTheDataset)
         EXPECT_EQ(texto, "prefixo" + platform::dataset::toJson(ds)) << sql;
     }
 }
+
+TEST_F(QueryTest, AStreamedAnswerTakesTheCallersChangesToFieldsAndRows)
+{
+    // The changes a caller asks for (here: a small integer as money, a text
+    // in capitals) reach the written text as they would reach a dataset
+    // (money travels as text, an empty one as zero).
+    Transaction tx(*att);
+    Query(tx, "INSERT INTO TIPOS (TIPOS_ID, PEQUENO, NOME) VALUES (1, 7, 'um')").execute();
+    Query(tx, "INSERT INTO TIPOS (TIPOS_ID, PEQUENO, NOME) VALUES (2, NULL, 'dois')").execute();
+    Query::JsonAdjust ajuste{[](std::vector<platform::dataset::FieldDef>& campos) {
+                                 for (auto& f : campos)
+                                     if (f.name == "PEQUENO") {
+                                         f.kind = FieldKind::Money;
+                                         f.scale = 2;
+                                     }
+                             },
+                             [](std::vector<Value>& linha) {
+                                 if (auto n = std::get_if<int64_t>(&linha[1]))
+                                     linha[1] = trandor::Currency::fromInt(*n);
+                                 if (auto s = std::get_if<std::string>(&linha[2]))
+                                     for (auto& c : *s)
+                                         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+                             }};
+    struct Caso {
+        const char* sql;
+        const char* esperado;
+    };
+    for (const Caso& c : {Caso{"SELECT TIPOS_ID, PEQUENO, NOME FROM TIPOS ORDER BY TIPOS_ID",
+                               R"([{"TIPOS_ID":1,"PEQUENO":"7,00","NOME":"UM"},)"
+                               R"({"TIPOS_ID":2,"PEQUENO":"0,00","NOME":"DOIS"}])"},
+                          // no row: the empty form of the adjusted fields
+                          Caso{"SELECT TIPOS_ID, PEQUENO, NOME FROM TIPOS WHERE 1 = 0",
+                               R"([{"TIPOS_ID":0,"PEQUENO":"0,00","NOME":null}])"},
+                          // a statement without a cursor: its one row
+                          Caso{"UPDATE TIPOS SET NOME = 'uno' WHERE TIPOS_ID = 1 RETURNING TIPOS_ID, PEQUENO, NOME",
+                               R"([{"TIPOS_ID":1,"PEQUENO":"7,00","NOME":"UNO"}])"}}) {
+        Query q(tx, c.sql);
+        std::string texto;
+        q.openJson(texto, "T", ajuste);
+        EXPECT_EQ(texto, c.esperado) << c.sql;
+    }
+}
