@@ -32,7 +32,11 @@ QWidget* Rotulado(const QString& caption, QWidget* w, QWidget* pai)
 
 TfForEditEmissao::TfForEditEmissao(QWidget* parent) : TfForEditEmissao(parent, true) { Criado(); }
 
-TfForEditEmissao::TfForEditEmissao(QWidget* parent, bool) : TfForEditPadrao(parent) { montaEmissao(); }
+TfForEditEmissao::TfForEditEmissao(QWidget* parent, bool) : TfForEditPadrao(parent)
+{
+    PerguntaAoSair = false;   // "Gravar" here emits or cancels: leaving never does it
+    montaEmissao();
+}
 
 void TfForEditEmissao::montaEmissao()
 {

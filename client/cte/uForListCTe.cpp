@@ -635,6 +635,8 @@ void RegistraListasCTe()
     RegistraCriacaoInicial([] { OfereceGravacoesPendentes(); });
     RegistraGerenciamentoCTe();
     RegistraListaAverbacao();
+    RegistraCartaCorrecao();
+    RegistraCompEntrega();
 }
 
 } // namespace trandor::client

@@ -76,6 +76,7 @@ TfForEditCTeInfDocCSV::TfForEditCTeInfDocCSV(const std::string& titulo, const st
                                              QWidget* parent)
     : TfForEditPadrao(parent), titulo_(titulo), nfe_(nfe)
 {
+    PerguntaAoSair = false;   // "Gravar" imports the file: leaving never does it
     auto* linha = new QWidget(Lcg_Dados);
     auto* h = new QHBoxLayout(linha);
     h->setContentsMargins(0, 0, 0, 0);

@@ -142,6 +142,7 @@ TfForEditCTeInutilizar::TfForEditCTeInutilizar(TfDmCTeNum* dm, QWidget* parent)
     : TfForEditPadrao(parent), dm_(dm ? dm : fDmCTeNum)
 {
     setObjectName("fForEditCTeInutilizar");
+    PerguntaAoSair = false;   // "Gravar" voids numbers: leaving never does it
     Lcg_Dados->setTitle("Informações da Numeração");
     auto spin = [this](QSpinBox*& e, const char* nome, const char* caption, int max) {
         e = new QSpinBox(this);

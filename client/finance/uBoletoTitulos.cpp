@@ -227,6 +227,7 @@ TBoleto& BoletoReceber()
 TfForEditRemessa::TfForEditRemessa(TfForListTitulos* lista, QWidget* parent) : TfForEditPadrao(parent), Lista(lista)
 {
     setObjectName("fForEditRemessa");
+    PerguntaAoSair = false;   // "Gravar" writes the remittance file: leaving never does it
     edDataProc = new TDateEdit(this);
     edDataProc->setObjectName("edDataProc");
     FrLayout = new TfFrComboDataset(this);
@@ -466,6 +467,7 @@ bool TfForEditRemessa::GerarRemessa(int pLayoutId)
 TfForEditRetorno::TfForEditRetorno(TfForListTitulos* lista, QWidget* parent) : TfForEditPadrao(parent), Lista(lista)
 {
     setObjectName("fForEditRetorno");
+    PerguntaAoSair = false;   // "Gravar" reads the return file: leaving never does it
     FrCobrReg = Lookup(this, "FrCobrReg", TListagem_CobrancaRegistrada);
     FrCarteira = Lookup(this, "FrCarteira", TListagem_Carteira);
     FrContaContab = Lookup(this, "FrContaContab", TListagem_PlanoContas);

@@ -4,6 +4,8 @@
 #include "common/uFuncoes.h"
 
 #include <QButtonGroup>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <limits>
@@ -22,6 +24,89 @@ void TMaskEdit::SetEditMask(const std::string& mascara)
     QString t = text();
     setInputMask(ConverteMascara(mascara).mascara);
     setText(t);
+}
+
+void TMaskEdit::TrocaMascara(const std::string& mascara, const QString& valor)
+{
+    const int n = digitadosAntes(cursorPosition());
+    SetEditMask(mascara);
+    setText(valor);
+    if (hasFocus()) setCursorPosition(posicaoAposDigitados(n));
+}
+
+std::vector<bool> TMaskEdit::entradas() const
+{
+    std::vector<bool> r;
+    const QString m = inputMask();
+    if (m.isEmpty()) {
+        r.assign(static_cast<size_t>(displayText().size()), true);
+        return r;
+    }
+    const QString corpo = m.left(m.lastIndexOf(';') < 0 ? m.size() : m.lastIndexOf(';'));
+    const QString marcadores = QStringLiteral("AaNnXx90DdHhBb#");
+    for (int i = 0; i < corpo.size(); ++i) {
+        const QChar c = corpo[i];
+        if (c == '\\' && i + 1 < corpo.size()) {
+            ++i;
+            r.push_back(false);
+        } else if (c == '>' || c == '<' || c == '!' || c == '[' || c == ']' || c == '{' || c == '}') {
+            continue;
+        } else {
+            r.push_back(marcadores.contains(c));
+        }
+    }
+    return r;
+}
+
+int TMaskEdit::digitadosAntes(int posicao) const
+{
+    const auto e = entradas();
+    const QString t = displayText();   // text() leaves the blanks out and shifts the positions
+    const QString brancos = inputMask().isEmpty() ? QString() : inputMask().mid(inputMask().lastIndexOf(';') + 1);
+    const QChar branco = brancos.isEmpty() ? QChar(' ') : brancos[0];
+    int n = 0;
+    for (int i = 0; i < posicao && i < t.size() && i < static_cast<int>(e.size()); ++i)
+        if (e[static_cast<size_t>(i)] && t[i] != branco && t[i] != ' ') ++n;
+    return n;
+}
+
+int TMaskEdit::posicaoAposDigitados(int n) const
+{
+    const auto e = entradas();
+    const QString t = displayText();
+    int vistos = 0;
+    for (int i = 0; i < static_cast<int>(e.size()); ++i) {
+        if (!e[static_cast<size_t>(i)]) continue;
+        if (vistos == n) return i;   // the next place to type
+        ++vistos;
+    }
+    return static_cast<int>(t.size());
+}
+
+void TMaskEdit::cursorNoFimDoDigitado()
+{
+    if (inputMask().isEmpty() || hasSelectedText()) return;
+    const int total = digitadosAntes(static_cast<int>(displayText().size()));
+    const int fim = posicaoAposDigitados(total);
+    if (cursorPosition() > fim) setCursorPosition(fim);
+}
+
+void TMaskEdit::mousePressEvent(QMouseEvent* e)
+{
+    QLineEdit::mousePressEvent(e);
+    cursorNoFimDoDigitado();
+}
+
+void TMaskEdit::mouseReleaseEvent(QMouseEvent* e)
+{
+    QLineEdit::mouseReleaseEvent(e);
+    cursorNoFimDoDigitado();
+}
+
+void TMaskEdit::focusInEvent(QFocusEvent* e)
+{
+    QLineEdit::focusInEvent(e);
+    cursorNoFimDoDigitado();
 }
 
 QString TMaskEdit::EditText() const
@@ -68,6 +153,47 @@ TDateEdit::TDateEdit(QWidget* parent) : QDateEdit(parent)
     setMinimumDate(QDate(1899, 12, 30));
     setSpecialValueText(" ");
     setDate(minimumDate());
+}
+
+void TDateEdit::keyPressEvent(QKeyEvent* e)
+{
+    const QString t = e->text();
+    const bool semModificador = !(e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
+    const bool digito = semModificador && t.size() == 1 && t[0].isDigit();
+    const bool separador = semModificador && t.size() == 1 && !t[0].isLetterOrNumber() && t[0].isPrint() && t[0] != ' ';
+    if (separador && avancou_) {
+        avancou_ = false;   // the part was full and the cursor already moved on
+        e->accept();
+        return;
+    }
+    avancou_ = false;
+    if (!digito) {
+        QDateEdit::keyPressEvent(e);
+        return;
+    }
+    QLineEdit* texto = lineEdit();
+    const bool tudo = texto->hasSelectedText() && texto->selectedText().size() >= texto->text().trimmed().size();
+    if (Vazio() || tudo) {
+        // A new date: typed from its first part.
+        if (Vazio()) setDate(QDate::currentDate());
+        setSelectedSection(sectionAt(0));
+    }
+    const Section antes = currentSection();
+    QDateEdit::keyPressEvent(e);
+    if (currentSection() != antes) {
+        avancou_ = true;
+        return;
+    }
+    // A part typed in full moves on to the next one.
+    const int indice = currentSectionIndex();
+    if (indice + 1 >= sectionCount()) return;
+    const int largura = currentSection() == YearSection ? 4 : 2;
+    const QString parte = sectionText(currentSection());
+    if (parte.size() >= largura && texto->cursorPosition() > 0) {
+        setCurrentSectionIndex(indice + 1);
+        setSelectedSection(currentSection());
+        avancou_ = true;
+    }
 }
 
 TTimeEdit::TTimeEdit(QWidget* parent) : QTimeEdit(parent)

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QTimeEdit>
 #include <string>
+#include <vector>
 
 class QButtonGroup;
 class QVBoxLayout;
@@ -28,10 +29,26 @@ public:
     const std::string& EditMask() const { return mascara_; }
     // The text without the mask's literals and blanks (what the field keeps).
     QString EditText() const;
+    // Another mask and value while the user types (the phone masks follow
+    // the digits typed): the cursor stays after the same characters typed.
+    void TrocaMascara(const std::string& mascara, const QString& valor);
     bool UseDisplayFormatWhenEditing = false;
     bool AlwaysShowBlanksAndLiterals = false;
 
+protected:
+    // A click past what was typed (or anywhere in an empty field) puts the
+    // cursor right after the last character typed, so typing fills the mask
+    // from there instead of from the blank the click hit.
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+
 private:
+    // Positions of the text that take a typed character (not literals).
+    std::vector<bool> entradas() const;
+    int digitadosAntes(int posicao) const;
+    int posicaoAposDigitados(int n) const;
+    void cursorNoFimDoDigitado();
     std::string mascara_;
 };
 
@@ -45,13 +62,23 @@ public:
     QValidator::State validate(QString& t, int& pos) const override;
 };
 
-// A date that may be blank (the minimum date shows as empty).
+// A date that may be blank (the minimum date shows as empty). A date typed
+// over the whole text, or into the empty field from a click anywhere in it,
+// is taken from its first part (the day): "15/01/2027" and "15012027" both
+// give 15/01/2027. A part typed in full moves on to the next one, and the
+// separator typed after it is then passed over.
 class TDateEdit : public QDateEdit {
     Q_OBJECT
 public:
     explicit TDateEdit(QWidget* parent = nullptr);
     bool Vazio() const { return date() == minimumDate(); }
     void Limpar() { setDate(minimumDate()); }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    bool avancou_ = false;   // the last digit filled its part and moved on
 };
 
 // A time of day that may be blank (midnight shows as empty).

@@ -1,12 +1,22 @@
 #include "client/framework/uForEditPadrao.h"
 
+#include "client/shell/uDialogos.h"
 #include "client/shell/uSysManager.h"
+#include "client/shell/uTrataErros.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTextEdit>
+#include <QTimer>
 #include <QFormLayout>
 #include <QPointer>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -66,13 +76,84 @@ bool TfForEditPadrao::FormKeyDown(QKeyEvent* e)
         }
         return true;
     }
+    if (mods == Qt::NoModifier && e->key() == Qt::Key_Escape) {
+        QWidget* foco = QApplication::focusWidget();
+        if (!foco || foco->objectName() != "GridEditCombo") {   // the type-ahead list closes itself first
+            nbiSairClick();
+            return true;
+        }
+    }
     return TfForPnOpcoes::FormKeyDown(e);
 }
 
 void TfForEditPadrao::nbiSairClick()
 {
+    if (!PodeSair()) return;
     ExibeAvisoEspera("");
     Fechar();
+}
+
+bool TfForEditPadrao::PodeSair()
+{
+    if (!PerguntaAoSair || !PermitidoEditar || !nbiGravar->isEnabled() || !AlteracoesPendentes()) return true;
+    switch (Dialogos().Mensagem("Deseja salvar as alterações?", TTipoMensagem::Confirmacao, mbSim | mbNao | mbCancelar,
+                                0, 0)) {
+    case mrYes:
+        // The save closes the screen; a save refused leaves it open with what was typed.
+        nbiGravarClick();
+        return false;
+    case mrNo:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TfForEditPadrao::showEvent(QShowEvent* e)
+{
+    TfForPnOpcoes::showEvent(e);
+    MarcaSemAlteracoes();
+    // Screens that finish filling their editors once the window is up.
+    QTimer::singleShot(0, this, [this] { MarcaSemAlteracoes(); });
+}
+
+void TfForEditPadrao::MarcaSemAlteracoes() { retrato_ = retrato(); }
+
+bool TfForEditPadrao::AlteracoesPendentes() const { return retrato() != retrato_; }
+
+QStringList TfForEditPadrao::retrato() const
+{
+    // What each editor and list of the screen shows, in a fixed order.
+    QStringList r;
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (w->window() != this || NavBar->isAncestorOf(w)) continue;
+        QWidget* pai = w->parentWidget();
+        if (auto* s = qobject_cast<QAbstractSpinBox*>(w)) {
+            r << "s" + s->text();
+        } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+            r << "c" + c->currentText();
+        } else if (auto* l = qobject_cast<QLineEdit*>(w)) {
+            if (!qobject_cast<QAbstractSpinBox*>(pai) && !qobject_cast<QComboBox*>(pai)) r << "l" + l->text();
+        } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            if (b->isCheckable() && !qobject_cast<QTabBar*>(pai)) r << (b->isChecked() ? "b1" : "b0");
+        } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
+            r << "p" + p->toPlainText();
+        } else if (auto* t = qobject_cast<QTextEdit*>(w)) {
+            r << "t" + t->toPlainText();
+        } else if (auto* v = qobject_cast<QAbstractItemView*>(w)) {
+            const QAbstractItemModel* m = v->model();
+            if (!m || qobject_cast<QComboBox*>(pai)) continue;
+            r << "v" + QString::number(m->rowCount()) + "x" + QString::number(m->columnCount());
+            for (int i = 0; i < m->rowCount(); ++i) {
+                QString linha;
+                for (int j = 0; j < m->columnCount(); ++j) linha += m->index(i, j).data().toString() + '\x1f';
+                r << linha;
+            }
+        } else if (auto* q = qobject_cast<QLabel*>(w)) {
+            if (!q->pixmap().isNull()) r << "i" + QString::number(q->pixmap().cacheKey());
+        }
+    }
+    return r;
 }
 
 void TfForEditPadrao::nbiGravarClick() { Gravar(); }

@@ -51,12 +51,29 @@ public:
     bool PreparadoParaEdicao() const { return preparado_; }
     void FalhouPreparacao() { preparado_ = false; }
 
+    // Leaving with changes pending ("Sair" or Esc) asks "Deseja salvar as alterações?": "Sim" saves (the screen stays open
+    // when the save is refused), "Não" leaves, "Cancelar" stays. Screens
+    // whose "Gravar" is an act rather than the save of a record (emit,
+    // cancel, send) set this false.
+    bool PerguntaAoSair = true;
+    // What the editors and lists of the screen show differs from what they
+    // showed when the record was opened.
+    virtual bool AlteracoesPendentes() const;
+    // Takes what the screen shows now as the record as opened (done each time
+    // the screen is shown).
+    void MarcaSemAlteracoes();
+
 protected:
-    // Ctrl+S saves ("Gravar"); the rest as in every form.
+    // Ctrl+S saves ("Gravar"); Esc leaves as "Sair" does; the rest as in every form.
     bool FormKeyDown(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    // Asks about pending changes; true when the screen may close now.
+    bool PodeSair();
 
 private:
+    QStringList retrato() const;
     bool preparado_ = false;
+    QStringList retrato_;
 };
 
 } // namespace trandor::client

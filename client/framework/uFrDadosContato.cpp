@@ -47,13 +47,11 @@ void TfFrDadosContato::edFonePropertiesChange(TMaskEdit* ed)
         if (digitos.size() <= 10) {
             if (ed->EditMask() != kMascaraFone10) {
                 QSignalBlocker b(ed);
-                ed->SetEditMask(kMascaraFone10);
-                ed->setText(digitos);
+                ed->TrocaMascara(kMascaraFone10, digitos);
             }
         } else if (ed->EditMask() != kMascaraFoneLongo) {
             QSignalBlocker b(ed);
-            ed->SetEditMask(kMascaraFoneLongo);
-            ed->setText(digitos);
+            ed->TrocaMascara(kMascaraFoneLongo, digitos);
         }
     } catch (...) {
     }

@@ -64,8 +64,7 @@ void TfFrEnderecos::edCEPPropertiesChange()
         if (edCEP->EditMask() != kMascaraCep) {
             QString t = QString::fromStdString(RetiraEspacos(RetiraMascara(edCEP->text().toStdString())));
             QSignalBlocker b(edCEP);
-            edCEP->SetEditMask(kMascaraCep);
-            edCEP->setText(t);
+            edCEP->TrocaMascara(kMascaraCep, t);
         }
     } catch (...) {
     }

@@ -80,6 +80,7 @@ void EnviaForaDaTela(fisc::TFiscEmail& mail)
 TfForEnvioEmail::TfForEnvioEmail(QWidget* parent) : TfForEditPadrao(parent)
 {
     setObjectName("fForEnvioEmail");
+    PerguntaAoSair = false;   // "Enviar" sends: leaving never does it
     nbiGravar->setText("Enviar");
     auto nome = [](auto* w, const char* n) {
         w->setObjectName(n);
