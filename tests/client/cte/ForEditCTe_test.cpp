@@ -383,7 +383,11 @@ TEST_F(ForEditCTe, GuardadoAbreFechaENovoComecaLimpo)
     dialogos.respostas = {mrYes};
     lista->nbiDel->click();
     EXPECT_EQ(dm->FDMemTableCTeQuantCarga->recordCount(), 0) << dialogos.resumo();
+    // Leaving with the list changed asks first; "Não" leaves without saving.
+    dialogos.mensagens.clear();
+    dialogos.respostas = {mrNo};
     tela->nbiSair->click();
+    EXPECT_TRUE(dialogos.viuMensagem("Deseja salvar as alterações?")) << dialogos.resumo();
     EXPECT_FALSE(tela->isVisible());
     EXPECT_EQ(sql("SELECT COUNT(*) FROM QUANTCAR WHERE CONHECIMENTO_ID = " + std::to_string(id)), "0");
     EXPECT_EQ(tela->ControlCTe, nullptr);

@@ -184,6 +184,7 @@ TEST_F(FrotaTeste, GravacaoRecusadaPeloServidorEhMostradaComoFalha)
         EXPECT_TRUE(e.isVisible());
         EXPECT_TRUE(DmFrota("ConsumoComb").DB_Incluindo());
         EXPECT_DOUBLE_EQ(e.Ed<TCurrencyEdit>("Ed_ValorTotal")->value(), 55.0);
+        dialogos.respostas = {mrNo};   // "Deseja salvar as alterações?": left without saving
         e.nbiSair->Click();
     };
     l->Incluir();

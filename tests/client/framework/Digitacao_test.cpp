@@ -251,7 +251,7 @@ TEST(SairComAlteracoes, PerguntaAntesDeDescartarESimGrava)
              QTest::mouseClick(t, Qt::LeftButton, {}, QPoint(3, t->height() / 2));
              QTest::keyClicks(QApplication::focusWidget(), "15012027");
          }},
-        {"observação", [](TfForEditPendente& f) { QTest::keyClicks(f.obs, "frágil"); }},
+        {"observação", [](TfForEditPendente& f) { QTest::keyClicks(f.obs, "vidro"); }},
         {"linha de detalhe incluída",
          [](TfForEditPendente& f) {
              f.linhas->appendRow({new QStandardItem("Campinas"), new QStandardItem("SP")});
