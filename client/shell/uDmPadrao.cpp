@@ -191,7 +191,12 @@ bool TfDmPadrao::executa(const TRequisicaoRest& rq, Dataset* ADataset, const nlo
     UltimoStatus = 0;
     UltimaResposta.clear();
     UltimaFalhaAvisada = false;
-    if (!TestaServidor(HostServidor, TextoParaInteiro(PortaServidor, 0))) {
+    const int porta = TextoParaInteiro(PortaServidor, 0);
+    // A server that answered a moment ago is not probed again: the request
+    // goes on the connection kept from that answer. Should it have gone
+    // since, the request finds no one and the probe is made then.
+    const bool sondado = !RespondeuHaPouco(HostServidor, porta);
+    if (sondado && !TestaServidor(HostServidor, porta)) {
         Mensagem(kMsgSemComunicacaoContato, TTipoMensagem::Informacao, mbOK);
         UltimaFalhaAvisada = true;
         return false;
@@ -205,6 +210,13 @@ bool TfDmPadrao::executa(const TRequisicaoRest& rq, Dataset* ADataset, const nlo
         if (rq.comCorpo && !corpo)
             texto = "{}";
         TRespostaRest r = EnviaRequisicao(rq.verbo, rq.url, texto, RestUsuario, RestSenha, 25000);
+        if (r.status == 0 && !sondado && !TestaServidor(HostServidor, porta)) {
+            if (op == roGet)
+                HabilitaControles();
+            Mensagem(kMsgSemComunicacaoContato, TTipoMensagem::Informacao, mbOK);
+            UltimaFalhaAvisada = true;
+            return false;
+        }
         UltimoStatus = r.status;
         UltimaResposta = r.corpo;
         if (r.status == 401) {

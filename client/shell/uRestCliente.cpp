@@ -7,19 +7,59 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTcpSocket>
+#include <QThreadStorage>
 #include <QTimer>
 #include <QUrl>
 
+#include <chrono>
 #include <charconv>
+#include <map>
 #include <nlohmann/json.hpp>
 
 namespace trandor::client {
+
+namespace {
+
+// One access manager per thread, kept for the thread's life: it keeps the
+// connections it opened (HTTP keep-alive, and the TLS session with them), so
+// a screen that makes twenty calls pays one connection and one handshake.
+// The main thread's goes when the application object does.
+QNetworkAccessManager& GerenciadorDaThread()
+{
+    static QThreadStorage<QNetworkAccessManager*> porThread;
+    if (!porThread.hasLocalData())
+        porThread.setLocalData(new QNetworkAccessManager);
+    return *porThread.localData();
+}
+
+using Relogio = std::chrono::steady_clock;
+
+// When each server ("host:port", host in lower case) last answered this thread.
+std::map<std::string, Relogio::time_point>& UltimasRespostas()
+{
+    thread_local std::map<std::string, Relogio::time_point> ultimas;
+    return ultimas;
+}
+
+std::string ChaveServidor(const QString& host, int porta)
+{
+    return host.toLower().toStdString() + ":" + std::to_string(porta);
+}
+
+} // namespace
+
+bool RespondeuHaPouco(const std::string& host, int porta, int janelaMs)
+{
+    const auto& ultimas = UltimasRespostas();
+    auto it = ultimas.find(ChaveServidor(QString::fromStdString(host), porta));
+    return it != ultimas.end() && Relogio::now() - it->second < std::chrono::milliseconds(janelaMs);
+}
 
 TRespostaRest EnviaRequisicao(std::string_view verbo, const std::string& url, const std::string& corpo,
                               const std::string& usuario, const std::string& senha, int timeoutMs)
 {
     TRespostaRest r;
-    QNetworkAccessManager nam;
+    QNetworkAccessManager& nam = GerenciadorDaThread();
     QNetworkRequest req(QUrl::fromEncoded(QByteArray::fromStdString(url), QUrl::StrictMode));
     req.setRawHeader("Accept", "application/json");
     QByteArray cred = QByteArray::fromStdString(usuario + ":" + senha).toBase64();
@@ -63,6 +103,10 @@ TRespostaRest EnviaRequisicao(std::string_view verbo, const std::string& url, co
         r.erro = "Tempo de espera esgotado (" + std::to_string(timeoutMs) + " ms) aguardando o servidor";
     else if (r.status == 0)
         r.erro = reply->errorString().toStdString();
+    const QUrl destino = reply->url();
+    if (r.status != 0)
+        UltimasRespostas()[ChaveServidor(destino.host(), destino.port(destino.scheme() == "https" ? 443 : 80))] =
+            Relogio::now();
     delete reply;
     return r;
 }

@@ -24,13 +24,19 @@ public:
     int status;
 };
 
-// Sends the request. `verbo`: "GET", "POST", "PUT", "DELETE". The body (POST
+// Sends the request. Connections are kept between requests of one thread
+// (HTTP keep-alive; with TLS the handshake is made once per connection). `verbo`: "GET", "POST", "PUT", "DELETE". The body (POST
 // and PUT) goes as application/json.
 TRespostaRest EnviaRequisicao(std::string_view verbo, const std::string& url, const std::string& corpo,
                               const std::string& usuario, const std::string& senha, int timeoutMs = 25000);
 
 // True when a TCP connection to host:port is made within the time.
 bool TestaConexaoTCP(const std::string& host, int porta, int timeoutMs = 2000);
+
+// True when a request of this thread to host:port got an answer (any HTTP
+// status) within the last `janelaMs`: the server is there, and the
+// connection kept from that answer will carry the next request.
+bool RespondeuHaPouco(const std::string& host, int porta, int janelaMs = 30000);
 
 // The message of an error answer: the server's JSON text, the "error" or
 // "message" of a JSON object, or the body as it came.

@@ -6,6 +6,9 @@
 
 #include <sys/stat.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "client/shell/uClientModule.h"
 #include "client/shell/uDmPadrao.h"
 #include "client/shell/uMensagens.h"
@@ -119,6 +122,79 @@ TEST(ProxyServidor, PortaNaoNumericaVai2211EGetterReusaOProxy)
 }
 
 class RequestLayerServidor : public ClienteTeste {};
+
+// Connections this machine has made to `porta` lately: the client ends of
+// TCP sockets whose peer is that port, open or in TIME_WAIT (those the client
+// closed first).
+int ConexoesFeitasA(int porta)
+{
+    int n = 0;
+    for (const char* arq : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        std::ifstream in(arq);
+        std::string linha;
+        std::getline(in, linha);
+        while (std::getline(in, linha)) {
+            std::istringstream campos(linha);
+            std::string sl, local, remoto;
+            campos >> sl >> local >> remoto;
+            const auto dp = remoto.rfind(':');
+            if (dp != std::string::npos && std::stoi(remoto.substr(dp + 1), nullptr, 16) == porta)
+                ++n;
+        }
+    }
+    return n;
+}
+
+TEST_F(RequestLayerServidor, ChamadasSeguidasReusamUmaConexao)
+{
+    ligaServidor();
+    const int porta = srv->porta();
+    ASSERT_EQ(ConexoesFeitasA(porta), 0);
+    // A screen's worth of calls: lists, a lookup and a save the server refuses.
+    for (int i = 0; i < 20; ++i) {
+        Dataset ds;
+        if (i % 5 == 4) {
+            const auto r = EnviaRequisicao("POST", URLServidor + "TfSMRecusado/UpdateRecusado", R"({"X":1})",
+                                           RestUsuario, RestSenha);
+            EXPECT_GE(r.status, 400) << r.corpo;
+        } else {
+            ASSERT_TRUE(fDmPadrao->Executar_Requisicao("TfServerMethods", "UnidadesFederais", &ds, "", nullptr, roGet,
+                                                       false))
+                << dialogos.resumo();
+        }
+    }
+    // The first call probed the server (a bare connect); then all went on one connection.
+    EXPECT_EQ(ConexoesFeitasA(porta), 2);
+
+    // The server ends the connection after refusing an account: the next
+    // call opens a new one and is answered.
+    RestSenha = "senha-errada";
+    EXPECT_EQ(EnviaRequisicao("GET", URLServidor + "TfServerMethods/EchoString/a", {}, RestUsuario, RestSenha).status,
+              401);
+    RestSenha = srv->opcoes().senha;
+    for (int i = 0; i < 3; ++i) {
+        const auto r = EnviaRequisicao("GET", URLServidor + "TfServerMethods/EchoString/a", {}, RestUsuario, RestSenha);
+        EXPECT_EQ(r.status, 200) << r.erro;
+    }
+    EXPECT_LE(ConexoesFeitasA(porta), 3);   // the refused one, closed by the server, may be gone already
+    EXPECT_TRUE(dialogos.erros.empty()) << dialogos.resumo();
+}
+
+TEST_F(RequestLayerServidor, ServidorQueParouDepoisDeResponderAvisaSemComunicacao)
+{
+    ligaServidor();
+    Dataset ds;
+    ASSERT_TRUE(fDmPadrao->Executar_Requisicao("TfServerMethods", "UnidadesFederais", &ds, "", nullptr, roGet, false))
+        << dialogos.resumo();
+    srv->para();
+    EXPECT_FALSE(fDmPadrao->Executar_Requisicao("TfServerMethods", "UnidadesFederais", &ds, "", nullptr, roGet, false));
+    EXPECT_EQ(fDmPadrao->UltimoStatus, 0);
+    EXPECT_TRUE(fDmPadrao->UltimaFalhaAvisada);
+    ASSERT_EQ(dialogos.mensagens.size(), 1u) << dialogos.resumo();
+    EXPECT_EQ(dialogos.mensagens[0].texto, kMsgSemComunicacaoContato);
+    EXPECT_TRUE(dialogos.erros.empty()) << dialogos.resumo();
+    EXPECT_FALSE(ds.controlsDisabled());
+}
 
 TEST_F(RequestLayerServidor, CarregaListaDoServidorEmDataset)
 {
