@@ -409,13 +409,13 @@ struct HttpListener::Impl {
     // After a request or answer this large the freed memory goes back to the system.
     static constexpr std::size_t kLargeBytes = 4u << 20;
 
-    // What the listener knows of one open connection. The worker updates
-    // it without the listener's lock; headSeen and evicted change under it.
+    // What the listener knows of one open connection. While it has not
+    // authenticated, the worker changes it under the listener's lock (it
+    // may be displaced); afterwards without it.
     struct ConnState {
         std::atomic<int64_t> since{0};          // accepted, or last answer sent (steady clock, ns)
         std::atomic<bool> authenticated{false}; // a request passed the head check with the REST account
         std::atomic<bool> busy{false};          // a request is being served
-        std::atomic<bool> headSeen{false};      // a whole request head has come in on it
         std::atomic<bool> evicted{false};       // displaced by a newcomer; its worker is closing it
     };
     struct Conn {
@@ -439,8 +439,9 @@ struct HttpListener::Impl {
     std::condition_variable cv;
     std::deque<int> pending;
     std::map<int, Conn> conns;                  // every open connection, by socket
-    // Per address, the places held by connections still waiting for their
-    // first whole head (what a slow-head attack holds).
+    // Per address, the places held by connections that have not
+    // authenticated (what a slow-head attack holds). An authenticated
+    // connection counts only against the total.
     std::map<std::string, int> perAddress;
     int evictedCount = 0;
     int idle = 0;
@@ -449,6 +450,75 @@ struct HttpListener::Impl {
     std::atomic<bool> stoppingFlag{false};   // stopping, read without the lock
     std::map<std::thread::id, std::thread> threads;
     std::vector<std::thread::id> finished;
+
+    // The memory budget of large requests: what the admitted ones are
+    // charged, and the callers waiting their turn (tickets in arrival order).
+    std::mutex largeMutex;
+    std::condition_variable largeCv;
+    std::size_t largeUsed = 0;
+    uint64_t largeNextTicket = 0;
+    std::deque<uint64_t> largeQueue;
+
+    // A large request's share of the budget, given back when it goes.
+    class Admission {
+    public:
+        Admission(Impl& impl, std::size_t cost) : impl_(impl), cost_(cost) {}
+        ~Admission() { impl_.releaseLarge(cost_); }
+        Admission(const Admission&) = delete;
+        Admission& operator=(const Admission&) = delete;
+
+    private:
+        Impl& impl_;
+        std::size_t cost_;
+    };
+
+    // What a request of `size` bytes is charged: size times the weight, never
+    // more than the whole budget (written so that nothing can wrap).
+    std::size_t largeCost(std::size_t size) const
+    {
+        const std::size_t budget = std::max<std::size_t>(opt.largeRequestBudgetBytes, 1);
+        const std::size_t weight = std::max<std::size_t>(opt.largeRequestWeight, 1);
+        return size > budget / weight ? budget : std::max<std::size_t>(size * weight, 1);
+    }
+
+    // Waits in arrival order until `cost` fits in the budget (or nothing else
+    // holds any of it). False when the wait ran out or the listener stops.
+    bool admitLarge(std::size_t cost)
+    {
+        std::unique_lock lk(largeMutex);
+        const uint64_t me = largeNextTicket++;
+        largeQueue.push_back(me);
+        const auto deadline = Clock::now() + std::chrono::seconds(std::max(0, opt.largeRequestWaitSeconds));
+        const bool fits = largeCv.wait_until(lk, deadline, [&] {
+            return stoppingFlag ||
+                   (largeQueue.front() == me && (largeUsed == 0 || cost <= opt.largeRequestBudgetBytes - largeUsed));
+        });
+        largeQueue.erase(std::find(largeQueue.begin(), largeQueue.end(), me));
+        const bool admitted = fits && !stoppingFlag;
+        if (admitted)
+            largeUsed += cost;
+        largeCv.notify_all();   // the next in line may fit too, or is now first
+        return admitted;
+    }
+
+    void releaseLarge(std::size_t cost)
+    {
+        {
+            std::lock_guard lk(largeMutex);
+            largeUsed -= std::min(largeUsed, cost);
+        }
+        largeCv.notify_all();
+    }
+
+    // The bytes a request brings: its target and its announced body.
+    std::size_t requestSize(const HttpRequest& req) const
+    {
+        BodyReader framing(req, opt.maxBodyBytes, opt.maxHeaderBytes);
+        const std::size_t body = framing.chunked() ? opt.maxBodyBytes : framing.announced();
+        const std::size_t target = req.path.size() + req.query.size();
+        return body > std::numeric_limits<std::size_t>::max() - target ? std::numeric_limits<std::size_t>::max()
+                                                                          : body + target;
+    }
 
     // Bytes of request heads held now, in all and per address.
     std::mutex budgetMutex;
@@ -531,11 +601,15 @@ struct HttpListener::Impl {
     }
 
     // Displaces the connection that has waited longest among those that have
-    // not authenticated, are not being served and are past the grace (of
-    // `address` only, when given). False when there is none.
+    // not authenticated and are not being served. Of `address` only, when
+    // given: a newcomer from an address whose share is full takes the place
+    // of that address's oldest one, however young (behind one address there
+    // may be a whole office, and a slow-head attack from the same address
+    // must not lock it out). Otherwise only one past the grace.
     bool evictOneLocked(const std::string* address)
     {
-        const int64_t limit = ticks(Clock::now() - std::chrono::milliseconds(opt.graceMilliseconds));
+        const int64_t limit = address ? std::numeric_limits<int64_t>::max()
+                                      : ticks(Clock::now() - std::chrono::milliseconds(opt.graceMilliseconds));
         int victim = -1;
         int64_t oldest = std::numeric_limits<int64_t>::max();
         for (const auto& [fd, c] : conns) {
@@ -555,8 +629,7 @@ struct HttpListener::Impl {
         Conn& c = conns[victim];
         c.state->evicted = true;
         ++evictedCount;
-        if (!c.state->headSeen)
-            leaveAddressLocked(c.address);
+        leaveAddressLocked(c.address);
         ::shutdown(victim, SHUT_RDWR);   // its worker wakes up and closes it
         return true;
     }
@@ -660,7 +733,7 @@ struct HttpListener::Impl {
                 if (it != conns.end()) {
                     if (it->second.state->evicted)
                         --evictedCount;
-                    else if (!it->second.state->headSeen)
+                    else if (!it->second.state->authenticated)
                         leaveAddressLocked(it->second.address);
                     conns.erase(it);
                 }
@@ -678,18 +751,23 @@ struct HttpListener::Impl {
     // it was displaced or the listener is stopping.
     bool mark(ConnState& st, const std::string& address, bool busy, bool authenticated)
     {
-        if (busy && !st.headSeen) {
+        if (!st.authenticated) {
+            // Still displaceable: changed under the lock the displacing takes.
             std::lock_guard lk(m);
-            if (!st.evicted) {
-                st.headSeen = true;
-                leaveAddressLocked(address);
+            if (st.evicted)
+                return false;
+            if (authenticated) {
+                st.authenticated = true;
+                leaveAddressLocked(address);   // from now on it counts only against the total
             }
+            if (!busy)
+                st.since = ticks(Clock::now());
+            st.busy = busy;
+        } else {
+            if (!busy)
+                st.since = ticks(Clock::now());
+            st.busy = busy;
         }
-        if (authenticated)
-            st.authenticated = true;
-        if (!busy)
-            st.since = ticks(Clock::now());
-        st.busy = busy;
         return !st.evicted && !stoppingFlag;
     }
 
@@ -745,6 +823,7 @@ struct HttpListener::Impl {
             if (!headIn && !failure)
                 return;
             HttpResponse res;
+            std::optional<Admission> admission;   // declared before the answer: held until it has gone
             std::optional<StreamSink> sink;
             bool keep = false;
             bool bodyLeft = false;   // the body was not read: the connection cannot go on
@@ -771,8 +850,19 @@ struct HttpListener::Impl {
                     bodyLeft = true;
                 } else {
                     bool bodyRead = false;
+                    bool noRoom = false;
                     try {
                         if (access == HeadAccess::Authenticated) {
+                            if (const std::size_t size = requestSize(req); size >= opt.largeRequestBytes) {
+                                const std::size_t cost = largeCost(size);
+                                if (!admitLarge(cost)) {
+                                    if (stoppingFlag)
+                                        return;
+                                    noRoom = true;
+                                    throw ParseFailure{503};
+                                }
+                                admission.emplace(*this, cost);
+                            }
                             if (!readBody(s, req))
                                 return;
                             bodyRead = true;
@@ -786,6 +876,10 @@ struct HttpListener::Impl {
                         res.status = failure;
                         res.contentType = "text/plain";
                         res.body = reasonPhrase(failure);
+                        if (noRoom) {   // no room in the memory budget
+                            res.contentType = "application/json";
+                            res.body = "\"" + std::string(kTextoServidorOcupado) + "\"";
+                        }
                     }
                     if (!failure) {
                         keep = (bodyRead || !bodyLeft) && wantsKeepAlive(req);
@@ -808,10 +902,11 @@ struct HttpListener::Impl {
             }
             const std::string method = std::move(req.method);
             const bool large = req.body.size() + req.path.size() >= kLargeBytes || res.body.size() >= kLargeBytes ||
-                               res.committed();
+                               res.committed() || admission;
             req = HttpRequest{};   // the request's memory goes before the answer is written
             const bool written = res.committed() ? sink->finish(res) : writeResponse(s, method, res, keep);
             res = HttpResponse{};  // and the answer's as soon as it is sent
+            admission.reset();
             if (large)
                 ::malloc_trim(0);  // a large list would otherwise stay in the process for good
             if (!written)
@@ -1009,6 +1104,10 @@ void HttpListener::stop()
         d_->stopping = true;
         d_->stoppingFlag = true;
     }
+    {
+        std::lock_guard lk(d_->largeMutex);   // callers waiting for the budget give up
+    }
+    d_->largeCv.notify_all();
     char c = 1;
     (void)!::write(d_->wake[1], &c, 1);
     if (d_->acceptThread.joinable())

@@ -9,9 +9,12 @@
 // request head has a deadline, the heads being read share a budget of bytes
 // (per address too), the credentials are checked as soon as the headers are
 // in (a refusal is answered without reading the body), one address holds at
-// most a share of the places with heads still to come, and a connection that
-// has not authenticated and has sat on its place past a short grace gives it
-// up to a newcomer when every place is taken. An authenticated connection is never displaced.
+// most a share of the places with connections that have not authenticated (a
+// newcomer from an address whose share is full takes the place of that
+// address's oldest one), and a connection that has not authenticated and has
+// sat on its place past a short grace gives it up to a newcomer when every
+// place is taken. An authenticated connection counts only against the total
+// and is never displaced.
 #pragma once
 #include <cstddef>
 #include <functional>
@@ -86,6 +89,10 @@ private:
 inline constexpr std::string_view kTextoLimiteConexoes =
     "Maximum number of concurrent connections exceeded.  Please try again later";
 
+// The answer (a JSON text, status 503) to a large request that found no room
+// in the memory budget within its wait.
+inline constexpr std::string_view kTextoServidorOcupado = "Servidor ocupado, tente novamente";
+
 // What the head check makes of a request whose headers are in.
 enum class HeadAccess {
     Refused,        // the check's answer goes out at once; the body is never read
@@ -97,7 +104,7 @@ struct ListenerOptions {
     std::string host = "0.0.0.0";
     int port = 0;                              // 0: any free port (see HttpListener::port)
     int poolThreads = 50;                      // threads kept while idle
-    int maxConnections = 150;                  // open connections served at once
+    int maxConnections = 1000;                 // open connections served at once (LIMITE_CONEXOES)
     // Request line (method, target, version): a signed CT-e of a few hundred
     // KB, percent-encoded, in one path segment fits with room to spare.
     std::size_t maxRequestLine = 4u << 20;
@@ -111,12 +118,26 @@ struct ListenerOptions {
     // Bytes of request heads held at once by all connections; one address
     // may hold half of it. A head that would go beyond answers 503.
     std::size_t headBudgetBytes = 32u << 20;
-    // Places one address may hold with connections that have not sent a
-    // whole request head yet; 0: two thirds of maxConnections.
+    // Places one address may hold with connections that have not
+    // authenticated; 0: two thirds of maxConnections.
     int maxConnectionsPerAddress = 0;
-    // A connection that has not authenticated may be displaced by a newcomer
-    // once it has held its place this long without a request in progress.
+    // When every place is taken, a connection that has not authenticated may
+    // be displaced by a newcomer once it has held its place this long without
+    // a request in progress.
     int graceMilliseconds = 1000;
+    // Memory budget of large requests (imports, uploads): a request whose
+    // target and announced body (a chunked one counts as maxBodyBytes) come
+    // to largeRequestBytes or more is charged its size times
+    // largeRequestWeight (what reading and parsing it costs: an XML becomes
+    // a document tree and a model many times its size) before its body is
+    // read, and holds the charge until its answer has gone. Callers that
+    // do not fit wait in arrival order; one that still waits after
+    // largeRequestWaitSeconds is answered 503 with kTextoServidorOcupado.
+    // A charge beyond the whole budget runs alone.
+    std::size_t largeRequestBytes = 1u << 20;
+    std::size_t largeRequestWeight = 32;
+    std::size_t largeRequestBudgetBytes = 256u << 20;
+    int largeRequestWaitSeconds = 20;
     std::string tlsCertificate;                // PEM files; both empty: plain HTTP
     std::string tlsKey;
 };

@@ -10,6 +10,7 @@
 #include "server/db/uAtualizaBanco.h"
 
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -109,6 +110,22 @@ void preparaBanco(const platform::firebird::ConnectionParams& params, const Dire
     }
 }
 
+// The listener may hold LIMITE_CONEXOES sockets besides the database's
+// files: the soft limit of open files is raised toward the hard one to fit.
+void ajustaLimiteArquivos(int conexoes)
+{
+    rlimit rl{};
+    if (::getrlimit(RLIMIT_NOFILE, &rl) != 0 || rl.rlim_cur == RLIM_INFINITY)
+        return;
+    const rlim_t quero = static_cast<rlim_t>(conexoes) + 512;
+    if (rl.rlim_cur >= quero)
+        return;
+    rl.rlim_cur = rl.rlim_max == RLIM_INFINITY ? quero : std::min(quero, rl.rlim_max);
+    if (::setrlimit(RLIMIT_NOFILE, &rl) != 0 || rl.rlim_cur < quero)
+        LogInfo("Limite de arquivos abertos (" + std::to_string(rl.rlim_cur) + ") abaixo do que " +
+                std::to_string(conexoes) + " conexões pedem");
+}
+
 } // namespace
 
 void Servidor::Inicia()
@@ -145,11 +162,12 @@ void Servidor::Inicia()
     ContextoServidor::define(contexto);
     d_->contexto = contexto;
 
+    ajustaLimiteArquivos(d_->config.limiteConexoes);
     platform::rest::ListenerOptions lo;
     lo.host = d_->opcoes.host;
     lo.port = d_->config.porta;
     lo.poolThreads = 50;
-    lo.maxConnections = 150;
+    lo.maxConnections = d_->config.limiteConexoes;
     lo.maxBodyBytes = d_->config.limiteCorpo;
     lo.tlsCertificate = d_->config.tlsCertificado;
     lo.tlsKey = d_->config.tlsChave;

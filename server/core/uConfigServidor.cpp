@@ -108,6 +108,8 @@ ConfigServidor CarregaConfigServidor(const DiretoriosServidor& dirs, const Subst
     int mb = ini.ReadInteger(kSecao, "LIMITE_CORPO_MB", 64);
     if (mb > 0)
         c.limiteCorpo = static_cast<std::size_t>(mb) << 20;
+    if (int n = ini.ReadInteger(kSecao, "LIMITE_CONEXOES", kLimiteConexoesPadrao); n > 0)
+        c.limiteConexoes = n;
     return c;
 }
 

@@ -8,6 +8,10 @@
 //   DBA_USUARIO      the database administrator (default SYSDBA) and password, for a
 //   DBA_SENHA        Firebird server and for backup and restore
 //   LIMITE_CORPO_MB  largest request body accepted, in MB (default 64)
+//   LIMITE_CONEXOES  open connections served at once (default 1000: a few hundred
+//                    staff, each client keeping a connection or two); an address
+//                    may hold two thirds of them with connections that have not
+//                    authenticated
 //   CHAVE_BACKUP     the secret that keys the digest each backup carries (made at
 //                    random and written when missing; see uBackup.h)
 #pragma once
@@ -30,6 +34,7 @@ public:
 inline constexpr const char* kMsgPortaNaoInformada = "Porta não informada";
 inline constexpr const char* kMsgBancoNaoInformado = "Diretorio de Banco de Dados nao informado";
 inline constexpr int kPortaPadrao = 2210;
+inline constexpr int kLimiteConexoesPadrao = 1000;
 
 struct ConfigServidor {
     int porta = 0;
@@ -41,6 +46,7 @@ struct ConfigServidor {
     std::string dbaUsuario = "SYSDBA";
     std::string dbaSenha;            // secret
     std::size_t limiteCorpo = 64u << 20;
+    int limiteConexoes = kLimiteConexoesPadrao;
     std::string chaveBackup;         // secret
 };
 

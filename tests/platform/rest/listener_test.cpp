@@ -121,6 +121,10 @@ protected:
         if (c.methodName == "Lento") {
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
         }
+        if (c.methodName == "updateSegura") {   // holds its answer until release()
+            std::unique_lock lk(calledMutex_);
+            released_.wait_for(lk, std::chrono::seconds(10), [this] { return release_; });
+        }
         if (c.methodName == "updateVazio" && c.content.empty())
             return {"X.updateVazio", {}, 204};
         nlohmann::json args = c.args;
@@ -356,11 +360,11 @@ TEST_F(ListenerTest, ConnectionsBeyondTheCapAreRefusedWithTheText)
     opt.poolThreads = 1;
     opt.maxConnections = 2;
     start(opt);
-    // Two keep-alive connections hold both places.
+    // Two keep-alive connections of real clients hold both places.
     RawConn a(port_), b(port_);
     for (RawConn* c : {&a, &b}) {
-        c->send("GET / HTTP/1.1\r\nHost: x\r\n\r\n");
-        EXPECT_NE(c->recvAll("</html>").find("200 OK"), std::string::npos);
+        c->send("GET /datasnap/rest/C/M/1 HTTP/1.1\r\nHost: x\r\n" + authHeader() + "\r\n");
+        EXPECT_NE(c->recvAll("]").find("200 OK"), std::string::npos);
     }
     RawConn third(port_);
     third.send("GET / HTTP/1.1\r\nHost: x\r\n\r\n");
@@ -487,16 +491,128 @@ TEST_F(ListenerTest, OneAddressCannotTakeEveryPlace)
     RawConn a(port_), b(port_);
     a.send("GET / HTTP/1.1\r\nX-Lento: a");
     b.send("GET / HTTP/1.1\r\nX-Lento: a");
+    // The address's share is full: a newcomer from it takes the place of its
+    // oldest connection that has not authenticated, however young.
     RawConn third(port_);
-    third.send("GET / HTTP/1.1\r\nHost: x\r\n\r\n");
-    std::string r = third.recvAll();
-    EXPECT_NE(r.find("503"), std::string::npos) << r;
-    EXPECT_NE(r.find(kTextoLimiteConexoes), std::string::npos) << r;
+    third.send("GET / HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    EXPECT_EQ(third.recvAll().rfind("HTTP/1.1 200", 0), 0u);
+    EXPECT_TRUE(a.closedByPeer());
     // Another machine still gets a place.
     RawConn other(port_, "127.0.0.2");
     ASSERT_TRUE(other.ok());
     other.send("GET / HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
     EXPECT_EQ(other.recvAll().rfind("HTTP/1.1 200", 0), 0u);
+}
+
+TEST_F(ListenerTest, AnOfficeBehindOneAddressKeepsEveryConnection)
+{
+    start();   // the default places
+    // 150 clients behind one address connect at once, then call and keep
+    // their connections.
+    std::vector<std::unique_ptr<RawConn>> office;
+    for (int i = 0; i < 150; ++i)
+        office.push_back(std::make_unique<RawConn>(port_));
+    for (int round = 0; round < 2; ++round) {
+        int ok = 0;
+        for (auto& c : office) {
+            c->send("GET /datasnap/rest/C/M/" + std::to_string(round) + " HTTP/1.1\r\nHost: x\r\n" + authHeader() +
+                    "\r\n");
+            const std::string r = c->recvAll("]");
+            ok += r.rfind("HTTP/1.1 200", 0) == 0;
+        }
+        EXPECT_EQ(ok, 150) << "round " << round;
+    }
+    EXPECT_EQ(listener_->openConnections(), 150);
+}
+
+TEST_F(ListenerTest, ASlowHeadAttackFromTheClientsOwnAddressDoesNotLockThemOut)
+{
+    ListenerOptions opt;
+    opt.maxConnections = 60;
+    opt.maxConnectionsPerAddress = 5;
+    start(opt);
+    auto call = [&](RawConn& c, int n) {
+        c.send("GET /datasnap/rest/C/M/" + std::to_string(n) + " HTTP/1.1\r\nHost: x\r\n" + authHeader() + "\r\n");
+        return c.recvAll("]").rfind("HTTP/1.1 200", 0) == 0;
+    };
+    // Authenticated connections of the address do not count against its share.
+    std::vector<std::unique_ptr<RawConn>> clients;
+    for (int i = 0; i < 10; ++i) {
+        clients.push_back(std::make_unique<RawConn>(port_));
+        EXPECT_TRUE(call(*clients.back(), i));
+    }
+    // The attack holds the share with young half-sent heads and renews
+    // them as they are let go.
+    std::vector<std::unique_ptr<RawConn>> slow;
+    auto holdPlace = [&] {
+        slow.push_back(std::make_unique<RawConn>(port_));
+        slow.back()->send("GET / HTTP/1.1\r\nX-Lento: a");
+    };
+    for (int i = 0; i < 5; ++i)
+        holdPlace();
+    int served = 0;
+    for (int i = 0; i < 20; ++i) {
+        clients.push_back(std::make_unique<RawConn>(port_));
+        served += call(*clients.back(), 100 + i);
+        holdPlace();
+    }
+    EXPECT_EQ(served, 20);
+    int again = 0;
+    for (auto& c : clients)
+        again += call(*c, 1);
+    EXPECT_EQ(again, 30);
+    EXPECT_TRUE(slow.front()->closedByPeer());
+}
+
+// A POST of `size` body bytes to method `m` with the account; the body is
+// sent only when `withBody`.
+std::string postHead(const std::string& auth, const std::string& m, std::size_t size)
+{
+    return "POST /datasnap/rest/C/" + m + " HTTP/1.1\r\nHost: x\r\n" + auth + "Content-Length: " +
+           std::to_string(size) + "\r\n\r\n";
+}
+
+TEST_F(ListenerTest, LargeRequestsShareAMemoryBudget)
+{
+    ListenerOptions opt;
+    opt.largeRequestBytes = 1000;
+    opt.largeRequestWeight = 1;
+    opt.largeRequestBudgetBytes = 3000;
+    opt.largeRequestWaitSeconds = 2;
+    start(opt);
+    auto waitCalled = [&](const std::string& m) {
+        for (int i = 0; i < 500 && !wasCalled(m); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return wasCalled(m);
+    };
+    // A holds 2000 of the 3000 while its answer is being made.
+    RawConn a(port_);
+    a.send(postHead(authHeader(), "Segura", 2000) + std::string(2000, 'a'));
+    ASSERT_TRUE(waitCalled("updateSegura"));
+    // B does not fit and waits past its time: refused before its body is sent.
+    RawConn b(port_);
+    b.send(postHead(authHeader(), "B", 2000));
+    std::string r = b.recvAll();
+    EXPECT_EQ(r.rfind("HTTP/1.1 503", 0), 0u) << r;
+    EXPECT_NE(r.find("\r\n\r\n\"Servidor ocupado, tente novamente\""), std::string::npos) << r;
+    EXPECT_NE(r.find("application/json"), std::string::npos) << r;
+    EXPECT_FALSE(wasCalled("updateB"));
+    // Small requests are not held back.
+    RawConn c(port_);
+    c.send(postHead(authHeader(), "C", 900) + std::string(900, 'c'));
+    EXPECT_EQ(c.recvAll("]").rfind("HTTP/1.1 200", 0), 0u);
+    // D waits in line and goes in once A has answered; E, larger than the
+    // whole budget, runs alone after it.
+    RawConn d(port_), e(port_);
+    d.send(postHead(authHeader(), "D", 2000) + std::string(2000, 'd'));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    e.send(postHead(authHeader(), "E", 5000) + std::string(5000, 'e'));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(wasCalled("updateD"));
+    release();
+    EXPECT_EQ(a.recvAll("]").rfind("HTTP/1.1 200", 0), 0u);
+    EXPECT_EQ(d.recvAll("]").rfind("HTTP/1.1 200", 0), 0u);
+    EXPECT_EQ(e.recvAll("]").rfind("HTTP/1.1 200", 0), 0u);
 }
 
 TEST_F(ListenerTest, ManyConnectionsAtOnceGrowThePoolAndStopJoinsThem)

@@ -62,6 +62,7 @@ TEST(ConfigServidor, MissingFileIsWrittenWithARandomAccount)
     EXPECT_EQ(c.local, (t.path() / "dados" / "TRANDOR.FDB").string());
     EXPECT_EQ(c.restUsuario, "trandor");
     EXPECT_EQ(c.restSenha.size(), 24u);
+    EXPECT_EQ(c.limiteConexoes, 1000);   // a few hundred staff
     EXPECT_EQ(modo(d.arquivoBD()), 0600u);
     trandor::IniFile ini(d.arquivoBD());
     EXPECT_EQ(ini.ReadString("DADOS", "PORTA"), "2210");
@@ -118,7 +119,7 @@ TEST(ConfigServidor, CommandLineWinsAndOptionalKeys)
     auto d = DiretoriosServidor::de(t.path());
     trandor::test::writeFile(d.arquivoBD(),
                              "[DADOS]\r\nREST_USUARIO=u\r\nREST_SENHA=p\r\nTLS_CERTIFICADO=/c.pem\r\nTLS_CHAVE=/k.pem\r\n"
-                             "DBA_USUARIO=ADM\r\nDBA_SENHA=s\r\nLIMITE_CORPO_MB=2\r\n");
+                             "DBA_USUARIO=ADM\r\nDBA_SENHA=s\r\nLIMITE_CORPO_MB=2\r\nLIMITE_CONEXOES=300\r\n");
     SubstituicoesInicio s;
     s.porta = 3000;
     s.banco = "servidor/3050:/dados/x.fdb";
@@ -132,6 +133,7 @@ TEST(ConfigServidor, CommandLineWinsAndOptionalKeys)
     EXPECT_EQ(c.dbaUsuario, "ADM");
     EXPECT_EQ(c.dbaSenha, "s");
     EXPECT_EQ(c.limiteCorpo, 2u << 20);
+    EXPECT_EQ(c.limiteConexoes, 300);
     GravaPortaLocal(d.arquivoBD(), "1991", "/novo.fdb");
     trandor::IniFile ini(d.arquivoBD());
     EXPECT_EQ(ini.ReadString("DADOS", "PORTA"), "1991");
