@@ -27,6 +27,7 @@
 #include <QDate>
 #include <QFormLayout>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTime>
 #include <QTimer>
 
@@ -181,13 +182,23 @@ void PrecoMudou(TfForEditCadastro& f)
 {
     try {
         auto* preco = Lookup(f, "Fr_Precos");
-        const bool escolhido = preco && preco->GetValorToInteger() > 0;
+        bool escolhido = preco && preco->GetValorToInteger() > 0;
+        // The lookup's filter on the key is a partial match ("1" also finds 10 and 21):
+        // the chosen row itself is the one read.
+        if (escolhido) {
+            auto& t = *preco->DataSet;
+            t.setFiltered(false);
+            t.setFilter("");
+            escolhido = t.active() && t.locate({preco->KeyField}, {Valor{int64_t{preco->GetValorToInteger()}}});
+        }
         auto campo = [&](const char* n) -> std::string { return escolhido ? preco->ValorField(n) : std::string(); };
-        for (const char* l : {"Fr_CTe_Categoria_Transp", "Fr_CTe_Tipo_Carregamento"})
-            if (auto* c = Lookup(f, l)) c->SetValor(campo(l[16] == 'a' ? "CATEGORIA_TRANSP" : "TIPO_CARGA"));
+        const std::pair<const char*, const char*> lookups[] = {{"Fr_CTe_Categoria_Transp", "CATEGORIA_TRANSP"},
+                                                               {"Fr_CTe_Tipo_Carregamento", "TIPO_CARGA"}};
+        for (const auto& [l, c] : lookups)
+            if (auto* w = Lookup(f, l)) w->SetValor(campo(c));
         if (auto* e = f.Ed<TfFrComboDataset>("FrNum_Eixos")) {
-            const std::string id = campo("NUM_EIXOS_ID");
-            e->SetValor(id.empty() ? Valor{} : Valor{int64_t{std::stoll(id)}});
+            const int id = escolhido ? preco->ValorFieldToInteger("NUM_EIXOS_ID") : 0;
+            e->SetValor(id > 0 ? Valor{int64_t{id}} : Valor{});
         }
         const std::pair<const char*, const char*> valores[] = {{"Ed_Frete_Peso", "FRETE_PESO"},
                                                                {"Ed_Desp_Adicional", "DESP_ADICIONAL"},
@@ -195,7 +206,8 @@ void PrecoMudou(TfForEditCadastro& f)
                                                                {"Ed_Perc_Tributos", "PERC_TRIBUTOS"},
                                                                {"Ed_Perc_Ad_Valorem", "PERC_AD_VALOREM"}};
         for (const auto& [ed, c] : valores)
-            if (auto* w = f.Ed<TCurrencyEdit>(ed)) w->setValue(QString::fromStdString(campo(c)).replace(',', '.').toDouble());
+            if (auto* w = f.Ed<TCurrencyEdit>(ed)) w->setValue(escolhido ? preco->ValorFieldToCurrency(c) : 0.0);
+        if (preco) preco->setProperty("precoAplicado", preco->GetValorToInteger());
     } catch (...) {
     }
     CalculaTotais(f);
@@ -229,13 +241,16 @@ void MontaEdicao(TfForEditCadastro& f)
     QObject::connect(mapas, &QPushButton::clicked, &f, [&f] { BtMapasClick(f); });
     if (auto* c = Lookup(f, "Fr_Clientes"))
         QObject::connect(c, &TfFrEditComboDataset::selecionado, &f, [&f] { ExecutaProtegido([&f] { ClienteMudou(f); }); });
-    if (auto* p = Lookup(f, "Fr_Precos"))
+    if (auto* p = Lookup(f, "Fr_Precos")) {
+        // A model chosen in the drop-down, in the register's picker or cleared with the frame's button.
         QObject::connect(p, &TfFrEditComboDataset::selecionado, &f, [&f] { PrecoMudou(f); });
-    for (const char* n : {"Fr_CTe_Categoria_Transp", "Fr_CTe_Tipo_Carregamento"})
-        if (auto* l = Lookup(f, n)) {
-            if (n[16] == 'a') l->Listar_CTeCategoria_Transp();
-            else l->Listar_CTeTipo_Carregamento();
-        }
+        QObject::connect(p->BtEdicao, &QToolButton::clicked, &f, [&f] { PrecoMudou(f); });
+        QObject::connect(p->BtProcura, &QToolButton::clicked, &f, [&f, p] {
+            if (p->GetValorToInteger() != p->property("precoAplicado").toInt()) PrecoMudou(f);
+        });
+    }
+    if (auto* l = Lookup(f, "Fr_CTe_Categoria_Transp")) l->Listar_CTeCategoria_Transp();
+    if (auto* l = Lookup(f, "Fr_CTe_Tipo_Carregamento")) l->Listar_CTeTipo_Carregamento();
 }
 
 // The selected quotes' status, then the list from the server in every case.

@@ -13,9 +13,11 @@
 #include "tests/client/freight/StubDistancia.h"
 #include "tests/client/freight/FreteTeste.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QToolButton>
 
 #include <fstream>
 
@@ -286,5 +288,77 @@ TEST_F(Orcamentos, EdicaoCalculaOPisoEAKmPelaRota)
     EXPECT_EQ(t.fieldByName("STATUS_TXT").asString(), "Pendente");
     l->show();
     GravaTela(*l, "orcamento-lista");
+    LiberaForm(l);
+}
+
+// The clerk picks the price model by typing its name: the category, load type,
+// axles and rates come from it, and "Calcular" prices the floor and the weight.
+TEST_F(Orcamentos, ModeloDePrecosDigitadoPreencheEPrecificaOFrete)
+{
+    const int rem = criaCliente(1, "Rua A"), dest = criaCliente(2, "Rua B");
+    const int categoria = DmItemsCombo().LoadRotulo("TRANSPORTE RODOVIÁRIO DE CARGA LOTAÇÃO", "CTe_Categoria_Transp");
+    const int carga = DmItemsCombo().LoadRotulo("05 - Carga Geral", "CTe_Tipo_Carregamento");
+    const int eixos = DmItemsCombo().LoadRotulo("5", "VeicAssoc_Num_Eixos");
+    ASSERT_GT(categoria, 0);
+    ASSERT_GT(carga, 0);
+    ASSERT_GT(eixos, 0);
+    // Models 1 to 12: the one typed is the 10th, whose key only partly matches the others'.
+    for (int n = 1; n <= 12; ++n) {
+        nlohmann::json p = {{"PRECOS_ID", 0}, {"EMPRESAS_ID", EmpresaId}, {"ID_INTERNO", n},
+                            {"DESCRICAO", n == 10 ? "Lotação geral 5 eixos" : "Tabela " + std::to_string(n)},
+                            {"CATEGORIA_TRANSP", categoria}, {"TIPO_CARGA", carga},
+                            {"NUM_EIXOS_ID", n == 10 ? eixos : DmItemsCombo().LoadRotulo("2", "VeicAssoc_Num_Eixos")},
+                            {"FRETE_PESO", n == 10 ? "0,10" : "9,99"}, {"DESP_ADICIONAL", "0,00"},
+                            {"PERC_GRIS", "0,00"}, {"PERC_TRIBUTOS", "0,00"}, {"PERC_AD_VALOREM", "0,00"}};
+        auto r = srv.post("/datasnap/rest/TfSMPrecos/Precos", p.dump());
+        ASSERT_TRUE(r && r->status / 100 == 2) << (r ? r->body : "sem resposta");
+    }
+
+    auto* l = new TfForListCadastro(DeclOrcamentos());
+    dialogos.aoExibir = [&](QDialog& f) {
+        auto& e = dynamic_cast<TfForEditCadastro&>(f);
+        e.show();
+        QApplication::processEvents();
+        auto digita = [&](QWidget* w, const char* texto) {
+            ASSERT_NE(w, nullptr);
+            w->setFocus();
+            QApplication::processEvents();
+            QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(w, texto);
+            QTest::keyClick(w, Qt::Key_Tab);
+        };
+        auto* preco = e.Ed<TfFrEditCombo>("Fr_Precos");
+        ASSERT_NE(preco, nullptr);
+        preco->EdCombo->setFocus();
+        QApplication::processEvents();
+        QTest::keyClicks(preco->EdCombo, "geral 5");
+        QTest::keyClick(preco->EdCombo, Qt::Key_Return);
+        EXPECT_EQ(preco->EdCombo->text().toStdString(), "Lotação geral 5 eixos");
+        EXPECT_EQ(Le(e.Editor("Fr_CTe_Categoria_Transp")), std::to_string(categoria));
+        EXPECT_EQ(e.Ed<TfFrEditCombo>("Fr_CTe_Categoria_Transp")->GetValor_Texto(),
+                  "TRANSPORTE RODOVIÁRIO DE CARGA LOTAÇÃO");
+        EXPECT_EQ(Le(e.Editor("Fr_CTe_Tipo_Carregamento")), std::to_string(carga));
+        EXPECT_EQ(Le(e.Editor("FrNum_Eixos")), std::to_string(eixos));
+        EXPECT_DOUBLE_EQ(e.Ed<TCurrencyEdit>("Ed_Frete_Peso")->value(), 0.10);
+
+        Preenche(e.Editor("Fr_Remetente"), std::to_string(rem));
+        Preenche(e.Editor("Fr_Destinatario"), std::to_string(dest));
+        digita(e.Editor("Ed_Km_Verif"), "100");
+        digita(e.Editor("Ed_Peso"), "1000");
+        e.Ed<QPushButton>("BtCalcAutomatico")->click();
+        EXPECT_DOUBLE_EQ(e.Ed<TCurrencyEdit>("Ed_Valor_Piso_Frete")->value(), 991.31);
+        EXPECT_DOUBLE_EQ(e.Ed<TCurrencyEdit>("Ed_Valor_Frete_Peso")->value(), 100.00);
+        EXPECT_DOUBLE_EQ(e.Ed<TCurrencyEdit>("Ed_Valor_Total")->value(), 1091.31);
+        GravaTela(e, "orcamento-modelo-precos");
+
+        // The model cleared with the frame's button clears what it filled.
+        preco->BtEdicao->click();
+        EXPECT_EQ(Le(e.Editor("Fr_CTe_Categoria_Transp")), "");
+        EXPECT_EQ(Le(e.Editor("FrNum_Eixos")), "0");
+        EXPECT_DOUBLE_EQ(e.Ed<TCurrencyEdit>("Ed_Frete_Peso")->value(), 0.0);
+        e.Fechar();
+    };
+    l->Incluir();
+    EXPECT_TRUE(dialogos.erros.empty()) << (dialogos.erros.empty() ? "" : dialogos.erros[0]);
     LiberaForm(l);
 }
