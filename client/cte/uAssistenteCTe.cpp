@@ -20,6 +20,7 @@
 #include "client/cte/uFrCTe.h"
 #include "client/cte/uImportaCSVDialogo.h"
 #include "client/cte/uLeituraCampos.h"
+#include "client/cte/uRegrasFrCTe.h"
 #include "client/framework/uDmItemsCombo.h"
 #include "client/framework/uEditores.h"
 #include "client/framework/uFrComboDataset.h"
@@ -216,11 +217,28 @@ void TfForEditCTe_Rapid::On_Create()
     } catch (const std::exception& e) {
         TrataErro("Não foi possível carregar as situações tributárias.", e);
     }
+    aliq_ = std::make_unique<TfDmICMSAliq>();
+    AliquotaICMS = [this](int o, int d) -> std::optional<trandor::Currency> {
+        aliq_->Consultar_ICMSAliq(o, d);
+        auto& t = *aliq_->FDMemTableICMSAliq;
+        if (!t.active() || t.recordCount() == 0)
+            return std::nullopt;
+        t.first();
+        return cte_campos::Moeda(t, "VALOR");
+    };
     cbAutoCalc->setChecked(true);
     cbAutoCalcPropertiesChange();
-    connect(cbAutoCalc, &QCheckBox::toggled, this, protegido([this] { cbAutoCalcPropertiesChange(); }));
+    connect(cbAutoCalc, &QCheckBox::toggled, this, protegido([this] {
+                cbAutoCalcPropertiesChange();
+                VerificaCalculoAutomatico();
+            }));
     connect(edValTotPrestServ, &QDoubleSpinBox::valueChanged, this, [this](double v) { edValReceb->setValue(v); });
-    connect(edValReceb, &QDoubleSpinBox::valueChanged, this, [this](double v) { edValBasCalcIcms->setValue(v); });
+    connect(edValReceb, &QDoubleSpinBox::valueChanged, this, [this](double v) {
+        edValBasCalcIcms->setValue(v);
+        ExecutaProtegido([this] { VerificaCalculoAutomatico(); });
+    });
+    for (auto* c : {FrOrigem->FrUnidadesFederais, FrDestino->FrUnidadesFederais, FrSitTributaria})
+        connect(c, &TfFrComboDataset::valorMudou, this, protegido([this] { VerificaCalculoAutomatico(); }));
     connect(FrRemetente, &TfFrEditComboDataset::selecionado, this, protegido([this] { Remetente_Change(); }));
     connect(FrDestinatario, &TfFrEditComboDataset::selecionado, this, protegido([this] { Destinatario_Change(); }));
     connect(FrTipoTomador, &TfFrComboDataset::valorMudou, this, protegido([this] { AtualizaTomador(); }));
@@ -326,6 +344,39 @@ void TfForEditCTe_Rapid::edValIcmsEnter()
         reduzida -= base.raw() * reducao.raw() / (100 * trandor::Currency::kScale);
     edValIcms->setValue(
         trandor::Currency::fromRaw(aliquota.raw() * reduzida / (100 * trandor::Currency::kScale)).toDouble());
+}
+
+void TfForEditCTe_Rapid::VerificaCalculoAutomatico()
+{
+    if (cbAutoCalc->isChecked())
+        CalculaImpostos();
+}
+
+void TfForEditCTe_Rapid::CalculaImpostos()
+{
+    using trandor::Currency;
+    auto* st = FrSitTributaria;
+    if (st->GetValorToInteger() > 0 && st->DataSet) {
+        edPercRedBasCalcIcms->setValue(
+            Currency::parse(st->ValorField("ICMS_PERC_RED_BAS_CALC")).value_or(Currency{}).toDouble());
+        const Currency perc = Currency::parse(st->ValorField("PERC_CALC_TRIB")).value_or(Currency{});
+        edValTotProd->setValue(
+            Currency::fromRaw(perc.raw() * DoEdit(edValReceb).raw() / (100 * Currency::kScale)).toDouble());
+    }
+    edValBasCalcIcms->setValue(edValReceb->value());
+    // without a rate for the two states the rate shown stays
+    if (AliquotaICMS)
+        if (auto a = AliquotaICMS(FrOrigem->FrUnidadesFederais->GetValorToInteger(),
+                                  FrDestino->FrUnidadesFederais->GetValorToInteger()))
+            edPercAliqIcms->setValue(a->toDouble());
+    const auto r = trandor::client::CalculaICMS(st->GetValor_Texto(), DoEdit(edValBasCalcIcms),
+                                                DoEdit(edPercRedBasCalcIcms), DoEdit(edPercAliqIcms));
+    if (r.zerado) {
+        for (auto* e : {edValBasCalcIcms, edPercAliqIcms, edValIcms})
+            e->setValue(0);
+        return;
+    }
+    edValIcms->setValue(r.valor.toDouble());
 }
 
 void TfForEditCTe_Rapid::Remetente_Change()

@@ -3,8 +3,12 @@
 // the data module through the CT-e control set in quick mode (the fields the
 // wizard does not show get fixed values), saves it and offers to emit it.
 #pragma once
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
+
+#include "common/Currency.h"
 
 #include "client/framework/uForEditPadrao.h"
 
@@ -27,6 +31,7 @@ class TfFrComboDataset;
 class TfFrEditCombo;
 class TfFrListPadrao;
 class TfFrRegionalUF;
+class TfDmICMSAliq;
 
 class TfForEditCTe_Rapid : public TfForEditPadrao {
     Q_OBJECT
@@ -79,6 +84,13 @@ public:
 
     void cbAutoCalcPropertiesChange();
     void edValIcmsEnter();
+    // "Cálculo automático" ticked: the taxes as the CT-e edit screen computes them
+    // (the situation's reduction and tax share, the states' rate, the ICMS of the
+    // received value by the situation's code).
+    void VerificaCalculoAutomatico();
+    void CalculaImpostos();
+    // The ICMS rate between two states; none when the register has no row for them.
+    std::function<std::optional<trandor::Currency>(int ufOrigem, int ufDestino)> AliquotaICMS;
     void WzCTePageChanged();
     void Remetente_Change();
     void Destinatario_Change();
@@ -93,6 +105,7 @@ protected:
 
 private:
     TfDmCTe* dm_ = nullptr;
+    std::unique_ptr<TfDmICMSAliq> aliq_;
     std::vector<std::unique_ptr<TDBGridCTeDecl>> grades_;
     bool gravou_ = false;
 };

@@ -9,10 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 
 #include <filesystem>
@@ -588,6 +590,72 @@ TEST_F(AssistenteCTe, GravaComOsValoresFixos)
     EXPECT_EQ(campo("ITEMSCOMBO_ID_TIPO_SERVICO"), std::to_string(item("Normal", "CTe_TipoServico")));
     EXPECT_EQ(campo("ITEMSCOMBO_ID_TIPO_DATA_ENT"), std::to_string(item("Sem data definida", "CTe_DataEntrega")));
     EXPECT_EQ(campo("CLI_TOMADOR_ID"), "9101");
+}
+
+// The clerk types the values of page 4: with "Cálculo automático" the taxes
+// come as on the CT-e edit screen (the states' rate, the received value as
+// base, the ICMS by the situation); unticked, a typed rate stays and the
+// ICMS follows it; the saved CT-e carries them.
+TEST_F(AssistenteCTe, ICMSDigitadoFicaECalculaComoNaEdicao)
+{
+    const int sp = std::stoi(sql("SELECT ESTADOS_ID FROM ESTADOS WHERE UF = 'SP'"));
+    const int mg = std::stoi(sql("SELECT ESTADOS_ID FROM ESTADOS WHERE UF = 'MG'"));
+    ASSERT_EQ(sql("SELECT VALOR FROM ICMS_ALIQ WHERE ESTADOS_ID_ORIG = " + std::to_string(sp) +
+                  " AND ESTADOS_ID_DEST = " + std::to_string(mg)),
+              "12");
+    auto* w = new TfForEditCTe_Rapid(dm.get());
+    w->Incluir();
+    w->show();
+    w->FrRemetente->SetValor("9101");
+    w->FrDestinatario->SetValor("9102");
+    w->FrCfop->SetValor("9007");
+    w->edProdPredom->setText("Cimento");
+    linha(*dm->FDMemTableCTeQuantCarga, "QUANTCAR_ID", {{"TIP_MEDIDA", "QUILOS"}});
+    w->FrOrigem->FrUnidadesFederais->SetValor(Valor(int64_t{sp}));
+    w->FrDestino->FrUnidadesFederais->SetValor(Valor(int64_t{mg}));
+    w->IrParaPagina(3);
+    QApplication::processEvents();
+    auto digita = [&](QWidget* e, const char* texto) {
+        e->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(e, texto);
+        QTest::keyClick(e, Qt::Key_Tab);
+        QApplication::processEvents();
+    };
+    digita(w->edValTotPrestServ, "1500,00");
+    EXPECT_EQ(w->edValReceb->value(), 1500.00);
+    w->FrSitTributaria->SetValor(Valor(int64_t{9031}));   // "00"
+    EXPECT_EQ(w->edValBasCalcIcms->value(), 1500.00);
+    EXPECT_EQ(w->edPercAliqIcms->value(), 12.00);
+    EXPECT_EQ(w->edValIcms->value(), 180.00);
+    EXPECT_TRUE(w->edPercAliqIcms->isReadOnly());
+
+    // Unticked: the typed rate stays, and entering "R$ ICMS" computes it.
+    w->cbAutoCalc->click();
+    ASSERT_FALSE(w->edPercAliqIcms->isReadOnly());
+    digita(w->edPercAliqIcms, "7,00");
+    EXPECT_EQ(w->edPercAliqIcms->value(), 7.00);
+    EXPECT_EQ(w->edPercAliqIcms->text().toStdString(), "7,00");
+    w->edValIcms->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(w->edValIcms->value(), 105.00);
+    digita(w->edPercAliqIcms, "12,00");
+    EXPECT_EQ(w->edPercAliqIcms->text().toStdString(), "12,00");
+    w->edValIcms->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(w->edValIcms->value(), 180.00);
+    if (const char* pasta = std::getenv("TRANDOR_IMAGENS_CTE"))
+        w->grab().save(QString::fromStdString((std::filesystem::path(pasta) / "assistente-icms.png").string()));
+
+    dialogos.respostas = {mrOk, mrNo};
+    w->btGravar->click();
+    ASSERT_TRUE(w->Gravou()) << dialogos.resumo();
+    const std::string id = std::to_string(dm->Id_Retorno);
+    delete w;
+    EXPECT_EQ(sql("SELECT PERC_ALIQUOTA_ICMS || '|' || VAL_BASE_CALC_ICMS || '|' || VAL_ICMS FROM CONHECIMENTO "
+                  "WHERE CONHECIMENTO_ID = " + id),
+              "12.0000|1500.00|180.00");
 }
 
 // Pictures of the screen for review (written only when asked for).
