@@ -27,6 +27,7 @@ namespace trandor::client {
 using fisc::nfe::TEnderecoNFe;
 using fisc::nfe::TNFe;
 using fisc::nfe::TParteNFe;
+using fisc::nfe::TProdNFe;
 using platform::dataset::Value;
 
 namespace {
@@ -179,6 +180,16 @@ std::vector<TQuantidade> QuantidadesDosVolumes(const TNFe& nf, bool espEmBrancoU
             r.push_back({"KG", "PESO BRUTO", v.pesoB});
     }
     return r;
+}
+
+// The NF-e's main product: the line with the largest quantity (the first of equals).
+const TProdNFe* ProdutoPrincipal(const TNFe& nf)
+{
+    const TProdNFe* melhor = nullptr;
+    for (const auto& p : nf.det)
+        if (!Apara(p.xProd).empty() && (!melhor || p.qCom > melhor->qCom))
+            melhor = &p;
+    return melhor;
 }
 
 } // namespace
@@ -420,8 +431,13 @@ int TImportaNFe::incluiParte(const TParteNFe& p, bool emitente)
         carregaClientes();
         throw;
     }
-    // the following look-ups see the new client
+    // the following look-ups see the new client: the import's own and the screens' (their
+    // shared list of clients is read again at their next use)
     carregaClientes();
+    if (gravou)
+        if (auto* clientes = DmCadastroExistente("Clientes"))
+            if (clientes->Lista().active())
+                clientes->Lista().emptyDataset();
     return gravou && localizaCliente(p.CNPJCPF, c) ? c.id : 0;
 }
 
@@ -442,8 +458,13 @@ void TImportaNFe::ImpNfe_QuantCarga(const TNFe& nf)
     const int64_t cte = LeInt(c, "CONHECIMENTO_ID");
     for (const auto& q : QuantidadesDosVolumes(nf, false))
         LinhaQuantidade(t, cte, q.unidade, q.medida, q.quantidade);
-    if (t.recordCount() > 0)
+    if (t.recordCount() > 0) {
+        // quantities by volume: the predominant product still comes from the products
+        if (LeStr(c, "PROD_PRED").empty())
+            if (const auto* p = ProdutoPrincipal(nf))
+                Str(c, "PROD_PRED", p->xProd);
         return;
+    }
     for (const auto& p : nf.det) {
         LinhaQuantidade(t, cte, "Unidade", p.uCom, p.qCom);
         // the predominant product: the line with the largest quantity
@@ -621,6 +642,9 @@ void TImportaNFe::ImpNfe_IncCte_Agrupado(const TNFe& nf)
                 g->prodPred = p.xProd;
             }
         }
+    if (g->prodPred.empty())
+        if (const auto* p = ProdutoPrincipal(nf))
+            g->prodPred = p->xProd;
     g->totPrest += nf.vServ;
     g->baseIcms += nf.vBCRet;
     g->icms += nf.vICMSRet;

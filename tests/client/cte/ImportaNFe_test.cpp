@@ -200,6 +200,9 @@ TEST_F(ImportaNFe, UmCTePorNFeComTomadorPeloModoDoFrete)
     EXPECT_EQ((std::vector<std::string>{q[2][0], q[2][1]}), (std::vector<std::string>{"KG", "PESO BRUTO"}));
     EXPECT_EQ(C(q[2][2]), C("120"));
 
+    // volumes give the quantities, the main product still the predominant product
+    EXPECT_EQ(primeira.at("PROD_PRED"), "Parafuso sextavado");
+
     // the pickup place of the invoice, the delivery place from the recipient's address
     EXPECT_EQ(primeira.at("IND_LOC_DIF_REMET"), "S");
     EXPECT_EQ(primeira.at("IND_LOC_DIF_DESTIN"), "N");
@@ -377,3 +380,4 @@ TEST_F(ImportaNFe, ChaveQueNaoPodeSerConferidaContaComoUsada)
 }
 
 } // namespace
+
