@@ -4,8 +4,11 @@
 #include "common/uFuncoes.h"
 
 #include <QButtonGroup>
+#include <QCalendarWidget>
+#include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <limits>
@@ -146,6 +149,36 @@ QValidator::State TCurrencyEdit::validate(QString& t, int&) const
     return ok ? QValidator::Acceptable : QValidator::Invalid;
 }
 
+namespace {
+// The calendar of a date edit speaks Portuguese and, for a blank date (the
+// minimum date, 30/12/1899), opens on the current month, choosing nothing.
+// It is set up when the user first reaches for it (the popup is made then).
+class CalendarioHoje : public QObject {
+public:
+    explicit CalendarioHoje(TDateEdit* data) : QObject(data), data_(data) {}
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o == data_ && !preparado_ && (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::KeyPress)) {
+            preparado_ = true;
+            if (auto* c = data_->calendarWidget()) {
+                c->setLocale(data_->locale());
+                c->installEventFilter(this);
+            }
+        } else if (o != data_ && e->type() == QEvent::Show && data_->Vazio()) {
+            if (auto* c = qobject_cast<QCalendarWidget*>(o)) {
+                const QDate hoje = QDate::currentDate();
+                c->setCurrentPage(hoje.year(), hoje.month());
+            }
+        }
+        return false;
+    }
+
+private:
+    TDateEdit* data_;
+    bool preparado_ = false;
+};
+} // namespace
+
 TDateEdit::TDateEdit(QWidget* parent) : QDateEdit(parent)
 {
     setDisplayFormat("dd/MM/yyyy");
@@ -153,6 +186,8 @@ TDateEdit::TDateEdit(QWidget* parent) : QDateEdit(parent)
     setMinimumDate(QDate(1899, 12, 30));
     setSpecialValueText(" ");
     setDate(minimumDate());
+    setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    installEventFilter(new CalendarioHoje(this));
 }
 
 void TDateEdit::keyPressEvent(QKeyEvent* e)

@@ -194,6 +194,9 @@ void TfFrEditCombo::BtProcuraClick()
             grade->bHabilitaCheckSelecao = true;
             grade->bHabilitaMultiSelecao = false;
             grade->MontaColunas();
+            // The rows are this frame's (the cities of the state chosen now, the items of one
+            // category): a filter kept with the layout from an earlier pick would hide them.
+            view->limpaFiltros();
             lista->HabilitaCheckSelecao = true;
             ExibeFormModal(lista);
             if (lista->Acao == acaoSelec) id = lista->IdSelecionado;

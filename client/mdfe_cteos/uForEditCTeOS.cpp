@@ -154,7 +154,9 @@ const TDeclEdicao& DeclSeguro()
                 Cp("NOME_SEGURADORA", "Nome da Seguradora", E::Texto, "edNomeSeguradora", "Nome da Seguradora").Tam(30),
                 Cp("APOLICE", "Apolice", E::Texto, "edNumApolice", "Apolice")
                     .Tam(20)
-                    .Dica("Obrigatório pela lei 11.442/07 (RCTRC)")});
+                    .Dica("Obrigatório pela lei 11.442/07 (RCTRC)")},
+               // the document names the issuer or the taker as responsible: an insurance row needs one
+               {Regra(TTipoRegra::ItemCombo, "RESP_SEGURO_ID")});
     return d;
 }
 std::vector<TCampo> CamposObs()

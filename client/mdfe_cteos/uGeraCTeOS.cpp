@@ -21,6 +21,21 @@ using namespace fisc::cte;
 using namespace cte_campos;
 using namespace cte_blocos;
 
+namespace {
+// A detail row the user left without anything in it (or the empty row an
+// empty group travels as) gives no group in the document.
+bool SemConteudo(Dataset& t, std::initializer_list<const char*> textos, std::initializer_list<const char*> valores = {})
+{
+    for (const char* c : textos)
+        if (!Trim(Txt(t, c)).empty())
+            return false;
+    for (const char* c : valores)
+        if (Moeda(t, c) != trandor::Currency{})
+            return false;
+    return true;
+}
+} // namespace
+
 bool TfDmCTeOS::GerarBlocoIde(TCTe& cte)
 {
     return Bloco("Erro ao Gerar Bloco de IDE ", [&] {
@@ -88,13 +103,16 @@ bool TfDmCTeOS::GerarBlocoIde(TCTe& cte)
         Dataset& perc = *FDMemTableCTeOSInfPercurso;
         if (TemLinha(perc))
             for (perc.first(); !perc.eof(); perc.next())
-                ide.infPercurso.New().UFPer = Txt(perc, "UF_PERCURSO");
+                if (!SemConteudo(perc, {"UF_PERCURSO"}))
+                    ide.infPercurso.New().UFPer = Trim(Txt(perc, "UF_PERCURSO"));
         cte.compl_.xCaracAd = Txt(c, "CARAC_TRANS");
         cte.compl_.xCaracSer = Txt(c, "CARAC_SERV");
         cte.compl_.xObs = Txt(c, "OBSERV_GERAL");
         auto obs = [](Dataset& t, TObsContCollection& destino) {
             if (TemLinha(t))
                 for (t.first(); !t.eof(); t.next()) {
+                    if (SemConteudo(t, {"CAMPO", "TEXTO"}))
+                        continue;
                     auto& o = destino.New();
                     o.xCampo = Txt(t, "CAMPO");
                     o.xTexto = Txt(t, "TEXTO");
@@ -168,6 +186,8 @@ bool TfDmCTeOS::GerarBlocoInfDocRef(TCTe& cte)
         Dataset& d = *FDMemTableCTeOSInfDoc;
         if (TemLinha(d))
             for (d.first(); !d.eof(); d.next()) {
+                if (SemConteudo(d, {"NUMERO_DOC", "SERIE_NF", "SUBSERIE_NF", "DATA_EMISSAO"}, {"VALOR_DOC"}))
+                    continue;
                 auto& r = cte.infCTeNorm.infDocRef.New();
                 r.nDoc = Txt(d, "NUMERO_DOC");
                 r.serie = Txt(d, "SERIE_NF");
@@ -186,6 +206,8 @@ bool TfDmCTeOS::GerarBlocoSeguro(TCTe& cte)
         Dataset& s = *FDMemTableCTeOSSeguro;
         if (TemLinha(s))
             for (s.first(); !s.eof(); s.next()) {
+                if (Int(s, "RESP_SEGURO_ID") <= 0 && SemConteudo(s, {"NOME_SEGURADORA", "APOLICE"}))
+                    continue;
                 auto& seg = cte.infCTeNorm.seg.New();
                 int cod = 0;
                 if (Codigo(Fontes(), s, "RESP_SEGURO_ID", cod)) {
@@ -220,14 +242,12 @@ bool TfDmCTeOS::GerarBlocoModalRodoviario(TCTe& cte)
                 fr.tpFretamento = TtpFretamento::tpContinuo;
             } else if (cod == 1) {
                 fr.tpFretamento = TtpFretamento::tfEventual;
-                const auto agora = f.Agora();
-                const auto d0 = Data(c, "DATA_FRETAMENTO");
-                if (auto h = Hora(c, "HORA_FRETAMENTO"))
-                    fr.dhViagem = trandor::DateTime{(d0 ? *d0 : agora).date, h->time};
-                else if (auto d = Data(c, "DATA_FRETAMENTO"))
-                    fr.dhViagem = trandor::DateTime{d->date, agora.time};
-                else
-                    fr.dhViagem = agora;
+                // The trip's date and time as typed (the time of day of now without a typed time);
+                // without a date the trip has none in the document: the emission time is not the trip's.
+                if (const auto d = Data(c, "DATA_FRETAMENTO")) {
+                    const auto h = Hora(c, "HORA_FRETAMENTO");
+                    fr.dhViagem = trandor::DateTime{d->date, h ? h->time : f.Agora().time};
+                }
             }
         }
         const int veiculo = static_cast<int>(Int(c, "VEICULOSASSOC_ID"));

@@ -1353,8 +1353,10 @@ void TCTeW::GerarRodoOS()
     Gerador.wGrupo("rodoOS", "#01");
     if (!r.TAF.empty())
         Gerador.wCampo(T::tcStr, "#02", "TAF", 12, 12, 1, r.TAF, "Termo de Autorização de Fretamento");
-    else
+    else if (!Vazio(r.NroRegEstadual))
         Gerador.wCampo(T::tcStr, "#03", "NroRegEstadual", 25, 25, 1, r.NroRegEstadual, "Número do Registro Estadual");
+    else   // no empty tag: the issuer's registration is told missing
+        Gerador.wAlerta("#03", "NroRegEstadual", "Número do Registro Estadual", "Nenhum valor informado");
     TVeicOS& v = r.veic;
     if (!Vazio(v.placa)) {
         Gerador.wGrupo("veic", "#04");
@@ -1385,7 +1387,7 @@ void TCTeW::GerarRodoOS()
         Gerador.wGrupo("infFretamento", "#17");
         Gerador.wCampo(T::tcStr, "#18", "tpFretamento", 1, 1, 1, tpFretamentoToStr(f.tpFretamento),
                        "Tipo de Fretamento");
-        if (f.tpFretamento == TtpFretamento::tfEventual)
+        if (f.tpFretamento == TtpFretamento::tfEventual && !f.dhViagem.Vazia())
             Gerador.wCampo(T::tcStr, "#19", "dhViagem", 25, 25, 0, DataHoraComFusoUF(f.dhViagem),
                            "Data / Hora da Viagem");
         Gerador.wGrupo("/infFretamento");

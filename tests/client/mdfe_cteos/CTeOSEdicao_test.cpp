@@ -7,11 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
 
 #include <cstdlib>
 
@@ -19,9 +22,14 @@
 #include "server/db/uLookupsBanco.h"
 #include "client/framework/uEditores.h"
 #include "client/framework/uFrComboDataset.h"
+#include "client/framework/uForListPadrao.h"
+#include "client/framework/uFrDbGrid.h"
+#include "client/framework/uFrEditCombo.h"
 #include "client/framework/uFrListPadrao.h"
+#include "client/framework/uGridDBView.h"
 #include "client/mdfe_cteos/uDmCTeOS.h"
 #include "client/mdfe_cteos/uForEditCTeOS.h"
+#include "client/registers/uForEditCadastro.h"
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
 #include "tests/client/shell/ClienteTeste.h"
@@ -181,4 +189,118 @@ TEST_F(EdicaoCTeOS, AbasRegrasEGravacao)
     dialogos.mensagens.clear();
     tela->Fr_CTeOS_CompValPrest->nbiDel->click();
     EXPECT_TRUE(dialogos.viuMensagem("Não é permitido excluir este registro!")) << dialogos.resumo();
+}
+
+// An insurance row names who answers for the insurance (the document allows
+// only the issuer or the taker): without one the editor refuses it and stays.
+TEST_F(EdicaoCTeOS, SeguroSemResponsavelRecusadoNaTela)
+{
+    tela->Incluir();
+    tela->Show();
+    int aberturas = 0;
+    dialogos.aoExibirForm = [&](QDialog& d) {
+        ++aberturas;
+        d.show();
+        QApplication::processEvents();
+        auto& e = dynamic_cast<TfForEditCadastro&>(d);
+        auto* nome = e.Ed<QLineEdit>("edNomeSeguradora");
+        auto* apolice = e.Ed<QLineEdit>("edNumApolice");
+        nome->setFocus();
+        QTest::keyClicks(nome, "Seguradora Boa Viagem");
+        apolice->setFocus();
+        QTest::keyClicks(apolice, "AP-778899");
+        e.nbiGravar->click();
+        EXPECT_TRUE(dialogos.viuMensagem("Responsável pelo Seguro não informado.")) << dialogos.resumo();
+        EXPECT_TRUE(e.isVisible());
+        EXPECT_EQ(dm->FDMemTableCTeOSSeguro->state(), platform::dataset::State::Edit);
+        e.Ed<TfFrComboDataset>("Fr_RespSeguro")->SetIndexByCaption("Tomador do Serviço");
+        e.nbiGravar->click();
+        return e.result();
+    };
+    tela->Fr_CTeOS_Seguro->nbiInc->click();
+    EXPECT_EQ(aberturas, 1);
+    auto& s = *dm->FDMemTableCTeOSSeguro;
+    ASSERT_EQ(s.recordCount(), 1);
+    s.first();
+    EXPECT_EQ(cte_campos::Txt(s, "NOME_SEGURADORA"), "Seguradora Boa Viagem");
+    EXPECT_GT(cte_campos::Int(s, "RESP_SEGURO_ID"), 0);
+}
+
+// The charter date's calendar: Portuguese, and for a blank date the current
+// month (not December 1899), without choosing a date.
+TEST_F(EdicaoCTeOS, CalendarioDaDataDoFretamentoEmPortuguesNoMesCorrente)
+{
+    tela->Incluir();
+    tela->Show();
+    tela->show();
+    QApplication::processEvents();
+    auto* data = tela->EdDataFretamento;
+    ASSERT_TRUE(data->Vazio());
+    auto abre = [&] {   // a click on the edit's arrow
+        QTest::mouseClick(data, Qt::LeftButton, {}, QPoint(data->width() - 6, data->height() / 2));
+        QApplication::processEvents();
+    };
+    abre();
+    auto* cal = data->calendarWidget();
+    ASSERT_NE(cal, nullptr);
+    EXPECT_TRUE(cal->isVisible());
+    const QDate hoje = QDate::currentDate();
+    EXPECT_EQ(cal->yearShown(), hoje.year());
+    EXPECT_EQ(cal->monthShown(), hoje.month());
+    EXPECT_EQ(cal->locale().language(), QLocale::Portuguese);
+    EXPECT_EQ(cal->locale().dayName(1).toStdString(), "segunda-feira");
+    if (const char* pasta = std::getenv("TRANDOR_CAPTURAS"))
+        cal->window()->grab().save(QString(pasta) + "/edicao_cteos_calendario.png");
+    EXPECT_TRUE(data->Vazio());
+    QTest::keyClick(cal, Qt::Key_Escape);
+    EXPECT_TRUE(data->Vazio());
+    // A date already there opens on its own month.
+    data->setDate(QDate(2024, 3, 20));
+    abre();
+    ASSERT_TRUE(cal->isVisible());
+    EXPECT_EQ(cal->monthShown(), 3);
+    EXPECT_EQ(cal->yearShown(), 2024);
+    QTest::keyClick(cal, Qt::Key_Escape);
+    tela->hide();
+}
+
+// The city picker of another state starts without the filter typed in the
+// picker of the previous state.
+TEST_F(EdicaoCTeOS, SeletorDeCidadesSemOFiltroDoEstadoAnterior)
+{
+    tela->Incluir();
+    tela->Show();
+    tela->show();
+    const std::string sp = sql("SELECT ESTADOS_ID FROM ESTADOS WHERE UF = 'SP'");
+    const std::string rj = sql("SELECT ESTADOS_ID FROM ESTADOS WHERE UF = 'RJ'");
+    const std::string cidadesRJ = sql("SELECT COUNT(*) FROM MUNICIPIOS WHERE ESTADOS_ID = " + rj);
+    std::vector<std::string> contagens;
+    dialogos.aoExibirForm = [&](QDialog& d) {
+        auto* l = qobject_cast<TfForListSelecao*>(&d);
+        if (!l)
+            return int(QDialog::Rejected);
+        d.show();
+        QApplication::processEvents();
+        auto* v = l->fFrDbGrid->GridDBView;
+        contagens.push_back(v->textoContagem().toStdString());
+        if (contagens.size() == 1) {
+            auto* filtro = v->editorFiltro(v->colunaPorNome("nome_municipio"));
+            EXPECT_NE(filtro, nullptr);
+            if (filtro) {
+                filtro->setFocus();
+                QTest::keyClicks(filtro, "Campinas");
+                QApplication::processEvents();
+                contagens.push_back(v->textoContagem().toStdString());
+            }
+        }
+        return int(QDialog::Rejected);
+    };
+    tela->Fr_UFOrigem->SetValor(platform::dataset::Value(int64_t{std::stoi(sp)}));
+    tela->Fr_CidadeOrigem->BtProcura->click();
+    tela->Fr_UFOrigem->SetValor(platform::dataset::Value(int64_t{std::stoi(rj)}));
+    tela->Fr_CidadeOrigem->BtProcura->click();
+    ASSERT_EQ(contagens.size(), 3u) << dialogos.resumo();
+    EXPECT_EQ(contagens[1].rfind("1 de ", 0), 0u) << contagens[1];
+    EXPECT_EQ(contagens[2], cidadesRJ + " registros");
+    tela->hide();
 }

@@ -576,3 +576,46 @@ TEST_F(EmissaoCTeOS, DACTEOSDeCTeOSCanceladoSaiComAMarca)
     const std::string depois = trandor::test::pdfText(pdf);
     EXPECT_NE(depois.find(marca), std::string::npos) << depois;
 }
+
+// A CT-e OS the program's own validation refuses never reaches the
+// authority, gives its number back and leaves no file among the documents
+// (XML/Conhecimentos holds only what the authority authorised); the list
+// then shows it without number or status, as a CT-e OS never emitted.
+TEST_F(EmissaoCTeOS, RecusadoPeloProgramaNaoDeixaArquivoNemNumero)
+{
+    fontes->empresa.first();
+    fontes->empresa.edit();
+    fontes->empresa.fieldByName("TAF_EMPRESA").setString("");
+    fontes->empresa.fieldByName("NREG_ESTADUAL").setString("");
+    fontes->empresa.post();
+    stub->limpar();
+    dialogos.respostas = {mrNo, mrYes};
+    dm->EmitirCTeOS(osId);
+    EXPECT_NE(dialogos.resumo().find("Falha ao transmitir XML para a SEFAZ."), std::string::npos) << dialogos.resumo();
+    EXPECT_NE(dialogos.resumo().find("NroRegEstadual"), std::string::npos) << dialogos.resumo();
+    EXPECT_EQ(stub->quantidade(), 0u);
+    EXPECT_EQ(letra(), "D");
+    EXPECT_EQ(arquivos(home.path() / "XML" / "Conhecimentos"), std::vector<std::string>{});
+    dm->ConsultarCTeOS(0, 0, 0, 0, "", "", "");
+    auto& l = *dm->FDMemTableDados;
+    ASSERT_TRUE(l.locate({"CONHECIMENTO_OS_ID"}, {platform::dataset::Value(int64_t{osId})}));
+    EXPECT_EQ(cte_campos::Int(l, "NUMERO"), 0);
+    EXPECT_EQ(cte_campos::Txt(l, "C_STATUS"), "");
+}
+
+// A CT-e OS the authority rejects leaves no file among the documents either.
+TEST_F(EmissaoCTeOS, RejeitadoPelaAutoridadeNaoVaiParaConhecimentos)
+{
+    const auto [chave, digest] = previsto();
+    ASSERT_FALSE(chave.empty());
+    stub->rota("/CTeRecepcaoOS_4.00", "", RetCTeOS(chave, digest, 228, "Rejeição: Data de Emissão muito atrasada"));
+    stub->rota("/CTeConsultaProtocolo_4.00", "",
+               Soap("cteConsultaCTResult", "<retConsSitCTe versao=\"4.00\" xmlns=\"" + kNs +
+                                               "\"><tpAmb>2</tpAmb><verAplic>SP</verAplic><cStat>217</cStat>"
+                                               "<xMotivo>Rejeição: CT-e não consta na base de dados da SEFAZ"
+                                               "</xMotivo><cUF>35</cUF></retConsSitCTe>"));
+    dialogos.respostas = {mrNo, mrYes};
+    dm->EmitirCTeOS(osId);
+    EXPECT_EQ(letra(), "D") << dialogos.resumo();
+    EXPECT_EQ(arquivos(home.path() / "XML" / "Conhecimentos"), std::vector<std::string>{});
+}

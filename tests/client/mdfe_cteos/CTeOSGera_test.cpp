@@ -139,13 +139,43 @@ TEST_F(GeraCTeOS, RegistrosDaoOXmlDasRegras)
              r["VEICULOSASSOC_ID"] = 302;
          },
          {"<dhViagem>2024-03-20T11:45:00", "<placa>XYZ9K87</placa>"}, {"<prop>"}},
-        {"fretamento eventual sem data nem hora: agora; sem veículo",
+        {"fretamento eventual sem data: a viagem sem data e hora (nunca a hora da emissão); sem veículo",
          [](Json& r, TFontesCTeOSTeste&) {
              r["HORA_FRETAMENTO"] = "";
              r["DATA_FRETAMENTO"] = "";
              r["VEICULOSASSOC_ID"] = 0;
          },
-         {"<dhViagem>2024-03-15T11:45:00"}, {"<veic>"}},
+         {"<infFretamento><tpFretamento>1</tpFretamento></infFretamento>"}, {"<veic>", "<dhViagem>"}},
+        {"fretamento eventual com hora e sem data: sem data e hora da viagem",
+         [](Json& r, TFontesCTeOSTeste&) { r["DATA_FRETAMENTO"] = ""; },
+         {"<infFretamento><tpFretamento>1</tpFretamento></infFretamento>"}, {"<dhViagem>"}},
+        {"linhas em branco nos grupos (como o servidor devolve um grupo vazio): nenhum grupo vazio no XML",
+         [](Json& r, TFontesCTeOSTeste&) {
+             r["CTeOSInfPercurso"].push_back({{"INFPERCURSO_OS_ID", 2}, {"CONHECIMENTO_OS_ID", 700},
+                                              {"ESTADOS_ID", 0}, {"UF_PERCURSO", ""}});
+             r["CTeOSObsCont"].push_back({{"OBSERVCONT_OS_ID", 2}, {"CONHECIMENTO_OS_ID", 700}, {"CAMPO", ""},
+                                          {"TEXTO", " "}});
+             r["CTeOSObsFisco"] = {{{"OBSERVFISCO_OS_ID", 0}, {"CONHECIMENTO_OS_ID", 0}, {"CAMPO", ""},
+                                    {"TEXTO", ""}}};
+             r["CTeOSInfDoc"].push_back({{"INFDOC_OS_ID", 2}, {"CONHECIMENTO_OS_ID", 700}, {"NUMERO_DOC", ""},
+                                         {"SERIE_NF", ""}, {"SUBSERIE_NF", ""}, {"DATA_EMISSAO", ""},
+                                         {"VALOR_DOC", "0,00"}});
+             r["CTeOSSeguro"].push_back({{"SEGURO_OS_ID", 2}, {"CONHECIMENTO_OS_ID", 700}, {"RESP_SEGURO_ID", 0},
+                                         {"NOME_SEGURADORA", ""}, {"APOLICE", ""}});
+         },
+         {"<infPercurso><UFPer>MG</UFPer></infPercurso></ide>", "<ObsCont xCampo=\"Pedido\"><xTexto>PED-42</xTexto></ObsCont></compl>",
+          "<vDoc>150.00</vDoc></infDocRef><seg>", "<nApol>AP-778899</nApol></seg><infModal"},
+         {"<UFPer/>", "<UFPer></UFPer>", "<ObsFisco", "<nDoc/>", "<nDoc></nDoc>", "<respSeg>0", "<xTexto/>",
+          "<xTexto></xTexto>"}},
+        {"empresa só com o registro estadual",
+         [](Json&, TFontesCTeOSTeste& f) {
+             f.empresa.first();
+             f.empresa.edit();
+             f.empresa.fieldByName("TAF_EMPRESA").setString("");
+             f.empresa.fieldByName("NREG_ESTADUAL").setString("5555666677778888999900001");
+             f.empresa.post();
+         },
+         {"<rodoOS><NroRegEstadual>5555666677778888999900001</NroRegEstadual>"}, {"<rodoOS><TAF>"}},
         {"fretamento contínuo, seguro do tomador",
          [](Json& r, TFontesCTeOSTeste&) {
              r["TIPO_FRETAMENTO_ID"] = kFretContinuo;
@@ -185,4 +215,22 @@ TEST_F(GeraCTeOS, BlocoQueFalhaParaAMontagemComSuaMensagem)
     SetUp();
     fontes->semEmpresa = true;
     EXPECT_EQ(Monta(), nullptr);
+}
+
+TEST_F(GeraCTeOS, EmpresaSemTAFNemRegistroNaoLevaTagVazia)
+{
+    fontes->empresa.first();
+    fontes->empresa.edit();
+    fontes->empresa.fieldByName("TAF_EMPRESA").setString("");
+    fontes->empresa.fieldByName("NREG_ESTADUAL").setString("");
+    fontes->empresa.post();
+    auto* doc = Monta();
+    ASSERT_NE(doc, nullptr) << dialogos.resumo();
+    const std::string xml = doc->XMLOriginal();
+    EXPECT_NE(xml.find("<rodoOS><veic>"), std::string::npos) << xml;
+    EXPECT_EQ(xml.find("NroRegEstadual"), std::string::npos) << xml;
+    // the document is refused naming what the issuer lacks
+    doc->Assinar();
+    EXPECT_ANY_THROW(doc->Validar());
+    EXPECT_NE(doc->ErroValidacaoCompleto().find("NroRegEstadual"), std::string::npos) << doc->ErroValidacaoCompleto();
 }
