@@ -804,8 +804,8 @@ TEST(CTeW, CasosDeBordaDosGrupos)
          [](TCTe& c, TCTeW&) { PreencherCTeOS(c, 4.0); c.infCTeNorm.rodoOS.TAF.clear();
                                c.infCTeNorm.rodoOS.infFretamento.tpFretamento = TtpFretamento::tpContinuo;
                                c.infCTeNorm.rodoOS.veic.prop.CNPJCPF.clear(); c.infCTeNorm.rodoOS.veic.prop.xNome.clear(); },
-         {"<rodoOS><NroRegEstadual/>", "<infFretamento><tpFretamento>2</tpFretamento></infFretamento>"},
-         {"<dhViagem>", "<prop>"}, {"/NroRegEstadual(Número do Registro Estadual) - Nenhum valor informado."}},
+         {"<infFretamento><tpFretamento>2</tpFretamento></infFretamento>"},
+         {"<dhViagem>", "<prop>", "NroRegEstadual"}, {"/NroRegEstadual(Número do Registro Estadual) - Nenhum valor informado."}},
         {"aereo 3.00 e 2.00",
          [](TCTe& c, TCTeW&) { PreencherAereo(c, 3.0); },
          {"</dPrevAereo><natCarga><xDime>1234X1234X1234</xDime><cInfManu>01</cInfManu><cInfManu>10</cInfManu></natCarga><tarifa>",
