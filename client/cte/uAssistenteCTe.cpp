@@ -443,7 +443,9 @@ void TfForEditCTe_Rapid::Gravar()
     if (!ControlCTe || !ControlCTe->GravarDados())
         return;   // the message is shown on the page of the offending control
     gravou_ = GravaCTeEOfereceEmissao(*dm_);
-    Fechar();
+    // A save that did not go through keeps the screen open with what was typed.
+    if (gravou_)
+        Fechar();
 }
 
 void TfForEditCTe_Rapid::On_Close()

@@ -243,6 +243,9 @@ void TControlCTeFat::CriaObjetos()
 bool TControlCTeFat::GravarDados()
 {
     try {
+        // Posted by an earlier save that did not go through: open it again.
+        if (FDataset->active() && !FDataset->isEmpty() && FDataset->state() == platform::dataset::State::Browse)
+            FDataset->edit();
         return TControlModelo::GravarDados();
     } catch (...) {
         return false;
@@ -303,7 +306,8 @@ bool GravaCTeEOfereceEmissao(TfDmCTe& dm)
 {
     try {
         if (!dm.Gravar()) {
-            MensagemErro("Não foi possivel gravar dados");
+            if (!dm.UltimaFalhaAvisada)
+                MensagemErro("Não foi possivel gravar dados");
             return false;
         }
         MensagemInformacao("Dado gravado com sucesso");
@@ -512,11 +516,18 @@ bool TControlCTe::ValidaImpostos()
     auto& v = *Validador;
     if (!v.ValidaValorPositivo(B("VAL_TOTPREST")) || !v.ValidaComboBox(B("ST_ID")))
         return false;
+    // The tax situation must be one of the register's; a lookup that fails
+    // is said, never a silent refusal.
+    bool achou = false;
     try {
-        return LocalizaSitTributaria && LocalizaSitTributaria(B("ST_ID")->CtrlValueToInt());
-    } catch (...) {
+        achou = LocalizaSitTributaria && LocalizaSitTributaria(B("ST_ID")->CtrlValueToInt());
+    } catch (const std::exception& e) {
+        v.GerarMsg("Não foi possível consultar a " + B("ST_ID")->Caption().toStdString() + ": " + e.what());
         return false;
     }
+    if (!achou)
+        v.GerarMsg(B("ST_ID")->Caption().toStdString() + " Não encontrado no banco de dados.");
+    return achou;
 }
 
 bool TControlCTe::ValidaOrcamento()
@@ -590,20 +601,36 @@ bool TControlCTe::GravarDados()
             B("CLI_TOMADOR_ID")->WriteInField();
         }
         if (InclusaoRapida()) {
-            auto fixo = [&](const char* campo, platform::dataset::Value v) { B(campo)->SetFieldValue(v); };
-            auto item = [](const char* caption, const char* categoria) {
-                return platform::dataset::Value(int64_t{DmItemsCombo().LoadRotulo(caption, categoria)});
+            // The items the wizard does not show: each must be in the list,
+            // a required item is never saved as 0.
+            struct Fixo {
+                const char* campo;
+                const char* caption;
+                const char* categoria;
             };
+            const Fixo itens[] = {{"ITEMSCOMBO_ID_TIPO_DATA_ENT", "Sem data definida", "CTe_DataEntrega"},
+                                  {"ITEMSCOMBO_ID_TIPO_HORA_ENT", "Sem hora definida", "CTe_HoraEntrega"},
+                                  {"FIN_EMISSAO", "CT-e Normal", "CTe_FinalidadeEmissao"},
+                                  {"FINALIDADE_ID", "CT-e Normal", "CTe_FinalidadeEmissao"},
+                                  {"IND_CTE_GLOBALIZADO_ID", "Não", "Boolean1"},
+                                  {"ITEMSCOMBO_ID_TIPO_SERVICO", "Normal", "CTe_TipoServico"}};
+            std::vector<std::pair<const Fixo*, int>> ids;
+            for (const auto& f : itens) {
+                const int id = DmItemsCombo().LoadRotulo(f.caption, f.categoria);
+                if (id <= 0) {
+                    Validador->GerarMsg(B(f.campo)->Caption().toStdString() + " \"" + f.caption +
+                                        "\" Não encontrado no banco de dados.");
+                    return false;
+                }
+                ids.emplace_back(&f, id);
+            }
+            auto fixo = [&](const char* campo, platform::dataset::Value v) { B(campo)->SetFieldValue(v); };
             fixo("IND_REMET", std::string("S"));
             fixo("IND_LOC_DIF_REMET", std::string("N"));
             fixo("IND_DESTIN", std::string("S"));
             fixo("IND_LOC_DIF_DESTIN", std::string("N"));
-            fixo("ITEMSCOMBO_ID_TIPO_DATA_ENT", item("Sem data definida", "CTe_DataEntrega"));
-            fixo("ITEMSCOMBO_ID_TIPO_HORA_ENT", item("Sem hora definida", "CTe_HoraEntrega"));
-            fixo("FIN_EMISSAO", item("CT-e Normal", "CTe_FinalidadeEmissao"));
-            fixo("FINALIDADE_ID", item("CT-e Normal", "CTe_FinalidadeEmissao"));
-            fixo("IND_CTE_GLOBALIZADO_ID", item("Não", "Boolean1"));
-            fixo("ITEMSCOMBO_ID_TIPO_SERVICO", item("Normal", "CTe_TipoServico"));
+            for (const auto& [f, id] : ids)
+                fixo(f->campo, platform::dataset::Value(int64_t{id}));
         }
         // The times go as the editors show them.
         for (const char* c : {"HORA_ENT_INICIAL", "HORA_ENT_FINAL", "HORA_EMISS"}) {

@@ -2,6 +2,7 @@
 #include "client/framework/uControlBase.h"
 #include "client/registers/uDmCadastro.h"
 #include "client/cte/uArquivosFiscais.h"
+#include "client/cte/uRetomaEdicao.h"
 
 #include <filesystem>
 #include <fstream>
@@ -243,8 +244,18 @@ void NovaLinhaUnica(Dataset& t, const char* chave, const char* ligacao, int64_t 
 }
 } // namespace
 
+std::vector<int> TfDmCTe::DuplicatasAExcluir() const
+{
+    std::vector<int> r;
+    if (auto it = exclusoes_.Ids().find("CteFatDup"); it != exclusoes_.Ids().end())
+        for (int64_t id : it->second)
+            r.push_back(static_cast<int>(id));
+    return r;
+}
+
 void TfDmCTe::Incluir()
 {
+    exclusoes_.Limpa();
     try {
         if (FDMemTableCTe->fieldCount() > 0)
             LimparDados();
@@ -275,6 +286,7 @@ void TfDmCTe::Incluir()
 
 void TfDmCTe::Modificar(int aid)
 {
+    exclusoes_.Limpa();
     ConsultarCTe_Detalhes(aid);
     DbState = dbsEditando;
     for (auto& t : {FDMemTableCTe, FDMemTableCTeModalRodoviario, FDMemTableCteFat})
@@ -288,23 +300,22 @@ bool TfDmCTe::Gravar()
         TfDmPadrao::Gravar();
         if (DbState != dbsIncluindo && DbState != dbsEditando)
             return false;
+        // A save the server refuses leaves the record as the user left it,
+        // open for another try.
+        TRetomaEdicao retoma({FDMemTableCTe, FDMemTableCTeModalRodoviario, FDMemTableCteFat});
         for (auto& t : {FDMemTableCTeModalRodoviario, FDMemTableCteFat})
             if (t->state() != platform::dataset::State::Browse)
                 t->post();
         nlohmann::ordered_json corpo = platform::dataset::currentRowToJsonValue(*FDMemTableCTe);
         TiraLinhasVazias(corpo, *FDMemTableCTe);
+        if (DbState == dbsEditando)
+            exclusoes_.PoeNoCorpo(corpo);
         const bool ok = Executar_Requisicao("TfSMCTe", "CTe", nullptr, 0, &corpo,
                                             DbState == dbsIncluindo ? roPost : roPut, false);
         if (ok) {
+            retoma.Descarta();
+            exclusoes_.Limpa();
             DbState = dbsNenhum;
-            // The duplicates replaced while editing go now that the new ones are saved.
-            for (int id : std::exchange(duplicatasRemovidas_, {})) {
-                try {
-                    fClientModule->GetProxy("TfSMCTe")->Chama("Cancel_CteFatDup", {Num(id), Num(EmpresaId)});
-                } catch (const std::exception& e) {
-                    TrataErro(kErroInesperado, e);
-                }
-            }
         }
         return ok;
     } catch (const std::exception& e) {
@@ -317,6 +328,8 @@ void TfDmCTe::Cancelar()
 {
     if (FDMemTableCTe->state() != platform::dataset::State::Browse)
         FDMemTableCTe->cancel();
+    // Rows deleted while editing stay on the server.
+    exclusoes_.Limpa();
     DbState = dbsNenhum;
 }
 
@@ -407,8 +420,8 @@ void TfDmCTe::SubstituiDuplicatas(const std::vector<TDuplicataGerada>& novas)
     d.first();
     while (!d.eof()) {
         const int64_t id = cte_campos::Int(d, "DUPLICATA_ID");
-        if (id > 0 && DbState == dbsEditando)
-            duplicatasRemovidas_.push_back(static_cast<int>(id));
+        if (DbState == dbsEditando)
+            exclusoes_.Anota("CteFatDup", id);
         d.deleteRow();
     }
     for (const auto& n : novas) {

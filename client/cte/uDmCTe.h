@@ -71,10 +71,10 @@ public:
     bool Excluir_CTeTranspVeic(int id);
     bool Excluir_CteFatDupAll();
     // Replaces the invoice's duplicates by new rows (negative keys). Rows the
-    // server holds are deleted there only after the CT-e has been saved, so
-    // a save that fails loses nothing.
+    // server holds are deleted there with the CT-e's save, so a save that
+    // fails loses nothing.
     void SubstituiDuplicatas(const std::vector<TDuplicataGerada>& novas);
-    const std::vector<int>& DuplicatasAExcluir() const { return duplicatasRemovidas_; }
+    std::vector<int> DuplicatasAExcluir() const;
 
     void ClonarCTe(int ACTe_Id);
     void ClonarCTe_Anulacao(int ACTe_Id);
@@ -121,9 +121,6 @@ public:
 
 protected:
     void aposAutorizacao(int ACTe_Id) override;
-
-private:
-    std::vector<int> duplicatasRemovidas_;
 };
 
 extern TfDmCTe* fDmCTe;

@@ -262,15 +262,14 @@ void TfDmCTe_Carta_Correcao::Emitir(int id)
             preencheCorrecoes();
         if (!TransmiteEventoCTe(dm)) return;
         const auto r = RetornoEventoCTe(dm);
-        try {
-            fClientModule->GetProxy("TfSMCTe_Carta_Correcao")
-                ->Chama("CTe_Carta_Correcao_GravaXML_Encerrado",
-                        {std::to_string(EmpresaId), std::to_string(id), "E", r.xMotivo, r.XML});
-        } catch (const std::exception&) {
-            // Told below: the list keeps showing the letter as not transmitted.
-        }
         MensagemInformacao("Evento de Carta de Correção CT-e registrado com sucesso\r\rChave de Acesso :" + r.chCTe +
                            "\r" + "Protocolo :" + r.nProt);
+        const std::string oque = "A carta de correção foi registrada pela SEFAZ";
+        GuardaEventoRegistradoCTe(dm, fisc::TdfeTpEvento::teCCe, static_cast<int>(Int(c, "NUMERO")), r,
+                                  {"TfSMCTe_Carta_Correcao", "CTe_Carta_Correcao_GravaXML_Encerrado",
+                                   {std::to_string(EmpresaId), std::to_string(id)}, {"E", r.xMotivo, r.XML},
+                                   oque + " (chave " + chave + ")"},
+                                  oque);
         ConsultarCTe_Carta_Correcao(0);
         Localiza(id);
         ImprimeEventoRegistrado(dm, chave, r.XML);

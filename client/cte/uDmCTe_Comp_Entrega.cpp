@@ -56,8 +56,6 @@ TfDmCTe_Comp_Entrega::~TfDmCTe_Comp_Entrega()
     if (fDmCTe_Comp_Entrega == this) fDmCTe_Comp_Entrega = nullptr;
 }
 
-fs::path TfDmCTe_Comp_Entrega::ArquivoImagemHash() { return ExeDiretorio / "Img_Entrega.bmp"; }
-
 void TfDmCTe_Comp_Entrega::ConfiguraDetalhes()
 {
     auto& c = *FDMemTableCTe_Comp_Entrega;
@@ -208,27 +206,34 @@ void TfDmCTe_Comp_Entrega::transmite(int id, bool cancelamento)
         auto& c = *FDMemTableCTe_Comp_Entrega;
         const std::string chave = Trim(Txt(c, "CHAVE_ACESSO"));
         const std::string imagem = cancelamento ? std::string() : ImagemAtual();
+        const char* letra = cancelamento ? "C" : "E";
+        const auto tipo = cancelamento ? fisc::TdfeTpEvento::teCancComprEntrega : fisc::TdfeTpEvento::teComprEntrega;
+        // The sequence of this event type for this CT-e; without it nothing is sent.
         int seq = 0;
+        std::string falha;
         try {
             const auto n = fClientModule->GetProxy(kClasse)->Chama("Retorna_NumeroSequencial",
-                                                                   {std::to_string(EmpresaId)});
-            seq = n.is_number_integer() ? n.get<int>() : n.is_string() ? ParaInt(n.get<std::string>()) : 0;
-        } catch (const std::exception&) {
-            seq = 0;
+                                                                   {std::to_string(EmpresaId), chave, letra});
+            const auto& v = n.is_array() && !n.empty() ? n[0] : n;
+            seq = v.is_number_integer() ? v.get<int>() : v.is_string() ? ParaInt(v.get<std::string>()) : 0;
+        } catch (const std::exception& e) {
+            falha = e.what();
         }
-        if (NovoEventoCTe(dm, chave, seq,
-                          cancelamento ? fisc::TdfeTpEvento::teCancComprEntrega : fisc::TdfeTpEvento::teComprEntrega)) {
+        if (seq <= 0) {
+            MensagemErro("Não foi possível obter do servidor o número sequencial do evento. O evento não foi "
+                         "transmitido." + (falha.empty() ? std::string() : "\r\r" + falha));
+            return;
+        }
+        if (NovoEventoCTe(dm, chave, seq, tipo)) {
             auto& ev = EventoAtualCTe(dm);
             ev.detEvento.nProt = Trim(Txt(c, "PROTOCOLO"));
             if (cancelamento) {
                 ev.detEvento.nProtCE = Trim(Txt(c, "PROTOCOLO_COMP_ENT"));
             } else {
-                // The picture of this proof only: a file left by another
-                // proof is never hashed in its place.
-                const fs::path arq = ArquivoImagemHash();
-                std::error_code ec;
-                fs::remove(arq, ec);
-                if (!imagem.empty()) GravaArquivo(arq, imagem);
+                // The hash is taken over this proof's own picture; a proof
+                // without one is refused.
+                if (imagem.empty())
+                    throw std::runtime_error("O comprovante de entrega não tem a imagem da entrega.");
                 auto dia = Data(c, "DATA_ENTREGA");
                 auto hora = Hora(c, "HORA_ENTREGA");
                 trandor::DateTime entrega;
@@ -239,7 +244,7 @@ void TfDmCTe_Comp_Entrega::transmite(int id, bool cancelamento)
                 ev.detEvento.xNome = Txt(c, "NOME_DOCUMENTO");
                 ev.detEvento.latitude = Graus(c, "LATITUDE");
                 ev.detEvento.longitude = Graus(c, "LONGITUDE");
-                ev.detEvento.hashEntrega = fisc::CalcularHashArquivo(arq.string(), chave);
+                ev.detEvento.hashEntrega = fisc::CalcularHashDados(imagem, chave);
                 ev.detEvento.dhHashEntrega = dm.Fontes().Agora();
                 ev.detEvento.infEntrega.Clear();
                 const int cte = CTeDaChave(dm, chave);
@@ -253,15 +258,16 @@ void TfDmCTe_Comp_Entrega::transmite(int id, bool cancelamento)
         }
         if (!TransmiteEventoCTe(dm)) return;
         const auto r = RetornoEventoCTe(dm);
-        const char* letra = cancelamento ? "C" : "E";
-        try {
-            fClientModule->GetProxy(kClasse)->Chama(
-                cancelamento ? "CTe_Comp_Entrega_GravaXML_Cancelado" : "CTe_Comp_Entrega_GravaXML_Encerrado",
-                {std::to_string(EmpresaId), std::to_string(id), letra, r.xMotivo, r.nProt, r.XML});
-        } catch (const std::exception&) {
-            // The list keeps the old state.
-        }
         MensagemInformacao("Evento de Comprovante de Entrega CT-e registrado com sucesso\r\rProtocolo :" + r.nProt);
+        const std::string metodo =
+            cancelamento ? "CTe_Comp_Entrega_GravaXML_Cancelado" : "CTe_Comp_Entrega_GravaXML_Encerrado";
+        const std::string oque = std::string(cancelamento ? "O cancelamento do comprovante de entrega"
+                                                          : "O comprovante de entrega") +
+                                 " foi registrado pela SEFAZ";
+        GuardaEventoRegistradoCTe(dm, tipo, seq, r,
+                                  {kClasse, metodo, {std::to_string(EmpresaId), std::to_string(id)},
+                                   {letra, r.xMotivo, r.nProt, r.XML}, oque + " (chave " + chave + ")"},
+                                  oque);
         ConsultarCTe_Comp_Entrega(0);
         Localiza(id);
         ImprimeEventoRegistrado(dm, chave, r.XML);

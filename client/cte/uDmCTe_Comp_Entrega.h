@@ -43,9 +43,6 @@ public:
     void ImpEventoCanc(int ACTe_Comp_Entrega_Id);
     void LimparDados();
 
-    // The picture file the hash is taken over ("Img_Entrega.bmp" in the program folder).
-    static std::filesystem::path ArquivoImagemHash();
-
 private:
     void transmite(int id, bool cancelamento);
     void imprime(int id, const char* letra);

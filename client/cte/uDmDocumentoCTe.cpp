@@ -915,10 +915,11 @@ bool TfDmDocumentoCTe::xmlEncontrado()
 bool TfDmDocumentoCTe::excluiDetalhe(const std::string& metodo, Dataset& tabela, const std::string& chave, int id)
 {
     try {
-        if (DbState == dbsEditando)
-            fClientModule->GetProxy(doc_.classe)->Chama(metodo, {std::to_string(id), std::to_string(EmpresaId)});
-        if (tabela.active() && tabela.locate({chave}, {platform::dataset::Value(int64_t{id})}))
+        if (tabela.active() && tabela.locate({chave}, {platform::dataset::Value(int64_t{id})})) {
             tabela.deleteRow();
+            if (DbState == dbsEditando)
+                exclusoes_.Anota(metodo.substr(metodo.find('_') + 1), id);
+        }
         return true;
     } catch (const std::exception& e) {
         TrataErro("Erro inesperado. Contate a Quorvel Sistemas", e);

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "client/cte/uExclusoesDetalhe.h"
 #include "client/cte/uGravacoesPendentes.h"
 #include "client/cte/uFontesCTe.h"
 #include "client/shell/uDialogos.h"
@@ -200,7 +201,12 @@ protected:
     bool buscaXML(const std::string& recurso, int id);
     bool xmlEncontrado();
 
+    // Takes the row out of its table; a stored row of the document being
+    // edited is deleted on the server with the next save (`exclusoes_`).
+    // `metodo`: "Cancel_<group>".
     bool excluiDetalhe(const std::string& metodo, Dataset& tabela, const std::string& chave, int id);
+    // The stored detail rows deleted since the document was loaded.
+    TExclusoesDetalhe exclusoes_;
     void clonar(const std::string& metodo, const std::string& mensagem, int id);
     bool poeDisp(int id);
 

@@ -1,14 +1,21 @@
 #include "client/cte/uEventoCTe.h"
 
+#include "client/cte/uArquivosFiscais.h"
 #include "client/cte/uDmCTe.h"
 #include "client/cte/uExportaCTe.h"
 #include "client/cte/uLeituraCampos.h"
 #include "client/cte/uTarefaFiscal.h"
 #include "common/Quorvel.h"
 #include "common/uFuncoes.h"
+#include "client/shell/uDialogos.h"
+#include "client/shell/uSysManager.h"
+#include "client/shell/uTrataErros.h"
 #include "fiscal/cte/FiscCTe.h"
 #include "fiscal/cte/FiscCTeConhecimentos.h"
 #include "fiscal/cte/fdlEnvEventoCTe.h"
+
+#include <cstdio>
+#include <filesystem>
 
 namespace trandor::client {
 
@@ -47,6 +54,36 @@ TRetornoEventoCTe RetornoEventoCTe(TfDmCTe& dm)
 {
     const auto& r = dm.FiscCTe().EventoCTe().Evento.Items(0).RetInfEvento;
     return {r.chCTe, r.xMotivo, r.nProt, r.XML};
+}
+
+bool GuardaEventoRegistradoCTe(TfDmCTe& dm, fisc::TdfeTpEvento tipo, int nSeqEvento, const TRetornoEventoCTe& r,
+                               const TGravacoesPendentes::TGravacao& g, const std::string& oque)
+{
+    Dataset* emp = dm.Fontes().Empresa();
+    const std::filesystem::path pasta =
+        dm.FiscCTe().Configuracoes().Arquivos().GetPathEvento(tipo, emp ? Txt(*emp, "CNPJ") : std::string());
+    char seq[16];
+    std::snprintf(seq, sizeof seq, "%02d", nSeqEvento > 0 ? nSeqEvento : 1);
+    const std::string nome = fisc::TpEventoToStr(tipo) + Trim(SoNumeros(r.chCTe)) + seq + "-procEventoCTe.xml";
+    bool local = true;
+    try {
+        GravaArquivoEm(pasta, nome, r.XML);
+    } catch (const std::exception&) {
+        local = false;   // told with the store's failure, if any
+    }
+    TGravacoesPendentes pendentes;
+    if (pendentes.Grava(g, [&](const std::string& motivo) {
+            ExibeAvisoEspera("");
+            return MensagemConfirmacao(oque + ", mas não foi possível gravá-lo no servidor.\r\rChave de Acesso : " +
+                                           r.chCTe + "\r\r" + motivo + "\r\rDeseja tentar gravar novamente?",
+                                       mbSim | mbNao) == mrYes;
+        }))
+        return true;
+    MensagemErro(oque + ", mas não foi gravado no servidor. " +
+                 (local ? "O XML do evento foi guardado em " + (pasta / nome).string() + " e a"
+                        : std::string("A")) +
+                 " gravação fica pendente, para ser feita de novo (\"Gravações Pendentes\").");
+    return false;
 }
 
 int CTeDaChave(TfDmCTe& dm, const std::string& chave)

@@ -6,6 +6,7 @@
 #pragma once
 #include <string>
 
+#include "client/cte/uGravacoesPendentes.h"
 #include "fiscal/core/fdlConversao.h"
 
 namespace fisc::cte {
@@ -29,6 +30,15 @@ struct TRetornoEventoCTe {
     std::string chCTe, xMotivo, nProt, XML;
 };
 TRetornoEventoCTe RetornoEventoCTe(TfDmCTe& dm);
+// After the authority registered an event of a CT-e (`r`, sent with the
+// type and sequence number given): the event XML goes to the company's
+// events folder first ("<type><key><seq>-procEventoCTe.xml"), then to the
+// server through a kept store (`g`, uGravacoesPendentes.h). A store the
+// server does not take is offered again at once (`oque` says what was
+// registered) and otherwise kept on disk, offered after the login and from
+// the lists, and the user is told so plainly. True when the server stored it.
+bool GuardaEventoRegistradoCTe(TfDmCTe& dm, fisc::TdfeTpEvento tipo, int nSeqEvento, const TRetornoEventoCTe& r,
+                               const TGravacoesPendentes::TGravacao& g, const std::string& oque);
 // The list's CT-e of the access key (the whole list of the company); 0 when none.
 int CTeDaChave(TfDmCTe& dm, const std::string& chave);
 // Prints the event XML over the stored authorised XML of the key's CT-e;

@@ -12,6 +12,7 @@
 #include "client/cte/uAverbacao.h"
 #include "client/cte/uDmCTe.h"
 #include "client/cte/uForListCTe.h"
+#include "client/cte/uLeituraCampos.h"
 #include "client/framework/uDmItemsCombo.h"
 #include "client/shell/uGlobais.h"
 #include "client/shell/uSysManager.h"
@@ -90,6 +91,35 @@ void TControlAverbacao::CarregarDados()
     f_.edChave->setText(QString::fromStdString(Txt(t, "CHAVE")));
     f_.EdConhecimentoID->setValue(static_cast<int>(Int(t, "CONHECIMENTO_NUM_ID")));
     f_.EdManifestoID->setValue(static_cast<int>(Int(t, "MANIFESTO_NUM_ID")));
+}
+
+bool TControlAverbacao::Validar()
+{
+    auto falha = [](QWidget* w, const std::string& texto) {
+        MensagemErro(texto);
+        if (w && w->isEnabled())
+            w->setFocus();
+        return false;
+    };
+    auto texto = [&](QLineEdit* e, const char* caption) {
+        if (e->text().isEmpty())
+            return falha(e, std::string(caption) + " Está vazio.");
+        if (e->text().trimmed().isEmpty())
+            return falha(e, std::string(caption) + " Contém somente espaços.");
+        return true;
+    };
+    const QDate d = f_.edData->date();
+    if (!d.isValid() || d <= QDate(1899, 12, 30))
+        return falha(f_.edData, "Data da Averbação inválido ou não informado.");
+    if (f_.IdSelecionado(f_.FrTipo_Averbacao) <= 0)
+        return falha(f_.FrTipo_Averbacao, "Tipo não informado.");
+    if (f_.IdSelecionado(f_.FrSeguradora) <= 0)
+        return falha(f_.FrSeguradora, "Seguradora não informado.");
+    if (!texto(f_.Ed_Apolice, "Apólice") || !texto(f_.edChave, "Chave de Acesso"))
+        return false;
+    if (!cte_campos::ChaveAcessoValida(f_.edChave->text().trimmed().toStdString()))
+        return falha(f_.edChave, "Chave de Acesso inválido ou não informado.");
+    return true;
 }
 
 bool TControlAverbacao::GravarDados()

@@ -42,7 +42,9 @@ public:
     explicit TControlAverbacao(TfForEditAverbacao& f) : f_(f) {}
     void CarregarDados();
     bool GravarDados();
-    bool Validar() { return true; }
+    // The record's fields as the insurer needs them, in the order of the
+    // form; the first failure is told (caption, rule, full stop) and focused.
+    bool Validar();
 
 private:
     TfForEditAverbacao& f_;

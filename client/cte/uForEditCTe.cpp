@@ -382,7 +382,9 @@ void TfForEditCTe::Gravar()
     if (!ControlCTe || !ControlCTe->GravarDados())
         return;
     gravou_ = GravaCTeEOfereceEmissao(*dm_);
-    Fechar();
+    // A save that did not go through keeps the screen open with what was typed.
+    if (gravou_)
+        Fechar();
 }
 
 bool AbreEdicaoCTe(QWidget* pai, int64_t codigo, bool somenteLeitura)

@@ -16,6 +16,7 @@
 #include "client/framework/uFrListPadrao.h"
 #include "client/framework/uFrPessoa_J_F.h"
 #include "client/registers/uConsultaCNPJ.h"
+#include "client/registers/uControlCadastro.h"
 #include "client/registers/uForEditCadastro.h"
 #include "client/shell/uTrataErros.h"
 
@@ -266,7 +267,17 @@ const TDeclEdicao& DeclCTeInfDocOutros()
 {
     static const TDeclEdicao d = [] {
         const QString g = "Dados";
-        // Saved without any check: a row without a type or dates is kept as typed.
+        // The type is required, and the type "Outros" (code 99) needs the
+        // description of what is carried.
+        TRegra descricao;
+        descricao.tipo = TTipoRegra::Funcao;
+        descricao.funcao = [](TControlCadastro& c) {
+            const int tipo = c.B("TIPO_DOC_ORIG_ID")->CtrlValueToInt();
+            if (tipo <= 0 || !DmItemsCombo().Localiza(tipo) ||
+                cte_campos::Trim(cte_campos::Txt(*DmItemsCombo().FDMemTableItemsCombo, "CTE_LEGENDA")) != "99")
+                return true;
+            return c.Validador->ValidaTextoEssencial(c.B("DESCRICAO"));
+        };
         return Edicao(
             "CTE_INFDOCOUTROS", "INFDOC_OUTRO_ID", "Transporte de Documentos - Outros",
             {Cp("TIPO_DOC_ORIG_ID", "Tipo de Documento de Origem", E::ComboItens, "FrTipo", "Tipo")
@@ -277,7 +288,8 @@ const TDeclEdicao& DeclCTeInfDocOutros()
              Cp("NUM_DOC", "Número do Documento", E::Texto, "edNumDoc", "Numero").Tam(20).G(g),
              Cp("DATA_PREV_ENT", "Data para Entrega (Previsão)", E::Data, "edDataPrevEnt", "Previsão de Entrega").G(g),
              Cp("DATA_EMISS", "Data da Emissão", E::Data, "edDataEmiss", "Data de Emissão").G(g),
-             Cp("VAL_DOC", "Valor Total do Documento", E::Moeda, "edValDoc", "Valor").G(g)});
+             Cp("VAL_DOC", "Valor Total do Documento", E::Moeda, "edValDoc", "Valor").G(g)},
+            {R(TTipoRegra::ItemCombo, "TIPO_DOC_ORIG_ID"), descricao});
     }();
     return d;
 }

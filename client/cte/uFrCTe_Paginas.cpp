@@ -111,9 +111,10 @@ TfFrCTe_Dados::TfFrCTe_Dados(QWidget* parent) : TfFrLayoutCtrl(parent)
 {
     auto* o = Grupo(this, "Orçamentos");
     FrOrcamentos = Novo<TfFrEditCombo>(this, "FrOrcamentos");
+    // The quote's "Carregar" does nothing yet: kept off the page.
     BtCarregarOrcamento = new QPushButton("Carregar", this);
+    BtCarregarOrcamento->hide();
     o->addRow("Número", FrOrcamentos);
-    o->addRow(BtCarregarOrcamento);
     FrOrcamentos->Listar_Orcamentos();
     FrCteRemetente = Novo<TfFrCTe_Remetente>(this, "FrCteRemetente");
     Grupo(this, "Origem da Carga")->addRow(FrCteRemetente);

@@ -1,5 +1,7 @@
 #include "client/cte/uLeituraCampos.h"
 
+#include "fiscal/core/FiscDFeUtil.h"
+
 #include <cctype>
 #include <charconv>
 #include <stdexcept>
@@ -144,6 +146,17 @@ int CodigoNumerico(const std::string& s)
     if (t.empty() || ec != std::errc{} || p != t.data() + t.size())
         throw std::invalid_argument("'" + s + "' is not a valid integer value");
     return v;
+}
+
+bool ChaveAcessoValida(std::string_view chave)
+{
+    if (chave.size() != 44)
+        return false;
+    for (char c : chave)
+        if (c < '0' || c > '9')
+            return false;
+    int digito = -1;
+    return fisc::CalcularDVChaveAcesso(chave.substr(0, 43), digito) && digito == chave[43] - '0';
 }
 
 int CodigoOuZero(const std::string& s)

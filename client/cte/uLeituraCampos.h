@@ -37,5 +37,7 @@ int ParaInt(std::string_view s);
 int CodigoNumerico(const std::string& s);
 // The same, with 0 for a code that is not a number.
 int CodigoOuZero(const std::string& s);
+// An access key of a fiscal document: 44 digits whose check digit agrees.
+bool ChaveAcessoValida(std::string_view chave);
 
 } // namespace trandor::client::cte_campos

@@ -1,4 +1,5 @@
 #include "client/mdfe_cteos/uDmCTeOS.h"
+#include "client/cte/uRetomaEdicao.h"
 
 #include "client/cte/uArquivosFiscais.h"
 #include "client/cte/uLeituraCampos.h"
@@ -154,6 +155,7 @@ void TfDmCTeOS::LimparDados()
 
 void TfDmCTeOS::Incluir()
 {
+    exclusoes_.Limpa();
     try {
         ConsultarCTeOS_Detalhes(0);
         DbState = dbsIncluindo;
@@ -177,6 +179,7 @@ void TfDmCTeOS::Incluir()
 
 void TfDmCTeOS::Modificar(int aid)
 {
+    exclusoes_.Limpa();
     ConsultarCTeOS_Detalhes(aid);
     DbState = dbsEditando;
     if (FDMemTableCTeOS->active() && FDMemTableCTeOS->recordCount() > 0)
@@ -189,15 +192,21 @@ bool TfDmCTeOS::Gravar()
         if (DbState != dbsIncluindo && DbState != dbsEditando)
             return false;
         Dataset& c = *FDMemTableCTeOS;
+        // A save the server refuses (or that never reaches it) leaves the
+        // record open for another try.
+        TRetomaEdicao retoma({FDMemTableCTeOS});
         if (c.state() != platform::dataset::State::Browse)
             c.post();
-        const nlohmann::ordered_json corpo = platform::dataset::currentRowToJsonValue(c);
+        nlohmann::ordered_json corpo = platform::dataset::currentRowToJsonValue(c);
+        if (DbState == dbsEditando)
+            exclusoes_.PoeNoCorpo(corpo);
         const bool ok = Executar_Requisicao("TfSMCTeOS", "CTeOS", nullptr, 0, &corpo,
                                             DbState == dbsIncluindo ? roPost : roPut, false);
-        if (ok)
+        if (ok) {
+            retoma.Descarta();
+            exclusoes_.Limpa();
             DbState = dbsNenhum;
-        else if (c.recordCount() > 0)
-            c.edit();
+        }
         return ok;
     } catch (const std::exception& e) {
         TrataErro(kErroInesperado, e);
@@ -209,6 +218,8 @@ void TfDmCTeOS::Cancelar()
 {
     if (FDMemTableCTeOS->state() != platform::dataset::State::Browse)
         FDMemTableCTeOS->cancel();
+    // Rows deleted while editing stay on the server.
+    exclusoes_.Limpa();
     DbState = dbsNenhum;
 }
 

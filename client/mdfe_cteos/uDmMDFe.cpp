@@ -1,4 +1,5 @@
 #include "client/mdfe_cteos/uDmMDFe.h"
+#include "client/cte/uRetomaEdicao.h"
 
 #include "client/cte/uArquivosFiscais.h"
 #include "client/cte/uLeituraCampos.h"
@@ -213,6 +214,7 @@ void TfDmMDFe::LimparDadosMDFeNum()
 
 void TfDmMDFe::Incluir()
 {
+    exclusoes_.Limpa();
     try {
         if (FDMemTableMDFe->fieldCount() == 0)
             ConsultarMDFe_Detalhes(0);
@@ -250,6 +252,7 @@ void TfDmMDFe::Incluir()
 
 void TfDmMDFe::Modificar(int aid)
 {
+    exclusoes_.Limpa();
     ConsultarMDFe_Detalhes(aid);
     DbState = dbsEditando;
     for (auto& t : {FDMemTableMDFe, FDMemTableMDFeInfMunicipiosD, FDMemTableMDFeModRod, FDMemTablePg_Oper_InfPag})
@@ -263,14 +266,25 @@ bool TfDmMDFe::Gravar()
         TfDmPadrao::Gravar();
         if (DbState != dbsIncluindo && DbState != dbsEditando)
             return false;
+        std::vector<std::shared_ptr<Dataset>> abertas;
         for (auto& t : Tabelas())
-            if (t != FDMemTableDados && t->active() && t->state() != platform::dataset::State::Browse)
+            if (t != FDMemTableDados)
+                abertas.push_back(t);
+        // A save the server refuses leaves the manifest open for another try.
+        TRetomaEdicao retoma(abertas);
+        for (auto& t : abertas)
+            if (t->active() && t->state() != platform::dataset::State::Browse)
                 t->post();
-        const nlohmann::ordered_json corpo = platform::dataset::currentRowToJsonValue(*FDMemTableMDFe);
+        nlohmann::ordered_json corpo = platform::dataset::currentRowToJsonValue(*FDMemTableMDFe);
+        if (DbState == dbsEditando)
+            exclusoes_.PoeNoCorpo(corpo);
         const bool ok = Executar_Requisicao("TfSMMDFe", "MDFe", nullptr, 0, &corpo,
                                             DbState == dbsIncluindo ? roPost : roPut, false);
-        if (ok)
+        if (ok) {
+            retoma.Descarta();
+            exclusoes_.Limpa();
             DbState = dbsNenhum;
+        }
         return ok;
     } catch (const std::exception& e) {
         TrataErro(kErroInesperado, e);
@@ -282,6 +296,8 @@ void TfDmMDFe::Cancelar()
 {
     if (FDMemTableMDFe->active() && FDMemTableMDFe->state() != platform::dataset::State::Browse)
         FDMemTableMDFe->cancel();
+    // Rows deleted while editing stay on the server.
+    exclusoes_.Limpa();
     DbState = dbsNenhum;
 }
 
@@ -322,10 +338,11 @@ bool TfDmMDFe::LocalizaF(const std::string& AFieldName, const std::string& ADado
 bool TfDmMDFe::excluiDetalhe(const std::string& metodo, Dataset& tabela, const std::string& chave, int id)
 {
     try {
-        if (DbState == dbsEditando)
-            fClientModule->GetProxy("TfSMMDFe")->Chama(metodo, {Num(id), Num(EmpresaId)});
-        if (tabela.active() && tabela.locate({chave}, {Value(int64_t{id})}))
+        if (tabela.active() && tabela.locate({chave}, {Value(int64_t{id})})) {
             ExcluiLinhaComDetalhes(tabela);
+            if (DbState == dbsEditando)
+                exclusoes_.Anota(metodo.substr(metodo.find('_') + 1), id);
+        }
         return true;
     } catch (const std::exception& e) {
         TrataErro(kErroInesperado, e);

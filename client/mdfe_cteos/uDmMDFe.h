@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "client/cte/uExclusoesDetalhe.h"
 #include "client/cte/uGravacoesPendentes.h"
 #include "client/cte/uDmDocumentoCTe.h"
 #include "client/cte/uFontesCTe.h"
@@ -168,7 +169,11 @@ public:
     std::filesystem::path PastaTempEmail() const;
 
 private:
+    // Takes the row (with its own detail rows) out of its table; a stored
+    // row of the manifest being edited is deleted on the server with the
+    // next save (`exclusoes_`). `metodo`: "Cancel_<group>".
     bool excluiDetalhe(const std::string& metodo, Dataset& tabela, const std::string& chave, int id);
+    TExclusoesDetalhe exclusoes_;
     bool buscaXML(const std::string& recurso, int AMDFe_Id);
     bool gravaXMLServidor(const std::string& metodo, int AMDFe_Id, const std::vector<std::string>& args,
                           const std::string& oque);

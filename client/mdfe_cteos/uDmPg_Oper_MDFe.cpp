@@ -216,7 +216,21 @@ bool TfDmPg_Oper_MDFe::Excluir_Pg_Oper_InfPrazo(int id)
 
 // ---------------------------------------------------------------- the event
 
-bool TfDmPg_Oper_MDFe::MontaEvento(TFiscMDFe& f, TFontesCTe& fontes)
+int TfDmPg_Oper_MDFe::ProximaSequencia(const std::string& chave)
+{
+    if (chave.empty())
+        return 0;
+    try {
+        const auto n = fClientModule->GetProxy("TfSMPg_Oper_MDFe")
+                           ->Chama("Retorna_NumeroSequencial", {std::to_string(EmpresaId), chave});
+        const auto& v = n.is_array() && !n.empty() ? n[0] : n;
+        return v.is_number_integer() ? v.get<int>() : v.is_string() ? ParaInt(v.get<std::string>()) : 0;
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+bool TfDmPg_Oper_MDFe::MontaEvento(TFiscMDFe& f, TFontesCTe& fontes, int nSeqEvento)
 {
     Dataset* emp = fontes.Empresa();
     if (!emp)
@@ -229,7 +243,7 @@ bool TfDmPg_Oper_MDFe::MontaEvento(TFiscMDFe& f, TFontesCTe& fontes)
     ev.CNPJCPF = Trim(SoNumeros(Txt(*emp, "CNPJ")));
     ev.DataEvento = fontes.Agora();
     ev.TpEvento = TdfeTpEvento::tePagamentoOperacao;
-    ev.nSeqEvento = 1;
+    ev.nSeqEvento = nSeqEvento;
     ev.SetcOrgao(ParaInt(Txt(*emp, "E_COD_UF")));
     ev.DetEvento.nProt = Txt(e, "PROTOCOLO");
     ev.DetEvento.infViagens.qtdViagens = static_cast<int>(Int(e, "QTD_VIAGENS"));
@@ -297,7 +311,14 @@ void TfDmPg_Oper_MDFe::EmitirPg_Oper_MDFe(int id)
         f.Manifestos().Clear();
         if (m.Fontes().Empresa()) {
             ConsultarPg_Oper_MDFe_Detalhes(id);
-            MontaEvento(f, m.Fontes());
+            // The sequence of this event for this manifest; without it nothing is sent.
+            const int seq = ProximaSequencia(Txt(*FDMemTablePg_Oper_MDFe, "CHAVE_ACESSO"));
+            if (seq <= 0) {
+                Caixa("Não foi possível obter do servidor o número sequencial do evento. O evento não foi transmitido.",
+                      TTipoMensagem::Erro);
+                return;
+            }
+            MontaEvento(f, m.Fontes(), seq);
         }
         if (!m.LoadCertificado_MDFe())
             return;
@@ -321,7 +342,7 @@ void TfDmPg_Oper_MDFe::EmitirPg_Oper_MDFe(int id)
                                                  motivo = m;
                                                  return false;
                                              });
-        Caixa("Evento de Pagamento de Transporte MDF-e registrado com rucesso\r\rChave de Acesso :" + ret.chMDFe + "\r" +
+        Caixa("Evento de Pagamento de Transporte MDF-e registrado com sucesso\r\rChave de Acesso :" + ret.chMDFe + "\r" +
                   "Protocolo :" + ret.nProt,
               TTipoMensagem::Informacao);
         if (!gravado)

@@ -47,7 +47,10 @@ public:
 
     // Adds the event of the loaded record to the component's event list
     // (false when the company cannot be loaded: nothing is added).
-    bool MontaEvento(fisc::mdfe::TFiscMDFe& fisc, TFontesCTe& fontes);
+    bool MontaEvento(fisc::mdfe::TFiscMDFe& fisc, TFontesCTe& fontes, int nSeqEvento = 1);
+    // nSeqEvento of the next payment event of the MDF-e of the key (the
+    // highest registered plus one); 0 when the server cannot tell.
+    int ProximaSequencia(const std::string& chave);
     void EmitirPg_Oper_MDFe(int APg_Oper_MDFe_Id);
     void ImpEvento(int APg_Oper_MDFe_Id);
 

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "client/cte/uArquivosFiscais.h"
 #include "client/cte/uForEditEmissao.h"
@@ -857,6 +858,16 @@ bool TfDmMDFe::LerXmlMDFe()
 
 void TfDmMDFe::SalvarRegistrosMDFe()
 {
+    // What the server did not take, one a line, for the user at the end.
+    std::vector<std::string> recusados;
+    auto envia = [&](const std::string& oque, const std::function<nlohmann::json()>& chamada) {
+        try {
+            if (!ComoBool(chamada()))
+                recusados.push_back(oque);
+        } catch (const std::exception& e) {
+            recusados.push_back(oque + ": " + e.what());
+        }
+    };
     try {
         auto* proxy = fClientModule->GetProxy("TfSMMDFe");
         const int docs = FiscMDFe().Manifestos().Count();
@@ -873,7 +884,12 @@ void TfDmMDFe::SalvarRegistrosMDFe()
                 const std::string nome = m.NomeArq.empty() ? TiraPrimeiro(m.MDFe().infMDFe.Id, "MDFe") + "-mdfe.xml"
                                                            : m.NomeArq;
                 // The quoted name is how the server publishes the upload.
-                proxy->ChamaComCorpo("%22ImportaMDFe_ArquivoXML%22", ArquivoParaJSON(texto, nome), {Num(EmpresaId)});
+                envia("MDF-e " + TiraPrimeiro(m.MDFe().infMDFe.Id, "MDFe") + " (" +
+                          std::filesystem::path(nome).filename().string() + ")",
+                      [&] {
+                          return proxy->ChamaComCorpo("%22ImportaMDFe_ArquivoXML%22", ArquivoParaJSON(texto, nome),
+                                                      {Num(EmpresaId)});
+                      });
             }
         }
         const int eventos = FiscMDFe().EventoMDFe().Evento.Count();
@@ -885,10 +901,14 @@ void TfDmMDFe::SalvarRegistrosMDFe()
             for (int i = 0; i < eventos; ++i) {
                 if (SysManager && SysManager->AvisoEspera)
                     SysManager->AvisoEspera->IncProgressBar();
-                const std::string id = FiscMDFe().EventoMDFe().Evento.Items(static_cast<std::size_t>(i)).InfEvento.Id;
+                const auto& inf = FiscMDFe().EventoMDFe().Evento.Items(static_cast<std::size_t>(i)).InfEvento;
+                const std::string id = inf.Id;
                 for (const auto& [eid, texto] : aXmlEveImp)
                     if (eid == id) {
-                        proxy->ChamaComCorpo("ImportaEvento", nlohmann::json::array({texto}), {Num(EmpresaId)});
+                        envia("Evento " + TiraPrimeiro(id, "ID"), [&] {
+                            return proxy->ChamaComCorpo("ImportaEvento", nlohmann::json::array({texto}),
+                                                        {Num(EmpresaId)});
+                        });
                         break;
                     }
             }
@@ -897,6 +917,13 @@ void TfDmMDFe::SalvarRegistrosMDFe()
         TrataErro("Falha na gravação.\rErro inesperado. Contate a Quorvel Sistemas", e);
     }
     ExibeAvisoEspera("");
+    if (!recusados.empty()) {
+        std::string lista;
+        for (const auto& r : recusados)
+            lista += "\r- " + r;
+        Caixa("O servidor não importou " + std::to_string(recusados.size()) + " documento(s):" + lista,
+              TTipoMensagem::Erro);
+    }
 }
 
 } // namespace trandor::client

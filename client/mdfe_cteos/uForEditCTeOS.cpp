@@ -635,13 +635,15 @@ void TfForEditCTeOS::Gravar()
             if (id > 0 &&
                 MensagemConfirmacao("Deseja emitir o CT-e OS agora?", mbSim | mbNao, 0, mrNo) == mrYes)
                 dm_->EmitirCTeOS(id);
-        } else {
+        } else if (!dm_->UltimaFalhaAvisada) {
             MensagemErro("Não foi possivel gravar dados");
         }
     } catch (const std::exception& e) {
         TrataErroForm("Não foi possivel gravar dados", &e);
     }
-    Fechar();
+    // A save that did not go through keeps the screen open with what was typed.
+    if (gravou_)
+        Fechar();
 }
 
 // ---------------------------------------------------------------- the rules of the screen

@@ -106,6 +106,22 @@ void TControlMDFeModRod::CriaObjetos()
     CARRETA_SECUNDARIA_ID = Campo("CARRETA_SECUNDARIA_ID", "Carreta Secundária", form_->Fr_CarretaSecundaria);
 }
 
+bool TControlMDFeModRod::GravarDados()
+{
+    // Every vehicle key written, or the answer is False (a failed write is
+    // not passed over as the base set does).
+    try {
+        if (!ValidarFocando() || !PreparaGravacao())
+            return false;
+        for (auto* c : aControlBase)
+            c->WriteInField();
+        return true;
+    } catch (const std::exception& e) {
+        TrataErro("Não foi possivel gravar os veículos do manifesto", e);
+        return false;
+    }
+}
+
 TControlMDFe::TControlMDFe(TfForEditMDFe* form, pd::Dataset* ds) : TControlModelo(form, ds), form_(form)
 {
     ControlMDFeModRod = TControlModelo::Criar<TControlMDFeModRod>(form, form->Dm().FDMemTableMDFeModRod.get());
@@ -174,8 +190,10 @@ bool TControlMDFe::GravarDados()
         if (r.active() && !r.isEmpty()) {
             if (r.state() == pd::State::Browse)
                 r.edit();
-            if (ControlMDFeModRod->GravarDados())
-                r.post();
+            // The vehicles and the road data not written: the manifest is not saved.
+            if (!ControlMDFeModRod->GravarDados())
+                return false;
+            r.post();
         }
         return true;
     } catch (const std::exception& e) {
@@ -618,18 +636,23 @@ void TfForEditMDFe::Gravar()
 {
     if (!ControlMDFe || !ControlMDFe->GravarDados())
         return;
+    bool gravou = false;
     try {
-        if (Dm().Gravar()) {
+        gravou = Dm().Gravar();
+        if (gravou) {
             Dialogos().Mensagem("Dado gravado com sucesso", TTipoMensagem::Informacao, mbOK, 0, 0);
             if (Dm().Id_Retorno > 0 &&
                 Dialogos().Mensagem("Deseja emitir o MDF-e?", TTipoMensagem::Confirmacao, mbSim | mbNao, 0, 0) == mrYes)
                 Dm().EmitirMDFe(Dm().Id_Retorno);
-        } else {
+        } else if (!Dm().UltimaFalhaAvisada) {
             Dialogos().Mensagem("Não foi possivel gravar dados", TTipoMensagem::Erro, mbOK, 0, 0);
         }
     } catch (const std::exception& e) {
         TrataErroForm("Não foi possivel gravar dados", &e);
     }
+    // A save that did not go through keeps the screen open with what was typed.
+    if (!gravou)
+        return;
     Acao = AcaoGravar;
     Fechar();
     if (!isVisible())

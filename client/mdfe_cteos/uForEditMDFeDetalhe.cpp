@@ -27,12 +27,14 @@
 #include "client/shell/uGlobais.h"
 #include "client/shell/uRestCliente.h"
 #include "client/shell/uTrataErros.h"
+#include "common/uFuncoes.h"
 #include "platform/dataset/JsonCodec.h"
 
 namespace trandor::client {
 
 namespace pd = platform::dataset;
 using cte_campos::Int;
+using cte_campos::Trim;
 
 
 // ---------------------------------------------------------------- control set
@@ -303,11 +305,39 @@ void NovaLinha(TfDmMDFe& dm, pd::Dataset& t, const char* chave, const char* liga
 }
 } // namespace
 
+bool ChaveNoManifesto(pd::Dataset& docs, const std::string& chave, int64_t exceto)
+{
+    if (!docs.active())
+        return false;
+    // Every document of the manifest, under whichever municipality.
+    const int k = docs.fieldIndex("CHAVE"), id = docs.fieldIndex("INFDOCMANIFESTO_ID");
+    if (k < 0)
+        return false;
+    for (int r = 0; r < docs.rawRowCount(); ++r) {
+        const auto& linha = docs.rawRow(r);
+        const auto* v = std::get_if<std::string>(&linha[static_cast<std::size_t>(k)]);
+        if (!v || Trim(*v) != chave)
+            continue;
+        int64_t n = 0;
+        if (id >= 0 && ValorParaInteiro(linha[static_cast<std::size_t>(id)], n) && n == exceto)
+            continue;
+        return true;
+    }
+    return false;
+}
+
 void BuscarChaveCTe(TfDmMDFe& dm, const std::vector<nlohmann::ordered_json>& ctes)
 {
     pd::Dataset& mun = *dm.FDMemTableMDFeInfMunicipiosD;
     const int64_t pai = mun.active() && !mun.isEmpty() ? Int(mun, "INFMUNICIPIOSCD_ID") : 0;
-    for (const auto& c : ctes)
+    std::string repetidos;
+    for (const auto& c : ctes) {
+        // A CT-e already in the manifest is not added again.
+        const std::string chave = Trim(TextoDe(c, "CHAVE_ACESSO"));
+        if (ChaveNoManifesto(*dm.FDMemTableMDFeInfDoc, chave, 0)) {
+            repetidos += "\r" + chave;
+            continue;
+        }
         NovaLinha(dm, *dm.FDMemTableMDFeInfDoc, "INFDOCMANIFESTO_ID", "INFMUNICIPIOSCD_ID", pai, [&](pd::Dataset& t) {
             auto moeda = [&](const char* f) {
                 return trandor::Currency::parse(TextoDe(c, f)).value_or(
@@ -318,6 +348,10 @@ void BuscarChaveCTe(TfDmMDFe& dm, const std::vector<nlohmann::ordered_json>& cte
             t.fieldByName("VALOR_CARGA").setCurrency(moeda("VAL_CARGA"));
             t.fieldByName("COD_BARRA").setString("");
         });
+    }
+    if (!repetidos.empty())
+        Dialogos().Mensagem("Os CT-e destas chaves já estão no manifesto e não foram incluídos de novo:" + repetidos,
+                            TTipoMensagem::Aviso, mbOK, 0, 0);
 }
 
 void BuscarAverbacao(TfDmMDFe& dm, const std::vector<nlohmann::ordered_json>& averbacoes)
@@ -498,7 +532,26 @@ std::unique_ptr<TfForEditMDFeDetalhe> CriaEditorMDFe(const std::string& nome, Tf
         e->Campos->addRow("Código de Barras", barra);
         e->Campos->addRow("Valor da Carga", valor);
         e->Campos->addRow("Peso da Carga", peso);
-        // A document is saved without any check.
+        // The key: 44 digits whose check digit agrees, once in the manifest.
+        e->Declara = [=](TControlMDFeDetalhe& c) { c.Liga("CHAVE", "Chave de Acesso", chave); };
+        TfForEditMDFeDetalhe* ed = e.get();
+        e->Regras = [ed](TControlMDFeDetalhe& c) {
+            auto& v = *c.Validador;
+            TControlBase* k = c.B["CHAVE"];
+            if (!v.ValidaTextoEssencial(k))
+                return false;
+            const std::string texto = Trim(k->CtrlValueToStr());
+            if (!cte_campos::ChaveAcessoValida(texto)) {
+                v.GerarLog(k, "inválido ou não informado");
+                return false;
+            }
+            // The row being edited (new or stored) is the table's current one.
+            if (ChaveNoManifesto(ed->Tabela, texto, Int(ed->Tabela, "INFDOCMANIFESTO_ID"))) {
+                v.GerarLog(k, "já informada neste manifesto");
+                return false;
+            }
+            return true;
+        };
         e->AoCarregar = [=](pd::Dataset& t) {
             chave->setText(QString::fromStdString(cte_campos::Txt(t, "CHAVE")));
             barra->setText(QString::fromStdString(cte_campos::Txt(t, "COD_BARRA")));
@@ -712,9 +765,13 @@ std::unique_ptr<TfForEditMDFeDetalhe> CriaEditorPagamento(TfDmMDFe& dm, QWidget*
     };
     e->Regras = [](TControlMDFeDetalhe& c) {
         auto* tipo = static_cast<TControlBaseTipoPessoa*>(c.B["TIPO_PESSOA"]);
-        return c.Validador->ValidaTipoPessoa(tipo) && c.Validador->ValidaCpfCnpj(tipo) &&
-               c.Validador->ValidaTextoEssencial(c.B["NOME"]) &&
-               c.Validador->ValidaTextoEssencial(c.B["CNPJ_IPEF"]) && c.Validador->ValidaCnpj(c.B["CNPJ_IPEF"]);
+        auto& v = *c.Validador;
+        if (!v.ValidaTipoPessoa(tipo) || !v.ValidaCpfCnpj(tipo) || !v.ValidaTextoEssencial(c.B["NOME"]))
+            return false;
+        // Paid through a payment institution (IPEF): its CNPJ; otherwise through a bank: bank and agency.
+        if (!SoNumeros(c.B["CNPJ_IPEF"]->CtrlValueToStr()).empty())
+            return v.ValidaCnpj(c.B["CNPJ_IPEF"]);
+        return v.ValidaTextoEssencial(c.B["COD_BANCO"]) && v.ValidaTextoEssencial(c.B["COD_AGENCIA"]);
     };
     TfDmMDFe* d = &dm;
     TfForEditMDFeDetalhe* ed = e.get();

@@ -115,6 +115,9 @@ std::vector<nlohmann::ordered_json> LinhasEscolhidas(TfForListPadrao& lista);
 // "Buscar Chave CT-e": one document of the current unloading municipality
 // per chosen CT-e row (CHAVE_ACESSO, PESO_CARGA, VAL_CARGA), with the next
 // negative keys and an empty bar code.
+// Whether a document of the manifest (any municipality) other than the row
+// `exceto` holds the key.
+bool ChaveNoManifesto(platform::dataset::Dataset& docs, const std::string& chave, int64_t exceto);
 void BuscarChaveCTe(TfDmMDFe& dm, const std::vector<nlohmann::ordered_json>& ctes);
 // "Buscar Averbação": one insurance row of the manifest per chosen
 // endorsement (SEGURADORA_ID, APOLICE, AVERBACAO), the insurer's CNPJ, name

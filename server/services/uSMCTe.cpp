@@ -61,6 +61,8 @@ DeclaracaoDocumento declaracao()
     d.tabela = "CONHECIMENTO";
     d.chave = "CONHECIMENTO_ID";
     d.colunaEmpresa = "EMP_EMITENTE_ID";
+    d.tabelaEstado = "CONHECIMENTO_NUM";
+    d.ligacaoEstado = "CONHECIMENTO_ID";
     d.colunasGravadas = {
         "CONHECIMENTO_ID", "EMP_EMITENTE_ID", "DATA_EMISS", "HORA_EMISS", "SERIE", "CLI_TOMADOR_ID", "DATACONT",
         "HORACONT", "JUSTCONT", "CARAC_TRANS", "CARAC_SERV", "FUNC_EMISS", "DATA_ENT_INICIAL", "DATA_ENT_FINAL",

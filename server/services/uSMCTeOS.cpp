@@ -42,6 +42,8 @@ DeclaracaoDocumento declaracao()
     d.tabela = "CONHECIMENTO_OS";
     d.chave = "CONHECIMENTO_OS_ID";
     d.colunaEmpresa = "EMPRESAS_ID";
+    d.tabelaEstado = "CONHECIMENTO_NUM_OS";
+    d.ligacaoEstado = "CONHECIMENTO_OS_ID";
     d.colunasGravadas = {
         "CONHECIMENTO_OS_ID", "EMPRESAS_ID", "SERIE", "NATOP_ID", "FINALIDADE_ID", "TIPO_SERVICO", "TOMADOR_ID",
         "MOTORISTAS_ID", "VEICULOSASSOC_ID", "MUNICIPIOS_ID_ORIGEM", "MUNICIPIOS_ID_DESTINO", "TIPO_FRETAMENTO_ID",

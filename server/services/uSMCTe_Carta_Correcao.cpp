@@ -1,4 +1,5 @@
 #include "server/services/uSMCTe_Carta_Correcao.h"
+#include "server/services/uSMNumeracao.h"
 
 #include "platform/dataset/JsonCodec.h"
 #include "server/db/uLookupsBanco.h"
@@ -133,6 +134,13 @@ bool TfSMCTe_Carta_Correcao::CTe_Carta_Correcao_GravaXML_Encerrado(int AEmp_Cod,
     if (!Localiza(AEmp_Cod, ACTe_Carta_Correcao_Id))
         return true;
     auto& tx = FDTransaction();
+    // Stored already (a store repeated after its answer was lost): nothing to add.
+    Query ja(tx, "SELECT COUNT(*) FROM CARTA_CORR_CTE C WHERE C.CARTA_CORR_CTE_ID = :ID AND C.C_STATUS = :C"
+                 " AND EXISTS (SELECT 1 FROM CARTA_CORR_XML_CTE X WHERE X.CARTA_CORR_CTE_ID = C.CARTA_CORR_CTE_ID)");
+    ja.set("ID", Value{int64_t{ACTe_Carta_Correcao_Id}});
+    ja.set("C", Value{A_CStatus});
+    if (std::get<int64_t>(ja.scalar()) > 0)
+        return true;
     Query u(tx, "UPDATE CARTA_CORR_CTE SET C_STATUS = :C, STATUS = :S, DATA_EMISSAO = :D, HORA_EMISSAO = :H"
                 " WHERE CARTA_CORR_CTE_ID = :ID");
     u.set("C", Value{A_CStatus});
@@ -160,6 +168,10 @@ const bool registrado = [] {
         m.leitura("CarregaCartaEmitida", &TfSMCTe_Carta_Correcao::CarregaCartaEmitida);
         m("CTe_Carta_Correcao_GravaXML_Encerrado", &TfSMCTe_Carta_Correcao::CTe_Carta_Correcao_GravaXML_Encerrado);
     });
+    // The POST form of the store (the XML in the body), as the client's kept stores send it.
+    RegistroClasses::instancia().registraMetodo(
+        "TfSMCTe_Carta_Correcao", "updateCTe_Carta_Correcao_GravaXML_Encerrado",
+        ComCorpo(detail::fazMetodo(&TfSMCTe_Carta_Correcao::CTe_Carta_Correcao_GravaXML_Encerrado)));
     return true;
 }();
 } // namespace

@@ -1,4 +1,6 @@
 #include "server/services/uSMCTe_Comp_Entrega.h"
+#include "server/services/SeqEvento.h"
+#include "server/services/uSMNumeracao.h"
 
 #include "platform/dataset/JsonCodec.h"
 #include "server/core/LogServidor.h"
@@ -95,12 +97,22 @@ void TfSMCTe_Comp_Entrega::CancelCTe_Comp_Entrega(int AEmp_Cod, int ACTe_Comp_En
     }
 }
 
-int TfSMCTe_Comp_Entrega::Retorna_NumeroSequencial(int AEmp_Cod)
+int TfSMCTe_Comp_Entrega::Retorna_NumeroSequencial(int AEmp_Cod, std::string AChave_Acesso, std::string A_CStatus)
 {
+    if (AChave_Acesso.empty() || (A_CStatus != "E" && A_CStatus != "C"))
+        return 0;
     try {
-        Query q(FDTransaction(), "SELECT COUNT(*) FROM COMP_ENTREGA WHERE EMPRESAS_ID = :EMP AND C_STATUS IN ('E', 'C')");
+        Query q(FDTransaction(), "SELECT X.ARQ_XML FROM COMP_ENTREGA_XML X"
+                                 " JOIN COMP_ENTREGA C ON C.COMP_ENTREGA_ID = X.COMP_ENTREGA_ID"
+                                 " WHERE C.EMPRESAS_ID = :EMP AND C.CHAVE_ACESSO = :CHAVE AND X.C_STATUS = :LETRA");
         q.set("EMP", Value{int64_t{AEmp_Cod}});
-        return static_cast<int>(std::get<int64_t>(q.scalar())) + 1;
+        q.set("CHAVE", Value{AChave_Acesso});
+        q.set("LETRA", Value{A_CStatus});
+        Dataset ds = q.open();
+        std::vector<std::string> xmls;
+        for (ds.first(); !ds.eof(); ds.next())
+            xmls.push_back(ds.field(0).isNull() ? std::string() : ds.field(0).asString());
+        return static_cast<int>(ProximoSeqEvento(xmls));
     } catch (const std::exception& e) {
         LogErro(std::string("Retorna_NumeroSequencial: ") + e.what());
         return 0;
@@ -154,6 +166,15 @@ bool TfSMCTe_Comp_Entrega::gravaEstado(int64_t empresa, int64_t id, const std::s
     if (!Localiza(empresa, id))
         return true;
     auto& tx = FDTransaction();
+    // Stored already (a store repeated after its answer was lost): nothing to add.
+    Query ja(tx, "SELECT COUNT(*) FROM COMP_ENTREGA WHERE COMP_ENTREGA_ID = :ID AND C_STATUS = :C"
+                 " AND PROTOCOLO_COMP_ENT = :P AND EXISTS (SELECT 1 FROM COMP_ENTREGA_XML X"
+                 " WHERE X.COMP_ENTREGA_ID = :ID AND X.C_STATUS = :C)");
+    ja.set("ID", Value{id});
+    ja.set("C", Value{cStatus});
+    ja.set("P", Value{protocolo});
+    if (!protocolo.empty() && std::get<int64_t>(ja.scalar()) > 0)
+        return true;
     Query u(tx, "UPDATE COMP_ENTREGA SET C_STATUS = :C, STATUS = :S, PROTOCOLO_COMP_ENT = :P WHERE COMP_ENTREGA_ID = :ID");
     u.set("C", Value{cStatus});
     u.set("S", Value{status});
@@ -196,6 +217,14 @@ const bool registrado = [] {
         m("CTe_Comp_Entrega_GravaXML_Encerrado", &TfSMCTe_Comp_Entrega::CTe_Comp_Entrega_GravaXML_Encerrado);
         m("CTe_Comp_Entrega_GravaXML_Cancelado", &TfSMCTe_Comp_Entrega::CTe_Comp_Entrega_GravaXML_Cancelado);
     });
+    // The POST forms of the two stores (the XML in the body), as the
+    // client's kept stores send them.
+    for (auto [nome, metodo] : {std::pair{"CTe_Comp_Entrega_GravaXML_Encerrado",
+                                          &TfSMCTe_Comp_Entrega::CTe_Comp_Entrega_GravaXML_Encerrado},
+                                std::pair{"CTe_Comp_Entrega_GravaXML_Cancelado",
+                                          &TfSMCTe_Comp_Entrega::CTe_Comp_Entrega_GravaXML_Cancelado}})
+        RegistroClasses::instancia().registraMetodo("TfSMCTe_Comp_Entrega", std::string("update") + nome,
+                                                    ComCorpo(detail::fazMetodo(metodo)));
     return true;
 }();
 } // namespace

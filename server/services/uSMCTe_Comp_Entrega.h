@@ -16,7 +16,11 @@ public:
     JsonText UpdateCTe_Comp_Entrega();
     JsonText AcceptCTe_Comp_Entrega(int ACTe_Comp_Entrega_Id);
     void CancelCTe_Comp_Entrega(int AEmp_Cod, int ACTe_Comp_Entrega_Id);
-    int Retorna_NumeroSequencial(int AEmp_Cod);
+    // nSeqEvento of the next event of a CT-e's proof of delivery: A_CStatus
+    // "E" for the proof event, "C" for the cancellation of one; the highest
+    // registered for that CT-e (by its access key) and type, plus one. 0 when
+    // it cannot be told (no key, another letter, a failure).
+    int Retorna_NumeroSequencial(int AEmp_Cod, std::string AChave_Acesso, std::string A_CStatus);
     bool Grava_ArquivoImagem(int AEmp_Cod, int ACTe_Comp_Entrega_Id);
     bool CTe_Comp_Entrega_GravaXML_Encerrado(int AEmp_Cod, int ACTe_Comp_Entrega_Id, std::string A_CStatus,
                                              std::string A_Status, std::string A_Protocolo, std::string A_Arq_Xml);

@@ -273,6 +273,8 @@ std::optional<int64_t> TfSMDocumento::GravaDocumento(const Json& corpo, ModoGrav
         AlteraLinha(tx, e, *chave, corpo, {}, " AND " + decl_.colunaEmpresa + " = :EMPRESA_DOCUMENTO",
                     {{"EMPRESA_DOCUMENTO", empresa}});
         id = *chave;
+        if (auto ex = corpo.find(kExcluidosDocumento); ex != corpo.end())
+            excluiDetalhes(*ex, id);
     }
     for (auto it = corpo.begin(); it != corpo.end(); ++it)
         for (const auto& g : decl_.grupos)
@@ -349,6 +351,78 @@ void TfSMDocumento::PreparaCopia(Json& objeto, const std::vector<std::string>& c
     preparaCopia(objeto, decl_.grupos, copiados, zerados);
 }
 
+namespace {
+const char* const kDocumentoNaoAlteravel =
+    "O documento já foi emitido, cancelado, encerrado ou está com o número reservado: os seus detalhes não podem "
+    "ser excluídos.";
+} // namespace
+
+bool TfSMDocumento::DocumentoAlteravel(int64_t id)
+{
+    if (decl_.tabelaEstado.empty())
+        return true;
+    Query q(FDTransaction(), "SELECT COUNT(*) FROM " + decl_.tabelaEstado + " WHERE " + decl_.ligacaoEstado +
+                                 " = :ID AND COALESCE(TRIM(C_STATUS), '') NOT IN ('', 'D', 'N')");
+    q.set("ID", Value{id});
+    return std::get<int64_t>(q.scalar()) == 0;
+}
+
+std::string TfSMDocumento::documentoDaLinha(const std::vector<const GrupoDocumento*>& caminho) const
+{
+    // From the row up: each level's link is the key of the level above.
+    std::string sql;
+    for (size_t i = caminho.size(); i-- > 0;) {
+        const auto* p = caminho[i];
+        const std::string a = "L" + std::to_string(i);
+        sql = "SELECT " + a + "." + p->ligacao + " FROM " + p->tabela + " " + a + " WHERE " + a + "." + p->chave +
+              (sql.empty() ? std::string(" = :ID") : " IN (" + sql + ")");
+    }
+    return sql;
+}
+
+void TfSMDocumento::excluiDetalhes(const Json& excluidos, int64_t documento)
+{
+    if (excluidos.is_null())
+        return;
+    if (!excluidos.is_object())
+        throw ErroRequisicao(std::string(kExcluidosDocumento) + ": deve ser um objeto JSON");
+    bool algum = false;
+    for (auto it = excluidos.begin(); it != excluidos.end(); ++it) {
+        if (!it.value().is_array())
+            throw ErroRequisicao(std::string(kExcluidosDocumento) + ": " + it.key() + " deve ser uma lista de chaves");
+        algum = algum || !it.value().empty();
+    }
+    if (!algum)
+        return;
+    if (!DocumentoAlteravel(documento))
+        throw ErroRequisicao(kDocumentoNaoAlteravel);
+    for (auto it = excluidos.begin(); it != excluidos.end(); ++it) {
+        std::vector<const GrupoDocumento*> caminho;
+        const GrupoDocumento* g = procura(decl_.grupos, it.key(), caminho);
+        if (!g || g->somenteLeitura)
+            throw ErroRequisicao("Detalhe inexistente: " + it.key());
+        if (g->cancelaInerte)
+            continue;
+        // Only a row that hangs under the document saved.
+        Query q(FDTransaction(), "DELETE FROM " + g->tabela + " WHERE " + g->chave + " = :ID AND (" +
+                                     documentoDaLinha(caminho) + ") = :DOCUMENTO");
+        for (const auto& v : it.value()) {
+            int64_t id = 0;
+            if (v.is_number_integer())
+                id = v.get<int64_t>();
+            else if (v.is_string())
+                id = InteiroDoCorpo(Json{{"k", v}}, "k").value_or(0);
+            else
+                throw ErroRequisicao(std::string(kExcluidosDocumento) + ": " + it.key() + ": chave inválida");
+            if (id <= 0)
+                continue;
+            q.set("ID", Value{id});
+            q.set("DOCUMENTO", Value{documento});
+            q.execute();
+        }
+    }
+}
+
 bool TfSMDocumento::CancelaGrupo(const std::string& nome, int64_t id, int64_t empresa)
 {
     std::vector<const GrupoDocumento*> caminho;
@@ -357,6 +431,13 @@ bool TfSMDocumento::CancelaGrupo(const std::string& nome, int64_t id, int64_t em
         throw ErroRequisicao("Detalhe inexistente: " + nome);
     if (g->cancelaInerte || id <= 0)
         return false;
+    if (!decl_.tabelaEstado.empty()) {
+        Query d(FDTransaction(), documentoDaLinha(caminho));
+        d.set("ID", Value{id});
+        Dataset ds = d.open();
+        if (!ds.isEmpty() && !ds.field(0).isNull() && !DocumentoAlteravel(ds.field(0).asInteger()))
+            throw ErroRequisicao(kDocumentoNaoAlteravel);
+    }
     // The chain of parents up to a document of the company.
     std::string dono = "SELECT D." + decl_.chave + " FROM " + decl_.tabela + " D WHERE D." + decl_.colunaEmpresa +
                        " = :EMPRESA";

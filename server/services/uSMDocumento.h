@@ -55,7 +55,18 @@ struct DeclaracaoDocumento {
     std::string colunaEmpresa;    // "EMP_EMITENTE_ID"
     std::vector<std::string> colunasGravadas;   // the master columns a save takes from the body
     std::vector<GrupoDocumento> grupos;
+    // The number pool whose status letter (C_STATUS) says whether the
+    // document may still lose detail rows: only while it has no pool row or
+    // its letter is "D" or "N" (a document reserved, authorised, cancelled,
+    // closed, denied or in contingency keeps its rows). "": no such check.
+    std::string tabelaEstado;     // "CONHECIMENTO_NUM"
+    std::string ligacaoEstado;    // its column of the document's key ("CONHECIMENTO_ID")
 };
+
+// The body pair of a save that names the stored detail rows the user
+// deleted: {"Excluidos": {"CTeQuantCarga": [12, 15], …}}. They are deleted
+// in the save's transaction, only under the document saved.
+inline constexpr const char* kExcluidosDocumento = "Excluidos";
 
 class TfSMDocumento : public TfServerMethods {
 public:
@@ -69,7 +80,9 @@ public:
     void AbreGrupos(platform::dataset::Dataset& mestre, const std::vector<std::string>& somente = {});
 
     // Writes a whole document: the master row (insert, or edit of the key
-    // the body names) and then, in body order, every group array it holds:
+    // the body names), the deletes of stored detail rows the body names
+    // (kExcluidosDocumento; an edit only, refused with 400 when the document
+    // may no longer change) and then, in body order, every group array it holds:
     // an element with key <= 0 is inserted under its parent, one with a key
     // of a row of that parent is edited, any other key is skipped with its
     // groups. A body that is not an object, lacks the key or the company,
@@ -80,9 +93,13 @@ public:
                                           const std::function<bool(int64_t, int64_t)>& podeAlterar);
 
     // `Cancel_<Detail>`: deletes the row `id` of the group named `nome`,
-    // only when it hangs (through its parents) under a document of `empresa`.
-    // Answers whether a row was deleted.
+    // only when it hangs (through its parents) under a document of `empresa`
+    // that may still change (else 400). Answers whether a row was deleted.
     bool CancelaGrupo(const std::string& nome, int64_t id, int64_t empresa);
+
+    // Whether the stored document `id` may still lose detail rows (see
+    // DeclaracaoDocumento::tabelaEstado).
+    bool DocumentoAlteravel(int64_t id);
 
     // The declared group of that JSON name (searched through the tree).
     const GrupoDocumento* Grupo(const std::string& nome) const;
@@ -112,6 +129,10 @@ private:
     void abreGrupo(platform::dataset::Dataset& pai, const std::string& chavePai, const GrupoDocumento& g,
                    const std::vector<std::string>& somente);
     void gravaGrupo(const GrupoDocumento& g, const nlohmann::ordered_json& lista, ModoGravacao modo, int64_t pai);
+    void excluiDetalhes(const nlohmann::ordered_json& excluidos, int64_t documento);
+    // The SELECT of the key of the document a row of the group hangs under
+    // (through its parents); the row's key is the parameter :ID.
+    std::string documentoDaLinha(const std::vector<const GrupoDocumento*>& caminho) const;
 
     const DeclaracaoDocumento& decl_;
     std::vector<std::string> protegidas_;   // master columns never taken from a body

@@ -80,6 +80,8 @@ DeclaracaoDocumento declaracao()
     d.tabela = "MANIFESTO";
     d.chave = "MANIFESTO_ID";
     d.colunaEmpresa = "EMPRESAS_ID";
+    d.tabelaEstado = "MANIFESTO_NUM";
+    d.ligacaoEstado = "MANIFESTO_ID";
     d.colunasGravadas = {
         "MANIFESTO_ID", "EMPRESAS_ID", "DATA_EMISSAO", "HORA_EMISSAO", "SERIE", "FORMA_EMISSAO", "TIPO_EMIT",
         "TIPO_TRANSPORTADOR", "TIPO_CARGA", "UF_CARGA", "UF_DESCARGA", "PROD_PRED", "EAN_PROD", "NCM_PROD",

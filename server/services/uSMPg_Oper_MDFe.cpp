@@ -1,6 +1,8 @@
 #include "server/services/uSMPg_Oper_MDFe.h"
 
 #include "server/services/uSMNumeracao.h"
+#include "server/services/SeqEvento.h"
+#include "server/core/LogServidor.h"
 
 #include "platform/dataset/JsonCodec.h"
 #include "platform/firebird/Query.h"
@@ -77,6 +79,19 @@ bool CancelaPagamento(platform::firebird::Transaction& tx, const std::string& no
         sql = "DELETE FROM PG_OPER_COMP WHERE PG_OPER_COMP_ID = :ID AND PG_OPER_INFPAG_ID IN (";
     else
         throw ErroRequisicao("Detalhe inexistente: " + nome);
+    // A payment group of a manifest that may no longer change keeps its rows.
+    const std::string grupo = nome == "Pg_Oper_InfPag" ? std::string(":ID")
+                              : "(SELECT X.PG_OPER_INFPAG_ID FROM " +
+                                    std::string(nome == "Pg_Oper_InfPrazo" ? "PG_OPER_INFPRAZO X WHERE X.PG_OPER_INFPRAZO_ID"
+                                                                           : "PG_OPER_COMP X WHERE X.PG_OPER_COMP_ID") +
+                                    " = :ID)";
+    Query e(tx, "SELECT COUNT(*) FROM PG_OPER_INFPAG PI JOIN MANIFESTO_NUM N ON N.MANIFESTO_ID = PI.MANIFESTO_ID"
+                " WHERE PI.PG_OPER_INFPAG_ID = " + grupo +
+                " AND COALESCE(TRIM(N.C_STATUS), '') NOT IN ('', 'D', 'N')");
+    e.set("ID", Value{id});
+    if (std::get<int64_t>(e.scalar()) > 0)
+        throw ErroRequisicao("O documento já foi emitido, cancelado, encerrado ou está com o número reservado: os "
+                             "seus detalhes não podem ser excluídos.");
     Query q(tx, sql + kPagamentosDaEmpresa + ")");
     q.set("ID", Value{id});
     q.set("EMPRESA", Value{empresa});
@@ -178,6 +193,27 @@ bool TfSMPg_Oper_MDFe::Pg_Oper_MDFe_GravaXML_Encerrado(int AEmp_Cod, int APg_Ope
     return true;
 }
 
+int TfSMPg_Oper_MDFe::Retorna_NumeroSequencial(int AEmp_Cod, std::string AChave_Acesso)
+{
+    if (AChave_Acesso.empty())
+        return 0;
+    try {
+        Query q(FDTransaction(), "SELECT X.ARQ_XML FROM PG_OPER_MDFE_XML X"
+                                 " JOIN PG_OPER_MDFE E ON E.PG_OPER_MDFE_ID = X.PG_OPER_MDFE_ID"
+                                 " WHERE E.EMPRESAS_ID = :EMP AND E.CHAVE_ACESSO = :CHAVE");
+        q.set("EMP", Value{int64_t{AEmp_Cod}});
+        q.set("CHAVE", Value{AChave_Acesso});
+        Dataset ds = q.open();
+        std::vector<std::string> xmls;
+        for (ds.first(); !ds.eof(); ds.next())
+            xmls.push_back(ds.field(0).isNull() ? std::string() : ds.field(0).asString());
+        return static_cast<int>(ProximoSeqEvento(xmls));
+    } catch (const std::exception& e) {
+        LogErro(std::string("Retorna_NumeroSequencial: ") + e.what());
+        return 0;
+    }
+}
+
 namespace {
 
 const RegistraClasse<TfSMPg_Oper_MDFe> classe("TfSMPg_Oper_MDFe");
@@ -187,6 +223,7 @@ const RegistraMetodos<TfSMPg_Oper_MDFe> metodos("TfSMPg_Oper_MDFe", [](auto& m) 
     m("UpdatePg_Oper_MDFe", &TfSMPg_Oper_MDFe::UpdatePg_Oper_MDFe);
     m("AcceptPg_Oper_MDFe", &TfSMPg_Oper_MDFe::AcceptPg_Oper_MDFe);
     m("CancelPg_Oper_MDFe", &TfSMPg_Oper_MDFe::CancelPg_Oper_MDFe);
+    m.leitura("Retorna_NumeroSequencial", &TfSMPg_Oper_MDFe::Retorna_NumeroSequencial);
 });
 const bool publicados = [] {
     RegistraCancelaPagamento("TfSMPg_Oper_MDFe");

@@ -38,6 +38,9 @@ public:
     void CancelPg_Oper_MDFe(int AEmp_Cod, int APg_Oper_MDFe_Id);
     bool Pg_Oper_MDFe_GravaXML_Encerrado(int AEmp_Cod, int APg_Oper_MDFe_Id, std::string A_CStatus,
                                          std::string A_Status, std::string A_Arq_Xml);
+    // nSeqEvento of the next payment event of the company's MDF-e of the
+    // access key: the highest registered plus one; 0 when it cannot be told.
+    int Retorna_NumeroSequencial(int AEmp_Cod, std::string AChave_Acesso);
 
 private:
     bool localiza(int64_t empresa, int64_t id);

@@ -32,7 +32,7 @@ using namespace trandor::client::teste;
 
 namespace {
 
-const std::string kChave = "35261212345678000195570010000000151000000155";
+const std::string kChave = "35261212345678000195570010000000151000000151";
 const std::string kCTe =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?><cteProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/cte\">"
     "<CTe><infCte Id=\"CTe" + kChave + "\"><ide><xMunIni>SÃO PAULO</xMunIni></ide></infCte></CTe>"
@@ -353,6 +353,50 @@ TEST_F(AverbacaoFluxo, EditorEscolheOCTeEGrava)
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(r[0], (std::vector<std::string>{kChave, "15", std::to_string(numId), "AP-2026-77", std::to_string(seg), "CTe"}));
     EXPECT_EQ(stub.quantidade(), 0u);
+}
+
+// The editor checks what the insurer needs, in the order of the form,
+// with the register editors' messages; nothing is saved while one fails.
+TEST_F(AverbacaoFluxo, EditorConfereOsCamposAntesDeGravar)
+{
+    const int64_t seg = insere("INSERT INTO SEGURADORA (SEGURADORA_ID, NOME, APOLICE) VALUES (0, 'Seguradora Exemplo',"
+                               " 'AP-1') RETURNING SEGURADORA_ID",
+                               "SEGURADORA_ID");
+    const std::string antes = sql("SELECT COUNT(*) FROM AVERBACAO").at(0).at(0);
+    TfForEditAverbacao f(av.get());
+    f.Incluir();
+    ASSERT_TRUE(f.PreparadoParaEdicao()) << dialogos.resumo();
+    f.show();
+    struct Caso {
+        std::function<void()> muda;
+        const char* mensagem;   // nullptr: saved
+    };
+    const Caso casos[] = {
+        {[&] { f.FrSeguradora->setCurrentIndex(-1); }, "Seguradora não informado."},
+        {[&] {
+             f.SelecionaId(f.FrSeguradora, static_cast<int>(seg));
+             f.Ed_Apolice->setText("   ");
+         },
+         "Apólice Contém somente espaços."},
+        {[&] { f.Ed_Apolice->setText("AP-1"); }, "Chave de Acesso Está vazio."},
+        {[&] { f.edChave->setText(QString::fromStdString(kChave.substr(0, 43) + "9")); },
+         "Chave de Acesso inválido ou não informado."},
+        {[&] { f.edChave->setText(QString::fromStdString(kChave)); }, nullptr},
+    };
+    for (const auto& c : casos) {
+        c.muda();
+        dialogos.mensagens.clear();
+        dialogos.respostas = {mrOk, mrNo};
+        f.nbiGravar->click();
+        ASSERT_FALSE(dialogos.mensagens.empty());
+        if (c.mensagem) {
+            EXPECT_EQ(dialogos.mensagens[0].texto, c.mensagem);
+            EXPECT_EQ(dialogos.mensagens[0].tipo, TTipoMensagem::Erro);
+            EXPECT_EQ(sql("SELECT COUNT(*) FROM AVERBACAO").at(0).at(0), antes);
+        } else {
+            EXPECT_EQ(dialogos.mensagens[0].texto, "Dado gravado com sucesso") << dialogos.resumo();
+        }
+    }
 }
 
 TEST_F(AverbacaoFluxo, SeguradoraNaEdicaoNaoMudaAApolice)

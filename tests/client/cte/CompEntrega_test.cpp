@@ -4,6 +4,9 @@
 // invoice of the CT-e and the company's sequence number; its cancellation;
 // a proof without a picture never hashes a file another proof left behind.
 #include "tests/client/cte/BaseCTeTeste.h"
+#include "tests/client/cte/RecusaGravacaoTeste.h"
+
+#include "client/cte/uGravacoesPendentes.h"
 
 #include "client/cte/uDmCTe_Comp_Entrega.h"
 #include "client/cte/uLeituraCampos.h"
@@ -118,15 +121,15 @@ TEST_F(CompEntrega, ImagemEnviadaHashDoEventoECancelamento)
     comp->ImpEventoCanc(id);
     EXPECT_TRUE(dialogos.viuMensagem("Arquivo XML do Evento não informado"));
 
-    // The cancellation: the next sequence number of the company, the proof's protocol.
+    // The cancellation: the first of its type for this CT-e, the proof's protocol.
     stub->limpar();
-    stub->rota("/RecepcaoEvento_4.00", "", RetEvento(chave, "110181", 2, "135260000000042"));
+    stub->rota("/RecepcaoEvento_4.00", "", RetEvento(chave, "110181", 1, "135260000000042"));
     dialogos.respostas = {mrYes};
     comp->CancelarCTe_Comp_Entrega(id);
     ASSERT_EQ(stub->quantidade(), 1u) << dialogos.resumo();
     const std::string canc = stub->recebidas()[0].body;
     EXPECT_NE(canc.find("<tpEvento>110181</tpEvento>"), std::string::npos);
-    EXPECT_NE(canc.find("<nSeqEvento>2</nSeqEvento>"), std::string::npos);
+    EXPECT_NE(canc.find("<nSeqEvento>1</nSeqEvento>"), std::string::npos);
     EXPECT_NE(canc.find("<nProtCE>135260000000041</nProtCE>"), std::string::npos) << canc;
     EXPECT_EQ(campo(id, "C_STATUS"), "C");
     comp->ImpEventoCanc(id);
@@ -136,8 +139,8 @@ TEST_F(CompEntrega, ImagemEnviadaHashDoEventoECancelamento)
 TEST_F(CompEntrega, SemImagemNaoUsaArquivoDeOutraProvaEUploadRecusado)
 {
     const std::string chave = importaAutorizado(5302);
-    // A picture left beside the program by an earlier proof.
-    std::ofstream(TfDmCTe_Comp_Entrega::ArquivoImagemHash(), std::ios::binary) << Bitmap(0x10);
+    // A picture left beside the program (where earlier versions kept the one hashed).
+    std::ofstream(ExeDiretorio / "Img_Entrega.bmp", std::ios::binary) << Bitmap(0x10);
     const int id = novaProva(chave, "");
     dialogos.respostas = {mrYes};
     comp->EmitirCTe_Comp_Entrega(id);
@@ -147,4 +150,88 @@ TEST_F(CompEntrega, SemImagemNaoUsaArquivoDeOutraProvaEUploadRecusado)
     // Bytes that are no bitmap are refused by the server.
     EXPECT_FALSE(comp->GravaImagem(id, "nao e uma imagem"));
     EXPECT_EQ(campo(id, "COALESCE(OCTET_LENGTH(IMG_ENTREGA), 0)"), "0");
+}
+
+// The sequence number is per CT-e and per event type: the first proof of a
+// fresh CT-e is 1 even when the company has proofs of other CT-e, the
+// second of the same CT-e 2; a lookup that fails sends nothing.
+TEST_F(CompEntrega, SequenciaPorCTeEPorTipoDeEvento)
+{
+    const std::string outraChave = importaAutorizado(5310);
+    const std::string chave = importaAutorizado(5311);
+    // Proofs registered on another CT-e of the company.
+    const std::string bmp = Bitmap(0x33);
+    int protocolo = 50;
+    auto registra = [&](int id, const std::string& k, int seqEsperada) {
+        stub->limpar();
+        stub->rota("/RecepcaoEvento_4.00", "", RetEvento(k, "110180", seqEsperada, "1352600000000" + std::to_string(++protocolo)));
+        dialogos.respostas = {mrYes};
+        comp->EmitirCTe_Comp_Entrega(id);
+        ASSERT_EQ(stub->quantidade(), 1u) << dialogos.resumo();
+        EXPECT_NE(stub->recebidas()[0].body.find("<nSeqEvento>" + std::to_string(seqEsperada) + "</nSeqEvento>"),
+                  std::string::npos)
+            << k << " " << seqEsperada;
+        EXPECT_EQ(campo(id, "C_STATUS"), "E") << dialogos.resumo();
+    };
+    registra(novaProva(outraChave, bmp), outraChave, 1);
+    registra(novaProva(outraChave, bmp), outraChave, 2);
+    registra(novaProva(chave, bmp), chave, 1);
+    registra(novaProva(chave, bmp), chave, 2);
+
+    // The server cannot tell the sequence: the event is not sent, and says why.
+    const int id = novaProva(chave, bmp);
+    executa("ALTER TABLE COMP_ENTREGA_XML ALTER COLUMN ARQ_XML TO ARQ_XML_FORA");
+    stub->limpar();
+    dialogos.mensagens.clear();
+    dialogos.respostas = {mrYes};
+    comp->EmitirCTe_Comp_Entrega(id);
+    EXPECT_EQ(stub->quantidade(), 0u);
+    EXPECT_TRUE(dialogos.viuMensagem("Não foi possível obter do servidor o número sequencial do evento. O evento não "
+                                     "foi transmitido."))
+        << dialogos.resumo();
+}
+
+// A proof the authority registered but the server refused to store: its XML
+// is kept in the company's events folder, the failure is said, the store is
+// kept on disk and made by a later attempt.
+TEST_F(CompEntrega, RegistradaERecusadaPeloServidorFicaPendente)
+{
+    const std::string chave = importaAutorizado(5320);
+    const int id = novaProva(chave, Bitmap(0x44));
+    RecusaGravacao recusa(*srv, "COMP_ENTREGA_XML");
+    stub->rota("/RecepcaoEvento_4.00", "", RetEvento(chave, "110180", 1, "135260000000071"));
+    dialogos.respostas = {mrYes, mrOk, mrYes, mrNo};   // send; registered; try again: yes, then no
+    comp->EmitirCTe_Comp_Entrega(id);
+    ASSERT_EQ(stub->quantidade(), 1u) << dialogos.resumo();
+    EXPECT_TRUE(dialogos.viuMensagem("Evento de Comprovante de Entrega CT-e registrado com sucesso\r\rProtocolo :"
+                                     "135260000000071"))
+        << dialogos.resumo();
+    int perguntas = 0;
+    bool dito = false;
+    for (const auto& m : dialogos.mensagens) {
+        perguntas += m.texto.rfind("O comprovante de entrega foi registrado pela SEFAZ, mas não foi possível gravá-lo", 0) == 0;
+        dito = dito || (m.tipo == TTipoMensagem::Erro &&
+                        m.texto.find("não foi gravado no servidor") != std::string::npos &&
+                        m.texto.find("gravação fica pendente") != std::string::npos);
+    }
+    EXPECT_EQ(perguntas, 2) << dialogos.resumo();
+    EXPECT_TRUE(dito) << dialogos.resumo();
+    EXPECT_EQ(campo(id, "COALESCE(C_STATUS, '')"), "");
+    // The local copy of the registered event.
+    bool copia = false;
+    for (const auto& f : std::filesystem::recursive_directory_iterator(ExeDiretorio / "XML"))
+        copia = copia || f.path().filename().string() == "110180" + chave + "01-procEventoCTe.xml";
+    EXPECT_TRUE(copia);
+    TGravacoesPendentes pendentes;
+    ASSERT_EQ(pendentes.Itens().size(), 1u);
+    EXPECT_EQ(pendentes.Itens()[0].metodo, "CTe_Comp_Entrega_GravaXML_Encerrado");
+    // Still refused: kept. Accepted: stored once, and nothing is left.
+    EXPECT_FALSE(pendentes.Repete());
+    recusa.Libera();
+    EXPECT_TRUE(pendentes.Repete());
+    EXPECT_TRUE(pendentes.Itens().empty());
+    EXPECT_EQ(campo(id, "C_STATUS || PROTOCOLO_COMP_ENT"), "E135260000000071");
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM COMP_ENTREGA_XML WHERE COMP_ENTREGA_ID = " + std::to_string(id)), "1");
+    // The next proof of this CT-e counts the stored one.
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM COMP_ENTREGA_XML WHERE C_STATUS = 'E'"), "1");
 }

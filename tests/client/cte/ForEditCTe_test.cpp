@@ -6,6 +6,7 @@
 // First: the fiscal models of the fixture name a member "emit", which Qt's
 // widget headers would turn into a macro.
 #include "tests/client/cte/BaseCTeTeste.h"
+#include "tests/client/cte/RecusaGravacaoTeste.h"
 
 #include <gtest/gtest.h>
 
@@ -378,21 +379,38 @@ TEST_F(ForEditCTe, GuardadoAbreFechaENovoComecaLimpo)
     EXPECT_EQ(fr->fFrCTe_Carga->edPesoCarga->value(), 3.5);
     EXPECT_EQ(fr->fFrCTe_ImpServ->edValTotPrestServ->value(), 250.00);
     ASSERT_EQ(dm->FDMemTableCTeQuantCarga->recordCount(), 1);
-    // A detail row deleted while editing a stored CT-e goes from the server at once,
-    // and stays gone when the screen is left without saving.
+    // A detail row deleted while editing a stored CT-e leaves the list at
+    // once but reaches the server only with the save: leaving without
+    // saving brings it back.
+    const std::string cargas = "SELECT COUNT(*) FROM QUANTCAR WHERE CONHECIMENTO_ID = " + std::to_string(id);
     auto* lista = fr->fFrCTe_Carga->FrListQuantCarga;
     lista->fFrDbGrid->GridDBView->selecionaLinha(0);
     dialogos.respostas = {mrYes};
     lista->nbiDel->click();
     EXPECT_EQ(dm->FDMemTableCTeQuantCarga->recordCount(), 0) << dialogos.resumo();
+    EXPECT_EQ(sql(cargas), "1");
     // Leaving with the list changed asks first; "Não" leaves without saving.
     dialogos.mensagens.clear();
     dialogos.respostas = {mrNo};
     tela->nbiSair->click();
     EXPECT_TRUE(dialogos.viuMensagem("Deseja salvar as alterações?")) << dialogos.resumo();
     EXPECT_FALSE(tela->isVisible());
-    EXPECT_EQ(sql("SELECT COUNT(*) FROM QUANTCAR WHERE CONHECIMENTO_ID = " + std::to_string(id)), "0");
+    EXPECT_EQ(sql(cargas), "1");
     EXPECT_EQ(tela->ControlCTe, nullptr);
+    tela->Modificar(id);
+    tela->PermitidoEditar = true;
+    tela->show();
+    ASSERT_EQ(dm->FDMemTableCTeQuantCarga->recordCount(), 1);
+    // Deleted again and saved: gone on the server with the save.
+    lista->fFrDbGrid->GridDBView->selecionaLinha(0);
+    dialogos.respostas = {mrYes};
+    lista->nbiDel->click();
+    linha(*dm->FDMemTableCTeQuantCarga, "QUANTCAR_ID", {{"TIP_MEDIDA", "LITROS"}});
+    dialogos.respostas = {mrOk, mrNo};
+    tela->Gravar();
+    ASSERT_TRUE(tela->Gravou()) << dialogos.resumo();
+    EXPECT_EQ(sql(cargas), "1");
+    EXPECT_EQ(sql("SELECT TIP_MEDIDA FROM QUANTCAR WHERE CONHECIMENTO_ID = " + std::to_string(id)), "LITROS");
     // The next new CT-e starts from cleared pages and defaults.
     tela->Incluir();
     tela->show();
@@ -482,22 +500,47 @@ TEST_F(ForEditCTe, DocumentoAnteriorComSuasNotas)
     EXPECT_FALSE(fr->fFrCTe_Documentos->FrDocAnt->isEnabled());
 }
 
-TEST_F(ForEditCTe, OutroDocumentoSemTipoNemDatas)
+// The other-document editor checks what the document needs: its type, and
+// for the type "Outros" the description; the dates may stay empty.
+TEST_F(ForEditCTe, OutroDocumentoExigeTipoEDatasPodemFicarVazias)
 {
     auto& f = abreInclusao();
-    dialogos.aoExibirForm = [&](QDialog& d) {
-        d.show();
-        auto& e = dynamic_cast<TfForEditCadastro&>(d);
-        e.Ed<QLineEdit>("edDescricao")->setText("Declaração de conteúdo");
-        e.nbiGravar->click();
-        return QDialog::Accepted;
+    struct Caso {
+        const char* tipo;        // nullptr: none chosen
+        const char* descricao;
+        const char* mensagem;    // nullptr: saved
     };
-    f.fFrCte->fFrCTe_Documentos->FrOutro->nbiInc->click();
+    for (const Caso& c : {Caso{nullptr, "Declaração de conteúdo", "Tipo de Documento de Origem não informado."},
+                          Caso{"Outros", "", "Descrição Está vazio."},
+                          Caso{"Declaração", "", nullptr},
+                          Caso{"Outros", "Declaração de conteúdo", nullptr}}) {
+        SCOPED_TRACE(c.mensagem ? c.mensagem : "gravado");
+        dialogos.mensagens.clear();
+        dialogos.aoExibirForm = [&](QDialog& d) {
+            d.show();
+            auto& e = dynamic_cast<TfForEditCadastro&>(d);
+            if (c.tipo)
+                e.Ed<TfFrComboDataset>("FrTipo")->SetIndexByCaption(c.tipo);
+            e.Ed<QLineEdit>("edDescricao")->setText(c.descricao);
+            e.nbiGravar->click();
+            if (e.isVisible())
+                e.Fechar();
+            return QDialog::Accepted;
+        };
+        f.fFrCte->fFrCTe_Documentos->FrOutro->nbiInc->click();
+        if (c.mensagem)
+            EXPECT_EQ(ultimaMensagem(), c.mensagem);
+        else
+            EXPECT_TRUE(dialogos.mensagens.empty()) << dialogos.resumo();
+    }
     auto& t = *dm->FDMemTableCTeInfDocOutros;
-    ASSERT_EQ(t.recordCount(), 1) << dialogos.resumo();
-    EXPECT_EQ(cte_campos::Txt(t, "DESCRICAO"), "Declaração de conteúdo");
+    ASSERT_EQ(t.recordCount(), 2) << dialogos.resumo();
+    t.first();
+    EXPECT_EQ(cte_campos::Txt(t, "TIPO_DOC_ORIG_TXT"), "Declaração");
     EXPECT_FALSE(cte_campos::Data(t, "DATA_EMISS").has_value());
     EXPECT_FALSE(cte_campos::Data(t, "DATA_PREV_ENT").has_value());
+    t.next();
+    EXPECT_EQ(cte_campos::Txt(t, "DESCRICAO"), "Declaração de conteúdo");
 }
 
 TEST_F(ForEditCTe, SituacaoSNPeloRegimeDaEmpresa)
@@ -513,6 +556,67 @@ TEST_F(ForEditCTe, SituacaoSNPeloRegimeDaEmpresa)
         EXPECT_EQ(f.fFrCte->fFrCTe_ImpServ->FrSitTributaria->GetValor_Texto(), c.situacao) << c.regime;
         EXPECT_EQ(f.fFrCte->fFrCTe_Fatura->FrFormaPag->GetValor_Texto(), "A pagar");
     }
+}
+
+// A save the server refuses keeps the screen open with what was typed and
+// the record ready for another try, for a new CT-e and for a stored one.
+TEST_F(ForEditCTe, GravacaoRecusadaMantemODigitado)
+{
+    RecusaGravacao recusa(*srv, "CONHECIMENTO");
+    auto& f = abreInclusao();
+    preencheValido(f);
+    auto* fr = f.fFrCte;
+    fr->fFrCTe_Carga->edProdOutCarac->setText("Paletizado");
+    fr->fFrCTe_Fatura->edNumFat->setText("FAT-77");
+    dialogos.mensagens.clear();
+    dialogos.erros.clear();
+    f.Gravar();
+    EXPECT_FALSE(f.Gravou());
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_FALSE(dialogos.erros.empty() && dialogos.mensagens.empty()) << "the refusal is told";
+    EXPECT_FALSE(dialogos.viuMensagem("Dado gravado com sucesso"));
+    EXPECT_EQ(dm->DbState, trandor::dbsIncluindo);
+    EXPECT_EQ(fr->fFrCTe_Dados->FrCteRemetente->FrClientes->GetValorToInteger(), 9101);
+    EXPECT_EQ(fr->fFrCTe_Carga->edProdOutCarac->text().toStdString(), "Paletizado");
+    EXPECT_EQ(fr->fFrCTe_ImpServ->edValTotPrestServ->value(), 250.00);
+    EXPECT_EQ(dm->FDMemTableCTeInfDocNFe->recordCount(), 1);
+    EXPECT_EQ(contaCTe(), 0);
+    // Accepted again: the same screen saves what it holds.
+    recusa.Libera();
+    dialogos.erros.clear();
+    dialogos.respostas = {mrOk, mrNo};
+    f.Gravar();
+    ASSERT_TRUE(f.Gravou()) << dialogos.resumo();
+    EXPECT_TRUE(dialogos.erros.empty()) << dialogos.resumo();
+    EXPECT_FALSE(f.isVisible());
+    const int id = dm->Id_Retorno;
+    const std::string sid = std::to_string(id);
+    EXPECT_EQ(sql("SELECT OUT_CARAC_PROD FROM CONHECIMENTO WHERE CONHECIMENTO_ID = " + sid), "Paletizado");
+    EXPECT_EQ(sql("SELECT NUM_FATURA FROM FATURA WHERE CONHECIMENTO_ID = " + sid), "FAT-77");
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM INFDOC_NFE WHERE CONHECIMENTO_ID = " + sid), "1");
+
+    // A stored CT-e: the change refused, then stored on the second try.
+    RecusaGravacao recusaFatura(*srv, "FATURA");
+    tela->Modificar(id);
+    tela->PermitidoEditar = true;
+    tela->show();
+    fr->fFrCTe_Carga->edProdOutCarac->setText("A granel");
+    fr->fFrCTe_Fatura->edNumFat->setText("FAT-78");
+    dialogos.erros.clear();
+    tela->Gravar();
+    EXPECT_FALSE(tela->Gravou());
+    EXPECT_TRUE(tela->isVisible());
+    EXPECT_EQ(dm->DbState, trandor::dbsEditando);
+    EXPECT_EQ(fr->fFrCTe_Fatura->edNumFat->text().toStdString(), "FAT-78");
+    EXPECT_EQ(sql("SELECT OUT_CARAC_PROD FROM CONHECIMENTO WHERE CONHECIMENTO_ID = " + sid), "Paletizado");
+    recusaFatura.Libera();
+    dialogos.erros.clear();
+    dialogos.respostas = {mrOk, mrNo};
+    tela->Gravar();
+    ASSERT_TRUE(tela->Gravou()) << dialogos.resumo();
+    EXPECT_TRUE(dialogos.erros.empty()) << dialogos.resumo();
+    EXPECT_EQ(sql("SELECT OUT_CARAC_PROD FROM CONHECIMENTO WHERE CONHECIMENTO_ID = " + sid), "A granel");
+    EXPECT_EQ(sql("SELECT NUM_FATURA FROM FATURA WHERE CONHECIMENTO_ID = " + sid), "FAT-78");
 }
 
 class AssistenteCTe : public ForEditCTe {};
@@ -590,6 +694,66 @@ TEST_F(AssistenteCTe, GravaComOsValoresFixos)
     EXPECT_EQ(campo("ITEMSCOMBO_ID_TIPO_SERVICO"), std::to_string(item("Normal", "CTe_TipoServico")));
     EXPECT_EQ(campo("ITEMSCOMBO_ID_TIPO_DATA_ENT"), std::to_string(item("Sem data definida", "CTe_DataEntrega")));
     EXPECT_EQ(campo("CLI_TOMADOR_ID"), "9101");
+}
+
+TEST_F(AssistenteCTe, GravacaoRecusadaMantemODigitado)
+{
+    RecusaGravacao recusa(*srv, "CONHECIMENTO");
+    auto* w = new TfForEditCTe_Rapid(dm.get());
+    w->Incluir();
+    w->show();
+    w->FrRemetente->SetValor("9101");
+    w->FrDestinatario->SetValor("9102");
+    w->FrCfop->SetValor("9007");
+    w->edProdPredom->setText("Cimento");
+    linha(*dm->FDMemTableCTeQuantCarga, "QUANTCAR_ID", {{"TIP_MEDIDA", "QUILOS"}});
+    w->edValTotPrestServ->setValue(300.00);
+    w->FrSitTributaria->SetValor(Valor(int64_t{9031}));
+    w->btGravar->click();
+    EXPECT_FALSE(w->Gravou());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(dm->DbState, trandor::dbsIncluindo);
+    EXPECT_EQ(w->edProdPredom->text().toStdString(), "Cimento");
+    EXPECT_EQ(w->FrRemetente->GetValorToInteger(), 9101);
+    EXPECT_EQ(dm->FDMemTableCTeQuantCarga->recordCount(), 1);
+    EXPECT_EQ(contaCTe(), 0);
+    recusa.Libera();
+    dialogos.erros.clear();
+    dialogos.respostas = {mrOk, mrNo};
+    w->btGravar->click();
+    EXPECT_TRUE(w->Gravou()) << dialogos.resumo();
+    EXPECT_TRUE(dialogos.erros.empty()) << dialogos.resumo();
+    delete w;
+    EXPECT_EQ(contaCTe(), 1);
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM QUANTCAR"), "1");
+}
+
+// An item the wizard writes without showing it, missing from the items
+// list: the save says so and stores nothing, never a 0 in its place.
+TEST_F(AssistenteCTe, ItemAusenteDaListaNaoGravaZero)
+{
+    auto* w = new TfForEditCTe_Rapid(dm.get());
+    w->Incluir();
+    w->show();
+    w->FrRemetente->SetValor("9101");
+    w->FrDestinatario->SetValor("9102");
+    w->FrCfop->SetValor("9007");
+    w->edProdPredom->setText("Cimento");
+    linha(*dm->FDMemTableCTeQuantCarga, "QUANTCAR_ID", {{"TIP_MEDIDA", "QUILOS"}});
+    w->edValTotPrestServ->setValue(300.00);
+    w->FrSitTributaria->SetValor(Valor(int64_t{9031}));
+    auto& itens = *DmItemsCombo().FDMemTableItemsCombo;
+    ASSERT_TRUE(itens.locate({"ITEMSCOMBO_ID"}, {Valor(int64_t{item("Sem hora definida", "CTe_HoraEntrega")})}));
+    itens.deleteRow();
+    dialogos.mensagens.clear();
+    w->btGravar->click();
+    EXPECT_FALSE(w->Gravou());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(ultimaMensagem(), "Tipo da Hora de Previsão de Entrega \"Sem hora definida\" Não encontrado no banco de dados.")
+        << dialogos.resumo();
+    EXPECT_EQ(contaCTe(), 0);
+    itens.close();   // read again from the server by the next use
+    delete w;
 }
 
 // The clerk types the values of page 4: with "Cálculo automático" the taxes

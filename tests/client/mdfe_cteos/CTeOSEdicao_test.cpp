@@ -32,6 +32,7 @@
 #include "client/registers/uForEditCadastro.h"
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
+#include "tests/client/cte/RecusaGravacaoTeste.h"
 #include "tests/client/shell/ClienteTeste.h"
 
 using namespace trandor::client;
@@ -189,6 +190,35 @@ TEST_F(EdicaoCTeOS, AbasRegrasEGravacao)
     dialogos.mensagens.clear();
     tela->Fr_CTeOS_CompValPrest->nbiDel->click();
     EXPECT_TRUE(dialogos.viuMensagem("Não é permitido excluir este registro!")) << dialogos.resumo();
+}
+
+// A save the server refuses keeps the screen and what was typed; the same
+// screen saves it once the server accepts.
+TEST_F(EdicaoCTeOS, GravacaoRecusadaMantemODigitado)
+{
+    RecusaGravacao recusa(*srv, "CONHECIMENTO_OS");
+    tela->Incluir();
+    tela->Show();
+    tela->show();
+    tela->Ed_Desc_Carga->setText("Passageiros");
+    tela->EdValPrestServ->setValue(500);
+    tela->Gravar();
+    EXPECT_FALSE(tela->Gravou());
+    EXPECT_TRUE(tela->isVisible());
+    EXPECT_FALSE(dialogos.viuMensagem("Dado gravado com sucesso"));
+    EXPECT_FALSE(dialogos.erros.empty() && dialogos.mensagens.empty()) << "the refusal is told";
+    EXPECT_EQ(dm->DbState, trandor::dbsIncluindo);
+    EXPECT_EQ(tela->Ed_Desc_Carga->text().toStdString(), "Passageiros");
+    EXPECT_DOUBLE_EQ(tela->EdValPrestServ->value(), 500);
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM CONHECIMENTO_OS"), "0");
+    recusa.Libera();
+    dialogos.erros.clear();
+    dialogos.respostas = {mrOk, mrNo};
+    tela->Gravar();
+    EXPECT_TRUE(tela->Gravou()) << dialogos.resumo();
+    EXPECT_TRUE(dialogos.erros.empty()) << dialogos.resumo();
+    EXPECT_FALSE(tela->isVisible());
+    EXPECT_EQ(sql("SELECT DESC_SERVICO || '|' || VAL_TOTPREST FROM CONHECIMENTO_OS"), "Passageiros|500.00");
 }
 
 // An insurance row names who answers for the insurance (the document allows

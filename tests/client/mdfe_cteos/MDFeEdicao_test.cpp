@@ -24,6 +24,7 @@
 #include "platform/dataset/JsonCodec.h"
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
+#include "tests/client/cte/RecusaGravacaoTeste.h"
 #include "tests/client/mdfe_cteos/MDFeFontesTeste.h"
 #include "tests/client/shell/ClienteTeste.h"
 
@@ -191,6 +192,37 @@ TEST_F(EdicaoMDFe, RegrasDaGravacaoEmOrdemComSuasAbas)
     EXPECT_EQ(sql("SELECT COUNT(*) FROM MODALRODOVIARIOM WHERE VEICULOSASSOC_ID = " + std::to_string(veiculo)), "1");
 }
 
+// A save the server refuses keeps the screen and what was typed, rows of the
+// lists included; the same screen saves it once the server accepts.
+TEST_F(EdicaoMDFe, GravacaoRecusadaMantemODigitado)
+{
+    RecusaGravacao recusa(*srv, "MANIFESTO");
+    novoValido();
+    tela->edHoraEmissao->setTime(QTime(11, 5, 0));
+    tela->edPeso->setValue(1500.25);
+    dialogos.mensagens.clear();
+    tela->Gravar();
+    EXPECT_FALSE(dialogos.viuMensagem("Dado gravado com sucesso"));
+    EXPECT_FALSE(dialogos.erros.empty() && dialogos.mensagens.empty()) << "the refusal is told";
+    EXPECT_NE(tela->Acao, trandor::AcaoGravar);
+    EXPECT_EQ(dm->DbState, trandor::dbsIncluindo);
+    EXPECT_DOUBLE_EQ(tela->edPeso->value(), 1500.25);
+    EXPECT_EQ(dm->FDMemTableMDFeInfMunicipiosC->recordCount(), 1);
+    EXPECT_EQ(dm->FDMemTableMDFeMotorista->recordCount(), 1);
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM MANIFESTO"), "0");
+    recusa.Libera();
+    dialogos.mensagens.clear();
+    dialogos.erros.clear();
+    dialogos.respostas = {mrOk, mrNo};
+    tela->Gravar();
+    EXPECT_TRUE(dialogos.viuMensagem("Dado gravado com sucesso")) << dialogos.resumo();
+    EXPECT_TRUE(dialogos.erros.empty()) << dialogos.resumo();
+    EXPECT_EQ(tela->Acao, trandor::AcaoGravar);
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM MANIFESTO"), "1");
+    EXPECT_EQ(sql("SELECT HORA_EMISSAO FROM MANIFESTO"), "11:05:00");
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM INFMUNICIPIOSC"), "1");
+}
+
 // The recalculation adds the documents of every unloading municipality.
 TEST_F(EdicaoMDFe, RecalculoDaCarga)
 {
@@ -228,17 +260,30 @@ TEST_F(EdicaoMDFe, InformacoesDePagamentoEParcelas)
         {"Está vazio.", [](auto&) {}},
         {"inválido ou não informado.", [&](auto& e) { pessoa(e)->edCNPJ->setText("11222333000180"); }},
         {"Nome Está vazio.", [&](auto& e) { pessoa(e)->edCNPJ->setText("11222333000181"); }},
-        {"CNPJ da Ipef Está vazio.",
+        // Paid through a bank (no IPEF): bank and agency; through an IPEF: its CNPJ.
+        {"Banco Está vazio.",
+         [&](auto& e) {
+             pessoa(e)->edCNPJ->setText("11222333000181");
+             pessoa(e)->edNome->setText("Contratante Ltda");
+         }},
+        {"Agencia Está vazio.",
          [&](auto& e) {
              pessoa(e)->edCNPJ->setText("11222333000181");
              pessoa(e)->edNome->setText("Contratante Ltda");
              qobject_cast<QLineEdit*>(campo(e, "Ed_CodBanco"))->setText("001");
          }},
+        {"CNPJ da Ipef inválido ou não informado.",
+         [&](auto& e) {
+             pessoa(e)->edCNPJ->setText("11222333000181");
+             pessoa(e)->edNome->setText("Contratante Ltda");
+             qobject_cast<QLineEdit*>(campo(e, "Ed_CNPJ_Ipef"))->setText("11444777000160");
+         }},
         {"",
          [&](auto& e) {
              pessoa(e)->edCNPJ->setText("11222333000181");
              pessoa(e)->edNome->setText("Contratante Ltda");
-             qobject_cast<QLineEdit*>(campo(e, "Ed_CNPJ_Ipef"))->setText("11444777000161");
+             qobject_cast<QLineEdit*>(campo(e, "Ed_CodBanco"))->setText("001");
+             qobject_cast<QLineEdit*>(campo(e, "Ed_CodAgencia"))->setText("4321");
          }},
     };
     for (const auto& c : casos) {
@@ -260,7 +305,8 @@ TEST_F(EdicaoMDFe, InformacoesDePagamentoEParcelas)
         e->Finaliza();
     }
     ASSERT_EQ(pag.recordCount(), 1);   // only the saved payment stays
-    EXPECT_EQ(cte_campos::Txt(pag, "CNPJ_IPEF"), "11444777000161");
+    EXPECT_EQ(cte_campos::Txt(pag, "CNPJ_IPEF"), "");
+    EXPECT_EQ(cte_campos::Txt(pag, "COD_BANCO") + "/" + cte_campos::Txt(pag, "COD_AGENCIA"), "001/4321");
 
     // Instalments of the saved payment: the rules, then two saved.
     struct Parcela {

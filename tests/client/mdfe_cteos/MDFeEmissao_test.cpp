@@ -509,6 +509,35 @@ TEST_F(EmissaoMDFe, ImportacaoDeManifestoEEvento)
     EXPECT_EQ(dm->aXmlEveImp.size(), 1u);
     EXPECT_EQ(dm->FiscMDFe().Manifestos().Count(), 1);
     EXPECT_EQ(Sql(*srv, "SELECT C_STATUS FROM MANIFESTO_NUM WHERE CHAVE_ACESSO = '" + chave + "'", true), "E");
+    // The same manifest again: the server refuses it, and the user is told which.
+    dialogos.mensagens.clear();
+    dm->ImportarMDFe();
+    ASSERT_FALSE(dialogos.mensagens.empty());
+    const auto& m = dialogos.mensagens.back();
+    EXPECT_EQ(m.tipo, TTipoMensagem::Erro);
+    EXPECT_EQ(m.texto.rfind("O servidor não importou ", 0), 0u) << m.texto;
+    EXPECT_NE(m.texto.find("\r- MDF-e " + chave + " (" + chave + "-mdfe.xml)"), std::string::npos) << m.texto;
+}
+
+// A manifest whose carrier is paid through a bank, without a payment
+// institution: the document carries bank and agency and passes the schemas.
+TEST_F(EmissaoMDFe, PagamentoPorBancoSemIPEFValidoNoSchema)
+{
+    Sql(*srv, "UPDATE PG_OPER_INFPAG SET CNPJ_IPEF = NULL, COD_BANCO = '001', COD_AGENCIA = '4321'"
+              " WHERE MANIFESTO_ID = " + std::to_string(mdfeId), false);
+    auto* p = fClientModule->GetProxy("TfSMMDFeNum");
+    p->Chama("GetNumero", {std::to_string(EmpresaId), std::to_string(mdfeId)});
+    ASSERT_TRUE(dm->ConsultarMDFe_Detalhes(mdfeId));
+    ASSERT_TRUE(dm->ConfigFISC_MDFe());
+    auto* d = dm->MontarMDFe();
+    ASSERT_NE(d, nullptr) << dialogos.resumo();
+    dm->FiscMDFe().Assinar(*d);
+    EXPECT_NO_THROW(dm->FiscMDFe().Validar(*d)) << d->Alertas();
+    const std::string xml = d->XMLAssinado();
+    EXPECT_NE(xml.find("<infBanc><codBanco>001</codBanco><codAgencia>4321</codAgencia></infBanc>"), std::string::npos)
+        << xml;
+    EXPECT_EQ(xml.find("<CNPJIPEF>"), std::string::npos);
+    p->Chama("PoeDisp", {std::to_string(EmpresaId), std::to_string(mdfeId)});
 }
 
 // Every road of a manifest at the authority ends in a state the program can

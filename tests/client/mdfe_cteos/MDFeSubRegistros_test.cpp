@@ -31,6 +31,18 @@ namespace pd = platform::dataset;
 
 namespace {
 
+// An access key of 43 given digits followed by its check digit.
+std::string ComDigito(std::string k)
+{
+    int soma = 0, peso = 2;
+    for (auto it = k.rbegin(); it != k.rend(); ++it) {
+        soma += (*it - '0') * peso;
+        peso = peso == 9 ? 2 : peso + 1;
+    }
+    const int dv = 11 - soma % 11;
+    return k + std::to_string(dv >= 10 ? 0 : dv);
+}
+
 class SubRegistrosMDFe : public ClienteTeste {
 protected:
     void SetUp() override
@@ -86,7 +98,15 @@ TEST_F(SubRegistrosMDFe, RegrasDosEditores)
         {"CIOT", [&](auto& e) { txt(e, "Ed_NumeroCIOT", "123456789012"); }, ""},
         {"ValePedagio", [&](auto& e) { val(e, "Ed_ValorVale", 0); }, "VALOR_VALE inválido ou não informado."},
         {"ValePedagio", [&](auto& e) { pessoaF(e); val(e, "Ed_ValorVale", 35.1); }, ""},
-        {"InfDoc", [](auto&) {}, ""},   // a document is saved without any check
+        // A document's key: given, of 44 digits with its check digit, once in the manifest.
+        {"InfDoc", [](auto&) {}, "Chave de Acesso Está vazio."},
+        {"InfDoc", [&](auto& e) { txt(e, "Ed_Chave", (std::string(43, '3') + "7").c_str()); },   // digit 6
+         "Chave de Acesso inválido ou não informado."},
+        {"InfDoc", [&](auto& e) { txt(e, "Ed_Chave", "3524031234567800019558001000000042100000042X"); },
+         "Chave de Acesso inválido ou não informado."},
+        {"InfDoc", [&](auto& e) { txt(e, "Ed_Chave", ComDigito(std::string(43, '3')).c_str()); }, ""},
+        {"InfDoc", [&](auto& e) { txt(e, "Ed_Chave", ComDigito(std::string(43, '3')).c_str()); },
+         "Chave de Acesso já informada neste manifesto."},
         {"Pg_Oper_Comp", [&](auto& e) { txt(e, "Ed_Desc_Componente", "x"); val(e, "Ed_Valor_Componente", 1); },
          "Tipo de Componente não informado."},
     };
@@ -126,7 +146,7 @@ TEST_F(SubRegistrosMDFe, DescargaAbandonadaLevaSeusDocumentos)
     for (int i = 0; i < 2; ++i) {
         auto doc = CriaEditorMDFe("InfDoc", *dm, mun.get());
         doc->Incluir();
-        doc->findChild<QLineEdit*>("Ed_Chave")->setText(QString(44, QChar('1' + i)));
+        doc->findChild<QLineEdit*>("Ed_Chave")->setText(QString::fromStdString(ComDigito(std::string(43, char('1' + i)))));
         EXPECT_EQ(grava(*doc), "");
         doc->Finaliza();
     }
@@ -201,6 +221,15 @@ TEST_F(SubRegistrosMDFe, BuscarChaveCTeEAverbacao)
     }
     EXPECT_DOUBLE_EQ(tela->edValorCarga->value(), 7);   // until recalculated
     EXPECT_EQ(dm->DbState, trandor::dbsIncluindo);   // the module's state is given back
+    // Taken again with a new one: only the new one is added, the others are named.
+    dialogos.mensagens.clear();
+    BuscarChaveCTe(*dm, {ctes[0], Json{{"CONHECIMENTO_ID", 4}, {"CHAVE_ACESSO", std::string(44, '4')},
+                                       {"PESO_CARGA", "1,0000"}, {"VAL_CARGA", "1,00"}},
+                         ctes[2]});
+    EXPECT_EQ(docs.rawRowCount(), 4);
+    ASSERT_EQ(dialogos.mensagens.size(), 1u) << dialogos.resumo();
+    EXPECT_EQ(dialogos.mensagens[0].texto, "Os CT-e destas chaves já estão no manifesto e não foram incluídos de novo:\r" +
+                                               std::string(44, '1') + "\r" + std::string(44, '3'));
 
     // Insurer 5 is in the register (its policy fills an empty one); 77 is not.
     BuscarAverbacao(*dm, {Json{{"SEGURADORA_ID", 5}, {"APOLICE", ""}, {"AVERBACAO", "AV1"}},

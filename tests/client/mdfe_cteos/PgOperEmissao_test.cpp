@@ -235,18 +235,22 @@ TEST_F(PgOper, TransmitidoFicaRegistradoComSeuXml)
     const int id = gravaEvento();
     ASSERT_GT(id, 0);
     const std::string chave = ChaveMDFe();
-    stub->rota("/RecepcaoEvento_3.00", "",
-               "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body>"
-               "<mdfeRecepcaoEventoResult xmlns=\"" + kNs + "/wsdl/X\"><retEventoMDFe versao=\"3.00\" xmlns=\"" + kNs +
-                   "\"><infEvento Id=\"ID935240000000019\"><tpAmb>2</tpAmb><verAplic>RS-1</verAplic><cOrgao>35"
-                   "</cOrgao><cStat>135</cStat><xMotivo>Evento registrado e vinculado a MDF-e</xMotivo><chMDFe>" +
-                   chave + "</chMDFe><tpEvento>110116</tpEvento><xEvento>Pagamento Operacao MDF-e</xEvento>"
-                           "<nSeqEvento>1</nSeqEvento><dhRegEvento>2024-03-16T18:00:00-03:00</dhRegEvento><nProt>"
-                           "935240000000019</nProt></infEvento></retEventoMDFe></mdfeRecepcaoEventoResult>"
-                           "</soap:Body></soap:Envelope>");
+    auto resposta = [&](int seq, const std::string& protocolo) {
+        stub->limpar();
+        stub->rota("/RecepcaoEvento_3.00", "",
+                   "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body>"
+                   "<mdfeRecepcaoEventoResult xmlns=\"" + kNs + "/wsdl/X\"><retEventoMDFe versao=\"3.00\" xmlns=\"" + kNs +
+                       "\"><infEvento Id=\"ID" + protocolo + "\"><tpAmb>2</tpAmb><verAplic>RS-1</verAplic><cOrgao>35"
+                       "</cOrgao><cStat>135</cStat><xMotivo>Evento registrado e vinculado a MDF-e</xMotivo><chMDFe>" +
+                       chave + "</chMDFe><tpEvento>110116</tpEvento><xEvento>Pagamento Operacao MDF-e</xEvento>"
+                               "<nSeqEvento>" + std::to_string(seq) + "</nSeqEvento><dhRegEvento>2024-03-16T18:00:00-03:00"
+                               "</dhRegEvento><nProt>" + protocolo + "</nProt></infEvento></retEventoMDFe>"
+                               "</mdfeRecepcaoEventoResult></soap:Body></soap:Envelope>");
+    };
+    resposta(1, "935240000000019");
     dialogos.respostas = {mrYes};
     dm->EmitirPg_Oper_MDFe(id);
-    EXPECT_TRUE(dialogos.viuMensagem("Evento de Pagamento de Transporte MDF-e registrado com rucesso\r\rChave de Acesso :" +
+    EXPECT_TRUE(dialogos.viuMensagem("Evento de Pagamento de Transporte MDF-e registrado com sucesso\r\rChave de Acesso :" +
                                      chave + "\rProtocolo :935240000000019"))
         << dialogos.resumo();
     ASSERT_EQ(stub->quantidade(), 1u);
@@ -258,6 +262,17 @@ TEST_F(PgOper, TransmitidoFicaRegistradoComSeuXml)
               "E|Evento registrado e vinculado a MDF-e");
     EXPECT_NE(sql("SELECT ARQ_XML FROM PG_OPER_MDFE_XML WHERE PG_OPER_MDFE_ID = " + std::to_string(id)).find("110116"),
               std::string::npos);
+
+    EXPECT_NE(corpo.find("<nSeqEvento>1</nSeqEvento>"), std::string::npos);
+
+    // A second payment event of the same manifest goes with the next sequence.
+    const int segundo = gravaEvento();
+    resposta(2, "935240000000020");
+    dialogos.respostas = {mrYes};
+    dm->EmitirPg_Oper_MDFe(segundo);
+    ASSERT_EQ(stub->quantidade(), 1u) << dialogos.resumo();
+    EXPECT_NE(stub->recebidas()[0].body.find("<nSeqEvento>2</nSeqEvento>"), std::string::npos);
+    EXPECT_EQ(sql("SELECT C_STATUS FROM PG_OPER_MDFE WHERE PG_OPER_MDFE_ID = " + std::to_string(segundo)), "E");
 
     // Declining the question sends nothing.
     stub->limpar();

@@ -252,6 +252,64 @@ TEST_F(CTe, DetailDeletesReachOnlyRowsOfTheCallersCompany)
               0);
 }
 
+// Detail rows the user deleted travel with the save and go in its
+// transaction, only under the CT-e saved; a CT-e that holds a pool letter
+// other than "D" keeps its rows, by the save and by the single delete.
+TEST_F(CTe, DetailDeletesTravelWithTheSaveWhileTheCTeMayChange)
+{
+    const int64_t id = salva(completo());
+    const int64_t outro = salva(completo());
+    Json c = detalhes(emp_, id)[0];
+    const int64_t qc = n(c["CTeQuantCarga"][0]["QUANTCAR_ID"]);
+    const int64_t nfe = n(c["CTeDocAnt"][0]["CTeDocAntNFe"][0]["DOCANT_NFE_ID"]);
+    const int64_t dup = n(c["CteFat"][0]["CteFatDup"][1]["DUPLICATA_ID"]);
+    const int64_t oc = n(c["CTeModalRodoviario"][0]["CTeOrdemColeta"][0]["ORDEMCOLETA_ID"]);
+    const int64_t alheio = n(detalhes(emp_, outro)[0]["CTeQuantCarga"][0]["QUANTCAR_ID"]);
+    c.erase("CTeQuantCarga");
+    c["SERIE"] = "5";
+    c["Excluidos"] = {{"CTeQuantCarga", {qc, alheio}}, {"CTeDocAntNFe", {nfe}}, {"CteFatDup", {std::to_string(dup)}},
+                      {"CTeOrdemColeta", {oc}}};
+    ASSERT_EQ(put(cte() + "CTe/1", c), 200);
+    EXPECT_EQ(conta("QUANTCAR", "QUANTCAR_ID", qc), 0);
+    EXPECT_EQ(conta("QUANTCAR", "QUANTCAR_ID", alheio), 1);   // another CT-e's row stays
+    EXPECT_EQ(conta("DOCANT_NFE", "DOCANT_NFE_ID", nfe), 0);
+    EXPECT_EQ(conta("DUPLICATA", "DUPLICATA_ID", dup), 0);
+    EXPECT_EQ(conta("ORDEMCOLETA", "ORDEMCOLETA_ID", oc), 0);
+    EXPECT_EQ(texto("SELECT SERIE FROM CONHECIMENTO WHERE CONHECIMENTO_ID = ?", {Value{id}}), "5");
+    // A name that is no group of the CT-e: refused, nothing written.
+    Json ruim = detalhes(emp_, outro)[0];
+    ruim["SERIE"] = "8";
+    ruim["Excluidos"] = {{"CLIENTES", {1}}};
+    EXPECT_EQ(put(cte() + "CTe/1", ruim), 400);
+    EXPECT_EQ(texto("SELECT SERIE FROM CONHECIMENTO WHERE CONHECIMENTO_ID = ?", {Value{outro}}), "1");
+
+    // By the pool letter of the CT-e.
+    struct Caso {
+        const char* letra;
+        bool alteravel;
+    };
+    int numero = 10;
+    for (const Caso& k : {Caso{"U", false}, Caso{"A", false}, Caso{"C", false}, Caso{"S", false}, Caso{"G", false},
+                          Caso{"D", true}}) {
+        SCOPED_TRACE(k.letra);
+        const int64_t doc = salva(completo());
+        numera(emp_, doc, ++numero, k.letra);
+        Json d = detalhes(emp_, doc)[0];
+        const int64_t q = n(d["CTeQuantCarga"][0]["QUANTCAR_ID"]);
+        const int64_t v = n(d["CTeDocAnt"][0]["CTeDocAntNFe"][1]["DOCANT_NFE_ID"]);
+        d["SERIE"] = "6";
+        d["Excluidos"] = {{"CTeQuantCarga", {q}}};
+        EXPECT_EQ(put(cte() + "CTe/1", d), k.alteravel ? 200 : 400);
+        EXPECT_EQ(conta("QUANTCAR", "QUANTCAR_ID", q), k.alteravel ? 0 : 1);
+        EXPECT_EQ(texto("SELECT SERIE FROM CONHECIMENTO WHERE CONHECIMENTO_ID = ?", {Value{doc}}),
+                  k.alteravel ? "6" : "1");   // a refused save writes nothing
+        auto r = srv_->get(cte() + "Cancel_CTeDocAntNFe/" + std::to_string(v) + "/" + e());
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->status, k.alteravel ? 200 : 400) << r->body;
+        EXPECT_EQ(conta("DOCANT_NFE", "DOCANT_NFE_ID", v), k.alteravel ? 0 : 1);
+    }
+}
+
 TEST_F(CTe, TheListReadsItsPartyFiltersByPosition)
 {
     const int64_t rem = novoCliente(emp_, unico("Rem"), {endereco("R", principal())});

@@ -142,17 +142,38 @@ TEST_F(CartaComprovante, ComprovanteComImagemEEstados)
             EXPECT_EQ(f.path().filename().string().find("imagem-"), std::string::npos);
     }
 
-    // Registered, then cancelled: two event rows, the proof ends "C".
-    EXPECT_EQ(get(comp() + "Retorna_NumeroSequencial/" + e())["result"][0], 1);
+    // Registered, then cancelled: two event rows, the proof ends "C". The
+    // sequence of each event type counts the events of that CT-e only.
+    const std::string chave(44, '5');
+    executa("UPDATE COMP_ENTREGA SET CHAVE_ACESSO = ? WHERE COMP_ENTREGA_ID = ?", {Value{chave}, Value{id}});
+    auto seq = [&](const std::string& k, const std::string& letra) {
+        return get(comp() + "Retorna_NumeroSequencial/" + e() + "/" + k + "/" + letra)["result"][0];
+    };
+    EXPECT_EQ(seq(chave, "E"), 1);
+    EXPECT_EQ(seq(chave, "C"), 1);
+    EXPECT_EQ(seq("", "E"), 0);        // no key: nothing to tell
+    EXPECT_EQ(seq(chave, "X"), 0);     // no such event type
     const std::string p = e() + "/" + std::to_string(id);
     EXPECT_EQ(get(comp() + "CTe_Comp_Entrega_GravaXML_Encerrado/" + p + "/E/Registrado/135000000000001/%3Ca%2F%3E")["result"][0],
               true);
-    EXPECT_EQ(get(comp() + "CTe_Comp_Entrega_GravaXML_Cancelado/" + p + "/C/Cancelado/135000000000002/%3Cb%2F%3E")["result"][0],
-              true);
+    EXPECT_EQ(seq(chave, "E"), 2);
+    EXPECT_EQ(seq(chave, "C"), 1);
+    EXPECT_EQ(seq(std::string(44, '6'), "E"), 1);
+    // The store repeated (its answer lost): nothing added. Its POST form takes the XML in the body.
+    auto r = srv_->post(comp() + "CTe_Comp_Entrega_GravaXML_Encerrado/" + p,
+                        Json::array({"E", "Registrado", "135000000000001", "<a/>"}).dump());
+    ASSERT_TRUE(r);
+    EXPECT_EQ(Json::parse(r->body)["result"][0], true) << r->body;
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM COMP_ENTREGA_XML WHERE COMP_ENTREGA_ID = ?", {Value{id}}), 1);
+    r = srv_->post(comp() + "CTe_Comp_Entrega_GravaXML_Cancelado/" + p,
+                   Json::array({"C", "Cancelado", "135000000000002", "<procEventoCTe><nSeqEvento>4</nSeqEvento></procEventoCTe>"}).dump());
+    ASSERT_TRUE(r);
+    EXPECT_EQ(Json::parse(r->body)["result"][0], true) << r->body;
     EXPECT_EQ(inteiro("SELECT COUNT(*) FROM COMP_ENTREGA_XML WHERE COMP_ENTREGA_ID = ?", {Value{id}}), 2);
     EXPECT_EQ(texto("SELECT C_STATUS || PROTOCOLO_COMP_ENT FROM COMP_ENTREGA WHERE COMP_ENTREGA_ID = ?", {Value{id}}),
               "C135000000000002");
-    EXPECT_EQ(get(comp() + "Retorna_NumeroSequencial/" + e())["result"][0], 2);
+    EXPECT_EQ(seq(chave, "E"), 2);
+    EXPECT_EQ(seq(chave, "C"), 5);     // the highest registered number, plus one
     Json lista = get(comp() + "CTe_Comp_Entrega/" + e());
     ASSERT_EQ(lista.size(), 1u);
     EXPECT_EQ(lista[0]["CTe_Comp_Entrega_Xml"].size(), 2u);
