@@ -543,6 +543,26 @@ TEST_F(ForEditCTe, OutroDocumentoExigeTipoEDatasPodemFicarVazias)
     EXPECT_EQ(cte_campos::Txt(t, "DESCRICAO"), "Declaração de conteúdo");
 }
 
+// A tax-situation lookup that fails stops the save and says why, never a
+// silent refusal.
+TEST_F(ForEditCTe, ConsultaDaSituacaoTributariaQueFalhaEDita)
+{
+    auto& f = abreInclusao();
+    preencheValido(f);
+    srv->para();
+    dialogos.mensagens.clear();
+    f.Gravar();
+    EXPECT_FALSE(f.Gravou());
+    EXPECT_TRUE(f.isVisible());
+    ASSERT_FALSE(dialogos.mensagens.empty());
+    EXPECT_EQ(dialogos.mensagens.back().texto.rfind("Não foi possível consultar a Situação Tributária: ", 0), 0u)
+        << dialogos.resumo();
+    EXPECT_EQ(dialogos.mensagens.back().tipo, TTipoMensagem::Erro);
+    EXPECT_EQ(f.fFrCte->Paginas->currentWidget(), f.fFrCte->TabSheetCTe_ImpServ);
+    srv->inicia();
+    EXPECT_EQ(contaCTe(), 0);
+}
+
 TEST_F(ForEditCTe, SituacaoSNPeloRegimeDaEmpresa)
 {
     struct Caso {
