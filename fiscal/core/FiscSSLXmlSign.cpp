@@ -3,8 +3,10 @@
 #include "fiscal/core/FiscSSLCertificado.h"
 #include "fiscal/core/FiscSSLXml.h"
 
+#include <libxml/c14n.h>
 #include <libxml/tree.h>
 #include <libxml/valid.h>
+#include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/x509.h>
 #include <xmlsec/crypto.h>
@@ -351,6 +353,245 @@ bool VerificarAssinaturaXml(const std::string& xml, std::string& msgErro, const 
     }
     if (!referenciouInf) {
         msgErro = "Nenhuma assinatura se refere ao elemento " + infElement;
+        return false;
+    }
+    return true;
+}
+
+} // namespace fisc
+
+namespace fisc {
+
+namespace {
+
+std::string Atributo(xmlNodePtr n, const char* nome) {
+    xmlChar* v = xmlGetNoNsProp(n, X(nome));
+    std::string s = v ? reinterpret_cast<const char*>(v) : "";
+    xmlFree(v);
+    return s;
+}
+
+bool EhDSig(xmlNodePtr n, const xmlChar* nome) {
+    return n && n->type == XML_ELEMENT_NODE && xmlStrEqual(n->name, nome) && n->ns &&
+           xmlStrEqual(n->ns->href, xmlSecDSigNs);
+}
+
+std::vector<xmlNodePtr> FilhosDSig(xmlNodePtr pai, const xmlChar* nome) {
+    std::vector<xmlNodePtr> r;
+    for (xmlNodePtr c = pai ? pai->children : nullptr; c; c = c->next)
+        if (EhDSig(c, nome))
+            r.push_back(c);
+    return r;
+}
+
+struct X509Del {
+    void operator()(X509* c) const { X509_free(c); }
+};
+
+// The first certificate of the signature's KeyInfo, with its DER bytes.
+std::unique_ptr<X509, X509Del> CertificadoDoKeyInfo(xmlNodePtr assinatura, std::string& der, std::string& msgErro) {
+    xmlNodePtr certNode = nullptr;
+    Percorrer(assinatura->children, [&](xmlNodePtr n) {
+        if (NomeLocal(n, "X509Certificate")) {
+            certNode = n;
+            return false;
+        }
+        return true;
+    });
+    if (!certNode) {
+        msgErro = "Assinatura sem certificado (X509Certificate)";
+        return nullptr;
+    }
+    auto bytes = DecodificarBase64(Texto(certNode));
+    if (!bytes || bytes->empty()) {
+        msgErro = "Certificado da assinatura inválido";
+        return nullptr;
+    }
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes->data());
+    std::unique_ptr<X509, X509Del> cert(d2i_X509(nullptr, &p, static_cast<long>(bytes->size())));
+    if (!cert) {
+        msgErro = "Certificado da assinatura inválido";
+        return nullptr;
+    }
+    der = *bytes;
+    return cert;
+}
+
+} // namespace
+
+bool VerificarAssinaturaDocumento(const std::string& xml, const std::string& docElement,
+                                  const std::string& infElement, const std::string& protElement,
+                                  TAssinaturaDocumento& r, std::string& msgErro) {
+    InicializarBibliotecasXml();
+    msgErro.clear();
+    r = {};
+    xmlDocPtr d = LerXmlSeguro(xml, msgErro);
+    if (!d)
+        return false;
+    DocPtr doc(d, xmlFreeDoc);
+    xmlNodePtr raiz = xmlDocGetRootElement(doc.get());
+
+    std::vector<xmlNodePtr> grupos, protocolos;
+    Percorrer(raiz, [&](xmlNodePtr n) {
+        if (NomeLocal(n, infElement) && n->parent && NomeLocal(n->parent, docElement))
+            grupos.push_back(n);
+        if (!protElement.empty() && NomeLocal(n, protElement))
+            protocolos.push_back(n);
+        return true;
+    });
+    if (grupos.empty()) {
+        msgErro = "Elemento " + infElement + " não encontrado no XML";
+        return false;
+    }
+    if (grupos.size() > 1) {
+        msgErro = "O XML traz mais de um elemento " + infElement;
+        return false;
+    }
+    if (protocolos.size() > 1) {
+        msgErro = "O XML traz mais de um " + protElement;
+        return false;
+    }
+    xmlNodePtr inf = grupos.front();
+    r.Id = Atributo(inf, "Id");
+    if (r.Id.empty()) {
+        msgErro = "Elemento " + infElement + " sem o atributo Id";
+        return false;
+    }
+    // The Id names one element only: the reference cannot be pointed
+    // elsewhere.
+    int comId = 0;
+    Percorrer(raiz, [&](xmlNodePtr n) {
+        for (xmlAttrPtr a = n->properties; a; a = a->next)
+            if (a->ns == nullptr && xmlStrEqual(a->name, X("Id"))) {
+                xmlChar* v = xmlNodeListGetString(doc.get(), a->children, 1);
+                if (v && r.Id == reinterpret_cast<const char*>(v))
+                    ++comId;
+                xmlFree(v);
+            }
+        return true;
+    });
+    if (comId != 1) {
+        msgErro = "O Id " + r.Id + " aparece em mais de um elemento do XML";
+        return false;
+    }
+
+    const auto assinaturas = FilhosDSig(inf->parent, xmlSecNodeSignature);
+    if (assinaturas.empty()) {
+        msgErro = "Documento não assinado";
+        return false;
+    }
+    if (assinaturas.size() > 1) {
+        msgErro = "O documento traz mais de uma assinatura";
+        return false;
+    }
+    xmlNodePtr sig = assinaturas.front();
+    const auto signedInfo = FilhosDSig(sig, xmlSecNodeSignedInfo);
+    const auto referencias =
+        signedInfo.size() == 1 ? FilhosDSig(signedInfo.front(), xmlSecNodeReference) : std::vector<xmlNodePtr>{};
+    if (referencias.size() != 1 || Atributo(referencias.front(), "URI") != "#" + r.Id) {
+        msgErro = "A assinatura não se refere ao elemento " + infElement + " do documento";
+        return false;
+    }
+    const auto digest = FilhosDSig(referencias.front(), xmlSecNodeDigestValue);
+    r.DigestValue = digest.size() == 1 ? SemEspacos(Texto(digest.front())) : std::string();
+
+    auto cert = CertificadoDoKeyInfo(sig, r.CertificadoDER, msgErro);
+    if (!cert)
+        return false;
+    EVP_PKEY* pub = X509_get_pubkey(cert.get());
+    xmlSecKeyDataPtr valor = pub ? xmlSecOpenSSLEvpKeyAdopt(pub) : nullptr;
+    if (!valor) {
+        EVP_PKEY_free(pub);
+        msgErro = "Chave pública do certificado da assinatura não suportada";
+        return false;
+    }
+    xmlSecKeyPtr key = xmlSecKeyCreate();
+    if (!key || xmlSecKeySetValue(key, valor) < 0) {
+        xmlSecKeyDataDestroy(valor);
+        if (key)
+            xmlSecKeyDestroy(key);
+        msgErro = "Falha ao preparar a chave da assinatura";
+        return false;
+    }
+    xmlAttrPtr idAttr = xmlHasProp(inf, X("Id"));
+    if (!xmlGetID(doc.get(), X(r.Id.c_str())))
+        xmlAddID(nullptr, doc.get(), X(r.Id.c_str()), idAttr);
+
+    std::unique_ptr<xmlSecDSigCtx, CtxDel> ctx(xmlSecDSigCtxCreate(nullptr));
+    if (!ctx) {
+        xmlSecKeyDestroy(key);
+        msgErro = "Falha ao criar o contexto de verificação";
+        return false;
+    }
+    ctx->signKey = key;
+    ctx->enabledReferenceUris = xmlSecTransformUriTypeSameDocument;
+    for (auto t : {xmlSecTransformEnvelopedId, xmlSecTransformInclC14NId, xmlSecTransformInclC14NWithCommentsId,
+                   xmlSecTransformExclC14NId, xmlSecTransformExclC14NWithCommentsId, xmlSecTransformSha1Id,
+                   xmlSecTransformSha256Id})
+        xmlSecDSigCtxEnableReferenceTransform(ctx.get(), t);
+    for (auto t : {xmlSecTransformInclC14NId, xmlSecTransformInclC14NWithCommentsId, xmlSecTransformExclC14NId,
+                   xmlSecTransformExclC14NWithCommentsId, xmlSecTransformRsaSha1Id, xmlSecTransformRsaSha256Id})
+        xmlSecDSigCtxEnableSignatureTransform(ctx.get(), t);
+    if (xmlSecDSigCtxVerify(ctx.get(), sig) < 0 || ctx->status != xmlSecDSigStatusSucceeded) {
+        msgErro = "Assinatura inválida: o valor do resumo (digest) ou da assinatura não confere";
+        return false;
+    }
+    r.Certificado = LerDadosCertificado(cert.get());
+
+    // The vouched-for text: outer element, document element, the signed
+    // group and the protocol, written in canonical form (no comments).
+    DocPtr novo(xmlNewDoc(X("1.0")), xmlFreeDoc);
+    xmlNodePtr docEl = inf->parent;
+    xmlNodePtr topo = xmlDocCopyNode(raiz, novo.get(), 2);
+    xmlDocSetRootElement(novo.get(), topo);
+    xmlNodePtr destino = topo;
+    if (docEl != raiz) {
+        destino = xmlDocCopyNode(docEl, novo.get(), 2);
+        xmlAddChild(topo, destino);
+    }
+    xmlAddChild(destino, xmlDocCopyNode(inf, novo.get(), 1));
+    if (!protocolos.empty())
+        xmlAddChild(topo, xmlDocCopyNode(protocolos.front(), novo.get(), 1));
+    xmlChar* buf = nullptr;
+    const int n = xmlC14NDocDumpMemory(novo.get(), nullptr, XML_C14N_1_0, nullptr, 0, &buf);
+    if (n < 0 || !buf) {
+        xmlFree(buf);
+        msgErro = "Falha ao ler o conteúdo assinado";
+        return false;
+    }
+    r.TextoAssinado.assign(reinterpret_cast<const char*>(buf), static_cast<size_t>(n));
+    xmlFree(buf);
+    return true;
+}
+
+bool VerificarCadeiaCertificado(const std::string& der, const std::string& arquivoCA,
+                                std::chrono::system_clock::time_point quando, std::string& msgErro) {
+    InicializarBibliotecasXml();
+    msgErro.clear();
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(der.data());
+    std::unique_ptr<X509, X509Del> cert(d2i_X509(nullptr, &p, static_cast<long>(der.size())));
+    if (!cert) {
+        msgErro = "Certificado da assinatura inválido";
+        return false;
+    }
+    std::unique_ptr<X509_STORE, decltype(&X509_STORE_free)> loja(X509_STORE_new(), X509_STORE_free);
+    if (!loja || X509_STORE_load_file(loja.get(), arquivoCA.c_str()) != 1) {
+        ERR_clear_error();
+        msgErro = "Não foi possível ler as autoridades certificadoras de " + arquivoCA;
+        return false;
+    }
+    std::unique_ptr<X509_STORE_CTX, decltype(&X509_STORE_CTX_free)> ctx(X509_STORE_CTX_new(), X509_STORE_CTX_free);
+    if (!ctx || X509_STORE_CTX_init(ctx.get(), loja.get(), cert.get(), nullptr) != 1) {
+        ERR_clear_error();
+        msgErro = "Falha ao preparar a verificação do certificado";
+        return false;
+    }
+    X509_STORE_CTX_set_time(ctx.get(), 0, std::chrono::system_clock::to_time_t(quando));
+    if (X509_verify_cert(ctx.get()) != 1) {
+        const int erro = X509_STORE_CTX_get_error(ctx.get());
+        ERR_clear_error();
+        msgErro = std::string("Certificado da assinatura não confere com as autoridades certificadoras: ") +
+                  X509_verify_cert_error_string(erro);
         return false;
     }
     return true;

@@ -2,7 +2,10 @@
 // 1.0, RSA-SHA1 (or RSA-SHA256), one reference to the signed element's Id,
 // the signer's certificate in KeyInfo; and the check of such signatures.
 #pragma once
+#include <chrono>
 #include <string>
+
+#include "fiscal/core/FiscSSLCertificado.h"
 
 namespace fisc {
 
@@ -33,5 +36,38 @@ std::string AssinarEValidarXml(const std::string& xml, const std::string& docEle
                                const TCertificadoPFX& certificado, const std::string& arquivoSchema, bool& valido,
                                std::string& msgErro, TSSLDgst digest = TSSLDgst::dgstSHA1);
 bool VerificarAssinaturaXml(const std::string& xml, std::string& msgErro, const std::string& infElement = "");
+
+// What the signature of a document received from outside vouches for.
+struct TAssinaturaDocumento {
+    std::string Id;               // the Id of the signed group
+    std::string DigestValue;      // as its Reference carries it (Base64, no blanks)
+    std::string CertificadoDER;   // the certificate whose key verified the signature
+    TDadosCertificado Certificado;
+    // The document rebuilt from what is vouched for: the outer element and
+    // the document element (their attributes only), the signed group as it
+    // was digested, and the protocol group as received. Comments, processing
+    // instructions and whatever else the text carries outside the signed
+    // group are not in it, so a reader of this text sees the signed values.
+    std::string TextoAssinado;
+};
+
+// Checks the signature of the one group infElement (child of docElement:
+// "CTe"/"infCte", "eventoCTe"/"infEvento", "MDFe"/"infMDFe") of a document
+// received from outside: exactly one such group, its Id carried by no
+// other element, exactly one Signature beside it whose single Reference
+// names that Id, only the enveloped and C14N transforms and RSA-SHA1 or
+// RSA-SHA256, verified with the certificate of its KeyInfo. protElement
+// names the protocol group kept in TextoAssinado (protCTe, retEventoCTe, …;
+// more than one refuses the document). Returns false with the reason in
+// msgErro.
+bool VerificarAssinaturaDocumento(const std::string& xml, const std::string& docElement,
+                                  const std::string& infElement, const std::string& protElement,
+                                  TAssinaturaDocumento& assinatura, std::string& msgErro);
+
+// True when the certificate (DER) chains to one of the certificates of the
+// PEM bundle arquivoCA and was valid at `quando`; otherwise false with the
+// reason in msgErro.
+bool VerificarCadeiaCertificado(const std::string& certificadoDER, const std::string& arquivoCA,
+                                std::chrono::system_clock::time_point quando, std::string& msgErro);
 
 } // namespace fisc

@@ -1,5 +1,6 @@
 #include "server/services/uSMCTe_Importa.h"
 
+#include "fiscal/core/FiscDFeUtil.h"
 #include "fiscal/cte/FiscCTe.h"
 #include "fiscal/cte/FiscCTeConhecimentos.h"
 #include "fiscal/cte/fdlEnvEventoCTe.h"
@@ -109,30 +110,40 @@ TImportacaoCTe::TImportacaoCTe(TfServerMethods& chamada, const TInfEventoCollect
 
 bool TImportacaoCTe::VerificaEmitente()
 {
-    try {
-        Transaction& tx = chamada_.FDTransaction();
-        const auto& ide = cte_->ide;
-        const std::string amb = apara(db::Retorna_ItemComboCaption(tx, db::RetornaAmbiente(tx, emp_)));
-        if ((ide.tpAmb == TdfeTipoAmbiente::taProducao && amb == "Homologação") ||
-            (ide.tpAmb == TdfeTipoAmbiente::taHomologacao && amb == "Produção"))
-            return false;
-        Query e(tx, "SELECT CNPJ FROM EMPRESAS WHERE EMPRESAS_ID = :EMP");
-        e.set("EMP", id(emp_));
-        Dataset emp = e.open();
-        if (!emp.isEmpty() && apara(emp.field(0).asString()) != apara(cte_->emit.CNPJ))
-            return false;
-        // Already stored in the company (current environment or none).
-        Query d(tx, "SELECT FIRST 1 1 FROM CONHECIMENTO_NUM N JOIN CONHECIMENTO C ON C.CONHECIMENTO_ID ="
-                    " N.CONHECIMENTO_ID WHERE C.EMP_EMITENTE_ID = :EMP AND N.CHAVE_ACESSO = :CHAVE"
-                    " AND (N.AMBIENTE = :AMB OR N.AMBIENTE IS NULL)");
-        d.set("EMP", id(emp_));
-        d.set("CHAVE", txt(cte_->procCTe.chCTe));
-        d.set("AMB", id(db::RetornaAmbiente(tx, emp_)));
-        return d.open().isEmpty();
-    } catch (const std::exception& e) {
-        LogErro(std::string("VerificaEmitente: ") + e.what());
-        return false;
-    }
+    Transaction& tx = chamada_.FDTransaction();
+    const auto& ide = cte_->ide;
+    const std::string amb = apara(db::Retorna_ItemComboCaption(tx, db::RetornaAmbiente(tx, emp_)));
+    if (ide.tpAmb == TdfeTipoAmbiente::taProducao && amb == "Homologação")
+        throw ImportacaoRecusada("O CT-e é do ambiente de produção e a empresa está em homologação");
+    if (ide.tpAmb == TdfeTipoAmbiente::taHomologacao && amb == "Produção")
+        throw ImportacaoRecusada("O CT-e é do ambiente de homologação e a empresa está em produção");
+    Query e(tx, "SELECT CNPJ FROM EMPRESAS WHERE EMPRESAS_ID = :EMP");
+    e.set("EMP", id(emp_));
+    Dataset emp = e.open();
+    if (!emp.isEmpty() && apara(emp.field(0).asString()) != apara(cte_->emit.CNPJ))
+        throw ImportacaoRecusada("O emitente do CT-e (CNPJ " + apara(cte_->emit.CNPJ) +
+                                 ") não é a empresa em que ele seria importado");
+    // One access key is imported once, whatever the environment the company
+    // is set to now.
+    const std::string& chave = cte_->procCTe.chCTe;
+    Query d(tx, "SELECT FIRST 1 1 FROM CONHECIMENTO_NUM WHERE EMPRESAS_ID = :EMP AND CHAVE_ACESSO = :CHAVE");
+    d.set("EMP", id(emp_));
+    d.set("CHAVE", txt(chave));
+    if (!d.open().isEmpty())
+        throw ImportacaoRecusada("CT-e já importado (chave " + chave + ")");
+    // The pool holds one document per number: a number another document of
+    // the company holds (another series, say) cannot take this one.
+    Query n(tx, "SELECT FIRST 1 1 FROM CONHECIMENTO_NUM WHERE EMPRESAS_ID = :EMP AND NUMERO = :NUM"
+                " AND (AMBIENTE = :AMB OR COALESCE(AMBIENTE, 0) = 0 OR :AMB = 0) AND (CONHECIMENTO_ID IS NOT NULL"
+                " OR COALESCE(CHAVE_ACESSO, '') <> '' OR COALESCE(C_STATUS, 'D') NOT IN ('D', ''))");
+    n.set("EMP", id(emp_));
+    n.set("NUM", id(ide.nCT));
+    n.set("AMB", id(db::RetornaAmbiente(tx, emp_)));
+    if (!n.open().isEmpty())
+        throw ImportacaoRecusada("O número " + std::to_string(ide.nCT) +
+                                 " já pertence a outro CT-e da empresa; o CT-e da chave " + chave +
+                                 " não foi importado");
+    return true;
 }
 
 // ---------------------------------------------------------------- parties
@@ -582,7 +593,7 @@ bool TImportacaoCTe::SalvarEventoCTe()
         q.set("AMB", id(db::RetornaAmbiente(tx, emp_)));
         Value v = q.scalar();
         if (!std::holds_alternative<int64_t>(v))
-            return false;
+            throw ImportacaoRecusada("Nenhum CT-e da empresa tem a chave " + inf.chCTe + " do evento");
         if (inf.tpEvento != fisc::TdfeTpEvento::teCancelamento)
             return true;
         TfSMCTeNum num;
@@ -598,67 +609,94 @@ bool TImportacaoCTe::SalvarEventoCTe()
 namespace {
 
 
-void limite(const std::string& xml)
+// The refusals of an import reach the caller as 400 with their reason.
+template <class F>
+auto recusaComMotivo(F f)
 {
-    if (xml.size() > kTamanhoMaximoXML)
-        throw ErroRequisicao("XML maior que o limite de " + std::to_string(kTamanhoMaximoXML / (1024 * 1024)) + " MB");
+    try {
+        return f();
+    } catch (const ImportacaoRecusada& e) {
+        throw ErroRequisicao(e.what());
+    }
 }
 
 bool importaCTe(TfServerMethods& chamada, int emp, const std::string& xml)
 {
     if (apara(xml).empty())
         return false;
-    limite(xml);
-    TFiscCTe comp;   // reads only: no certificate, no transport
-    auto& col = comp.Conhecimentos();
-    col.Clear();
+    // The first document of the text, byte for byte as received: what is
+    // checked and what is stored.
+    const std::string guardado = ConfereTextoImportado(xml, {"</cteProc>", "</procCTe>", "</CTe>"});
+    ConfereEmpresa(chamada.FDTransaction(), emp);
+    TFiscCTe leitura;   // reads only: no certificate, no transport
+    auto& lidos = leitura.Conhecimentos();
+    lidos.Clear();
     try {
-        if (!col.LoadFromString(xml, false) || col.Count() == 0)
-            return false;
+        if (!lidos.LoadFromString(SemBOM(guardado), false) || lidos.Count() == 0)
+            throw ErroRequisicao("O XML não é um CT-e");
+    } catch (const ErroRequisicao&) {
+        throw;
     } catch (const std::exception& e) {
-        LogErro(std::string("ImportaCTe: XML ilegível: ") + e.what());
-        return false;
+        throw ErroRequisicao(std::string("O XML não é um CT-e legível: ") + e.what());
     }
-    const Conhecimento& doc = *col.Items(0);
-    const TCTe& cte = doc.CTe();
-    try {
-        ConfereAssinatura(doc.XMLOriginal(), "infCte", "CT-e");
-        ConfereProtocolo(cte.infCTe.Id, "CTe", cte.procCTe.chCTe, cte.procCTe.cStat, cte.procCTe.nProt, "CT-e");
-    } catch (const ImportacaoRecusada& e) {
-        throw ErroRequisicao(e.what());
-    }
-    // A text of one document is stored as received; of several, the first as read.
-    const std::string guardado = col.Count() == 1 ? xml : doc.XMLOriginal();
-    return ExecutaImportacao(chamada, [&] { return TImportacaoCTe(chamada, cte, emp, guardado).SalvarCTe(); });
+    if (lidos.Items(0)->CTe().ide.modelo == 67 || guardado.find("</CTeOS>") != std::string::npos)
+        throw ErroRequisicao("O XML é de um CT-e OS (modelo 67): ele não é importado como CT-e, e sim entre os CT-e OS");
+
+    // The model is read again from what the signature vouches for only.
+    TFiscCTe comp;
+    auto& col = comp.Conhecimentos();
+    const TCTe* modelo = nullptr;
+    recusaComMotivo([&] {
+        const auto a = ConfereAssinatura(guardado, "CTe", "infCte", "protCTe", "CT-e");
+        if (!col.LoadFromString(a.TextoAssinado, false) || col.Count() == 0)
+            throw ImportacaoRecusada("O CT-e assinado não pôde ser lido");
+        modelo = &col.Items(0)->CTe();
+        const auto& p = modelo->procCTe;
+        ConfereProtocolo(modelo->infCTe.Id, "CTe", p.chCTe, p.cStat, p.nProt, p.digVal, a.DigestValue, "CT-e");
+        ConfereCertificado(chamada, a, modelo->emit.CNPJ, modelo->ide.dhEmi, "CT-e");
+        return true;
+    });
+    return recusaComMotivo([&] {
+        return ExecutaImportacao(chamada, [&] { return TImportacaoCTe(chamada, *modelo, emp, guardado).SalvarCTe(); });
+    });
 }
 
 bool importaEvento(TfServerMethods& chamada, int emp, const std::string& xml)
 {
     if (apara(xml).empty())
         return false;
-    limite(xml);
+    ConfereTextoImportado(xml);
+    ConfereEmpresa(chamada.FDTransaction(), emp);
     TFiscCTe comp;
     auto& ev = comp.EventoCTe();
     ev.Evento.Clear();
-    try {
-        if (!ev.LerXMLFromString(xml) || ev.Evento.Vazia())
-            return false;
-    } catch (const std::exception& e) {
-        LogErro(std::string("ImportaEvento: XML ilegível: ") + e.what());
-        return false;
-    }
-    const auto& item = ev.Evento.Items(0);
-    try {
-        ConfereAssinatura(xml, "infEvento", "evento");
+    recusaComMotivo([&] {
+        const auto a = ConfereAssinatura(xml, "eventoCTe", "infEvento", "retEventoCTe", "evento");
+        try {
+            if (!ev.LerXMLFromString(a.TextoAssinado) || ev.Evento.Vazia())
+                throw ImportacaoRecusada("O XML não é um evento de CT-e");
+        } catch (const ImportacaoRecusada&) {
+            throw;
+        } catch (const std::exception& e) {
+            throw ImportacaoRecusada(std::string("O XML não é um evento de CT-e legível: ") + e.what());
+        }
+        const auto& item = ev.Evento.Items(0);
+        const auto& inf = item.InfEvento;
         const auto& ret = item.RetInfEvento;
         if (ret.nProt.empty() || (ret.cStat != 135 && ret.cStat != 136 && ret.cStat != 155))
             throw ImportacaoRecusada("Evento sem registro da autoridade");
-        if (ret.chCTe != item.InfEvento.chCTe)
+        if (ret.chCTe != inf.chCTe)
             throw ImportacaoRecusada("Registro do evento não corresponde à chave do CT-e");
-    } catch (const ImportacaoRecusada& e) {
-        throw ErroRequisicao(e.what());
-    }
-    return ExecutaImportacao(chamada, [&] { return TImportacaoCTe(chamada, item, emp, xml).SalvarEventoCTe(); });
+        // The event is the issuer's: its CNPJ is the one in the key.
+        if (inf.chCTe.size() != 44 || inf.CNPJ != fisc::ExtrairCNPJCPFChaveAcesso(inf.chCTe))
+            throw ImportacaoRecusada("O evento não é do emitente do CT-e");
+        ConfereCertificado(chamada, a, inf.CNPJ, inf.dhEvento, "evento");
+        return true;
+    });
+    const auto& item = ev.Evento.Items(0);
+    return recusaComMotivo([&] {
+        return ExecutaImportacao(chamada, [&] { return TImportacaoCTe(chamada, item, emp, xml).SalvarEventoCTe(); });
+    });
 }
 
 // The upload array written under a name of its own in the temporary

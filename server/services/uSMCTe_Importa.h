@@ -8,9 +8,10 @@
 //
 // Published on TfSMCTe: ImportaCTe, ImportaCTe_Ansi, "ImportaCTe_ArquivoXML"
 // (POST of the upload array), ImportaEvento, ImportaCTe_AbreDataSet and
-// ImportaCTe_FechaDataset. An import answers True or False; a document
-// whose signature does not verify, or that carries no authorisation of its
-// own key, is refused with its reason (HTTP 400).
+// ImportaCTe_FechaDataset. An import answers True, or False when writing
+// failed; a document that is not authentic (uSMImportacaoXML.h), already
+// imported, of another issuer or environment, or of a company that does not
+// exist is refused with its reason (HTTP 400) and nothing is written.
 #pragma once
 #include "server/core/uServerMethods.h"
 

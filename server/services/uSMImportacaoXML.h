@@ -8,6 +8,8 @@
 // received it: a failure anywhere leaves nothing behind. An importer never
 // calls an outside service while it holds the lock.
 #pragma once
+#include "fiscal/core/FiscDataHoraFuso.h"
+#include "fiscal/core/FiscSSLXmlSign.h"
 #include "platform/dataset/Dataset.h"
 #include "platform/firebird/Transaction.h"
 
@@ -47,17 +49,47 @@ bool ExecutaImportacao(TfServerMethods& chamada, const std::function<bool()>& im
 // refusal (ImportacaoRecusada) goes on to the caller.
 bool BlocoImportacao(const char* nome, const std::function<bool()>& bloco);
 
-// Checks the XMLDSig signatures of `xml` over its element `grupo` (infCte,
-// infMDFe, infEvento). Throws ImportacaoRecusada naming `documento` when a
-// signature is missing or does not verify.
-void ConfereAssinatura(const std::string& xml, const std::string& grupo, const std::string& documento);
+// The text of the first document of `xml` exactly as received: the whole
+// text when it holds one document, else the bytes up to the end of the
+// first `fim` ("</cteProc>", …) found.
+std::string PrimeiroDocumento(const std::string& xml, const std::vector<std::string>& fins);
+
+// Outside XML before it is read: within the size limit and without a
+// DOCTYPE or entity declaration; its first document (PrimeiroDocumento)
+// well-formed and not nested past the parser's depth. Answers that first
+// document; throws ErroRequisicao (400) with the reason.
+std::string ConfereTextoImportado(const std::string& xml, const std::vector<std::string>& fins = {});
+
+// The text without a leading UTF-8 byte-order mark.
+std::string SemBOM(const std::string& xml);
+
+// The signature of the document element `raiz` over its group `grupo`
+// (VerificarAssinaturaDocumento); protocolo names the protocol group kept
+// in the vouched-for text. Throws ImportacaoRecusada naming `documento`.
+fisc::TAssinaturaDocumento ConfereAssinatura(const std::string& xml, const std::string& raiz,
+                                             const std::string& grupo, const std::string& protocolo,
+                                             const std::string& documento);
+
+// The signing certificate belongs to the issuer: the CNPJ it carries has
+// the root (first eight digits) of the issuer's CNPJ `emitente`; and, when
+// BD.ini names a CA bundle (DADOS/CA_ICP_BRASIL), it chains to it and was
+// valid at `assinadoEm`. Throws ImportacaoRecusada.
+void ConfereCertificado(const TfServerMethods& chamada, const fisc::TAssinaturaDocumento& assinatura,
+                        const std::string& emitente, const fisc::TDataHoraFuso& assinadoEm,
+                        const std::string& documento);
 
 // The authorisation of a document: `id` is the Id of its signed group
-// ("CTe" + key), `chave`, `cStat` and `nProt` those of its protocol.
-// Throws ImportacaoRecusada when there is no protocol, when it does not
-// authorise (cStat 100 or 150), or when its key is not the document's.
+// ("CTe" + key), `chave`, `cStat`, `nProt` and `digVal` those of its
+// protocol, `digest` the DigestValue of its signature. Throws
+// ImportacaoRecusada when there is no protocol, when it does not authorise
+// (cStat 100 or 150), when its key is not the document's or its digest is
+// not the signed one.
 void ConfereProtocolo(const std::string& id, const std::string& prefixo, const std::string& chave, int cStat,
-                      const std::string& nProt, const std::string& documento);
+                      const std::string& nProt, const std::string& digVal, const std::string& digest,
+                      const std::string& documento);
+
+// The company of an import exists; throws ErroRequisicao (400) when not.
+void ConfereEmpresa(platform::firebird::Transaction& tx, int64_t empresa);
 
 // The columns of one imported row, in order; names are the program's own.
 class CamposLinha {

@@ -1,5 +1,6 @@
 #include "server/services/uSMMDFe.h"
 
+#include "fiscal/core/FiscDFeUtil.h"
 #include "server/services/uSMImportacaoXML.h"
 #include "server/services/uSMMDFeImportacao.h"
 #include "server/services/uSMNumeracao.h"
@@ -385,13 +386,15 @@ JsonText TfSMMDFe::Rel_MDFe_Valores(int AEmp_Cod, int AStatus, int ADataInicial,
 
 namespace {
 
-// Outside XML: bounded in size, and never a DOCTYPE or an entity declaration.
-void confereTexto(const std::string& xml)
+// The refusals of an import reach the caller as 400 with their reason.
+template <class F>
+auto recusaComMotivo(F f)
 {
-    if (xml.size() > kTamanhoMaximoXML)
-        throw ErroRequisicao("XML maior que o limite de " + std::to_string(kTamanhoMaximoXML / (1024 * 1024)) + " MB");
-    if (xml.find("<!DOCTYPE") != std::string::npos || xml.find("<!ENTITY") != std::string::npos)
-        throw ErroRequisicao("XML com declaração DOCTYPE ou ENTITY não é aceito");
+    try {
+        return f();
+    } catch (const ImportacaoRecusada& e) {
+        throw ErroRequisicao(e.what());
+    }
 }
 
 } // namespace
@@ -400,26 +403,35 @@ bool TfSMMDFe::importa(int64_t empresa, const std::string& xml)
 {
     if (AparaTexto(xml).empty())
         return false;
-    confereTexto(xml);
+    // Only the first document of the text is imported, byte for byte as
+    // received; its model is read again from what the signature vouches for.
+    const std::string guardado = ConfereTextoImportado(xml, {"</mdfeProc>", "</procMDFe>", "</MDFe>"});
+    ConfereEmpresa(FDTransaction(), empresa);
+    fisc::mdfe::TManifestos lidos;
+    try {
+        if (!lidos.LoadFromString(SemBOM(guardado)) || lidos.Count() == 0)
+            throw ErroRequisicao("O XML não é um MDF-e");
+    } catch (const ErroRequisicao&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw ErroRequisicao(std::string("O XML não é um MDF-e legível: ") + e.what());
+    }
     fisc::mdfe::TManifestos docs;
-    try {
-        if (!docs.LoadFromString(xml) || docs.Count() == 0)
-            return false;
-    } catch (const std::exception&) {
-        return false;
-    }
-    // Only the first document of the text is imported.
-    auto& d = docs.Items(0);
-    const auto& m = d.MDFe();
-    try {
-        ConfereAssinatura(d.XMLOriginal(), "infMDFe", "MDF-e");
-        ConfereProtocolo(m.infMDFe.Id, "MDFe", m.procMDFe.chMDFe, m.procMDFe.cStat, m.procMDFe.nProt, "MDF-e");
-    } catch (const ImportacaoRecusada& e) {
-        throw ErroRequisicao(e.what());
-    }
-    // A text of one document is stored as received; of several, the first as read.
-    const std::string guardado = docs.Count() == 1 ? xml : d.XMLOriginal();
-    return ExecutaImportacao(*this, [&] { return TImportacaoMDFe(*this, m, empresa, guardado).SalvarMDFe(); });
+    const fisc::mdfe::TMDFe* modelo = nullptr;
+    recusaComMotivo([&] {
+        const auto a = ConfereAssinatura(guardado, "MDFe", "infMDFe", "protMDFe", "MDF-e");
+        if (!docs.LoadFromString(a.TextoAssinado) || docs.Count() == 0)
+            throw ImportacaoRecusada("O MDF-e assinado não pôde ser lido");
+        modelo = &docs.Items(0).MDFe();
+        const auto& p = modelo->procMDFe;
+        ConfereProtocolo(modelo->infMDFe.Id, "MDFe", p.chMDFe, p.cStat, p.nProt, p.digVal, a.DigestValue, "MDF-e");
+        ConfereCertificado(*this, a, modelo->emit.CNPJCPF, modelo->Ide.dhEmi, "MDF-e");
+        return true;
+    });
+    return recusaComMotivo([&] {
+        return ExecutaImportacao(*this,
+                                 [&] { return TImportacaoMDFe(*this, *modelo, empresa, guardado).SalvarMDFe(); });
+    });
 }
 
 bool TfSMMDFe::ImportaMDFe_ArquivoXML(int AEmp_Cod)
@@ -463,27 +475,36 @@ bool TfSMMDFe::ImportaEvento(int AEmp_Cod, std::string aXMLEvento)
 {
     if (AparaTexto(aXMLEvento).empty())
         return false;
-    confereTexto(aXMLEvento);
+    ConfereTextoImportado(aXMLEvento);
+    ConfereEmpresa(FDTransaction(), AEmp_Cod);
     fisc::mdfe::TEventoMDFe evento;
-    try {
-        if (!evento.LerXMLFromString(aXMLEvento) || evento.Evento.Count() == 0)
-            return false;
-    } catch (const std::exception&) {
-        return false;
-    }
-    const auto& ev = evento.Evento.Items(0);
-    try {
-        ConfereAssinatura(aXMLEvento, "infEvento", "evento");
+    recusaComMotivo([&] {
+        const auto a = ConfereAssinatura(aXMLEvento, "eventoMDFe", "infEvento", "retEventoMDFe", "evento");
+        try {
+            if (!evento.LerXMLFromString(a.TextoAssinado) || evento.Evento.Count() == 0)
+                throw ImportacaoRecusada("O XML não é um evento de MDF-e");
+        } catch (const ImportacaoRecusada&) {
+            throw;
+        } catch (const std::exception& e) {
+            throw ImportacaoRecusada(std::string("O XML não é um evento de MDF-e legível: ") + e.what());
+        }
+        const auto& ev = evento.Evento.Items(0);
         const auto& ret = ev.RetInfEvento;
         if (ret.nProt.empty() || (ret.cStat != 135 && ret.cStat != 136))
             throw ImportacaoRecusada("Evento sem registro da autoridade");
         if (ret.chMDFe != ev.InfEvento.Chave)
             throw ImportacaoRecusada("Registro do evento não corresponde à chave do MDF-e");
-    } catch (const ImportacaoRecusada& e) {
-        throw ErroRequisicao(e.what());
-    }
-    return ExecutaImportacao(
-        *this, [&] { return TImportacaoMDFe(*this, evento, AEmp_Cod, aXMLEvento).SalvarEventoMDFe(); });
+        const std::string& chave = ev.InfEvento.Chave;
+        const std::string emitente = chave.size() == 44 ? fisc::ExtrairCNPJCPFChaveAcesso(chave) : std::string();
+        if (emitente.empty() || ev.InfEvento.CNPJCPF != emitente)
+            throw ImportacaoRecusada("O evento não é do emitente do MDF-e");
+        ConfereCertificado(*this, a, ev.InfEvento.CNPJCPF, ev.InfEvento.DataEvento, "evento");
+        return true;
+    });
+    return recusaComMotivo([&] {
+        return ExecutaImportacao(
+            *this, [&] { return TImportacaoMDFe(*this, evento, AEmp_Cod, aXMLEvento).SalvarEventoMDFe(); });
+    });
 }
 
 // ---------------------------------------------------------------- publication

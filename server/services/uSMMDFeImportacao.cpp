@@ -126,29 +126,38 @@ bool TImportacaoMDFe::SalvarMDFe()
 
 bool TImportacaoMDFe::VerificaEmitente()
 {
-    try {
-        const TMDFe& m = *pManifesto;
-        auto& tx = sm_.FDTransaction();
-        const std::string ambiente =
-            AparaTexto(db::Retorna_ItemComboCaption(tx, db::RetornaAmbiente(tx, pEmp_Cod)));
-        const bool producao = m.Ide.tpAmb == TdfeTipoAmbiente::taProducao;
-        if ((producao && ambiente == "Homologação") || (!producao && ambiente == "Produção"))
-            return false;
-        Query e(tx, "SELECT CNPJ FROM EMPRESAS WHERE EMPRESAS_ID = :ID");
-        e.set("ID", Value{pEmp_Cod});
-        Dataset empresa = e.open();
-        if (!empresa.isEmpty() && AparaTexto(empresa.field(0).asString()) != AparaTexto(m.emit.CNPJCPF))
-            return false;
-        if (!sm_.AbreDataSet(static_cast<int>(pEmp_Cod)))
-            return false;
-        Dataset& lista = sm_.DataSetMDFe();
-        for (lista.first(); !lista.eof(); lista.next())
-            if (lista.fieldByName("CHAVE_ACESSO").asString() == m.procMDFe.chMDFe)
-                return false;
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    const TMDFe& m = *pManifesto;
+    auto& tx = sm_.FDTransaction();
+    const std::string ambiente = AparaTexto(db::Retorna_ItemComboCaption(tx, db::RetornaAmbiente(tx, pEmp_Cod)));
+    const bool producao = m.Ide.tpAmb == TdfeTipoAmbiente::taProducao;
+    if (producao && ambiente == "Homologação")
+        throw ImportacaoRecusada("O MDF-e é do ambiente de produção e a empresa está em homologação");
+    if (!producao && ambiente == "Produção")
+        throw ImportacaoRecusada("O MDF-e é do ambiente de homologação e a empresa está em produção");
+    Query e(tx, "SELECT CNPJ FROM EMPRESAS WHERE EMPRESAS_ID = :ID");
+    e.set("ID", Value{pEmp_Cod});
+    Dataset empresa = e.open();
+    if (!empresa.isEmpty() && AparaTexto(empresa.field(0).asString()) != AparaTexto(m.emit.CNPJCPF))
+        throw ImportacaoRecusada("O emitente do MDF-e (CNPJ " + AparaTexto(m.emit.CNPJCPF) +
+                                 ") não é a empresa em que ele seria importado");
+    // One access key is imported once, whatever the environment the company
+    // is set to now.
+    Query d(tx, "SELECT FIRST 1 1 FROM MANIFESTO_NUM WHERE EMPRESAS_ID = :EMP AND CHAVE_ACESSO = :CHAVE");
+    d.set("EMP", Value{pEmp_Cod});
+    d.set("CHAVE", Value{m.procMDFe.chMDFe});
+    if (!d.open().isEmpty())
+        throw ImportacaoRecusada("MDF-e já importado (chave " + m.procMDFe.chMDFe + ")");
+    Query n(tx, "SELECT FIRST 1 1 FROM MANIFESTO_NUM WHERE EMPRESAS_ID = :EMP AND NUMERO = :NUM"
+                " AND (AMBIENTE = :AMB OR COALESCE(AMBIENTE, 0) = 0 OR :AMB = 0) AND (MANIFESTO_ID IS NOT NULL"
+                " OR COALESCE(CHAVE_ACESSO, '') <> '' OR COALESCE(C_STATUS, 'D') NOT IN ('D', ''))");
+    n.set("EMP", Value{pEmp_Cod});
+    n.set("NUM", Value{int64_t{m.Ide.nMDF}});
+    n.set("AMB", Value{db::RetornaAmbiente(tx, pEmp_Cod)});
+    if (!n.open().isEmpty())
+        throw ImportacaoRecusada("O número " + std::to_string(m.Ide.nMDF) +
+                                 " já pertence a outro MDF-e da empresa; o MDF-e da chave " + m.procMDFe.chMDFe +
+                                 " não foi importado");
+    return true;
 }
 
 bool TImportacaoMDFe::SalvarSeguradora()
@@ -510,7 +519,7 @@ bool TImportacaoMDFe::SalvarEventoMDFe()
             if (!chave.empty() && lista.fieldByName("CHAVE_ACESSO").asString() == chave)
                 manifesto = lista.fieldByName("MANIFESTO_ID").asInteger();
         if (manifesto <= 0)
-            return false;
+            throw ImportacaoRecusada("Nenhum MDF-e da empresa tem a chave " + chave + " do evento");
         const auto& ret = ev.RetInfEvento;
         TfSMMDFeNum num;
         num.UsaTransacaoDe(sm_);

@@ -7,6 +7,8 @@
 #include "server/services/uSMCTe.h"
 #include "server/services/uSMTitulosReceber.h"
 
+#include "common/uFuncoes.h"
+
 #include <cmath>
 #include <memory>
 
@@ -268,21 +270,43 @@ bool TfSMNumeracao::grava(const Estado& e)
             if (!ds.isEmpty())
                 id = ds.field(0).asInteger();
         }
-        if (!id) {
-            // The number's row: any environment for an import; for a voiding,
-            // the row of the current environment (the number is unique there).
-            std::string sql = "SELECT FIRST 1 " + decl_.chave + " FROM " + decl_.tabela +
-                              " WHERE EMPRESAS_ID = :EMPRESA AND NUMERO = :NUMERO";
-            if (e.busca == Estado::Busca::Id)
-                sql += " AND AMBIENTE = :AMBIENTE";
-            Query q(tx, sql + " ORDER BY " + decl_.chave + " WITH LOCK");
+        if (!id && e.busca == Estado::Busca::Id) {
+            // A voiding: the number's row of the current environment (the
+            // number is unique there).
+            Query q(tx, "SELECT FIRST 1 " + decl_.chave + " FROM " + decl_.tabela +
+                            " WHERE EMPRESAS_ID = :EMPRESA AND NUMERO = :NUMERO AND AMBIENTE = :AMBIENTE ORDER BY " +
+                            decl_.chave + " WITH LOCK");
             q.set("EMPRESA", Value{e.empresa});
             q.set("NUMERO", Value{e.numero});
-            if (q.hasParam("AMBIENTE"))
-                q.set("AMBIENTE", Value{ambiente});
+            q.set("AMBIENTE", Value{ambiente});
             Dataset ds = q.open();
             if (!ds.isEmpty())
                 id = ds.field(0).asInteger();
+        } else if (!id) {
+            // An import: the number's row of the current environment (a row
+            // or a company without one matches any) that is free or already
+            // this document's. A row another
+            // document holds is never taken over: the import is refused.
+            Query q(tx, "SELECT " + decl_.chave + ", " + decl_.documento + ", CHAVE_ACESSO, C_STATUS FROM " +
+                            decl_.tabela + " WHERE EMPRESAS_ID = :EMPRESA AND NUMERO = :NUMERO AND (AMBIENTE = :AMBIENTE"
+                            " OR COALESCE(AMBIENTE, 0) = 0 OR :AMBIENTE = 0) ORDER BY " + decl_.chave + " WITH LOCK");
+            q.set("EMPRESA", Value{e.empresa});
+            q.set("NUMERO", Value{e.numero});
+            q.set("AMBIENTE", Value{ambiente});
+            Dataset ds = q.open();
+            bool ocupado = false;
+            for (ds.first(); !ds.eof() && !id; ds.next()) {
+                const std::string chave = AparaTexto(ds.field(2).asString());
+                const std::string letra = AparaTexto(ds.field(3).asString());
+                const bool doc = ds.field(1).isNull() || ds.field(1).asInteger() == e.doc;
+                if ((chave.empty() || chave == e.chave) && doc &&
+                    (chave == e.chave || letra.empty() || letra == "D"))
+                    id = ds.field(0).asInteger();
+                else
+                    ocupado = true;
+            }
+            if (!id && ocupado)
+                return false;
         }
         if (!id) {
             Query ins(tx, "INSERT INTO " + decl_.tabela + " (" + decl_.chave +
@@ -366,8 +390,9 @@ bool TfSMNumeracao::grava(const Estado& e)
         x.set("MOTIVO", texto(e.motivo));
         x.execute();
     }
-    // Receivables only for an authorised CT-e (a denied one has none).
-    if (e.titulos && decl_.titulos && e.cStatus == "A")
+    // Receivables only for an authorised CT-e (a denied one has none), and
+    // only once: a state stored again creates none.
+    if (!repetido && e.titulos && decl_.titulos && e.cStatus == "A")
         criaTitulos(e.empresa, e.doc);
     return true;
 }

@@ -3,6 +3,8 @@
 // by the xmlsec1 program.
 #pragma once
 #include <cstdlib>
+#include <map>
+#include <mutex>
 #include <memory>
 #include <string>
 
@@ -17,10 +19,15 @@ struct Assinatura {
     trandor::test::TempDir tmp{"cte-assinatura"};
     trandor::test::TestPki pki{tmp.path() / "pki"};
     std::unique_ptr<fisc::TCertificadoPFX> cert;
-    Assinatura()
+    trandor::test::TestCertificate arquivos;   // its PEM and PKCS#12 files
+    // A company certificate of the CNPJ `cnpj` (in its common name and in
+    // the ICP-Brasil field).
+    explicit Assinatura(const std::string& cnpj = "12345678000195")
     {
-        auto t = pki.makeClient();
-        cert = fisc::TCertificadoPFX::CarregarArquivo(t.pfx.string(), t.password);
+        trandor::test::ClientCertOptions o;
+        o.cnpj = cnpj;
+        arquivos = pki.makeClient(o);
+        cert = fisc::TCertificadoPFX::CarregarArquivo(arquivos.pfx.string(), arquivos.password);
     }
     std::string Assinar(const std::string& xml, const std::string& raiz, const std::string& grupo)
     {
@@ -41,6 +48,18 @@ inline Assinatura& Assinador()
 {
     static Assinatura a;
     return a;
+}
+
+// The signer of another issuer, one per CNPJ for the whole run.
+inline Assinatura& AssinadorDe(const std::string& cnpj)
+{
+    static std::map<std::string, std::unique_ptr<Assinatura>> assinadores;
+    static std::mutex trava;
+    std::lock_guard<std::mutex> l(trava);
+    auto& a = assinadores[cnpj];
+    if (!a)
+        a = std::make_unique<Assinatura>(cnpj);
+    return *a;
 }
 
 } // namespace cte_teste

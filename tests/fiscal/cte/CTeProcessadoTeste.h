@@ -3,6 +3,7 @@
 // certificate: the material of the import tests of the server and the client.
 #pragma once
 #include <functional>
+#include <utility>
 #include <string>
 
 #include "fiscal/core/FiscDFeUtil.h"
@@ -21,11 +22,22 @@ inline std::string semDeclaracao(const std::string& x)
     return x.rfind("<?xml", 0) == 0 ? x.substr(x.find("?>") + 2) : x;
 }
 
-inline std::string protocolo(const std::string& chave, int cStat = 100, const std::string& nProt = "135240000000001")
+// The DigestValue of a signed text (what the authority's digVal repeats).
+inline std::string digestDe(const std::string& assinado)
+{
+    const auto i = assinado.find("DigestValue>");
+    if (i == std::string::npos)
+        return "x";
+    const auto f = assinado.find('<', i);
+    return assinado.substr(i + 12, f - i - 12);
+}
+
+inline std::string protocolo(const std::string& chave, int cStat = 100, const std::string& nProt = "135240000000001",
+                             const std::string& digVal = "x")
 {
     return "<protCTe versao=\"4.00\"><infProt Id=\"ID" + nProt + "\"><tpAmb>2</tpAmb><verAplic>SP-CTe-1</verAplic><chCTe>" +
            chave + "</chCTe><dhRecbto>2024-03-15T10:31:00-03:00</dhRecbto><nProt>" + nProt +
-           "</nProt><digVal>x</digVal><cStat>" + std::to_string(cStat) +
+           "</nProt><digVal>" + digVal + "</digVal><cStat>" + std::to_string(cStat) +
            "</cStat><xMotivo>Autorizado o uso do CT-e</xMotivo></infProt></protCTe>";
 }
 
@@ -36,8 +48,10 @@ struct DocumentoAssinado {
 };
 
 // A road CT-e of `numero` with two NF-e, an invoice with two instalments and
-// a delivery place apart from the recipient's address, signed.
-inline DocumentoAssinado Assina(int numero, const std::function<void(fisc::cte::TCTe&)>& ajusta = {})
+// a delivery place apart from the recipient's address, not signed yet: its
+// XML (with the declaration) and its key.
+inline std::pair<std::string, std::string> MontaCTe(int numero,
+                                                    const std::function<void(fisc::cte::TCTe&)>& ajusta = {})
 {
     static ComponenteTeste t;
     t.comp->Conhecimentos().Clear();
@@ -59,12 +73,20 @@ inline DocumentoAssinado Assina(int numero, const std::function<void(fisc::cte::
         ajusta(m);
     d->GerarXML();
     // The delivery place apart from the recipient's address (a group of the
-    // older layouts that the reader still takes), then the signature.
+    // older layouts that the reader still takes).
     std::string xml = d->XMLOriginal();
     xml.insert(xml.find("</dest>"), "<locEnt><CNPJ>33000167000101</CNPJ><xNome>DEPOSITO DO DESTINATARIO</xNome>"
                                     "<xLgr>RUA DA ENTREGA</xLgr><nro>7</nro><xBairro>PORTO</xBairro>"
                                     "<cMun>3304557</cMun><xMun>RIO DE JANEIRO</xMun><UF>RJ</UF></locEnt>");
-    return {semDeclaracao(Assinador().Assinar(xml, "CTe", "infCte")), d->NumID(), numero};
+    return {xml, d->NumID()};
+}
+
+// The same, signed by `assinador`.
+inline DocumentoAssinado Assina(int numero, const std::function<void(fisc::cte::TCTe&)>& ajusta = {},
+                                Assinatura& assinador = Assinador())
+{
+    auto [xml, chave] = MontaCTe(numero, ajusta);
+    return {semDeclaracao(assinador.Assinar(xml, "CTe", "infCte")), chave, numero};
 }
 
 inline std::string Processado(const DocumentoAssinado& d, const std::string& prot)
@@ -72,7 +94,10 @@ inline std::string Processado(const DocumentoAssinado& d, const std::string& pro
     return kDecl + "<cteProc versao=\"4.00\" xmlns=\"" + kNsCTe + "\">" + d.assinado + prot + "</cteProc>";
 }
 
-inline std::string Processado(const DocumentoAssinado& d) { return Processado(d, protocolo(d.chave)); }
+inline std::string Processado(const DocumentoAssinado& d)
+{
+    return Processado(d, protocolo(d.chave, 100, "135240000000001", digestDe(d.assinado)));
+}
 
 // The cancellation of `chave`, signed and registered.
 inline std::string Cancelamento(const std::string& chave, const std::string& nProt = "135240000000002")

@@ -10,6 +10,12 @@
 #include "tests/fiscal/cte/ComponenteTeste.h"
 #include "tests/fiscal/cte/FusoTeste.h"
 
+#include "common/IniFile.h"
+#include "tests/support/TempDir.h"
+
+#include <cstdlib>
+#include <filesystem>
+
 using namespace trandor::test;
 using namespace cte_teste;
 
@@ -33,6 +39,18 @@ protected:
         return r && r->status == 200 && Json::parse(r->body) == Json::parse(R"({"result":[true]})");
     }
     int64_t linhas(const std::string& sql) { return inteiro(sql, {Value{emp_}}); }
+    // The reason of a refusal (a JSON text), or the body as it came.
+    static std::string motivo(const httplib::Result& r)
+    {
+        if (!r)
+            return {};
+        try {
+            const Json j = Json::parse(r->body);
+            return j.is_string() ? j.get<std::string>() : r->body;
+        } catch (...) {
+            return r->body;
+        }
+    }
     // Everything an import of this company writes.
     std::vector<int64_t> escritos()
     {
@@ -102,11 +120,12 @@ TEST_F(CTeImporta, CTeAutorizadoGeraAsLinhasDoDocumento)
     EXPECT_EQ(texto("SELECT X.ARQ_XML" + onde, {Value{id}}), xml);
     EXPECT_EQ(texto("SELECT X.PROTOCOLO" + onde, {Value{id}}), "135240000000001");
 
-    // The same document again: refused, nothing more written.
+    // The same document again: refused with its reason, nothing more written.
     const auto antes = escritos();
     auto r = importa(xml);
     ASSERT_TRUE(r);
-    EXPECT_EQ(Json::parse(r->body), Json::parse(R"({"result":[false]})"));
+    EXPECT_EQ(r->status, 400);
+    EXPECT_EQ(motivo(r), "CT-e já importado (chave " + d.chave + ")");
     EXPECT_EQ(escritos(), antes);
 }
 
@@ -146,14 +165,14 @@ TEST_F(CTeImporta, RecusasNadaGravam)
     };
     const Caso casos[] = {
         {"emitente de outra empresa",
-         [&] { executa("UPDATE EMPRESAS SET CNPJ = '99888777000166' WHERE EMPRESAS_ID = ?", {Value{emp_}}); }, xml, 200,
-         nullptr},
+         [&] { executa("UPDATE EMPRESAS SET CNPJ = '99888777000166' WHERE EMPRESAS_ID = ?", {Value{emp_}}); }, xml, 400,
+         "não é a empresa"},
         {"ambiente de producao",
          [&] {
              executa("INSERT INTO EMPRESAS_CONFIG (EMPRESAS_CONFIG_ID, EMPRESAS_ID, AMBIENTE_ID) VALUES (0, ?, ?)",
                      {Value{emp_}, Value{itemCombo("Produção", "CTe_AmbienteEmissao")}});
          },
-         xml, 200, nullptr},
+         xml, 400, "a empresa está em produção"},
         {"assinatura adulterada", [] {}, adulterado, 400, "Assinatura"},
         {"sem protocolo", [] {}, kDecl + d.assinado, 400, "sem protocolo"},
         {"protocolo de outra chave", [] {}, Processado(d, protocolo(outro.chave)), 400, "corresponde"},
@@ -166,7 +185,7 @@ TEST_F(CTeImporta, RecusasNadaGravam)
         ASSERT_TRUE(r) << c.nome;
         EXPECT_EQ(r->status, c.status) << c.nome << ": " << r->body;
         if (c.mensagem)
-            EXPECT_NE(r->body.find(c.mensagem), std::string::npos) << c.nome << ": " << r->body;
+            EXPECT_NE(motivo(r).find(c.mensagem), std::string::npos) << c.nome << ": " << r->body;
         else
             EXPECT_EQ(Json::parse(r->body), Json::parse(R"({"result":[false]})")) << c.nome;
         EXPECT_EQ(escritos(), std::vector<int64_t>({0, 0, 0, 0})) << c.nome;
@@ -272,4 +291,289 @@ TEST_F(CTeImporta, PartesPelasRegrasDoCadastro)
               Value{itemCombo("Outros (informar os dados cadastrais do tomador do serviço)", "CTe_TipoTomador")});
     EXPECT_EQ(col("CLI_RECEBEDOR_ID"), Value{});
     EXPECT_EQ(texto("SELECT IND_REMET || IND_DESTIN FROM CONHECIMENTO WHERE CONHECIMENTO_ID = ?", {Value{id}}), "NN");
+}
+
+// ---------------------------------------------------------------- documents of other issuers, forgeries
+
+namespace {
+
+// The CTe element of `xml` (unsigned, with its declaration) signed by the
+// xmlsec1 program with `ds:`-prefixed signature elements, as some issuers'
+// programs write them.
+std::string assinaComPrefixoDs(const std::string& xml, const std::string& chave, Assinatura& a)
+{
+    const std::string ds = "http://www.w3.org/2000/09/xmldsig#";
+    const std::string c14n = "http://www.w3.org/TR/2001/REC-xml-c14n-20010315";
+    std::string modelo = xml;
+    modelo.insert(modelo.rfind("</CTe>"),
+                  "<ds:Signature xmlns:ds=\"" + ds + "\"><ds:SignedInfo><ds:CanonicalizationMethod Algorithm=\"" + c14n +
+                      "\"/><ds:SignatureMethod Algorithm=\"" + ds + "rsa-sha1\"/><ds:Reference URI=\"#CTe" + chave +
+                      "\"><ds:Transforms><ds:Transform Algorithm=\"" + ds +
+                      "enveloped-signature\"/><ds:Transform Algorithm=\"" + c14n +
+                      "\"/></ds:Transforms><ds:DigestMethod Algorithm=\"" + ds +
+                      "sha1\"/><ds:DigestValue/></ds:Reference></ds:SignedInfo><ds:SignatureValue/><ds:KeyInfo>"
+                      "<ds:X509Data><ds:X509Certificate/></ds:X509Data></ds:KeyInfo></ds:Signature>");
+    const auto entrada = a.tmp.path() / "modelo-ds.xml";
+    const auto saida = a.tmp.path() / "assinado-ds.xml";
+    writeFile(entrada, modelo);
+    const std::string cmd = "xmlsec1 --sign --privkey-pem '" + a.arquivos.keyPem.string() + "," +
+                            a.arquivos.certPem.string() + "' --id-attr:Id infCte --output '" + saida.string() + "' '" +
+                            entrada.string() + "' >/dev/null 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    std::string assinado = semDeclaracao(readFile(saida));
+    while (!assinado.empty() && (assinado.front() == '\n' || assinado.front() == '\r'))
+        assinado.erase(0, 1);
+    while (!assinado.empty() && (assinado.back() == '\n' || assinado.back() == '\r'))
+        assinado.pop_back();
+    return assinado;
+}
+
+// The processed CT-e written as a program that indents its files does it
+// after signing: line breaks and indentation outside the signed group only.
+std::string indentado(const DocumentoAssinado& d)
+{
+    std::string cte = d.assinado;
+    cte.replace(cte.find("</infCte><"), 10, "</infCte>\r\n    <");
+    cte.replace(cte.rfind("</CTe>"), 6, "\r\n  </CTe>");
+    std::string prot = protocolo(d.chave, 100, "135240000000001", digestDe(d.assinado));
+    for (auto p = prot.find("><"); p != std::string::npos; p = prot.find("><", p + 6))
+        prot.replace(p, 2, ">\r\n      <");
+    return kDecl + "\r\n<cteProc versao=\"4.00\" xmlns=\"" + kNsCTe + "\">\r\n  " + cte + "\r\n  " + prot +
+           "\r\n</cteProc>\r\n";
+}
+
+// A CT-e OS (model 67), signed and authorised.
+std::string cteOSProcessado(int numero)
+{
+    static ComponenteTeste t;
+    t.comp->Conhecimentos().Clear();
+    Conhecimento* d = t.comp->Conhecimentos().Add();
+    PreencherCTeOS(d->CTe(), 4.00);
+    d->CTe().ide.nCT = numero;
+    d->CTe().ide.cCT = 10000000 + numero;
+    d->GerarXML();
+    const std::string assinado = semDeclaracao(Assinador().Assinar(d->XMLOriginal(), "CTeOS", "infCte"));
+    return kDecl + "<cteOSProc versao=\"4.00\" xmlns=\"" + kNsCTe + "\">" + assinado +
+           protocolo(d->NumID(), 100, "135240000000009", digestDe(assinado)) + "</cteOSProc>";
+}
+
+} // namespace
+
+TEST_F(CTeImporta, DocumentosComoOutrosEmissoresOsEscrevem)
+{
+    struct Caso {
+        const char* nome;
+        std::string xml;        // as sent
+        std::string guardado;   // as it must be stored
+        std::string chave;
+    };
+    std::vector<Caso> casos;
+    {
+        const auto d = Assina(5201);
+        casos.push_back({"indentado depois de assinado", indentado(d), indentado(d), d.chave});
+    }
+    {
+        const auto d = Assina(5202);
+        const std::string x = "\xEF\xBB\xBF" + Processado(d);
+        casos.push_back({"com marca de ordem de bytes", x, x, d.chave});
+    }
+    {
+        auto [xml, chave] = MontaCTe(5203);
+        const DocumentoAssinado d{assinaComPrefixoDs(xml, chave, Assinador()), chave, 5203};
+        ASSERT_NE(d.assinado.find("<ds:SignatureValue>"), std::string::npos) << d.assinado;
+        casos.push_back({"assinatura com prefixo ds:", Processado(d), Processado(d), chave});
+    }
+    {
+        const auto d = Assina(5204);
+        const std::string x = Processado(d);
+        casos.push_back({"copia acrescentada depois do documento", x + "\r\n" + x, x, d.chave});
+    }
+    for (const auto& c : casos) {
+        auto r = importa(c.xml);
+        ASSERT_TRUE(verdadeiro(r)) << c.nome << ": " << (r ? r->body : "");
+        const int64_t id = cteDaChave(c.chave);
+        ASSERT_GT(id, 0) << c.nome;
+        EXPECT_EQ(texto("SELECT X.ARQ_XML FROM CONHECIMENTO_XML X JOIN CONHECIMENTO_NUM N ON N.CONHECIMENTO_NUM_ID ="
+                        " X.CONHECIMENTO_NUM_ID WHERE N.CONHECIMENTO_ID = ?",
+                        {Value{id}}),
+                  c.guardado)
+            << c.nome;
+        EXPECT_EQ(texto("SELECT CAST(VAL_TOTPREST AS VARCHAR(20)) FROM CONHECIMENTO WHERE CONHECIMENTO_ID = ?",
+                        {Value{id}}),
+                  texto("SELECT CAST(VAL_TOTPREST AS VARCHAR(20)) FROM CONHECIMENTO WHERE CONHECIMENTO_ID = ?",
+                        {Value{cteDaChave(casos.front().chave)}}))
+            << c.nome;
+    }
+    EXPECT_EQ(linhas("SELECT COUNT(*) FROM CONHECIMENTO WHERE EMP_EMITENTE_ID = ?"), 4);
+}
+
+TEST_F(CTeImporta, FalsificacoesSaoRecusadasComOMotivo)
+{
+    auto dobrado = [](fisc::cte::TCTe& m) {
+        m.vPrest.vTPrest = Valor("150000.00");
+        m.vPrest.vRec = Valor("150000.00");
+    };
+    const auto genuino = Assina(5301);
+    // Raised and signed again with a certificate made here, of another CNPJ.
+    const auto outroCnpj = Assina(5301, dobrado, AssinadorDe("99888777000166"));
+    // A copy of the group with a raised value ahead of the signed one.
+    std::string duasCopias = Processado(genuino);
+    {
+        std::string copia = genuino.assinado.substr(0, genuino.assinado.find("<Signature"));
+        copia.replace(copia.find("<vTPrest>"), copia.find("</vTPrest>") - copia.find("<vTPrest>"),
+                      "<vTPrest>150000.00");
+        duasCopias.insert(duasCopias.find("<CTe "), "<CTeCopia>" + copia + "</CTe></CTeCopia>");
+    }
+    struct Caso {
+        const char* nome;
+        std::string xml;
+        int empresa;   // 0: the test's
+        const char* motivo;
+    };
+    const Caso casos[] = {
+        {"valor alterado e reassinado", Processado(outroCnpj), 0, "não pertence ao emitente"},
+        {"digVal de outro documento",
+         Processado(genuino, protocolo(genuino.chave, 100, "135240000000001", digestDe(outroCnpj.assinado))), 0,
+         "digVal"},
+        {"segunda copia do grupo assinado", duasCopias, 0, "mais de um elemento infCte"},
+        {"CT-e OS", cteOSProcessado(5302), 0, "CT-e OS"},
+        {"empresa inexistente", Processado(genuino), 999999, "Empresa"},
+    };
+    for (const auto& c : casos) {
+        const std::string emp = c.empresa ? std::to_string(c.empresa) : e();
+        auto r = srv_->get(cte() + "ImportaCTe/" + emp + "/" + urlEncode(c.xml));
+        ASSERT_TRUE(r) << c.nome;
+        EXPECT_EQ(r->status, 400) << c.nome << ": " << r->body;
+        EXPECT_NE(motivo(r).find(c.motivo), std::string::npos) << c.nome << ": " << r->body;
+        EXPECT_EQ(escritos(), std::vector<int64_t>({0, 0, 0, 0})) << c.nome;
+        EXPECT_EQ(inteiro("SELECT COUNT(*) FROM CONHECIMENTO WHERE EMP_EMITENTE_ID = 999999"), 0) << c.nome;
+    }
+    // A comment inside the signed group leaves its digest as it was: the
+    // value read is still the signed one.
+    std::string comentado = Processado(genuino);
+    comentado.insert(comentado.find("<vTPrest>"), "<!--<vTPrest>150000.00</vTPrest>-->");
+    ASSERT_TRUE(verdadeiro(importa(comentado)));
+    EXPECT_EQ(texto("SELECT CAST(VAL_TOTPREST AS VARCHAR(20)) FROM CONHECIMENTO WHERE CONHECIMENTO_ID = ?",
+                    {Value{cteDaChave(genuino.chave)}}),
+              texto("SELECT CAST(CAST(? AS NUMERIC(18,2)) AS VARCHAR(20)) FROM RDB$DATABASE",
+                    {Value{std::string("1500.00")}}));
+}
+
+TEST_F(CTeImporta, MesmaChaveSoUmaVezEmQualquerAmbiente)
+{
+    const auto d = Assina(5401);
+    const std::string xml = Processado(d);
+    ASSERT_TRUE(verdadeiro(importa(xml)));
+    const auto depois = escritos();
+    const int64_t titulos = linhas("SELECT COUNT(*) FROM TITULO WHERE EMPRESAS_ID = ?");
+    EXPECT_EQ(titulos, 2);
+    // The company now set to homologation (the document's environment).
+    executa("INSERT INTO EMPRESAS_CONFIG (EMPRESAS_CONFIG_ID, EMPRESAS_ID, AMBIENTE_ID) VALUES (0, ?, ?)",
+            {Value{emp_}, Value{itemCombo("Homologação", "CTe_AmbienteEmissao")}});
+    for (int i = 0; i < 2; ++i) {
+        auto r = importa(xml);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->status, 400) << r->body;
+        EXPECT_NE(motivo(r).find("importado"), std::string::npos) << r->body;
+    }
+    EXPECT_EQ(escritos(), depois);
+    EXPECT_EQ(linhas("SELECT COUNT(*) FROM TITULO WHERE EMPRESAS_ID = ?"), titulos);
+    EXPECT_EQ(linhas("SELECT COUNT(*) FROM CONHECIMENTO WHERE EMP_EMITENTE_ID = ?"), 1);
+
+    // Another CT-e of the same number in another series: the number's row
+    // is the first one's, so it is refused and nothing changes.
+    const auto serie2 = Assina(5401, [](fisc::cte::TCTe& m) { m.ide.serie = 2; });
+    ASSERT_NE(serie2.chave, d.chave);
+    auto r = importa(Processado(serie2));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 400) << r->body;
+    EXPECT_NE(motivo(r).find("5401"), std::string::npos) << r->body;
+    EXPECT_EQ(escritos(), depois);
+    EXPECT_EQ(linhas("SELECT COUNT(*) FROM TITULO WHERE EMPRESAS_ID = ?"), titulos);
+}
+
+TEST_F(CTeImporta, CadeiaDeCertificacaoConfigurada)
+{
+    // BD.ini names the CA bundle: the test CA of the genuine certificate.
+    const auto bd = srv_->home() / "BD.ini";
+    {
+        trandor::IniFile ini(bd);
+        ini.WriteString("DADOS", "CA_ICP_BRASIL", Assinador().pki.caPem().string());
+    }
+    struct Limpa {
+        std::filesystem::path bd;
+        ~Limpa() { trandor::IniFile(bd).DeleteKey("DADOS", "CA_ICP_BRASIL"); }
+    } limpa{bd};
+    const auto agora = [](fisc::cte::TCTe& m) { m.ide.dhEmi = trandor::DateTime::now(); };
+    // A certificate of the issuer's CNPJ from another authority, and the
+    // genuine certificate before it was valid.
+    const auto outraAC = Assina(5501, agora, AssinadorDe("12345678000195"));
+    const auto antesDaValidade = Assina(5502);
+    for (const auto& [nome, d] : {std::pair{"outra autoridade", outraAC}, std::pair{"fora da validade", antesDaValidade}}) {
+        auto r = importa(Processado(d));
+        ASSERT_TRUE(r) << nome;
+        EXPECT_EQ(r->status, 400) << nome << ": " << r->body;
+        EXPECT_NE(motivo(r).find("autoridades certificadoras"), std::string::npos) << nome << ": " << r->body;
+        EXPECT_EQ(escritos(), std::vector<int64_t>({0, 0, 0, 0})) << nome;
+    }
+    EXPECT_TRUE(verdadeiro(importa(Processado(Assina(5503, agora)))));
+}
+
+TEST_F(CTeImporta, XMLPerigosoRecusadoComOMotivo)
+{
+    const std::string aninhado = [] {
+        std::string x;
+        x.reserve(4'000'000);
+        for (int i = 0; i < 500000; ++i)
+            x += "<a>";
+        for (int i = 0; i < 500000; ++i)
+            x += "</a>";
+        return x;
+    }();
+    const std::pair<const char*, std::string> casos[] = {
+        {"DOCTYPE", "<?xml version=\"1.0\"?><!DOCTYPE cteProc><cteProc/>"},
+        {"entidade externa",
+         "<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><cteProc>&e;</cteProc>"},
+        {"bilhão de risadas",
+         "<?xml version=\"1.0\"?><!DOCTYPE l [<!ENTITY a \"lol\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
+         "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">]><cteProc>&c;</cteProc>"},
+        {"500 mil elementos aninhados", aninhado},
+    };
+    for (const auto& [nome, xml] : casos) {
+        Json arquivo = Json::array({[&] {
+                                        std::string b;
+                                        for (unsigned char c : xml)
+                                            b += (b.empty() ? "" : ", ") + std::to_string(c);
+                                        return b;
+                                    }(),
+                                    xml.size(), "perigoso.xml"});
+        auto r = srv_->post(cte() + "%22ImportaCTe_ArquivoXML%22/" + e(), arquivo.dump());
+        ASSERT_TRUE(r) << nome;
+        EXPECT_EQ(r->status, 400) << nome << ": " << r->body.substr(0, 200);
+        EXPECT_TRUE(Json::parse(r->body).is_string()) << nome;
+        EXPECT_EQ(escritos(), std::vector<int64_t>({0, 0, 0, 0})) << nome;
+    }
+}
+
+TEST_F(CTeImporta, EventoAssinadoPorOutroNaoCancela)
+{
+    const auto d = Assina(5601);
+    ASSERT_TRUE(verdadeiro(importa(Processado(d))));
+    // The same cancellation signed with a certificate of another CNPJ.
+    std::string ev = Cancelamento(d.chave);
+    const auto ini = ev.find("<eventoCTe");
+    const auto fim = ev.find("</eventoCTe>") + 12;
+    std::string semAssinatura = ev.substr(ini, fim - ini);
+    semAssinatura.erase(semAssinatura.find("<Signature"),
+                        semAssinatura.find("</Signature>") + 12 - semAssinatura.find("<Signature"));
+    ev.replace(ini, fim - ini,
+               semDeclaracao(AssinadorDe("99888777000166").Assinar(semAssinatura, "eventoCTe", "infEvento")));
+    auto r = importa(ev, "ImportaEvento");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 400) << r->body;
+    EXPECT_NE(motivo(r).find("não pertence ao emitente"), std::string::npos) << r->body;
+    EXPECT_EQ(texto("SELECT C_STATUS FROM CONHECIMENTO_NUM WHERE CONHECIMENTO_ID = ?", {Value{cteDaChave(d.chave)}}),
+              "A");
+    // The genuine event cancels.
+    EXPECT_TRUE(verdadeiro(importa(Cancelamento(d.chave), "ImportaEvento")));
 }

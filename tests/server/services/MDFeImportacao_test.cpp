@@ -38,7 +38,9 @@ Documento mdfeProc(int numero, const std::function<void(TMDFe&)>& ajusta = {}, c
         ajusta(m);
     TMDFeW w(m);
     w.GerarXml();
-    const std::string assinado = cte_teste::Assinador().Assinar(w.Gerador.ArquivoFormatoXML, "MDFe", "infMDFe");
+    // Signed with a certificate of its issuer.
+    const std::string assinado =
+        cte_teste::AssinadorDe(m.emit.CNPJCPF).Assinar(w.Gerador.ArquivoFormatoXML, "MDFe", "infMDFe");
     const std::string chave = outraChave.empty() ? w.ChaveMDFe() : outraChave;
     TProcMDFe proc;
     proc.Versao = "3.00";
@@ -53,7 +55,7 @@ Documento mdfeProc(int numero, const std::function<void(TMDFe&)>& ajusta = {}, c
 }
 
 // The closing event of a manifest, signed, with the authority's answer.
-std::string encerramento(const std::string& chave)
+std::string encerramento(const std::string& chave, const std::string& cnpjCertificado = "11222333000181")
 {
     cte_teste::FusoDoEstado fuso;
     TEventoMDFe e;
@@ -70,7 +72,7 @@ std::string encerramento(const std::string& chave)
     ev.DetEvento.cUF = 31;
     ev.DetEvento.cMun = 3106200;
     e.GerarXML();
-    const std::string assinado = cte_teste::Assinador().Assinar(e.Gerador.ArquivoFormatoXML, "eventoMDFe", "infEvento");
+    const std::string assinado = cte_teste::AssinadorDe(cnpjCertificado).Assinar(e.Gerador.ArquivoFormatoXML, "eventoMDFe", "infEvento");
     return "<procEventoMDFe xmlns=\"" + std::string(kNameSpaceMDFe) + "\" versao=\"3.00\">" + assinado +
            "<retEventoMDFe versao=\"3.00\"><infEvento Id=\"ID935260000000002\"><tpAmb>2</tpAmb>"
            "<verAplic>RS20261103</verAplic><cOrgao>35</cOrgao><cStat>135</cStat>"
@@ -152,14 +154,25 @@ TEST_F(MDFeImportacao, ImportsWithNewRegistersAndRefusesARepeat)
     EXPECT_EQ(modal["MDFeCIOT"][0]["CNPJ_CPF"], "11144477735");
     EXPECT_NE(m["Pg_Oper_InfPag"][0]["PG_OPER_INFPAG_ID"], 0);
 
-    // The same document again: refused, nothing written.
+    // The same document again: refused with its reason, nothing written.
     const int64_t manifestos = linhas("MANIFESTO");
-    EXPECT_EQ(importa(d.xml), (std::pair<int, bool>{200, false}));
+    EXPECT_EQ(importa(d.xml), (std::pair<int, bool>{400, false}));
     EXPECT_EQ(linhas("MANIFESTO"), manifestos);
 
     // Its closing event closes it; an event of no manifest is refused.
-    EXPECT_EQ(get(mdfe() + "ImportaEvento/" + std::to_string(novaEmpresa()) + "/" + urlEncode(encerramento(d.chave))),
-              (Json{{"result", {false}}}));
+    auto semManifesto =
+        srv_->get(mdfe() + "ImportaEvento/" + std::to_string(novaEmpresa()) + "/" + urlEncode(encerramento(d.chave)));
+    ASSERT_TRUE(semManifesto);
+    EXPECT_EQ(semManifesto->status, 400);
+    EXPECT_EQ(Json::parse(semManifesto->body), "Nenhum MDF-e da empresa tem a chave " + d.chave + " do evento");
+    // A closing event signed with a certificate that is not the issuer's closes nothing.
+    auto forjado = srv_->post(mdfe() + "ImportaEvento/" + e(),
+                              Json::array({encerramento(d.chave, "99888777000166")}).dump());
+    ASSERT_TRUE(forjado);
+    EXPECT_EQ(forjado->status, 400);
+    EXPECT_NE(Json::parse(forjado->body).get<std::string>().find("não pertence ao emitente"), std::string::npos)
+        << forjado->body;
+    EXPECT_EQ(texto("SELECT C_STATUS FROM MANIFESTO_NUM WHERE MANIFESTO_ID = ?", {Value{id}}), "A");
     auto r = srv_->post(mdfe() + "ImportaEvento/" + e(), Json::array({encerramento(d.chave)}).dump());
     ASSERT_TRUE(r);
     EXPECT_EQ(r->body, "{\"result\":[true]}");
@@ -187,7 +200,8 @@ TEST_F(MDFeImportacao, RefusedAndFailedImportsLeaveNothing)
     const std::vector<Caso> casos{
         {"tampered", adulterado, 400, "Assinatura"},
         {"protocol of another key", mdfeProc(5004, {}, mdfe_teste::Chave(58, 9999)).xml, 400, "corresponde"},
-        {"another issuer", mdfeProc(5005, [](TMDFe& m) { m.emit.CNPJCPF = "33000167000101"; }).xml, 200, ""},
+        {"another issuer", mdfeProc(5005, [](TMDFe& m) { m.emit.CNPJCPF = "33000167000101"; }).xml, 400,
+         "não é a empresa"},
         // A policy number longer than its column: the manifest's insurance row
         // fails after the insurer, driver and vehicle were created.
         {"failing block", mdfeProc(5006, [&](TMDFe& m) {
@@ -205,7 +219,8 @@ TEST_F(MDFeImportacao, RefusedAndFailedImportsLeaveNothing)
         if (k.status == 200)
             EXPECT_EQ(r->body, "{\"result\":[false]}") << k.nome;
         else
-            EXPECT_NE(r->body.find(k.mensagem), std::string::npos) << k.nome << ": " << r->body;
+            EXPECT_NE(Json::parse(r->body).get<std::string>().find(k.mensagem), std::string::npos)
+                << k.nome << ": " << r->body;
         EXPECT_EQ(linhas("MANIFESTO"), manifestos) << k.nome;
         EXPECT_EQ(linhas("MANIFESTO_NUM"), numeros) << k.nome;
         EXPECT_EQ(linhas("SEGURADORA"), seguradoras) << k.nome;
