@@ -3,11 +3,12 @@
 // "ImportaCTe_ArquivoXML") by curl processes on 127.0.0.1, so the senders'
 // memory is not counted: 12 at once and 24 at once, three rounds each, each
 // round with documents of its own. Resident memory is read before the round,
-// at its highest during it (sampled every 2 ms) and once the round is over
-// and the server idle, each as the rise above before over the size of the
-// documents in flight (the XML texts). Goals: the peak under 4 times the
-// documents in flight, and the memory after back near where it was (the
-// rise a small part of them). Figures are medians of the three rounds.
+// at its highest during it (sampled every 2 ms) and a second after it, each
+// as the rise above before over the size of the documents in flight (the XML
+// texts), and once more when the server has been idle for 40 s, against
+// where it started. Goals: the peak under 4 times the documents in flight,
+// and the idle memory back near its start. Figures are medians of the three
+// rounds. Callers that found no room within the wait are answered 503.
 // Other arguments (as tools/bench.sh passes) are ignored.
 #include "bench/server/ApoioBench.h"
 #include "platform/firebird/Query.h"
@@ -107,6 +108,7 @@ int main()
     }
     const auto pasta = srv.home() / "bench-importacao";
     std::filesystem::create_directories(pasta);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     std::printf("bench_importacao (CT-e of about %.1f MB each, upload form, curl on 127.0.0.1)\n",
                 kTamanhoAlvo / 1048576.0);
     // Every document of every round is written first; what making them took
@@ -135,6 +137,8 @@ int main()
             lotes.push_back(std::move(l));
         }
     ::malloc_trim(0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const long inicio = rssKb();
     for (int emVoo : {12, 24}) {
         std::vector<Rodada> rodadas;
         int volta = 0;
@@ -180,5 +184,12 @@ int main()
                     " after above before / documents in flight %.2f\n",
                     emVoo, p, p < 4 ? "met" : "NOT met", d);
     }
+    // Idle again: the server gives back what the busy time took (attachments
+    // idle for half a minute closed, freed memory returned).
+    std::this_thread::sleep_for(std::chrono::seconds(40));
+    const long ocioso = rssKb();
+    std::printf("  idle 40 s after the last round: resident %ld KB, start %ld KB; above start / documents of one"
+                " round of 12 %.2f\n",
+                ocioso, inicio, (ocioso - inicio) / 1024.0 / lotes.front().emVooMb);
     return 0;
 }
