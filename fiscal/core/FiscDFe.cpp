@@ -68,7 +68,7 @@ void TFiscDFe::GerarException(const std::string& msg, const std::exception* e) {
 }
 
 bool TFiscDFe::Gravar(const std::string& nomeArquivo, const std::string& conteudoXML, const std::string& aPath,
-                      bool conteudoEhUTF8) {
+                      bool conteudoEhUTF8, bool comoRecebido) {
     try {
         std::filesystem::path arq(nomeArquivo);
         if (arq.filename().empty())
@@ -78,8 +78,8 @@ bool TFiscDFe::Gravar(const std::string& nomeArquivo, const std::string& conteud
             pasta = aPath.empty() ? configuracoes_->Arquivos().PathSalvar() : aPath;
         std::filesystem::create_directories(pasta);
 
-        std::string texto = SubstituirTodos(conteudoXML, "<-><->", "");
-        if (!XmlDeclaraUtf8(texto))
+        std::string texto = comoRecebido ? conteudoXML : SubstituirTodos(conteudoXML, "<-><->", "");
+        if (!comoRecebido && !XmlDeclaraUtf8(texto))
             texto = kDeclaracaoUtf8 + (conteudoEhUTF8 ? texto : AnsiParaUtf8(texto));
         const std::filesystem::path destino = std::filesystem::path(pasta) / arq.filename();
         std::ofstream out(destino, std::ios::binary | std::ios::trunc);

@@ -47,9 +47,10 @@ public:
     TDFeGerarLogEvent OnGerarLog;
     void SetOnAntesDeAssinar(TDFeSSLAntesDeAssinar ev) { ssl_.OnAntesDeAssinar = std::move(ev); }
 
-    // Saves an XML file (see the folder and encoding rules in the .cpp).
+    // Saves an XML file (see the folder and encoding rules in the .cpp);
+    // comoRecebido writes the text byte for byte (a document kept as it came).
     bool Gravar(const std::string& nomeArquivo, const std::string& conteudoXML, const std::string& aPath = "",
-                bool conteudoEhUTF8 = true);
+                bool conteudoEhUTF8 = true, bool comoRecebido = false);
 
     void LerServicoDeParams(const std::string& modeloDFe, const std::string& uf, TdfeTipoAmbiente tipoAmbiente,
                             const std::string& nomeServico, double& versao, std::string& url, std::string& servico,

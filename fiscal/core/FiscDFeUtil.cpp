@@ -10,6 +10,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "common/Cp1252.h"
 #include "fiscal/core/FiscCifra.h"
 #include "fiscal/core/FiscDFeException.h"
 #include "fiscal/core/FiscIBGE.h"
@@ -473,6 +474,21 @@ bool XmlDeclaraUtf8(std::string_view xml)
     const std::string inicio = LowerAscii(xml.substr(0, 50));
     return inicio.find("encoding=\"utf-8\"") != std::string::npos ||
            inicio.find("encoding='utf-8'") != std::string::npos;
+}
+
+bool XmlGuardavelComoRecebido(std::string_view xml)
+{
+    if (!trandor::isValidUtf8(xml))
+        return false;
+    std::string_view t = xml;
+    if (t.substr(0, 3) == "\xEF\xBB\xBF")
+        t.remove_prefix(3);
+    while (!t.empty() && (t.front() == ' ' || t.front() == '\t' || t.front() == '\r' || t.front() == '\n'))
+        t.remove_prefix(1);
+    if (t.substr(0, 5) != "<?xml")
+        return true;
+    const std::string declaracao = LowerAscii(std::string(t.substr(0, t.find("?>"))));
+    return declaracao.find("encoding") == std::string::npos || XmlDeclaraUtf8(t);
 }
 
 std::string SignatureElement(std::string_view uri, bool addX509Data, std::string_view idSignature,

@@ -98,6 +98,10 @@ bool XmlPossuiAssinatura(std::string_view xml);
 // True when the XML declaration (within the first 50 characters) names the
 // UTF-8 encoding, in any case.
 bool XmlDeclaraUtf8(std::string_view xml);
+// True when an XML text received from outside can be kept byte for byte as
+// the document's text: valid UTF-8, with no declaration (after a byte-order
+// mark and blanks) or one that declares UTF-8 or no encoding.
+bool XmlGuardavelComoRecebido(std::string_view xml);
 // The enveloped XMLDSig template the signing back-end fills in.
 std::string SignatureElement(std::string_view uri, bool addX509Data,
                              std::string_view idSignature = {},

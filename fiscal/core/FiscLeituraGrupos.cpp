@@ -89,9 +89,36 @@ trandor::DateTime TCampos::DatHor(std::string_view tag)
     return L.rCampo(TdfeTipoCampo::tcDatHor, tag).AsDateTime();
 }
 
+namespace {
+
+// The signature's tags without the prefix some programs write them with
+// (<ds:Signature xmlns:ds="…">).
+std::string SemPrefixoAssinatura(const std::string& g)
+{
+    const auto p = g.find(":Signature");
+    const auto lt = p == std::string::npos ? std::string::npos : g.rfind('<', p);
+    if (lt == std::string::npos)
+        return g;
+    const std::string prefixo = g.substr(lt + 1, p - lt - 1);
+    if (prefixo.empty() || prefixo.find_first_of(" \t\r\n/<>\"'=") != std::string::npos)
+        return g;
+    return SubstituirTodos(SubstituirTodos(g, "<" + prefixo + ":", "<"), "</" + prefixo + ":", "</");
+}
+
+} // namespace
+
+std::string ExtraiAssinatura(std::string_view texto)
+{
+    std::string g = Extrai(texto, "Signature");
+    if (!g.empty())
+        return g;
+    const std::string semPrefixo = SemPrefixoAssinatura(std::string(texto));
+    return semPrefixo.size() == texto.size() ? std::string() : Extrai(semPrefixo, "Signature");
+}
+
 void LerGrupoAssinatura(TCampos& c, const std::string& g, TSignature& s)
 {
-    c.Em(g);
+    c.Em(SemPrefixoAssinatura(g));
     s.URI = c.Atributo("URI", "Reference");
     s.DigestValue = c.Str("DigestValue");
     s.SignatureValue = c.Str("SignatureValue");

@@ -93,8 +93,11 @@ void LerDadosProtocolo(TCampos& c, P& p, std::string& chave, std::string_view ta
 }
 
 // The signature's values read out of g (the Signature group, or a text
-// that holds it).
+// that holds it), its tags written with a prefix (ds:) or without.
 void LerGrupoAssinatura(TCampos& c, const std::string& g, TSignature& s);
+// The Signature group of texto, written with a prefix or without (the
+// prefix taken off its tags); empty when there is none.
+std::string ExtraiAssinatura(std::string_view texto);
 
 // Text to integer as the platform converts it: blanks around are allowed,
 // anything else (an empty text included) raises std::invalid_argument.

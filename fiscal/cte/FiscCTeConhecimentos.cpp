@@ -68,12 +68,6 @@ std::string TextoDeBytes(const std::string& bytes) {
     return AnsiParaUtf8(t);
 }
 
-std::string DecodificarEntidades(std::string s) {
-    for (auto [de, para] : {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"},
-                            {"&#45;", "-"}, {"&amp;", "&"}})
-        s = SubstituirTodos(s, de, para);
-    return s;
-}
 
 
 std::string RemoverSemCaixa(std::string texto, const std::string& parte) {
@@ -325,13 +319,21 @@ bool Conhecimento::LerXML(const std::string& AXML) {
     else
         comp.Falhar("XML do Conhecimento inválido: " + msg);
     SetXMLOriginal(AXML);
-    reader_->Leitor.Arquivo = DecodificarEntidades(SemDeclaracao(AXML));
+    // The tag reader decodes each field's entities itself: the text is read
+    // as it is, so an escaped "<" in a value never becomes a tag.
+    const std::string semBOM = AXML.rfind("\xEF\xBB\xBF", 0) == 0 ? AXML.substr(3) : AXML;
+    reader_->Leitor.Arquivo = SemDeclaracao(semBOM);
     try {
         reader_->LerXml();
     } catch (const std::exception& e) {
         comp.Falhar(std::string("Erro ao ler o XML do Conhecimento: ") + e.what());
     }
     preservado_ = !xmlAssinado_.empty() || cte_->procCTe.cStat != 0 || !Trim(cte_->procCTe.nProt).empty();
+    // A signed or authorised document is kept exactly as it came in.
+    if (preservado_ && XmlGuardavelComoRecebido(AXML)) {
+        xmlOriginal_ = AXML;
+        xmlAssinado_ = XmlPossuiAssinatura(xmlOriginal_) ? xmlOriginal_ : std::string();
+    }
     return true;
 }
 
@@ -377,7 +379,7 @@ bool Conhecimento::GravarXML(const std::string& NomeArquivo, const std::string& 
     if (xmlOriginal_.empty())
         GerarXML();
     NomeArq = CalcularNomeArquivoCompleto(NomeArquivo, PathArquivo);
-    return componente().Gravar(NomeArq, xmlOriginal_);
+    return componente().Gravar(NomeArq, xmlOriginal_, "", true, preservado_);
 }
 
 bool Conhecimento::GravarStream(std::ostream& AStream) {
@@ -492,7 +494,6 @@ void TConhecimentos::ImprimirPDF(std::ostream& AStream) {
 }
 
 bool TConhecimentos::LoadFromString(std::string AXMLString, bool AGerarCTe) {
-    AXMLString = SemDeclaracao(AXMLString);
     std::string fimDoc = "</CTe>", fimProc1 = "</cteProc>", fimProc2 = "</procCTe>";
     if (AXMLString.find("</CTeOS>") != std::string::npos) {
         fimDoc = "</CTeOS>";
@@ -503,16 +504,21 @@ bool TConhecimentos::LoadFromString(std::string AXMLString, bool AGerarCTe) {
         fimProc1 = "</GTVeProc>";
         fimProc2 = "</procGTVe>";
     }
-    std::string resto = AXMLString;
-    while (resto.find(fimDoc) != std::string::npos) {
+    // Each document is the text's own bytes: the first with the declaration
+    // before it, the last with the blanks after it.
+    const char* const brancos = " \t\r\n";
+    std::size_t inicio = 0;
+    while (AXMLString.find(fimDoc, inicio) != std::string::npos) {
         std::string fim = fimDoc;
-        if (resto.find(fimProc1) != std::string::npos)
+        if (AXMLString.find(fimProc1, inicio) != std::string::npos)
             fim = fimProc1;
-        else if (resto.find(fimProc2) != std::string::npos)
+        else if (AXMLString.find(fimProc2, inicio) != std::string::npos)
             fim = fimProc2;
-        const auto p = resto.find(fim) + fim.size();
-        const std::string peca = resto.substr(0, p);
-        resto = Trim(resto.substr(p));
+        std::size_t p = AXMLString.find(fim, inicio) + fim.size();
+        if (AXMLString.find_first_not_of(brancos, p) == std::string::npos)
+            p = AXMLString.size();
+        const std::string peca = AXMLString.substr(inicio, p - inicio);
+        inicio = std::min(AXMLString.find_first_not_of(brancos, p), AXMLString.size());
         Conhecimento* c = Add();
         try {
             c->LerXML(peca);

@@ -529,7 +529,7 @@ void TCTeRetRecepcao::Clear() {
                     auto& p = conhecimentos_.Items(j)->CTe().procCTe;
                     p.verAplic.clear();
                     p.chCTe.clear();
-                    p.dhRecbto = {};
+                    p.dhRecbto = TDataHoraFuso{};
                     p.nProt.clear();
                     p.digVal.clear();
                     p.cStat = 0;

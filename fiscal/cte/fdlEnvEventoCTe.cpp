@@ -26,10 +26,11 @@ std::string Sequencia(int n, int digitos)
 
 } // namespace
 
-std::string TEventoCTe::DataHoraEvento(const trandor::DateTime& dt, const std::string& uf) const
+std::string TEventoCTe::DataHoraEvento(const TDataHoraFuso& dt, const std::string& uf) const
 {
-    if (VersaoDF == TVersaoCTe::ve200) return dt.formatIso();
-    return DataHoraComFuso(dt, FusoHorario(TimeZoneConfProcesso(), uf));
+    if (VersaoDF == TVersaoCTe::ve200) return dt.Valor.formatIso();
+    // A date-time read from an event keeps the offset it was written with.
+    return DataHoraComFuso(dt.Valor, dt.Fuso.empty() ? FusoHorario(TimeZoneConfProcesso(), uf) : dt.Fuso);
 }
 
 void TEventoCTe::CampoIE(const char* id, const std::string& ie, const std::string& uf, bool validar, bool aparar)

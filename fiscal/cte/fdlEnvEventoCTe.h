@@ -71,7 +71,7 @@ public:
     void AssignEvento(const TInfEventoCollection& de);
 
 private:
-    std::string DataHoraEvento(const trandor::DateTime& dt, const std::string& uf) const;
+    std::string DataHoraEvento(const TDataHoraFuso& dt, const std::string& uf) const;
     void CampoIE(const char* id, const std::string& ie, const std::string& uf, bool validar, bool aparar);
     void GerarDetEvento(const TInfEvento& ev);
 };

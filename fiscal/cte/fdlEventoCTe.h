@@ -9,6 +9,7 @@
 
 #include "common/Currency.h"
 #include "common/DateTime.h"
+#include "fiscal/core/FiscDataHoraFuso.h"
 #include "fiscal/core/fdlConversao.h"
 #include "fiscal/cte/fdlCTeColecao.h"
 #include "fiscal/cte/fdlConversaoCTe.h"
@@ -121,7 +122,7 @@ public:
     TdfeTipoAmbiente tpAmb = TdfeTipoAmbiente::taProducao;
     std::string CNPJ;
     std::string chCTe;
-    trandor::DateTime dhEvento;
+    TDataHoraFuso dhEvento;   // with the offset it was read with
     TdfeTpEvento tpEvento = TdfeTpEvento::teNaoMapeado;
     int nSeqEvento = 0;
     std::string versaoEvento;
@@ -162,7 +163,7 @@ struct TRetInfEvento {
     int nSeqEvento = 0;
     std::string CNPJDest;
     std::string emailDest;
-    trandor::DateTime dhRegEvento;
+    TDataHoraFuso dhRegEvento;   // with the offset it was read with
     std::string nProt;
     std::string XML;
     std::string NomeArquivo;

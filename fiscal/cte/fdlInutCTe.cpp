@@ -92,7 +92,7 @@ bool TinutCTe::LerXMLFromString(const std::string& AXML)
             nCTFin = c.Int("nCTFin");
             xJust = c.Str("xJust");
         }
-        if (auto sig = Extrai(AXML, "Signature"); !sig.empty()) LerGrupoAssinatura(c, sig, signature);
+        if (auto sig = ExtraiAssinatura(AXML); !sig.empty()) LerGrupoAssinatura(c, sig, signature);
         TRetInutCTe ret;
         ret.Leitor.Arquivo = AXML;
         const bool ok = ret.LerXml();

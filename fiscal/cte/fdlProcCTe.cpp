@@ -86,7 +86,7 @@ bool TProcCTe::GerarXML()
             }
         }
 
-        if (dasPropriedades) protocolo = TextoProtCTe(*this, Versao, dhRecbto.formatIso(), !Id.empty());
+        if (dasPropriedades) protocolo = TextoProtCTe(*this, Versao, dhRecbto.Valor.formatIso() + dhRecbto.Fuso, !Id.empty());
         XML_CTe = documento;
         XML_prot = protocolo;
     }

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "common/DateTime.h"
+#include "fiscal/core/FiscDataHoraFuso.h"
 #include "fiscal/core/fdlConversao.h"
 #include "fiscal/core/fdlGerador.h"
 
@@ -37,7 +38,7 @@ public:
     TdfeTipoAmbiente tpAmb = TdfeTipoAmbiente::taProducao;
     std::string verAplic;
     std::string chCTe;
-    trandor::DateTime dhRecbto;
+    TDataHoraFuso dhRecbto;   // with the offset it was read with
     std::string nProt;
     std::string digVal;
     int cStat = 0;

@@ -115,12 +115,12 @@ bool TRetEventoCTe::LerXml()
                 ev.tpAmb = Conv(StrToTpAmb, c.Str("tpAmb"));
                 ev.CNPJ = c.CNPJCPF();
                 ev.chCTe = c.Str("chCTe");
-                ev.dhEvento = c.DatHor("dhEvento");
+                ev.dhEvento = c.DatHorFuso("dhEvento");
                 ev.tpEvento = TipoEventoCTe(c.Str("tpEvento"));
                 ev.nSeqEvento = c.Int("nSeqEvento");
                 if (auto det = Extrai(inf, "detEvento"); !det.empty()) LerDetEvento(c, det, ev);
             }
-            if (auto sig = Extrai(evento, "Signature"); !sig.empty()) LerGrupoAssinatura(c, sig, signature);
+            if (auto sig = ExtraiAssinatura(evento); !sig.empty()) LerGrupoAssinatura(c, sig, signature);
             lido = true;
         }
 
@@ -150,7 +150,7 @@ bool TRetEventoCTe::LerXml()
             r.tpEvento = TipoEventoCTe(c.Str("tpEvento"));
             r.xEvento = c.Str("xEvento");
             r.nSeqEvento = c.Int("nSeqEvento");
-            r.dhRegEvento = c.DatHor("dhRegEvento");
+            r.dhRegEvento = c.DatHorFuso("dhRegEvento");
             r.nProt = c.Str("nProt");
             tpAmb = r.tpAmb;
             cStat = r.cStat;

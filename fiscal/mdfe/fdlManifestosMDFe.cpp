@@ -1,5 +1,6 @@
 #include "fiscal/mdfe/fdlManifestosMDFe.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -68,7 +69,13 @@ bool Manifesto::LerXML(const std::string& AXML)
     // as it is, so an escaped "<" in a value never becomes a tag.
     TMDFeR leitor(FMDFe);
     leitor.Leitor.Arquivo = FXMLOriginal;
-    return leitor.LerXml();
+    const bool ok = leitor.LerXml();
+    // A signed or authorised document is kept exactly as it came in.
+    if ((!FXMLAssinado.empty() || !Trim(FMDFe.procMDFe.nProt).empty()) && XmlGuardavelComoRecebido(AXML)) {
+        FXMLOriginal = AXML;
+        FXMLAssinado = XmlPossuiAssinatura(FXMLOriginal) ? FXMLOriginal : std::string();
+    }
+    return ok;
 }
 
 std::string Manifesto::GerarXML()
@@ -121,20 +128,27 @@ bool Manifesto::LerArqIniArquivo(const std::string& caminho, double versaoPadrao
 
 bool TManifestos::LoadFromString(const std::string& AXMLString, bool AGerarMDFe)
 {
-    std::string texto = XmlDeclaraUtf8(AXMLString) ? SemDeclaracao(AXMLString) : AXMLString;
-    while (texto.find("</MDFe>") != std::string::npos) {
+    // Each document is the text's own bytes: the first with the declaration
+    // before it, the last with the blanks after it.
+    const std::string& texto = AXMLString;
+    const char* const brancos = " \t\r\n";
+    std::size_t inicio = 0;
+    while (texto.find("</MDFe>", inicio) != std::string::npos) {
         std::string fecho = "</mdfeProc>";
-        auto p = texto.find(fecho);
+        auto p = texto.find(fecho, inicio);
         if (p == std::string::npos) {
             fecho = "</procMDFe>";
-            p = texto.find(fecho);
+            p = texto.find(fecho, inicio);
         }
         if (p == std::string::npos) {
             fecho = "</MDFe>";
-            p = texto.find(fecho);
+            p = texto.find(fecho, inicio);
         }
-        const std::string documento = texto.substr(0, p + fecho.size());
-        texto = Trim(texto.substr(p + fecho.size()));
+        std::size_t fim = p + fecho.size();
+        if (texto.find_first_not_of(brancos, fim) == std::string::npos)
+            fim = texto.size();
+        const std::string documento = texto.substr(inicio, fim - inicio);
+        inicio = std::min(texto.find_first_not_of(brancos, fim), texto.size());
         LerNovo(FItens, [&](Manifesto& m) {
             m.LerXML(documento);
             if (AGerarMDFe) m.GerarXML();

@@ -60,7 +60,7 @@ bool TRetEventoMDFe::LerXml()
                 }
                 LerGruposInfPag(Leitor, det, d.infPag);
             }
-            LerGrupoAssinatura(c, Extrai(ev, "Signature"), signature);
+            LerGrupoAssinatura(c, ExtraiAssinatura(ev), signature);
         }
         std::string ret = Extrai(texto, "retEnvEvento");
         if (ret.empty()) ret = Extrai(texto, "retEventoMDFe");

@@ -38,8 +38,18 @@ TOpcoesDACTE TFiscCTeDACTEFR::Opcoes(const TCTe& cte) const
     op.Site = Site;
     op.Email = Email;
     if (TFiscCTe* c = FiscCTE()) {
-        op.URLConsulta = c->GetURLConsulta(cte.ide.cUF, cte.ide.tpAmb, cte.infCTe.versao);
-        op.ChaveContingencia = c->GerarChaveContingencia(cte);
+        // A state code no table knows still prints: without the
+        // consultation address (or the contingency key) it cannot have.
+        try {
+            op.URLConsulta = c->GetURLConsulta(cte.ide.cUF, cte.ide.tpAmb, cte.infCTe.versao);
+        } catch (const std::exception&) {
+            op.URLConsulta.clear();
+        }
+        try {
+            op.ChaveContingencia = c->GerarChaveContingencia(cte);
+        } catch (const std::exception&) {
+            op.ChaveContingencia.clear();
+        }
     }
     return op;
 }

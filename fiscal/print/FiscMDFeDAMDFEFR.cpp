@@ -104,7 +104,14 @@ void TFiscMDFeDAMDFEFR::CarregaDados(const TMDFe& m)
     op.Sistema = Sistema;
     op.Usuario = Usuario;
     op.Site = Site;
-    if (auto* o = Origem()) op.URLConsulta = o->GetURLConsulta(m.Ide.cUF, m.Ide.tpAmb, m.infMDFe.versao);
+    // A state code no table knows still prints, without a consultation address.
+    if (auto* o = Origem()) {
+        try {
+            op.URLConsulta = o->GetURLConsulta(m.Ide.cUF, m.Ide.tpAmb, m.infMDFe.versao);
+        } catch (const std::exception&) {
+            op.URLConsulta.clear();
+        }
+    }
     dados_.CarregaDados(m, op);
     report_.setVariable("MUNDESCARGA", ExibirMunicipioDescarregamento);
 }

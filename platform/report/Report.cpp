@@ -13,8 +13,9 @@ namespace platform::report {
 
 namespace {
 
-// Height in millimetres that a text needs in a given width.
-double measureText(const std::string& text, const FontSpec& font, double widthMm, bool wordWrap)
+// Size in millimetres that a text needs in a given width (its width may be
+// wider when a word does not fit).
+QSizeF measureTextSize(const std::string& text, const FontSpec& font, double widthMm, bool wordWrap)
 {
     static const double dpi = 600;
     static QImage device = [] {
@@ -31,7 +32,25 @@ double measureText(const std::string& text, const FontSpec& font, double widthMm
     if (s.isEmpty()) s = QStringLiteral(" ");
     QRectF br = fm.boundingRect(QRectF(0, 0, std::max(1.0, (widthMm - 1.0) * k), 1e7),
                                 Qt::AlignLeft | Qt::AlignTop | (wordWrap ? Qt::TextWordWrap : 0), s);
-    return br.height() / k + 0.5;
+    return QSizeF(br.width() / k + 1.0, br.height() / k + 0.5);
+}
+
+// Height in millimetres that a text needs in a given width.
+double measureText(const std::string& text, const FontSpec& font, double widthMm, bool wordWrap)
+{
+    return measureTextSize(text, font, widthMm, wordWrap).height();
+}
+
+// The font made smaller, in steps of a quarter point down to 3 points,
+// until the text fits the box in both directions (only across, for a text
+// that grows downwards).
+void shrinkToFit(const std::string& text, FontSpec& font, const QRectF& box, bool wordWrap, bool onlyWidth)
+{
+    for (;;) {
+        const QSizeF need = measureTextSize(text, font, box.width(), wordWrap);
+        if (((onlyWidth || need.height() <= box.height()) && need.width() <= box.width()) || font.size <= 3.0) return;
+        font.size = std::max(3.0, font.size - 0.25);
+    }
 }
 
 std::string withObject(const std::string& object, const std::exception& e)
@@ -292,6 +311,9 @@ struct Report::Engine : EvalContext {
                         if (rule.color) it.font.color = *rule.color;
                         if (rule.fill) it.fill = *rule.fill;
                     }
+                    if (tv.shrink && !it.text.empty())
+                        shrinkToFit(substitutePageMarkers(it.text, 999, 999), it.font, it.rect, tv.wordWrap,
+                                    tv.stretch);
                     if (tv.stretch) {
                         double need = measureText(substitutePageMarkers(it.text, 999, 999), it.font, o.width, tv.wordWrap);
                         if (need > it.rect.height()) it.rect.setHeight(need);

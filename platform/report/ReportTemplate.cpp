@@ -278,6 +278,7 @@ private:
             t->align = alignment(j, name);
             t->wordWrap = j.value("wordWrap", true);
             t->stretch = j.value("stretch", false);
+            t->shrink = j.value("shrink", false);
             t->format = j.value("format", std::string());
             t->hideZeros = j.value("hideZeros", false);
             std::string text = j.value("text", std::string());

@@ -86,6 +86,7 @@ public:
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop;
     bool wordWrap = true;
     bool stretch = false;      // grows (and grows its band) to fit the text
+    bool shrink = false;       // a text that does not fit its box is printed smaller until it does
     std::string format;        // display format of every expression
     bool hideZeros = false;
     std::vector<FontRule> rules;

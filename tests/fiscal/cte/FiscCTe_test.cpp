@@ -2,6 +2,7 @@
 // consultation and QR-code addresses, schema files of the shipped folder,
 // status sets, contingency key), the DACTE printer link, and the documents
 // generated, signed, validated, checked, named, saved, loaded and e-mailed.
+#include "tests/fiscal/cte/CTeProcessadoTeste.h"
 #include "tests/fiscal/cte/ComponenteTeste.h"
 #include "tests/support/fiscal/ErroDFe.h"
 #include "tests/support/fiscal/StubSmtp.h"
@@ -354,4 +355,47 @@ TEST(FiscCTeComponente, AutorizadorPorFormaDeEmissao) {
               "https://homologacao.nfe.fazenda.sp.gov.br/CTeConsulta/qrCode?chCTe=" + chave + "&tpAmb=2");
     EXPECT_EQ(t.comp->GetURLQRCode(41, TdfeTipoAmbiente::taHomologacao, TdfeTipoEmissao::teNormal, chave),
               "http://www.fazenda.pr.gov.br/cte/qrcode?chCTe=" + chave + "&tpAmb=2");
+}
+
+TEST(FiscCTeConhecimentos, AutorizadoGuardadoComoRecebido) {
+    // An authorised CT-e as other programs write it: with or without the
+    // declaration, line breaks after it and at the end, a byte-order mark;
+    // and two documents in one text. Each is kept and saved byte for byte.
+    const auto d = Assina(7001);
+    const std::string proc = Processado(d);
+    const std::string corpo = semDeclaracao(proc);
+    const std::string outro = Processado(Assina(7002));
+    trandor::test::TempDir tmp("cte-como-recebido");
+    const std::string casos[] = {proc + "\r\n", kDecl + "\n" + corpo + "\n", corpo, "\xEF\xBB\xBF" + proc};
+    int n = 0;
+    for (const auto& x : casos) {
+        ComponenteTeste t;
+        auto& col = t.comp->Conhecimentos();
+        ASSERT_TRUE(col.LoadFromString(x)) << n;
+        ASSERT_EQ(col.Count(), 1);
+        EXPECT_EQ(col.Items(0)->XMLOriginal(), x) << n;
+        EXPECT_EQ(col.Items(0)->CTe().ide.nCT, 7001);
+        const std::string nome = "caso" + std::to_string(n++) + "-cte.xml";
+        ASSERT_TRUE(col.Items(0)->GravarXML(nome, tmp.path().string()));
+        EXPECT_EQ(readFile(tmp.path() / nome), x) << nome;
+    }
+    ComponenteTeste t;
+    auto& col = t.comp->Conhecimentos();
+    ASSERT_TRUE(col.LoadFromString(proc + "\r\n" + outro + "\n"));
+    ASSERT_EQ(col.Count(), 2);
+    EXPECT_EQ(col.Items(0)->XMLOriginal(), proc);
+    EXPECT_EQ(col.Items(1)->XMLOriginal(), outro + "\n");
+    EXPECT_EQ(col.Items(1)->CTe().ide.nCT, 7002);
+}
+
+TEST(FiscCTeConhecimentos, TextoEscapadoNumCampoNaoViraGrupo) {
+    // A value holding an escaped tag is read as text: it never becomes a
+    // field of the document.
+    const std::string injetado = "<vPrest><vTPrest>999999.00</vTPrest><vRec>999999.00</vRec></vPrest>";
+    const auto d = Assina(7003, [&](fisc::cte::TCTe& m) { m.compl_.xObs = injetado; });
+    ComponenteTeste t;
+    auto& col = t.comp->Conhecimentos();
+    ASSERT_TRUE(col.LoadFromString(Processado(d)));
+    EXPECT_EQ(col.Items(0)->CTe().compl_.xObs, injetado);
+    EXPECT_EQ(col.Items(0)->CTe().vPrest.vTPrest, Valor("1500.00"));
 }

@@ -152,7 +152,8 @@ TEST(CTeR, ProcessadoFeitoAMaoPreencheProtocoloEModelo)
     EXPECT_EQ(r.VersaoDF, TVersaoCTe::ve400);
     EXPECT_EQ(cte.procCTe.cStat, 100);
     EXPECT_EQ(cte.procCTe.nProt, "135240000012345");
-    EXPECT_EQ(cte.procCTe.dhRecbto, Data(2024, 3, 15, 10, 31, 5));
+    EXPECT_EQ(cte.procCTe.dhRecbto.Valor, Data(2024, 3, 15, 10, 31, 5));
+    EXPECT_EQ(cte.procCTe.dhRecbto.Fuso, "-03:00");
     EXPECT_EQ(cte.procCTe.xMotivo, "Autorizado o uso do CT-e");
     EXPECT_EQ(cte.infCTe.Id, "CTe35240312345678000195570010000012341102030405");
     EXPECT_DOUBLE_EQ(cte.infCTe.versao, 4.0);
@@ -523,3 +524,21 @@ TEST(CTeR, ValorForaDaFaixaDeMoedaLevantaErroDeConversao)
 }
 
 }  // namespace
+
+TEST(CTeR, HoraDoProtocoloGuardaOFusoComQueFoiEscrita)
+{
+    // A protocol of another offset than the state's: read and written back
+    // as the authority wrote it (the DACTE prints the hour it shows).
+    std::string texto = kCteProc100;
+    texto.replace(texto.find("10:31:05-03:00"), 14, "17:47:28-02:00");
+    TCTe cte;
+    TCTeR r(cte);
+    r.Leitor.Arquivo = texto;
+    ASSERT_TRUE(r.LerXml());
+    EXPECT_EQ(cte.procCTe.dhRecbto.Valor, Data(2024, 3, 15, 17, 47, 28));
+    EXPECT_EQ(cte.procCTe.dhRecbto.Fuso, "-02:00");
+    TCTeW w(cte);
+    w.GerarXml();
+    EXPECT_NE(w.Gerador.ArquivoFormatoXML.find("<dhRecbto>2024-03-15T17:47:28-02:00</dhRecbto>"), std::string::npos)
+        << w.Gerador.ArquivoFormatoXML;
+}

@@ -38,7 +38,7 @@ TEST(EventoCTeIni, SecoesDeEventosAteAPrimeiraSemChave)
     EXPECT_EQ(ev.detEvento.xJust, "Justificativa longa");
     EXPECT_EQ(ev.detEvento.nProt, "135240000012345");
     EXPECT_EQ(ev.detEvento.xCondUso().size(), 572u);
-    EXPECT_EQ(ev.dhEvento, (trandor::DateTime{trandor::Date{2024, 3, 16}, trandor::Time{9, 15, 0}}));
+    EXPECT_EQ(ev.dhEvento.Valor, (trandor::DateTime{trandor::Date{2024, 3, 16}, trandor::Time{9, 15, 0}}));
 }
 
 TEST(EventoCTeIni, CartaDeCorrecaoComItens)

@@ -12,6 +12,7 @@
 #include "fiscal/core/FiscTimeZone.h"
 #include "tests/support/TempDir.h"
 #include "tests/fiscal/cte/AssinaturaTeste.h"
+#include "tests/fiscal/cte/CTeProcessadoTeste.h"
 #include "tests/fiscal/cte/FusoTeste.h"
 
 #include <gtest/gtest.h>
@@ -222,7 +223,7 @@ TEST_P(EventosAssinados, AssinadoConferidoEValidoNosSchemas)
     EXPECT_EQ(r.InfEvento.tpEvento, caso.tipo);
     EXPECT_EQ(r.InfEvento.chCTe, kChave);
     EXPECT_EQ(r.InfEvento.CNPJ, "12345678000195");
-    EXPECT_EQ(r.InfEvento.dhEvento, Data(2024, 3, 16, 9, 15, 0));
+    EXPECT_EQ(r.InfEvento.dhEvento.Valor, Data(2024, 3, 16, 9, 15, 0));
     EXPECT_EQ(r.InfEvento.cOrgao(), item.InfEvento.cOrgao());
     EXPECT_EQ(r.InfEvento.versaoEvento, "4.00");
     EXPECT_EQ(r.signature.URI, "#" + item.InfEvento.Id);
@@ -451,4 +452,41 @@ TEST(EventoCTe, AutorComCNPJAlfanumericoEscritoERecusado)
     std::string alertas;
     for (const auto& a : e.Gerador.ListaDeAlertas) alertas += a + "\n";
     EXPECT_NE(alertas.find(kCNPJAlfanumericoRecusado), std::string::npos) << alertas;
+}
+
+TEST(EventoCTe, AssinaturaComPrefixoEFusosDoEventoLidos)
+{
+    // A registered cancellation as another program writes it: the
+    // signature's tags with the ds: prefix, date-times of another offset.
+    cte_teste::FusoDoEstado fuso;
+    std::string xml = cte_teste::Cancelamento(cte_teste::ChaveCTe(4321));
+    const std::string digest = cte_teste::digestDe(xml);
+    xml = SubstituirTodos(xml, "-03:00</dh", "-04:00</dh");
+    const auto ini = xml.find("<Signature");
+    const auto fim = xml.find("</Signature>") + 12;
+    std::string sig = xml.substr(ini, fim - ini);
+    sig = SubstituirTodos(sig, " xmlns=\"http://www.w3.org/2000/09/xmldsig#\"",
+                          " xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\"");
+    sig = SubstituirTodos(SubstituirTodos(sig, "</", "\x01"), "<", "<ds:");
+    sig = SubstituirTodos(sig, "\x01", "</ds:");
+    xml.replace(ini, fim - ini, sig);
+    ASSERT_NE(xml.find("<ds:DigestValue>"), std::string::npos);
+
+    fisc::cte::TEventoCTe e;
+    ASSERT_TRUE(e.LerXMLFromString(xml));
+    const auto& item = e.Evento.Items(0);
+    EXPECT_EQ(item.signature.DigestValue, digest);
+    EXPECT_FALSE(item.signature.X509Certificate.empty());
+    EXPECT_EQ(item.InfEvento.dhEvento.Valor, cte_teste::Data(2024, 3, 16, 9, 15, 0));
+    EXPECT_EQ(item.InfEvento.dhEvento.Fuso, "-04:00");
+    EXPECT_EQ(item.RetInfEvento.dhRegEvento.Valor, cte_teste::Data(2024, 3, 16, 9, 0, 5));
+    EXPECT_EQ(item.RetInfEvento.dhRegEvento.Fuso, "-04:00");
+    // Written again with the offset it was read with.
+    fisc::cte::TEventoCTe outro;
+    outro.Versao = "4.00";
+    auto& novo = outro.Evento.New();
+    novo.InfEvento.Assign(item.InfEvento);
+    outro.GerarXML();
+    EXPECT_NE(outro.Gerador.ArquivoFormatoXML.find("<dhEvento>2024-03-16T09:15:00-04:00</dhEvento>"), std::string::npos)
+        << outro.Gerador.ArquivoFormatoXML;
 }

@@ -94,7 +94,7 @@ TEST(RetConsSitCTe, Autorizado100)
     EXPECT_EQ(r.protCTe.cStat, 100);
     EXPECT_EQ(r.protCTe.nProt, "135240000012345");
     EXPECT_EQ(r.protCTe.Id, "CTe135240000012345");
-    EXPECT_EQ(r.protCTe.dhRecbto, Data(2024, 3, 15, 10, 31, 5));
+    EXPECT_EQ(r.protCTe.dhRecbto.Valor, Data(2024, 3, 15, 10, 31, 5));
     EXPECT_EQ(r.protCTe.digVal, "ZGlnZXN0");
     EXPECT_EQ(r.XMLprotCTe, kProt100);
     EXPECT_EQ(r.chCTe, kChave);
@@ -211,7 +211,7 @@ TEST(RetEventoCTe, RespostasDoServico)
     EXPECT_EQ(r.versao, "4.00");
     EXPECT_EQ(i.nProt, "135240000099999");
     EXPECT_EQ(i.tpEvento, TdfeTpEvento::teCancelamento);
-    EXPECT_EQ(i.dhRegEvento, Data(2024, 3, 16, 9, 15, 30));
+    EXPECT_EQ(i.dhRegEvento.Valor, Data(2024, 3, 16, 9, 15, 30));
     EXPECT_EQ(i.cOrgao, 35);
     EXPECT_EQ(i.XML, infEvento(135, "Evento registrado", "135240000099999"));
 }

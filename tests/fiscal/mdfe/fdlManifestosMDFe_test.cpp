@@ -97,3 +97,29 @@ TEST(ManifestosMDFe, CarregaVariosEDescartaOQueNaoLe)
     EXPECT_THROW(ini.LoadFromIni("[ide]\r\ndhEmi=99/99/2026\r\n"), std::invalid_argument);
     EXPECT_EQ(ini.Count(), 1);
 }
+
+TEST(ManifestosMDFe, AssinadoGuardadoComoRecebido)
+{
+    // With or without the declaration, a line break after it and at the
+    // end, two documents in one text: each kept and saved byte for byte.
+    const std::string assinado = AssinadoPorOutroPrograma();
+    const std::string decl = assinado.substr(0, assinado.find("?>") + 2);
+    const std::string corpo = assinado.substr(decl.size());
+    trandor::test::TempDir tmp("mdfe-como-recebido");
+    const std::string casos[] = {decl + "\n" + corpo + "\r\n", corpo, corpo + "\n"};
+    int n = 0;
+    for (const auto& x : casos) {
+        TManifestos docs;
+        ASSERT_TRUE(docs.LoadFromString(x)) << n;
+        ASSERT_EQ(docs.Count(), 1);
+        EXPECT_EQ(docs.Items(0).XMLOriginal(), x) << n;
+        const auto arq = tmp.path() / ("caso" + std::to_string(n++) + "-mdfe.xml");
+        ASSERT_TRUE(docs.Items(0).GravarXML(arq.string()));
+        EXPECT_EQ(*LerArquivoInteiro(arq), x);
+    }
+    TManifestos docs;
+    ASSERT_TRUE(docs.LoadFromString(assinado + "\r\n" + corpo + "\n"));
+    ASSERT_EQ(docs.Count(), 2);
+    EXPECT_EQ(docs.Items(0).XMLOriginal(), assinado);
+    EXPECT_EQ(docs.Items(1).XMLOriginal(), corpo + "\n");
+}

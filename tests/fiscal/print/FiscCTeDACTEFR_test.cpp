@@ -322,3 +322,51 @@ TEST_F(DACTE, FontFamilyTravelsWithTheProgram)
     for (const char* f : {":/fiscal/print/fontes/DejaVuSans.ttf", ":/fiscal/print/fontes/DejaVuSans-Bold.ttf"})
         EXPECT_GT(QFile(f).size(), 100000) << f;
 }
+
+TEST_F(DACTE, CTeOSComTextosMaximosNasSuasCaixas)
+{
+    // Every text at the longest its field takes: each printed whole inside
+    // its own box (smaller when it has to be), none running into the next.
+    auto os = CTeOS();
+    os->ide.natOp = "PRESTACAO DE SERVICO DE TRANSPORTE INTERESTADUAL PASSAGEIROS";
+    os->emit.xNome = "TRANSPORTADORA DE PASSAGEIROS E FRETAMENTOS INTERESTADUAIS S";
+    os->toma.xNome = "CONTRATANTE DE FRETAMENTO CONTINUO PARA EVENTOS CORPORATIVOS";
+    os->infCTeNorm.seg.Items(0).xSeg = "SEGURADORA NACIONAL DE RESPONSABILIDADE CIVIL";
+    os->infCTeNorm.seg.Items(0).nApol = "APOLICE9876543210123";
+    ASSERT_EQ(os->ide.natOp.size(), 60u);
+    p.FastFile = Modelo("DACTE_OS.json");
+    const platform::report::PreparedReport* preparado = nullptr;
+    platform::report::PreparedReport copia;
+    p.Saidas.preview = [&](const platform::report::PreparedReport& r, const TFiscDFeReport&, const std::string&) {
+        copia = r;
+        preparado = &copia;
+    };
+    p.MostraPreview = true;
+    p.ImprimirDACTe(os.get());
+    ASSERT_NE(preparado, nullptr);
+    p.ImprimirDACTePDF(os.get());
+    const auto palavras = verificacao::PalavrasPDF(p.ArquivoPDF(), 1);
+    for (const std::string& valor : {os->ide.natOp, os->emit.xNome, os->toma.xNome,
+                                     os->infCTeNorm.seg.Items(0).xSeg, os->infCTeNorm.seg.Items(0).nApol}) {
+        const QRectF caixa = verificacao::CaixaDoTexto(copia, 0, valor);
+        ASSERT_FALSE(caixa.isEmpty()) << valor;
+        EXPECT_EQ(verificacao::ForaDaCaixa(palavras, caixa, valor), std::vector<std::string>{}) << valor;
+    }
+}
+
+TEST_F(DACTE, UFInvalidaAindaImprime)
+{
+    // A state code no table knows: the DACTE prints it as it stands.
+    auto cte = std::make_unique<TCTe>();
+    PreencherRodoviario(*cte);
+    Autorizar(*cte, 4321);
+    cte->ide.cUF = 99;
+    cte->emit.enderEmit.UF = "XX";
+    cte->rem.enderReme.UF = "ZZ";
+    cte->ide.UFIni = "YY";
+    p.ImprimirDACTePDF(cte.get());
+    ASSERT_TRUE(fs::exists(p.ArquivoPDF()));
+    const std::string texto = Texto(p.ArquivoPDF());
+    for (const char* s : {"XX", "ZZ", "YY"})
+        EXPECT_TRUE(Contem(texto, s)) << s;
+}

@@ -196,3 +196,32 @@ TEST_F(DAMDFE, LinkedComponentFeedsThePrinter)
     EXPECT_EQ(verificacao::Mensagem<EFiscMDFeDAMDFEFR>([&] { p.ImprimirDAMDFe(); }),
               "Propriedade FiscMDFe não assinalada.");
 }
+
+TEST_F(DAMDFE, TextosMaximosNasSuasCaixas)
+{
+    // The policy number and the other texts at the longest their fields
+    // take: each printed whole inside its own box.
+    auto m = MDFeRodoviario();
+    m->emit.xNome = "TRANSPORTADORA DE CARGAS PESADAS E FRACIONADAS INTERESTADUAIS";
+    m->seg.Items(0).xSeg = "SEGURADORA NACIONAL DE CARGAS";
+    m->seg.Items(0).nApol = "APOLICE9876543210123";
+    m->emit.xNome.resize(60);
+    ASSERT_EQ(m->seg.Items(0).nApol.size(), 20u);
+    platform::report::PreparedReport copia;
+    bool preparado = false;
+    p.Saidas.preview = [&](const platform::report::PreparedReport& r, const TFiscDFeReport&, const std::string&) {
+        copia = r;
+        preparado = true;
+    };
+    p.MostraPreview = true;
+    p.ImprimirDAMDFe(m.get());
+    ASSERT_TRUE(preparado);
+    const std::string chave = m->infMDFe.Id.substr(4);
+    p.ImprimirDAMDFePDF(m.get());
+    const auto palavras = verificacao::PalavrasPDF(pasta / (chave + "-mdfe.pdf"), 1);
+    for (const std::string& valor : {m->emit.xNome, m->seg.Items(0).xSeg, m->seg.Items(0).nApol}) {
+        const QRectF caixa = verificacao::CaixaDoTexto(copia, 0, valor);
+        ASSERT_FALSE(caixa.isEmpty()) << valor;
+        EXPECT_EQ(verificacao::ForaDaCaixa(palavras, caixa, valor), std::vector<std::string>{}) << valor;
+    }
+}

@@ -5,6 +5,12 @@
 #include <string>
 
 #include "ReportTestSupport.h"
+#include "platform/report/PreparedReport.h"
+
+#include <QRectF>
+
+#include <algorithm>
+#include <vector>
 #include "platform/dataset/Dataset.h"
 
 namespace verificacao {
@@ -38,6 +44,87 @@ std::string Mensagem(F&& acao)
         return e.what();
     }
     return "(nenhum)";
+}
+
+// A word of a PDF page as pdftotext -bbox reads it, in points from the
+// page's top left.
+struct Palavra {
+    std::string texto;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+inline std::vector<Palavra> PalavrasPDF(const std::filesystem::path& pdf, int pagina)
+{
+    const std::string html = reporttest::run("pdftotext -bbox -f " + std::to_string(pagina) + " -l " +
+                                             std::to_string(pagina) + " '" + pdf.string() + "' - 2>/dev/null");
+    std::vector<Palavra> r;
+    auto attr = [](const std::string& tag, const char* nome) {
+        const auto p = tag.find(std::string(nome) + "=\"");
+        return p == std::string::npos ? 0.0 : std::stod(tag.substr(p + std::string(nome).size() + 2));
+    };
+    for (auto p = html.find("<word "); p != std::string::npos; p = html.find("<word ", p + 1)) {
+        const auto fimTag = html.find('>', p);
+        const auto fim = html.find("</word>", fimTag);
+        const std::string tag = html.substr(p, fimTag - p);
+        Palavra w;
+        w.texto = html.substr(fimTag + 1, fim - fimTag - 1);
+        for (auto [ent, ch] : {std::pair{"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}})
+            for (auto q = w.texto.find(ent); q != std::string::npos; q = w.texto.find(ent))
+                w.texto.replace(q, std::string(ent).size(), ch);
+        w.x0 = attr(tag, "xMin"), w.y0 = attr(tag, "yMin"), w.x1 = attr(tag, "xMax"), w.y1 = attr(tag, "yMax");
+        r.push_back(w);
+    }
+    return r;
+}
+
+// The box (points, page top left) of the prepared text object `nome` on
+// page `pagina` (0-based); an empty box when it is not there.
+inline QRectF CaixaPreparada(const platform::report::PreparedReport& r, int pagina, const std::string& nome)
+{
+    const auto& page = r.pages.at(static_cast<std::size_t>(pagina));
+    const double k = 72.0 / 25.4;
+    for (const auto& band : page.bands)
+        for (const auto& it : band.items)
+            if (it.name == nome)
+                return QRectF((page.page.marginLeft + it.rect.left()) * k,
+                              (page.page.marginTop + band.top + it.rect.top()) * k, it.rect.width() * k,
+                              it.rect.height() * k);
+    return {};
+}
+
+// The box of the first prepared text object of the page that shows `valor`.
+inline QRectF CaixaDoTexto(const platform::report::PreparedReport& r, int pagina, const std::string& valor)
+{
+    for (const auto& band : r.pages.at(static_cast<std::size_t>(pagina)).bands)
+        for (const auto& it : band.items)
+            if (it.kind == platform::report::PreparedItem::Text && it.text.find(valor) != std::string::npos)
+                return CaixaPreparada(r, pagina, it.name);
+    return {};
+}
+
+// The words of `texto` (of four letters or more) that the PDF page does not
+// show whole inside `caixa` (a quarter point of tolerance); none when the
+// text is printed inside its box.
+inline std::vector<std::string> ForaDaCaixa(const std::vector<Palavra>& palavras, const QRectF& caixa,
+                                            const std::string& texto)
+{
+    std::vector<std::string> fora;
+    std::size_t i = 0;
+    while (i < texto.size()) {
+        const auto f = std::min(texto.find(' ', i), texto.size());
+        const std::string w = texto.substr(i, f - i);
+        i = f + 1;
+        if (w.size() < 4)
+            continue;
+        bool dentro = false;
+        for (const auto& p : palavras)
+            if (p.texto == w && p.x0 >= caixa.left() - 0.25 && p.x1 <= caixa.right() + 0.25 &&
+                p.y0 >= caixa.top() - 0.25 && p.y1 <= caixa.bottom() + 0.25)
+                dentro = true;
+        if (!dentro)
+            fora.push_back(w);
+    }
+    return fora;
 }
 
 } // namespace verificacao

@@ -253,6 +253,27 @@ TEST_F(Numeracao, CancelledVoidedAndImportedStates)
                       " AND DATA_EMISSAO = ?",
                       {Value{imp}, Value{emp_}, Value{trandor::Date::today()}}),
               1);
+    // Stored again: nothing more. Another CT-e of that number (the same key
+    // or another) is not bound to the row the first holds, and gets no
+    // receivable.
+    const std::string contaXml = "SELECT COUNT(*) FROM CONHECIMENTO_XML WHERE EMPRESAS_ID = ?";
+    const int64_t xmls = inteiro(contaXml, {Value{emp_}});
+    EXPECT_TRUE(get(num() + "CTe_GravaXML_Importado/" + e() + "/60/" + std::to_string(imp) +
+                    "/0/0/A/Imp/K2/x/k2-cte.xml/-/P5/A/Imp")["result"][0].get<bool>());
+    EXPECT_EQ(inteiro(contaXml, {Value{emp_}}), xmls);
+    Json corpo = novo(emp_, {{"CLI_TOMADOR_ID", novoCliente(emp_, unico("Tom"), {endereco("T", principal())})}});
+    corpo["CteFat"] = Json::array(
+        {{{"FATURA_ID", 0},
+          {"CteFatDup", Json::array({{{"DUPLICATA_ID", 0}, {"DATA_VENC", "10/01/2027"}, {"VALOR", "100,00"}}})}}});
+    const int64_t outro = salva(corpo);
+    for (const char* chave : {"K2", "K3"})
+        EXPECT_FALSE(get(num() + "CTe_GravaXML_Importado/" + e() + "/60/" + std::to_string(outro) + "/0/0/A/Imp/" +
+                         chave + "/x/k-cte.xml/-/P6/A/Imp")["result"][0].get<bool>())
+            << chave;
+    EXPECT_EQ(linhas(cte, outro), "");
+    EXPECT_EQ(linhas(cte, imp), "60A ");
+    EXPECT_EQ(inteiro(contaXml, {Value{emp_}}), xmls);
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM TITULO WHERE EMPRESAS_ID = ?", {Value{emp_}}), 0);
 }
 
 TEST_F(Numeracao, ManifestContingencyOverwritesItsXmlAndKeepsCancellationDates)
