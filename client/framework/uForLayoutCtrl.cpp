@@ -1,18 +1,79 @@
 #include "client/framework/uForLayoutCtrl.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace trandor::client {
+
+namespace {
+
+// The screen's area asks for the room its content needs (a plain scroll area
+// asks for a small fixed box), and gives up what the window cannot have.
+class TAreaRolagem : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override
+    {
+        if (!widget()) return QScrollArea::sizeHint();
+        const int f = 2 * frameWidth();
+        // Room for the vertical bar, so that a window cut in height does not also scroll sideways.
+        const int barra = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+        return widget()->sizeHint() + QSize(f + barra, f);
+    }
+};
+
+} // namespace
 
 TfForLayoutCtrl::TfForLayoutCtrl(QWidget* parent) : TfForQuorvel(parent)
 {
     LayoutControl = new QHBoxLayout(this);
     LayoutControl->setContentsMargins(6, 6, 6, 6);
-    LayoutControlGroup_Root = new QVBoxLayout();
+    AreaRolagem = new TAreaRolagem(this);
+    AreaRolagem->setObjectName("AreaRolagem");
+    AreaRolagem->setWidgetResizable(true);
+    AreaRolagem->setFrameShape(QFrame::NoFrame);
+    AreaRolagem->setFocusPolicy(Qt::NoFocus);   // Tab goes to the fields, not to the frame
+    auto* conteudo = new QWidget(AreaRolagem);
+    conteudo->setObjectName("AreaRolagemConteudo");
+    LayoutControlGroup_Root = new QVBoxLayout(conteudo);
+    LayoutControlGroup_Root->setContentsMargins(0, 0, 0, 0);
+    AreaRolagem->setWidget(conteudo);
     lcgPnRight = new QVBoxLayout();
-    LayoutControl->addLayout(LayoutControlGroup_Root, 1);
+    LayoutControl->addWidget(AreaRolagem, 1);
     LayoutControl->addLayout(lcgPnRight, 0);
+}
+
+void TfForLayoutCtrl::showEvent(QShowEvent* e)
+{
+    TfForQuorvel::showEvent(e);
+    CabeNaTela();
+}
+
+void TfForLayoutCtrl::CabeNaTela()
+{
+    QScreen* tela = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!tela) return;
+    const QRect livre = tela->availableGeometry();
+    // The window manager's frame; before the window is mapped it is not known yet.
+    QSize moldura = frameGeometry().size() - size();
+    if (moldura.width() <= 0 && moldura.height() <= 0 && !testAttribute(Qt::WA_Mapped) &&
+        QGuiApplication::platformName() != "offscreen")
+        moldura = QSize(8, 38);
+    const QSize maximo(std::max(200, livre.width() - moldura.width()), std::max(150, livre.height() - moldura.height()));
+    // As large as its content asks (a design size smaller than the content
+    // would only add scroll bars), never larger than the screen.
+    const QSize novo = size().expandedTo(sizeHint()).boundedTo(maximo);
+    if (novo != size()) resize(novo);
+    QRect g = frameGeometry();
+    int x = std::clamp(g.left(), livre.left(), std::max(livre.left(), livre.right() + 1 - g.width()));
+    int y = std::clamp(g.top(), livre.top(), std::max(livre.top(), livre.bottom() + 1 - g.height()));
+    if (x != g.left() || y != g.top()) move(x, y);
 }
 
 void TfForLayoutCtrl::EnableAll(bool _bEnable)

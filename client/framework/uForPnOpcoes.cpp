@@ -3,22 +3,51 @@
 #include "client/shell/uTrataErros.h"
 #include "common/Quorvel.h"
 
+#include <QEvent>
+#include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace trandor::client {
 
 TfForPnOpcoes::TfForPnOpcoes(QWidget* parent) : TfForLayoutCtrl(parent)
 {
     NavBar = new TNavBar(this);
-    lcgPnRight->addWidget(NavBar);
+    // A long list of options scrolls instead of making the window taller than the screen.
+    auto* rolagem = new QScrollArea(this);
+    rolagem->setObjectName("NavBarRolagem");
+    rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setFocusPolicy(Qt::NoFocus);   // Tab goes to the fields, not to the frame
+    rolagem->setWidgetResizable(true);
+    rolagem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    rolagem->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    rolagem->setWidget(NavBar);
+    lcgPnRight->addWidget(rolagem);
+    NavBar->installEventFilter(this);
+    ajustaPainel_ = [rolagem, this] {
+        const int barra = rolagem->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, rolagem);
+        const int largura = std::max(NavBar->minimumWidth(), NavBar->sizeHint().width());   // its width is fixed
+        rolagem->setFixedWidth(largura + barra + 2);
+    };
+    ajustaPainel_();
     nbgOpcoes = NavBar->AddGroup("nbgOpcoes", "Opções");
     nbiSair = NavBar->NovoItem("nbiSair", "Sair");
 }
 
 void TfForPnOpcoes::showEvent(QShowEvent* e)
 {
+    if (ajustaPainel_) ajustaPainel_();
     TfForLayoutCtrl::showEvent(e);
     OrdenaTabulacao();
+}
+
+bool TfForPnOpcoes::eventFilter(QObject* obj, QEvent* ev)
+{
+    // Items shown, hidden or renamed: the panel keeps the width of its widest item.
+    if (obj == NavBar && (ev->type() == QEvent::LayoutRequest || ev->type() == QEvent::Resize) && ajustaPainel_)
+        ajustaPainel_();
+    return TfForLayoutCtrl::eventFilter(obj, ev);
 }
 
 void TfForPnOpcoes::OrdenaTabulacao()

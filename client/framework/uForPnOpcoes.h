@@ -6,6 +6,8 @@
 #include "client/framework/uNavBar.h"
 #include "common/uQuorvelTipos.h"
 
+#include <functional>
+
 namespace trandor::client {
 
 class TfForPnOpcoes : public TfForLayoutCtrl {
@@ -30,6 +32,10 @@ protected:
     // Binds an item's click to an operation; an exception never leaves the click.
     void Liga(TNavBarItem* item, std::function<void()> acao);
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* obj, QEvent* ev) override;
+
+private:
+    std::function<void()> ajustaPainel_;
 };
 
 } // namespace trandor::client

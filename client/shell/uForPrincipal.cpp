@@ -8,12 +8,15 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolBox>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cstdlib>
 
 #include "client/shell/uClientModule.h"
 #include "client/shell/uGlobais.h"
@@ -179,6 +182,18 @@ const char* kAmbienteNaoIdentificado =
     "Na barra lateral, selecione Configurações --> Certificados e selecione o ambiente\r"
     "designado para as operações de emissão de documentos";
 
+QString EmDuasLinhas(const QString& caption)
+{
+    constexpr int kCurta = 20;   // characters that fit a button's width in one line
+    if (caption.size() <= kCurta) return caption;
+    int melhor = -1;
+    for (int i = 0; i < caption.size(); ++i)
+        if (caption[i] == ' ' && (melhor < 0 || std::abs(i - caption.size() / 2) < std::abs(melhor - caption.size() / 2)))
+            melhor = i;
+    if (melhor < 0) return caption;
+    return caption.left(melhor) + '\n' + caption.mid(melhor + 1);
+}
+
 std::string nomeBotao(const std::string& acao)
 {
     return "Bt" + (acao.rfind("Act", 0) == 0 ? acao.substr(3) : acao);
@@ -280,7 +295,16 @@ void TfForPrincipal::criaRibbon()
         lay->setContentsMargins(4, 4, 4, 0);
         lay->setSpacing(2);
         layAba[a.nome] = lay;
-        abas_[a.nome] = Ribbon->addTab(pagina, QString::fromUtf8(a.caption));
+        // A tab wider than the window scrolls sideways: no button is cut or out of reach.
+        auto* rolagem = new QScrollArea;
+        rolagem->setObjectName(QString::fromUtf8(a.nome) + "Rolagem");
+        rolagem->setFrameShape(QFrame::NoFrame);
+        rolagem->setFocusPolicy(Qt::NoFocus);   // Tab goes to the fields, not to the frame
+        rolagem->setWidgetResizable(true);
+        rolagem->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        rolagem->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        rolagem->setWidget(pagina);
+        abas_[a.nome] = Ribbon->addTab(rolagem, QString::fromUtf8(a.caption));
         controles_[a.nome] = pagina;
     }
     std::map<std::string, QHBoxLayout*> layBarra;
@@ -326,6 +350,8 @@ void TfForPrincipal::criaRibbon()
         }
         auto* bt = new QToolButton;
         bt->setObjectName(QString::fromStdString(nomeBotao(c.acao)));
+        // A long caption goes on two lines under its icon instead of being cut.
+        a->setIconText(EmDuasLinhas(a->text()));
         bt->setDefaultAction(a);
         bt->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         bt->setIconSize(QSize(32, 32));
@@ -334,7 +360,8 @@ void TfForPrincipal::criaRibbon()
         layBarra.at(c.barra)->addWidget(bt);
         controles_[nomeBotao(c.acao)] = bt;
     }
-    Ribbon->setFixedHeight(118);
+    // Room for the buttons and, below them, the bar of a tab that scrolls.
+    Ribbon->setFixedHeight(118 + Ribbon->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
 }
 
 void TfForPrincipal::criaPainelLateral()

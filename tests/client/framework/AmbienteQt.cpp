@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 namespace {
@@ -18,7 +20,11 @@ public:
         home_ = std::make_unique<trandor::test::TempDir>("trandor-client-home");
         trandor::client::InicializaDiretorios(home_->path());
         if (!QApplication::instance()) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
+            // The office screen (1366 × 768): windows are sized to fit it.
+            tela_ = home_->path() / "tela.json";
+            std::ofstream(tela_) << R"({"screens": [{"name": "Escritorio", "x": 0, "y": 0, "width": 1366,)"
+                                    R"( "height": 768, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+            qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + tela_.string().c_str());
             static int argc = 1;
             static char nome[] = "test_client_framework";
             static char* argv[] = {nome, nullptr};
@@ -30,6 +36,7 @@ public:
     void TearDown() override { home_.reset(); }
     QApplication* app_ = nullptr;
     std::unique_ptr<trandor::test::TempDir> home_;
+    std::filesystem::path tela_;
 };
 const auto* registro = ::testing::AddGlobalTestEnvironment(new AmbienteQt);
 } // namespace

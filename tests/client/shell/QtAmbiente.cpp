@@ -2,6 +2,12 @@
 // TrataErro of the client sent to the dialog service the test installed.
 #include <QApplication>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "client/shell/uTrataErros.h"
@@ -12,8 +18,13 @@ class QtAmbiente : public ::testing::Environment {
 public:
     void SetUp() override
     {
-        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
+        // The office screen (1366 × 768) of the offscreen platform: windows are sized to fit it.
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || qgetenv("QT_QPA_PLATFORM") == "offscreen") {
+            tela_ = std::filesystem::temp_directory_path() / ("trandor-tela-" + std::to_string(::getpid()) + ".json");
+            std::ofstream(tela_) << R"({"screens": [{"name": "Escritorio", "x": 0, "y": 0, "width": 1366,)"
+                                    R"( "height": 768, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+            qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + tela_.string().c_str());
+        }
         static int argc = 1;
         static char nome[] = "test_client_shell";
         static char* argv[] = {nome, nullptr};
@@ -24,10 +35,15 @@ public:
     {
         delete app_;
         app_ = nullptr;
+        if (!tela_.empty()) {
+            std::error_code ec;
+            std::filesystem::remove(tela_, ec);
+        }
     }
 
 private:
     QApplication* app_ = nullptr;
+    std::filesystem::path tela_;
 };
 
 [[maybe_unused]] const auto* ambiente = ::testing::AddGlobalTestEnvironment(new QtAmbiente);
