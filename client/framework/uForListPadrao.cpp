@@ -94,6 +94,10 @@ void TfForListPadrao::Show()
 
 void TfForListPadrao::Selecionar()
 {
+    if (!PossuiRegistroSelecionado()) {
+        MensagemAviso("Nenhum registro selecionado.");
+        return;
+    }
     Acao = acaoSelec;
     IdSelecionado = RetornaIdSelecionado();
     Fechar();

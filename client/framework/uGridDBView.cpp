@@ -344,6 +344,7 @@ void TGridDBView::setSelecaoMultipla(bool multipla, bool marcando)
 {
     if (!multipla) tabela_->setSelectionMode(QAbstractItemView::SingleSelection);
     else tabela_->setSelectionMode(marcando ? QAbstractItemView::MultiSelection : QAbstractItemView::ExtendedSelection);
+    if (multipla && marcando) tabela_->selectionModel()->clearSelection();   // marks start empty
 }
 
 std::vector<int> TGridDBView::linhasSelecionadas() const
@@ -394,13 +395,20 @@ void TGridDBView::seguirCursor(int linha)
     if (linha < 0) return;
     QModelIndex i = proxy_->mapFromSource(modelo_->index(linha, 0));
     if (!i.isValid()) {
+        if (tabela_->selectionMode() == QAbstractItemView::MultiSelection) return;   // the marks stay as clicked
         // the dataset moved to a row the filter hides: the first row shown is the one selected
         tabela_->selectionModel()->clearSelection();
         if (proxy_->rowCount() > 0) selecionaLinha(proxy_->mapToSource(proxy_->index(0, 0)).row());
         return;
     }
     seguindo_ = true;
-    tabela_->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    // Where clicks mark rows, the cursor row is only the current one: marked
+    // rows are the ones the user clicked (a row shown marked that a click
+    // would unmark is never the starting point).
+    if (tabela_->selectionMode() == QAbstractItemView::MultiSelection)
+        tabela_->selectionModel()->setCurrentIndex(i, QItemSelectionModel::NoUpdate);
+    else
+        tabela_->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     seguindo_ = false;
 }
 

@@ -11,6 +11,9 @@
 #include "client/shell/uTrataErros.h"
 #include "common/Quorvel.h"
 
+#include <set>
+#include <vector>
+
 namespace trandor::client {
 
 TfForListCadastro::TfForListCadastro(const TDeclCadastro& decl, QWidget* parent) : TfForListPadrao(parent), Decl(decl)
@@ -74,6 +77,20 @@ void TfForListCadastro::Editar()
 void TfForListCadastro::AbreEdicao(int id)
 {
     auto& dm = Dm();
+    // The keys listed before, to find the record a saved inclusion adds.
+    auto chaves = [&] {
+        std::set<int64_t> r;
+        auto& l = dm.Lista();
+        if (!l.active() || !l.findField(Decl.Grade.Chave)) return r;
+        const int onde = l.recNo();
+        l.disableControls();
+        for (l.first(); !l.eof(); l.next()) r.insert(l.fieldByName(Decl.Grade.Chave).asInteger());
+        if (onde > 0) l.setRecNo(onde);
+        l.enableControls();
+        return r;
+    };
+    const std::set<int64_t> antes = id < 1 ? chaves() : std::set<int64_t>{};
+    int64_t alvo = id > 0 ? id : IdAtual();
     try {
         FormEdicao = new TfForEditCadastro(Decl.Edicao, &dm, dm.FDMemTable.get());
         if (id < 1) FormEdicao->Incluir();
@@ -84,6 +101,20 @@ void TfForListCadastro::AbreEdicao(int id)
         TrataErro(kMsgErroInesperado, std::current_exception());
     }
     LiberaForm(FormEdicao);
+    // The list was read again: the row just saved (or the one the user was on) stays selected,
+    // so that the next "Editar" opens the same record.
+    try {
+        if (id < 1) {
+            std::vector<int64_t> novas;
+            for (int64_t c : chaves())
+                if (!antes.count(c)) novas.push_back(c);
+            if (novas.size() == 1) alvo = novas.front();
+        }
+        auto& l = dm.Lista();
+        if (alvo > 0 && l.active() && !l.isEmpty() && l.findField(Decl.Grade.Chave))
+            l.locate({Decl.Grade.Chave}, {alvo});
+    } catch (...) {
+    }
 }
 
 void TfForListCadastro::Deletar()
