@@ -791,7 +791,8 @@ TdfeTpEvento TDadosDACTE::CarregaDadosEventos(const TInfEventoCollection& evento
             break;
         case TdfeTpEvento::teCancelamento:
             linha([&](Linha& l) {
-                l.s("xJust", "Protocolo do CTe Cancelado:" + det.nProt + "\r\n" + det.xJust).s("xCondUso", det.xCondUso());
+                // The condition-of-use text belongs to the correction letter only.
+                l.s("xJust", "Protocolo do CTe Cancelado:" + det.nProt + "\r\n" + det.xJust).s("xCondUso", "");
             });
             break;
         case TdfeTpEvento::tePrestDesacordo: case TdfeTpEvento::teCancPrestDesacordo:

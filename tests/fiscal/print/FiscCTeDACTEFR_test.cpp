@@ -94,6 +94,19 @@ TEST_F(DACTE, RoadCTePdfCarriesKeyPartiesProtocolAndCodes)
     EXPECT_NE(std::find(codigos.begin(), codigos.end(), "CODE-128:" + chave), codigos.end());
 }
 
+TEST_F(DACTE, BlocosVaziosERodapeSemRepeticao)
+{
+    auto cte = CTeRodoviario();
+    cte->receb = decltype(cte->receb){};   // no receiver
+    p.Usuario = "Usuário: ADMIN";          // as the client passes it
+    ASSERT_TRUE(p.PrepareReport(cte.get()));
+    const std::string texto = Preparado(p.Report().prepared());
+    EXPECT_TRUE(Contem(texto, "Usuário: ADMIN"));
+    EXPECT_FALSE(Contem(texto, "Usuário: Usuário:"));
+    EXPECT_FALSE(Contem(texto, " -  -    CEP:")) << "an empty party block prints no separators";
+    EXPECT_TRUE(Contem(texto, "EXPEDIDOR LTDA"));
+}
+
 TEST_F(DACTE, CTeOSPdf)
 {
     auto os = CTeOS();
@@ -159,9 +172,11 @@ TEST_F(DACTE, CancellationEventPrintsItsJustification)
                           TdfeTipoAmbiente::taHomologacao);
     ev.InfEvento.detEvento.nProt = "135240000011111";
     ev.InfEvento.detEvento.xJust = "Valor do frete informado errado";
+    ev.InfEvento.detEvento.SetxCondUso("");   // as every event read back from its XML carries it
     ASSERT_NE(p.PreparedReportEvento(), nullptr);
     const std::string texto = Preparado(p.Report().prepared());
     EXPECT_TRUE(Contem(texto, "JUSTIFICATIVA"));
+    EXPECT_FALSE(Contem(texto, "Carta de Correcao")) << "the correction letter's legal text";
     EXPECT_TRUE(Contem(texto, "Protocolo do CTe Cancelado:135240000011111"));
     EXPECT_TRUE(Contem(texto, "Valor do frete informado errado"));
     EXPECT_TRUE(Contem(texto, "HOMOLOGAÇÃO - SEM VALOR FISCAL"));
