@@ -27,12 +27,13 @@ std::filesystem::path TDBGridModelo::PastaLayout()
     return std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / "Report" / "View";
 }
 
-TDBGridModelo::TDBGridModelo(platform::dataset::Dataset* ds, TGridDBView* view) : FDataset(ds), FDBView(view) {}
+TDBGridModelo::TDBGridModelo(platform::dataset::Dataset* ds, TGridDBView* view) : FDataset(ds), FDBView(view), vista_(view) {}
 
 TDBGridModelo::~TDBGridModelo()
 {
     try {
-        if (montado_) {
+        // The screen may have freed its grid first (the grid lives in the screen's scrolling area).
+        if (montado_ && vista_) {
             DbView_BeginUpdate();
             ColumnSave();
             DbView_EndUpdate();

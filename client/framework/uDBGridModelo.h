@@ -29,6 +29,7 @@
 #include "client/framework/uDBGridBase.h"
 
 #include <QColor>
+#include <QPointer>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -102,6 +103,7 @@ private:
     std::vector<std::unique_ptr<TDBGridBase>> colunas_;
     int ultimaColunaOrdenada_ = -1;
     bool montado_ = false;
+    QPointer<TGridDBView> vista_;   // null once the grid widget is gone
 };
 
 } // namespace trandor::client
