@@ -1,6 +1,6 @@
 // Signing and checking one 20 KB fiscal document in process, next to the
 // raw RSA-2048 signature of the same SHA-1 digest, in the same run. The goal
-// is the XML signature within 3x of the raw one (compare the two lines).
+// is the XML signature within 2.5x of the raw one (compare the two lines).
 #include "fiscal/core/FiscSSLCertificado.h"
 #include "fiscal/core/FiscSSLXmlSign.h"
 #include "tests/support/TempDir.h"

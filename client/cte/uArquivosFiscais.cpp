@@ -12,6 +12,7 @@
 #include "client/shell/uGlobais.h"
 #include "client/shell/uTrataErros.h"
 #include "fiscal/core/FiscDFeConfiguracoes.h"
+#include "fiscal/core/FiscDFeSSL.h"
 #include "fiscal/core/FiscSSLCertificado.h"
 
 namespace trandor::client {
@@ -117,10 +118,10 @@ bool LeConfigFiscalPadrao(TConfigFiscCTe& c)
     return true;
 }
 
-bool ConfereCertificadoEmpresa(const std::string& arquivoPFX, const std::string& senha)
+bool ConfereCertificadoEmpresa(fisc::TDFeSSL& ssl)
 {
     try {
-        auto cert = fisc::TCertificadoPFX::CarregarArquivo(arquivoPFX, senha);
+        const fisc::TCertificadoPFX* cert = &ssl.Certificado();
         const auto agora = std::chrono::system_clock::now();
         if (cert->Vencido(agora)) {
             Dialogos().Mensagem("O certificado digital da empresa está vencido. O documento não foi enviado.",

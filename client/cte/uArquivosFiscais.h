@@ -10,6 +10,10 @@
 #include <nlohmann/json.hpp>
 
 namespace fisc {
+class TDFeSSL;
+}
+
+namespace fisc {
 class TConfiguracoes;
 }
 
@@ -64,7 +68,8 @@ bool LeConfigFiscalPadrao(TConfigFiscCTe& c);
 
 // The company's certificate before anything is signed: an expired one is
 // refused (with its box); one that expires within 15 days warns and the
-// send goes on.
-bool ConfereCertificadoEmpresa(const std::string& arquivoPFX, const std::string& senha);
+// send goes on. The certificate is the component's own, the one that signs:
+// loaded once and kept from document to document.
+bool ConfereCertificadoEmpresa(fisc::TDFeSSL& ssl);
 
 } // namespace trandor::client

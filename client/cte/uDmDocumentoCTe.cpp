@@ -872,8 +872,7 @@ bool TfDmDocumentoCTe::configura(const std::string& PathPdf, bool versaoAnterior
 // within 15 days warns and the send goes on.
 bool TfDmDocumentoCTe::carregaCertificado()
 {
-    auto& c = fiscCTe_->Configuracoes().Certificados();
-    return ConfereCertificadoEmpresa(c.ArquivoPFX(), c.Senha());
+    return ConfereCertificadoEmpresa(fiscCTe_->SSL());
 }
 
 // ---------------------------------------------------------------- records on the server

@@ -478,8 +478,7 @@ bool TfDmMDFe::ConfigFISC_MDFe(const std::string& PathPdf)
 
 bool TfDmMDFe::LoadCertificado_MDFe()
 {
-    auto& c = fiscMDFe_->Configuracoes().Certificados();
-    return ConfereCertificadoEmpresa(c.ArquivoPFX(), c.Senha());
+    return ConfereCertificadoEmpresa(fiscMDFe_->SSL());
 }
 
 } // namespace trandor::client

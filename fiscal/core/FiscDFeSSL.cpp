@@ -48,9 +48,14 @@ bool TDFeSSL::CertificadoConfigurado() const {
 
 void TDFeSSL::CarregarCertificado() {
     std::unique_ptr<TCertificadoPFX> c;
+    std::uintmax_t tamanho = 0;
+    std::filesystem::file_time_type data{};
     if (!dadosPFX_.empty()) {
         c = TCertificadoPFX::CarregarDados(dadosPFX_, Senha());
     } else if (!arquivoPFX_.empty()) {
+        std::error_code ec;
+        tamanho = std::filesystem::file_size(arquivoPFX_, ec);
+        data = std::filesystem::last_write_time(arquivoPFX_, ec);
         c = TCertificadoPFX::CarregarArquivo(arquivoPFX_, Senha());
     } else if (!urlPFX_.empty()) {
         auto r = ObterHttps(urlPFX_, ArquivoCA, TimeOut);
@@ -67,10 +72,22 @@ void TDFeSSL::CarregarCertificado() {
     }
     std::lock_guard lk(mtx_);
     certificado_ = std::move(c);
+    tamanhoArquivo_ = tamanho;
+    dataArquivo_ = data;
+}
+
+bool TDFeSSL::ArquivoMudou() const {
+    if (!dadosPFX_.empty() || arquivoPFX_.empty())
+        return false;
+    std::error_code ec, ec2;
+    const auto tamanho = std::filesystem::file_size(arquivoPFX_, ec);
+    const auto data = std::filesystem::last_write_time(arquivoPFX_, ec2);
+    // A file gone or unreadable keeps the certificate already loaded.
+    return !ec && !ec2 && (tamanho != tamanhoArquivo_ || data != dataArquivo_);
 }
 
 void TDFeSSL::CarregarCertificadoSeNecessario() {
-    if (!CertificadoCarregado())
+    if (!CertificadoCarregado() || ArquivoMudou())
         CarregarCertificado();
 }
 

@@ -6,6 +6,8 @@
 // and libcurl.
 #pragma once
 #include <chrono>
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -64,6 +66,9 @@ public:
     bool CertificadoConfigurado() const;
     // Loads the configured certificate (raises EFiscSSLException on failure).
     void CarregarCertificado();
+    // Loads it when none is loaded, or when it came from a file that has
+    // changed since (a renewed certificate saved over the old one); otherwise
+    // the loaded one is kept from document to document.
     void CarregarCertificadoSeNecessario();
     void DescarregarCertificado();
     bool CertificadoCarregado() const;
@@ -111,10 +116,14 @@ public:
 private:
     std::string Senha() const;
     void Alterou();
+    bool ArquivoMudou() const;
 
     std::string urlPFX_, arquivoPFX_, dadosPFX_, numeroSerie_, pastaCertificados_;
     std::string senhaEmbaralhada_, chaveEmbaralhamento_;
     std::unique_ptr<TCertificadoPFX> certificado_;
+    // Size and time of the PKCS#12 file the loaded certificate came from.
+    std::uintmax_t tamanhoArquivo_ = 0;
+    std::filesystem::file_time_type dataArquivo_{};
     std::mutex mtx_;
     long httpResultCode_ = 0;
     int internalErrorCode_ = 0;

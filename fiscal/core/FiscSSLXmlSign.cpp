@@ -5,9 +5,11 @@
 
 #include <libxml/c14n.h>
 #include <libxml/tree.h>
+#include <libxml/xmlIO.h>
 #include <libxml/valid.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
+#include <openssl/rsa.h>
 #include <openssl/x509.h>
 #include <xmlsec/crypto.h>
 #include <xmlsec/openssl/evp.h>
@@ -105,35 +107,9 @@ bool TemDeclaracao(const std::string& xml) {
     return xml.compare(i, 5, "<?xml") == 0;
 }
 
-struct KeyDel {
-    void operator()(xmlSecKeyPtr k) const { xmlSecKeyDestroy(k); }
-};
 struct CtxDel {
     void operator()(xmlSecDSigCtxPtr c) const { xmlSecDSigCtxDestroy(c); }
 };
-
-xmlSecKeyPtr ChaveDeAssinatura(const TCertificadoPFX& cert) {
-    EVP_PKEY_up_ref(cert.Chave());
-    xmlSecKeyDataPtr valor = xmlSecOpenSSLEvpKeyAdopt(cert.Chave());
-    if (!valor) {
-        EVP_PKEY_free(cert.Chave());
-        throw EFiscSSLException("Chave privada do certificado não suportada");
-    }
-    xmlSecKeyPtr key = xmlSecKeyCreate();
-    if (!key || xmlSecKeySetValue(key, valor) < 0) {
-        xmlSecKeyDataDestroy(valor);
-        if (key)
-            xmlSecKeyDestroy(key);
-        throw EFiscSSLException("Falha ao preparar a chave de assinatura");
-    }
-    xmlSecKeyDataPtr x509 = xmlSecKeyDataCreate(xmlSecOpenSSLKeyDataX509Id);
-    X509_up_ref(cert.Certificado());
-    xmlSecOpenSSLKeyDataX509AdoptKeyCert(x509, cert.Certificado());
-    X509_up_ref(cert.Certificado());
-    xmlSecOpenSSLKeyDataX509AdoptCert(x509, cert.Certificado());
-    xmlSecKeyAdoptData(key, x509);
-    return key;
-}
 
 void RemoverEspacos(xmlNodePtr n) {
     for (xmlNodePtr c = n->children; c;) {
@@ -193,6 +169,62 @@ xmlSecKeyPtr ChaveDoKeyInfo(xmlNodePtr assinatura, std::string& msgErro) {
     return key;
 }
 
+
+xmlNodePtr Filho(xmlNodePtr pai, const char* nome) {
+    for (xmlNodePtr c = pai ? pai->children : nullptr; c; c = c->next)
+        if (NomeLocal(c, nome))
+            return c;
+    return nullptr;
+}
+
+// Where canonical bytes go: into a running digest, or into a text.
+struct SaidaCanonica {
+    EVP_MD_CTX* resumo;
+    std::string* texto;
+};
+
+int EscreverCanonico(void* dados, const char* buf, int len) {
+    auto* s = static_cast<SaidaCanonica*>(dados);
+    if (len <= 0)
+        return 0;
+    if (s->resumo)
+        return EVP_DigestUpdate(s->resumo, buf, static_cast<size_t>(len)) == 1 ? len : -1;
+    s->texto->append(buf, static_cast<size_t>(len));
+    return len;
+}
+
+// The document subset headed by raiz, less what lies under fora.
+struct Subconjunto {
+    xmlNodePtr raiz;
+    xmlNodePtr fora;
+};
+
+int NoSubconjunto(void* dados, xmlNodePtr no, xmlNodePtr pai) {
+    const auto* s = static_cast<const Subconjunto*>(dados);
+    // A namespace node stands for its element (libxml2 passes it as pai).
+    xmlNodePtr n = (no == nullptr || no->type == XML_NAMESPACE_DECL) ? pai : no;
+    for (; n; n = n->parent) {
+        if (n == s->fora)
+            return 0;
+        if (n == s->raiz)
+            return 1;
+    }
+    return 0;
+}
+
+// Canonical XML 1.0 without comments of the subset headed by raiz, written
+// to saida. Ancestors' namespaces and xml: attributes come in as the
+// recommendation says for a document subset.
+bool Canonizar(xmlDocPtr doc, xmlNodePtr raiz, xmlNodePtr fora, SaidaCanonica& saida) {
+    xmlOutputBufferPtr out = xmlOutputBufferCreateIO(EscreverCanonico, nullptr, &saida, nullptr);
+    if (!out)
+        return false;
+    Subconjunto sub{raiz, fora};
+    int r = xmlC14NExecute(doc, NoSubconjunto, &sub, XML_C14N_1_0, nullptr, 0, out);
+    int f = xmlOutputBufferClose(out);
+    return r >= 0 && f >= 0;
+}
+
 } // namespace
 
 namespace {
@@ -244,8 +276,6 @@ std::string AssinarDocumento(const std::string& xml, const std::string& docEleme
         throw EFiscSSLException("Elemento " + infElement + " sem o atributo Id");
     xmlChar* idv = xmlNodeListGetString(doc.get(), idAttr->children, 1);
     std::string id = idv ? reinterpret_cast<const char*>(idv) : "";
-    if (idv && !xmlGetID(doc.get(), idv))
-        xmlAddID(nullptr, doc.get(), idv, idAttr);
     xmlFree(idv);
 
     // A previous signature of the same element is replaced.
@@ -281,22 +311,64 @@ std::string AssinarDocumento(const std::string& xml, const std::string& docEleme
     // the signature in one line, so they go before anything is signed.
     RemoverEspacos(sig);
 
-    std::unique_ptr<xmlSecDSigCtx, CtxDel> ctx(xmlSecDSigCtxCreate(nullptr));
-    if (!ctx)
-        throw EFiscSSLException("Falha ao criar o contexto de assinatura");
-    ctx->signKey = ChaveDeAssinatura(certificado);
-    ctx->enabledReferenceUris = xmlSecTransformUriTypeSameDocument;
-    if (xmlSecDSigCtxSign(ctx.get(), sig) < 0)
-        throw EFiscSSLException("Falha ao assinar o elemento " + infElement);
-    // KeyInfo is outside what is signed: its certificate text loses the
-    // line break xmlsec leaves at the end.
+    // The values are computed here rather than by xmlsec's reference
+    // processing: that builds an XPath node set of the whole document and
+    // walks it for every node to apply the enveloped transform. The bytes
+    // are the same: the signed element canonicalised as the document subset
+    // it heads (less the signature, which lies outside it anyway), then
+    // SignedInfo canonicalised and signed with the certificate's key.
+    xmlNodePtr signedInfo = Filho(sig, "SignedInfo");
+    xmlNodePtr valorAssinatura = Filho(sig, "SignatureValue");
+    xmlNodePtr valorDigest = Filho(ref, "DigestValue");
+    xmlNodePtr certificadoNo = nullptr;
     Percorrer(ki->children, [&](xmlNodePtr n) {
         if (NomeLocal(n, "X509Certificate")) {
-            std::string b64 = SemEspacos(Texto(n));
-            xmlNodeSetContent(n, X(b64.c_str()));
+            certificadoNo = n;
+            return false;
         }
         return true;
     });
+    if (!signedInfo || !valorAssinatura || !valorDigest || !certificadoNo)
+        throw EFiscSSLException("Falha ao montar o elemento Signature");
+    const EVP_MD* md = sha256 ? EVP_sha256() : EVP_sha1();
+    std::string falha = "Falha ao assinar o elemento " + infElement;
+
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> dctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+    unsigned char resumo[EVP_MAX_MD_SIZE];
+    unsigned int nResumo = 0;
+    if (!dctx || EVP_DigestInit_ex(dctx.get(), md, nullptr) != 1)
+        throw EFiscSSLException(falha);
+    SaidaCanonica paraResumo{dctx.get(), nullptr};
+    if (!Canonizar(doc.get(), inf, sig, paraResumo) || EVP_DigestFinal_ex(dctx.get(), resumo, &nResumo) != 1)
+        throw EFiscSSLException(falha);
+    std::string b64Resumo = CodificarBase64(std::string_view(reinterpret_cast<const char*>(resumo), nResumo));
+    xmlNodeSetContent(valorDigest, X(b64Resumo.c_str()));
+
+    EVP_PKEY* chave = certificado.Chave();
+    if (!chave || EVP_PKEY_base_id(chave) != EVP_PKEY_RSA)
+        throw EFiscSSLException("Chave privada do certificado não suportada");
+    std::string canonicoSignedInfo;
+    SaidaCanonica paraTexto{nullptr, &canonicoSignedInfo};
+    if (!Canonizar(doc.get(), signedInfo, nullptr, paraTexto))
+        throw EFiscSSLException(falha);
+    // PKCS#1 v1.5 over the digest of SignedInfo's canonical form.
+    unsigned char resumoSI[EVP_MAX_MD_SIZE];
+    unsigned int nResumoSI = 0;
+    if (EVP_Digest(canonicoSignedInfo.data(), canonicoSignedInfo.size(), resumoSI, &nResumoSI, md, nullptr) != 1)
+        throw EFiscSSLException(falha);
+    std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> pctx(EVP_PKEY_CTX_new(chave, nullptr),
+                                                                      EVP_PKEY_CTX_free);
+    std::string assinatura(static_cast<size_t>(EVP_PKEY_get_size(chave)), '\0');
+    size_t nAssinatura = assinatura.size();
+    if (!pctx || EVP_PKEY_sign_init(pctx.get()) != 1 ||
+        EVP_PKEY_CTX_set_rsa_padding(pctx.get(), RSA_PKCS1_PADDING) != 1 ||
+        EVP_PKEY_CTX_set_signature_md(pctx.get(), md) != 1 ||
+        EVP_PKEY_sign(pctx.get(), reinterpret_cast<unsigned char*>(assinatura.data()), &nAssinatura, resumoSI,
+                      nResumoSI) != 1)
+        throw EFiscSSLException(falha);
+    assinatura.resize(nAssinatura);
+    xmlNodeSetContent(valorAssinatura, X(CodificarBase64(assinatura).c_str()));
+    xmlNodeSetContent(certificadoNo, X(certificado.CertificadoBase64().c_str()));
     if (aposAssinar)
         aposAssinar(doc.get());
     return Serializar(doc.get(), TemDeclaracao(xml));

@@ -151,3 +151,30 @@ TEST(StubAutoridade, PreencheMarcasComElementosDaRequisicao) {
                                         "<x:cUF>35</x:cUF><nRec tipo=\"1\">123</nRec>"),
               "<a>35</a><b>123</b><c></c>");
 }
+
+// The certificate is loaded once and kept from document to document; a
+// renewed one saved over the same file is taken at the next use.
+TEST_F(FiscDFeSSLHttps, CertificadoFicaCarregadoAteOArquivoMudar) {
+    TempDir d("fisc-pfx-kept");
+    auto arquivo = d / "empresa.pfx";
+    std::filesystem::copy_file(cliente->pfx, arquivo);
+    TDFeSSL s;
+    s.SetArquivoPFX(arquivo.string());
+    s.SetSenha(cliente->password);
+    const TCertificadoPFX* primeiro = &s.Certificado();
+    EXPECT_EQ(s.CertNumeroSerie(), cliente->serial);
+    EXPECT_EQ(&s.Certificado(), primeiro);
+    EXPECT_EQ(&s.Certificado(), primeiro);
+
+    ClientCertOptions o;
+    o.password = cliente->password;
+    auto renovado = pki->makeClient(o);
+    ASSERT_NE(renovado.serial, cliente->serial);
+    std::filesystem::copy_file(renovado.pfx, arquivo, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::last_write_time(arquivo, std::filesystem::last_write_time(arquivo) + std::chrono::seconds(2));
+    EXPECT_EQ(s.CertNumeroSerie(), renovado.serial);
+
+    // A file that disappears keeps the one in memory.
+    std::filesystem::remove(arquivo);
+    EXPECT_EQ(s.CertNumeroSerie(), renovado.serial);
+}

@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -311,4 +313,103 @@ TEST_F(FiscSSL, SchemaEhCompiladoUmaVezEFicaEmCache) {
     LimparCacheSchemas();
     EXPECT_FALSE(ValidarXmlSchema("<x>1</x>", arq, msg));
     EXPECT_NE(msg.find("x.xsd"), std::string::npos) << msg;
+}
+
+namespace {
+
+// The text of the first element with this name, blanks removed (xmlsec1
+// breaks its base64 values into lines).
+std::string ValorSemEspacos(const std::string& xml, const std::string& elemento) {
+    auto a = xml.find("<" + elemento + ">");
+    auto b = xml.find("</" + elemento + ">");
+    if (a == std::string::npos || b == std::string::npos)
+        return "";
+    std::string r;
+    for (char c : xml.substr(a + elemento.size() + 2, b - a - elemento.size() - 2))
+        if (!std::isspace(static_cast<unsigned char>(c)))
+            r += c;
+    return r;
+}
+
+std::string Esvaziar(std::string xml, const std::string& elemento) {
+    auto a = xml.find("<" + elemento + ">");
+    auto b = xml.find("</" + elemento + ">");
+    if (a != std::string::npos && b != std::string::npos)
+        xml.erase(a + elemento.size() + 2, b - a - elemento.size() - 2);
+    return xml;
+}
+
+// What lies outside KeyInfo, with the base64 values in one line and no
+// XML declaration: the part of the document that the signature fixes.
+std::string SemKeyInfo(std::string xml) {
+    if (xml.rfind("<?xml", 0) == 0)
+        xml.erase(0, xml.find("?>") + 2);
+    while (!xml.empty() && (xml.front() == '\n' || xml.back() == '\n')) {
+        if (xml.front() == '\n') xml.erase(0, 1);
+        if (!xml.empty() && xml.back() == '\n') xml.pop_back();
+    }
+    for (const char* e : {"DigestValue", "SignatureValue"}) {
+        std::string v = ValorSemEspacos(xml, e);
+        xml = Esvaziar(xml, e);
+        xml.insert(xml.find("<" + std::string(e) + ">") + std::strlen(e) + 2, v);
+    }
+    auto a = xml.find("<KeyInfo>");
+    auto b = xml.find("</KeyInfo>");
+    if (a != std::string::npos && b != std::string::npos)
+        xml.erase(a, b + 10 - a);
+    return xml;
+}
+
+} // namespace
+
+// The signature made in process is byte for byte the one the xmlsec1 program
+// makes from the same template and key: the signed element's canonical form
+// (ancestors' namespaces and xml: attributes, comments left out, character
+// references, CDATA) and SignedInfo's.
+TEST_F(FiscSSL, AssinaturaTemOsMesmosBytesDoXmlsec1) {
+    auto t = pki->makeClient();
+    auto cert = TCertificadoPFX::CarregarArquivo(t.pfx.string(), t.password);
+    std::string grande = "<CTe xmlns=\"http://www.portalfiscal.inf.br/cte\"><infCte versao=\"4.00\" Id=\"CTe" + kChave +
+                         "\"><ide><cUF>35</cUF></ide><infCTeNorm><infDoc>";
+    for (int i = 0; grande.size() < 20 * 1024; ++i)
+        grande += "<infNFe><chave>3524031234567800019555001000" + std::to_string(100000 + i) +
+                  "1000000001</chave></infNFe>";
+    grande += "</infDoc></infCTeNorm></infCte></CTe>";
+    const std::string misto =
+        "<a:raiz xmlns:a=\"urn:a\" xmlns:b=\"urn:b\" xml:lang=\"pt\" xmlns=\"urn:d\"><!-- antes --><b:x/>"
+        "<evento xml:space=\"preserve\" c=\"2\" b:a=\"1\" a=\"&lt;&amp;&quot;&#13;&#9;\">"
+        "<infEvento  z=\"1\"   Id=\"ID1\" xmlns:c=\"urn:c\"><!-- dentro --><c:y c:q=\"1\">t&amp;&lt;&gt;&#13;"
+        "\xC3\xA9<![CDATA[<x>]]></c:y><e/>\n  <f xmlns=\"\">  </f><?pi dado?></infEvento></evento></a:raiz>";
+    struct Caso {
+        std::string xml, doc, inf;
+        TSSLDgst dg;
+    };
+    const Caso casos[] = {{EventoCancelamento(), "eventoCTe", "infEvento", TSSLDgst::dgstSHA1},
+                          {grande, "CTe", "infCte", TSSLDgst::dgstSHA1},
+                          {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + grande, "CTe", "infCte", TSSLDgst::dgstSHA256},
+                          {misto, "evento", "infEvento", TSSLDgst::dgstSHA1}};
+    int n = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(n);
+        std::string nosso = AssinarXml(c.xml, c.doc, c.inf, *cert, c.dg);
+        std::string modelo = nosso;
+        for (const char* e : {"DigestValue", "SignatureValue", "X509Certificate"})
+            modelo = Esvaziar(modelo, e);
+        auto entrada = *tmp / ("modelo" + std::to_string(n) + ".xml");
+        auto saida = *tmp / ("xmlsec1-" + std::to_string(n) + ".xml");
+        ++n;
+        // Declared UTF-8, so that xmlsec1 writes its output in UTF-8 too.
+        if (modelo.rfind("<?xml", 0) != 0)
+            modelo = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + modelo;
+        trandor::test::writeFile(entrada, modelo);
+        std::string cmd = "xmlsec1 --sign --id-attr:Id " + c.inf + " --pkcs12 '" + t.pfx.string() + "' --pwd '" +
+                          t.password + "' --output '" + saida.string() + "' '" + entrada.string() + "' 2>&1";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        std::string deles = trandor::test::readFile(saida);
+        ASSERT_FALSE(ValorSemEspacos(deles, "SignatureValue").empty()) << deles;
+        EXPECT_EQ(ValorSemEspacos(nosso, "DigestValue"), ValorSemEspacos(deles, "DigestValue"));
+        EXPECT_EQ(ValorSemEspacos(nosso, "SignatureValue"), ValorSemEspacos(deles, "SignatureValue"));
+        EXPECT_EQ(SemKeyInfo(nosso), SemKeyInfo(deles));
+        EXPECT_TRUE(Xmlsec1Verifica(*tmp, nosso, pki->caPem().string(), c.inf));
+    }
 }
