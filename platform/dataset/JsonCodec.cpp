@@ -2,16 +2,19 @@
 //
 // Writing goes through one template over two writers: a streaming text
 // writer (ASCII only, straight into a std::string) and a builder of
-// nlohmann::ordered_json values. Reading goes through one loader fed either
-// by nlohmann's SAX parser (text) or by a walk over a parsed value; the
-// loader appends rows as it goes and, on any error, takes back everything it
-// added, so a dataset is never left half-loaded.
+// nlohmann::ordered_json values. Reading goes through one loader fed by
+// simdjson's on-demand parser (text), by nlohmann's SAX parser (text that
+// simdjson refuses or that the loader rejects: nlohmann's reading is the
+// reference, and its messages are the ones callers see) or by a walk over a
+// parsed value; the loader appends rows as it goes and, on any error, takes
+// back everything it added, so a dataset is never left half-loaded.
 #include "platform/dataset/JsonCodec.h"
 #include "platform/dataset/DatasetImpl.h"
 
 #include "common/Base64.h"
 #include "common/Cp1252.h"
 
+#include <simdjson.h>
 #include <sys/mman.h>
 
 #include <algorithm>
@@ -193,41 +196,53 @@ public:
     void endArray() { out_ += ']'; comma_ = true; }
     void beginObject() { sep(); out_ += '{'; comma_ = false; }
     void endObject() { out_ += '}'; comma_ = true; }
-    void key(std::string_view, const std::string& escaped) { sep(); out_ += escaped; comma_ = false; }
+    // The key comes with the comma before it: ",\"NAME\":"; the first of an object without.
+    void key(std::string_view, const std::string& withComma)
+    {
+        if (comma_) out_.append(withComma);
+        else out_.append(withComma.data() + 1, withComma.size() - 1);
+        comma_ = false;
+    }
     void null() { sep(); out_ += "null"; comma_ = true; }
     void boolean(bool b) { sep(); out_ += b ? "true" : "false"; comma_ = true; }
     void integer(int64_t v)
     {
-        sep();
         char buf[24];
-        auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
-        out_.append(buf, p);
-        comma_ = true;
+        buf[0] = ',';
+        auto [p, ec] = std::to_chars(buf + 1, buf + sizeof buf, v);
+        put(buf, p);
     }
     void number(double d)
     {
         if (!std::isfinite(d)) return null();
-        sep();
-        char buf[32];
-        auto [p, ec] = std::to_chars(buf, buf + sizeof buf, d);
-        out_.append(buf, p);
-        comma_ = true;
+        char buf[40];
+        buf[0] = ',';
+        auto [p, ec] = std::to_chars(buf + 1, buf + sizeof buf, d);
+        put(buf, p);
     }
     void decimal(Currency c)
     {
-        sep();
-        char buf[32];
-        out_.append(buf, fmtDecimal(buf, c));
-        comma_ = true;
+        char buf[40];
+        buf[0] = ',';
+        put(buf, buf + 1 + fmtDecimal(buf + 1, c));
     }
     // A text known to be plain ASCII without quotes (dates, money).
     void plain(const char* s, size_t n)
     {
-        sep();
-        out_ += '"';
-        out_.append(s, n);
-        out_ += '"';
-        comma_ = true;
+        char buf[48];
+        if (n > sizeof buf - 3) {
+            sep();
+            out_ += '"';
+            out_.append(s, n);
+            out_ += '"';
+            comma_ = true;
+            return;
+        }
+        buf[0] = ',';
+        buf[1] = '"';
+        std::memcpy(buf + 2, s, n);
+        buf[n + 2] = '"';
+        put(buf, buf + n + 3);
     }
     void text(std::string_view s) { sep(); appendEscaped(out_, s); comma_ = true; }
 
@@ -235,6 +250,13 @@ private:
     void sep()
     {
         if (comma_) out_ += ',';
+    }
+    // Appends [b, e) whose first byte is a comma, written only when one is due.
+    void put(const char* b, const char* e)
+    {
+        if (!comma_) ++b;
+        out_.append(b, static_cast<size_t>(e - b));
+        comma_ = true;
     }
     std::string& out_;
     bool comma_ = false;
@@ -292,7 +314,7 @@ private:
 
 struct Plan {
     Dataset::Impl* d = nullptr;
-    std::vector<std::string> keys;      // "\"NAME\":", escaped
+    std::vector<std::string> keys;      // ",\"NAME\":", escaped, with the comma before it
     std::vector<uint8_t> leftOut;       // written as a detail instead
     std::vector<uint8_t> b64;
     bool bare = false;                  // one field, no details: bare values
@@ -305,6 +327,9 @@ struct Plan {
         bool resolved = true;
         std::vector<std::pair<int, int>> keyIdx;   // master field, detail field
         std::unordered_map<std::string, std::vector<int>> byKey;
+        // One integer field on each side (the usual link): rows by its value.
+        bool intKey = false;
+        std::unordered_map<int64_t, std::vector<int>> byInt;
         std::unordered_map<uint64_t, std::vector<int>> byParent;
     };
     std::vector<Det> dets;
@@ -367,6 +392,7 @@ std::unique_ptr<Plan> makePlan(Dataset::Impl& d, bool linkedDetails)
     p->leftOut.assign(n, 0);
     p->b64.assign(n, 0);
     for (size_t i = 0; i < n; ++i) {
+        p->keys[i] = ",";
         appendEscaped(p->keys[i], d.defs[i].name);
         p->keys[i] += ':';
         p->b64[i] = isBase64Blob(d.defs[i]);
@@ -377,6 +403,7 @@ std::unique_ptr<Plan> makePlan(Dataset::Impl& d, bool linkedDetails)
     for (auto& link : d.details) {
         Plan::Det det;
         det.name = link.name;
+        det.key = ",";
         appendEscaped(det.key, link.name);
         det.key += ':';
         auto& dd = link.detail->impl();
@@ -391,7 +418,18 @@ std::unique_ptr<Plan> makePlan(Dataset::Impl& d, bool linkedDetails)
                     if (mi < 0 || di < 0) det.resolved = false;
                     det.keyIdx.emplace_back(mi, di);
                 }
-                if (det.resolved) {
+                if (det.resolved && det.keyIdx.size() == 1) {
+                    // Integer values only (NULLs link to nothing): looked up by number.
+                    const int di = det.keyIdx[0].second;
+                    det.intKey = std::all_of(rows.begin(), rows.end(), [&](int r) {
+                        const Value& x = dd.rows[r].v[di];
+                        return x.index() == 0 || std::holds_alternative<int64_t>(x);
+                    });
+                    if (det.intKey)
+                        for (int r : rows)
+                            if (auto n = std::get_if<int64_t>(&dd.rows[r].v[di])) det.byInt[*n].push_back(r);
+                }
+                if (det.resolved && !det.intKey) {
                     std::string k;
                     for (int r : rows)
                         if (linkKey(k, dd.rows[r].v, det.keyIdx, false)) det.byKey[k].push_back(r);
@@ -489,6 +527,11 @@ void writeRow(W& w, Plan& p, const Row* row)
             if (det.useLinkedView) {
                 det.plan->d->ensureView();
                 rows = &det.plan->d->view;
+            } else if (det.intKey) {
+                if (auto n = std::get_if<int64_t>(&row->v[det.keyIdx[0].first])) {
+                    auto it = det.byInt.find(*n);
+                    if (it != det.byInt.end()) rows = &it->second;
+                }
             } else if (det.keyed) {
                 std::string k;
                 if (det.resolved && linkKey(k, row->v, det.keyIdx, true)) {
@@ -1043,14 +1086,176 @@ void walk(Loader& l, const nlohmann::ordered_json& v, int depth)
     }
 }
 
+
+// ---- simdjson's reading
+
+// simdjson could not read the text the way nlohmann would, or the loader
+// refused it: the text goes to the reference reader.
+struct Recusado {};
+
+void check(simdjson::error_code e)
+{
+    if (e != simdjson::SUCCESS) throw Recusado{};
+}
+
+// A number with the same events nlohmann gives: non-negative integers as
+// unsigned, negative ones as signed, integers beyond 64 bits and anything
+// with a fraction or exponent as floating point with the text as written.
+void simdNumber(Loader& l, simdjson::ondemand::value& v)
+{
+    std::string_view raw = v.raw_json_token();
+    while (!raw.empty() && (raw.back() == ' ' || raw.back() == '\t' || raw.back() == '\n' || raw.back() == '\r'))
+        raw.remove_suffix(1);
+    simdjson::ondemand::number n;
+    check(v.get_number().get(n));
+    switch (n.get_number_type()) {
+    case simdjson::ondemand::number_type::signed_integer: {
+        int64_t i = n.get_int64();
+        if (i < 0 || raw.front() == '-') l.integer(i);
+        else l.unsignedInteger(static_cast<uint64_t>(i));
+        return;
+    }
+    case simdjson::ondemand::number_type::unsigned_integer:
+        l.unsignedInteger(n.get_uint64());
+        return;
+    default:
+        break;
+    }
+    if (raw.find_first_of(".eE") == std::string_view::npos) {
+        // An integer simdjson read as floating point ("-0", or beyond 64 bits).
+        const char* b = raw.data();
+        const char* e = b + raw.size();
+        if (raw.front() == '-') {
+            int64_t i = 0;
+            if (auto r = std::from_chars(b, e, i); r.ec == std::errc{} && r.ptr == e) return l.integer(i);
+        } else {
+            uint64_t u = 0;
+            if (auto r = std::from_chars(b, e, u); r.ec == std::errc{} && r.ptr == e) return l.unsignedInteger(u);
+        }
+    }
+    l.floating(n.get_double(), raw);
+}
+
+void simdValue(Loader& l, simdjson::ondemand::value v, int depth)
+{
+    // Deeper texts go to the reference reader, which keeps no stack of calls.
+    if (depth > 256) throw Recusado{};
+    simdjson::ondemand::json_type t;
+    check(v.type().get(t));
+    switch (t) {
+    case simdjson::ondemand::json_type::array: {
+        simdjson::ondemand::array a;
+        check(v.get_array().get(a));
+        l.startArray();
+        for (auto e : a) {
+            simdjson::ondemand::value ev;
+            check(std::move(e).get(ev));
+            simdValue(l, ev, depth + 1);
+        }
+        l.endArray();
+        return;
+    }
+    case simdjson::ondemand::json_type::object: {
+        simdjson::ondemand::object o;
+        check(v.get_object().get(o));
+        l.startObject();
+        for (auto f : o) {
+            simdjson::ondemand::field campo;
+            check(std::move(f).get(campo));
+            std::string_view k;
+            check(campo.unescaped_key().get(k));
+            l.key(k);
+            simdValue(l, campo.value(), depth + 1);
+        }
+        l.endObject();
+        return;
+    }
+    case simdjson::ondemand::json_type::number:
+        simdNumber(l, v);
+        return;
+    case simdjson::ondemand::json_type::string: {
+        std::string_view s;
+        check(v.get_string().get(s));
+        l.string(s);
+        return;
+    }
+    case simdjson::ondemand::json_type::boolean: {
+        bool b = false;
+        check(v.get_bool().get(b));
+        l.boolean(b);
+        return;
+    }
+    case simdjson::ondemand::json_type::null: {
+        bool nulo = false;
+        check(v.is_null().get(nulo));
+        if (!nulo) throw Recusado{};
+        l.null();
+        return;
+    }
+    }
+    throw Recusado{};
+}
+
+// Loads the text with simdjson; false (the dataset as it was) when the text
+// must go to the reference reader. Only a dataset array is read here.
+bool simdLoad(Dataset& ds, std::string_view text)
+{
+    simdjson::padded_string copia(text.data(), text.size());
+    simdjson::ondemand::parser parser;
+    try {
+        Loader loader(ds.impl());
+        loader.run([&](Loader& l) {
+            try {
+                simdjson::ondemand::document doc;
+                check(parser.iterate(copia).get(doc));
+                simdjson::ondemand::json_type t;
+                check(doc.type().get(t));
+                if (t != simdjson::ondemand::json_type::array) throw Recusado{};
+                simdjson::ondemand::array a;
+                check(doc.get_array().get(a));
+                l.startArray();
+                for (auto e : a) {
+                    simdjson::ondemand::value ev;
+                    check(std::move(e).get(ev));
+                    simdValue(l, ev, 1);
+                }
+                l.endArray();
+                // Only blanks may follow the array.
+                if (doc.current_location().error() != simdjson::OUT_OF_BOUNDS) throw Recusado{};
+            } catch (const DatasetError&) {
+                throw Recusado{};
+            }
+        });
+        return true;
+    } catch (const Recusado&) {
+        return false;
+    }
+}
+
 } // namespace
 
 // ================================================================ public
 
+namespace {
+
+// About the size of the text of a dataset and its details: each row's names
+// as written and a dozen bytes a value, so the text is seldom moved as it grows.
+size_t estimatedSize(Dataset::Impl& d, int depth = 0)
+{
+    size_t perRow = 2;
+    for (auto& def : d.defs) perRow += def.name.size() + 4 + 12;
+    size_t n = d.rows.size() * perRow + 16;
+    if (depth < 8)
+        for (auto& link : d.details) n += estimatedSize(link.detail->impl(), depth + 1) + link.name.size() * d.rows.size();
+    return n;
+}
+
+} // namespace
+
 std::string toJson(Dataset& ds)
 {
     std::string out;
-    out.reserve(static_cast<size_t>(ds.rawRowCount()) * ds.fieldCount() * 16 + 16);
+    out.reserve(estimatedSize(ds.impl()));
     TextWriter w(out);
     encode(w, ds);
     return out;
@@ -1207,6 +1412,12 @@ nlohmann::ordered_json currentRowToJsonValue(Dataset& ds)
 }
 
 void fromJson(Dataset& ds, std::string_view text)
+{
+    if (simdLoad(ds, text)) return;
+    detail::fromJsonReference(ds, text);
+}
+
+void detail::fromJsonReference(Dataset& ds, std::string_view text)
 {
     Loader loader(ds.impl());
     loader.run([&](Loader& l) {

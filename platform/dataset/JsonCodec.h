@@ -43,4 +43,10 @@ private:
 void fromJson(Dataset& ds, std::string_view text);
 void fromJsonValue(Dataset& ds, const nlohmann::ordered_json& value);
 
+namespace detail {
+// The same reading through nlohmann's parser alone: fromJson's reference,
+// which it hands any text simdjson does not take.
+void fromJsonReference(Dataset& ds, std::string_view text);
+} // namespace detail
+
 } // namespace platform::dataset

@@ -428,3 +428,109 @@ TEST(JsonCodec, RowsLoadedIntoAnUnkeyedDetailBelongToTheMasterRow)
 }
 
 } // namespace
+
+namespace {
+
+// A typed target with every kind of field and a keyed detail, and an empty
+// one that infers its structure: the two ways a text is read.
+std::shared_ptr<Dataset> everyKind()
+{
+    auto ds = make({fd("S", FieldKind::String), fd("I", FieldKind::Integer), fd("L", FieldKind::LargeInt),
+                    fd("B", FieldKind::Boolean), fd("F", FieldKind::Float), fd("D", FieldKind::Bcd),
+                    fd("M", FieldKind::Money), fd("DT", FieldKind::Date), fd("T", FieldKind::Time),
+                    fd("DH", FieldKind::DateTime), fd("LOGOTIPO", FieldKind::Blob)},
+                   "T");
+    auto det = make({fd("I", FieldKind::Integer), fd("M", FieldKind::Money)}, "Det");
+    ds->addDetail("Det", det, {{"I", "I"}});
+    return ds;
+}
+
+// What a reading left: the text written back and each field's kind.
+std::string outcome(Dataset& ds)
+{
+    std::string r = toJson(ds);
+    for (auto& def : ds.fieldDefs()) r += "|" + def.name + ":" + std::to_string(static_cast<int>(def.kind));
+    return r;
+}
+
+// fromJson and the reference reader agree on the text: the same rows and
+// kinds, or the same error with the dataset left as it was.
+void sameAsReference(const std::string& text)
+{
+    SCOPED_TRACE(text);
+    for (int typed = 0; typed < 2; ++typed) {
+        std::shared_ptr<Dataset> a = typed ? everyKind() : std::make_shared<Dataset>();
+        std::shared_ptr<Dataset> b = typed ? everyKind() : std::make_shared<Dataset>();
+        std::string errA = "ok", errB = "ok";
+        try {
+            fromJson(*a, text);
+        } catch (const DatasetError& e) {
+            errA = e.what();
+        }
+        try {
+            detail::fromJsonReference(*b, text);
+        } catch (const DatasetError& e) {
+            errB = e.what();
+        }
+        ASSERT_EQ(errA, errB);
+        ASSERT_EQ(outcome(*a), outcome(*b));
+    }
+}
+
+} // namespace
+
+TEST(JsonCodec, FastReadingAgreesWithTheReferenceOnNumbersTextsAndErrors)
+{
+    const char* cases[] = {
+        R"([{"S":1,"I":-0,"L":9223372036854775807,"F":-0,"D":12.50,"M":1.5e1}])",
+        R"([{"S":-0,"I":0,"L":-9223372036854775808,"F":1E400,"D":"1,5","M":"0,00"}])",
+        R"([{"S":18446744073709551615,"L":18446744073709551616,"F":2.5e-3,"D":0.1}])",
+        R"([{"S":123456789012345678901234567890,"I":1.0,"F":5e-324,"D":1e2,"M":100}])",
+        R"([{"S":1.50,"I":2147483648,"B":"S","F":"1,5","DT":"2024-02-29","T":"8:05","DH":null}])",
+        R"([{"S":"\u00e3\ud83d\ude00\"\\\/\b\f\n\r\t","LOGOTIPO":"aGk=","Det":[{"I":1,"M":"2,00"},{"I":1}]}])",
+        R"([{"S":"\ud800"}])", R"([{"S":"\udc00x"}])", "[{\"S\":\"\xC3\"}]", "[{\"S\":\"\xED\xA0\x80\"}]",
+        "[{\"S\":\"a\tb\"}]", R"([{"S":"\x"}])", R"([{"S":"\u12"}])",
+        R"([{"I":01}])", R"([{"I":1.}])", R"([{"I":.5}])", R"([{"I":-}])", R"([{"I":1e}])", R"([{"I":+1}])",
+        R"([{"I":NaN}])", R"([{"I":Infinity}])", R"([{"I":nul}])", R"([{"I":nulls}])", R"([{"B":tru}])",
+        R"([{"B":truex}])", R"([{"I":1,}])", R"([{"I":1},])", R"([{"I" 1}])", R"([{"I":1 "S":2}])",
+        R"([{"I":1}] [])", R"([{"I":1}] x)", "[{\"I\":1}]\x00", "", " ", "[", "]", "[]", "[ ]", "{}",
+        R"({"I":1})", "1", "\"x\"", "null", "true", R"([[1]])", R"([1,2])", R"(["a"])", R"([null])",
+        R"([{"I":[1]}])", R"([{"I":{"x":1}}])", R"([{"X":[1,{"a":[]}],"Y":{"z":[{}]}}])",
+        R"([{"I":1,"I":2,"i":3}])", R"([{"":1,"\u0049":5}])", R"([{"Det":[{"I":1}],"Det":[{"I":2}]}])",
+        R"([{"DT":"31/02/2024"}])", R"([{"M":"abc"}])", R"([{"LOGOTIPO":"***"}])", R"([{"I":"12"},{"I":true}])",
+        R"([{"F":1},{"F":2.5},{"F":null}])", R"([{"L":1},{"L":9000000000},{"L":1.5}])",
+        "\xEF\xBB\xBF[{\"I\":1}]", "[{\"I\":1}]\n\t\r ", "\n[\n{\n\"I\"\n:\n1\n}\n]\n",
+    };
+    for (const char* c : cases) sameAsReference(c);
+
+    // Deep nesting, past what either reader keeps on its own stack.
+    std::string deep = "[{\"X\":";
+    for (int i = 0; i < 3000; ++i) deep += "[";
+    for (int i = 0; i < 3000; ++i) deep += "]";
+    sameAsReference(deep + "}]");
+}
+
+TEST(JsonCodec, FastReadingAgreesWithTheReferenceOnDamagedTexts)
+{
+    // Every text the writer makes, then each one cut short, with a byte
+    // changed or left out at many places: the two readers never disagree.
+    auto ds = everyKind();
+    auto det = ds->details()[0].detail;
+    for (int i = 1; i <= 3; ++i) {
+        ds->appendRow({std::string("Jo\xC3\xA3o \"") + std::to_string(i) + "\"\n", int64_t{i}, int64_t{9000000000} + i,
+                       i % 2 == 0, i * 1.25, Currency::fromRaw(int64_t{i} * 12345), money("-12,34"),
+                       Date::fromSerial(45000 + i), Time{8, 30, i}, DateTime{Date::fromSerial(45000), Time{1, 2, 3}},
+                       std::string("\x01\xFF", 2)});
+        det->appendRow({int64_t{i}, money("2,50")});
+    }
+    const std::string base = toJson(*ds);
+    sameAsReference(base);
+    const char replacements[] = {'"', '\\', '{', '}', '[', ']', ',', ':', '0', '-', '.', 'e', 'x', ' ', '\x80', '\0'};
+    for (size_t p = 0; p < base.size(); p += 3) {
+        sameAsReference(base.substr(0, p));
+        sameAsReference(base.substr(0, p) + base.substr(p + 1));
+        std::string t = base;
+        t[p] = replacements[p % sizeof replacements];
+        sameAsReference(t);
+    }
+}

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 using namespace platform::dataset;
@@ -72,6 +73,27 @@ void roundTrip(Dataset& ds, bool stable)
     check(toJson(third) == twice);
 }
 
+// fromJson reads like the reference reader: the same rows and kinds, or
+// the same error.
+void sameAsReference(std::shared_ptr<Dataset> a, std::shared_ptr<Dataset> b, std::string_view text)
+{
+    std::string errA = "ok", errB = "ok";
+    try {
+        fromJson(*a, text);
+    } catch (const DatasetError& e) {
+        errA = e.what();
+    }
+    try {
+        detail::fromJsonReference(*b, text);
+    } catch (const DatasetError& e) {
+        errB = e.what();
+    }
+    check(errA == errB);
+    check(toJson(*a) == toJson(*b));
+    check(a->fieldCount() == b->fieldCount());
+    for (int i = 0; i < a->fieldCount(); ++i) check(a->fieldDefs()[i].kind == b->fieldDefs()[i].kind);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -96,5 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             check(ds.fieldCount() == 0 && ds.rawRowCount() == 0);
         }
     }
+    sameAsReference(typedTarget(), typedTarget(), text);
+    sameAsReference(std::make_shared<Dataset>(), std::make_shared<Dataset>(), text);
     return 0;
 }
