@@ -138,11 +138,9 @@ inline void imprimeMemoria(const char* rotulo, const MemoriaChamada& m)
 {
     const double mb = m.bytes / 1048576.0;
     const double pico = (m.picoKb - m.antesKb) / 1024.0 / mb, depois = (m.depoisKb - m.antesKb) / 1024.0 / mb;
-    std::printf("  %s: JSON %.1f MB; resident before %ld KB, peak %ld KB, after %ld KB
-", rotulo, mb, m.antesKb,
+    std::printf("  %s: JSON %.1f MB; resident before %ld KB, peak %ld KB, after %ld KB\n", rotulo, mb, m.antesKb,
                 m.picoKb, m.depoisKb);
-    std::printf("    peak above before / JSON %.2f (goal < 2: %s); after above before / JSON %.2f
-", pico,
+    std::printf("    peak above before / JSON %.2f (goal < 2: %s); after above before / JSON %.2f\n", pico,
                 pico < 2 ? "met" : "NOT met", depois);
 }
 
