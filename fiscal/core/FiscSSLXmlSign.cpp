@@ -132,7 +132,12 @@ std::string SemEspacos(const std::string& s) {
     return r;
 }
 
-xmlSecKeyPtr ChaveDoKeyInfo(xmlNodePtr assinatura, std::string& msgErro) {
+struct X509Del {
+    void operator()(X509* c) const { X509_free(c); }
+};
+
+// The first certificate of the signature's KeyInfo, with its DER bytes.
+std::unique_ptr<X509, X509Del> CertificadoDoKeyInfo(xmlNodePtr assinatura, std::string& der, std::string& msgErro) {
     xmlNodePtr certNode = nullptr;
     Percorrer(assinatura->children, [&](xmlNodePtr n) {
         if (NomeLocal(n, "X509Certificate")) {
@@ -145,19 +150,27 @@ xmlSecKeyPtr ChaveDoKeyInfo(xmlNodePtr assinatura, std::string& msgErro) {
         msgErro = "Assinatura sem certificado (X509Certificate)";
         return nullptr;
     }
-    auto der = DecodificarBase64(Texto(certNode));
-    if (!der || der->empty()) {
+    auto bytes = DecodificarBase64(Texto(certNode));
+    if (!bytes || bytes->empty()) {
         msgErro = "Certificado da assinatura inválido";
         return nullptr;
     }
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(der->data());
-    X509* cert = d2i_X509(nullptr, &p, static_cast<long>(der->size()));
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes->data());
+    std::unique_ptr<X509, X509Del> cert(d2i_X509(nullptr, &p, static_cast<long>(bytes->size())));
     if (!cert) {
         msgErro = "Certificado da assinatura inválido";
         return nullptr;
     }
-    EVP_PKEY* pub = X509_get_pubkey(cert);
-    X509_free(cert);
+    der = *bytes;
+    return cert;
+}
+
+xmlSecKeyPtr ChaveDoKeyInfo(xmlNodePtr assinatura, std::string& msgErro) {
+    std::string der;
+    auto cert = CertificadoDoKeyInfo(assinatura, der, msgErro);
+    if (!cert)
+        return nullptr;
+    EVP_PKEY* pub = X509_get_pubkey(cert.get());
     xmlSecKeyDataPtr valor = pub ? xmlSecOpenSSLEvpKeyAdopt(pub) : nullptr;
     if (!valor) {
         EVP_PKEY_free(pub);
@@ -456,38 +469,6 @@ std::vector<xmlNodePtr> FilhosDSig(xmlNodePtr pai, const xmlChar* nome) {
     return r;
 }
 
-struct X509Del {
-    void operator()(X509* c) const { X509_free(c); }
-};
-
-// The first certificate of the signature's KeyInfo, with its DER bytes.
-std::unique_ptr<X509, X509Del> CertificadoDoKeyInfo(xmlNodePtr assinatura, std::string& der, std::string& msgErro) {
-    xmlNodePtr certNode = nullptr;
-    Percorrer(assinatura->children, [&](xmlNodePtr n) {
-        if (NomeLocal(n, "X509Certificate")) {
-            certNode = n;
-            return false;
-        }
-        return true;
-    });
-    if (!certNode) {
-        msgErro = "Assinatura sem certificado (X509Certificate)";
-        return nullptr;
-    }
-    auto bytes = DecodificarBase64(Texto(certNode));
-    if (!bytes || bytes->empty()) {
-        msgErro = "Certificado da assinatura inválido";
-        return nullptr;
-    }
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes->data());
-    std::unique_ptr<X509, X509Del> cert(d2i_X509(nullptr, &p, static_cast<long>(bytes->size())));
-    if (!cert) {
-        msgErro = "Certificado da assinatura inválido";
-        return nullptr;
-    }
-    der = *bytes;
-    return cert;
-}
 
 } // namespace
 
