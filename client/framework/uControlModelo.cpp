@@ -63,11 +63,16 @@ bool TControlModelo::GravarDados()
     try {
         if (!ValidarFocando()) return false;
         if (!PreparaGravacao()) return false;
+        // A field that cannot take its value stops the save, named to the user:
+        // the row is never sent with the field's old value.
         for (auto* c : aControlBase) {
             try {
                 c->WriteInField();
             } catch (...) {
-                TrataErro(kMsgErroInesperado, std::current_exception());
+                const QString nome = c->FCaption.isEmpty() ? QString::fromStdString(c->FieldName()) : c->FCaption;
+                TrataErro("Não foi possível gravar o campo " + nome.toStdString() + ".", std::current_exception());
+                if (auto* w = c->Control(); w && w->isEnabled()) w->setFocus();
+                return false;
             }
         }
         return true;

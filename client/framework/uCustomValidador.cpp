@@ -1,5 +1,9 @@
 #include "client/framework/uCustomValidador.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
 #include "client/framework/uDmItemsCombo.h"
 #include "client/framework/uValidacoesGerais.h"
 #include "client/shell/uTrataErros.h"
@@ -177,11 +181,49 @@ bool TCustomValidador::ValidaValorPositivo(TControlBase* Valor, bool _GerarLog)
     return r;
 }
 
+namespace {
+// Money compared in cents, so 0.1 + 0.2 equals 0.3.
+int64_t centavos(double v) { return static_cast<int64_t>(std::llround(v * 100.0)); }
+} // namespace
+
+bool TCustomValidador::ValidaValorMin(TControlBase* _Valor, double _ValMin, const std::string& _sNomeclatura,
+                                      bool _PermiteIgual, const std::string& _Artigo)
+{
+    if (!_Valor) return false;
+    const int64_t v = centavos(_Valor->CtrlValueToCur()), m = centavos(_ValMin);
+    if (v > m || (_PermiteIgual && v == m)) return true;
+    const std::string limite = _Artigo.empty() ? _sNomeclatura : _Artigo + " " + _sNomeclatura;
+    GerarLog(_Valor, (_PermiteIgual ? "Não pode ser menor que " : "Deve ser maior que ") + limite);
+    return false;
+}
+
+bool TCustomValidador::ValidaValorMin(TControlBase* _Valor, TControlBase* _ValMin, bool _PermiteIgual)
+{
+    if (!_Valor || !_ValMin) return false;
+    return ValidaValorMin(_Valor, _ValMin->CtrlValueToCur(), _ValMin->FCaption.toStdString(), _PermiteIgual);
+}
+
+bool TCustomValidador::ValidaValorMax(TControlBase* _Valor, double _ValMax, const std::string& _sNomeclatura,
+                                      bool _PermiteIgual)
+{
+    if (!_Valor) return false;
+    const int64_t v = centavos(_Valor->CtrlValueToCur()), m = centavos(_ValMax);
+    if (v < m || (_PermiteIgual && v == m)) return true;
+    GerarLog(_Valor, (_PermiteIgual ? "Não pode ser maior que " : "Deve ser menor que ") + _sNomeclatura);
+    return false;
+}
+
+bool TCustomValidador::ValidaValorMax(TControlBase* _Valor, TControlBase* _ValMax, bool _PermiteIgual)
+{
+    if (!_Valor || !_ValMax) return false;
+    return ValidaValorMax(_Valor, _ValMax->CtrlValueToCur(), _ValMax->FCaption.toStdString(), _PermiteIgual);
+}
+
 bool TCustomValidador::ValidaValorLan(TControlBase* ValBruto, TControlBase* ValDesconto, TControlBase* ValAcrescimo,
                                       TControlBase* ValLiquido, TControlBase* ValBaixado, TControlBase* ValRestante)
 {
     for (auto* c : {ValBruto, ValDesconto, ValAcrescimo, ValLiquido, ValBaixado, ValRestante})
-        if (c && !ValidaValorMin(c, 0.0, "zero", true, "o")) return false;
+        if (c && !ValidaValorMin(c, 0.0, "zero", true)) return false;
     for (auto* c : {ValBaixado, ValRestante})
         if (c && ValLiquido && !ValidaValorMax(c, ValLiquido, true)) return false;
     return true;
@@ -235,13 +277,19 @@ bool TCustomValidador::ValidaCep(TControlBase* cep)
 bool TCustomValidador::ValidaRenavam(TControlBase* Renavam)
 {
     if (!Renavam) return false;
+    // The current 11 digits; a number of the old 9-digit form is the same
+    // number with two leading zeros. The check digit is the first ten digits
+    // weighted 3, 2, 9, 8, 7, 6, 5, 4, 3, 2, times 10, mod 11 (10 counts as 0).
     std::string t = Renavam->CtrlValueToStr();
-    bool ok = t.size() == 9;
-    for (char c : t) ok = ok && c >= '0' && c <= '9';
+    bool ok = (t.size() == 9 || t.size() == 11) &&
+              std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (ok) {
+        if (t.size() == 9) t = "00" + t;
+        static constexpr int pesos[10] = {3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
         int s = 0;
-        for (int i = 0; i < 8; ++i) s += (t[i] - '0') * (9 - i);
-        ok = std::to_string(11 - s % 11) == std::string(1, t[8]);
+        for (int i = 0; i < 10; ++i) s += (t[static_cast<size_t>(i)] - '0') * pesos[i];
+        const int dv = (s * 10) % 11 % 10;
+        ok = dv == t[10] - '0';
     }
     if (!ok) GerarLog(Renavam, "inválido ou não informado");
     return ok;

@@ -43,10 +43,15 @@ public:
     bool ValidaLength(TControlBase* Texto, int Tam, bool ConsideraEspacos = false);
     bool ValidaValorPositivo(TControlBase* Valor);
     bool ValidaValorPositivo(TControlBase* Valor, bool _GerarLog);
-    bool ValidaValorMin(TControlBase*, TControlBase*, bool = true) { return true; }
-    bool ValidaValorMin(TControlBase*, double, const std::string&, bool = true, const std::string& = {}) { return true; }
-    bool ValidaValorMax(TControlBase*, TControlBase*, bool = true) { return true; }
-    bool ValidaValorMax(TControlBase*, double, const std::string&, bool = true) { return true; }
+    // The value (as money) against a lower or upper limit, equal allowed with
+    // _PermiteIgual; the limit is another binding (named by its caption) or a
+    // number named by _sNomeclatura.
+    bool ValidaValorMin(TControlBase* _Valor, TControlBase* _ValMin, bool _PermiteIgual = true);
+    bool ValidaValorMin(TControlBase* _Valor, double _ValMin, const std::string& _sNomeclatura,
+                        bool _PermiteIgual = true, const std::string& _Artigo = {});
+    bool ValidaValorMax(TControlBase* _Valor, TControlBase* _ValMax, bool _PermiteIgual = true);
+    bool ValidaValorMax(TControlBase* _Valor, double _ValMax, const std::string& _sNomeclatura,
+                        bool _PermiteIgual = true);
     bool ValidaValorLan(TControlBase* ValBruto, TControlBase* ValDesconto, TControlBase* ValAcrescimo,
                         TControlBase* ValLiquido, TControlBase* ValBaixado, TControlBase* ValRestante);
     bool ValidaCpfCnpj(TControlBaseTipoPessoa* TipoPessoa);

@@ -6,6 +6,7 @@
 #include "client/framework/uPaises_UF_Cidades.h"
 #include "client/shell/uTrataErros.h"
 #include "common/Currency.h"
+#include "common/uFuncoes.h"
 
 #include <QLineEdit>
 #include <QToolButton>
@@ -164,9 +165,18 @@ void TfFrEditCombo::LoadNomeMunicipio(const std::string& NomeMun)
     if (!DataSet->active() || DataSet->fieldIndex("nome_municipio") < 0) return;
     DataSet->setFiltered(false);
     DataSet->setFilter("");
-    std::string alvo = QString::fromStdString(NomeMun).toUpper().toStdString();
-    if (DataSet->locate({"nome_municipio"}, {alvo}))
-        SetKeyValue(DataSet->fieldByName(KeyField).asString());
+    // The name as the services write it ("SAO PAULO", "São Paulo"): case and accents aside.
+    auto chave = [](const std::string& s) {
+        return QString::fromStdString(RetiraAcentos(s)).trimmed().toUpper().toStdString();
+    };
+    const std::string alvo = chave(NomeMun);
+    if (alvo.empty()) return;
+    const int nome = DataSet->fieldIndex("nome_municipio");
+    for (DataSet->first(); !DataSet->eof(); DataSet->next())
+        if (chave(DataSet->field(nome).asString()) == alvo) {
+            SetKeyValue(DataSet->fieldByName(KeyField).asString());
+            return;
+        }
 }
 
 void TfFrEditCombo::BtProcuraClick()

@@ -132,6 +132,37 @@ bool TfFrEditComboDataset::FiltraDados(const std::string& texto, const std::stri
     }
 }
 
+bool TfFrEditComboDataset::FiltraChave(const std::string& chave)
+{
+    if (!DataSet) return false;
+    try {
+        DataSet->setFiltered(false);
+        DataSet->setFilter("");
+        auto* f = DataSet->active() ? DataSet->findField(KeyField) : nullptr;
+        if (!f) return false;
+        // A key is the row's own: "16" never finds 116 or 616.
+        const std::string k = apara(chave);
+        std::string cond;
+        switch (f->kind()) {
+        case pd::FieldKind::Integer: case pd::FieldKind::LargeInt: case pd::FieldKind::AutoInc: {
+            bool ok = false;
+            const qlonglong n = QString::fromStdString(k).toLongLong(&ok);
+            if (!ok) return false;
+            cond = KeyField + " = " + std::to_string(n);
+            break;
+        }
+        default:
+            cond = KeyField + " = " + QuotedStr(k);
+        }
+        DataSet->setFilter(cond);
+        DataSet->setFiltered(true);
+        if (!DataSet->isEmpty()) DataSet->first();
+        return !DataSet->isEmpty();
+    } catch (const std::exception& e) {
+        throw std::runtime_error(std::string("Erro: ") + e.what());
+    }
+}
+
 void TfFrEditComboDataset::SetKeyValue(const std::string& Value)
 {
     std::string v = apara(Value);
@@ -143,7 +174,7 @@ void TfFrEditComboDataset::SetKeyValue(const std::string& Value)
         return;
     }
     KeyValue = Value;
-    if (DataSet && DataSet->active() && DataSet->fieldCount() > 0 && FiltraDados(Value, KeyField)) {
+    if (DataSet && DataSet->active() && DataSet->fieldCount() > 0 && FiltraChave(Value)) {
         defineTexto(QString::fromStdString(DataSet->fieldByName(ListField).asString()));
         if (fonte_ && iAlt == 0 && (fonte_->state() == pd::State::Edit || fonte_->state() == pd::State::Insert))
             if (auto* f = fonte_->findField(campoFonte_)) f->setString(Value);
@@ -278,7 +309,7 @@ void TfFrEditComboDataset::EdComboExit()
     bFocusEdit = false;
     if (!Grid->hasFocus()) escondeGrid();
     if (!apara(KeyValue).empty() && !EdCombo->text().trimmed().isEmpty() && !Grid->hasFocus()) {
-        if (FiltraDados(KeyValue, KeyField)) {
+        if (FiltraChave(KeyValue)) {
             QString nome = QString::fromStdString(DataSet->fieldByName(ListField).asString());
             if (nome != EdCombo->text()) defineTexto(nome);
         }

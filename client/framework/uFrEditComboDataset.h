@@ -60,6 +60,8 @@ public:
     // Filters the lookup rows on a column with a text (patterns by TipoPesq, "*" all);
     // true when rows remain. Errors come back as "Erro: " + message.
     bool FiltraDados(const std::string& texto, const std::string& campo);
+    // Only the row whose key is exactly the value (no pattern).
+    bool FiltraChave(const std::string& chave);
     // The drop-down search with the typed text.
     void PesquisaDropDown(const std::string& texto);
     // Picks the lookup table's current row.

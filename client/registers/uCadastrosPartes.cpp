@@ -448,8 +448,11 @@ TDeclCadastro empresas()
                 Cp("REG_TRIBUTARIO_ID", "Reg.Tributario", E::ComboItens, "Fr_RegimeTributario", "Regime Tributario")
                     .Cat("Reg_Tributario")
                     .G(geral)};
-    e.Regras = {{R::ValorPositivo, "ID_INTERNO"}, {R::Cnpj, "CNPJ"},           {R::Nome, "NOME"},
-                {R::LengthMin, "FONE", 10},       {R::LengthMin, "FAX", 10}, {R::EnderecoPrincipal, "Enderecos", 1}};
+    // The regime decides the tax group of every CT-e the company issues: it is never left to a default.
+    e.Regras = {{R::ValorPositivo, "ID_INTERNO"}, {R::ItemCombo, "REG_TRIBUTARIO_ID"},
+                {R::Cnpj, "CNPJ"},                {R::Nome, "NOME"},
+                {R::LengthMin, "FONE", 10},       {R::LengthMin, "FAX", 10},
+                {R::EnderecoPrincipal, "Enderecos", 1}};
     e.MontaEdicao = [cadastrais, contato, contatos](TfForEditCadastro& f) {
         montaPessoaEContato(f, cadastrais, contato);
         // a company is always a legal person: the type is fixed and not shown

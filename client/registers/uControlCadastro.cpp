@@ -132,7 +132,9 @@ bool TControlCadastro::jaCadastrado(const std::string& campo, bool soInclusao)
                                        std::to_string(emp), d.TipoCadastro});
         existe = RespostaBooleana(r);
     } catch (...) {
-        existe = false;
+        // A check that could not run says so: the value is not taken as free.
+        Validador->GerarLog(b, "não pôde ser conferido no servidor");
+        return false;
     }
     if (existe) Validador->GerarLog(b, " ja cadastrado");
     return !existe;

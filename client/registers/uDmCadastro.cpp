@@ -126,6 +126,7 @@ bool TfDmCadastro::Consultar_Detalhes(int AID)
 
 void TfDmCadastro::Incluir()
 {
+    DescartaExclusoesPendentes();
     auto abre = [this] {
         auto& t = *FDMemTable;
         DbState = dbsIncluindo;
@@ -163,6 +164,7 @@ void TfDmCadastro::Modificar(int AID)
 {
     // A record that could not be loaded (the server refused, or the row is
     // gone) is not opened: the state stays dbsNenhum and the user is told once.
+    DescartaExclusoesPendentes();
     if (Decl.DuasTabelas && !Consultar_Detalhes(AID)) return;
     auto& t = *FDMemTable;
     const bool achou = !t.isEmpty() && (AID < 1 || IdAtual() == AID || t.locate({Decl.Grade.Chave}, {int64_t{AID}}));
@@ -196,6 +198,11 @@ bool TfDmCadastro::Excluir(int AID)
 
 void TfDmCadastro::Cancelar()
 {
+    // Details deleted from a stored row stay on the server; a register whose
+    // list holds the details reads them again (the next edit of a two-table
+    // register loads its row anew).
+    const bool recarrega = !ExclusoesPendentes().empty() && !Decl.DuasTabelas && DbState == dbsEditando;
+    DescartaExclusoesPendentes();
     auto& t = *FDMemTable;
     if (emEdicao(t)) t.cancel();
     if (DbState == dbsIncluindo && t.active() && t.findField(Decl.Grade.Chave)) {
@@ -203,6 +210,10 @@ void TfDmCadastro::Cancelar()
         if (t.locate({Decl.Grade.Chave}, {int64_t{0}})) t.deleteRow();
     }
     DbState = dbsNenhum;
+    if (recarrega) {
+        const int id = IdAtual();
+        if (Consultar(0) && id > 0) t.locate({Decl.Grade.Chave}, {int64_t{id}});
+    }
 }
 
 int TfDmCadastro::IdAtual() const
@@ -285,10 +296,15 @@ bool TfDmCadastro::ExcluirDetalhe(const std::string& nome, const std::string& ch
                                   const std::string& metodo)
 {
     try {
+        // A stored row goes from the server with the owner's save; leaving
+        // without saving brings it back.
         if (DbState == dbsEditando && id > 0 && !metodo.empty())
-            TProxyServidor(Decl.Classe)
-                .Chama(metodo, Decl.ArgsExcluirDetalhe ? Decl.ArgsExcluirDetalhe(id)
-                                                       : std::vector<std::string>{std::to_string(id)});
+            AgendaExclusao({Decl.Classe, metodo,
+                            Decl.ArgsExcluirDetalhe
+                                ? Decl.ArgsExcluirDetalhe(id)
+                                : std::vector<std::string>{std::to_string(id), std::to_string(EmpresaId),
+                                                           std::to_string(IdAtual())},
+                            id});
         auto* d = Detalhe(nome);
         if (d && d->active() && d->locate({chave}, {int64_t{id}})) d->deleteRow();
         return true;

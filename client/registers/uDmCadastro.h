@@ -43,8 +43,9 @@ public:
     void LimparDados();
     int Retorna_MaxCodInterno();
     bool CarregaDadosDefault();
-    // Deletes a detail row: on the server at once while a stored row is being
-    // edited (<Classe>/<metodo>/<id>), then from the detail table.
+    // Deletes a detail row from the detail table; while a stored row is being
+    // edited its server delete (<Classe>/<metodo>/<id>/<company>/<owner>, or
+    // the declaration's arguments) waits for the save (Gravar).
     bool ExcluirDetalhe(const std::string& nome, const std::string& chave, int id, const std::string& metodo);
     // The key of the row open in FDMemTable<Stem> (0 when none).
     int IdAtual() const;

@@ -15,8 +15,8 @@ class TfForEditCadastro;
 class TfFrListDetalhe : public TfFrListPadrao {
     Q_OBJECT
 public:
-    // `metodoExcluir`: the server method that deletes a stored row at once
-    // while the owner is being edited ("CancelEnderecos"); empty: none.
+    // `metodoExcluir`: the server method that deletes a stored row when the
+    // owner being edited is saved ("CancelEnderecos"); empty: none.
     TfFrListDetalhe(TfForEditCadastro* dono, const TDeclEdicao& edicao, const TDeclGrade& grade,
                     std::string detalhe, std::string metodoExcluir);
     ~TfFrListDetalhe() override;
@@ -24,8 +24,8 @@ public:
     platform::dataset::Dataset* Tabela() const;
     // The detail editor while it is open.
     TfForEditCadastro* FormEdicao = nullptr;
-    // "Deletar": the selected rows (on the server too while the owner is edited),
-    // or only the current row and on the client only.
+    // "Deletar": the selected rows (a stored one leaves the server with the
+    // owner's save), or only the current row and on the client only.
     bool ExclusaoMultipla = true;
     // New rows get the first free negative key, else 0.
     bool ChaveNegativa = true;

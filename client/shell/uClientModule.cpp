@@ -36,10 +36,13 @@ nlohmann::json TProxyServidor::Resultado(const std::string& corpo)
     return j;
 }
 
+int TProxyServidor::TempoLimitePadraoMs = 25000;
+int TfServerMethodsClient::TempoBackupMs = 6 * 60 * 60 * 1000;
+
 nlohmann::json TProxyServidor::envia(const std::string& verbo, const std::string& metodo,
-                                     const std::vector<std::string>& args, const std::string& corpo)
+                                     const std::vector<std::string>& args, const std::string& corpo, int limiteMs)
 {
-    TRespostaRest r = EnviaRequisicao(verbo, Url(metodo, args), corpo, RestUsuario, RestSenha, 25000);
+    TRespostaRest r = EnviaRequisicao(verbo, Url(metodo, args), corpo, RestUsuario, RestSenha, limiteMs);
     if (!r.ok())
         throw TErroServidor(r.status, MensagemDoServidor(r));
     return Resultado(r.corpo);
@@ -47,13 +50,19 @@ nlohmann::json TProxyServidor::envia(const std::string& verbo, const std::string
 
 nlohmann::json TProxyServidor::Chama(const std::string& metodo, const std::vector<std::string>& args)
 {
-    return envia("GET", metodo, args, {});
+    return envia("GET", metodo, args, {}, TempoLimitePadraoMs);
+}
+
+nlohmann::json TProxyServidor::ChamaComLimite(const std::string& metodo, const std::vector<std::string>& args,
+                                              int limiteMs)
+{
+    return envia("GET", metodo, args, {}, limiteMs);
 }
 
 nlohmann::json TProxyServidor::ChamaComCorpo(const std::string& metodo, const nlohmann::json& corpo,
                                              const std::vector<std::string>& args)
 {
-    return envia("POST", metodo, args, corpo.dump(-1, ' ', true));
+    return envia("POST", metodo, args, corpo.dump(-1, ' ', true), TempoLimitePadraoMs);
 }
 
 namespace {
@@ -96,7 +105,7 @@ bool TfServerMethodsClient::Backup_FoiGerado()
 
 bool TfServerMethodsClient::Backup_Geracao(const std::string& caminho)
 {
-    return comoBool(Chama("Backup_Geracao", {caminho}));
+    return comoBool(ChamaComLimite("Backup_Geracao", {caminho}, TempoBackupMs));
 }
 
 bool TfSMOperadoresClient::Operadores_Login(const std::string& login, const std::string& senha)

@@ -32,9 +32,16 @@ public:
     // The method's result from an answer: result[0] of the envelope, or the bare value.
     static nlohmann::json Resultado(const std::string& corpo);
 
+    // How long a call waits for the server's answer (the request layer's 25 s).
+    static int TempoLimitePadraoMs;
+
+protected:
+    // A call with its own time limit (long server operations).
+    nlohmann::json ChamaComLimite(const std::string& metodo, const std::vector<std::string>& args, int limiteMs);
+
 private:
     nlohmann::json envia(const std::string& verbo, const std::string& metodo, const std::vector<std::string>& args,
-                         const std::string& corpo);
+                         const std::string& corpo, int limiteMs);
     std::string classe_;
 };
 
@@ -45,7 +52,10 @@ public:
     std::string Retorna_ItemComboCaption(int id);
     int Retorna_MaxCodInterno(const std::string& _Nome_Tabela, int _ACod_Emp, const std::string& _Tipo_Cadastro);
     bool Backup_FoiGerado();
+    // Waits as long as the backup takes (TempoBackupMs, as the restore), not
+    // the 25 s of an ordinary call: the server goes on after a client gives up.
     bool Backup_Geracao(const std::string& caminho);
+    static int TempoBackupMs;
 };
 
 class TfSMOperadoresClient : public TProxyServidor {

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "client/shell/uClientModule.h"
 #include "client/shell/uForPrincipal.h"
 #include "client/shell/uGlobais.h"
 #include "client/shell/uMensagens.h"
@@ -291,7 +292,31 @@ bool TfDmPadrao::GravaLinhaAtual(const std::string& AServerMethod, const std::st
         TrataErro(kMsgErroInesperado, std::current_exception());
     }
     DbState = dbsNenhum;
+    // The record is stored; the details the user deleted go now. A delete
+    // that fails was named to the user: the record itself stays saved.
+    ExecutaExclusoesPendentes();
     return true;
+}
+
+void TfDmPadrao::AgendaExclusao(TExclusaoPendente e)
+{
+    exclusoes_.push_back(std::move(e));
+}
+
+bool TfDmPadrao::ExecutaExclusoesPendentes()
+{
+    auto pendentes = std::move(exclusoes_);
+    exclusoes_.clear();
+    bool ok = true;
+    for (const auto& e : pendentes) {
+        try {
+            TProxyServidor(e.classe).Chama(e.metodo, e.argumentos);
+        } catch (...) {
+            ok = false;
+            MensagemErro("Não foi possivel excluir dados do registro: " + std::to_string(e.id));
+        }
+    }
+    return ok;
 }
 
 void TfDmPadrao::Config_fForPrincipal()

@@ -52,6 +52,16 @@ TRequisicaoRest MontaRequisicao(std::string_view base, std::string_view AServerM
 // each object of the answer array, the last object winning; 0 otherwise.
 int RetornaIdGerado(std::string_view resposta);
 
+// A detail row the user deleted from a stored record while editing it: the
+// server method that deletes it and its path arguments. It is called only
+// when the record is saved; leaving without saving drops it.
+struct TExclusaoPendente {
+    std::string classe;                  // "TfSMClientes"
+    std::string metodo;                  // "CancelEnderecos"
+    std::vector<std::string> argumentos; // id, company, owner, as the method takes them
+    int id = 0;                          // the detail row's key (named when the delete fails)
+};
+
 // Called when the server refuses the REST account (HTTP 401); the program
 // opens the server-settings form there.
 void SetAoRecusarConta(std::function<void()> acao);
@@ -113,6 +123,16 @@ public:
     bool DB_Editando() const { return DbState == dbsEditando; }
     bool DB_Deletando() const { return DbState == dbsDeletando; }
 
+    // Detail deletes that wait for the save of the record being edited.
+    void AgendaExclusao(TExclusaoPendente e);
+    // Runs them (the usual save does, after the server took the record); a
+    // delete that fails is named to the user and the others still run. True
+    // when all went.
+    bool ExecutaExclusoesPendentes();
+    // Forgets them (leaving without saving, a new include or edit).
+    void DescartaExclusoesPendentes() { exclusoes_.clear(); }
+    const std::vector<TExclusaoPendente>& ExclusoesPendentes() const { return exclusoes_; }
+
     // Login state on the main window.
     void Config_fForPrincipal();
     void AbasteceDados();
@@ -125,8 +145,8 @@ protected:
     const std::vector<std::shared_ptr<Dataset>>& Tabelas() const { return tabelas_; }
 
     // The usual save of a register: the current row of `tabela` (with its
-    // detail rows) by POST while including, PUT while editing; back to
-    // dbsNenhum on success. False in any other state or when the server
+    // detail rows) by POST while including, PUT while editing, then the
+    // pending detail deletes; back to dbsNenhum on success. False in any other state or when the server
     // refused; the row stays as the user left it.
     bool GravaLinhaAtual(const std::string& AServerMethod, const std::string& AColecao, Dataset& tabela);
 
@@ -134,6 +154,7 @@ private:
     bool executa(const TRequisicaoRest& rq, Dataset* ADataset, const nlohmann::ordered_json* corpo,
                  TRest_Opcoes op, bool lerId);
     std::vector<std::shared_ptr<Dataset>> tabelas_;
+    std::vector<TExclusaoPendente> exclusoes_;
 };
 
 extern TfDmPadrao* fDmPadrao;

@@ -302,6 +302,12 @@ DeclaracaoFilho FilhoContatos(const std::string& ligacao)
     return f;
 }
 
+std::string SubconsultaEnderecoPrincipal(const std::string& alias, const std::string& ligacao)
+{
+    return "(SELECT FIRST 1 EP.ENDERECO_ID FROM ENDERECO EP WHERE EP." + ligacao + " = " + alias + "." + ligacao +
+           " AND EP.TIPO_ENDERECO_ID = :TIPO_ENDERECO_ID AND EP.STATUS = 'S' ORDER BY EP.ENDERECO_ID)";
+}
+
 DeclaracaoCadastro DeclaracaoComEndereco(const std::string& classe, const std::string& area,
                                          const std::string& tabela, const std::string& chave,
                                          const std::string& colunasExtras)
@@ -320,13 +326,11 @@ DeclaracaoCadastro DeclaracaoComEndereco(const std::string& classe, const std::s
         " M.NOME_MUNICIPIO AS E_NOME_MUNICIPIO, UF.COD_UF AS E_COD_UF, UF.UF AS E_UF,"
         " PA.COD_PAIS AS E_COD_PAIS, PA.NOME_PAIS AS E_NOME_PAIS"
         " FROM " + tabela + " P"
-        " LEFT JOIN ENDERECO E ON E." + chave + " = P." + chave +
+        " LEFT JOIN ENDERECO E ON E.ENDERECO_ID = " + SubconsultaEnderecoPrincipal("P", chave) +
         " LEFT JOIN MUNICIPIOS M ON M.MUNICIPIOS_ID = E.MUNICIPIOS_ID"
         " LEFT JOIN ESTADOS UF ON UF.ESTADOS_ID = M.ESTADOS_ID"
         " LEFT JOIN PAISES PA ON PA.PAISES_ID = E.PAISES_ID"
-        " WHERE P.EMPRESAS_ID = :EMPRESAS_ID"
-        " AND (E.TIPO_ENDERECO_ID = :TIPO_ENDERECO_ID OR E.TIPO_ENDERECO_ID IS NULL)"
-        " AND (E.STATUS = 'S' OR E.STATUS IS NULL)";
+        " WHERE P.EMPRESAS_ID = :EMPRESAS_ID";
     // Edits and deletes reach only the rows the list shows.
     d.localizacao = Localizacao::Lista;
     d.listaComFilhos = true;
@@ -639,24 +643,30 @@ void TfSMCadastro::CancelaPorId(int AID)
     cancela(0, AID);
 }
 
-void TfSMCadastro::cancelaFilho(size_t indice, int64_t id)
+void TfSMCadastro::cancelaFilho(size_t indice, int64_t id, int64_t empresa, int64_t dono)
 {
     if (indice >= decl_.filhos.size())
         throw ErroRequisicao("Detalhe inexistente");
+    // Only a row of the owner named, and an owner this call may change (of
+    // the caller's company, as the list shows it).
+    if (id <= 0 || (!decl_.colunaEmpresa.empty() && empresa <= 0) || !Visivel(empresa, dono))
+        return;
     const auto& f = decl_.filhos[indice];
-    Query q(FDTransaction(), "DELETE FROM " + f.tabela + " WHERE " + f.chave + " = :CHAVE_REGISTRO");
+    Query q(FDTransaction(), "DELETE FROM " + f.tabela + " WHERE " + f.chave + " = :CHAVE_REGISTRO AND " + f.ligacao +
+                                 " = :DONO");
     q.set("CHAVE_REGISTRO", Value{id});
+    q.set("DONO", Value{dono});
     q.execute();
 }
 
-void TfSMCadastro::CancelaFilho0(int AID)
+void TfSMCadastro::CancelaFilho0(int AID, int AEmp_Cod, int AID_Dono)
 {
-    cancelaFilho(0, AID);
+    cancelaFilho(0, AID, AEmp_Cod, AID_Dono);
 }
 
-void TfSMCadastro::CancelaFilho1(int AID)
+void TfSMCadastro::CancelaFilho1(int AID, int AEmp_Cod, int AID_Dono)
 {
-    cancelaFilho(1, AID);
+    cancelaFilho(1, AID, AEmp_Cod, AID_Dono);
 }
 
 bool TfSMCadastro::Ativar(int AEmp_Cod, int AID)

@@ -12,7 +12,8 @@
 //   insert   POST <Area>          (Update<Area>)    Insere
 //   update   PUT  <Area>/1        (Accept<Area>)    Altera
 //   delete   DELETE <Area>/{AEmp_Cod}/{AID}         CancelaPorEmpresa / CancelaPorId
-//   child    GET  Cancel<Child>/{AID}               CancelaFilho<N> (N = the child's position)
+//   child    GET  Cancel<Child>/{AID}/{AEmp_Cod}/{AID_Dono}
+//                                                   CancelaFilho<N> (N = the child's position)
 //   status   GET  Ativar/{AEmp_Cod}/{AID}           Ativar
 //
 // RegistraCadastro<T> publishes the families a declaration asks for under
@@ -103,8 +104,10 @@ public:
     void Altera(int AIgnorado);                // PUT: the row named by the body's key
     void CancelaPorEmpresa(int AEmp_Cod, int AID);
     void CancelaPorId(int AID);
-    void CancelaFilho0(int AID);
-    void CancelaFilho1(int AID);
+    // Deletes the child row AID of the owner AID_Dono, an owner of the company
+    // AEmp_Cod (registers of no company: any owner); nothing otherwise.
+    void CancelaFilho0(int AID, int AEmp_Cod, int AID_Dono);
+    void CancelaFilho1(int AID, int AEmp_Cod, int AID_Dono);
     bool Ativar(int AEmp_Cod, int AID);
     bool AbreDataSet(int AEmp_Cod);
 
@@ -150,7 +153,7 @@ protected:
 private:
     JsonText lista(int64_t empresa, std::optional<int64_t> id, bool comFilhos);
     void cancela(int64_t empresa, int64_t id);
-    void cancelaFilho(size_t indice, int64_t id);
+    void cancelaFilho(size_t indice, int64_t id, int64_t empresa, int64_t dono);
     void gravaFilhos(const DeclaracaoFilho& f, const nlohmann::ordered_json& lista, ModoGravacao modo, int64_t pai);
 
     DeclaracaoCadastro decl_;
@@ -230,6 +233,12 @@ void RegistraCadastro(const DeclaracaoCadastro& d)
 // linked on `ligacao` ("EMPRESAS_ID", "CLIENTES_ID", "MOTORISTAS_ID", "VENDEDOR_ID").
 DeclaracaoFilho FilhoEnderecos(const std::string& ligacao);
 DeclaracaoFilho FilhoContatos(const std::string& ligacao);
+
+// The key of the owner's first active principal address (a subquery over the
+// owner's alias and link column, :TIPO_ENDERECO_ID bound by the list). The
+// list joins the address on it, so every owner is listed once, with empty
+// address columns when it has no such address.
+std::string SubconsultaEnderecoPrincipal(const std::string& alias, const std::string& ligacao);
 
 // A register of people of one company (drivers, sellers) in `tabela` keyed
 // on `chave`, whose addresses are its children and whose list shows each row

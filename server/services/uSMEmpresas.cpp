@@ -18,12 +18,11 @@ const DeclaracaoCadastro& TfSMEmpresas::DeclaracaoEmpresas()
             " M.COD_MUNICIPIO AS E_COD_MUNICIPIO, M.NOME_MUNICIPIO AS E_NOME_MUNICIPIO,"
             " UF.COD_UF AS E_COD_UF, UF.UF AS E_UF, P.COD_PAIS AS E_COD_PAIS, P.NOME_PAIS AS E_NOME_PAIS"
             " FROM EMPRESAS EM"
-            " LEFT JOIN ENDERECO E ON E.EMPRESAS_ID = EM.EMPRESAS_ID"
+            " LEFT JOIN ENDERECO E ON E.ENDERECO_ID = " + SubconsultaEnderecoPrincipal("EM", "EMPRESAS_ID") +
             " LEFT JOIN MUNICIPIOS M ON M.MUNICIPIOS_ID = E.MUNICIPIOS_ID"
             " LEFT JOIN ESTADOS UF ON UF.ESTADOS_ID = M.ESTADOS_ID"
             " LEFT JOIN PAISES P ON P.PAISES_ID = E.PAISES_ID"
-            " WHERE (E.TIPO_ENDERECO_ID = :TIPO_ENDERECO_ID OR E.TIPO_ENDERECO_ID IS NULL)"
-            " AND (E.STATUS = 'S' OR E.STATUS IS NULL)";
+            " WHERE 1 = 1";
         d.ordem = "EM.ID_INTERNO";
         // Writes and deletes work on the plain company rows.
         d.localizacao = Localizacao::Tabela;

@@ -12,7 +12,12 @@ TEST(Arredondamento, TiesAndNegatives)
         {1.005L, 2, 1.00L},    // 100.5: tie, 100 is even
         {1.015L, 2, 1.02L},    // 101.5: tie, 101 is odd
         {1.23456L, 2, 1.23L},
-        {1.23496L, 2, 1.24L},  // fraction 0.496 formats as 0.50: a tie, 123 is odd
+        {1.23496L, 2, 1.23L},  // fraction 0.496 is below a half, whatever it rounds to
+        {1.23996L, 2, 1.24L},
+        {-1.23496L, 2, -1.23L},
+        {-1.23996L, 2, -1.24L},
+        {0.4996L, 0, 0.0L},
+        {0.5004L, 3, 0.500L},
         {-1.005L, 2, -1.00L},
         {-1.015L, 2, -1.01L},  // negative ties go toward zero
         {-1.016L, 2, -1.02L},

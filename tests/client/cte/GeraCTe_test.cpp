@@ -7,6 +7,8 @@
 
 #include <functional>
 
+#include <QString>
+
 #include "client/cte/uDmCTe.h"
 #include "client/shell/uGlobais.h"
 #include "fiscal/cte/FiscCTeConhecimentos.h"
@@ -15,6 +17,7 @@
 #include "tests/fiscal/cte/AssinaturaTeste.h"
 #include "tests/fiscal/cte/CTeDocumentos.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/server/ServidorTeste.h"
 
 using namespace trandor::client;
 using namespace trandor::client::teste;
@@ -203,4 +206,80 @@ TEST_F(GeraCTe, FalhasDosBlocos)
     fisc::cte::TCTe cte;
     EXPECT_FALSE(dm->GerarBlocoIde(cte));
     EXPECT_TRUE(dialogos.erros.empty());
+}
+
+TEST_F(GeraCTe, DestinatarioEstrangeiroCadastradoNoServidorVaiParaOXmlValido)
+{
+    // The consignee as the register stores it: a foreign address with the
+    // state "EX" and the municipality "EXTERIOR" of the seed data.
+    trandor::test::ServidorTeste srv;
+    auto lista = [&](const std::string& caminho) {
+        auto r = srv.get(caminho);
+        EXPECT_TRUE(r && r->status == 200) << caminho;
+        auto j = r ? nlohmann::ordered_json::parse(r->body) : nlohmann::ordered_json::array();
+        if (j.is_object() && j.contains("result")) j = j["result"][0];
+        // column names as the register's (upper case)
+        nlohmann::ordered_json out = nlohmann::ordered_json::array();
+        for (const auto& l : j) {
+            nlohmann::ordered_json o = nlohmann::ordered_json::object();
+            for (auto it = l.begin(); it != l.end(); ++it) o[QString::fromStdString(it.key()).toUpper().toStdString()] = it.value();
+            out.push_back(o);
+        }
+        return out;
+    };
+    auto primeiro = [](const nlohmann::ordered_json& linhas, const char* campo, const std::string& valor) {
+        for (const auto& l : linhas)
+            if (l.contains(campo) && l[campo].is_string() && l[campo].get<std::string>() == valor) return l;
+        return nlohmann::ordered_json();
+    };
+    const auto argentina = primeiro(lista("/datasnap/rest/TfServerMethods/Paises"), "NOME_PAIS", "ARGENTINA");
+    const auto ex = primeiro(lista("/datasnap/rest/TfServerMethods/UnidadesFederais"), "UF", "EX");
+    ASSERT_FALSE(argentina.is_null());
+    ASSERT_FALSE(ex.is_null());
+    const auto exterior = primeiro(lista("/datasnap/rest/TfServerMethods/Cidades/" + ex["ESTADOS_ID"].dump()),
+                                   "NOME_MUNICIPIO", "EXTERIOR");
+    ASSERT_FALSE(exterior.is_null());
+    EXPECT_EQ(exterior["COD_MUNICIPIO"], 9999999);
+
+    auto r = srv.post("/datasnap/rest/TfSMEmpresas/Empresas",
+                      R"({"EMPRESAS_ID":0,"ID_INTERNO":1,"CNPJ":"12345678000195","NOME":"Trandor"})");
+    ASSERT_TRUE(r && r->status == 200);
+    const int emp = lista("/datasnap/rest/TfSMEmpresas/Empresas/0")[0]["EMPRESAS_ID"].get<int>();
+    const auto principal = primeiro(lista("/datasnap/rest/TfServerMethods/ItemsCombo/Tipo_Endereco"), "CAPTION",
+                                    "Principal");
+    nlohmann::ordered_json cliente{
+        {"CLIENTES_ID", 0}, {"EMPRESAS_ID", emp}, {"ID_INTERNO", 1}, {"TIPO_PESSOA", "J"},
+        {"CNPJ", "99999999000191"}, {"NOME", "Importadora Austral SA"}, {"STATUS", "S"},
+        {"Enderecos", nlohmann::ordered_json::array({{{"ENDERECO_ID", 0}, {"STATUS", "S"},
+                                                      {"TIPO_ENDERECO_ID", principal.value("ITEMSCOMBO_ID", nlohmann::ordered_json())},
+                                                      {"LOGRADOURO", "Avenida Corrientes"}, {"NUMERO", "1234"},
+                                                      {"BAIRRO", "San Nicolás"}, {"CEP", ""},
+                                                      {"PAISES_ID", argentina["PAISES_ID"]},
+                                                      {"MUNICIPIOS_ID", exterior["MUNICIPIOS_ID"]}}})}};
+    r = srv.post("/datasnap/rest/TfSMClientes/Clientes", cliente.dump());
+    ASSERT_TRUE(r && r->status == 200) << (r ? r->body : "");
+    const auto linhas = lista("/datasnap/rest/TfSMClientes/Clientes/" + std::to_string(emp));
+    ASSERT_EQ(linhas.size(), 1u);
+    auto linha = linhas[0];
+    EXPECT_EQ(linha["E_UF"], "EX");
+    EXPECT_EQ(linha["E_NOME_MUNICIPIO"], "EXTERIOR");
+    EXPECT_EQ(linha["E_COD_PAIS"], argentina["COD_PAIS"]);
+
+    // That row is the CT-e's consignee.
+    linha["CLIENTES_ID"] = 105;
+    auto clientes = ClientesTeste();
+    clientes.push_back(linha);
+    platform::dataset::fromJsonValue(fontes.clientes, clientes);
+    registro["CLI_DESTINATARIO_ID"] = 105;
+    auto* doc = Monta();
+    ASSERT_NE(doc, nullptr) << dialogos.resumo();
+    const std::string xml = doc->XMLOriginal();
+    const auto dest = xml.substr(xml.find("<dest>"));
+    for (const std::string& s : std::vector<std::string>{"<xNome>CTE EMITIDO EM AMBIENTE DE HOMOLOGACAO", "<xLgr>Avenida Corrientes</xLgr>",
+                                "<cMun>9999999</cMun><xMun>EXTERIOR</xMun>",
+                                "<UF>EX</UF><cPais>" + QString::number(argentina["COD_PAIS"].get<int>()).rightJustified(4, '0').toStdString() +
+                                    "</cPais><xPais>ARGENTINA</xPais>"})
+        EXPECT_NE(dest.find(s), std::string::npos) << s << "\n" << dest.substr(0, 800);
+    doc->Assinar();
+    EXPECT_NO_THROW(doc->Validar()) << doc->ErroValidacaoCompleto();
 }

@@ -8,13 +8,16 @@
 #include "client/shell/uGlobais.h"
 #include "client/shell/uTrataErros.h"
 #include "common/Quorvel.h"
+#include "platform/firebird/Query.h"
 #include "platform/firebird/Services.h"
+#include "platform/firebird/Transaction.h"
 #include "tests/client/framework/DialogosTeste.h"
 #include "tests/support/server/ServidorTeste.h"
 
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <chrono>
 #include <gtest/gtest.h>
 
 using namespace trandor::client;
@@ -173,4 +176,35 @@ TEST_F(BackupRestauracaoServidor, BackupDeOutraOrigemSoComAConfirmacaoDoUsuario)
     EXPECT_EQ(dialogos.ultimaCaixa(), "Backup restaurado com sucesso") << memo(f);
     EXPECT_NE(memo(f).find("OUTRA ORIGEM CONFIRMADA PELO USUÁRIO"), std::string::npos) << memo(f);
     EXPECT_TRUE(dialogos.erros.empty());
+}
+
+TEST_F(BackupRestauracaoServidor, BackupMaisLongoQueOLimiteDasChamadasTerminaNaTela)
+{
+    // A table large enough that the backup takes longer than an ordinary call
+    // may wait (the limit is lowered here; 25 s in the program).
+    {
+        auto banco = srv.banco();
+        platform::firebird::Transaction tx(*banco);
+        platform::firebird::Query(tx, "INSERT INTO HIST_PAD (HIST_PAD_ID, HISTORICO, DESCRICAO) "
+                                      "SELECT FIRST 200000 0, A.RDB$TYPE_NAME, LPAD(B.RDB$TYPE_NAME, 200, 'x') "
+                                      "FROM RDB$TYPES A CROSS JOIN RDB$TYPES B")
+            .execute();
+        tx.commit();
+    }
+    struct Limite {
+        int antes = TProxyServidor::TempoLimitePadraoMs;
+        ~Limite() { TProxyServidor::TempoLimitePadraoMs = antes; }
+    } limite;
+    TProxyServidor::TempoLimitePadraoMs = 100;
+    TfForBackup_Restauracao f;
+    dialogos.respostas = {mrYes};
+    const auto inicio = std::chrono::steady_clock::now();
+    f.nbiExecutar->click();
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inicio);
+    EXPECT_GT(ms.count(), TProxyServidor::TempoLimitePadraoMs);   // the case is the one that was cut off
+    EXPECT_EQ(dialogos.ultimaCaixa(), "Backup efetuado com sucesso") << memo(f);
+    EXPECT_TRUE(dialogos.erros.empty()) << (dialogos.erros.empty() ? "" : dialogos.erros[0]);
+    // done once: leaving finds today's backup and does not start another
+    TProxyServidor::TempoLimitePadraoMs = limite.antes;
+    EXPECT_TRUE(fClientModule->GetfServerMethodsClient()->Backup_FoiGerado());
 }

@@ -4,6 +4,8 @@
 #include "client/framework/uForEditPadrao.h"
 #include "client/framework/uValidacoesGerais.h"
 #include "tests/client/framework/DialogosTeste.h"
+#include "common/Quorvel.h"
+#include "client/shell/uTrataErros.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -12,6 +14,8 @@
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace trandor;
 using namespace trandor::client;
@@ -156,6 +160,39 @@ TEST(ControlBase, CarregaEGravaORegistroInteiro)
     EXPECT_TRUE(dialogos.caixas.empty());
 }
 
+TEST(ControlModelo, CampoQueNaoGravaParaAGravacaoENomeiaOCampo)
+{
+    test::DialogosTeste dialogos;
+    TfForEditCadastro f;
+    f.show();
+    QApplication::setActiveWindow(&f);
+    QApplication::processEvents();
+    // A row whose "NOME" column holds numbers: the typed name cannot be written.
+    pd::Dataset ds("FDMemTableCadastro");
+    const auto modelo = registro();
+    for (auto d : modelo->fieldDefs()) {
+        if (d.name == "NOME") d.kind = pd::FieldKind::Integer;
+        ds.addField(d);
+    }
+    ds.open();
+    ds.append();
+    auto c = TControlModelo::Criar<TControlCadastro>(&f, &ds);
+    f.EdCodigo->setValue(3);
+    f.EdNome->setText("Filial");
+    f.EdCep->setText("20040020");
+    f.MmObs->setPlainText("nota");
+    f.EdValor->setFocus();
+    InstalaTrataErroCliente();
+    const bool gravou = c->GravarDados();
+    trandor::SetTrataErroHandler({});
+    EXPECT_FALSE(gravou);
+    ASSERT_EQ(dialogos.erros.size(), 1u);
+    EXPECT_EQ(dialogos.erros[0].rfind("Não foi possível gravar o campo Nome.", 0), 0u) << dialogos.erros[0];
+    EXPECT_EQ(f.focusWidget(), f.EdNome);
+    // the fields after it were not written either
+    EXPECT_TRUE(ds.fieldByName("OBS").isNull());
+}
+
 TEST(Validador, MensagemComCaptionEFocoNoEditor)
 {
     test::DialogosTeste dialogos;
@@ -212,11 +249,48 @@ TEST(Validador, RegrasDeTamanhoRenavamPlacaEDatas)
     EXPECT_EQ(log.back(), "Nome O tamanho esperado é de 8 caracteres.");
     f.EdNome->setText("12345678");
     EXPECT_TRUE(v.ValidaLength(c->NOME, 8));
-    f.EdNome->setText("123456789");
-    EXPECT_TRUE(v.ValidaRenavam(c->NOME));
-    f.EdNome->setText("123456788");
-    EXPECT_FALSE(v.ValidaRenavam(c->NOME));
-    EXPECT_EQ(log.back(), "Nome inválido ou não informado.");
+    // RENAVAM: the current 11 digits (check digit 0 included) and the old 9.
+    struct {
+        const char* texto;
+        bool valido;
+    } renavams[] = {{"123456789", true},   {"123456788", false},  {"00123456789", true},
+                    {"63907426512", true}, {"63907426513", false}, {"12345678900", true},
+                    {"10000000130", true}, {"1234567890", false},  {"6390742651a", false},
+                    {"", false}};
+    for (const auto& r : renavams) {
+        f.EdNome->setText(r.texto);
+        log.clear();
+        EXPECT_EQ(v.ValidaRenavam(c->NOME), r.valido) << r.texto;
+        if (!r.valido) {
+            EXPECT_EQ(log.back(), "Nome inválido ou não informado.") << r.texto;
+        }
+    }
+    // Lower and upper limits, equal allowed or not; a limit binding is named by its caption.
+    f.EdCodigo->setValue(10);
+    struct {
+        double valor;
+        std::function<bool()> regra;
+        const char* mensagem;   // empty: passes
+    } limites[] = {
+        {10.0, [&] { return v.ValidaValorMin(c->VALOR, 10.0, "zero"); }, ""},
+        {9.99, [&] { return v.ValidaValorMin(c->VALOR, 10.0, "o mínimo"); }, "Valor Não pode ser menor que o mínimo."},
+        {10.0, [&] { return v.ValidaValorMin(c->VALOR, 10.0, "dez", false); }, "Valor Deve ser maior que dez."},
+        {-0.01, [&] { return v.ValidaValorMin(c->VALOR, 0.0, "zero"); }, "Valor Não pode ser menor que zero."},
+        {10.0, [&] { return v.ValidaValorMax(c->VALOR, c->CODIGO); }, ""},
+        {10.01, [&] { return v.ValidaValorMax(c->VALOR, c->CODIGO); }, "Valor Não pode ser maior que Número."},
+        {10.0, [&] { return v.ValidaValorMax(c->VALOR, c->CODIGO, false); }, "Valor Deve ser menor que Número."},
+        {9.0, [&] { return v.ValidaValorMin(c->VALOR, c->CODIGO); }, "Valor Não pode ser menor que Número."},
+        {5.0, [&] { return v.ValidaValorMax(c->VALOR, 4.99, "o limite"); }, "Valor Não pode ser maior que o limite."},
+    };
+    for (const auto& l : limites) {
+        f.EdValor->setValue(l.valor);
+        log.clear();
+        const bool passou = l.regra();
+        EXPECT_EQ(passou, std::string(l.mensagem).empty()) << l.valor << " " << l.mensagem;
+        if (!passou) {
+            EXPECT_EQ(log.back(), l.mensagem);
+        }
+    }
     f.EdNome->setText(" abc1d23 ");
     EXPECT_TRUE(v.ValidaPlaca(c->NOME));
     f.EdNome->setText("ABC1D2");

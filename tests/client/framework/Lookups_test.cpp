@@ -98,6 +98,56 @@ TEST(TypeAhead, DigitarFiltraEEnterNaGradeDevolveAChave)
     EXPECT_TRUE(dialogos.caixas.empty());
 }
 
+TEST(TypeAhead, ChaveAchaSomenteALinhaDaquelaChave)
+{
+    // The chart of accounts comes ordered by structure: account 616 can come
+    // before account 16, and a key shows its own row only.
+    Janela j;
+    auto* fr = new TfFrEditComboDataset(&j.w);
+    fr->setGeometry(10, 10, 300, 24);
+    auto* outro = new QLineEdit(&j.w);
+    outro->setGeometry(10, 300, 100, 24);
+    fr->show();
+    outro->show();
+    linhas(*fr->DataSet, {{616, "1.01 - Caixa"}, {161, "1.02 - Bancos"}, {16, "2.01 - Fornecedores"}});
+    fr->KeyField = "DEPARTAMENTO_ID";
+    fr->ListField = "DESCRICAO";
+    struct {
+        const char* chave;
+        const char* texto;
+    } casos[] = {{"16", "2.01 - Fornecedores"}, {"616", "1.01 - Caixa"}, {" 161 ", "1.02 - Bancos"},
+                 {"6", ""},                     {"1616", ""},             {"abc", ""}};
+    for (const auto& c : casos) {
+        fr->SetKeyValue(c.chave);
+        EXPECT_EQ(fr->EdCombo->text().toStdString(), c.texto) << c.chave;
+    }
+    // Leaving the edit puts back the name of the chosen key, not of a longer one.
+    fr->SetKeyValue("16");
+    fr->EdCombo->setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(fr->EdCombo, "x");
+    fr->Grid->hide();
+    outro->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(fr->EdCombo->text().toStdString(), "2.01 - Fornecedores");
+    EXPECT_EQ(fr->KeyValue, "16");
+
+    // Text keys (the key is the text itself) match whole too.
+    pd::Dataset& t = *fr->DataSet;
+    t.setFiltered(false);
+    t.setFilter("");
+    t.clearFields();
+    t.addField({"UF", pd::FieldKind::String, 2});
+    t.addField({"NOME", pd::FieldKind::String, 40});
+    t.open();
+    t.appendRow({std::string("SPX"), std::string("Outro")});
+    t.appendRow({std::string("SP"), std::string("São Paulo")});
+    fr->KeyField = "UF";
+    fr->ListField = "NOME";
+    fr->SetKeyValue("SP");
+    EXPECT_EQ(fr->EdCombo->text().toStdString(), "São Paulo");
+}
+
 TEST(TypeAhead, GradeCortadaNaBordaEAlturaPeloEspaco)
 {
     Janela j;

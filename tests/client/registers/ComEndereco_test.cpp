@@ -138,6 +138,8 @@ TEST_F(ComEndereco, UnidadeDeLogisticaEEmpresaIdaEVolta)
             if (principalAtivo(e)) return;
             EXPECT_EQ(e.windowTitle(), "Inclusão/Edição de " + decl.Titulo);
             if (!empresa) Preenche(e.Editor("cbTipoPessoa"), "JURÍDICA");
+            else Preenche(e.Editor("Fr_RegimeTributario"),
+                          std::to_string(DmItemsCombo().LoadRotulo("Simples Nacional", "Reg_Tributario")));
             Preenche(e.Editor("edCNPJ"), "11444777000161");
             Preenche(e.Editor("edNome"), "Unidade Norte");
             dynamic_cast<TfFrListDetalhe*>(e.Editor("fFrListEnderecos"))->Incluir();

@@ -245,6 +245,11 @@ TEST_F(Partes, EmpresaDeTrabalhoEscolhidaGuardadaERecarregada)
         Preenche(e.Editor("edCNPJ"), "11222333000182");
         Preenche(e.Editor("edNome"), "Terceira");
         GravaTela(e, "empresa_edicao");
+        // the tax regime is required: it decides every CT-e's tax group
+        e.nbiGravar->Click();
+        EXPECT_EQ(dialogos.ultimaCaixa(), "Reg.Tributario não informado.");
+        EXPECT_EQ(Foco(e), "cbDataSet");   // the regime frame's combo
+        Preenche(e.Editor("Fr_RegimeTributario"), std::to_string(DmItemsCombo().LoadRotulo("Regime Normal", "Reg_Tributario")));
         e.nbiGravar->Click();
         EXPECT_EQ(dialogos.ultimaCaixa(), "CNPJ inválido ou não informado.");
         Preenche(e.Editor("edCNPJ"), "11222333000181");
@@ -270,7 +275,7 @@ public:
     {
         srv_.Get("/web_cep.php", [](const httplib::Request& rq, httplib::Response& rs) {
             if (rq.get_param_value("cep") == "01001000")
-                rs.set_content(R"({"resultado":"1","uf":"SP","cidade":"São Paulo","bairro":"Sé",)"
+                rs.set_content(R"({"resultado":"1","uf":"SP","cidade":"SAO PAULO","bairro":"Sé",)"
                                R"("tipo_logradouro":"Praça","logradouro":"da Sé"})",
                                "application/json");
             else
@@ -297,6 +302,10 @@ private:
 TEST_F(Partes, EnderecoPeloCEPEChaveTemporariaReaproveitada)
 {
     StubCEP cep;
+    int saoPaulo = 0;
+    for (auto& c : lista("/datasnap/rest/TfServerMethods/Cidades/" + std::to_string(uf)))
+        if (Campo(c, "nome_municipio") == "São Paulo") saoPaulo = Inteiro(Campo(c, "municipios_id"));
+    ASSERT_GT(saoPaulo, 0);
     auto* l = new TfForListCadastro(DeclCadastro("Clientes"));
     auto& dm = DmCadastro(DeclCadastro("Clientes"));
     bool pelaBusca = true;   // the first address is looked up by its code and dropped; the next ones are typed
@@ -312,6 +321,9 @@ TEST_F(Partes, EnderecoPeloCEPEChaveTemporariaReaproveitada)
             e.findChild<QToolButton*>("BtProcuraCEP")->click();
             EXPECT_EQ(Le(e.Editor("edLogradouro")), "PRAÇA DA SÉ");
             EXPECT_EQ(Le(e.Editor("edBairro")), "SÉ");
+            // the service's "SAO PAULO" is the seed's "São Paulo"
+            EXPECT_EQ(Le(e.Editor("FrCidades")), std::to_string(saoPaulo));
+            EXPECT_EQ(e.Ed<TfFrEditCombo>("FrCidades")->EdCombo->text(), "São Paulo");
             e.nbiSair->Click();   // leaving drops the new address
             return;
         }
@@ -333,5 +345,123 @@ TEST_F(Partes, EnderecoPeloCEPEChaveTemporariaReaproveitada)
         e.nbiSair->Click();
     };
     l->Incluir();
+    LiberaForm(l);
+}
+
+TEST_F(Partes, DetalheExcluidoVoltaAoSairESaiDoServidorComAGravacao)
+{
+    const auto& decl = DeclCadastro("Clientes");
+    auto end = [&](const std::string& rua, int tipo) {
+        return nlohmann::json{{"ENDERECO_ID", 0}, {"STATUS", "S"}, {"TIPO_ENDERECO_ID", tipo}, {"LOGRADOURO", rua},
+                              {"NUMERO", "1"}, {"BAIRRO", "Centro"}, {"PAISES_ID", pais}, {"MUNICIPIOS_ID", cidade}};
+    };
+    auto r = srv.post("/datasnap/rest/TfSMClientes/Clientes",
+                      nlohmann::json{{"CLIENTES_ID", 0}, {"EMPRESAS_ID", EmpresaId}, {"ID_INTERNO", 1},
+                                     {"TIPO_PESSOA", "J"}, {"CNPJ", "11222333000181"}, {"NOME", "Cliente"},
+                                     {"STATUS", "S"},
+                                     {"Enderecos", nlohmann::json::array({end("RUA A", principal), end("RUA B", entrega)})},
+                                     {"Contatos", nlohmann::json::array({{{"CONTATOS_ID", 0}, {"NOME_CONTATO", "Ana"}},
+                                                                         {{"CONTATOS_ID", 0}, {"NOME_CONTATO", "Bia"}}})}}
+                          .dump());
+    ASSERT_TRUE(r && r->status / 100 == 2);
+    auto* l = new TfForListCadastro(decl);
+    auto& dm = DmCadastro(decl);
+    ASSERT_EQ(dm.Lista().recordCount(), 1);
+    const int id = static_cast<int>(dm.Lista().fieldByName("CLIENTES_ID").asInteger());
+    auto noServidor = [&] {
+        auto det = lista("/datasnap/rest/TfSMClientes/Clientes_Detalhes/" + std::to_string(EmpresaId) + "/" +
+                         std::to_string(id));
+        // (an empty nested list is one all-null row)
+        std::vector<std::string> ruas;
+        size_t contatos = 0;
+        if (det.size() == 1) {
+            for (const auto& e : det[0]["Enderecos"])
+                if (e["LOGRADOURO"].is_string()) ruas.push_back(e["LOGRADOURO"].get<std::string>());
+            for (const auto& c : det[0]["Contatos"]) contatos += c["CONTATOS_ID"].is_number() ? 1 : 0;
+        }
+        return std::pair{ruas, contatos};
+    };
+    // Deletes the delivery address and one contact, then leaves or saves.
+    auto apaga = [&](TfForEditCadastro& e) {
+        auto* fe = subLista(e, "fFrListEnderecos");
+        auto& t = *dm.Detalhe("Enderecos");
+        ASSERT_EQ(t.recordCount(), 2);
+        ASSERT_TRUE(t.locate({"LOGRADOURO"}, {std::string("RUA B")}));
+        fe->fFrDbGrid->GridDBView->selecionaLinha(t.recNo() - 1);
+        dialogos.respostas = {mrYes};
+        fe->Deletar();
+        EXPECT_EQ(t.recordCount(), 1);
+        auto* fc = subLista(e, "fFrListContatos");
+        fc->fFrDbGrid->GridDBView->selecionaLinha(0);
+        dialogos.respostas = {mrYes};
+        fc->Deletar();
+        EXPECT_EQ(dm.Detalhe("Contatos")->recordCount(), 1);
+        // nothing leaves the server before the save
+        EXPECT_EQ(noServidor().first.size(), 2u);
+        EXPECT_EQ(noServidor().second, 2u);
+    };
+    dialogos.aoExibir = [&](QDialog& f) {
+        auto& e = dynamic_cast<TfForEditCadastro&>(f);
+        if (e.objectName() != "fForEditCLIENTES") return;
+        apaga(e);
+        e.nbiSair->Click();
+    };
+    l->Editar();
+    EXPECT_EQ(noServidor().first, (std::vector<std::string>{"RUA A", "RUA B"}));
+    EXPECT_EQ(noServidor().second, 2u);
+    EXPECT_TRUE(dm.ExclusoesPendentes().empty());
+
+    // Opened again, both are back; deleted and saved, they go.
+    dialogos.aoExibir = [&](QDialog& f) {
+        auto& e = dynamic_cast<TfForEditCadastro&>(f);
+        if (e.objectName() != "fForEditCLIENTES") return;
+        apaga(e);
+        e.nbiGravar->Click();
+    };
+    l->Editar();
+    EXPECT_EQ(dialogos.ultimaCaixa(), "Dado gravado com sucesso");
+    EXPECT_TRUE(dialogos.erros.empty()) << (dialogos.erros.empty() ? "" : dialogos.erros[0]);
+    EXPECT_EQ(noServidor().first, (std::vector<std::string>{"RUA A"}));
+    EXPECT_EQ(noServidor().second, 1u);
+    LiberaForm(l);
+}
+
+TEST_F(Partes, ClienteComEnderecoNoExteriorGravado)
+{
+    int argentina = 0;
+    for (auto& p : lista("/datasnap/rest/TfServerMethods/Paises"))
+        if (Campo(p, "NOME_PAIS") == "ARGENTINA") argentina = Inteiro(Campo(p, "PAISES_ID"));
+    ASSERT_GT(argentina, 0);
+    auto* l = new TfForListCadastro(DeclCadastro("Clientes"));
+    auto& dm = DmCadastro(DeclCadastro("Clientes"));
+    dialogos.aoExibir = [&](QDialog& f) {
+        auto& e = dynamic_cast<TfForEditCadastro&>(f);
+        if (e.objectName() == "fForEditENDERECOS") {
+            Preenche(e.Editor("Cb_Status"), "Sim");
+            Preenche(e.Editor("FrTipoEndereco"), std::to_string(principal));
+            Preenche(e.Editor("edLogradouro"), "AVENIDA CORRIENTES");
+            Preenche(e.Editor("edNumero"), "1234");
+            Preenche(e.Editor("edBairro"), "SAN NICOLAS");
+            // a foreign country: the state and the municipality are the foreign ones
+            Preenche(e.Editor("FrPaises"), std::to_string(argentina));
+            EXPECT_EQ(e.Ed<TfFrEditCombo>("FrCidades")->EdCombo->text(), "EXTERIOR");
+            GravaTela(e, "cliente_endereco_exterior");
+            e.nbiGravar->Click();
+            EXPECT_FALSE(e.isVisible()) << dialogos.ultimaCaixa();
+            return;
+        }
+        if (e.objectName() != "fForEditCLIENTES") return;
+        Preenche(e.Editor("cbTipoPessoa"), "JURÍDICA");
+        Preenche(e.Editor("edCNPJ"), "11222333000181");
+        Preenche(e.Editor("edNome"), "Importadora Austral SA");
+        subLista(e, "fFrListEnderecos")->Incluir();
+        e.nbiGravar->Click();
+    };
+    l->Incluir();
+    EXPECT_EQ(dialogos.ultimaCaixa(), "Dado gravado com sucesso");
+    ASSERT_EQ(dm.Lista().recordCount(), 1);
+    EXPECT_EQ(dm.Lista().fieldByName("E_UF").asString(), "EX");
+    EXPECT_EQ(dm.Lista().fieldByName("E_NOME_MUNICIPIO").asString(), "EXTERIOR");
+    EXPECT_EQ(dm.Lista().fieldByName("E_NOME_PAIS").asString(), "ARGENTINA");
     LiberaForm(l);
 }

@@ -20,6 +20,7 @@
 #include "client/shell/uPersonalizacao.h"
 #include "common/uFuncoes.h"
 #include "tests/client/shell/ClienteTeste.h"
+#include "tests/support/PortaMorta.h"
 
 namespace trandor::client::teste {
 namespace {
@@ -273,9 +274,17 @@ TEST_F(Login, ArquivoSemHostAbreConfiguracaoEGravaVersaoN)
 
 TEST_F(Login, ServidorQueNaoRespondeAbreConfiguracaoESairEncerra)
 {
+    // Settings that name a port where no server is, nor can come.
     ligaServidor();
-    gravaArqLogin();
-    srv->para();
+    trandor::test::PortaMorta morta;
+    GravaArqLogin([&](IniFile& ini) {
+        ini.WriteString(kSecaoArqLogin, "HOST_SERVER", "127.0.0.1");
+        ini.WriteString(kSecaoArqLogin, "PORTA_SERVER", std::to_string(morta.porta()));
+        ini.WriteString(kSecaoArqLogin, "REST_USUARIO", srv->opcoes().usuario);
+        ini.WriteString(kSecaoArqLogin, "REST_SENHA", srv->opcoes().senha);
+    });
+    PortaServidor = std::to_string(morta.porta());
+    URLServidor = MontaURLServidor(HostServidor, PortaServidor);
     dialogos.aoExibirForm = [&](QDialog& d) {
         auto* f = dynamic_cast<TfForEditConfigServidor*>(&d);
         f->BtTestarConexaoClick();

@@ -5,8 +5,11 @@
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
 #include "server/db/uAtualizaBanco.h"
+#include "server/db/uScriptsBanco.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace fb = platform::firebird;
 using namespace trandor::serverdb;
@@ -248,3 +251,51 @@ TEST_F(AtualizaBancoTest, BancoAntigoPassaPorTodasAsMigracoes)
 }
 
 } // namespace
+
+TEST_F(AtualizaBancoTest, CadastrosRepetidosNaoParamOUpgradeEContinuamEditaveis)
+{
+    // A database of before the check: the same code and CNPJ twice in one
+    // company, a driver's CPF twice; the clean tables of the same database.
+    const auto& scripts = ScriptsDoPrograma();
+    auto v323 = std::find_if(scripts.begin(), scripts.end(), [](const ScriptVersao& s) { return s.versao == "3.23"; });
+    ASSERT_NE(v323, scripts.end());
+    ASSERT_NE(v323, scripts.begin());
+    const std::string anterior = std::prev(v323)->versao;
+    auto r0 = roda(kVersaoBase, std::vector<ScriptVersao>(scripts.begin(), v323));
+    ASSERT_TRUE(r0.sucesso) << r0.erro;
+    Exec(*banco, "INSERT INTO EMPRESAS (EMPRESAS_ID, NOME) VALUES (1, 'E')");
+    const auto cli = idItem("TipoCadastro_Cliente", "Cliente");
+    for (int id : {1, 2})
+        Exec(*banco, "INSERT INTO CLIENTES (CLIENTES_ID, EMPRESAS_ID, TIPOCADASTRO_ID, ID_INTERNO, TIPO_PESSOA, CNPJ) "
+                     "VALUES (" + std::to_string(id) + ", 1, " + std::to_string(cli) + ", 1, 'J', '11222333000181')");
+    for (int id : {1, 2})
+        Exec(*banco, "INSERT INTO MOTORISTAS (MOTORISTAS_ID, EMPRESAS_ID, ID_INTERNO, CPF) VALUES (" +
+                         std::to_string(id) + ", 1, " + std::to_string(id) + ", '52998224725')");
+
+    auto r = roda(anterior, {*std::prev(v323), *v323});
+    ASSERT_TRUE(r.sucesso) << r.erro;
+    EXPECT_EQ(versao(), "3.23");
+    auto indice = [&](const char* nome) {
+        return Int(*banco, std::string("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = '") + nome + "'");
+    };
+    // Indexes only over values that do not repeat; every trigger in place.
+    EXPECT_EQ(indice("UQ_CLIENTES_CODIGO"), 0);
+    EXPECT_EQ(indice("UQ_CLIENTES_CNPJ"), 0);
+    EXPECT_EQ(indice("UQ_CLIENTES_CPF"), 1);
+    EXPECT_EQ(indice("UQ_MOTORISTAS_CODIGO"), 1);
+    EXPECT_EQ(indice("UQ_MOTORISTAS_CPF"), 0);
+    EXPECT_EQ(indice("UQ_VENDEDOR_CODIGO"), 1);
+    EXPECT_EQ(Int(*banco, "SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME IN "
+                          "('TG_CLIENTES_UNICO', 'TG_MOTORISTAS_UNICO', 'TG_VENDEDOR_UNICO')"), 3);
+    // The foreign state and municipality, once even when run twice.
+    EXPECT_EQ(Int(*banco, "SELECT COUNT(*) FROM MUNICIPIOS M JOIN ESTADOS E ON E.ESTADOS_ID = M.ESTADOS_ID "
+                          "WHERE M.COD_MUNICIPIO = 9999999 AND M.NOME_MUNICIPIO = 'EXTERIOR' AND E.UF = 'EX'"), 1);
+
+    // The repeated rows stay editable; a new repetition is refused.
+    Exec(*banco, "UPDATE CLIENTES SET NOME = 'Editado' WHERE CLIENTES_ID = 2");
+    Exec(*banco, "UPDATE MOTORISTAS SET NOME = 'Editado' WHERE MOTORISTAS_ID = 2");
+    EXPECT_ANY_THROW(Exec(*banco, "INSERT INTO CLIENTES (CLIENTES_ID, EMPRESAS_ID, TIPOCADASTRO_ID, ID_INTERNO) "
+                                  "VALUES (3, 1, " + std::to_string(cli) + ", 1)"));
+    EXPECT_ANY_THROW(Exec(*banco, "INSERT INTO MOTORISTAS (MOTORISTAS_ID, EMPRESAS_ID, ID_INTERNO, CPF) "
+                                  "VALUES (3, 1, 3, '52998224725')"));
+}

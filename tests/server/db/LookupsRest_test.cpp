@@ -51,10 +51,11 @@ TEST_F(LookupsRestTest, EstadosCidadesEPaises)
 {
     auto ufs = get("UnidadesFederais");
     ASSERT_TRUE(ufs.is_array());
-    ASSERT_EQ(ufs.size(), 27u);
+    ASSERT_EQ(ufs.size(), 28u);   // the 27 and "EX" of foreign addresses
     EXPECT_EQ(ufs[0]["UF"], "AC");
-    EXPECT_EQ(ufs[26]["UF"], "TO");
-    EXPECT_EQ(ufs[25]["NOME_UF"], "São Paulo");   // SP sorts before TO
+    EXPECT_EQ(ufs[8]["UF"], "EX");
+    EXPECT_EQ(ufs[27]["UF"], "TO");
+    EXPECT_EQ(ufs[26]["NOME_UF"], "São Paulo");   // SP sorts before TO
 
     const auto rs = inteiro("SELECT ESTADOS_ID FROM ESTADOS WHERE UF = 'RS'");
     auto cidades = get("Cidades/" + std::to_string(rs));
@@ -62,7 +63,7 @@ TEST_F(LookupsRestTest, EstadosCidadesEPaises)
     EXPECT_EQ(cidades.size(), 497u);
     EXPECT_EQ(cidades[0]["NOME_MUNICIPIO"], "Aceguá");
     EXPECT_EQ(cidades[0]["UF"], "RS");
-    EXPECT_EQ(get("Cidades/0").size(), 5571u);
+    EXPECT_EQ(get("Cidades/0").size(), 5572u);
 
     auto paises = get("Paises");
     ASSERT_TRUE(paises.is_array());

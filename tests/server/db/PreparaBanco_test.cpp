@@ -38,8 +38,8 @@ TEST(PreparaBanco, BancoNovoChegaAVersaoAtualComTabelasGeradoresESementes)
 
     struct Contagem { const char* sql; int64_t esperado; };
     const Contagem contagens[] = {
-        {"SELECT COUNT(*) FROM ESTADOS", 27},
-        {"SELECT COUNT(*) FROM MUNICIPIOS", 5571},
+        {"SELECT COUNT(*) FROM ESTADOS", 28},
+        {"SELECT COUNT(*) FROM MUNICIPIOS", 5572},
         {"SELECT COUNT(*) FROM PAISES", 255},
         {"SELECT COUNT(*) FROM ICMS_ALIQ", 702},
         {"SELECT COUNT(*) FROM BANCO", 511},
@@ -157,7 +157,7 @@ TEST(PreparaBanco, SegundaPartidaNaoRefazNadaEAtualizaOScriptFdb)
     PrepararBanco(p, home / "Config");
     auto banco = fb::Attachment::open(p);
     EXPECT_EQ(Str(*banco, "SELECT NOME FROM EMPRESAS WHERE EMPRESAS_ID = 1"), "Fica");
-    EXPECT_EQ(Int(*banco, "SELECT COUNT(*) FROM MUNICIPIOS"), 5571);
+    EXPECT_EQ(Int(*banco, "SELECT COUNT(*) FROM MUNICIPIOS"), 5572);
     EXPECT_EQ(Str(*banco, "SELECT MAX(VERSAO) FROM DADOSBD"), VersaoAtual());
 }
 

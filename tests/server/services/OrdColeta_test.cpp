@@ -157,7 +157,12 @@ TEST_F(OrdColeta, DeletesReachOnlyTheCompanysOrders)
               200);
     const int64_t id = idDoNumero(1);
     const int64_t linhaId = inteiro("SELECT MIN(ORDCOLETA_DET_ID) FROM ORDCOLETA_DET WHERE ORDCOLETA_ID = ?", {Value{id}});
-    EXPECT_EQ(srv_->get(oc() + "Cancel_OrdColeta_Det/" + std::to_string(linhaId))->status, 200);
+    // A line is deleted only with the order's company and the order itself.
+    const std::string l = std::to_string(linhaId), o = std::to_string(id);
+    for (const std::string& args : {l, l + "/" + std::to_string(novaEmpresa()) + "/" + o, l + "/" + e() + "/" + o + "1"})
+        EXPECT_EQ(srv_->get(oc() + "Cancel_OrdColeta_Det/" + args)->status, 200) << args;
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM ORDCOLETA_DET WHERE ORDCOLETA_ID = ?", {Value{id}}), 2);
+    EXPECT_EQ(srv_->get(oc() + "Cancel_OrdColeta_Det/" + l + "/" + e() + "/" + o)->status, 200);
     EXPECT_EQ(inteiro("SELECT COUNT(*) FROM ORDCOLETA_DET WHERE ORDCOLETA_ID = ?", {Value{id}}), 1);
 
     EXPECT_EQ(del(oc() + "OrdColeta/" + std::to_string(novaEmpresa()) + "/" + std::to_string(id)), 200);

@@ -2,6 +2,8 @@
 // the register engine's families on the registers with two children.
 #include "ApoioCadastros.h"
 
+#include <functional>
+
 namespace trandor::test {
 ServidorTeste* CadastrosTeste::srv_ = nullptr;
 }
@@ -17,11 +19,11 @@ protected:
 
     static std::string clientes() { return base("TfSMClientes"); }
 
-    // A party body of the company with the given address status.
+    // A party body of the company with the given address status (a CNPJ of its own).
     Json parte(const std::string& nome, const std::string& statusEndereco = "S", int64_t tipoEndereco = -1) const
     {
         return Json{{"CLIENTES_ID", 0}, {"EMPRESAS_ID", emp_}, {"NOME", nome}, {"TIPO_PESSOA", "J"},
-                    {"CNPJ", "11222333000181"}, {"STATUS", "S"},
+                    {"CNPJ", unico("CNPJ")}, {"STATUS", "S"},
                     {"Enderecos", Json::array({endereco("Rua " + nome, tipoEndereco < 0 ? principal() : tipoEndereco,
                                                         statusEndereco)})},
                     {"Contatos", Json::array({Json{{"CONTATOS_ID", 0}, {"NOME_CONTATO", "Contato " + nome}}})}};
@@ -78,11 +80,12 @@ TEST_F(Partes, CompanyInsertedWithTwoAddressesAndTwoContactsCarriesItsNewKey)
         // Contacts added in one request share the next number.
         EXPECT_EQ(c["ID_INTERNO"], 1);
     }
-    // A company with two principal addresses is listed twice.
+    // A company with two principal addresses is listed once, with the first.
     Json mais{{"EMPRESAS_ID", id}, {"Enderecos", Json::array({endereco("Rua C", principal())})}};
     ASSERT_EQ(put(base("TfSMEmpresas") + "Empresas/1", mais), 200);
     Json lista = get(base("TfSMEmpresas") + "Empresas/" + std::to_string(id));
-    EXPECT_EQ(lista.size(), 2u);
+    ASSERT_EQ(lista.size(), 1u);
+    EXPECT_EQ(lista[0]["E_LOGRADOURO"], "Rua A");
 }
 
 TEST_F(Partes, AcceptAddsNewChildrenEditsOwnOnesAndKeepsTheOmitted)
@@ -125,7 +128,9 @@ TEST_F(Partes, BodyOfAnotherKindSentToClientsStoresAClient)
               itemCombo("Cliente", "TipoCadastro_Cliente"));
 
     // A supplier with the same CNPJ is another row; each list shows its own kind.
-    const int64_t forn = insereParte("TfSMFornecedores", "Fornecedores", parte("Fornecedor Mesmo CNPJ"));
+    Json mesmoCnpj = parte("Fornecedor Mesmo CNPJ");
+    mesmoCnpj["CNPJ"] = corpo["CNPJ"];
+    const int64_t forn = insereParte("TfSMFornecedores", "Fornecedores", mesmoCnpj);
     auto cli = ids(get(clientes() + "Clientes/" + std::to_string(emp_)), "CLIENTES_ID");
     auto fornecedores = ids(get(base("TfSMFornecedores") + "Fornecedores/" + std::to_string(emp_)), "CLIENTES_ID");
     auto logistica = ids(get(base("TfSMLogistica") + "Logistica/" + std::to_string(emp_)), "CLIENTES_ID");
@@ -143,7 +148,9 @@ TEST_F(Partes, BodyOfAnotherKindSentToClientsStoresAClient)
 
 TEST_F(Partes, ListAndDetailsAnswerTheWireShape)
 {
-    const int64_t id = insereParte("TfSMLogistica", "Logistica", parte("Unidade Logistica"));
+    Json unidade = parte("Unidade Logistica");
+    unidade["CNPJ"] = "11222333000181";
+    const int64_t id = insereParte("TfSMLogistica", "Logistica", unidade);
     Json lista = get(base("TfSMLogistica") + "Logistica/" + std::to_string(emp_));
     ASSERT_EQ(lista.size(), 1u);
     EXPECT_EQ(lista[0]["CLIENTES_ID"], id);
@@ -197,17 +204,31 @@ TEST_F(Partes, AtivarSwitchesTheStatus)
               Json::parse(R"({"result":[false]})"));
 }
 
-TEST_F(Partes, PartyWithOnlyAnInactiveAddressIsOutOfReach)
+TEST_F(Partes, PartyWithoutAnActivePrincipalAddressIsListedAndReached)
 {
-    const int64_t id = insereParte("TfSMClientes", "Clientes", parte("Cliente Inativo", "N"));
-    ASSERT_GT(id, 0);
-    const std::string e = std::to_string(emp_), i = std::to_string(id);
-    EXPECT_FALSE(contem(ids(get(clientes() + "Clientes/" + e), "CLIENTES_ID"), id));
-    EXPECT_EQ(get(clientes() + "Ativar/" + e + "/" + i), Json::parse(R"({"result":[false]})"));
-    EXPECT_EQ(del(clientes() + "Clientes/" + e + "/" + i), 200);
-    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM CLIENTES WHERE CLIENTES_ID = ?", {Value{id}}), 1);
-    EXPECT_EQ(put(clientes() + "Clientes/1", Json{{"CLIENTES_ID", id}, {"EMPRESAS_ID", emp_}, {"NOME", "X"}}), 200);
-    EXPECT_EQ(texto("SELECT NOME FROM CLIENTES WHERE CLIENTES_ID = ?", {Value{id}}), "Cliente Inativo");
+    // Only an inactive address, only a delivery address, no address at all.
+    Json semEndereco = parte("Cliente Sem Endereco");
+    semEndereco["Enderecos"] = Json::array();
+    Json entrega = parte("Cliente Entrega", "S", itemCombo("Entrega", "Tipo_Endereco"));
+    const std::vector<int64_t> partes = {insereParte("TfSMClientes", "Clientes", parte("Cliente Inativo", "N")),
+                                         insereParte("TfSMClientes", "Clientes", entrega),
+                                         insereParte("TfSMClientes", "Clientes", semEndereco)};
+    const std::string e = std::to_string(emp_);
+    const auto listados = ids(get(clientes() + "Clientes/" + e), "CLIENTES_ID");
+    for (int64_t id : partes) {
+        ASSERT_GT(id, 0);
+        const std::string i = std::to_string(id);
+        EXPECT_EQ(std::count(listados.begin(), listados.end(), id), 1) << i;
+        const Json det = get(clientes() + "Clientes_Detalhes/" + e + "/" + i);
+        ASSERT_EQ(det.size(), 1u) << i;
+        EXPECT_TRUE(det[0]["E_LOGRADOURO"].is_null()) << i;
+        EXPECT_EQ(get(clientes() + "Ativar/" + e + "/" + i), Json::parse(R"({"result":[true]})")) << i;
+        EXPECT_EQ(put(clientes() + "Clientes/1", Json{{"CLIENTES_ID", id}, {"EMPRESAS_ID", emp_}, {"NOME", "X" + i}}),
+                  200);
+        EXPECT_EQ(texto("SELECT NOME FROM CLIENTES WHERE CLIENTES_ID = ?", {Value{id}}), "X" + i);
+        EXPECT_EQ(del(clientes() + "Clientes/" + e + "/" + i), 200);
+        EXPECT_EQ(inteiro("SELECT COUNT(*) FROM CLIENTES WHERE CLIENTES_ID = ?", {Value{id}}), 0);
+    }
 }
 
 TEST_F(Partes, CancelDeletesTheCompanysPartyWithItsChildrenOnly)
@@ -225,16 +246,109 @@ TEST_F(Partes, CancelDeletesTheCompanysPartyWithItsChildrenOnly)
     EXPECT_EQ(inteiro("SELECT COUNT(*) FROM CONTATOS WHERE CLIENTES_ID = ?", {Value{id}}), 0);
 }
 
-TEST_F(Partes, ChildDeletesByTheirOwnNames)
+TEST_F(Partes, ChildDeletesReachOnlyTheNamedOwnerOfTheCallersCompany)
 {
     const int64_t forn = insereParte("TfSMFornecedores", "Fornecedores", parte("Fornecedor Filhos"));
+    const int64_t outroForn = insereParte("TfSMFornecedores", "Fornecedores", parte("Fornecedor Outro"));
+    const int64_t cli = insereParte("TfSMClientes", "Clientes", parte("Cliente Filhos"));
     const int64_t contato = inteiro("SELECT CONTATOS_ID FROM CONTATOS WHERE CLIENTES_ID = ?", {Value{forn}});
     const int64_t end = inteiro("SELECT ENDERECO_ID FROM ENDERECO WHERE CLIENTES_ID = ?", {Value{forn}});
-    EXPECT_TRUE(get(base("TfSMFornecedores") + "CancelContatos/" + std::to_string(contato)).is_null());
-    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM CONTATOS WHERE CONTATOS_ID = ?", {Value{contato}}), 0);
-    // The companies' class deletes a party's address too: the child delete names no owner.
-    EXPECT_TRUE(get(base("TfSMEmpresas") + "CancelEnderecos/" + std::to_string(end)).is_null());
-    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM ENDERECO WHERE ENDERECO_ID = ?", {Value{end}}), 0);
+    const int64_t endCli = inteiro("SELECT ENDERECO_ID FROM ENDERECO WHERE CLIENTES_ID = ?", {Value{cli}});
+    const int64_t outra = novaEmpresa();
+    const std::string fornecedores = base("TfSMFornecedores"), e = std::to_string(emp_), f = std::to_string(forn);
+    auto conta = [&](const char* tabela, const char* chave, int64_t id) {
+        return inteiro(std::string("SELECT COUNT(*) FROM ") + tabela + " WHERE " + chave + " = ?", {Value{id}});
+    };
+    // Refused: no company or owner, another company, another owner, the owner
+    // under another register kind, the companies' class.
+    struct {
+        std::string caminho;
+    } recusas[] = {{fornecedores + "CancelEnderecos/" + std::to_string(end)},
+                   {fornecedores + "CancelEnderecos/" + std::to_string(end) + "/" + std::to_string(outra) + "/" + f},
+                   {fornecedores + "CancelEnderecos/" + std::to_string(end) + "/" + e + "/" + std::to_string(outroForn)},
+                   {fornecedores + "CancelEnderecos/" + std::to_string(endCli) + "/" + e + "/" + std::to_string(cli)},
+                   {clientes() + "CancelEnderecos/" + std::to_string(end) + "/" + e + "/" + f},
+                   {base("TfSMEmpresas") + "CancelEnderecos/" + std::to_string(end) + "/" + e + "/" + e},
+                   {fornecedores + "CancelContatos/" + std::to_string(contato) + "/" + std::to_string(outra) + "/" + f}};
+    for (const auto& r : recusas)
+        EXPECT_TRUE(get(r.caminho).is_null()) << r.caminho;
+    EXPECT_EQ(conta("ENDERECO", "ENDERECO_ID", end), 1);
+    EXPECT_EQ(conta("ENDERECO", "ENDERECO_ID", endCli), 1);
+    EXPECT_EQ(conta("CONTATOS", "CONTATOS_ID", contato), 1);
+
+    EXPECT_TRUE(get(fornecedores + "CancelContatos/" + std::to_string(contato) + "/" + e + "/" + f).is_null());
+    EXPECT_EQ(conta("CONTATOS", "CONTATOS_ID", contato), 0);
+    EXPECT_TRUE(get(fornecedores + "CancelEnderecos/" + std::to_string(end) + "/" + e + "/" + f).is_null());
+    EXPECT_EQ(conta("ENDERECO", "ENDERECO_ID", end), 0);
+
+    // A company's own address: the company is its owner.
+    const int64_t endEmp = inteiro("SELECT MIN(ENDERECO_ID) FROM ENDERECO WHERE EMPRESAS_ID = ?", {Value{emp_}});
+    ASSERT_GT(endEmp, 0);
+    {
+        EXPECT_TRUE(get(base("TfSMEmpresas") + "CancelEnderecos/" + std::to_string(endEmp) + "/" + e + "/" +
+                        std::to_string(outra))
+                        .is_null());
+        EXPECT_EQ(conta("ENDERECO", "ENDERECO_ID", endEmp), 1);
+        EXPECT_TRUE(get(base("TfSMEmpresas") + "CancelEnderecos/" + std::to_string(endEmp) + "/" + e + "/" + e).is_null());
+        EXPECT_EQ(conta("ENDERECO", "ENDERECO_ID", endEmp), 0);
+    }
+}
+
+TEST_F(Partes, CodeAndDocumentAreKeptOncePerCompanyAndKind)
+{
+    Json primeiro = parte("Cliente Primeiro");
+    primeiro["ID_INTERNO"] = 5;
+    primeiro["CNPJ"] = "11222333000181";
+    const int64_t id = insereParte("TfSMClientes", "Clientes", primeiro);
+    ASSERT_GT(id, 0);
+    Json pf = parte("Cliente Pessoa");
+    pf["ID_INTERNO"] = 6;
+    pf["TIPO_PESSOA"] = "F";
+    pf["CPF"] = "52998224725";
+    ASSERT_GT(insereParte("TfSMClientes", "Clientes", pf), 0);
+    const int64_t antes = inteiro("SELECT COUNT(*) FROM CLIENTES");
+
+    struct {
+        const char* caso;
+        std::function<void(Json&)> muda;
+        std::string mensagem;
+    } recusas[] = {
+        {"same CNPJ", [](Json& c) { c["CNPJ"] = "11222333000181"; }, "CNPJ já cadastrado."},
+        {"same CNPJ with blanks", [](Json& c) { c["CNPJ"] = " 11222333000181 "; }, "CNPJ já cadastrado."},
+        {"same code", [](Json& c) { c["ID_INTERNO"] = 5; }, "Código já cadastrado."},
+        {"same CPF", [](Json& c) { c["TIPO_PESSOA"] = "F"; c["CPF"] = "52998224725"; }, "CPF já cadastrado."},
+    };
+    for (const auto& r : recusas) {
+        Json corpo = parte("Cliente Repetido");
+        corpo["ID_INTERNO"] = 7;
+        r.muda(corpo);
+        auto resp = srv_->post(clientes() + "Clientes", corpo.dump());
+        ASSERT_TRUE(resp) << r.caso;
+        EXPECT_EQ(resp->status, 400) << r.caso;
+        EXPECT_EQ(Json::parse(resp->body), r.mensagem) << r.caso << ": " << resp->body;
+    }
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM CLIENTES"), antes);
+
+    // Accepted: another company, another register kind, a blank document.
+    Json outraEmpresa = primeiro;
+    outraEmpresa["EMPRESAS_ID"] = novaEmpresa();
+    EXPECT_EQ(post(clientes() + "Clientes", outraEmpresa), 200);
+    EXPECT_EQ(post(base("TfSMFornecedores") + "Fornecedores", primeiro), 200);
+    for (int codigo : {8, 9}) {
+        Json semDoc = parte("Cliente Sem Documento");
+        semDoc["ID_INTERNO"] = codigo;
+        semDoc["CNPJ"] = "";
+        EXPECT_EQ(post(clientes() + "Clientes", semDoc), 200) << codigo;
+    }
+    // An edit to another row's document is refused; one that keeps its own passes.
+    const int64_t segundo = insereParte("TfSMClientes", "Clientes", parte("Cliente Segundo"));
+    auto resp = srv_->put(clientes() + "Clientes/1",
+                          Json{{"CLIENTES_ID", segundo}, {"EMPRESAS_ID", emp_}, {"CNPJ", "11222333000181"}}.dump());
+    ASSERT_TRUE(resp);
+    EXPECT_EQ(resp->status, 400);
+    EXPECT_EQ(put(clientes() + "Clientes/1", Json{{"CLIENTES_ID", id}, {"EMPRESAS_ID", emp_}, {"NOME", "Outro Nome"},
+                                                   {"CNPJ", "11222333000181"}, {"ID_INTERNO", 5}}),
+              200);
 }
 
 TEST_F(Partes, EmptyBodyAnswers204AndChangesNothing)

@@ -150,7 +150,7 @@ TEST_F(Registros, CompanyConfigurationRefusesValuesOfTheWrongKind)
     EXPECT_EQ(inteiro("SELECT AMBIENTE FROM EMPRESAS_CONFIG WHERE EMPRESAS_CONFIG_ID = ?", {Value{id}}), 1);
 }
 
-TEST_F(Registros, DriversNestTheirAddressesAndOnlyListedOnesAreDeleted)
+TEST_F(Registros, DriversNestTheirAddressesAndAreAllListed)
 {
     const std::string mot = base("TfSMMotoristas");
     Json corpo{{"MOTORISTAS_ID", 0}, {"EMPRESAS_ID", emp_}, {"NOME", "Motorista Um"}, {"CPF", "12345678909"},
@@ -160,14 +160,21 @@ TEST_F(Registros, DriversNestTheirAddressesAndOnlyListedOnesAreDeleted)
     ASSERT_EQ(post(mot + "Motoristas", corpo), 200);
     Json sem = corpo;
     sem["NOME"] = "Motorista Sem Principal";
+    sem["CPF"] = "52998224725";
     sem["Enderecos"] = Json::array({endereco("Rua Tres", itemCombo("Trabalho", "Tipo_Endereco"))});
     ASSERT_EQ(post(mot + "Motoristas", sem), 200);
     const int64_t um = inteiro("SELECT MOTORISTAS_ID FROM MOTORISTAS WHERE NOME = 'Motorista Um'");
     const int64_t dois = inteiro("SELECT MOTORISTAS_ID FROM MOTORISTAS WHERE NOME = 'Motorista Sem Principal'");
 
+    // Every driver is listed once; one without a principal address has the address columns empty.
     Json lista = get(mot + "Motoristas/" + e());
-    ASSERT_EQ(lista.size(), 1u) << lista.dump();
+    ASSERT_EQ(lista.size(), 2u) << lista.dump();
+    if (lista[0]["MOTORISTAS_ID"] != um)
+        std::swap(lista[0], lista[1]);
     EXPECT_EQ(lista[0]["MOTORISTAS_ID"], um);
+    EXPECT_EQ(lista[1]["MOTORISTAS_ID"], dois);
+    EXPECT_TRUE(lista[1]["E_LOGRADOURO"].is_null());
+    EXPECT_EQ(lista[1]["Enderecos"].size(), 1u);
     EXPECT_EQ(lista[0]["CNH_VAL"], "31/12/2030");
     EXPECT_EQ(lista[0]["PERC_COMISSAO"], 2.5);
     EXPECT_EQ(lista[0]["STATUS_D"], "Sim");
@@ -177,7 +184,7 @@ TEST_F(Registros, DriversNestTheirAddressesAndOnlyListedOnesAreDeleted)
         EXPECT_EQ(en["MOTORISTAS_ID"], um);
 
     EXPECT_EQ(del(mot + "Motoristas/" + e() + "/" + std::to_string(dois)), 200);
-    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM MOTORISTAS WHERE MOTORISTAS_ID = ?", {Value{dois}}), 1);
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM MOTORISTAS WHERE MOTORISTAS_ID = ?", {Value{dois}}), 0);
     EXPECT_EQ(del(mot + "Motoristas/" + e() + "/" + std::to_string(um)), 200);
     EXPECT_EQ(inteiro("SELECT COUNT(*) FROM MOTORISTAS WHERE MOTORISTAS_ID = ?", {Value{um}}), 0);
     EXPECT_EQ(inteiro("SELECT COUNT(*) FROM ENDERECO WHERE MOTORISTAS_ID = ?", {Value{um}}), 0);
@@ -196,7 +203,8 @@ TEST_F(Registros, SellersWithAddressesInsertedEditedAndDeleted)
     EXPECT_EQ(inteiro("SELECT COUNT(*) FROM ENDERECO WHERE VENDEDOR_ID = ?", {Value{id}}), 2);
 
     Json lista = get(ven + "Vendedores/" + e());
-    ASSERT_EQ(lista.size(), 2u);   // two principal addresses: listed twice
+    ASSERT_EQ(lista.size(), 1u);   // two principal addresses: listed once, with the first
+    EXPECT_EQ(lista[0]["E_LOGRADOURO"], "Rua V1");
     EXPECT_FALSE(lista[0].contains("STATUS_D"));
     EXPECT_EQ(lista[0]["Enderecos"].size(), 2u);
 
@@ -206,7 +214,12 @@ TEST_F(Registros, SellersWithAddressesInsertedEditedAndDeleted)
     EXPECT_EQ(inteiro("SELECT COUNT(*) FROM ENDERECO WHERE VENDEDOR_ID = ?", {Value{id}}), 2);
 
     const int64_t end = inteiro("SELECT MIN(ENDERECO_ID) FROM ENDERECO WHERE VENDEDOR_ID = ?", {Value{id}});
-    EXPECT_TRUE(get(ven + "CancelEnderecos/" + std::to_string(end)).is_null());
+    // The address goes only with the seller's company and the seller named.
+    const std::string en = std::to_string(end), v = std::to_string(id);
+    for (const std::string& args : {en, en + "/" + std::to_string(novaEmpresa()) + "/" + v, en + "/" + e() + "/0"})
+        EXPECT_TRUE(get(ven + "CancelEnderecos/" + args).is_null()) << args;
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM ENDERECO WHERE VENDEDOR_ID = ?", {Value{id}}), 2);
+    EXPECT_TRUE(get(ven + "CancelEnderecos/" + en + "/" + e() + "/" + v).is_null());
     EXPECT_EQ(inteiro("SELECT COUNT(*) FROM ENDERECO WHERE VENDEDOR_ID = ?", {Value{id}}), 1);
     EXPECT_EQ(del(ven + "Vendedores/" + e() + "/" + std::to_string(id)), 200);
     EXPECT_EQ(inteiro("SELECT COUNT(*) FROM VENDEDOR WHERE VENDEDOR_ID = ?", {Value{id}}), 0);
