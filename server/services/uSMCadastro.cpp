@@ -304,8 +304,12 @@ DeclaracaoFilho FilhoContatos(const std::string& ligacao)
 
 std::string SubconsultaEnderecoPrincipal(const std::string& alias, const std::string& ligacao)
 {
+    // An address without a kind or a status counts as the principal one, after
+    // those that say so.
     return "(SELECT FIRST 1 EP.ENDERECO_ID FROM ENDERECO EP WHERE EP." + ligacao + " = " + alias + "." + ligacao +
-           " AND EP.TIPO_ENDERECO_ID = :TIPO_ENDERECO_ID AND EP.STATUS = 'S' ORDER BY EP.ENDERECO_ID)";
+           " AND (EP.TIPO_ENDERECO_ID = :TIPO_ENDERECO_ID OR EP.TIPO_ENDERECO_ID IS NULL)"
+           " AND (EP.STATUS = 'S' OR EP.STATUS IS NULL)"
+           " ORDER BY EP.TIPO_ENDERECO_ID NULLS LAST, EP.STATUS NULLS LAST, EP.ENDERECO_ID)";
 }
 
 DeclaracaoCadastro DeclaracaoComEndereco(const std::string& classe, const std::string& area,

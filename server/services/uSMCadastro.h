@@ -235,7 +235,8 @@ DeclaracaoFilho FilhoEnderecos(const std::string& ligacao);
 DeclaracaoFilho FilhoContatos(const std::string& ligacao);
 
 // The key of the owner's first active principal address (a subquery over the
-// owner's alias and link column, :TIPO_ENDERECO_ID bound by the list). The
+// owner's alias and link column, :TIPO_ENDERECO_ID bound by the list; an
+// address without kind or status counts, after those that have them). The
 // list joins the address on it, so every owner is listed once, with empty
 // address columns when it has no such address.
 std::string SubconsultaEnderecoPrincipal(const std::string& alias, const std::string& ligacao);

@@ -120,8 +120,8 @@ TEST_F(Titulos, EditorCompletoPadroesRegrasEGravacao)
     GravaTela(*l, "titulo_lista");
 
     // Editing: the title and its instalment come back into the controls; a
-    // line deleted while editing is deleted on the server at once, and
-    // leaving without saving keeps the rest as it was.
+    // line deleted while editing leaves the server only with the save, so
+    // leaving without saving keeps the title as it was.
     dialogos.aoExibir = [&](QDialog& f) {
         auto& e = dynamic_cast<TfForEditCadastro&>(f);
         EXPECT_EQ(Le(e.Editor("FrContraParte")), std::to_string(cliente));
@@ -133,14 +133,14 @@ TEST_F(Titulos, EditorCompletoPadroesRegrasEGravacao)
         dialogos.respostas = {mrYes};
         linhas->Deletar();
         EXPECT_EQ(linhas->Tabela()->recordCount(), 0);
-        EXPECT_EQ(Linhas(titulo(p, id)["TituloMov"][0]["TituloMovLan"], "MOV_CONTABIL_ID"), 0u);
+        EXPECT_EQ(Linhas(titulo(p, id)["TituloMov"][0]["TituloMovLan"], "MOV_CONTABIL_ID"), 1u);
         e.nbiSair->Click();
     };
     l->Editar();
     EXPECT_TRUE(dialogos.erros.empty()) << (dialogos.erros.empty() ? "" : dialogos.erros[0]);
     t = titulo(p, id);
     EXPECT_EQ(Inteiro(Campo(t, "NUMERO_DOCUMENTO")), 123);
-    EXPECT_EQ(Linhas(t["TituloMov"][0]["TituloMovLan"], "MOV_CONTABIL_ID"), 0u);
+    EXPECT_EQ(Linhas(t["TituloMov"][0]["TituloMovLan"], "MOV_CONTABIL_ID"), 1u);
     EXPECT_EQ(DmTitulos(p).DbState, dbsNenhum);
     LiberaForm(l);
 }

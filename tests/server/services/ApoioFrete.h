@@ -38,11 +38,14 @@ protected:
         return e;
     }
 
-    // A client of the company with these addresses; answers its key.
-    static int64_t novoCliente(int64_t emp, const std::string& nome, const std::vector<Json>& enderecos)
+    // A client of the company with these addresses (a CNPJ of its own unless
+    // one is given: a company keeps each CNPJ once); answers its key.
+    static int64_t novoCliente(int64_t emp, const std::string& nome, const std::vector<Json>& enderecos,
+                               const std::string& cnpj = {})
     {
         Json corpo{{"CLIENTES_ID", 0}, {"EMPRESAS_ID", emp}, {"NOME", nome}, {"TIPO_PESSOA", "J"},
-                   {"CNPJ", "11222333000181"}, {"STATUS", "S"}, {"Enderecos", Json(enderecos)}};
+                   {"CNPJ", cnpj.empty() ? unico("0000000000") : cnpj}, {"STATUS", "S"},
+                   {"Enderecos", Json(enderecos)}};
         EXPECT_EQ(post(base("TfSMClientes") + "Clientes", corpo), 200);
         return inteiro("SELECT MAX(CLIENTES_ID) FROM CLIENTES WHERE EMPRESAS_ID = ? AND NOME = ?",
                        {platform::dataset::Value{emp}, platform::dataset::Value{nome}});

@@ -516,7 +516,7 @@ TEST_F(CTe, StoredXmlByLetterAndTheNfeKeyCheck)
 
 TEST_F(CTe, ReportTextsUseTheSeparatorOfEachReport)
 {
-    const int64_t rem = novoCliente(emp_, "Remetente Um", {endereco("R", principal())});
+    const int64_t rem = novoCliente(emp_, "Remetente Um", {endereco("R", principal())}, "11222333000181");
     executa("UPDATE CLIENTES SET ID_INTERNO = 42 WHERE CLIENTES_ID = ?", {Value{rem}});
     const int64_t cod = 42;
     const int64_t a = salva(novo(emp_, {{"CLI_REMETENTE_ID", rem}, {"NATOP_ID", 1}}));

@@ -10,9 +10,10 @@ namespace {
 
 class DestinosTeste : public CadastrosTeste {
 protected:
-    static int64_t cliente(int64_t empresa, const std::string& nome, const Json& enderecos)
+    // (a company keeps each code once: a second client of one company gives its own)
+    static int64_t cliente(int64_t empresa, const std::string& nome, const Json& enderecos, int codigo = 7)
     {
-        Json corpo{{"CLIENTES_ID", 0}, {"EMPRESAS_ID", empresa}, {"NOME", nome}, {"ID_INTERNO", 7},
+        Json corpo{{"CLIENTES_ID", 0}, {"EMPRESAS_ID", empresa}, {"NOME", nome}, {"ID_INTERNO", codigo},
                    {"TIPO_PESSOA", "J"}, {"CNPJ", unico("C")}, {"Enderecos", enderecos}};
         EXPECT_EQ(post(base("TfSMClientes") + "Clientes", corpo), 200);
         return inteiro("SELECT MAX(CLIENTES_ID) FROM CLIENTES WHERE EMPRESAS_ID = ?", {empresa});
@@ -40,7 +41,7 @@ TEST_F(DestinosTeste, APartyGetsTheDestinationsOfItsPrincipalAddresses)
     EXPECT_EQ(destinos(emp, dois), 2);
     EXPECT_EQ(texto("SELECT FIRST 1 DESCRICAO FROM DESTINOS WHERE CLIENTES_ID = ?", {dois}), "7 - Dois Enderecos");
 
-    const int64_t sem = cliente(emp, "Sem Endereco", Json::array());
+    const int64_t sem = cliente(emp, "Sem Endereco", Json::array(), 8);
     checa(emp, sem, "Cliente");
     EXPECT_EQ(destinos(emp, sem), 1);
     EXPECT_EQ(texto("SELECT COALESCE(ENDERECO, '') FROM DESTINOS WHERE CLIENTES_ID = ?", {sem}), "");
