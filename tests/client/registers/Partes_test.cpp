@@ -404,6 +404,7 @@ TEST_F(Partes, DetalheExcluidoVoltaAoSairESaiDoServidorComAGravacao)
         auto& e = dynamic_cast<TfForEditCadastro&>(f);
         if (e.objectName() != "fForEditCLIENTES") return;
         apaga(e);
+        dialogos.respostas = {mrNo};   // "Deseja salvar as alterações?"
         e.nbiSair->Click();
     };
     l->Editar();
