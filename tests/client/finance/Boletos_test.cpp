@@ -6,6 +6,7 @@
 // number what the bank says was paid, once however often it is read, and
 // tells what happened to each paid line.
 #include "tests/client/finance/FinanceiroTeste.h"
+#include "tests/client/finance/RetornosBancos.h"
 
 #include "client/finance/uBoletoTitulos.h"
 #include "client/finance/uForEditTitulos.h"
@@ -15,7 +16,9 @@
 #include "client/registers/uDmCadastro.h"
 #include "client/shell/uClientModule.h"
 #include "client/shell/uTrataErros.h"
-#include "platform/boleto/NossoNumero.h"
+#include "common/uFuncoes.h"
+#include "platform/firebird/Query.h"
+#include "platform/firebird/Transaction.h"
 #include "tests/support/Pdf.h"
 
 #include <QPlainTextEdit>
@@ -133,8 +136,66 @@ protected:
                     r.emplace_back(l.value("NAT_VALOR_TXT", ""), l.value("VALOR", ""));
         return r;
     }
-    // Runs the return form on the file in the return folder for the registered billing and wallet.
-    TfForEditRetorno::TResultadoRetorno leRetorno(TfForListTitulos* l, int cobrancaId, int carteira)
+    // One accounting line a settlement left: nature, value, debit and credit accounts (0: none).
+    struct Lancamento {
+        std::string natureza, valor;
+        int debito = 0, credito = 0;
+        bool operator==(const Lancamento&) const = default;
+        friend std::ostream& operator<<(std::ostream& o, const Lancamento& l)
+        {
+            return o << l.natureza << " " << l.valor << " D " << l.debito << " C " << l.credito;
+        }
+    };
+    std::vector<Lancamento> lancamentos(int id)
+    {
+        std::vector<Lancamento> r;
+        const auto t = titulo(PerfilTitulosReceber(), id);
+        for (auto& m : t["TituloMov"])
+            for (auto& l : m["TituloMovLan"])
+                if (l.value("BAIXADO", "") == "Sim")
+                    r.push_back({l.value("NAT_VALOR_TXT", ""), l.value("VALOR", ""),
+                                 Inteiro(Campo(l, "PLANO_CONTAS_DEB_ID")), Inteiro(Campo(l, "PLANO_CONTAS_CRED_ID"))});
+        return r;
+    }
+    // A statement on the test's own attachment; the first column of the first row when `ler`.
+    std::string sql(const std::string& comando, bool ler = false)
+    {
+        auto b = srv.banco();
+        platform::firebird::Transaction tx(*b);
+        platform::firebird::Query q(tx, comando);
+        std::string r;
+        if (ler) {
+            auto ds = q.open();
+            ds.first();
+            r = ds.recordCount() && !ds.field(0).isNull() ? ds.field(0).asString() : std::string();
+        } else {
+            q.execute();
+        }
+        tx.commit();
+        return r;
+    }
+    // An account of the company's chart of accounts; its key.
+    int contaContabil(const std::string& estrutura, const std::string& descricao)
+    {
+        return std::stoi(sql("INSERT INTO PLANO_CONTAS (PLANO_CONTAS_ID, EMPRESAS_ID, ESTRUTURAM, DESCRICAO,"
+                             " CONTA_ANALITICA, REDUZIDO) VALUES (0, " + std::to_string(EmpresaId) + ", '" +
+                                 estrutura + "', '" + descricao + "', 'S', '" + estrutura +
+                                 "') RETURNING PLANO_CONTAS_ID",
+                             true));
+    }
+    // The company's account at the bank as its return files name it (the
+    // agency and account `carteiraDoBanco` makes).
+    ContaRetorno conta(const std::string& cedente, const std::string& convenio, const std::string& carteira,
+                       const std::string& numeroConta = "12345")
+    {
+        const std::string e = std::to_string(EmpresaId);
+        return {SoNumeros(sql("SELECT CNPJ FROM EMPRESAS WHERE EMPRESAS_ID = " + e, true)),
+                RetiraAcentos(sql("SELECT NOME FROM EMPRESAS WHERE EMPRESAS_ID = " + e, true)),
+                "1234", "5", numeroConta, "6", cedente, convenio, carteira};
+    }
+    // Runs the return form on the file in the return folder for the
+    // registered billing and wallet, the money going to the ledger account `contaBaixa` (0 none).
+    TfForEditRetorno::TResultadoRetorno leRetorno(TfForListTitulos* l, int cobrancaId, int carteira, int contaBaixa = 0)
     {
         TfForEditRetorno::TResultadoRetorno resultado;
         dialogos.aoExibir = [&](QDialog& f) {
@@ -146,6 +207,10 @@ protected:
             Preenche(r.FrCobrReg, std::to_string(cobrancaId));
             emit r.FrCobrReg->selecionado();
             Preenche(r.FrCarteira, std::to_string(carteira));
+            if (contaBaixa > 0) {
+                Preenche(r.FrContaContab, std::to_string(contaBaixa));
+                EXPECT_EQ(r.FrContaContab->GetValorToInteger(), contaBaixa);
+            }
             r.ListaArquivos();
             EXPECT_EQ(r.FileListBox_NomeArq->count(), 1);
             r.nbiGravar->Click();
@@ -168,37 +233,12 @@ std::string LeArquivo(const std::filesystem::path& p)
     return ss.str();
 }
 
-std::string Linha(size_t tamanho, std::initializer_list<std::pair<int, std::string>> campos)
-{
-    std::string l(tamanho, ' ');
-    for (auto& [pos, valor] : campos) l.replace(static_cast<size_t>(pos - 1), valor.size(), valor);
-    return l;
-}
-
-std::string Linha400(std::initializer_list<std::pair<int, std::string>> campos) { return Linha(400, campos); }
-
-// `n` with zeros on the left to `tamanho` digits.
-std::string Z(int64_t n, size_t tamanho)
-{
-    std::string s = std::to_string(n);
-    return s.size() >= tamanho ? s : std::string(tamanho - s.size(), '0') + s;
-}
-
-std::string DDMMAAAA(const Date& d) { return Z(d.day, 2) + Z(d.month, 2) + Z(d.year, 4); }
-
 void GravaRetorno(const std::string& nome, const std::vector<std::string>& linhas)
 {
     std::filesystem::remove_all(DirRetorno);
     std::filesystem::create_directories(DirRetorno);
     std::ofstream out(DirRetorno / nome, std::ios::binary);
     for (const auto& l : linhas) out << l << "\r\n";
-}
-
-std::string DDMMAA(const Date& d)
-{
-    char b[8];
-    std::snprintf(b, sizeof b, "%02d%02d%02d", d.day, d.month, d.year % 100);
-    return b;
 }
 
 } // namespace
@@ -286,21 +326,27 @@ TEST_F(Boletos, RemessaComNumerosReservadosERetornoBaixaSoOLiquidadoUmaVez)
 
     // The bank's return: the first title liquidated, the second entered, the
     // third rejected, each under the number the remittance gave it.
-    const Date venc = Date::today().addDays(10);
-    auto detalhe = [&](int id, const char* ocorrencia, int seq) {
-        char s[8];
-        std::snprintf(s, sizeof s, "%06d", seq);
-        const std::string nn = Z(std::stoll(numeros[id]), 11);
-        return Linha400({{1, "102112223330001810000009012340012345"}, {38, std::to_string(id)},
-                         {71, nn + DvNossoNumeroBradesco("09", nn)}, {108, "9"}, {109, ocorrencia},
-                         {111, DDMMAA(Date::today())}, {117, "1/3"}, {147, DDMMAA(venc)}, {153, "0000000050000"},
-                         {176, "0000000000250"}, {254, "0000000050000"}, {296, DDMMAA(Date::today())}, {395, s}});
+    auto evento = [&](int id, const char* ocorrencia, int64_t pago, int64_t tarifa) {
+        EventoRetorno e;
+        e.nossoNumero = std::stoll(numeros[id]);
+        e.titulo = id;
+        e.documento = Campo(titulo(p, id), "NUMERO_DUPLICATA").is_string()
+                          ? Campo(titulo(p, id), "NUMERO_DUPLICATA").get<std::string>()
+                          : std::string();
+        e.ocorrencia = ocorrencia;
+        e.valor = 50000;
+        e.pago = pago;
+        e.tarifa = tarifa;
+        e.vencimento = Date::today().addDays(10);
+        e.pagadorCnpj = "11444777000161";
+        e.pagadorNome = "CLIENTE PAGADOR";
+        return e;
     };
     GravaRetorno("CB181201.RET",
-                 {Linha400({{1, "02RETORNO01COBRANCA"}, {27, "00000000000001234567"}, {77, "237BRADESCO"},
-                            {95, DDMMAA(Date::today())}, {395, "000001"}}),
-                  detalhe(ids[0], "06", 2), detalhe(ids[1], "02", 3), detalhe(ids[2], "03", 4),
-                  Linha400({{1, "9201237"}, {395, "000005"}})});
+                 RetornoDoBanco(BancoRetorno::Bradesco400, conta("1234567", "", "09", "0012345"),
+                                {evento(ids[0], "06", 50000, 250), evento(ids[1], "02", 0, 0),
+                                 evento(ids[2], "03", 0, 0)},
+                                Date::today()));
     std::vector<TfForEditRetorno::TResultadoRetorno> leituras;
     for (int vez = 0; vez < 2; ++vez) {
         dialogos.aoExibir = [&](QDialog& f) {
@@ -355,153 +401,117 @@ TEST_F(Boletos, RemessaComNumerosReservadosERetornoBaixaSoOLiquidadoUmaVez)
 
 namespace {
 
-// How one bank writes a return: its number, the registered billing of the
-// layout, what it calls the wallet, and where each field of a paid title is
-// (positions from the banks' layouts).
-struct BancoRetorno {
+// One bank and layout of the table: the registered billing, what the bank
+// calls the wallet and the occurrence of a partial payment ("06", a
+// liquidation for less, where the bank has none of its own).
+struct CasoBanco {
     const char* nome;
     const char* fisc;
-    const char* layout;          // "c240" / "c400"
-    int bancoId;                 // BANCO_ID in the reference table
-    const char* numero;          // the bank's number, 3 digits
+    const char* layout;    // "c240" / "c400"
+    int bancoId;           // BANCO_ID in the reference table
     const char* convenio;
     const char* cedente;
     const char* carteira;
-    const char* parcial;         // the occurrence of a partial payment ("06" where the bank has none)
-    int posNossoNumero;          // 240: segment T; 400: detail
-    std::string (*nossoNumero)(int64_t seq);
-    int posSeuNumero;            // 0: the bank does not echo it
-    int posVenc, posValor, posTarifa;   // 240: segment T
-    char tipoDetalhe = '1';      // 400
-    size_t tamTarifa = 15;       // 240: 15; 400: 13 (BB: 7)
+    const char* parcial;
+    BancoRetorno leiaute;
 };
 
-std::string NnBB(int64_t n) { return "1234567" + Z(n, 10); }
-std::string NnCaixa(int64_t n) { return "14" + Z(n, 15) + DvNossoNumeroCaixa("14" + Z(n, 15)); }
-std::string NnBradesco240(int64_t n) { return "009" "00000" + Z(n, 11) + DvNossoNumeroBradesco("09", Z(n, 11)); }
-std::string NnBradesco400(int64_t n) { return Z(n, 11) + DvNossoNumeroBradesco("09", Z(n, 11)); }
-std::string NnItau240(int64_t n) { return "109" + Z(n, 8) + DvModulo10("1234" "12345" "109" + Z(n, 8)); }
-std::string NnItau400(int64_t n) { return Z(n, 8); }
-std::string NnSantander240(int64_t n) { return Z(n, 12) + DvNossoNumeroSantander(Z(n, 12)); }
-std::string NnSantander400(int64_t n) { return Z(n, 7) + DvNossoNumeroSantander(Z(n, 7)); }
-std::string NnSicredi(int64_t n)
-{
-    const std::string aa = Z(Date::today().year % 100, 2);
-    return aa + "2" + Z(n, 5) + DvNossoNumeroSicredi("1234" "01" "12345" + aa + "2" + Z(n, 5));
-}
-std::string NnSicoob(int64_t n) { return Z(n, 7) + DvNossoNumeroSicoob("1234" + Z(12345, 10) + Z(n, 7)); }
-std::string NnBanrisul(int64_t n) { return Z(n, 8) + DvNossoNumeroBanrisul(Z(n, 8)); }
-
-const BancoRetorno kBancos[] = {
-    {"BB 240", "cobBancoDoBrasil", "c240", 1, "001", "1234567", "1234567", "17-019", "06", 38, NnBB, 106, 74, 82, 199},
-    {"Santander 240", "cobSantander", "c240", 18, "033", "", "1234567", "101", "06", 41, NnSantander240, 101, 70, 78, 194},
-    {"CAIXA 240", "cobCaixaEconomica", "c240", 58, "104", "", "123456", "1", "06", 40, NnCaixa, 106, 74, 82, 199},
-    {"Bradesco 240", "cobBradesco", "c240", 117, "237", "", "1234567", "09", "06", 38, NnBradesco240, 106, 74, 82, 199},
-    {"Itaú 240", "cobItau", "c240", 181, "341", "", "12345", "109", "06", 38, NnItau240, 106, 74, 82, 199},
-    {"Sicredi 240", "cobSicred", "c240", 473, "748", "01", "12345", "1", "06", 38, NnSicredi, 106, 74, 82, 199},
-    {"Sicoob 240", "cobBancoob", "c240", 479, "756", "", "12345", "1", "06", 38, NnSicoob, 106, 74, 82, 199},
-    {"Banrisul 240", "cobBanrisul", "c240", 22, "041", "", "1234567890123", "1", "06", 38, NnBanrisul, 106, 74, 82, 199},
-    {"Bradesco 400", "cobBradesco", "c400", 117, "237", "", "1234567", "09", "06", 71, NnBradesco400, 38, 147, 153, 176,
-     '1', 13},
-    {"Itaú 400", "cobItau", "c400", 181, "341", "", "12345", "109", "07", 63, NnItau400, 38, 147, 153, 176, '1', 13},
-    {"BB 400", "cobBancoDoBrasil", "c400", 1, "001", "1234567", "1234567", "17-019", "07", 64, NnBB, 39, 147, 153, 182,
-     '7', 7},
-    {"Santander 400", "cobSantander", "c400", 18, "033", "", "1234567", "101", "07", 63, NnSantander400, 38, 147, 153,
-     176, '1', 13},
-    {"Sicredi 400", "cobSicred", "c400", 473, "748", "01", "12345", "1", "06", 48, NnSicredi, 0, 147, 153, 176, '1', 13},
+const CasoBanco kBancos[] = {
+    {"BB 240", "cobBancoDoBrasil", "c240", 1, "1234567", "1234567", "17-019", "06", BancoRetorno::BancoDoBrasil240},
+    {"Santander 240", "cobSantander", "c240", 18, "", "1234567", "101", "06", BancoRetorno::Santander240},
+    {"CAIXA 240", "cobCaixaEconomica", "c240", 58, "", "123456", "1", "06", BancoRetorno::Caixa240},
+    {"Bradesco 240", "cobBradesco", "c240", 117, "", "1234567", "09", "06", BancoRetorno::Bradesco240},
+    {"Itaú 240", "cobItau", "c240", 181, "", "12345", "109", "06", BancoRetorno::Itau240},
+    {"Sicredi 240", "cobSicred", "c240", 473, "01", "12345", "1", "06", BancoRetorno::Sicredi240},
+    {"Sicoob 240", "cobBancoob", "c240", 479, "", "12345", "1", "06", BancoRetorno::Sicoob240},
+    {"Banrisul 240", "cobBanrisul", "c240", 22, "", "1234567890123", "1", "06", BancoRetorno::Banrisul240},
+    {"Bradesco 400", "cobBradesco", "c400", 117, "", "1234567", "09", "06", BancoRetorno::Bradesco400},
+    {"Itaú 400", "cobItau", "c400", 181, "", "12345", "109", "07", BancoRetorno::Itau400},
+    {"BB 400", "cobBancoDoBrasil", "c400", 1, "1234567", "1234567", "17-019", "07", BancoRetorno::BancoDoBrasil400},
+    {"Santander 400", "cobSantander", "c400", 18, "", "1234567", "101", "07", BancoRetorno::Santander400},
+    {"Sicredi 400", "cobSicred", "c400", 473, "01", "12345", "1", "06", BancoRetorno::Sicredi400},
 };
-
-// A paid line of the return: the title's number and key, the occurrence and the amounts in cents.
-struct Pago {
-    int64_t nossoNumero;
-    int titulo;
-    std::string ocorrencia;
-    int64_t valor, juros, pago, tarifa;
-};
-
-std::vector<std::string> Retorno240(const BancoRetorno& b, const std::vector<Pago>& pagos)
-{
-    const std::string hoje = DDMMAAAA(Date::today()), venc = DDMMAAAA(Date::today().addDays(10));
-    std::vector<std::string> r{Linha(240, {{1, std::string(b.numero) + "00000"}, {143, "2"}, {144, hoje}}),
-                               Linha(240, {{1, std::string(b.numero) + "00011T01"}})};
-    int seq = 0;
-    for (const auto& p : pagos) {
-        r.push_back(Linha(240, {{1, std::string(b.numero) + "00013" + Z(++seq, 5) + "T"}, {16, p.ocorrencia},
-                                {b.posNossoNumero, b.nossoNumero(p.nossoNumero)},
-                                {b.posSeuNumero, std::to_string(p.titulo)}, {b.posVenc, venc},
-                                {b.posValor, Z(p.valor, 15)}, {b.posTarifa, Z(p.tarifa, 15)}}));
-        r.push_back(Linha(240, {{1, std::string(b.numero) + "00013" + Z(++seq, 5) + "U"}, {16, p.ocorrencia},
-                                {18, Z(p.juros, 15)}, {78, Z(p.pago, 15)}, {93, Z(p.pago - p.tarifa, 15)},
-                                {138, hoje}, {146, hoje}}));
-    }
-    r.push_back(Linha(240, {{1, std::string(b.numero) + "00015"}, {18, Z(seq + 2, 6)}}));
-    r.push_back(Linha(240, {{1, std::string(b.numero) + "99999"}, {18, "000001"}, {24, Z(seq + 4, 6)}}));
-    return r;
-}
-
-std::vector<std::string> Retorno400(const BancoRetorno& b, const std::vector<Pago>& pagos)
-{
-    const Date hoje = Date::today();
-    std::vector<std::string> r{Linha(400, {{1, "02RETORNO01COBRANCA"}, {77, b.numero}, {95, DDMMAA(hoje)},
-                                           {395, "000001"}})};
-    for (const auto& p : pagos) {
-        std::string l = Linha(400, {{1, std::string(1, b.tipoDetalhe)}, {b.posNossoNumero, b.nossoNumero(p.nossoNumero)},
-                                    {109, p.ocorrencia}, {111, DDMMAA(hoje)}, {117, "DUP"},
-                                    {b.posVenc, DDMMAA(hoje.addDays(10))}, {b.posValor, Z(p.valor, 13)},
-                                    {b.posTarifa, Z(p.tarifa, b.tamTarifa)}, {254, Z(p.pago, 13)},
-                                    {267, Z(p.juros, 13)}, {395, Z(static_cast<int64_t>(r.size() + 1), 6)}});
-        if (b.posSeuNumero > 0) l.replace(static_cast<size_t>(b.posSeuNumero - 1), 6, Z(p.titulo, 6));
-        r.push_back(l);
-    }
-    r.push_back(Linha(400, {{1, "9201" + std::string(b.numero)}, {395, Z(static_cast<int64_t>(r.size() + 1), 6)}}));
-    return r;
-}
 
 } // namespace
 
-// Every bank's return, shaped as the bank writes it: a liquidation with
-// interest and the bank's fee, a partial payment with a fee, a number the
-// company never sent and a title already settled, each left as it should be.
+// Every bank's return, shaped as the bank writes it: an entry confirmed, a
+// liquidation with interest and the bank's fee, a partial payment with a
+// fee, a number the company never sent and a title already settled, each
+// left as it should be, in the titles and in their accounting lines. The
+// document number of each line is another title's key, as a duplicate
+// numbered like a title would be: only the bank's number and the key the
+// remittance wrote find the title.
 TEST_F(Boletos, RetornoDeCadaBancoBaixaPeloNossoNumeroOValorPago)
 {
     const auto& p = PerfilTitulosReceber();
+    // The accounts of the money, of the client and of the company's interest and bank fees.
+    const int banco = contaContabil("1.01.002", "Banco conta movimento");
+    const int clientes = contaContabil("1.01.003", "Clientes");
+    const int juros = contaContabil("3.01.001", "Juros recebidos");
+    const int taxas = contaContabil("4.01.001", "Tarifas bancarias");
+    sql("UPDATE EMPRESAS SET CR_CONTA_JUROS = " + std::to_string(juros) + ", CR_CONTA_TAXAS = " +
+        std::to_string(taxas) + " WHERE EMPRESAS_ID = " + std::to_string(EmpresaId));
+    sql("UPDATE CLIENTES SET PLANO_CONTAS_ID = " + std::to_string(clientes) + " WHERE CLIENTES_ID = " +
+        std::to_string(cliente));
     auto* l = new TfForListTitulos(p);
     l->show();
     std::set<int> vistos;
     for (auto& t : titulos(p)) vistos.insert(Inteiro(Campo(t, "TITULO_ID")));
+    const Date hoje = Date::today(), venc = hoje.addDays(10);
     for (const auto& b : kBancos) {
         SCOPED_TRACE(b.nome);
         const int cob = cobrancaDe(b.fisc, b.layout);
         ASSERT_GT(cob, 0);
         const auto w = carteiraDoBanco(b.bancoId, "12345", b.cedente, b.convenio, b.carteira, cob);
         // three receivables of 500.00, sent as 150, 151 and 152; the third settled before the return
-        const auto hoje = Date::today().serial();
         ASSERT_TRUE(RespostaBooleana(TProxyServidor("TfSMTitulosReceber")
                                          .Chama("TitulosReceber_GeradorMultiplos",
-                                                {std::to_string(EmpresaId), "3", "0", std::to_string(hoje),
-                                                 std::to_string(hoje + 10), "500", std::to_string(cliente), "0", "0",
-                                                 "0", "0", "0", "0", "", ""})));
+                                                {std::to_string(EmpresaId), "3", "0", std::to_string(hoje.serial()),
+                                                 std::to_string(venc.serial()), "500", std::to_string(cliente), "0",
+                                                 "0", "0", "0", "0", "0", "", ""})));
         std::vector<int> ids;
         for (auto& t : titulos(p))
             if (int id = Inteiro(Campo(t, "TITULO_ID")); vistos.insert(id).second) ids.push_back(id);
         ASSERT_EQ(ids.size(), 3u);
-        for (int i = 0; i < 3; ++i)
+        std::map<int, std::string> duplicata;
+        for (size_t i = 0; i < 3; ++i) {
+            duplicata[ids[i]] = std::to_string(ids[(i + 1) % 3]);
+            sql("UPDATE TITULO SET NUMERO_DUPLICATA = '" + duplicata[ids[i]] + "' WHERE TITULO_ID = " +
+                std::to_string(ids[i]));
             ASSERT_TRUE(RespostaBooleana(TProxyServidor("TfSMTitulosReceber")
                                              .Chama("TitulosReceber_Remessa",
-                                                    {std::to_string(EmpresaId), std::to_string(ids[size_t(i)]),
+                                                    {std::to_string(EmpresaId), std::to_string(ids[i]),
                                                      std::to_string(w.carteira), std::to_string(150 + i)})));
+        }
         ASSERT_TRUE(RespostaBooleana(TProxyServidor("TfSMTitulosReceber")
                                          .Chama("TitulosReceber_BaixaAutomatica",
                                                 {std::to_string(EmpresaId), std::to_string(ids[2]),
-                                                 std::to_string(hoje), "0", "500"})));
-        const std::vector<Pago> pagos = {
-            {150, ids[0], "06", 50000, 1000, 51000, 250},    // paid with 10.00 of interest, 2.50 of fee
-            {151, ids[1], b.parcial, 50000, 0, 20000, 150},   // 200.00 of 500.00, 1.50 of fee
-            {159, 0, "06", 50000, 0, 50000, 250},            // a number never sent
-            {152, ids[2], "06", 50000, 0, 50000, 250},       // already settled
+                                                 std::to_string(hoje.serial()), "0", "500"})));
+        auto evento = [&](int64_t nn, int id, const std::string& ocorrencia, int64_t juros, int64_t pago,
+                          int64_t tarifa) {
+            EventoRetorno e;
+            e.nossoNumero = nn;
+            e.titulo = id;
+            e.documento = id > 0 ? duplicata[id] : std::to_string(ids[1]);
+            e.ocorrencia = ocorrencia;
+            e.valor = 50000;
+            e.juros = juros;
+            e.pago = pago;
+            e.tarifa = tarifa;
+            e.vencimento = venc;
+            e.pagadorCnpj = "11444777000161";
+            e.pagadorNome = "CLIENTE PAGADOR";
+            return e;
         };
-        GravaRetorno("RETORNO.RET", std::string(b.layout) == "c240" ? Retorno240(b, pagos) : Retorno400(b, pagos));
-        auto r = leRetorno(l, cob, w.carteira);
+        const std::vector<EventoRetorno> eventos = {
+            evento(150, ids[0], "02", 0, 0, 0),             // entry confirmed: nothing to settle
+            evento(150, ids[0], "06", 1000, 51000, 250),    // paid with 10.00 of interest, 2.50 of fee
+            evento(151, ids[1], b.parcial, 0, 20000, 150),  // 200.00 of 500.00, 1.50 of fee
+            evento(159, 0, "06", 0, 50000, 250),            // a number never sent
+            evento(152, ids[2], "06", 0, 50000, 250),       // already settled
+        };
+        GravaRetorno("RETORNO.RET", RetornoDoBanco(b.leiaute, conta(b.cedente, b.convenio, b.carteira), eventos, hoje));
+        auto r = leRetorno(l, cob, w.carteira, banco);
         EXPECT_TRUE(dialogos.erros.empty()) << (dialogos.erros.empty() ? "" : dialogos.erros[0]);
         dialogos.erros.clear();
         EXPECT_EQ(r.Baixados.size(), 1u) << resumo;
@@ -509,17 +519,23 @@ TEST_F(Boletos, RetornoDeCadaBancoBaixaPeloNossoNumeroOValorPago)
         EXPECT_EQ(r.NaoEncontrados.size(), 1u) << resumo;
         EXPECT_EQ(r.JaBaixados.size(), 1u) << resumo;
         EXPECT_TRUE(r.Recusados.empty()) << resumo;
+        EXPECT_EQ(r.SemPagamento, 1) << resumo;
 
-        using Linhas = std::vector<std::pair<std::string, std::string>>;
+        // The money account receives what was paid; the fee is the company's
+        // expense paid from it, the interest the company's income.
+        using Linhas = std::vector<Lancamento>;
         auto a = titulo(p, ids[0]);
         EXPECT_EQ(Campo(a, "SITUACAO_CAPTION"), "Baixado");
         EXPECT_EQ(Campo(a, "VAL_BAIXADO"), "510,00");
-        EXPECT_EQ(linhasBaixa(ids[0]), (Linhas{{"Baixa", "510,00"}, {"Acréscimo", "10,00"}, {"Renegociado", "2,50"}}));
+        EXPECT_EQ(Campo(a, "VAL_RESTANTE"), "0,00");
+        EXPECT_EQ(lancamentos(ids[0]), (Linhas{{"Baixa", "510,00", banco, clientes},
+                                               {"Acréscimo", "10,00", clientes, juros},
+                                               {"Renegociado", "2,50", taxas, banco}}));
         auto parcial = titulo(p, ids[1]);
         EXPECT_EQ(Campo(parcial, "SITUACAO_CAPTION"), "Baixa parcial");
         EXPECT_EQ(Campo(parcial, "VAL_RESTANTE"), "300,00");
-        EXPECT_EQ(linhasBaixa(ids[1]), (Linhas{{"Baixa", "200,00"}, {"Renegociado", "1,50"}}));
-        EXPECT_EQ(linhasBaixa(ids[2]), (Linhas{{"Baixa", "500,00"}}));   // nothing added to the settled one
+        EXPECT_EQ(lancamentos(ids[1]), (Linhas{{"Baixa", "200,00", banco, clientes}, {"Renegociado", "1,50", taxas, banco}}));
+        EXPECT_EQ(linhasBaixa(ids[2]), (std::vector<std::pair<std::string, std::string>>{{"Baixa", "500,00"}}));
     }
     LiberaForm(l);
 }
