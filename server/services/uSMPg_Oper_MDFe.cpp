@@ -176,6 +176,14 @@ bool TfSMPg_Oper_MDFe::Pg_Oper_MDFe_GravaXML_Encerrado(int AEmp_Cod, int APg_Ope
 {
     if (!localiza(AEmp_Cod, APg_Oper_MDFe_Id))
         return true;
+    // Stored already (a store repeated after its answer was lost): nothing
+    // to add, so the event's registrations are counted once.
+    Query ja(FDTransaction(), "SELECT ARQ_XML FROM PG_OPER_MDFE_XML WHERE PG_OPER_MDFE_ID = :ID");
+    ja.set("ID", Value{int64_t{APg_Oper_MDFe_Id}});
+    Dataset feitos = ja.open();
+    for (feitos.first(); !feitos.eof(); feitos.next())
+        if (!feitos.field(0).isNull() && feitos.field(0).asString() == A_Arq_Xml)
+            return true;
     Query q(FDTransaction(), "UPDATE PG_OPER_MDFE SET C_STATUS = :C_STATUS, STATUS = :STATUS, DATA_EMISSAO = :DATA,"
                              " HORA_EMISSAO = :HORA WHERE PG_OPER_MDFE_ID = :ID AND EMPRESAS_ID = :EMPRESA");
     q.set("C_STATUS", Value{A_CStatus});

@@ -379,6 +379,10 @@ TEST_F(ForEditCTe, GuardadoAbreFechaENovoComecaLimpo)
     EXPECT_EQ(fr->fFrCTe_Carga->edPesoCarga->value(), 3.5);
     EXPECT_EQ(fr->fFrCTe_ImpServ->edValTotPrestServ->value(), 250.00);
     ASSERT_EQ(dm->FDMemTableCTeQuantCarga->recordCount(), 1);
+    // The quote's "Carregar", which does nothing, is not offered on the page.
+    fr->Paginas->setCurrentWidget(fr->TabSheetCTe_Dados);
+    for (auto* b : tela->findChildren<QPushButton*>())
+        EXPECT_FALSE(b->text() == "Carregar" && b->isVisibleTo(tela)) << "botão \"Carregar\" à vista";
     // A detail row deleted while editing a stored CT-e leaves the list at
     // once but reaches the server only with the save: leaving without
     // saving brings it back.
@@ -593,7 +597,8 @@ TEST_F(ForEditCTe, GravacaoRecusadaMantemODigitado)
     f.Gravar();
     EXPECT_FALSE(f.Gravou());
     EXPECT_TRUE(f.isVisible());
-    EXPECT_FALSE(dialogos.erros.empty() && dialogos.mensagens.empty()) << "the refusal is told";
+    // The refusal is told in the server's words.
+    EXPECT_NE(dialogos.resumo().find("Gravação recusada pelo banco de dados"), std::string::npos) << dialogos.resumo();
     EXPECT_FALSE(dialogos.viuMensagem("Dado gravado com sucesso"));
     EXPECT_EQ(dm->DbState, trandor::dbsIncluindo);
     EXPECT_EQ(fr->fFrCTe_Dados->FrCteRemetente->FrClientes->GetValorToInteger(), 9101);
@@ -732,6 +737,7 @@ TEST_F(AssistenteCTe, GravacaoRecusadaMantemODigitado)
     w->btGravar->click();
     EXPECT_FALSE(w->Gravou());
     EXPECT_TRUE(w->isVisible());
+    EXPECT_NE(dialogos.resumo().find("Gravação recusada pelo banco de dados"), std::string::npos) << dialogos.resumo();
     EXPECT_EQ(dm->DbState, trandor::dbsIncluindo);
     EXPECT_EQ(w->edProdPredom->text().toStdString(), "Cimento");
     EXPECT_EQ(w->FrRemetente->GetValorToInteger(), 9101);
