@@ -644,7 +644,24 @@ TEST_F(ForEditCTe, GravacaoRecusadaMantemODigitado)
     EXPECT_EQ(sql("SELECT NUM_FATURA FROM FATURA WHERE CONHECIMENTO_ID = " + sid), "FAT-78");
 }
 
-class AssistenteCTe : public ForEditCTe {};
+class AssistenteCTe : public ForEditCTe {
+protected:
+    // The wizard open on a new CT-e with every page filled as a save needs.
+    TfForEditCTe_Rapid* assistentePreenchido()
+    {
+        auto* w = new TfForEditCTe_Rapid(dm.get());
+        w->Incluir();
+        w->show();
+        w->FrRemetente->SetValor("9101");
+        w->FrDestinatario->SetValor("9102");
+        w->FrCfop->SetValor("9007");
+        w->edProdPredom->setText("Cimento");
+        linha(*dm->FDMemTableCTeQuantCarga, "QUANTCAR_ID", {{"TIP_MEDIDA", "QUILOS"}});
+        w->edValTotPrestServ->setValue(300.00);
+        w->FrSitTributaria->SetValor(Valor(int64_t{9031}));
+        return w;
+    }
+};
 
 TEST_F(AssistenteCTe, ICMSDe96ECancelarNaoDeixaNada)
 {
@@ -696,16 +713,7 @@ TEST_F(AssistenteCTe, ICMSDe96ECancelarNaoDeixaNada)
 
 TEST_F(AssistenteCTe, GravaComOsValoresFixos)
 {
-    auto* w = new TfForEditCTe_Rapid(dm.get());
-    w->Incluir();
-    w->show();
-    w->FrRemetente->SetValor("9101");
-    w->FrDestinatario->SetValor("9102");
-    w->FrCfop->SetValor("9007");
-    w->edProdPredom->setText("Cimento");
-    linha(*dm->FDMemTableCTeQuantCarga, "QUANTCAR_ID", {{"TIP_MEDIDA", "QUILOS"}});
-    w->edValTotPrestServ->setValue(300.00);
-    w->FrSitTributaria->SetValor(Valor(int64_t{9031}));
+    auto* w = assistentePreenchido();
     dialogos.respostas = {mrOk, mrNo};
     w->btGravar->click();
     EXPECT_TRUE(dialogos.viuMensagem("Deseja emitir o CT-e?")) << dialogos.resumo();
@@ -724,16 +732,7 @@ TEST_F(AssistenteCTe, GravaComOsValoresFixos)
 TEST_F(AssistenteCTe, GravacaoRecusadaMantemODigitado)
 {
     RecusaGravacao recusa(*srv, "CONHECIMENTO");
-    auto* w = new TfForEditCTe_Rapid(dm.get());
-    w->Incluir();
-    w->show();
-    w->FrRemetente->SetValor("9101");
-    w->FrDestinatario->SetValor("9102");
-    w->FrCfop->SetValor("9007");
-    w->edProdPredom->setText("Cimento");
-    linha(*dm->FDMemTableCTeQuantCarga, "QUANTCAR_ID", {{"TIP_MEDIDA", "QUILOS"}});
-    w->edValTotPrestServ->setValue(300.00);
-    w->FrSitTributaria->SetValor(Valor(int64_t{9031}));
+    auto* w = assistentePreenchido();
     w->btGravar->click();
     EXPECT_FALSE(w->Gravou());
     EXPECT_TRUE(w->isVisible());
@@ -758,16 +757,7 @@ TEST_F(AssistenteCTe, GravacaoRecusadaMantemODigitado)
 // list: the save says so and stores nothing, never a 0 in its place.
 TEST_F(AssistenteCTe, ItemAusenteDaListaNaoGravaZero)
 {
-    auto* w = new TfForEditCTe_Rapid(dm.get());
-    w->Incluir();
-    w->show();
-    w->FrRemetente->SetValor("9101");
-    w->FrDestinatario->SetValor("9102");
-    w->FrCfop->SetValor("9007");
-    w->edProdPredom->setText("Cimento");
-    linha(*dm->FDMemTableCTeQuantCarga, "QUANTCAR_ID", {{"TIP_MEDIDA", "QUILOS"}});
-    w->edValTotPrestServ->setValue(300.00);
-    w->FrSitTributaria->SetValor(Valor(int64_t{9031}));
+    auto* w = assistentePreenchido();
     auto& itens = *DmItemsCombo().FDMemTableItemsCombo;
     ASSERT_TRUE(itens.locate({"ITEMSCOMBO_ID"}, {Valor(int64_t{item("Sem hora definida", "CTe_HoraEntrega")})}));
     itens.deleteRow();
