@@ -59,12 +59,19 @@ TRetornoEventoCTe RetornoEventoCTe(TfDmCTe& dm)
 bool GuardaEventoRegistradoCTe(TfDmCTe& dm, fisc::TdfeTpEvento tipo, int nSeqEvento, const TRetornoEventoCTe& r,
                                const TGravacoesPendentes::TGravacao& g, const std::string& oque)
 {
-    Dataset* emp = dm.Fontes().Empresa();
+    // Where and as the component keeps the events it registers: the folder
+    // of the event's type and issuer, the digits of the event's identifier
+    // (type, key and sequence as the layout writes it).
+    const auto& ev = EventoAtualCTe(dm);
     const std::filesystem::path pasta =
-        dm.FiscCTe().Configuracoes().Arquivos().GetPathEvento(tipo, emp ? Txt(*emp, "CNPJ") : std::string());
-    char seq[16];
-    std::snprintf(seq, sizeof seq, "%02d", nSeqEvento > 0 ? nSeqEvento : 1);
-    const std::string nome = fisc::TpEventoToStr(tipo) + Trim(SoNumeros(r.chCTe)) + seq + "-procEventoCTe.xml";
+        dm.FiscCTe().Configuracoes().Arquivos().GetPathEvento(tipo, ev.CNPJ, ev.detEvento.IE);
+    std::string id = SoNumeros(ev.Id);
+    if (id.size() < 52) {
+        char seq[16];
+        std::snprintf(seq, sizeof seq, "%02d", nSeqEvento > 0 ? nSeqEvento : 1);
+        id = fisc::TpEventoToStr(tipo) + Trim(SoNumeros(r.chCTe)) + seq;
+    }
+    const std::string nome = id + "-procEventoCTe.xml";
     bool local = true;
     try {
         GravaArquivoEm(pasta, nome, r.XML);
@@ -74,12 +81,12 @@ bool GuardaEventoRegistradoCTe(TfDmCTe& dm, fisc::TdfeTpEvento tipo, int nSeqEve
     TGravacoesPendentes pendentes;
     if (pendentes.Grava(g, [&](const std::string& motivo) {
             ExibeAvisoEspera("");
-            return MensagemConfirmacao(oque + ", mas não foi possível gravá-lo no servidor.\r\rChave de Acesso : " +
+            return MensagemConfirmacao(oque + ", mas não foi possível gravar o evento no servidor.\r\rChave de Acesso : " +
                                            r.chCTe + "\r\r" + motivo + "\r\rDeseja tentar gravar novamente?",
                                        mbSim | mbNao) == mrYes;
         }))
         return true;
-    MensagemErro(oque + ", mas não foi gravado no servidor. " +
+    MensagemErro(oque + ", mas o evento não foi gravado no servidor. " +
                  (local ? "O XML do evento foi guardado em " + (pasta / nome).string() + " e a"
                         : std::string("A")) +
                  " gravação fica pendente, para ser feita de novo (\"Gravações Pendentes\").");

@@ -32,7 +32,8 @@ struct TRetornoEventoCTe {
 TRetornoEventoCTe RetornoEventoCTe(TfDmCTe& dm);
 // After the authority registered an event of a CT-e (`r`, sent with the
 // type and sequence number given): the event XML goes to the company's
-// events folder first ("<type><key><seq>-procEventoCTe.xml"), then to the
+// events folder first, under the name the component gives it
+// ("<type><key><seq>-procEventoCTe.xml"), then to the
 // server through a kept store (`g`, uGravacoesPendentes.h). A store the
 // server does not take is offered again at once (`oque` says what was
 // registered) and otherwise kept on disk, offered after the login and from

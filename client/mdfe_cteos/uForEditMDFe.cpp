@@ -106,22 +106,6 @@ void TControlMDFeModRod::CriaObjetos()
     CARRETA_SECUNDARIA_ID = Campo("CARRETA_SECUNDARIA_ID", "Carreta Secundária", form_->Fr_CarretaSecundaria);
 }
 
-bool TControlMDFeModRod::GravarDados()
-{
-    // Every vehicle key written, or the answer is False (a failed write is
-    // not passed over as the base set does).
-    try {
-        if (!ValidarFocando() || !PreparaGravacao())
-            return false;
-        for (auto* c : aControlBase)
-            c->WriteInField();
-        return true;
-    } catch (const std::exception& e) {
-        TrataErro("Não foi possivel gravar os veículos do manifesto", e);
-        return false;
-    }
-}
-
 TControlMDFe::TControlMDFe(TfForEditMDFe* form, pd::Dataset* ds) : TControlModelo(form, ds), form_(form)
 {
     ControlMDFeModRod = TControlModelo::Criar<TControlMDFeModRod>(form, form->Dm().FDMemTableMDFeModRod.get());
@@ -190,7 +174,8 @@ bool TControlMDFe::GravarDados()
         if (r.active() && !r.isEmpty()) {
             if (r.state() == pd::State::Browse)
                 r.edit();
-            // The vehicles and the road data not written: the manifest is not saved.
+            // The vehicle keys not written (the failing one is named): the
+            // manifest is not saved.
             if (!ControlMDFeModRod->GravarDados())
                 return false;
             r.post();

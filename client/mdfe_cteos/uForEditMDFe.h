@@ -35,7 +35,6 @@ class TControlMDFeModRod : public TControlModelo {
 public:
     TControlMDFeModRod(TfForEditMDFe* form, platform::dataset::Dataset* ds);
     TControlBase *VEICULOSASSOC_ID = nullptr, *CARRETA_PRIMARIA_ID = nullptr, *CARRETA_SECUNDARIA_ID = nullptr;
-    bool GravarDados() override;
 
 protected:
     void CriaObjetos() override;

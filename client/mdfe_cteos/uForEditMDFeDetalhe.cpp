@@ -305,6 +305,13 @@ void NovaLinha(TfDmMDFe& dm, pd::Dataset& t, const char* chave, const char* liga
 }
 } // namespace
 
+bool ValidaIPEFOuBanco(TCustomValidador& v, TControlBase* cnpjIpef, TControlBase* banco, TControlBase* agencia)
+{
+    if (!SoNumeros(cnpjIpef->CtrlValueToStr()).empty())
+        return v.ValidaCnpj(cnpjIpef);
+    return v.ValidaTextoEssencial(banco) && v.ValidaTextoEssencial(agencia);
+}
+
 bool ChaveNoManifesto(pd::Dataset& docs, const std::string& chave, int64_t exceto)
 {
     if (!docs.active())
@@ -768,10 +775,7 @@ std::unique_ptr<TfForEditMDFeDetalhe> CriaEditorPagamento(TfDmMDFe& dm, QWidget*
         auto& v = *c.Validador;
         if (!v.ValidaTipoPessoa(tipo) || !v.ValidaCpfCnpj(tipo) || !v.ValidaTextoEssencial(c.B["NOME"]))
             return false;
-        // Paid through a payment institution (IPEF): its CNPJ; otherwise through a bank: bank and agency.
-        if (!SoNumeros(c.B["CNPJ_IPEF"]->CtrlValueToStr()).empty())
-            return v.ValidaCnpj(c.B["CNPJ_IPEF"]);
-        return v.ValidaTextoEssencial(c.B["COD_BANCO"]) && v.ValidaTextoEssencial(c.B["COD_AGENCIA"]);
+        return ValidaIPEFOuBanco(v, c.B["CNPJ_IPEF"], c.B["COD_BANCO"], c.B["COD_AGENCIA"]);
     };
     TfDmMDFe* d = &dm;
     TfForEditMDFeDetalhe* ed = e.get();

@@ -115,6 +115,10 @@ std::vector<nlohmann::ordered_json> LinhasEscolhidas(TfForListPadrao& lista);
 // "Buscar Chave CT-e": one document of the current unloading municipality
 // per chosen CT-e row (CHAVE_ACESSO, PESO_CARGA, VAL_CARGA), with the next
 // negative keys and an empty bar code.
+// The payment institution or the bank of a payment group: paid through an
+// IPEF, its CNPJ (valid); without one, through a bank, whose bank and agency
+// are then required (the document takes one or the other).
+bool ValidaIPEFOuBanco(TCustomValidador& v, TControlBase* cnpjIpef, TControlBase* banco, TControlBase* agencia);
 // Whether a document of the manifest (any municipality) other than the row
 // `exceto` holds the key.
 bool ChaveNoManifesto(platform::dataset::Dataset& docs, const std::string& chave, int64_t exceto);

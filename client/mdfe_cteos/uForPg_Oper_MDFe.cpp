@@ -9,7 +9,9 @@
 #include "client/framework/uGridDBView.h"
 #include "client/framework/uPoliticaStatus.h"
 #include "client/mdfe_cteos/uDmPg_Oper_MDFe.h"
+#include "client/mdfe_cteos/uForEditMDFeDetalhe.h"
 #include "client/mdfe_cteos/uRegistroMDFe.h"
+#include "client/registers/uControlCadastro.h"
 #include "client/registers/uDeclCadastro.h"
 #include "client/registers/uForEditCadastro.h"
 #include "client/shell/uGlobais.h"
@@ -149,6 +151,12 @@ const TDeclEdicao& DeclPg_Oper_InfPag()
 {
     static const TDeclEdicao d = [] {
         const QString c = "Contratante", i = "Instituição de Pagamento Eletrônico do Frete (IPEF)";
+        // Paid through an IPEF (its CNPJ) or, without one, through a bank.
+        TRegra ipefOuBanco;
+        ipefOuBanco.tipo = TTipoRegra::Funcao;
+        ipefOuBanco.funcao = [](TControlCadastro& k) {
+            return ValidaIPEFOuBanco(*k.Validador, k.B("CNPJ_IPEF"), k.B("COD_BANCO"), k.B("COD_AGENCIA"));
+        };
         auto d = Edicao(
             "PG_OPER_INFPAG", "PG_OPER_INFPAG_ID", "Grupo de Informações dos Pagamento do MDF-e",
             {Cp("TIPO_PESSOA", "Tipo de Pessoa", E::Combo, "cbTipoPessoa", "Tipo de Pessoa")
@@ -167,8 +175,7 @@ const TDeclEdicao& DeclPg_Oper_InfPag()
              Cp("IND_PAG", "Forma de Pagamento", E::ComboItens, "FrPg_Oper_Ind_Pag", "Forma de Pagamento")
                  .Cat("Pg_Oper_Ind_Pag")
                  .G(i)},
-            {R(TTipoRegra::TextoEssencial, "NOME"), R(TTipoRegra::TextoEssencial, "CNPJ_IPEF"),
-             R(TTipoRegra::Cnpj, "CNPJ_IPEF")});
+            {R(TTipoRegra::TextoEssencial, "NOME"), ipefOuBanco});
         d.Grupos = {c, i};
         d.MontaEdicao = [](TfForEditCadastro& f) {
             if (!fDmPg_Oper_MDFe)

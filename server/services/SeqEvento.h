@@ -6,8 +6,13 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/dataset/Dataset.h"
+#include "server/core/LogServidor.h"
 
 namespace trandor::server {
 
@@ -37,6 +42,23 @@ inline int64_t ProximoSeqEvento(const std::vector<std::string>& xmlsRegistrados)
     for (const auto& x : xmlsRegistrados)
         maior = std::max(maior, MaiorSeqEventoXML(x));
     return maior + 1;
+}
+
+// The same from the rows `abre` answers (their first column: the XML of each
+// registered event of that type for that document); 0 when they cannot be
+// read (the failure is logged).
+inline int ProximoSeqEventoRegistrado(const std::function<platform::dataset::Dataset()>& abre)
+{
+    try {
+        platform::dataset::Dataset ds = abre();
+        std::vector<std::string> xmls;
+        for (ds.first(); !ds.eof(); ds.next())
+            xmls.push_back(ds.field(0).isNull() ? std::string() : ds.field(0).asString());
+        return static_cast<int>(ProximoSeqEvento(xmls));
+    } catch (const std::exception& e) {
+        LogErro(std::string("Retorna_NumeroSequencial: ") + e.what());
+        return 0;
+    }
 }
 
 } // namespace trandor::server

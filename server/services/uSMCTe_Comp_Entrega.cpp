@@ -101,22 +101,15 @@ int TfSMCTe_Comp_Entrega::Retorna_NumeroSequencial(int AEmp_Cod, std::string ACh
 {
     if (AChave_Acesso.empty() || (A_CStatus != "E" && A_CStatus != "C"))
         return 0;
-    try {
+    return ProximoSeqEventoRegistrado([&] {
         Query q(FDTransaction(), "SELECT X.ARQ_XML FROM COMP_ENTREGA_XML X"
                                  " JOIN COMP_ENTREGA C ON C.COMP_ENTREGA_ID = X.COMP_ENTREGA_ID"
                                  " WHERE C.EMPRESAS_ID = :EMP AND C.CHAVE_ACESSO = :CHAVE AND X.C_STATUS = :LETRA");
         q.set("EMP", Value{int64_t{AEmp_Cod}});
         q.set("CHAVE", Value{AChave_Acesso});
         q.set("LETRA", Value{A_CStatus});
-        Dataset ds = q.open();
-        std::vector<std::string> xmls;
-        for (ds.first(); !ds.eof(); ds.next())
-            xmls.push_back(ds.field(0).isNull() ? std::string() : ds.field(0).asString());
-        return static_cast<int>(ProximoSeqEvento(xmls));
-    } catch (const std::exception& e) {
-        LogErro(std::string("Retorna_NumeroSequencial: ") + e.what());
-        return 0;
-    }
+        return q.open();
+    });
 }
 
 bool TfSMCTe_Comp_Entrega::Grava_ArquivoImagem(int AEmp_Cod, int ACTe_Comp_Entrega_Id)

@@ -2,7 +2,6 @@
 
 #include "server/services/uSMNumeracao.h"
 #include "server/services/SeqEvento.h"
-#include "server/core/LogServidor.h"
 
 #include "platform/dataset/JsonCodec.h"
 #include "platform/firebird/Query.h"
@@ -176,6 +175,14 @@ bool TfSMPg_Oper_MDFe::Pg_Oper_MDFe_GravaXML_Encerrado(int AEmp_Cod, int APg_Ope
 {
     if (!localiza(AEmp_Cod, APg_Oper_MDFe_Id))
         return true;
+    // Stored already (a store repeated after its answer was lost): nothing
+    // to add, so the event's registrations are counted once.
+    Query ja(FDTransaction(), "SELECT ARQ_XML FROM PG_OPER_MDFE_XML WHERE PG_OPER_MDFE_ID = :ID");
+    ja.set("ID", Value{int64_t{APg_Oper_MDFe_Id}});
+    Dataset feitos = ja.open();
+    for (feitos.first(); !feitos.eof(); feitos.next())
+        if (!feitos.field(0).isNull() && feitos.field(0).asString() == A_Arq_Xml)
+            return true;
     Query q(FDTransaction(), "UPDATE PG_OPER_MDFE SET C_STATUS = :C_STATUS, STATUS = :STATUS, DATA_EMISSAO = :DATA,"
                              " HORA_EMISSAO = :HORA WHERE PG_OPER_MDFE_ID = :ID AND EMPRESAS_ID = :EMPRESA");
     q.set("C_STATUS", Value{A_CStatus});
@@ -197,21 +204,14 @@ int TfSMPg_Oper_MDFe::Retorna_NumeroSequencial(int AEmp_Cod, std::string AChave_
 {
     if (AChave_Acesso.empty())
         return 0;
-    try {
+    return ProximoSeqEventoRegistrado([&] {
         Query q(FDTransaction(), "SELECT X.ARQ_XML FROM PG_OPER_MDFE_XML X"
                                  " JOIN PG_OPER_MDFE E ON E.PG_OPER_MDFE_ID = X.PG_OPER_MDFE_ID"
                                  " WHERE E.EMPRESAS_ID = :EMP AND E.CHAVE_ACESSO = :CHAVE");
         q.set("EMP", Value{int64_t{AEmp_Cod}});
         q.set("CHAVE", Value{AChave_Acesso});
-        Dataset ds = q.open();
-        std::vector<std::string> xmls;
-        for (ds.first(); !ds.eof(); ds.next())
-            xmls.push_back(ds.field(0).isNull() ? std::string() : ds.field(0).asString());
-        return static_cast<int>(ProximoSeqEvento(xmls));
-    } catch (const std::exception& e) {
-        LogErro(std::string("Retorna_NumeroSequencial: ") + e.what());
-        return 0;
-    }
+        return q.open();
+    });
 }
 
 namespace {

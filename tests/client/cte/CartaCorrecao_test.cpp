@@ -2,8 +2,12 @@
 // the letter's lines become the event's corrections (a field item no longer
 // known is left out, item 0 sends no item number), the registered event is
 // stored and printed, and the next letter of the key starts with the last
-// letter's lines and the next sequence number.
+// letter's lines and the next sequence number; a registered letter the
+// server does not store is kept pending.
 #include "tests/client/cte/BaseCTeTeste.h"
+#include "tests/client/cte/RecusaGravacaoTeste.h"
+
+#include "client/cte/uGravacoesPendentes.h"
 
 #include "client/cte/uDmCTe_Carta_Correcao.h"
 #include "client/cte/uLeituraCampos.h"
@@ -119,4 +123,52 @@ TEST_F(CartaCorrecao, RecusaDaAutoridadeDeixaCartaNaoTransmitida)
     EXPECT_TRUE(dialogos.viuErro("Falha ao transmitir o Evento de Carta de Correção CT-e.")) << dialogos.resumo();
     EXPECT_EQ(sql("SELECT COALESCE(C_STATUS, '') FROM CARTA_CORR_CTE WHERE CARTA_CORR_CTE_ID = " + std::to_string(id)), "");
     EXPECT_EQ(impressos, 0);
+}
+
+// A letter the authority registered but the server refused to store: the
+// failure is said, the event XML is kept in the company's events folder, the
+// store is kept on disk and made once by a later attempt; the next letter of
+// the key still gets the next number.
+TEST_F(CartaCorrecao, RegistradaERecusadaPeloServidorFicaPendente)
+{
+    const std::string chave = importaAutorizado(5203);
+    const int id = novaCarta(chave, true);
+    RecusaGravacao recusa(*srv, "CARTA_CORR_CTE");
+    stub->rota("/RecepcaoEvento_4.00", "", RetEvento(chave, "110110", 1, "135260000000032"));
+    dialogos.respostas = {mrYes, mrOk, mrNo};   // send; registered; try again: no
+    carta->Emitir(id);
+    ASSERT_EQ(stub->quantidade(), 1u) << dialogos.resumo();
+    EXPECT_TRUE(dialogos.viuMensagem("Evento de Carta de Correção CT-e registrado com sucesso\r\rChave de Acesso :" +
+                                     chave + "\rProtocolo :135260000000032"))
+        << dialogos.resumo();
+    bool perguntou = false, dito = false;
+    for (const auto& m : dialogos.mensagens) {
+        perguntou = perguntou ||
+                    m.texto.rfind("A carta de correção foi registrada pela SEFAZ, mas não foi possível gravar o evento", 0) == 0;
+        dito = dito || (m.tipo == TTipoMensagem::Erro && m.texto.find("não foi gravado no servidor") != std::string::npos &&
+                        m.texto.find("gravação fica pendente") != std::string::npos);
+    }
+    EXPECT_TRUE(perguntou) << dialogos.resumo();
+    EXPECT_TRUE(dito) << dialogos.resumo();
+    EXPECT_NE(dialogos.resumo().find("Gravação recusada pelo banco de dados"), std::string::npos) << dialogos.resumo();
+    EXPECT_EQ(sql("SELECT COALESCE(C_STATUS, '') FROM CARTA_CORR_CTE WHERE CARTA_CORR_CTE_ID = " + std::to_string(id)), "");
+    bool copia = false;
+    for (const auto& f : std::filesystem::recursive_directory_iterator(ExeDiretorio / "XML"))
+        copia = copia || f.path().filename().string() == "110110" + chave + "001-procEventoCTe.xml";
+    EXPECT_TRUE(copia);
+
+    TGravacoesPendentes pendentes;
+    ASSERT_EQ(pendentes.Itens().size(), 1u);
+    EXPECT_EQ(pendentes.Itens()[0].metodo, "CTe_Carta_Correcao_GravaXML_Encerrado");
+    EXPECT_FALSE(pendentes.Repete());   // still refused: kept
+    recusa.Libera();
+    EXPECT_TRUE(pendentes.Repete());
+    EXPECT_TRUE(pendentes.Itens().empty());
+    EXPECT_EQ(sql("SELECT C_STATUS FROM CARTA_CORR_CTE WHERE CARTA_CORR_CTE_ID = " + std::to_string(id)), "E");
+    EXPECT_NE(sql("SELECT ARQ_XML FROM CARTA_CORR_XML_CTE WHERE CARTA_CORR_CTE_ID = " + std::to_string(id))
+                  .find("135260000000032"),
+              std::string::npos);
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM CARTA_CORR_XML_CTE WHERE CARTA_CORR_CTE_ID = " + std::to_string(id)), "1");
+    const int id2 = novaCarta(chave, false);
+    EXPECT_EQ(sql("SELECT NUMERO FROM CARTA_CORR_CTE WHERE CARTA_CORR_CTE_ID = " + std::to_string(id2)), "2");
 }

@@ -209,7 +209,7 @@ TEST_F(CompEntrega, RegistradaERecusadaPeloServidorFicaPendente)
     int perguntas = 0;
     bool dito = false;
     for (const auto& m : dialogos.mensagens) {
-        perguntas += m.texto.rfind("O comprovante de entrega foi registrado pela SEFAZ, mas não foi possível gravá-lo", 0) == 0;
+        perguntas += m.texto.rfind("O comprovante de entrega foi registrado pela SEFAZ, mas não foi possível gravar o evento", 0) == 0;
         dito = dito || (m.tipo == TTipoMensagem::Erro &&
                         m.texto.find("não foi gravado no servidor") != std::string::npos &&
                         m.texto.find("gravação fica pendente") != std::string::npos);
@@ -217,11 +217,14 @@ TEST_F(CompEntrega, RegistradaERecusadaPeloServidorFicaPendente)
     EXPECT_EQ(perguntas, 2) << dialogos.resumo();
     EXPECT_TRUE(dito) << dialogos.resumo();
     EXPECT_EQ(campo(id, "COALESCE(C_STATUS, '')"), "");
-    // The local copy of the registered event.
-    bool copia = false;
+    // The local copy of the registered event, one file named as the
+    // component names it (type, key and the layout's three-digit sequence).
+    std::vector<std::string> copias;
     for (const auto& f : std::filesystem::recursive_directory_iterator(ExeDiretorio / "XML"))
-        copia = copia || f.path().filename().string() == "110180" + chave + "01-procEventoCTe.xml";
-    EXPECT_TRUE(copia);
+        if (f.path().filename().string().find(chave) != std::string::npos &&
+            f.path().filename().string().find("procEventoCTe") != std::string::npos)
+            copias.push_back(f.path().filename().string());
+    EXPECT_EQ(copias, std::vector<std::string>{"110180" + chave + "001-procEventoCTe.xml"});
     TGravacoesPendentes pendentes;
     ASSERT_EQ(pendentes.Itens().size(), 1u);
     EXPECT_EQ(pendentes.Itens()[0].metodo, "CTe_Comp_Entrega_GravaXML_Encerrado");

@@ -379,6 +379,10 @@ TEST_F(ForEditCTe, GuardadoAbreFechaENovoComecaLimpo)
     EXPECT_EQ(fr->fFrCTe_Carga->edPesoCarga->value(), 3.5);
     EXPECT_EQ(fr->fFrCTe_ImpServ->edValTotPrestServ->value(), 250.00);
     ASSERT_EQ(dm->FDMemTableCTeQuantCarga->recordCount(), 1);
+    // The quote's "Carregar", which does nothing, is not offered on the page.
+    fr->Paginas->setCurrentWidget(fr->TabSheetCTe_Dados);
+    for (auto* b : tela->findChildren<QPushButton*>())
+        EXPECT_FALSE(b->text() == "Carregar" && b->isVisibleTo(tela)) << "botão \"Carregar\" à vista";
     // A detail row deleted while editing a stored CT-e leaves the list at
     // once but reaches the server only with the save: leaving without
     // saving brings it back.
@@ -593,7 +597,8 @@ TEST_F(ForEditCTe, GravacaoRecusadaMantemODigitado)
     f.Gravar();
     EXPECT_FALSE(f.Gravou());
     EXPECT_TRUE(f.isVisible());
-    EXPECT_FALSE(dialogos.erros.empty() && dialogos.mensagens.empty()) << "the refusal is told";
+    // The refusal is told in the server's words.
+    EXPECT_NE(dialogos.resumo().find("Gravação recusada pelo banco de dados"), std::string::npos) << dialogos.resumo();
     EXPECT_FALSE(dialogos.viuMensagem("Dado gravado com sucesso"));
     EXPECT_EQ(dm->DbState, trandor::dbsIncluindo);
     EXPECT_EQ(fr->fFrCTe_Dados->FrCteRemetente->FrClientes->GetValorToInteger(), 9101);
@@ -639,7 +644,24 @@ TEST_F(ForEditCTe, GravacaoRecusadaMantemODigitado)
     EXPECT_EQ(sql("SELECT NUM_FATURA FROM FATURA WHERE CONHECIMENTO_ID = " + sid), "FAT-78");
 }
 
-class AssistenteCTe : public ForEditCTe {};
+class AssistenteCTe : public ForEditCTe {
+protected:
+    // The wizard open on a new CT-e with every page filled as a save needs.
+    TfForEditCTe_Rapid* assistentePreenchido()
+    {
+        auto* w = new TfForEditCTe_Rapid(dm.get());
+        w->Incluir();
+        w->show();
+        w->FrRemetente->SetValor("9101");
+        w->FrDestinatario->SetValor("9102");
+        w->FrCfop->SetValor("9007");
+        w->edProdPredom->setText("Cimento");
+        linha(*dm->FDMemTableCTeQuantCarga, "QUANTCAR_ID", {{"TIP_MEDIDA", "QUILOS"}});
+        w->edValTotPrestServ->setValue(300.00);
+        w->FrSitTributaria->SetValor(Valor(int64_t{9031}));
+        return w;
+    }
+};
 
 TEST_F(AssistenteCTe, ICMSDe96ECancelarNaoDeixaNada)
 {
@@ -691,16 +713,7 @@ TEST_F(AssistenteCTe, ICMSDe96ECancelarNaoDeixaNada)
 
 TEST_F(AssistenteCTe, GravaComOsValoresFixos)
 {
-    auto* w = new TfForEditCTe_Rapid(dm.get());
-    w->Incluir();
-    w->show();
-    w->FrRemetente->SetValor("9101");
-    w->FrDestinatario->SetValor("9102");
-    w->FrCfop->SetValor("9007");
-    w->edProdPredom->setText("Cimento");
-    linha(*dm->FDMemTableCTeQuantCarga, "QUANTCAR_ID", {{"TIP_MEDIDA", "QUILOS"}});
-    w->edValTotPrestServ->setValue(300.00);
-    w->FrSitTributaria->SetValor(Valor(int64_t{9031}));
+    auto* w = assistentePreenchido();
     dialogos.respostas = {mrOk, mrNo};
     w->btGravar->click();
     EXPECT_TRUE(dialogos.viuMensagem("Deseja emitir o CT-e?")) << dialogos.resumo();
@@ -719,19 +732,11 @@ TEST_F(AssistenteCTe, GravaComOsValoresFixos)
 TEST_F(AssistenteCTe, GravacaoRecusadaMantemODigitado)
 {
     RecusaGravacao recusa(*srv, "CONHECIMENTO");
-    auto* w = new TfForEditCTe_Rapid(dm.get());
-    w->Incluir();
-    w->show();
-    w->FrRemetente->SetValor("9101");
-    w->FrDestinatario->SetValor("9102");
-    w->FrCfop->SetValor("9007");
-    w->edProdPredom->setText("Cimento");
-    linha(*dm->FDMemTableCTeQuantCarga, "QUANTCAR_ID", {{"TIP_MEDIDA", "QUILOS"}});
-    w->edValTotPrestServ->setValue(300.00);
-    w->FrSitTributaria->SetValor(Valor(int64_t{9031}));
+    auto* w = assistentePreenchido();
     w->btGravar->click();
     EXPECT_FALSE(w->Gravou());
     EXPECT_TRUE(w->isVisible());
+    EXPECT_NE(dialogos.resumo().find("Gravação recusada pelo banco de dados"), std::string::npos) << dialogos.resumo();
     EXPECT_EQ(dm->DbState, trandor::dbsIncluindo);
     EXPECT_EQ(w->edProdPredom->text().toStdString(), "Cimento");
     EXPECT_EQ(w->FrRemetente->GetValorToInteger(), 9101);
@@ -752,16 +757,7 @@ TEST_F(AssistenteCTe, GravacaoRecusadaMantemODigitado)
 // list: the save says so and stores nothing, never a 0 in its place.
 TEST_F(AssistenteCTe, ItemAusenteDaListaNaoGravaZero)
 {
-    auto* w = new TfForEditCTe_Rapid(dm.get());
-    w->Incluir();
-    w->show();
-    w->FrRemetente->SetValor("9101");
-    w->FrDestinatario->SetValor("9102");
-    w->FrCfop->SetValor("9007");
-    w->edProdPredom->setText("Cimento");
-    linha(*dm->FDMemTableCTeQuantCarga, "QUANTCAR_ID", {{"TIP_MEDIDA", "QUILOS"}});
-    w->edValTotPrestServ->setValue(300.00);
-    w->FrSitTributaria->SetValor(Valor(int64_t{9031}));
+    auto* w = assistentePreenchido();
     auto& itens = *DmItemsCombo().FDMemTableItemsCombo;
     ASSERT_TRUE(itens.locate({"ITEMSCOMBO_ID"}, {Valor(int64_t{item("Sem hora definida", "CTe_HoraEntrega")})}));
     itens.deleteRow();

@@ -206,7 +206,8 @@ TEST_F(EdicaoCTeOS, GravacaoRecusadaMantemODigitado)
     EXPECT_FALSE(tela->Gravou());
     EXPECT_TRUE(tela->isVisible());
     EXPECT_FALSE(dialogos.viuMensagem("Dado gravado com sucesso"));
-    EXPECT_FALSE(dialogos.erros.empty() && dialogos.mensagens.empty()) << "the refusal is told";
+    // The refusal is told in the server's words.
+    EXPECT_NE(dialogos.resumo().find("Gravação recusada pelo banco de dados"), std::string::npos) << dialogos.resumo();
     EXPECT_EQ(dm->DbState, trandor::dbsIncluindo);
     EXPECT_EQ(tela->Ed_Desc_Carga->text().toStdString(), "Passageiros");
     EXPECT_DOUBLE_EQ(tela->EdValPrestServ->value(), 500);

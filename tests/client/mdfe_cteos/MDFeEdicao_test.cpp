@@ -203,7 +203,8 @@ TEST_F(EdicaoMDFe, GravacaoRecusadaMantemODigitado)
     dialogos.mensagens.clear();
     tela->Gravar();
     EXPECT_FALSE(dialogos.viuMensagem("Dado gravado com sucesso"));
-    EXPECT_FALSE(dialogos.erros.empty() && dialogos.mensagens.empty()) << "the refusal is told";
+    // The refusal is told in the server's words.
+    EXPECT_NE(dialogos.resumo().find("Gravação recusada pelo banco de dados"), std::string::npos) << dialogos.resumo();
     EXPECT_NE(tela->Acao, trandor::AcaoGravar);
     EXPECT_EQ(dm->DbState, trandor::dbsIncluindo);
     EXPECT_DOUBLE_EQ(tela->edPeso->value(), 1500.25);
@@ -221,6 +222,32 @@ TEST_F(EdicaoMDFe, GravacaoRecusadaMantemODigitado)
     EXPECT_EQ(sql("SELECT COUNT(*) FROM MANIFESTO"), "1");
     EXPECT_EQ(sql("SELECT HORA_EMISSAO FROM MANIFESTO"), "11:05:00");
     EXPECT_EQ(sql("SELECT COUNT(*) FROM INFMUNICIPIOSC"), "1");
+}
+
+// The vehicle keys that cannot be written into the road row stop the save,
+// named to the user: the manifest is never sent without its vehicle.
+TEST_F(EdicaoMDFe, VeiculoNaoGravadoNaLinhaRodoviariaParaAGravacao)
+{
+    novoValido();
+    auto& r = *dm->FDMemTableMDFeModRod;
+    const int recusa = r.subscribe([&](pd::Dataset::Change c) {
+        if (c == pd::Dataset::Change::Record && r.state() != pd::State::Browse &&
+            cte_campos::Int(r, "VEICULOSASSOC_ID") == veiculo)
+            throw std::runtime_error("a linha rodoviária não aceita o veículo");
+    });
+    dialogos.mensagens.clear();
+    dialogos.erros.clear();
+    tela->Gravar();
+    r.unsubscribe(recusa);
+    EXPECT_TRUE(dialogos.viuErro("Não foi possível gravar o campo Veículos Associados.")) << dialogos.resumo();
+    EXPECT_FALSE(dialogos.viuMensagem("Dado gravado com sucesso"));
+    EXPECT_NE(tela->Acao, trandor::AcaoGravar);
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM MANIFESTO"), "0");
+    // Written the next time: saved with its vehicle.
+    dialogos.respostas = {mrOk, mrNo};
+    tela->Gravar();
+    EXPECT_TRUE(dialogos.viuMensagem("Dado gravado com sucesso")) << dialogos.resumo();
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM MODALRODOVIARIOM WHERE VEICULOSASSOC_ID = " + std::to_string(veiculo)), "1");
 }
 
 // The recalculation adds the documents of every unloading municipality.

@@ -1,7 +1,8 @@
 // The screens of the payment of the transport operation against the real
 // server: the list's items by the focused event's letter, the delete of a
-// mixed selection (registered events stay), and the event editor's checks
-// in their order, the last one the payment groups' minimum of one.
+// mixed selection (registered events stay), the event editor's checks in
+// their order, the last one the payment groups' minimum of one, and a
+// payment group paid through an IPEF or, without one, through a bank.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,6 +15,8 @@
 #include "client/mdfe_cteos/uDmMDFe.h"
 #include "client/mdfe_cteos/uDmPg_Oper_MDFe.h"
 #include "client/mdfe_cteos/uForPg_Oper_MDFe.h"
+#include "client/framework/uFrListPadrao.h"
+#include "client/registers/uForEditCadastro.h"
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
 #include "tests/client/shell/ClienteTeste.h"
@@ -158,4 +161,46 @@ TEST_F(TelasPgOper, EditorConfereEmOrdemEExigeUmGrupo)
         EXPECT_FALSE(dialogos.viuMensagem("Dado gravado com sucesso"));
     }
     EXPECT_EQ(sql("SELECT COUNT(*) FROM PG_OPER_MDFE"), "0");
+}
+
+// A payment group names the payment institution (IPEF) it is paid through,
+// with a valid CNPJ, or, without one, the bank and agency.
+TEST_F(TelasPgOper, GrupoPagoPorIPEFOuPorBanco)
+{
+    TfForEditPg_Oper_MDFe f(dm.get());
+    f.Incluir();
+    f.Show();
+    struct Caso {
+        const char *ipef, *banco, *agencia;
+        const char* mensagem;   // nullptr: saved
+    };
+    for (const Caso& c : {Caso{"", "", "", "Banco Está vazio."}, Caso{"", "001", "", "Agencia Está vazio."},
+                          Caso{"11444777000160", "", "", "CNPJ da Ipef inválido ou não informado."},
+                          Caso{"", "001", "4321", nullptr}, Caso{"33041062000109", "", "", nullptr}}) {
+        SCOPED_TRACE(c.mensagem ? c.mensagem : "gravado");
+        dialogos.mensagens.clear();
+        dialogos.aoExibirForm = [&](QDialog& d) {
+            d.show();
+            auto& e = dynamic_cast<TfForEditCadastro&>(d);
+            e.Ed<QLineEdit>("edNome")->setText("Contratante Ltda");
+            e.Ed<QLineEdit>("Ed_CNPJ_Ipef")->setText(c.ipef);
+            e.Ed<QLineEdit>("Ed_CodBanco")->setText(c.banco);
+            e.Ed<QLineEdit>("Ed_CodAgencia")->setText(c.agencia);
+            e.nbiGravar->click();
+            if (e.isVisible())
+                e.Fechar();
+            return QDialog::Accepted;
+        };
+        f.Fr_List_Pg_Oper_InfPag->nbiInc->click();
+        if (c.mensagem)
+            EXPECT_TRUE(dialogos.viuMensagem(c.mensagem)) << dialogos.resumo();
+        else
+            EXPECT_TRUE(dialogos.mensagens.empty()) << dialogos.resumo();
+    }
+    auto& g = *dm->FDMemTablePg_Oper_InfPag;
+    ASSERT_EQ(g.recordCount(), 2) << dialogos.resumo();
+    g.first();
+    EXPECT_EQ(cte_campos::Txt(g, "COD_BANCO") + "/" + cte_campos::Txt(g, "COD_AGENCIA"), "001/4321");
+    g.next();
+    EXPECT_EQ(cte_campos::Txt(g, "CNPJ_IPEF"), "33041062000109");
 }

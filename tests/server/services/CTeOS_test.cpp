@@ -130,6 +130,53 @@ TEST_F(Documentos, CTeOSDetailsSaveAndCloneKeepEveryGroup)
     EXPECT_EQ(get(os() + "BuscaXML_Cancelado/" + e() + "/" + std::to_string(copia))[0]["NUMERO"], 0);
 }
 
+// Detail rows the user deleted travel with the save, only under the CT-e OS
+// saved; one that holds a pool letter other than "D" keeps its rows, by the
+// save and by the single delete.
+TEST_F(Documentos, CTeOSDetailDeletesTravelWithTheSaveWhileItMayChange)
+{
+    const int64_t id = salvaOS(cteOS());
+    const int64_t outro = salvaOS(cteOS());
+    Json d = get(os() + "CTeOS_Detalhes/" + e() + "/" + std::to_string(id))[0];
+    const int64_t dup = n(d["CTeOSDuplicata"][1]["DUPLICATA_OS_ID"]);
+    const int64_t seg = n(d["CTeOSSeguro"][0]["SEGURO_OS_ID"]);
+    const int64_t alheia =
+        n(get(os() + "CTeOS_Detalhes/" + e() + "/" + std::to_string(outro))[0]["CTeOSDuplicata"][0]["DUPLICATA_OS_ID"]);
+    const Json cab{{"CONHECIMENTO_OS_ID", id},
+                   {"EMPRESAS_ID", emp_},
+                   {"SERIE", "5"},
+                   {"Excluidos", {{"CTeOSDuplicata", {dup, alheia}}, {"CTeOSSeguro", {seg}}}}};
+    ASSERT_EQ(put(os() + "CTeOS/1", cab), 200);
+    EXPECT_EQ(conta("DUPLICATA_OS", "CONHECIMENTO_OS_ID", id), 1);
+    EXPECT_EQ(conta("DUPLICATA_OS", "DUPLICATA_OS_ID", alheia), 1);   // another CT-e OS's row stays
+    EXPECT_EQ(conta("SEGURO_OS", "CONHECIMENTO_OS_ID", id), 0);
+    EXPECT_EQ(texto("SELECT SERIE FROM CONHECIMENTO_OS WHERE CONHECIMENTO_OS_ID = ?", {Value{id}}), "5");
+
+    struct Caso {
+        const char* letra;
+        bool alteravel;
+    };
+    int numero = 30;
+    for (const Caso& k : {Caso{"U", false}, Caso{"A", false}, Caso{"C", false}, Caso{"D", true}}) {
+        SCOPED_TRACE(k.letra);
+        const int64_t doc = salvaOS(cteOS());
+        numeraOS(doc, ++numero, k.letra);
+        Json c = get(os() + "CTeOS_Detalhes/" + e() + "/" + std::to_string(doc))[0];
+        const int64_t a = n(c["CTeOSDuplicata"][0]["DUPLICATA_OS_ID"]);
+        const int64_t b = n(c["CTeOSDuplicata"][1]["DUPLICATA_OS_ID"]);
+        const Json corpo{{"CONHECIMENTO_OS_ID", doc}, {"EMPRESAS_ID", emp_}, {"SERIE", "6"},
+                         {"Excluidos", {{"CTeOSDuplicata", {a}}}}};
+        EXPECT_EQ(put(os() + "CTeOS/1", corpo), k.alteravel ? 200 : 400);
+        EXPECT_EQ(conta("DUPLICATA_OS", "DUPLICATA_OS_ID", a), k.alteravel ? 0 : 1);
+        EXPECT_EQ(texto("SELECT SERIE FROM CONHECIMENTO_OS WHERE CONHECIMENTO_OS_ID = ?", {Value{doc}}),
+                  k.alteravel ? "6" : "1");   // a refused save writes nothing
+        auto r = srv_->get(os() + "Cancel_CTeOSDuplicata/" + std::to_string(b) + "/" + e());
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->status, k.alteravel ? 200 : 400) << r->body;
+        EXPECT_EQ(conta("DUPLICATA_OS", "DUPLICATA_OS_ID", b), k.alteravel ? 0 : 1);
+    }
+}
+
 TEST_F(Documentos, PaymentEventsNestTheirInstalmentsAndComponents)
 {
     auto pagamento = [&](int64_t chave, const std::string& cpf, int parcelas) {
@@ -166,6 +213,11 @@ TEST_F(Documentos, PaymentEventsNestTheirInstalmentsAndComponents)
     // The registration, stored twice: two XML rows and the second state.
     const std::string reg = pg() + "Pg_Oper_MDFe_GravaXML_Encerrado/" + e() + "/" + std::to_string(id) + "/E/";
     EXPECT_EQ(get(reg + "Primeiro/" + urlEncode("<a/>")), (Json{{"result", {true}}}));
+    EXPECT_EQ(post(pg() + "Pg_Oper_MDFe_GravaXML_Encerrado/" + e() + "/" + std::to_string(id),
+                   Json::array({"E", "Evento registrado", "<evento>2</evento>"})),
+              200);
+    EXPECT_EQ(conta("PG_OPER_MDFE_XML", "PG_OPER_MDFE_ID", id), 2);
+    // The second again (its answer lost, the client's kept store repeats it): nothing added.
     EXPECT_EQ(post(pg() + "Pg_Oper_MDFe_GravaXML_Encerrado/" + e() + "/" + std::to_string(id),
                    Json::array({"E", "Evento registrado", "<evento>2</evento>"})),
               200);

@@ -227,6 +227,61 @@ TEST_F(MDFe, DetailDeletesReachOnlyRowsOfTheCallersCompany)
               0);
 }
 
+// Detail rows the user deleted travel with the save (nested ones included)
+// and go in its transaction; a manifest that holds a pool letter other than
+// "D" keeps its rows, by the save and by the single deletes of its payments.
+TEST_F(MDFe, DetailDeletesTravelWithTheSaveWhileTheManifestMayChange)
+{
+    const int64_t id = salva(completo());
+    Json m = detalhes(id)[0];
+    const int64_t doc = n(m["MDFeInfMunicipiosD"][0]["MDFeInfDoc"][1]["INFDOCMANIFESTO_ID"]);
+    const int64_t descarga = n(m["MDFeInfMunicipiosD"][1]["INFMUNICIPIOSCD_ID"]);
+    const int64_t comp = n(m["Pg_Oper_InfPag"][0]["Pg_Oper_Comp"][0]["PG_OPER_COMP_ID"]);
+    const int64_t mot = n(m["MDFeModRod"][0]["MDFeMotorista"][0]["MODALROD_MOTORISTAM_ID"]);
+    const Json cab{{"MANIFESTO_ID", id},
+                   {"EMPRESAS_ID", emp_},
+                   {"SERIE", "5"},
+                   {"Excluidos",
+                    {{"MDFeInfDoc", {doc}}, {"MDFeInfMunicipiosD", {descarga}}, {"Pg_Oper_Comp", {comp}},
+                     {"MDFeMotorista", {std::to_string(mot)}}}}};
+    ASSERT_EQ(put(mdfe() + "MDFe/1", cab), 200);
+    EXPECT_EQ(conta("INFDOCMANIFESTO", "INFDOCMANIFESTO_ID", doc), 0);
+    EXPECT_EQ(conta("INFMUNICIPIOSCD", "INFMUNICIPIOSCD_ID", descarga), 0);
+    EXPECT_EQ(conta("INFDOCMANIFESTO", "INFMUNICIPIOSCD_ID", descarga), 0);   // its documents with it
+    EXPECT_EQ(conta("PG_OPER_COMP", "PG_OPER_COMP_ID", comp), 0);
+    EXPECT_EQ(conta("MODALROD_MOTORISTAM", "MODALROD_MOTORISTAM_ID", mot), 0);
+    EXPECT_EQ(texto("SELECT SERIE FROM MANIFESTO WHERE MANIFESTO_ID = ?", {Value{id}}), "5");
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM INFDOCMANIFESTO D JOIN INFMUNICIPIOSCD M"
+                      " ON M.INFMUNICIPIOSCD_ID = D.INFMUNICIPIOSCD_ID WHERE M.MANIFESTO_ID = ?",
+                      {Value{id}}),
+              1);
+
+    struct Caso {
+        const char* letra;
+        bool alteravel;
+    };
+    int numero = 20;
+    for (const Caso& k : {Caso{"U", false}, Caso{"A", false}, Caso{"E", false}, Caso{"C", false},
+                          Caso{"D", true}}) {
+        SCOPED_TRACE(k.letra);
+        const int64_t man = salva(completo());
+        numera(man, ++numero, k.letra);
+        Json d = detalhes(man)[0];
+        const int64_t seg = n(d["MDFeSeguro"][0]["SEGUROMANIFESTO_ID"]);
+        const int64_t prazo = n(d["Pg_Oper_InfPag"][0]["Pg_Oper_InfPrazo"][0]["PG_OPER_INFPRAZO_ID"]);
+        const Json corpo{{"MANIFESTO_ID", man}, {"EMPRESAS_ID", emp_}, {"SERIE", "6"},
+                         {"Excluidos", {{"MDFeSeguro", {seg}}}}};
+        EXPECT_EQ(put(mdfe() + "MDFe/1", corpo), k.alteravel ? 200 : 400);
+        EXPECT_EQ(conta("SEGUROMANIFESTO", "SEGUROMANIFESTO_ID", seg), k.alteravel ? 0 : 1);
+        EXPECT_EQ(texto("SELECT SERIE FROM MANIFESTO WHERE MANIFESTO_ID = ?", {Value{man}}),
+                  k.alteravel ? "6" : "1");   // a refused save writes nothing
+        auto r = srv_->get(mdfe() + "Cancel_Pg_Oper_InfPrazo/" + std::to_string(prazo) + "/" + e());
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->status, k.alteravel ? 200 : 400) << r->body;
+        EXPECT_EQ(conta("PG_OPER_INFPRAZO", "PG_OPER_INFPRAZO_ID", prazo), k.alteravel ? 0 : 1);
+    }
+}
+
 TEST_F(MDFe, TheCloneCopiesRouteInsuranceAndModalOnly)
 {
     const int64_t id = salva(completo());
