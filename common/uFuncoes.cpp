@@ -376,6 +376,11 @@ nlohmann::json ArquivoParaJSON(const std::filesystem::path& Arquivo)
     if (!in) throw std::runtime_error("Não foi possível abrir o arquivo " + Arquivo.string());
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) throw std::runtime_error("Não foi possível ler o arquivo " + Arquivo.string());
+    return BytesParaJSON(bytes, Arquivo.filename().string());
+}
+
+nlohmann::json BytesParaJSON(const std::string& bytes, const std::string& nome)
+{
     std::string list;
     list.reserve(bytes.size() * 5);
     for (size_t i = 0; i < bytes.size(); ++i) {
@@ -385,7 +390,7 @@ nlohmann::json ArquivoParaJSON(const std::filesystem::path& Arquivo)
     nlohmann::json arr = nlohmann::json::array();
     arr.push_back(std::move(list));
     arr.push_back(static_cast<uint64_t>(bytes.size()));
-    arr.push_back(Arquivo.filename().string());
+    arr.push_back(nome);
     return arr;
 }
 

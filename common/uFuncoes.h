@@ -85,6 +85,8 @@ int IndiceXmlEveImp(const std::vector<TXmlEveImp>& Lista, std::string_view ID);
 // [ "65, 66, 67", size, "name" ]: the file's bytes as decimal numbers, its size and its name.
 // Throws std::runtime_error when the file cannot be read.
 nlohmann::json ArquivoParaJSON(const std::filesystem::path& Arquivo);
+// The same shape for bytes held in memory, sent under the given name.
+nlohmann::json BytesParaJSON(const std::string& bytes, const std::string& nome);
 
 // Raised by RetornoResultInteiro for a JSON value that is not an object.
 struct EInvalidCast : std::runtime_error {

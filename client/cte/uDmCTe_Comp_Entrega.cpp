@@ -159,19 +159,16 @@ bool TfDmCTe_Comp_Entrega::Excluir(int aid)
 bool TfDmCTe_Comp_Entrega::GravaImagem(int id, const std::string& bmp)
 {
     if (bmp.empty()) return true;
-    const fs::path arq = DirTemporarios / "CompEntrega.bmp";
-    bool ok = false;
+    // The picture goes from memory: no file other clients on this folder could
+    // overwrite or read between the write and the upload.
     try {
-        GravaArquivo(arq, bmp);
         // Written between quotes: the POST takes the name as it is.
-        ok = ComoBool(fClientModule->GetProxy(kClasse)->ChamaComCorpo(
-            "%22Grava_ArquivoImagem%22", ArquivoParaJSON(arq), {std::to_string(EmpresaId), std::to_string(id)}));
+        return ComoBool(fClientModule->GetProxy(kClasse)->ChamaComCorpo(
+            "%22Grava_ArquivoImagem%22", BytesParaJSON(bmp, "CompEntrega.bmp"),
+            {std::to_string(EmpresaId), std::to_string(id)}));
     } catch (const std::exception&) {
-        ok = false;
+        return false;
     }
-    std::error_code ec;
-    fs::remove(arq, ec);
-    return ok;
 }
 
 std::string TfDmCTe_Comp_Entrega::ImagemAtual()
