@@ -352,8 +352,7 @@ TEST_F(DepartamentoTeste, FalhaAoAbrirORegistroNaoAbreATela)
     // the include stops at the failure.
     srv.para();
     trandor::test::PortaMorta morta;
-    PortaServidor = std::to_string(morta.porta());
-    URLServidor = MontaURLServidor(HostServidor, PortaServidor);
+    trandor::client::teste::ApontaClienteAPorta(morta.porta());
     dialogos.caixas.clear();
     fForListDepartamento->nbiInc->Click();
     EXPECT_EQ(dialogos.modais, 0);

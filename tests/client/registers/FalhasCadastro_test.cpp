@@ -28,8 +28,7 @@ protected:
     void desliga()
     {
         srv.para();
-        PortaServidor = std::to_string(morta.porta());
-        URLServidor = MontaURLServidor(HostServidor, PortaServidor);
+        trandor::client::teste::ApontaClienteAPorta(morta.porta());
     }
     // The server back after a stop: a new port, the client pointed at it.
     void religa()

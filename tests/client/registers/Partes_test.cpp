@@ -537,8 +537,7 @@ TEST_F(Partes, DocumentoRepetidoRecusadoPeloBancoEConferenciaSemServidorDita)
         Preenche(e.Editor("edCNPJ"), "11222333000262");
         Preenche(e.Editor("edNome"), "Cliente Três");
         subLista(e, "fFrListEnderecos")->Incluir();
-        PortaServidor = std::to_string(morta.porta());
-        URLServidor = MontaURLServidor(HostServidor, PortaServidor);
+        trandor::client::teste::ApontaClienteAPorta(morta.porta());
         e.nbiGravar->Click();
         EXPECT_EQ(dialogos.ultimaCaixa(), "Código não pôde ser conferido no servidor.");
         EXPECT_EQ(Foco(e), "EdCodInterno");

@@ -191,8 +191,7 @@ TEST_F(Caixas, SairComOServidorForaMantemAJanelaAberta)
     // gone, and its address one no other server can take meanwhile
     srv->para();
     trandor::test::PortaMorta morta;
-    PortaServidor = std::to_string(morta.porta());
-    URLServidor = MontaURLServidor(HostServidor, PortaServidor);
+    trandor::client::teste::ApontaClienteAPorta(morta.porta());
     dialogos.respostas = {mrYes};   // "Deseja finalizar o sistema?"
     EXPECT_FALSE(principal.close());
     EXPECT_TRUE(principal.isVisible());
