@@ -1,6 +1,7 @@
 // The backup and restore assistant against the real server: a backup made
 // now, the server's list, a restore of it and of a file the server does not
-// have, and the reading of restore answers.
+// have, a backup that takes longer than an ordinary call may wait, and the
+// reading of restore answers.
 #include "tests/client/shell/ClienteNoServidor.h"
 #include "client/framework/uForBackup_Restauracao.h"
 #include "client/framework/uNavBar.h"
@@ -11,13 +12,18 @@
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Services.h"
 #include "platform/firebird/Transaction.h"
+#include "server/core/uBackup.h"
 #include "tests/client/framework/DialogosTeste.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/server/ServidorTeste.h"
 
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <random>
 #include <gtest/gtest.h>
 
 using namespace trandor::client;
@@ -178,33 +184,75 @@ TEST_F(BackupRestauracaoServidor, BackupDeOutraOrigemSoComAConfirmacaoDoUsuario)
     EXPECT_TRUE(dialogos.erros.empty());
 }
 
+namespace {
+
+// Bytes each 0 or 1 at random: the archive's compressor finds a short match
+// almost everywhere, so it packs them at a fraction of its usual speed, into
+// a small archive.
+std::string Bits(size_t n, std::mt19937_64& gerador)
+{
+    std::string s(n, '\0');
+    uint64_t v = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (i % 64 == 0) v = gerador();
+        s[i] = static_cast<char>((v >> (i % 64)) & 1);
+    }
+    return s;
+}
+
+// How many such bytes a second this machine packs into a backup's archive
+// (the slow step of a backup of them), measured on a sample smaller than the
+// compressor's window: a larger file packs slower still.
+double BytesPorSegundoCompactados(const std::filesystem::path& pasta, std::mt19937_64& gerador)
+{
+    const size_t n = size_t{2} << 20;
+    trandor::test::writeFile(pasta / "amostra.bin", Bits(n, gerador));
+    const auto inicio = std::chrono::steady_clock::now();
+    trandor::server::Compacta7z(pasta / "amostra.bin", pasta / "amostra.7z",
+                                trandor::server::PrazoDe(std::chrono::minutes(10)));
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+    return static_cast<double>(n) / std::max(s, 0.001);
+}
+
+} // namespace
+
 TEST_F(BackupRestauracaoServidor, BackupMaisLongoQueOLimiteDasChamadasTerminaNaTela)
 {
-    // A table large enough that the backup takes longer than an ordinary call
-    // may wait (the limit is lowered here; 25 s in the program).
+    // A database whose backup takes well over the 25 s an ordinary call
+    // waits: a table of such bytes, sized by how fast this machine packs
+    // them (30 s at the sample's speed; more in fact).
+    ASSERT_EQ(TProxyServidor::TempoLimitePadraoMs, 25000);
+    std::mt19937_64 gerador(47);
+    const trandor::test::TempDir amostra("trandor-backup-amostra");
+    const double porSegundo = BytesPorSegundoCompactados(amostra.path(), gerador);
+    const size_t bloco = size_t{1} << 20;
+    const size_t blocos = std::clamp<size_t>(static_cast<size_t>(porSegundo * 30.0) / bloco, 8, 300);
     {
         auto banco = srv.banco();
+        {
+            platform::firebird::Transaction tx(*banco);
+            platform::firebird::Query(tx, "CREATE TABLE CARGA_BACKUP (DADOS BLOB SUB_TYPE BINARY)").execute();
+            tx.commit();
+        }
         platform::firebird::Transaction tx(*banco);
-        platform::firebird::Query(tx, "INSERT INTO HIST_PAD (HIST_PAD_ID, HISTORICO, DESCRICAO) "
-                                      "SELECT FIRST 200000 0, A.RDB$TYPE_NAME, LPAD(B.RDB$TYPE_NAME, 200, 'x') "
-                                      "FROM RDB$TYPES A CROSS JOIN RDB$TYPES B")
-            .execute();
+        platform::firebird::Query q(tx, "INSERT INTO CARGA_BACKUP (DADOS) VALUES (:DADOS)");
+        for (size_t i = 0; i < blocos; ++i) q.setBlob("DADOS", Bits(bloco, gerador)).execute();
         tx.commit();
     }
-    struct Limite {
-        int antes = TProxyServidor::TempoLimitePadraoMs;
-        ~Limite() { TProxyServidor::TempoLimitePadraoMs = antes; }
-    } limite;
-    TProxyServidor::TempoLimitePadraoMs = 100;
     TfForBackup_Restauracao f;
     dialogos.respostas = {mrYes};
     const auto inicio = std::chrono::steady_clock::now();
     f.nbiExecutar->click();
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inicio);
-    EXPECT_GT(ms.count(), TProxyServidor::TempoLimitePadraoMs);   // the case is the one that was cut off
+    // the case is the one that was cut off
+    EXPECT_GT(ms.count(), TProxyServidor::TempoLimitePadraoMs) << blocos << " MB";
     EXPECT_EQ(dialogos.ultimaCaixa(), "Backup efetuado com sucesso") << memo(f);
+    EXPECT_EQ(memo(f), "AGUARDE PODE LEVAR ALGUNS MINUTOS\nBACKUP EFETUADO COM SUCESSO");
     EXPECT_TRUE(dialogos.erros.empty()) << (dialogos.erros.empty() ? "" : dialogos.erros[0]);
+    int arquivos = 0;
+    for (const auto& e : std::filesystem::directory_iterator(srv.home() / "Backups"))
+        arquivos += e.path().extension() == ".mbk";
+    EXPECT_EQ(arquivos, 1);
     // done once: leaving finds today's backup and does not start another
-    TProxyServidor::TempoLimitePadraoMs = limite.antes;
     EXPECT_TRUE(fClientModule->GetfServerMethodsClient()->Backup_FoiGerado());
 }

@@ -9,6 +9,7 @@
 #include "client/shell/uPrograma.h"
 #include "client/shell/uTrataErros.h"
 #include "tests/client/framework/DialogosTeste.h"
+#include "tests/support/PortaMorta.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/server/ServidorTeste.h"
 
@@ -347,8 +348,11 @@ TEST_F(DepartamentoTeste, FalhaAoAbrirORegistroNaoAbreATela)
     EXPECT_EQ(dialogos.caixas.size(), 1u);
     EXPECT_EQ(DmDepartamento().DbState, dbsNenhum);
 
-    // The server is gone: the include stops at the failure.
+    // The server is gone (its address one no other server can take meanwhile):
+    // the include stops at the failure.
     srv.para();
+    trandor::test::PortaMorta morta;
+    trandor::client::teste::ApontaClienteAPorta(morta.porta());
     dialogos.caixas.clear();
     fForListDepartamento->nbiInc->Click();
     EXPECT_EQ(dialogos.modais, 0);

@@ -5,6 +5,7 @@
 
 #include "client/shell/uMensagens.h"
 #include "client/shell/uTrataErros.h"
+#include "tests/support/PortaMorta.h"
 
 using namespace trandor;
 using namespace trandor::client;
@@ -22,6 +23,13 @@ void PrintTo(const Caso& c, std::ostream* os) { *os << c.stem; }
 
 class FalhasCadastro : public CadastroTeste, public ::testing::WithParamInterface<Caso> {
 protected:
+    // The server gone, the client pointed at an address no other server can
+    // take meanwhile.
+    void desliga()
+    {
+        srv.para();
+        trandor::client::teste::ApontaClienteAPorta(morta.porta());
+    }
     // The server back after a stop: a new port, the client pointed at it.
     void religa()
     {
@@ -29,6 +37,7 @@ protected:
         PortaServidor = std::to_string(srv.porta());
         URLServidor = MontaURLServidor(HostServidor, PortaServidor);
     }
+    trandor::test::PortaMorta morta;
 };
 
 } // namespace
@@ -42,7 +51,7 @@ TEST_P(FalhasCadastro, SemTelaNaFalhaETelaAbertaNaRecusa)
     lista->show();
 
     // The server is gone before the include: one message, no screen.
-    srv.para();
+    desliga();
     dialogos.caixas.clear();
     dialogos.erros.clear();
     dialogos.modais = 0;
@@ -61,7 +70,7 @@ TEST_P(FalhasCadastro, SemTelaNaFalhaETelaAbertaNaRecusa)
     dialogos.aoExibir = [&](QDialog& f) {
         auto& e = dynamic_cast<TfForEditCadastro&>(f);
         for (auto& [ed, v] : c.validos) Preenche(e.Editor(ed), v);
-        srv.para();
+        desliga();
         dialogos.caixas.clear();
         dialogos.erros.clear();
         e.nbiGravar->Click();

@@ -2,7 +2,9 @@
 // with their addresses and contacts, against the real server: the rules of
 // the party screen (message and focus), a client saved with two addresses
 // and two contacts, edited and deleted, and the working company chosen,
-// remembered in ArqLogin.ini and loaded again.
+// remembered in ArqLogin.ini and loaded again; a document already used
+// refused by the database, a uniqueness check that cannot run said, and the
+// ledger account of a client shown by its own number.
 #include "tests/client/registers/CadastroTeste.h"
 
 #include "client/framework/uDmItemsCombo.h"
@@ -10,10 +12,15 @@
 #include "client/shell/uDmEmpresas.h"
 #include "client/framework/uManipulaCEP.h"
 #include "client/shell/uTrataErros.h"
+#include "platform/firebird/Query.h"
+#include "platform/firebird/Transaction.h"
+#include "tests/support/PortaMorta.h"
 
 #include <QToolButton>
+#include <set>
 #include <httplib.h>
 #include <thread>
+#include <tuple>
 
 using namespace trandor;
 using namespace trandor::client;
@@ -464,5 +471,126 @@ TEST_F(Partes, ClienteComEnderecoNoExteriorGravado)
     EXPECT_EQ(dm.Lista().fieldByName("E_UF").asString(), "EX");
     EXPECT_EQ(dm.Lista().fieldByName("E_NOME_MUNICIPIO").asString(), "EXTERIOR");
     EXPECT_EQ(dm.Lista().fieldByName("E_NOME_PAIS").asString(), "ARGENTINA");
+    LiberaForm(l);
+}
+
+TEST_F(Partes, DocumentoRepetidoRecusadoPeloBancoEConferenciaSemServidorDita)
+{
+    // Two clients of the company, each with its principal address.
+    auto novo = [&](int codigo, const std::string& cnpj) {
+        auto r = srv.post("/datasnap/rest/TfSMClientes/Clientes",
+                          nlohmann::json{{"CLIENTES_ID", 0}, {"EMPRESAS_ID", EmpresaId}, {"ID_INTERNO", codigo},
+                                         {"TIPO_PESSOA", "J"}, {"CNPJ", cnpj}, {"NOME", "Cliente " + cnpj},
+                                         {"STATUS", "S"},
+                                         {"Enderecos", nlohmann::json::array({{{"ENDERECO_ID", 0}, {"STATUS", "S"},
+                                                                               {"TIPO_ENDERECO_ID", principal},
+                                                                               {"LOGRADOURO", "RUA A"}, {"NUMERO", "1"},
+                                                                               {"BAIRRO", "Centro"}, {"PAISES_ID", pais},
+                                                                               {"MUNICIPIOS_ID", cidade}}})}}
+                              .dump());
+        EXPECT_TRUE(r && r->status / 100 == 2) << (r ? r->body : "");
+    };
+    novo(1, "11222333000181");
+    novo(2, "11444777000161");
+    const auto& decl = DeclCadastro("Clientes");
+    auto* l = new TfForListCadastro(decl);
+    auto& dm = DmCadastro(decl);
+    ASSERT_EQ(dm.Lista().recordCount(), 2);
+    ASSERT_TRUE(dm.Lista().locate({"CNPJ_CPF"}, {std::string("11444777000161")}));
+    const int segundo = static_cast<int>(dm.Lista().fieldByName("CLIENTES_ID").asInteger());
+    auto cnpjs = [&] {
+        std::multiset<std::string> r;
+        for (const auto& c : lista("/datasnap/rest/TfSMClientes/Clientes/" + std::to_string(EmpresaId)))
+            r.insert(Campo(c, "CNPJ").get<std::string>());
+        return r;
+    };
+
+    // The document of a stored client is not checked by the screen: the
+    // database refuses the first client's CNPJ with the register's message,
+    // and the screen keeps what the user typed.
+    dialogos.aoExibir = [&](QDialog& f) {
+        auto& e = dynamic_cast<TfForEditCadastro&>(f);
+        if (e.objectName() != "fForEditCLIENTES") return;
+        Preenche(e.Editor("edCNPJ"), "11222333000181");
+        e.nbiGravar->Click();
+        EXPECT_EQ(dialogos.ultimaCaixa(), "CNPJ já cadastrado.");
+        EXPECT_TRUE(e.isVisible());
+        EXPECT_EQ(Le(e.Editor("edCNPJ")), "11222333000181");
+        dialogos.respostas = {mrNo};   // "Deseja salvar as alterações?"
+        e.nbiSair->Click();
+    };
+    l->AbreEdicao(segundo);
+    EXPECT_EQ(cnpjs(), (std::multiset<std::string>{"11222333000181", "11444777000161"}));
+
+    // A check that cannot reach the server says so and saves nothing; with
+    // the server back the save goes through.
+    trandor::test::PortaMorta morta;
+    dialogos.aoExibir = [&](QDialog& f) {
+        auto& e = dynamic_cast<TfForEditCadastro&>(f);
+        if (e.objectName() == "fForEditENDERECOS") {
+            endereco(e, principal, "Sim", "RUA C");
+            e.nbiGravar->Click();
+            return;
+        }
+        if (e.objectName() != "fForEditCLIENTES") return;
+        Preenche(e.Editor("cbTipoPessoa"), "JURÍDICA");
+        Preenche(e.Editor("edCNPJ"), "11222333000262");
+        Preenche(e.Editor("edNome"), "Cliente Três");
+        subLista(e, "fFrListEnderecos")->Incluir();
+        trandor::client::teste::ApontaClienteAPorta(morta.porta());
+        e.nbiGravar->Click();
+        EXPECT_EQ(dialogos.ultimaCaixa(), "Código não pôde ser conferido no servidor.");
+        EXPECT_EQ(Foco(e), "EdCodInterno");
+        EXPECT_TRUE(e.isVisible());
+        trandor::client::teste::ApontaClienteAo(srv);
+        e.nbiGravar->Click();
+        EXPECT_FALSE(e.isVisible()) << dialogos.ultimaCaixa();
+    };
+    l->Incluir();
+    EXPECT_EQ(dialogos.ultimaCaixa(), "Dado gravado com sucesso");
+    EXPECT_EQ(cnpjs(), (std::multiset<std::string>{"11222333000181", "11444777000161", "11222333000262"}));
+    LiberaForm(l);
+}
+
+TEST_F(Partes, ContaContabilDoClienteEhAQueleNumero)
+{
+    // The chart comes in structure order: accounts 616 and 161 before 16.
+    {
+        auto banco = srv.banco();
+        platform::firebird::Transaction tx(*banco);
+        for (const auto& [id, estrutura, descricao] :
+             {std::tuple{616, 101, "Caixa"}, std::tuple{161, 102, "Bancos"}, std::tuple{16, 201, "Fornecedores"}}) {
+            platform::firebird::Query q(tx, "INSERT INTO PLANO_CONTAS (PLANO_CONTAS_ID, EMPRESAS_ID, ESTRUTURA, "
+                                            "ESTRUTURAM, NIVEL1, NIVEL2, DESCRICAO, CONTA_ANALITICA) VALUES "
+                                            "(:ID, :EMP, :ESTR, :ESTRM, :N1, :N2, :DESCR, 'S')");
+            q.setInteger("ID", id);
+            q.setInteger("EMP", EmpresaId);
+            q.setInteger("ESTR", estrutura);
+            q.setString("ESTRM", std::to_string(estrutura / 100) + ".0" + std::to_string(estrutura % 100));
+            q.setInteger("N1", estrutura / 100);
+            q.setString("N2", "0" + std::to_string(estrutura % 100));
+            q.setString("DESCR", descricao);
+            q.execute();
+        }
+        tx.commit();
+    }
+    auto r = srv.post("/datasnap/rest/TfSMClientes/Clientes",
+                      nlohmann::json{{"CLIENTES_ID", 0}, {"EMPRESAS_ID", EmpresaId}, {"ID_INTERNO", 1},
+                                     {"TIPO_PESSOA", "J"}, {"CNPJ", "11222333000181"}, {"NOME", "Cliente"},
+                                     {"STATUS", "S"}, {"PLANO_CONTAS_ID", 16}}
+                          .dump());
+    ASSERT_TRUE(r && r->status / 100 == 2);
+    const auto& decl = DeclCadastro("Clientes");
+    auto* l = new TfForListCadastro(decl);
+    std::string conta;
+    dialogos.aoExibir = [&](QDialog& f) {
+        auto& e = dynamic_cast<TfForEditCadastro&>(f);
+        if (e.objectName() != "fForEditCLIENTES") return;
+        conta = e.Ed<TfFrEditCombo>("FrContaContab")->EdCombo->text().toStdString();
+        dialogos.respostas = {mrNo};
+        e.nbiSair->Click();
+    };
+    l->Editar();
+    EXPECT_EQ(conta, "2.01 - Fornecedores");
     LiberaForm(l);
 }

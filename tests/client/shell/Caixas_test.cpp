@@ -12,8 +12,11 @@
 #include <QtTest/QTest>
 
 #include <httplib.h>
+#include <algorithm>
+#include <filesystem>
 #include <thread>
 
+#include "tests/support/PortaMorta.h"
 #include "tests/support/ServidorLocal.h"
 #include "client/shell/uAguardar.h"
 #include "client/shell/uForPrincipal.h"
@@ -185,12 +188,52 @@ TEST_F(Caixas, SairComOServidorForaMantemAJanelaAberta)
     TfForPrincipal principal;
     fForPrincipal = &principal;
     principal.show();
+    // gone, and its address one no other server can take meanwhile
     srv->para();
+    trandor::test::PortaMorta morta;
+    trandor::client::teste::ApontaClienteAPorta(morta.porta());
     dialogos.respostas = {mrYes};   // "Deseja finalizar o sistema?"
     EXPECT_FALSE(principal.close());
     EXPECT_TRUE(principal.isVisible());
     EXPECT_TRUE(dialogos.viuMensagem("Deseja finalizar o sistema?"));
     EXPECT_TRUE(dialogos.viuErro("Não foi possível verificar o backup diário dos dados.")) << dialogos.resumo();
+    fForPrincipal = nullptr;
+}
+
+// Leaving without today's backup: the backup runs behind the wait notice,
+// and a close asked for meanwhile (the request's event loop delivers it)
+// neither asks again nor starts a second backup; the window closes once the
+// one backup is made.
+TEST_F(Caixas, SairDuranteOBackupNaoComecaOutro)
+{
+    ligaServidor();
+    TfForPrincipal principal;
+    fForPrincipal = &principal;
+    principal.show();
+    bool avisoExibido = false;
+    std::string avisoTexto;
+    dialogos.aoMensagem = [&](const std::string& texto) {
+        if (texto.rfind("O backup diário dos dados não foi gerado.", 0) != 0) return;
+        QTimer::singleShot(0, &principal, [&] {
+            avisoExibido = SysManager->AvisoEspera->Visivel();
+            avisoTexto = SysManager->AvisoEspera->Mensagem();
+            principal.close();
+        });
+    };
+    EXPECT_TRUE(principal.close()) << dialogos.resumo();
+    EXPECT_TRUE(avisoExibido);
+    EXPECT_EQ(avisoTexto, "Aguarde pode levar alguns minutos");
+    auto vezes = [&](const std::string& texto) {
+        return std::count_if(dialogos.mensagens.begin(), dialogos.mensagens.end(),
+                             [&](const TMensagemVista& m) { return m.texto == texto; });
+    };
+    EXPECT_EQ(vezes("Deseja finalizar o sistema?"), 1) << dialogos.resumo();
+    EXPECT_EQ(vezes("Backup efetuado com sucesso"), 1) << dialogos.resumo();
+    int arquivos = 0;
+    for (const auto& e : std::filesystem::directory_iterator(srv->home() / "Backups"))
+        arquivos += e.path().extension() == ".mbk";
+    EXPECT_EQ(arquivos, 1);
+    EXPECT_FALSE(SysManager->AvisoEspera->Visivel());
     fForPrincipal = nullptr;
 }
 

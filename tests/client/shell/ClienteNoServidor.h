@@ -6,11 +6,18 @@
 
 namespace trandor::client::teste {
 
+// The client's port (and base address) on the host it names; the port of
+// a trandor::test::PortaMorta where a test needs no server to answer.
+inline void ApontaClienteAPorta(int porta)
+{
+    PortaServidor = std::to_string(porta);
+    URLServidor = MontaURLServidor(HostServidor, PortaServidor);
+}
+
 inline void ApontaClienteAo(const trandor::test::ServidorTeste& srv)
 {
     HostServidor = "127.0.0.1";
-    PortaServidor = std::to_string(srv.porta());
-    URLServidor = MontaURLServidor(HostServidor, PortaServidor);
+    ApontaClienteAPorta(srv.porta());
     RestUsuario = srv.opcoes().usuario;
     RestSenha = srv.opcoes().senha;
 }
