@@ -99,8 +99,10 @@ inline std::string Processado(const DocumentoAssinado& d)
     return Processado(d, protocolo(d.chave, 100, "135240000000001", digestDe(d.assinado)));
 }
 
-// The cancellation of `chave`, signed and registered.
-inline std::string Cancelamento(const std::string& chave, const std::string& nProt = "135240000000002")
+// The cancellation of `chave`, signed (by `assina`, given the unsigned
+// eventoCTe text; by default the test certificate) and registered.
+inline std::string Cancelamento(const std::string& chave, const std::string& nProt = "135240000000002",
+                                const std::function<std::string(const std::string&)>& assina = {})
 {
     fisc::cte::TEventoCTe e;
     e.Versao = "4.00";
@@ -114,7 +116,9 @@ inline std::string Cancelamento(const std::string& chave, const std::string& nPr
     item.InfEvento.detEvento.nProt = "135240000000001";
     item.InfEvento.detEvento.xJust = "Cancelado por erro na digitação do valor";
     e.GerarXML();
-    const std::string assinado = semDeclaracao(Assinador().Assinar(e.Gerador.ArquivoFormatoXML, "eventoCTe", "infEvento"));
+    const std::string assinado =
+        semDeclaracao(assina ? assina(e.Gerador.ArquivoFormatoXML)
+                             : Assinador().Assinar(e.Gerador.ArquivoFormatoXML, "eventoCTe", "infEvento"));
     const std::string ret =
         "<retEventoCTe versao=\"4.00\"><infEvento Id=\"ID" + nProt + "\"><tpAmb>2</tpAmb><verAplic>SP</verAplic>"
         "<cOrgao>35</cOrgao><cStat>135</cStat><xMotivo>Evento registrado e vinculado a CT-e</xMotivo><chCTe>" + chave +
