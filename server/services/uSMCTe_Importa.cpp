@@ -684,6 +684,12 @@ bool importaEvento(TfServerMethods& chamada, int emp, const std::string& xml)
         const auto& item = ev.Evento.Items(0);
         const auto& inf = item.InfEvento;
         const auto& ret = item.RetInfEvento;
+        // Only a cancellation changes what is stored: it must be the
+        // issuer's and registered by the authority. Any other event (the
+        // authority's own among them, such as "MDF-e Autorizado") changes
+        // nothing once its CT-e is found.
+        if (inf.tpEvento != fisc::TdfeTpEvento::teCancelamento)
+            return true;
         if (ret.nProt.empty() || (ret.cStat != 135 && ret.cStat != 136 && ret.cStat != 155))
             throw ImportacaoRecusada("Evento sem registro da autoridade");
         if (ret.chCTe != inf.chCTe)

@@ -127,4 +127,28 @@ inline std::string Cancelamento(const std::string& chave, const std::string& nPr
     return kDecl + "<procEventoCTe versao=\"4.00\" xmlns=\"" + kNsCTe + "\">" + assinado + ret + "</procEventoCTe>";
 }
 
+// The "MDF-e Autorizado" event (310610) the authority registers on the CT-e
+// `chave` when the MDF-e `chMDFe` that carries it is authorised, signed with
+// the authority's certificate (CNPJ 00394460005887), as the consultation and
+// the authority's portal deliver it.
+inline std::string EventoMDFeAutorizado(const std::string& chave, const std::string& chMDFe)
+{
+    const std::string id = "ID310610" + chave + "001";
+    const std::string evento =
+        "<eventoCTe versao=\"4.00\" xmlns=\"" + kNsCTe + "\"><infEvento Id=\"" + id +
+        "\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb><CNPJ>00394460005887</CNPJ><chCTe>" + chave +
+        "</chCTe><dhEvento>2024-03-16T08:12:40-03:00</dhEvento><tpEvento>310610</tpEvento><nSeqEvento>1</nSeqEvento>"
+        "<detEvento versaoEvento=\"4.00\"><evCTeAutorizadoMDFe><descEvento>MDF-e Autorizado</descEvento><MDFe><chMDFe>" +
+        chMDFe + "</chMDFe><modal>01</modal><dhEmi>2024-03-16T08:00:00-03:00</dhEmi><nProt>935240000000077</nProt>"
+        "<dhRecbto>2024-03-16T08:12:39-03:00</dhRecbto></MDFe><emit><CNPJ>11222333000181</CNPJ><IE>110042490114</IE>"
+        "<xNome>TRANSPORTADORA DO MDF-E LTDA</xNome></emit></evCTeAutorizadoMDFe></detEvento></infEvento></eventoCTe>";
+    const std::string assinado = semDeclaracao(AssinadorDe("00394460005887").Assinar(evento, "eventoCTe", "infEvento"));
+    const std::string ret =
+        "<retEventoCTe versao=\"4.00\"><infEvento Id=\"ID135240000000077\"><tpAmb>2</tpAmb><verAplic>SP</verAplic>"
+        "<cOrgao>35</cOrgao><cStat>135</cStat><xMotivo>Evento registrado e vinculado a CT-e</xMotivo><chCTe>" + chave +
+        "</chCTe><tpEvento>310610</tpEvento><xEvento>MDF-e Autorizado</xEvento><nSeqEvento>1</nSeqEvento>"
+        "<dhRegEvento>2024-03-16T08:12:40-03:00</dhRegEvento><nProt>135240000000077</nProt></infEvento></retEventoCTe>";
+    return kDecl + "<procEventoCTe versao=\"4.00\" xmlns=\"" + kNsCTe + "\">" + assinado + ret + "</procEventoCTe>";
+}
+
 } // namespace cte_teste

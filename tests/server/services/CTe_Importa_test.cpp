@@ -277,6 +277,26 @@ TEST_F(CTeImporta, EventosComoOutrosEmissoresOsEscrevem)
               ev);
 }
 
+TEST_F(CTeImporta, EventoDaAutoridadeNadaMuda)
+{
+    // The "MDF-e Autorizado" event the authority registers on a stored CT-e
+    // (signed by the authority, not the issuer): answered true, nothing
+    // written; for a key the company does not hold, refused.
+    const auto d = Assina(5035);
+    ASSERT_TRUE(verdadeiro(importa(Processado(d))));
+    const auto antes = escritos();
+    const std::string chMDFe = fisc::MontarChaveAcesso(35, "12345678000195", 1, cte_teste::Data(2024, 3, 16), 77, 1,
+                                                       10000077, 58);
+    auto r = importa(EventoMDFeAutorizado(d.chave, chMDFe), "ImportaEvento");
+    EXPECT_TRUE(verdadeiro(r)) << (r ? r->body : "");
+    EXPECT_EQ(escritos(), antes);
+    EXPECT_EQ(texto("SELECT C_STATUS FROM CONHECIMENTO_NUM WHERE CONHECIMENTO_ID = ?", {Value{cteDaChave(d.chave)}}),
+              "A");
+    r = importa(EventoMDFeAutorizado(ChaveCTe(9998), chMDFe), "ImportaEvento");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 400) << r->body;
+}
+
 TEST_F(CTeImporta, PartesPelasRegrasDoCadastro)
 {
     // The sender is already a client (linked, not changed); the dispatcher

@@ -99,8 +99,10 @@ std::string processado(const Assinado& a)
     return processado(a, protMDFe(a.chave, cte_teste::digestDe(a.mdfe)));
 }
 
-// The closing event of a manifest, signed, with the authority's answer.
-std::string encerramento(const std::string& chave, const std::string& cnpjCertificado = "11222333000181")
+// The closing event of a manifest (or, with `inclusao`, the inclusion of a
+// driver), signed, with the authority's answer.
+std::string encerramento(const std::string& chave, const std::string& cnpjCertificado = "11222333000181",
+                         bool inclusao = false)
 {
     cte_teste::FusoDoEstado fuso;
     TEventoMDFe e;
@@ -116,13 +118,18 @@ std::string encerramento(const std::string& chave, const std::string& cnpjCertif
     ev.DetEvento.dtEnc = mdfe_teste::Data(2026, 11, 3);
     ev.DetEvento.cUF = 31;
     ev.DetEvento.cMun = 3106200;
+    if (inclusao) {
+        ev.TpEvento = TdfeTpEvento::teInclusaoCondutor;
+        ev.DetEvento.xNome = "MOTORISTA INCLUIDO";
+        ev.DetEvento.CPF = "11144477735";
+    }
     e.GerarXML();
     const std::string assinado = cte_teste::AssinadorDe(cnpjCertificado).Assinar(e.Gerador.ArquivoFormatoXML, "eventoMDFe", "infEvento");
     return "<procEventoMDFe xmlns=\"" + std::string(kNameSpaceMDFe) + "\" versao=\"3.00\">" + assinado +
            "<retEventoMDFe versao=\"3.00\"><infEvento Id=\"ID935260000000002\"><tpAmb>2</tpAmb>"
            "<verAplic>RS20261103</verAplic><cOrgao>35</cOrgao><cStat>135</cStat>"
-           "<xMotivo>Evento registrado e vinculado a MDF-e</xMotivo><chMDFe>" + chave + "</chMDFe><tpEvento>110112"
-           "</tpEvento><xEvento>Encerramento</xEvento><nSeqEvento>1</nSeqEvento>"
+           "<xMotivo>Evento registrado e vinculado a MDF-e</xMotivo><chMDFe>" + chave + "</chMDFe><tpEvento>" +
+           (inclusao ? "110114" : "110112") + "</tpEvento><xEvento>Encerramento</xEvento><nSeqEvento>1</nSeqEvento>"
            "<dhRegEvento>2026-11-03T17:45:30-03:00</dhRegEvento><nProt>935260000000002</nProt></infEvento>"
            "</retEventoMDFe></procEventoMDFe>";
 }
@@ -218,6 +225,16 @@ TEST_F(MDFeImportacao, ImportsWithNewRegistersAndRefusesARepeat)
     EXPECT_NE(Json::parse(forjado->body).get<std::string>().find("não pertence ao emitente"), std::string::npos)
         << forjado->body;
     EXPECT_EQ(texto("SELECT C_STATUS FROM MANIFESTO_NUM WHERE MANIFESTO_ID = ?", {Value{id}}), "A");
+    // An event that changes nothing stored (a driver's inclusion, here not
+    // signed by the issuer) answers true and leaves the manifest as it is.
+    auto inclusao = srv_->post(mdfe() + "ImportaEvento/" + e(),
+                               Json::array({encerramento(d.chave, "99888777000166", true)}).dump());
+    ASSERT_TRUE(inclusao);
+    EXPECT_EQ(inclusao->body, "{\"result\":[true]}");
+    EXPECT_EQ(texto("SELECT C_STATUS FROM MANIFESTO_NUM WHERE MANIFESTO_ID = ?", {Value{id}}), "A");
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM MANIFESTO_XML X JOIN MANIFESTO_NUM N ON N.MANIFESTO_NUM_ID ="
+                      " X.MANIFESTO_NUM_ID WHERE N.MANIFESTO_ID = ?", {Value{id}}),
+              1);
     auto r = srv_->post(mdfe() + "ImportaEvento/" + e(), Json::array({encerramento(d.chave)}).dump());
     ASSERT_TRUE(r);
     EXPECT_EQ(r->body, "{\"result\":[true]}");
