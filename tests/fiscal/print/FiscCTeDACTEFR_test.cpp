@@ -369,6 +369,58 @@ TEST_F(DACTE, CTeOSComTextosMaximosNasSuasCaixas)
     }
 }
 
+TEST_F(DACTE, CTeOSMaximoTodosOsTextosNasSuasCaixas)
+{
+    auto os = CTeOS();
+    auto longo = verificacao::TextoLongo;
+    os->ide.natOp = longo("NATUREZA", 60);
+    os->ide.xMunIni = longo("ORIGEM", 60);
+    os->ide.xMunFim = longo("DESTINO", 60);
+    os->emit.xNome = longo("EMITENTE", 60);
+    os->emit.xFant = longo("FANTASIA", 60);
+    auto& ee = os->emit.enderEmit;
+    ee.xLgr = longo("LOGRADOURO", 60);
+    ee.nro = longo("NUMERO", 60);
+    ee.xCpl = longo("COMPLEMENTO", 60);
+    ee.xBairro = longo("BAIRRO", 60);
+    ee.xMun = longo("CIDADE", 60);
+    ee.fone = "11999998888888";
+    os->toma.xNome = longo("TOMADOR", 60);
+    os->toma.email = longo("CORREIO", 60);
+    os->toma.fone = "11999998888888";
+    auto& et = os->toma.enderToma;
+    et.xLgr = longo("RUATOMADOR", 255);
+    et.nro = longo("NUMTOMADOR", 60);
+    et.xCpl = longo("CPLTOMADOR", 60);
+    et.xBairro = longo("BAIRROTOMADOR", 60);
+    et.xMun = longo("CIDADETOMADOR", 60);
+    et.xPais = longo("PAIS", 60);
+    os->infCTeNorm.infServico.xDescServ = longo("SERVICO", 30);
+    auto& seg = os->infCTeNorm.seg.Items(0);
+    seg.xSeg = longo("SEGURADORA", 30);
+    seg.nApol = "APOLICE9876543210123";
+    for (int i = 0; i < 3; ++i) {
+        auto& c = os->vPrest.Comp.New();
+        c.xNome = longo("COMPONENTE", 15);
+        c.vComp = cte_teste::Valor("999999999.99");
+    }
+    os->compl_.xObs = longo("OBSERVACAO", 2000);
+    os->imp.infAdFisco = longo("FISCO", 2000);
+    p.FastFile = Modelo("DACTE_OS.json");
+    platform::report::PreparedReport copia;
+    p.Saidas.preview = [&](const platform::report::PreparedReport& r, const TFiscDFeReport&, const std::string&) {
+        copia = r;
+    };
+    p.MostraPreview = true;
+    p.ImprimirDACTe(os.get());
+    ASSERT_GT(copia.pageCount(), 0);
+    p.ImprimirDACTePDF(os.get());
+    for (int pg = 0; pg < copia.pageCount(); ++pg) {
+        const auto palavras = verificacao::PalavrasPDF(p.ArquivoPDF(), pg + 1);
+        EXPECT_EQ(verificacao::TextosForaDasCaixas(copia, pg, palavras), std::vector<std::string>{}) << "page " << pg + 1;
+    }
+}
+
 TEST_F(DACTE, UFInvalidaAindaImprime)
 {
     // A state code no table knows: the DACTE prints it as it stands.
