@@ -421,6 +421,26 @@ TEST_F(DACTE, CTeOSMaximoTodosOsTextosNasSuasCaixas)
     }
 }
 
+TEST_F(DACTE, HoraDoProtocoloComoAAutoridadeEscreveu)
+{
+    // An authorised CT-e read from its file: the protocol box shows the
+    // hour the authority wrote, whatever its offset.
+    TFiscCTe leitura;
+    NovoConhecimento(leitura, 4322);
+    auto* d = leitura.Conhecimentos().Items(0);
+    d->GerarXML();
+    std::string xml = d->XMLOriginal();
+    const auto i = xml.find("<dhRecbto>");
+    ASSERT_NE(i, std::string::npos) << xml;
+    xml.replace(i + 10, xml.find("</dhRecbto>") - i - 10, "2024-03-15T17:47:28-02:00");
+    leitura.Conhecimentos().Clear();
+    ASSERT_TRUE(leitura.Conhecimentos().LoadFromString(xml));
+    const TCTe& lido = leitura.Conhecimentos().Items(0)->CTe();
+    EXPECT_EQ(lido.procCTe.dhRecbto.Fuso, "-02:00");
+    p.ImprimirDACTePDF(&lido);
+    EXPECT_TRUE(Contem(Texto(p.ArquivoPDF()), "135240000012345 15/03/2024 17:47:28"));
+}
+
 TEST_F(DACTE, UFInvalidaAindaImprime)
 {
     // A state code no table knows: the DACTE prints it as it stands.

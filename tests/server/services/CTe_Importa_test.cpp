@@ -239,8 +239,13 @@ TEST_F(CTeImporta, EventoDeCancelamento)
     EXPECT_EQ(texto("SELECT X.ARQ_NOME FROM CONHECIMENTO_XML X JOIN CONHECIMENTO_NUM N ON N.CONHECIMENTO_NUM_ID ="
                     " X.CONHECIMENTO_NUM_ID WHERE N.CONHECIMENTO_ID = ? AND X.C_STATUS_XML = 'C'", {Value{id}}),
               d.chave + "-can-eve.xml");
-    // The event of a key the company does not hold: false.
+    // The event of a key the company does not hold: false; into a company
+    // that does not exist: refused.
     EXPECT_FALSE(verdadeiro(importa(Cancelamento(ChaveCTe(9999)), "ImportaEvento")));
+    auto semEmpresa = srv_->get(cte() + "ImportaEvento/999999/" + urlEncode(ev));
+    ASSERT_TRUE(semEmpresa);
+    EXPECT_EQ(semEmpresa->status, 400);
+    EXPECT_NE(motivo(semEmpresa).find("Empresa"), std::string::npos) << semEmpresa->body;
     // A tampered event is refused.
     std::string adulterado = ev;
     adulterado.replace(adulterado.find("erro na digita"), 4, "ERRO");
