@@ -47,6 +47,22 @@ struct DocumentoAssinado {
     int numero = 0;
 };
 
+// A processed document written as a program that indents its files does it
+// after signing: the declaration, the outer element `abre`…`fecha`, the signed
+// document `assinado` (whose group `grupo` sits in the element `raiz`) and
+// its protocol `prot`, with line breaks and indentation outside the signed
+// group only.
+inline std::string IndentadoDepoisDeAssinado(const std::string& abre, std::string assinado, const std::string& grupo,
+                                             const std::string& raiz, std::string prot, const std::string& fecha)
+{
+    const std::string fimGrupo = "</" + grupo + "><";
+    assinado.replace(assinado.find(fimGrupo), fimGrupo.size(), "</" + grupo + ">\r\n    <");
+    assinado.replace(assinado.rfind("</" + raiz + ">"), raiz.size() + 3, "\r\n  </" + raiz + ">");
+    for (auto p = prot.find("><"); p != std::string::npos; p = prot.find("><", p + 6))
+        prot.replace(p, 2, ">\r\n      <");
+    return kDecl + "\r\n" + abre + "\r\n  " + assinado + "\r\n  " + prot + "\r\n" + fecha + "\r\n";
+}
+
 // A road CT-e of `numero` with two NF-e, an invoice with two instalments and
 // a delivery place apart from the recipient's address, not signed yet: its
 // XML (with the declaration) and its key.

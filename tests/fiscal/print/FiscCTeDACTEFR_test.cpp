@@ -378,13 +378,8 @@ TEST_F(DACTE, CTeOSMaximoTodosOsTextosNasSuasCaixas)
     os->ide.xMunFim = longo("DESTINO", 60);
     os->emit.xNome = longo("EMITENTE", 60);
     os->emit.xFant = longo("FANTASIA", 60);
-    auto& ee = os->emit.enderEmit;
-    ee.xLgr = longo("LOGRADOURO", 60);
-    ee.nro = longo("NUMERO", 60);
-    ee.xCpl = longo("COMPLEMENTO", 60);
-    ee.xBairro = longo("BAIRRO", 60);
-    ee.xMun = longo("CIDADE", 60);
-    ee.fone = "11999998888888";
+    verificacao::EnderecoLongo(os->emit.enderEmit);
+    os->emit.enderEmit.fone = "11999998888888";
     os->toma.xNome = longo("TOMADOR", 60);
     os->toma.email = longo("CORREIO", 60);
     os->toma.fone = "11999998888888";
@@ -407,18 +402,10 @@ TEST_F(DACTE, CTeOSMaximoTodosOsTextosNasSuasCaixas)
     os->compl_.xObs = longo("OBSERVACAO", 2000);
     os->imp.infAdFisco = longo("FISCO", 2000);
     p.FastFile = Modelo("DACTE_OS.json");
-    platform::report::PreparedReport copia;
-    p.Saidas.preview = [&](const platform::report::PreparedReport& r, const TFiscDFeReport&, const std::string&) {
-        copia = r;
-    };
-    p.MostraPreview = true;
-    p.ImprimirDACTe(os.get());
+    const auto copia = verificacao::Previa(p, [&] { p.ImprimirDACTe(os.get()); });
     ASSERT_GT(copia.pageCount(), 0);
     p.ImprimirDACTePDF(os.get());
-    for (int pg = 0; pg < copia.pageCount(); ++pg) {
-        const auto palavras = verificacao::PalavrasPDF(p.ArquivoPDF(), pg + 1);
-        EXPECT_EQ(verificacao::TextosForaDasCaixas(copia, pg, palavras), std::vector<std::string>{}) << "page " << pg + 1;
-    }
+    EXPECT_EQ(verificacao::TextosForaDasCaixasPDF(copia, p.ArquivoPDF()), std::vector<std::string>{});
 }
 
 TEST_F(DACTE, HoraDoProtocoloComoAAutoridadeEscreveu)

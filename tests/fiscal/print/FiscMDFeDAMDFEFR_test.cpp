@@ -207,15 +207,8 @@ TEST_F(DAMDFE, TextosMaximosNasSuasCaixas)
     m->seg.Items(0).nApol = "APOLICE9876543210123";
     m->emit.xNome.resize(60);
     ASSERT_EQ(m->seg.Items(0).nApol.size(), 20u);
-    platform::report::PreparedReport copia;
-    bool preparado = false;
-    p.Saidas.preview = [&](const platform::report::PreparedReport& r, const TFiscDFeReport&, const std::string&) {
-        copia = r;
-        preparado = true;
-    };
-    p.MostraPreview = true;
-    p.ImprimirDAMDFe(m.get());
-    ASSERT_TRUE(preparado);
+    const auto copia = verificacao::Previa(p, [&] { p.ImprimirDAMDFe(m.get()); });
+    ASSERT_GT(copia.pageCount(), 0);
     const std::string chave = m->infMDFe.Id.substr(4);
     p.ImprimirDAMDFePDF(m.get());
     const auto palavras = verificacao::PalavrasPDF(pasta / (chave + "-mdfe.pdf"), 1);
@@ -234,14 +227,9 @@ TEST_F(DAMDFE, MaximoTodosOsTextosNasSuasCaixas)
     auto longo = verificacao::TextoLongo;
     m->emit.xNome = longo("EMITENTE", 60);
     m->emit.xFant = longo("FANTASIA", 60);
-    auto& e = m->emit.enderEmit;
-    e.xLgr = longo("LOGRADOURO", 60);
-    e.nro = longo("NUMERO", 60);
-    e.xCpl = longo("COMPLEMENTO", 60);
-    e.xBairro = longo("BAIRRO", 60);
-    e.xMun = longo("CIDADE", 60);
-    e.fone = "119999988888";
-    e.email = longo("CORREIO", 60);
+    verificacao::EnderecoLongo(m->emit.enderEmit);
+    m->emit.enderEmit.fone = "119999988888";
+    m->emit.enderEmit.email = longo("CORREIO", 60);
     p.Site = longo("SITIO", 60);
     m->Ide.infMunCarrega.Items(0).xMunCarrega = longo("CARREGA", 60);
     m->infDoc.infMunDescarga.Items(0).xMunDescarga = longo("DESCARGA", 60);
@@ -256,21 +244,10 @@ TEST_F(DAMDFE, MaximoTodosOsTextosNasSuasCaixas)
     peri.xClaRisco = longo("RISCO", 40);
     peri.qTotProd = longo("TOTAL", 20);
     m->infAdic.infCpl = longo("COMPLEMENTAR", 5000);
-    platform::report::PreparedReport copia;
-    bool preparado = false;
-    p.Saidas.preview = [&](const platform::report::PreparedReport& r, const TFiscDFeReport&, const std::string&) {
-        copia = r;
-        preparado = true;
-    };
-    p.MostraPreview = true;
-    p.ImprimirDAMDFe(m.get());
-    ASSERT_TRUE(preparado);
+    const auto copia = verificacao::Previa(p, [&] { p.ImprimirDAMDFe(m.get()); });
+    ASSERT_GT(copia.pageCount(), 1);
     p.ImprimirDAMDFePDF(m.get());
-    for (int pg = 0; pg < copia.pageCount(); ++pg) {
-        const auto palavras = verificacao::PalavrasPDF(p.ArquivoPDF(), pg + 1);
-        EXPECT_EQ(verificacao::TextosForaDasCaixas(copia, pg, palavras), std::vector<std::string>{})
-            << "page " << pg + 1;
-    }
+    EXPECT_EQ(verificacao::TextosForaDasCaixasPDF(copia, p.ArquivoPDF()), std::vector<std::string>{});
 }
 
 TEST_F(DAMDFE, UFInvalidaAindaImprime)

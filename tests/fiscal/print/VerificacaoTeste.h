@@ -175,4 +175,38 @@ inline std::string TextoLongo(const std::string& inicio, std::size_t n)
     return t;
 }
 
+// The report the printer `p` hands its preview while `imprime` runs.
+template <class Impressora, class F>
+platform::report::PreparedReport Previa(Impressora& p, F&& imprime)
+{
+    platform::report::PreparedReport copia;
+    p.Saidas.preview = [&](const platform::report::PreparedReport& r, const auto&, const std::string&) { copia = r; };
+    p.MostraPreview = true;
+    imprime();
+    return copia;
+}
+
+// TextosForaDasCaixas on every page of `r`, against the PDF `pdf` made of it,
+// each prefixed by its page number.
+inline std::vector<std::string> TextosForaDasCaixasPDF(const platform::report::PreparedReport& r,
+                                                       const std::filesystem::path& pdf)
+{
+    std::vector<std::string> fora;
+    for (int pg = 0; pg < r.pageCount(); ++pg)
+        for (const auto& f : TextosForaDasCaixas(r, pg, PalavrasPDF(pdf, pg + 1)))
+            fora.push_back("p" + std::to_string(pg + 1) + " " + f);
+    return fora;
+}
+
+// An issuer's address with every part at the longest its field takes.
+template <class Endereco>
+void EnderecoLongo(Endereco& e)
+{
+    e.xLgr = TextoLongo("LOGRADOURO", 60);
+    e.nro = TextoLongo("NUMERO", 60);
+    e.xCpl = TextoLongo("COMPLEMENTO", 60);
+    e.xBairro = TextoLongo("BAIRRO", 60);
+    e.xMun = TextoLongo("CIDADE", 60);
+}
+
 } // namespace verificacao

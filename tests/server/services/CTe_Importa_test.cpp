@@ -369,14 +369,8 @@ std::string assinaComPrefixoDs(const std::string& xml, const std::string& chave,
 // after signing: line breaks and indentation outside the signed group only.
 std::string indentado(const DocumentoAssinado& d)
 {
-    std::string cte = d.assinado;
-    cte.replace(cte.find("</infCte><"), 10, "</infCte>\r\n    <");
-    cte.replace(cte.rfind("</CTe>"), 6, "\r\n  </CTe>");
-    std::string prot = protocolo(d.chave, 100, "135240000000001", digestDe(d.assinado));
-    for (auto p = prot.find("><"); p != std::string::npos; p = prot.find("><", p + 6))
-        prot.replace(p, 2, ">\r\n      <");
-    return kDecl + "\r\n<cteProc versao=\"4.00\" xmlns=\"" + kNsCTe + "\">\r\n  " + cte + "\r\n  " + prot +
-           "\r\n</cteProc>\r\n";
+    return IndentadoDepoisDeAssinado("<cteProc versao=\"4.00\" xmlns=\"" + kNsCTe + "\">", d.assinado, "infCte", "CTe",
+                                     protocolo(d.chave, 100, "135240000000001", digestDe(d.assinado)), "</cteProc>");
 }
 
 // A CT-e OS (model 67), signed and authorised.

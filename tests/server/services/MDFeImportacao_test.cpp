@@ -27,34 +27,6 @@ struct Documento {
     std::string chave;
 };
 
-// A road MDF-e of the carrier 11222333000181, signed and wrapped with its
-// protocol; `ajusta` changes the model before it is written.
-Documento mdfeProc(int numero, const std::function<void(TMDFe&)>& ajusta = {}, const std::string& outraChave = "")
-{
-    cte_teste::FusoDoEstado fuso;
-    TMDFe m;
-    mdfe_teste::PreencherRodoviario(m);
-    m.Ide.nMDF = numero;
-    if (ajusta)
-        ajusta(m);
-    TMDFeW w(m);
-    w.GerarXml();
-    // Signed with a certificate of its issuer.
-    const std::string assinado =
-        cte_teste::AssinadorDe(m.emit.CNPJCPF).Assinar(w.Gerador.ArquivoFormatoXML, "MDFe", "infMDFe");
-    const std::string chave = outraChave.empty() ? w.ChaveMDFe() : outraChave;
-    TProcMDFe proc;
-    proc.Versao = "3.00";
-    proc.XML_MDFe = assinado;
-    proc.XML_Prot = "<protMDFe versao=\"3.00\"><infProt Id=\"ID935260000000001\"><tpAmb>2</tpAmb>"
-                    "<verAplic>RS20261102</verAplic><chMDFe>" + chave + "</chMDFe>"
-                    "<dhRecbto>2026-11-02T08:16:05-03:00</dhRecbto><nProt>935260000000001</nProt>"
-                    "<digVal>" + TextoEntre(assinado, "<DigestValue>", "</DigestValue>") + "</digVal>"
-                    "<cStat>100</cStat><xMotivo>Autorizado o uso do MDF-e</xMotivo></infProt></protMDFe>";
-    proc.GerarXML();
-    return {proc.Gerador.ArquivoFormatoXML, w.ChaveMDFe()};
-}
-
 // The signed MDFe element of a road manifest (no declaration) and its key;
 // signed by `assinador`, by default a certificate of its issuer.
 struct Assinado {
@@ -85,6 +57,20 @@ std::string protMDFe(const std::string& chave, const std::string& digVal)
            "<dhRecbto>2026-11-02T08:16:05-03:00</dhRecbto><nProt>935260000000001</nProt>"
            "<digVal>" + digVal + "</digVal><cStat>100</cStat><xMotivo>Autorizado o uso do MDF-e</xMotivo>"
            "</infProt></protMDFe>";
+}
+
+// A road MDF-e of the carrier 11222333000181, signed and wrapped with its
+// protocol (of `outraChave` when given) by the project's writer; `ajusta`
+// changes the model before it is written.
+Documento mdfeProc(int numero, const std::function<void(TMDFe&)>& ajusta = {}, const std::string& outraChave = "")
+{
+    const Assinado a = mdfeAssinado(numero, ajusta);
+    TProcMDFe proc;
+    proc.Versao = "3.00";
+    proc.XML_MDFe = a.mdfe;
+    proc.XML_Prot = protMDFe(outraChave.empty() ? a.chave : outraChave, cte_teste::digestDe(a.mdfe));
+    proc.GerarXML();
+    return {proc.Gerador.ArquivoFormatoXML, a.chave};
 }
 
 // The authorised file: declaration, mdfeProc with the document and `prot`.
@@ -308,14 +294,9 @@ TEST_F(MDFeImportacao, DocumentsAsOtherIssuersWriteThemAreStoredAsReceived)
     {
         // Indented after signing: line breaks and blanks outside the signed group only.
         const Assinado a = mdfeAssinado(5101);
-        std::string mdfe = a.mdfe;
-        mdfe.replace(mdfe.find("</infMDFe><"), 11, "</infMDFe>\r\n    <");
-        mdfe.replace(mdfe.rfind("</MDFe>"), 7, "\r\n  </MDFe>");
-        std::string prot = protMDFe(a.chave, cte_teste::digestDe(a.mdfe));
-        for (auto p = prot.find("><"); p != std::string::npos; p = prot.find("><", p + 6))
-            prot.replace(p, 2, ">\r\n      <");
-        const std::string x = cte_teste::kDecl + "\r\n<mdfeProc versao=\"3.00\" xmlns=\"" +
-                              std::string(kNameSpaceMDFe) + "\">\r\n  " + mdfe + "\r\n  " + prot + "\r\n</mdfeProc>\r\n";
+        const std::string x = cte_teste::IndentadoDepoisDeAssinado(
+            "<mdfeProc versao=\"3.00\" xmlns=\"" + std::string(kNameSpaceMDFe) + "\">", a.mdfe, "infMDFe", "MDFe",
+            protMDFe(a.chave, cte_teste::digestDe(a.mdfe)), "</mdfeProc>");
         casos.push_back({"indented after signing", x, x, a.chave});
     }
     {
