@@ -85,6 +85,7 @@ void TDetEvento::Assign(const TDetEvento& de)
     hashTentativaEntrega = de.hashTentativaEntrega;
     dhHashTentativaEntrega = de.dhHashTentativaEntrega;
     nProtIE = de.nProtIE;
+    chMDFe = de.chMDFe;
     FxCondUso = de.FxCondUso;
 }
 

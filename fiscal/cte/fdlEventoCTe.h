@@ -96,6 +96,9 @@ public:
     std::string hashTentativaEntrega;
     trandor::DateTime dhHashTentativaEntrega;
     std::string nProtIE;
+    // The MDF-e that an "MDF-e Autorizado" or "MDF-e Cancelado" event of
+    // the authority names (its access key).
+    std::string chMDFe;
 
     // Any value stores the fixed condition-of-use text; empty until assigned.
     const std::string& xCondUso() const { return FxCondUso; }

@@ -50,6 +50,7 @@ void LerDetEvento(TCampos& c, const std::string& g, TInfEvento& ev)
     d.hashTentativaEntrega = c.Str("hashTentativaEntrega");
     d.dhHashTentativaEntrega = c.DatHor("dhHashTentativaEntrega");
     d.nProtIE = c.Str("nProtIE");
+    d.chMDFe = c.Str("chMDFe");
 
     d.infCorrecao.Clear();
     for (const auto& x : Ocorrencias(g, "infCorrecao")) {

@@ -43,14 +43,27 @@ double measureText(const std::string& text, const FontSpec& font, double widthMm
 
 // The font made smaller, in steps of a quarter point down to 3 points,
 // until the text fits the box in both directions (only across, for a text
-// that grows downwards).
-void shrinkToFit(const std::string& text, FontSpec& font, const QRectF& box, bool wordWrap, bool onlyWidth)
+// that grows downwards). A text kept on one line that no longer fits there
+// at some size goes on as many lines as the box holds at that size, when
+// that fits: wordWrap then tells the caller it wraps.
+void shrinkToFit(const std::string& text, FontSpec& font, const QRectF& box, bool& wordWrap, bool onlyWidth)
 {
+    auto fits = [&](bool wrap) {
+        const QSizeF need = measureTextSize(text, font, box.width(), wrap);
+        return (onlyWidth || need.height() <= box.height()) && need.width() <= box.width();
+    };
     for (;;) {
-        const QSizeF need = measureTextSize(text, font, box.width(), wordWrap);
-        if (((onlyWidth || need.height() <= box.height()) && need.width() <= box.width()) || font.size <= 3.0) return;
+        if (fits(wordWrap)) return;
+        if (!wordWrap && !onlyWidth && fits(true)) {
+            wordWrap = true;
+            return;
+        }
+        if (font.size <= 3.0) break;
         font.size = std::max(3.0, font.size - 0.25);
     }
+    // At the smallest size a text that grows downwards wraps rather than
+    // running out of its box across.
+    if (onlyWidth) wordWrap = true;
 }
 
 std::string withObject(const std::string& object, const std::exception& e)
@@ -312,10 +325,10 @@ struct Report::Engine : EvalContext {
                         if (rule.fill) it.fill = *rule.fill;
                     }
                     if (tv.shrink && !it.text.empty())
-                        shrinkToFit(substitutePageMarkers(it.text, 999, 999), it.font, it.rect, tv.wordWrap,
+                        shrinkToFit(substitutePageMarkers(it.text, 999, 999), it.font, it.rect, it.wordWrap,
                                     tv.stretch);
                     if (tv.stretch) {
-                        double need = measureText(substitutePageMarkers(it.text, 999, 999), it.font, o.width, tv.wordWrap);
+                        double need = measureText(substitutePageMarkers(it.text, 999, 999), it.font, o.width, it.wordWrap);
                         if (need > it.rect.height()) it.rect.setHeight(need);
                         pb.height = std::max(pb.height, it.rect.bottom());
                     }

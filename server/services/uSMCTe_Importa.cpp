@@ -640,7 +640,8 @@ bool importaCTe(TfServerMethods& chamada, int emp, const std::string& xml)
         throw ErroRequisicao(std::string("O XML não é um CT-e legível: ") + e.what());
     }
     if (lidos.Items(0)->CTe().ide.modelo == 67 || guardado.find("</CTeOS>") != std::string::npos)
-        throw ErroRequisicao("O XML é de um CT-e OS (modelo 67): ele não é importado como CT-e, e sim entre os CT-e OS");
+        throw ErroRequisicao("O XML é de um CT-e OS (modelo 67): a importação de CT-e recebe só CT-e (modelo 57),"
+                             " e o CT-e OS não é importado pelo servidor");
 
     // The model is read again from what the signature vouches for only.
     TFiscCTe comp;
@@ -683,6 +684,12 @@ bool importaEvento(TfServerMethods& chamada, int emp, const std::string& xml)
         const auto& item = ev.Evento.Items(0);
         const auto& inf = item.InfEvento;
         const auto& ret = item.RetInfEvento;
+        // Only a cancellation changes what is stored: it must be the
+        // issuer's and registered by the authority. Any other event (the
+        // authority's own among them, such as "MDF-e Autorizado") changes
+        // nothing once its CT-e is found.
+        if (inf.tpEvento != fisc::TdfeTpEvento::teCancelamento)
+            return true;
         if (ret.nProt.empty() || (ret.cStat != 135 && ret.cStat != 136 && ret.cStat != 155))
             throw ImportacaoRecusada("Evento sem registro da autoridade");
         if (ret.chCTe != inf.chCTe)

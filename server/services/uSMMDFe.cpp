@@ -490,6 +490,12 @@ bool TfSMMDFe::ImportaEvento(int AEmp_Cod, std::string aXMLEvento)
         }
         const auto& ev = evento.Evento.Items(0);
         const auto& ret = ev.RetInfEvento;
+        // Only a cancellation or a closing changes what is stored: it must
+        // be the issuer's and registered by the authority. Any other event
+        // changes nothing once its manifest is found.
+        const auto tipo = ev.InfEvento.TpEvento;
+        if (tipo != fisc::TdfeTpEvento::teCancelamento && tipo != fisc::TdfeTpEvento::teEncerramento)
+            return true;
         if (ret.nProt.empty() || (ret.cStat != 135 && ret.cStat != 136))
             throw ImportacaoRecusada("Evento sem registro da autoridade");
         if (ret.chMDFe != ev.InfEvento.Chave)

@@ -33,6 +33,34 @@ struct Assinatura {
     {
         return fisc::AssinarXml(xml, raiz, grupo, *cert);
     }
+    // The unsigned document `xml` signed by the xmlsec1 program over the
+    // group whose Id is `id`, with `ds:`-prefixed signature elements put
+    // before the last "</raiz>", as some issuers' programs write them.
+    // Answers the signed text as xmlsec1 writes it.
+    std::string AssinarComPrefixoDs(const std::string& xml, const std::string& raiz, const std::string& grupo,
+                                    const std::string& id)
+    {
+        const std::string ds = "http://www.w3.org/2000/09/xmldsig#";
+        const std::string c14n = "http://www.w3.org/TR/2001/REC-xml-c14n-20010315";
+        std::string modelo = xml;
+        modelo.insert(modelo.rfind("</" + raiz + ">"),
+                      "<ds:Signature xmlns:ds=\"" + ds + "\"><ds:SignedInfo><ds:CanonicalizationMethod Algorithm=\"" +
+                          c14n + "\"/><ds:SignatureMethod Algorithm=\"" + ds + "rsa-sha1\"/><ds:Reference URI=\"#" + id +
+                          "\"><ds:Transforms><ds:Transform Algorithm=\"" + ds +
+                          "enveloped-signature\"/><ds:Transform Algorithm=\"" + c14n +
+                          "\"/></ds:Transforms><ds:DigestMethod Algorithm=\"" + ds +
+                          "sha1\"/><ds:DigestValue/></ds:Reference></ds:SignedInfo><ds:SignatureValue/><ds:KeyInfo>"
+                          "<ds:X509Data><ds:X509Certificate/></ds:X509Data></ds:KeyInfo></ds:Signature>");
+        const auto entrada = tmp.path() / "modelo-ds.xml";
+        const auto saida = tmp.path() / "assinado-ds.xml";
+        trandor::test::writeFile(entrada, modelo);
+        const std::string cmd = "xmlsec1 --sign --privkey-pem '" + arquivos.keyPem.string() + "," +
+                                arquivos.certPem.string() + "' --id-attr:Id " + grupo + " --output '" + saida.string() +
+                                "' '" + entrada.string() + "' >/dev/null 2>&1";
+        if (std::system(cmd.c_str()) != 0)
+            return {};
+        return trandor::test::readFile(saida);
+    }
     // True when xmlsec1 accepts the signature over the element `grupo`.
     bool Xmlsec1(const std::string& xml, const std::string& grupo)
     {

@@ -47,6 +47,22 @@ struct DocumentoAssinado {
     int numero = 0;
 };
 
+// A processed document written as a program that indents its files does it
+// after signing: the declaration, the outer element `abre`…`fecha`, the signed
+// document `assinado` (whose group `grupo` sits in the element `raiz`) and
+// its protocol `prot`, with line breaks and indentation outside the signed
+// group only.
+inline std::string IndentadoDepoisDeAssinado(const std::string& abre, std::string assinado, const std::string& grupo,
+                                             const std::string& raiz, std::string prot, const std::string& fecha)
+{
+    const std::string fimGrupo = "</" + grupo + "><";
+    assinado.replace(assinado.find(fimGrupo), fimGrupo.size(), "</" + grupo + ">\r\n    <");
+    assinado.replace(assinado.rfind("</" + raiz + ">"), raiz.size() + 3, "\r\n  </" + raiz + ">");
+    for (auto p = prot.find("><"); p != std::string::npos; p = prot.find("><", p + 6))
+        prot.replace(p, 2, ">\r\n      <");
+    return kDecl + "\r\n" + abre + "\r\n  " + assinado + "\r\n  " + prot + "\r\n" + fecha + "\r\n";
+}
+
 // A road CT-e of `numero` with two NF-e, an invoice with two instalments and
 // a delivery place apart from the recipient's address, not signed yet: its
 // XML (with the declaration) and its key.
@@ -99,8 +115,10 @@ inline std::string Processado(const DocumentoAssinado& d)
     return Processado(d, protocolo(d.chave, 100, "135240000000001", digestDe(d.assinado)));
 }
 
-// The cancellation of `chave`, signed and registered.
-inline std::string Cancelamento(const std::string& chave, const std::string& nProt = "135240000000002")
+// The cancellation of `chave`, signed (by `assina`, given the unsigned
+// eventoCTe text; by default the test certificate) and registered.
+inline std::string Cancelamento(const std::string& chave, const std::string& nProt = "135240000000002",
+                                const std::function<std::string(const std::string&)>& assina = {})
 {
     fisc::cte::TEventoCTe e;
     e.Versao = "4.00";
@@ -114,12 +132,38 @@ inline std::string Cancelamento(const std::string& chave, const std::string& nPr
     item.InfEvento.detEvento.nProt = "135240000000001";
     item.InfEvento.detEvento.xJust = "Cancelado por erro na digitação do valor";
     e.GerarXML();
-    const std::string assinado = semDeclaracao(Assinador().Assinar(e.Gerador.ArquivoFormatoXML, "eventoCTe", "infEvento"));
+    const std::string assinado =
+        semDeclaracao(assina ? assina(e.Gerador.ArquivoFormatoXML)
+                             : Assinador().Assinar(e.Gerador.ArquivoFormatoXML, "eventoCTe", "infEvento"));
     const std::string ret =
         "<retEventoCTe versao=\"4.00\"><infEvento Id=\"ID" + nProt + "\"><tpAmb>2</tpAmb><verAplic>SP</verAplic>"
         "<cOrgao>35</cOrgao><cStat>135</cStat><xMotivo>Evento registrado e vinculado a CT-e</xMotivo><chCTe>" + chave +
         "</chCTe><tpEvento>110111</tpEvento><xEvento>Cancelamento</xEvento><nSeqEvento>1</nSeqEvento>"
         "<dhRegEvento>2024-03-16T09:00:05-03:00</dhRegEvento><nProt>" + nProt + "</nProt></infEvento></retEventoCTe>";
+    return kDecl + "<procEventoCTe versao=\"4.00\" xmlns=\"" + kNsCTe + "\">" + assinado + ret + "</procEventoCTe>";
+}
+
+// The "MDF-e Autorizado" event (310610) the authority registers on the CT-e
+// `chave` when the MDF-e `chMDFe` that carries it is authorised, signed with
+// the authority's certificate (CNPJ 00394460005887), as the consultation and
+// the authority's portal deliver it.
+inline std::string EventoMDFeAutorizado(const std::string& chave, const std::string& chMDFe)
+{
+    const std::string id = "ID310610" + chave + "001";
+    const std::string evento =
+        "<eventoCTe versao=\"4.00\" xmlns=\"" + kNsCTe + "\"><infEvento Id=\"" + id +
+        "\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb><CNPJ>00394460005887</CNPJ><chCTe>" + chave +
+        "</chCTe><dhEvento>2024-03-16T08:12:40-03:00</dhEvento><tpEvento>310610</tpEvento><nSeqEvento>1</nSeqEvento>"
+        "<detEvento versaoEvento=\"4.00\"><evCTeAutorizadoMDFe><descEvento>MDF-e Autorizado</descEvento><MDFe><chMDFe>" +
+        chMDFe + "</chMDFe><modal>01</modal><dhEmi>2024-03-16T08:00:00-03:00</dhEmi><nProt>935240000000077</nProt>"
+        "<dhRecbto>2024-03-16T08:12:39-03:00</dhRecbto></MDFe><emit><CNPJ>11222333000181</CNPJ><IE>110042490114</IE>"
+        "<xNome>TRANSPORTADORA DO MDF-E LTDA</xNome></emit></evCTeAutorizadoMDFe></detEvento></infEvento></eventoCTe>";
+    const std::string assinado = semDeclaracao(AssinadorDe("00394460005887").Assinar(evento, "eventoCTe", "infEvento"));
+    const std::string ret =
+        "<retEventoCTe versao=\"4.00\"><infEvento Id=\"ID135240000000077\"><tpAmb>2</tpAmb><verAplic>SP</verAplic>"
+        "<cOrgao>35</cOrgao><cStat>135</cStat><xMotivo>Evento registrado e vinculado a CT-e</xMotivo><chCTe>" + chave +
+        "</chCTe><tpEvento>310610</tpEvento><xEvento>MDF-e Autorizado</xEvento><nSeqEvento>1</nSeqEvento>"
+        "<dhRegEvento>2024-03-16T08:12:40-03:00</dhRegEvento><nProt>135240000000077</nProt></infEvento></retEventoCTe>";
     return kDecl + "<procEventoCTe versao=\"4.00\" xmlns=\"" + kNsCTe + "\">" + assinado + ret + "</procEventoCTe>";
 }
 

@@ -490,3 +490,24 @@ TEST(EventoCTe, AssinaturaComPrefixoEFusosDoEventoLidos)
     EXPECT_NE(outro.Gerador.ArquivoFormatoXML.find("<dhEvento>2024-03-16T09:15:00-04:00</dhEvento>"), std::string::npos)
         << outro.Gerador.ArquivoFormatoXML;
 }
+
+TEST(EventoCTe, EventoDoMDFeGuardaAChaveDoMDFe)
+{
+    // The authority's "MDF-e Autorizado" event on a CT-e: the MDF-e's key
+    // is kept, with the event's own key, type and registration.
+    cte_teste::FusoDoEstado fuso;
+    const std::string chMDFe = MontarChaveAcesso(35, "11222333000181", 1, Data(2024, 3, 16), 77, 1, 10000077, 58);
+    fisc::cte::TEventoCTe e;
+    ASSERT_TRUE(e.LerXMLFromString(cte_teste::EventoMDFeAutorizado(kChave, chMDFe)));
+    ASSERT_EQ(e.Evento.Count(), 1);
+    const auto& item = e.Evento.Items(0);
+    EXPECT_EQ(item.InfEvento.tpEvento, TdfeTpEvento::teMDFeAutorizado2);
+    EXPECT_EQ(item.InfEvento.chCTe, kChave);
+    EXPECT_EQ(item.InfEvento.detEvento.chMDFe, chMDFe);
+    EXPECT_EQ(item.InfEvento.detEvento.descEvento, "MDF-e Autorizado");
+    EXPECT_EQ(item.RetInfEvento.nProt, "135240000000077");
+    fisc::cte::TInfEvento copia;
+    copia.Assign(item.InfEvento);
+    EXPECT_EQ(copia.detEvento.chMDFe, chMDFe);
+}
+

@@ -369,6 +369,65 @@ TEST_F(DACTE, CTeOSComTextosMaximosNasSuasCaixas)
     }
 }
 
+TEST_F(DACTE, CTeOSMaximoTodosOsTextosNasSuasCaixas)
+{
+    auto os = CTeOS();
+    auto longo = verificacao::TextoLongo;
+    os->ide.natOp = longo("NATUREZA", 60);
+    os->ide.xMunIni = longo("ORIGEM", 60);
+    os->ide.xMunFim = longo("DESTINO", 60);
+    os->emit.xNome = longo("EMITENTE", 60);
+    os->emit.xFant = longo("FANTASIA", 60);
+    verificacao::EnderecoLongo(os->emit.enderEmit);
+    os->emit.enderEmit.fone = "11999998888888";
+    os->toma.xNome = longo("TOMADOR", 60);
+    os->toma.email = longo("CORREIO", 60);
+    os->toma.fone = "11999998888888";
+    auto& et = os->toma.enderToma;
+    et.xLgr = longo("RUATOMADOR", 255);
+    et.nro = longo("NUMTOMADOR", 60);
+    et.xCpl = longo("CPLTOMADOR", 60);
+    et.xBairro = longo("BAIRROTOMADOR", 60);
+    et.xMun = longo("CIDADETOMADOR", 60);
+    et.xPais = longo("PAIS", 60);
+    os->infCTeNorm.infServico.xDescServ = longo("SERVICO", 30);
+    auto& seg = os->infCTeNorm.seg.Items(0);
+    seg.xSeg = longo("SEGURADORA", 30);
+    seg.nApol = "APOLICE9876543210123";
+    for (int i = 0; i < 3; ++i) {
+        auto& c = os->vPrest.Comp.New();
+        c.xNome = longo("COMPONENTE", 15);
+        c.vComp = cte_teste::Valor("999999999.99");
+    }
+    os->compl_.xObs = longo("OBSERVACAO", 2000);
+    os->imp.infAdFisco = longo("FISCO", 2000);
+    p.FastFile = Modelo("DACTE_OS.json");
+    const auto copia = verificacao::Previa(p, [&] { p.ImprimirDACTe(os.get()); });
+    ASSERT_GT(copia.pageCount(), 0);
+    p.ImprimirDACTePDF(os.get());
+    EXPECT_EQ(verificacao::TextosForaDasCaixasPDF(copia, p.ArquivoPDF()), std::vector<std::string>{});
+}
+
+TEST_F(DACTE, HoraDoProtocoloComoAAutoridadeEscreveu)
+{
+    // An authorised CT-e read from its file: the protocol box shows the
+    // hour the authority wrote, whatever its offset.
+    TFiscCTe leitura;
+    NovoConhecimento(leitura, 4322);
+    auto* d = leitura.Conhecimentos().Items(0);
+    d->GerarXML();
+    std::string xml = d->XMLOriginal();
+    const auto i = xml.find("<dhRecbto>");
+    ASSERT_NE(i, std::string::npos) << xml;
+    xml.replace(i + 10, xml.find("</dhRecbto>") - i - 10, "2024-03-15T17:47:28-02:00");
+    leitura.Conhecimentos().Clear();
+    ASSERT_TRUE(leitura.Conhecimentos().LoadFromString(xml));
+    const TCTe& lido = leitura.Conhecimentos().Items(0)->CTe();
+    EXPECT_EQ(lido.procCTe.dhRecbto.Fuso, "-02:00");
+    p.ImprimirDACTePDF(&lido);
+    EXPECT_TRUE(Contem(Texto(p.ArquivoPDF()), "135240000012345 15/03/2024 17:47:28"));
+}
+
 TEST_F(DACTE, UFInvalidaAindaImprime)
 {
     // A state code no table knows: the DACTE prints it as it stands.

@@ -207,15 +207,8 @@ TEST_F(DAMDFE, TextosMaximosNasSuasCaixas)
     m->seg.Items(0).nApol = "APOLICE9876543210123";
     m->emit.xNome.resize(60);
     ASSERT_EQ(m->seg.Items(0).nApol.size(), 20u);
-    platform::report::PreparedReport copia;
-    bool preparado = false;
-    p.Saidas.preview = [&](const platform::report::PreparedReport& r, const TFiscDFeReport&, const std::string&) {
-        copia = r;
-        preparado = true;
-    };
-    p.MostraPreview = true;
-    p.ImprimirDAMDFe(m.get());
-    ASSERT_TRUE(preparado);
+    const auto copia = verificacao::Previa(p, [&] { p.ImprimirDAMDFe(m.get()); });
+    ASSERT_GT(copia.pageCount(), 0);
     const std::string chave = m->infMDFe.Id.substr(4);
     p.ImprimirDAMDFePDF(m.get());
     const auto palavras = verificacao::PalavrasPDF(pasta / (chave + "-mdfe.pdf"), 1);
@@ -225,3 +218,55 @@ TEST_F(DAMDFE, TextosMaximosNasSuasCaixas)
         EXPECT_EQ(verificacao::ForaDaCaixa(palavras, caixa, valor), std::vector<std::string>{}) << valor;
     }
 }
+
+TEST_F(DAMDFE, MaximoTodosOsTextosNasSuasCaixas)
+{
+    // Every text at the longest its field takes: each printed whole inside
+    // its own box, on every page.
+    auto m = MDFeRodoviario();
+    auto longo = verificacao::TextoLongo;
+    m->emit.xNome = longo("EMITENTE", 60);
+    m->emit.xFant = longo("FANTASIA", 60);
+    verificacao::EnderecoLongo(m->emit.enderEmit);
+    m->emit.enderEmit.fone = "119999988888";
+    m->emit.enderEmit.email = longo("CORREIO", 60);
+    p.Site = longo("SITIO", 60);
+    m->Ide.infMunCarrega.Items(0).xMunCarrega = longo("CARREGA", 60);
+    m->infDoc.infMunDescarga.Items(0).xMunDescarga = longo("DESCARGA", 60);
+    auto& seg = m->seg.Items(0);
+    seg.xSeg = longo("SEGURADORA", 30);
+    seg.nApol = "APOLICE9876543210123";
+    seg.aver.Items(0).nAver = longo("AVERBACAO", 40);
+    m->rodo.veicTracao.condutor.Items(0).xNome = longo("CONDUTOR", 60);
+    m->rodo.infANTT.valePed.disp.Items(0).nCompra = "COMPRA98765432101234";
+    auto& peri = m->infDoc.infMunDescarga.Items(0).infCTe.Items(0).peri.Items(0);
+    peri.xNomeAE = longo("PERIGOSO", 150);
+    peri.xClaRisco = longo("RISCO", 40);
+    peri.qTotProd = longo("TOTAL", 20);
+    m->infAdic.infCpl = longo("COMPLEMENTAR", 5000);
+    const auto copia = verificacao::Previa(p, [&] { p.ImprimirDAMDFe(m.get()); });
+    ASSERT_GT(copia.pageCount(), 1);
+    p.ImprimirDAMDFePDF(m.get());
+    EXPECT_EQ(verificacao::TextosForaDasCaixasPDF(copia, p.ArquivoPDF()), std::vector<std::string>{});
+}
+
+TEST_F(DAMDFE, UFInvalidaAindaImprime)
+{
+    // A state code no table knows, through the component: the DAMDFE prints
+    // the states as they stand, without a consultation address.
+    auto m = MDFeRodoviario(322);
+    m->Ide.cUF = 99;
+    m->Ide.UFIni = "XX";
+    m->emit.enderEmit.UF = "ZZ";
+    TFiscMDFe componente;
+    EXPECT_THROW(componente.GetURLConsulta(99, m->Ide.tpAmb), std::exception);
+    p.FiscMDFe = nullptr;
+    p.SetFiscMDFe(&componente);
+    p.ImprimirDAMDFePDF(m.get());
+    const fs::path pdf = pasta / (m->infMDFe.Id.substr(4) + "-mdfe.pdf");
+    ASSERT_TRUE(fs::exists(pdf));
+    const std::string texto = reporttest::pdfText(pdf);
+    for (const char* s : {"000.000.322", "XX", "ZZ"})
+        EXPECT_TRUE(Contem(texto, s)) << s;
+}
+

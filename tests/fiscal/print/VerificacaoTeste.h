@@ -10,6 +10,7 @@
 #include <QRectF>
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 #include "platform/dataset/Dataset.h"
 
@@ -77,18 +78,24 @@ inline std::vector<Palavra> PalavrasPDF(const std::filesystem::path& pdf, int pa
     return r;
 }
 
+// The box (points, page top left) of a prepared object of a band of a page.
+inline QRectF CaixaDoItem(const platform::report::PreparedPage& page, const platform::report::PreparedBand& band,
+                          const platform::report::PreparedItem& it)
+{
+    const double k = 72.0 / 25.4;
+    return QRectF((page.page.marginLeft + it.rect.left()) * k, (page.page.marginTop + band.top + it.rect.top()) * k,
+                  it.rect.width() * k, it.rect.height() * k);
+}
+
 // The box (points, page top left) of the prepared text object `nome` on
 // page `pagina` (0-based); an empty box when it is not there.
 inline QRectF CaixaPreparada(const platform::report::PreparedReport& r, int pagina, const std::string& nome)
 {
     const auto& page = r.pages.at(static_cast<std::size_t>(pagina));
-    const double k = 72.0 / 25.4;
     for (const auto& band : page.bands)
         for (const auto& it : band.items)
             if (it.name == nome)
-                return QRectF((page.page.marginLeft + it.rect.left()) * k,
-                              (page.page.marginTop + band.top + it.rect.top()) * k, it.rect.width() * k,
-                              it.rect.height() * k);
+                return CaixaDoItem(page, band, it);
     return {};
 }
 
@@ -125,6 +132,81 @@ inline std::vector<std::string> ForaDaCaixa(const std::vector<Palavra>& palavras
             fora.push_back(w);
     }
     return fora;
+}
+
+// Every text object of page `pagina` (0-based) of the prepared report
+// whose words the PDF page does not show whole inside its own box, as
+// "object: word" (words of four letters or more; a word that another object
+// shows inside that box counts as inside).
+inline std::vector<std::string> TextosForaDasCaixas(const platform::report::PreparedReport& r, int pagina,
+                                                    const std::vector<Palavra>& palavras)
+{
+    std::vector<std::string> fora;
+    const auto& page = r.pages.at(static_cast<std::size_t>(pagina));
+    for (const auto& band : page.bands)
+        for (const auto& it : band.items) {
+            if (it.kind != platform::report::PreparedItem::Text || it.text.empty() ||
+                it.text.find('\x1E') != std::string::npos)
+                continue;
+            const QRectF caixa = CaixaDoItem(page, band, it);
+            std::string texto = it.text;
+            for (char& c : texto)
+                if (c == '\r' || c == '\n' || c == '\t')
+                    c = ' ';
+            for (const auto& w : ForaDaCaixa(palavras, caixa, texto))
+                fora.push_back(it.name + ": " + w);
+        }
+    return fora;
+}
+
+// A text of exactly `n` characters: `inicio`, then numbered words ("P001",
+// "P002", …), so that a cut or a word out of its box is told apart.
+inline std::string TextoLongo(const std::string& inicio, std::size_t n)
+{
+    std::string t = inicio;
+    for (int i = 1; t.size() < n; ++i) {
+        char w[16];
+        std::snprintf(w, sizeof w, " P%03d", i);
+        t += w;
+    }
+    t.resize(n);
+    if (t.back() == ' ')
+        t.back() = 'X';
+    return t;
+}
+
+// The report the printer `p` hands its preview while `imprime` runs.
+template <class Impressora, class F>
+platform::report::PreparedReport Previa(Impressora& p, F&& imprime)
+{
+    platform::report::PreparedReport copia;
+    p.Saidas.preview = [&](const platform::report::PreparedReport& r, const auto&, const std::string&) { copia = r; };
+    p.MostraPreview = true;
+    imprime();
+    return copia;
+}
+
+// TextosForaDasCaixas on every page of `r`, against the PDF `pdf` made of it,
+// each prefixed by its page number.
+inline std::vector<std::string> TextosForaDasCaixasPDF(const platform::report::PreparedReport& r,
+                                                       const std::filesystem::path& pdf)
+{
+    std::vector<std::string> fora;
+    for (int pg = 0; pg < r.pageCount(); ++pg)
+        for (const auto& f : TextosForaDasCaixas(r, pg, PalavrasPDF(pdf, pg + 1)))
+            fora.push_back("p" + std::to_string(pg + 1) + " " + f);
+    return fora;
+}
+
+// An issuer's address with every part at the longest its field takes.
+template <class Endereco>
+void EnderecoLongo(Endereco& e)
+{
+    e.xLgr = TextoLongo("LOGRADOURO", 60);
+    e.nro = TextoLongo("NUMERO", 60);
+    e.xCpl = TextoLongo("COMPLEMENTO", 60);
+    e.xBairro = TextoLongo("BAIRRO", 60);
+    e.xMun = TextoLongo("CIDADE", 60);
 }
 
 } // namespace verificacao

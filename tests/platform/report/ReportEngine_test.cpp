@@ -454,6 +454,36 @@ TEST(ReportEngine, TextThatDoesNotFitStaysInsideItsObject)
     EXPECT_EQ(inkBelow, 0);
 }
 
+TEST(ReportEngine, ShrinkingTextsFitTheirBoxes)
+{
+    // A text a little too long stays on one line in a smaller font; one
+    // that fits no line at any size the box holds goes on two lines when
+    // the box is tall enough for them; a growing one wraps when it does not
+    // fit across at the smallest size.
+    std::string medio = "RUA DAS PALMEIRAS IMPERIAIS 1234";
+    std::string longo, enorme;
+    for (int i = 0; i < 7; ++i) longo += "PALAVRA" + std::to_string(i) + " ";
+    for (int i = 0; i < 40; ++i) enorme += "PALAVRA" + std::to_string(i) + " ";
+    Report r;
+    r.loadFromJson(page(R"({"type":"title","height":40,"objects":[
+        {"name":"Medio","width":40,"height":3.2,"wordWrap":false,"shrink":true,"font":{"size":8},"text":")" + medio + R"("},
+        {"name":"Longo","top":5,"width":40,"height":3.2,"wordWrap":false,"shrink":true,"font":{"size":8},"text":")" + longo + R"("},
+        {"name":"Cresce","top":10,"width":40,"height":3.2,"wordWrap":false,"shrink":true,"stretch":true,"font":{"size":8},"text":")" + enorme + R"("}]})"));
+    ASSERT_TRUE(r.prepare());
+    const PreparedItem* m = item(r.prepared(), "Medio");
+    const PreparedItem* l = item(r.prepared(), "Longo");
+    const PreparedItem* c = item(r.prepared(), "Cresce");
+    ASSERT_TRUE(m && l && c);
+    EXPECT_LT(m->font.size, 8);
+    EXPECT_FALSE(m->wordWrap);
+    EXPECT_TRUE(l->wordWrap);
+    EXPECT_GT(l->font.size, 3);
+    EXPECT_DOUBLE_EQ(l->rect.height(), 3.2);
+    EXPECT_TRUE(c->wordWrap);
+    EXPECT_DOUBLE_EQ(c->font.size, 3);
+    EXPECT_GT(c->rect.height(), 3.2);
+}
+
 TEST(ReportEngine, SwitchedOffDataBandTakesItsHeaderAndFooterAlong)
 {
     const std::string json = page(R"({"type":"masterData","name":"Veiculos","dataset":"T","height":5,

@@ -239,14 +239,67 @@ TEST_F(CTeImporta, EventoDeCancelamento)
     EXPECT_EQ(texto("SELECT X.ARQ_NOME FROM CONHECIMENTO_XML X JOIN CONHECIMENTO_NUM N ON N.CONHECIMENTO_NUM_ID ="
                     " X.CONHECIMENTO_NUM_ID WHERE N.CONHECIMENTO_ID = ? AND X.C_STATUS_XML = 'C'", {Value{id}}),
               d.chave + "-can-eve.xml");
-    // The event of a key the company does not hold: false.
+    // The event of a key the company does not hold: false; into a company
+    // that does not exist: refused.
     EXPECT_FALSE(verdadeiro(importa(Cancelamento(ChaveCTe(9999)), "ImportaEvento")));
+    auto semEmpresa = srv_->get(cte() + "ImportaEvento/999999/" + urlEncode(ev));
+    ASSERT_TRUE(semEmpresa);
+    EXPECT_EQ(semEmpresa->status, 400);
+    EXPECT_NE(motivo(semEmpresa).find("Empresa"), std::string::npos) << semEmpresa->body;
     // A tampered event is refused.
     std::string adulterado = ev;
     adulterado.replace(adulterado.find("erro na digita"), 4, "ERRO");
     auto r = importa(adulterado, "ImportaEvento");
     ASSERT_TRUE(r);
     EXPECT_EQ(r->status, 400);
+}
+
+TEST_F(CTeImporta, EventosComoOutrosEmissoresOsEscrevem)
+{
+    // A cancellation signed by the xmlsec1 program with ds:-prefixed
+    // elements, written indented and with a byte-order mark: it cancels and
+    // is stored as received.
+    const auto d = Assina(5031);
+    ASSERT_TRUE(verdadeiro(importa(Processado(d))));
+    std::string ev = Cancelamento(d.chave, "135240000000002", [&](const std::string& xml) {
+        const auto i = xml.find("Id=\"") + 4;
+        std::string s = Assinador().AssinarComPrefixoDs(xml, "eventoCTe", "infEvento", xml.substr(i, xml.find('"', i) - i));
+        EXPECT_FALSE(s.empty()) << xml;
+        while (!s.empty() && (s.back() == '\n' || s.back() == '\r'))
+            s.pop_back();
+        return s;
+    });
+    ASSERT_NE(ev.find("<ds:SignatureValue>"), std::string::npos) << ev;
+    ev.replace(ev.find("<retEventoCTe"), 0, "\r\n  ");
+    ev.replace(ev.find("</procEventoCTe>"), 0, "\r\n");
+    ev = "\xEF\xBB\xBF" + ev + "\r\n";
+    auto r = importa(ev, "ImportaEvento");
+    ASSERT_TRUE(verdadeiro(r)) << (r ? r->body : "");
+    const int64_t id = cteDaChave(d.chave);
+    EXPECT_EQ(texto("SELECT C_STATUS FROM CONHECIMENTO_NUM WHERE CONHECIMENTO_ID = ?", {Value{id}}), "C");
+    EXPECT_EQ(texto("SELECT X.ARQ_XML FROM CONHECIMENTO_XML X JOIN CONHECIMENTO_NUM N ON N.CONHECIMENTO_NUM_ID ="
+                    " X.CONHECIMENTO_NUM_ID WHERE N.CONHECIMENTO_ID = ? AND X.C_STATUS_XML = 'C'", {Value{id}}),
+              ev);
+}
+
+TEST_F(CTeImporta, EventoDaAutoridadeNadaMuda)
+{
+    // The "MDF-e Autorizado" event the authority registers on a stored CT-e
+    // (signed by the authority, not the issuer): answered true, nothing
+    // written; for a key the company does not hold, refused.
+    const auto d = Assina(5035);
+    ASSERT_TRUE(verdadeiro(importa(Processado(d))));
+    const auto antes = escritos();
+    const std::string chMDFe = fisc::MontarChaveAcesso(35, "12345678000195", 1, cte_teste::Data(2024, 3, 16), 77, 1,
+                                                       10000077, 58);
+    auto r = importa(EventoMDFeAutorizado(d.chave, chMDFe), "ImportaEvento");
+    EXPECT_TRUE(verdadeiro(r)) << (r ? r->body : "");
+    EXPECT_EQ(escritos(), antes);
+    EXPECT_EQ(texto("SELECT C_STATUS FROM CONHECIMENTO_NUM WHERE CONHECIMENTO_ID = ?", {Value{cteDaChave(d.chave)}}),
+              "A");
+    r = importa(EventoMDFeAutorizado(ChaveCTe(9998), chMDFe), "ImportaEvento");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 400) << r->body;
 }
 
 TEST_F(CTeImporta, PartesPelasRegrasDoCadastro)
@@ -302,25 +355,9 @@ namespace {
 // programs write them.
 std::string assinaComPrefixoDs(const std::string& xml, const std::string& chave, Assinatura& a)
 {
-    const std::string ds = "http://www.w3.org/2000/09/xmldsig#";
-    const std::string c14n = "http://www.w3.org/TR/2001/REC-xml-c14n-20010315";
-    std::string modelo = xml;
-    modelo.insert(modelo.rfind("</CTe>"),
-                  "<ds:Signature xmlns:ds=\"" + ds + "\"><ds:SignedInfo><ds:CanonicalizationMethod Algorithm=\"" + c14n +
-                      "\"/><ds:SignatureMethod Algorithm=\"" + ds + "rsa-sha1\"/><ds:Reference URI=\"#CTe" + chave +
-                      "\"><ds:Transforms><ds:Transform Algorithm=\"" + ds +
-                      "enveloped-signature\"/><ds:Transform Algorithm=\"" + c14n +
-                      "\"/></ds:Transforms><ds:DigestMethod Algorithm=\"" + ds +
-                      "sha1\"/><ds:DigestValue/></ds:Reference></ds:SignedInfo><ds:SignatureValue/><ds:KeyInfo>"
-                      "<ds:X509Data><ds:X509Certificate/></ds:X509Data></ds:KeyInfo></ds:Signature>");
-    const auto entrada = a.tmp.path() / "modelo-ds.xml";
-    const auto saida = a.tmp.path() / "assinado-ds.xml";
-    writeFile(entrada, modelo);
-    const std::string cmd = "xmlsec1 --sign --privkey-pem '" + a.arquivos.keyPem.string() + "," +
-                            a.arquivos.certPem.string() + "' --id-attr:Id infCte --output '" + saida.string() + "' '" +
-                            entrada.string() + "' >/dev/null 2>&1";
-    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    std::string assinado = semDeclaracao(readFile(saida));
+    const std::string saida = a.AssinarComPrefixoDs(xml, "CTe", "infCte", "CTe" + chave);
+    EXPECT_FALSE(saida.empty());
+    std::string assinado = semDeclaracao(saida);
     while (!assinado.empty() && (assinado.front() == '\n' || assinado.front() == '\r'))
         assinado.erase(0, 1);
     while (!assinado.empty() && (assinado.back() == '\n' || assinado.back() == '\r'))
@@ -332,14 +369,8 @@ std::string assinaComPrefixoDs(const std::string& xml, const std::string& chave,
 // after signing: line breaks and indentation outside the signed group only.
 std::string indentado(const DocumentoAssinado& d)
 {
-    std::string cte = d.assinado;
-    cte.replace(cte.find("</infCte><"), 10, "</infCte>\r\n    <");
-    cte.replace(cte.rfind("</CTe>"), 6, "\r\n  </CTe>");
-    std::string prot = protocolo(d.chave, 100, "135240000000001", digestDe(d.assinado));
-    for (auto p = prot.find("><"); p != std::string::npos; p = prot.find("><", p + 6))
-        prot.replace(p, 2, ">\r\n      <");
-    return kDecl + "\r\n<cteProc versao=\"4.00\" xmlns=\"" + kNsCTe + "\">\r\n  " + cte + "\r\n  " + prot +
-           "\r\n</cteProc>\r\n";
+    return IndentadoDepoisDeAssinado("<cteProc versao=\"4.00\" xmlns=\"" + kNsCTe + "\">", d.assinado, "infCte", "CTe",
+                                     protocolo(d.chave, 100, "135240000000001", digestDe(d.assinado)), "</cteProc>");
 }
 
 // A CT-e OS (model 67), signed and authorised.
@@ -416,6 +447,12 @@ TEST_F(CTeImporta, FalsificacoesSaoRecusadasComOMotivo)
     const auto genuino = Assina(5301);
     // Raised and signed again with a certificate made here, of another CNPJ.
     const auto outroCnpj = Assina(5301, dobrado, AssinadorDe("99888777000166"));
+    // Raised and signed again with a certificate made here that names the
+    // issuer's CNPJ, under the authority's genuine protocol.
+    const auto mesmoCnpj = Assina(5301, dobrado, AssinadorDe("12345678000195"));
+    // The series changed in the genuine signed text.
+    std::string outraSerie = Processado(genuino);
+    outraSerie.replace(outraSerie.find("<serie>1</serie>"), 16, "<serie>2</serie>");
     // A copy of the group with a raised value ahead of the signed one.
     std::string duasCopias = Processado(genuino);
     {
@@ -432,6 +469,10 @@ TEST_F(CTeImporta, FalsificacoesSaoRecusadasComOMotivo)
     };
     const Caso casos[] = {
         {"valor alterado e reassinado", Processado(outroCnpj), 0, "não pertence ao emitente"},
+        {"valor alterado e reassinado com o CNPJ do emitente",
+         Processado(mesmoCnpj, protocolo(genuino.chave, 100, "135240000000001", digestDe(genuino.assinado))), 0,
+         "digVal"},
+        {"série alterada", outraSerie, 0, "Assinatura do CT-e não confere"},
         {"digVal de outro documento",
          Processado(genuino, protocolo(genuino.chave, 100, "135240000000001", digestDe(outroCnpj.assinado))), 0,
          "digVal"},

@@ -10,6 +10,7 @@
 #include "fiscal/mdfe/fdlMDFeW.h"
 #include "fiscal/mdfe/fdlProcMDFe.h"
 #include "tests/fiscal/cte/AssinaturaTeste.h"
+#include "tests/fiscal/cte/CTeProcessadoTeste.h"
 #include "tests/fiscal/cte/FusoTeste.h"
 #include "tests/fiscal/mdfe/MDFeDocumentos.h"
 
@@ -26,9 +27,15 @@ struct Documento {
     std::string chave;
 };
 
-// A road MDF-e of the carrier 11222333000181, signed and wrapped with its
-// protocol; `ajusta` changes the model before it is written.
-Documento mdfeProc(int numero, const std::function<void(TMDFe&)>& ajusta = {}, const std::string& outraChave = "")
+// The signed MDFe element of a road manifest (no declaration) and its key;
+// signed by `assinador`, by default a certificate of its issuer.
+struct Assinado {
+    std::string mdfe;
+    std::string chave;
+};
+
+Assinado mdfeAssinado(int numero, const std::function<void(TMDFe&)>& ajusta = {},
+                      cte_teste::Assinatura* assinador = nullptr)
 {
     cte_teste::FusoDoEstado fuso;
     TMDFe m;
@@ -38,24 +45,50 @@ Documento mdfeProc(int numero, const std::function<void(TMDFe&)>& ajusta = {}, c
         ajusta(m);
     TMDFeW w(m);
     w.GerarXml();
-    // Signed with a certificate of its issuer.
-    const std::string assinado =
-        cte_teste::AssinadorDe(m.emit.CNPJCPF).Assinar(w.Gerador.ArquivoFormatoXML, "MDFe", "infMDFe");
-    const std::string chave = outraChave.empty() ? w.ChaveMDFe() : outraChave;
-    TProcMDFe proc;
-    proc.Versao = "3.00";
-    proc.XML_MDFe = assinado;
-    proc.XML_Prot = "<protMDFe versao=\"3.00\"><infProt Id=\"ID935260000000001\"><tpAmb>2</tpAmb>"
-                    "<verAplic>RS20261102</verAplic><chMDFe>" + chave + "</chMDFe>"
-                    "<dhRecbto>2026-11-02T08:16:05-03:00</dhRecbto><nProt>935260000000001</nProt>"
-                    "<digVal>" + TextoEntre(assinado, "<DigestValue>", "</DigestValue>") + "</digVal>"
-                    "<cStat>100</cStat><xMotivo>Autorizado o uso do MDF-e</xMotivo></infProt></protMDFe>";
-    proc.GerarXML();
-    return {proc.Gerador.ArquivoFormatoXML, w.ChaveMDFe()};
+    auto& a = assinador ? *assinador : cte_teste::AssinadorDe(m.emit.CNPJCPF);
+    return {cte_teste::semDeclaracao(a.Assinar(w.Gerador.ArquivoFormatoXML, "MDFe", "infMDFe")), w.ChaveMDFe()};
 }
 
-// The closing event of a manifest, signed, with the authority's answer.
-std::string encerramento(const std::string& chave, const std::string& cnpjCertificado = "11222333000181")
+// The authority's protocol of `chave` whose digVal is `digVal`.
+std::string protMDFe(const std::string& chave, const std::string& digVal)
+{
+    return "<protMDFe versao=\"3.00\"><infProt Id=\"ID935260000000001\"><tpAmb>2</tpAmb>"
+           "<verAplic>RS20261102</verAplic><chMDFe>" + chave + "</chMDFe>"
+           "<dhRecbto>2026-11-02T08:16:05-03:00</dhRecbto><nProt>935260000000001</nProt>"
+           "<digVal>" + digVal + "</digVal><cStat>100</cStat><xMotivo>Autorizado o uso do MDF-e</xMotivo>"
+           "</infProt></protMDFe>";
+}
+
+// A road MDF-e of the carrier 11222333000181, signed and wrapped with its
+// protocol (of `outraChave` when given) by the project's writer; `ajusta`
+// changes the model before it is written.
+Documento mdfeProc(int numero, const std::function<void(TMDFe&)>& ajusta = {}, const std::string& outraChave = "")
+{
+    const Assinado a = mdfeAssinado(numero, ajusta);
+    TProcMDFe proc;
+    proc.Versao = "3.00";
+    proc.XML_MDFe = a.mdfe;
+    proc.XML_Prot = protMDFe(outraChave.empty() ? a.chave : outraChave, cte_teste::digestDe(a.mdfe));
+    proc.GerarXML();
+    return {proc.Gerador.ArquivoFormatoXML, a.chave};
+}
+
+// The authorised file: declaration, mdfeProc with the document and `prot`.
+std::string processado(const Assinado& a, const std::string& prot)
+{
+    return cte_teste::kDecl + "<mdfeProc versao=\"3.00\" xmlns=\"" + std::string(kNameSpaceMDFe) + "\">" + a.mdfe +
+           prot + "</mdfeProc>";
+}
+
+std::string processado(const Assinado& a)
+{
+    return processado(a, protMDFe(a.chave, cte_teste::digestDe(a.mdfe)));
+}
+
+// The closing event of a manifest (or, with `inclusao`, the inclusion of a
+// driver), signed, with the authority's answer.
+std::string encerramento(const std::string& chave, const std::string& cnpjCertificado = "11222333000181",
+                         bool inclusao = false)
 {
     cte_teste::FusoDoEstado fuso;
     TEventoMDFe e;
@@ -71,13 +104,18 @@ std::string encerramento(const std::string& chave, const std::string& cnpjCertif
     ev.DetEvento.dtEnc = mdfe_teste::Data(2026, 11, 3);
     ev.DetEvento.cUF = 31;
     ev.DetEvento.cMun = 3106200;
+    if (inclusao) {
+        ev.TpEvento = TdfeTpEvento::teInclusaoCondutor;
+        ev.DetEvento.xNome = "MOTORISTA INCLUIDO";
+        ev.DetEvento.CPF = "11144477735";
+    }
     e.GerarXML();
     const std::string assinado = cte_teste::AssinadorDe(cnpjCertificado).Assinar(e.Gerador.ArquivoFormatoXML, "eventoMDFe", "infEvento");
     return "<procEventoMDFe xmlns=\"" + std::string(kNameSpaceMDFe) + "\" versao=\"3.00\">" + assinado +
            "<retEventoMDFe versao=\"3.00\"><infEvento Id=\"ID935260000000002\"><tpAmb>2</tpAmb>"
            "<verAplic>RS20261103</verAplic><cOrgao>35</cOrgao><cStat>135</cStat>"
-           "<xMotivo>Evento registrado e vinculado a MDF-e</xMotivo><chMDFe>" + chave + "</chMDFe><tpEvento>110112"
-           "</tpEvento><xEvento>Encerramento</xEvento><nSeqEvento>1</nSeqEvento>"
+           "<xMotivo>Evento registrado e vinculado a MDF-e</xMotivo><chMDFe>" + chave + "</chMDFe><tpEvento>" +
+           (inclusao ? "110114" : "110112") + "</tpEvento><xEvento>Encerramento</xEvento><nSeqEvento>1</nSeqEvento>"
            "<dhRegEvento>2026-11-03T17:45:30-03:00</dhRegEvento><nProt>935260000000002</nProt></infEvento>"
            "</retEventoMDFe></procEventoMDFe>";
 }
@@ -173,6 +211,16 @@ TEST_F(MDFeImportacao, ImportsWithNewRegistersAndRefusesARepeat)
     EXPECT_NE(Json::parse(forjado->body).get<std::string>().find("não pertence ao emitente"), std::string::npos)
         << forjado->body;
     EXPECT_EQ(texto("SELECT C_STATUS FROM MANIFESTO_NUM WHERE MANIFESTO_ID = ?", {Value{id}}), "A");
+    // An event that changes nothing stored (a driver's inclusion, here not
+    // signed by the issuer) answers true and leaves the manifest as it is.
+    auto inclusao = srv_->post(mdfe() + "ImportaEvento/" + e(),
+                               Json::array({encerramento(d.chave, "99888777000166", true)}).dump());
+    ASSERT_TRUE(inclusao);
+    EXPECT_EQ(inclusao->body, "{\"result\":[true]}");
+    EXPECT_EQ(texto("SELECT C_STATUS FROM MANIFESTO_NUM WHERE MANIFESTO_ID = ?", {Value{id}}), "A");
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM MANIFESTO_XML X JOIN MANIFESTO_NUM N ON N.MANIFESTO_NUM_ID ="
+                      " X.MANIFESTO_NUM_ID WHERE N.MANIFESTO_ID = ?", {Value{id}}),
+              1);
     auto r = srv_->post(mdfe() + "ImportaEvento/" + e(), Json::array({encerramento(d.chave)}).dump());
     ASSERT_TRUE(r);
     EXPECT_EQ(r->body, "{\"result\":[true]}");
@@ -232,6 +280,127 @@ TEST_F(MDFeImportacao, RefusedAndFailedImportsLeaveNothing)
                         Json::array({"<!DOCTYPE x [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><MDFe>&e;</MDFe>"}).dump());
     ASSERT_TRUE(r);
     EXPECT_EQ(r->status, 400);
+}
+
+TEST_F(MDFeImportacao, DocumentsAsOtherIssuersWriteThemAreStoredAsReceived)
+{
+    struct Caso {
+        const char* nome;
+        std::string xml;       // as sent
+        std::string guardado;  // as it must be stored
+        std::string chave;
+    };
+    std::vector<Caso> casos;
+    {
+        // Indented after signing: line breaks and blanks outside the signed group only.
+        const Assinado a = mdfeAssinado(5101);
+        const std::string x = cte_teste::IndentadoDepoisDeAssinado(
+            "<mdfeProc versao=\"3.00\" xmlns=\"" + std::string(kNameSpaceMDFe) + "\">", a.mdfe, "infMDFe", "MDFe",
+            protMDFe(a.chave, cte_teste::digestDe(a.mdfe)), "</mdfeProc>");
+        casos.push_back({"indented after signing", x, x, a.chave});
+    }
+    {
+        const Assinado a = mdfeAssinado(5102);
+        const std::string x = "\xEF\xBB\xBF" + processado(a);
+        casos.push_back({"with a byte-order mark", x, x, a.chave});
+    }
+    {
+        // Signed by the xmlsec1 program with ds:-prefixed signature elements.
+        cte_teste::FusoDoEstado fuso;
+        TMDFe m;
+        mdfe_teste::PreencherRodoviario(m);
+        m.Ide.nMDF = 5103;
+        TMDFeW w(m);
+        w.GerarXml();
+        std::string assinado = cte_teste::AssinadorDe(m.emit.CNPJCPF)
+                                   .AssinarComPrefixoDs(w.Gerador.ArquivoFormatoXML, "MDFe", "infMDFe",
+                                                        "MDFe" + w.ChaveMDFe());
+        ASSERT_NE(assinado.find("<ds:SignatureValue>"), std::string::npos) << assinado;
+        assinado = cte_teste::semDeclaracao(assinado);
+        while (!assinado.empty() && (assinado.front() == '\n' || assinado.back() == '\n'))
+            assinado = assinado.front() == '\n' ? assinado.substr(1) : assinado.substr(0, assinado.size() - 1);
+        const std::string x = processado({assinado, w.ChaveMDFe()});
+        casos.push_back({"ds: prefixed signature", x, x, w.ChaveMDFe()});
+    }
+    {
+        const std::string x = processado(mdfeAssinado(5104));
+        casos.push_back({"a copy appended after the document", x + "\r\n" + x, x,
+                         mdfeAssinado(5104).chave});
+    }
+    for (const auto& c : casos) {
+        auto r = srv_->post(mdfe() + "%22ImportaMDFe_ArquivoXML%22/" + e(), upload(c.xml, "a.xml").dump());
+        ASSERT_TRUE(r) << c.nome;
+        EXPECT_EQ(r->body, "{\"result\":[true]}") << c.nome;
+        const int64_t id = inteiro("SELECT MANIFESTO_ID FROM MANIFESTO_NUM WHERE EMPRESAS_ID = ? AND CHAVE_ACESSO = ?",
+                                   {Value{emp_}, Value{c.chave}});
+        ASSERT_GT(id, 0) << c.nome;
+        Json xml = get(mdfe() + "BuscaXML_Autorizado/" + e() + "/" + std::to_string(id));
+        ASSERT_EQ(xml.size(), 1u) << c.nome;
+        EXPECT_EQ(xml[0]["ARQ_XML"], c.guardado) << c.nome;
+        Json m = get(mdfe() + "MDFe_Detalhes/" + e() + "/" + std::to_string(id))[0];
+        EXPECT_EQ(m["VALOR_CARGA"], "15300,50") << c.nome;
+    }
+}
+
+TEST_F(MDFeImportacao, ForgeriesAreRefusedWithTheirReasonAndWriteNothing)
+{
+    auto dobrado = [](TMDFe& m) { m.tot.vCarga = mdfe_teste::Valor("153000.50"); };
+    const Assinado genuino = mdfeAssinado(5201);
+    const std::string digest = cte_teste::digestDe(genuino.mdfe);
+    // The value raised and signed again with certificates made here: of
+    // another CNPJ, and of the issuer's CNPJ under the genuine protocol.
+    const Assinado outroCnpj = mdfeAssinado(5201, dobrado, &cte_teste::AssinadorDe("99888777000166"));
+    cte_teste::Assinatura feitoAqui("11222333000181");
+    const Assinado mesmoCnpj = mdfeAssinado(5201, dobrado, &feitoAqui);
+    // A copy of the group with the raised value ahead of the signed one.
+    std::string duasCopias = processado(genuino);
+    {
+        std::string copia = genuino.mdfe.substr(0, genuino.mdfe.find("<Signature"));
+        copia.replace(copia.find("<vCarga>"), copia.find("</vCarga>") - copia.find("<vCarga>"), "<vCarga>153000.50");
+        duasCopias.insert(duasCopias.find("<MDFe "), "<MDFeCopia>" + copia + "</MDFe></MDFeCopia>");
+    }
+    struct Caso {
+        const char* nome;
+        std::string xml;
+        std::string empresa;  // empty: the test's
+        const char* motivo;
+    };
+    const std::vector<Caso> casos{
+        {"raised and signed again", processado(outroCnpj), "", "não pertence ao emitente"},
+        {"raised and signed again with the issuer's CNPJ", processado(mesmoCnpj, protMDFe(genuino.chave, digest)), "",
+         "digVal"},
+        {"digVal of another document",
+         processado(genuino, protMDFe(genuino.chave, cte_teste::digestDe(outroCnpj.mdfe))),
+         "", "digVal"},
+        {"a second copy of the signed group", duasCopias, "", "mais de um elemento infMDFe"},
+        {"a company that does not exist", processado(genuino), "999999", "Empresa"},
+    };
+    for (const auto& k : casos) {
+        const int64_t manifestos = linhas("MANIFESTO"), numeros = linhas("MANIFESTO_NUM"),
+                      xmls = linhas("MANIFESTO_XML"), seguradoras = linhas("SEGURADORA"),
+                      motoristas = linhas("MOTORISTAS"), veiculos = linhas("VEICULOSASSOC");
+        auto r = srv_->post(mdfe() + "%22ImportaMDFe_ArquivoXML%22/" + (k.empresa.empty() ? e() : k.empresa),
+                            upload(k.xml, "a.xml").dump());
+        ASSERT_TRUE(r) << k.nome;
+        EXPECT_EQ(r->status, 400) << k.nome << ": " << r->body;
+        EXPECT_NE(Json::parse(r->body).get<std::string>().find(k.motivo), std::string::npos)
+            << k.nome << ": " << r->body;
+        EXPECT_EQ(linhas("MANIFESTO"), manifestos) << k.nome;
+        EXPECT_EQ(linhas("MANIFESTO_NUM"), numeros) << k.nome;
+        EXPECT_EQ(linhas("MANIFESTO_XML"), xmls) << k.nome;
+        EXPECT_EQ(linhas("SEGURADORA"), seguradoras) << k.nome;
+        EXPECT_EQ(linhas("MOTORISTAS"), motoristas) << k.nome;
+        EXPECT_EQ(linhas("VEICULOSASSOC"), veiculos) << k.nome;
+    }
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM MANIFESTO WHERE EMPRESAS_ID = 999999"), 0);
+    // The genuine one goes in; its closing event into a company that does not exist is refused.
+    EXPECT_EQ(importa(processado(genuino)), (std::pair<int, bool>{200, true}));
+    auto r = srv_->post(mdfe() + "ImportaEvento/999999", Json::array({encerramento(genuino.chave)}).dump());
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 400) << r->body;
+    EXPECT_EQ(texto("SELECT C_STATUS FROM MANIFESTO_NUM WHERE EMPRESAS_ID = ? AND CHAVE_ACESSO = ?",
+                    {Value{emp_}, Value{genuino.chave}}),
+              "A");
 }
 
 } // namespace
