@@ -364,6 +364,10 @@ TEST_F(EmissaoCTe, CenariosDaEmissao)
             EXPECT_EQ(cte_campos::Txt(*dm->FDMemTableDACTe, "ARQ_NOME"), chave + c.nomeArquivo);
             EXPECT_NE(cte_campos::Txt(*dm->FDMemTableDACTe, "ARQ_XML").find("<cteProc"), std::string::npos);
             EXPECT_EQ(Le(local), cte_campos::Txt(*dm->FDMemTableDACTe, "ARQ_XML"));
+            for (const auto& e : std::filesystem::recursive_directory_iterator(home.path() / "XML" / "Conhecimentos"))
+                if (e.is_regular_file())
+                    EXPECT_NE(e.path().generic_string().find("/12345678000195/CTe/202403/"), std::string::npos)
+                        << e.path();
             EXPECT_NE(local.generic_string().find("/12345678000195/CTe/202403/"), std::string::npos) << local;
             EXPECT_EQ(previas, 1);   // the DACTE once, after the authorisation
             break;
@@ -778,6 +782,54 @@ TEST_F(EmissaoCTe, NenhumCTeFicaPresoNemVaiAAutoridadeErrada)
              EXPECT_EQ(r[0].path, "/SVC-RS/CTeRecepcaoSinc_4.00");
              EXPECT_EQ(letra(), "A") << dialogos.resumo();
          }},
+        {"contingência sem resposta duas vezes, Consultar: o SVC do estado é consultado e autoriza",
+         [&](const std::string& k, const std::string& d) {
+             stub->rota("/SVC-RS/CTeRecepcaoSinc_4.00", "", "<erro/>", 500);
+             stub->rota("/SVC-RS/CTeConsultaProtocolo_4.00", "", "<erro/>", 500);
+             dialogos.respostas = {mrNo, mrYes};
+             dm->EmitirCTe(cteId);
+             ASSERT_EQ(letra(), "U") << dialogos.resumo();
+             // Later, from the list, with the emission in normal mode again.
+             stub->rota("/SVC-RS/CTeConsultaProtocolo_4.00", "",
+                        RetConsSit(100, "Autorizado o uso do CT-e", Prot("4.00", k, d, 100, "Autorizado o uso do CT-e")));
+             stub->limpar();
+             dialogos.mensagens.clear();
+             dialogos.respostas = {mrOk, mrNo};
+             dm->ConsultaSefaz(cteId);
+         },
+         [&](const std::string&) {
+             const auto r = stub->recebidas();
+             ASSERT_EQ(r.size(), 1u);
+             EXPECT_EQ(r[0].path, "/SVC-RS/CTeConsultaProtocolo_4.00");
+             EXPECT_EQ(letra(), "A") << dialogos.resumo();
+             EXPECT_EQ(qtdTitulos(), "3");
+         }},
+        {"layout 3.00 sem resposta duas vezes, Consultar: no serviço da versão do CT-e enviado",
+         [&](const std::string& k, const std::string& d) {
+             stub->rota("/CTeRecepcao_3.00", "", "<erro/>", 500);
+             stub->rota("/CTeConsultaProtocolo_3.00", "", "<erro/>", 500);
+             dialogos.respostas = {mrNo, mrYes};
+             dm->EmitirCTe(cteId);
+             ASSERT_EQ(letra(), "U") << dialogos.resumo();
+             EXPECT_EQ(linha(123, "CHAVE_ACESSO"), k);
+             UsarVersaoCTeAnterior = false;   // the setting changed since the send
+             stub->rota("/CTeConsultaProtocolo_3.00", "",
+                        RetConsSit(100, "Autorizado o uso do CT-e", Prot("3.00", k, d, 100, "Autorizado o uso do CT-e")));
+             stub->limpar();
+             dialogos.mensagens.clear();
+             dialogos.respostas = {mrOk, mrNo};
+             dm->ConsultaSefaz(cteId);
+         },
+         [&](const std::string& k) {
+             const auto r = stub->recebidas();
+             ASSERT_EQ(r.size(), 1u);
+             EXPECT_EQ(r[0].path, "/CTeConsultaProtocolo_3.00");
+             EXPECT_EQ(letra(), "A") << dialogos.resumo();
+             dm->ImprimeDacte(cteId);
+             EXPECT_NE(cte_campos::Txt(*dm->FDMemTableDACTe, "ARQ_XML").find("<cteProc versao=\"3.00\""),
+                       std::string::npos);
+             EXPECT_EQ(cte_campos::Txt(*dm->FDMemTableDACTe, "ARQ_NOME"), k + "-procCTe.xml");
+         }},
         {"autoridade lenta (8 s): esperada e autorizada",
          [&](const std::string& k, const std::string& d) {
              stub->rota("/CTeRecepcaoSinc_4.00", "", RetCTe(Prot("4.00", k, d, 100, "Autorizado o uso do CT-e")));
@@ -803,6 +855,7 @@ TEST_F(EmissaoCTe, NenhumCTeFicaPresoNemVaiAAutoridadeErrada)
         contingencia = c.nome.rfind("contingência", 0) == 0;
         if (contingencia)
             fontes.ambiente = "Homologação";   // a configuration row: contingency is taken
+        UsarVersaoCTeAnterior = c.nome.rfind("layout 3.00", 0) == 0;
         const auto [chave, digest] = previsto();
         stub->limpar();
         dialogos.mensagens.clear();

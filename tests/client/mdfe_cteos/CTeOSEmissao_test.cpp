@@ -108,7 +108,9 @@ protected:
                    "URL-ConsultaCTe=https://homologacao.nfe.fazenda.sp.gov.br/CTeConsulta\r\n";
         }
         // The virtual contingency authority that takes the state's documents.
-        ini += "[CTeOS_SVC-RS_H]\r\nCTeRecepcaoOS_4.00=" + stub->url("/SVC-RS/CTeRecepcaoOS_4.00") + "\r\n";
+        ini += "[CTeOS_SVC-RS_H]\r\n";
+        for (const char* k : {"CTeRecepcaoOS_4.00", "CTeConsultaProtocolo_4.00"})
+            ini += std::string(k) + "=" + stub->url("/SVC-RS/" + std::string(k)) + "\r\n";
         std::ofstream(home.path() / "FiscCTeServicos.ini", std::ios::binary) << ini;
 
         fontes = std::make_unique<TFontesCTeOSTeste>();
@@ -293,7 +295,12 @@ TEST_F(EmissaoCTeOS, CenariosDaEmissao)
             dm->ImprimeDacteOS(osId);
             EXPECT_EQ(cte_campos::Txt(*dm->FDMemTableDACTeOS, "ARQ_NOME"), chave + "-cte.xml");
             const auto local = ArquivoLocal(home.path() / "XML" / "Conhecimentos", chave + "-cte.xml");
-            EXPECT_NE(local.generic_string().find("/12345678000195/CTeOS/"), std::string::npos) << local;
+            // Every file of the CT-e OS in the folder of the company, the model and
+            // the month of its emission (March 2024).
+            for (const auto& e : fs::recursive_directory_iterator(home.path() / "XML" / "Conhecimentos"))
+                if (e.is_regular_file())
+                    EXPECT_NE(e.path().generic_string().find("/12345678000195/CTeOS/202403/"), std::string::npos)
+                        << e.path();
             EXPECT_EQ(cte_campos::Txt(*dm->FDMemTableDACTeOS, "ARQ_XML"),
                       std::string(std::istreambuf_iterator<char>(std::ifstream(local).rdbuf()), {}));
             EXPECT_EQ(titulos.size(), 1u);   // the DACTE OS after the authorisation
@@ -521,6 +528,25 @@ TEST_F(EmissaoCTeOS, NenhumCTeOSFicaPresoNemVaiAAutoridadeErrada)
              const auto r = stub->recebidas();
              ASSERT_EQ(r.size(), 1u);
              EXPECT_EQ(r[0].path, "/SVC-RS/CTeRecepcaoOS_4.00");
+             EXPECT_EQ(letra(), "A") << dialogos.resumo();
+         }},
+        {"contingência sem resposta duas vezes, Consultar: o SVC do estado é consultado e autoriza",
+         [&](const std::string& k, const std::string& d) {
+             stub->rota("/SVC-RS/CTeRecepcaoOS_4.00", "", "<erro/>", 500);
+             stub->rota("/SVC-RS/CTeConsultaProtocolo_4.00", "", "<erro/>", 500);
+             dialogos.respostas = {mrNo, mrYes};
+             dm->EmitirCTeOS(osId);
+             ASSERT_EQ(letra(), "U") << dialogos.resumo();
+             stub->rota("/SVC-RS/CTeConsultaProtocolo_4.00", "", RetConsSitOS(100, "Autorizado o uso do CT-e", k, d));
+             stub->limpar();
+             dialogos.mensagens.clear();
+             dialogos.respostas = {mrOk};
+             dm->ConsultaSefaz(osId);
+         },
+         [&](const std::string&) {
+             const auto r = stub->recebidas();
+             ASSERT_EQ(r.size(), 1u);
+             EXPECT_EQ(r[0].path, "/SVC-RS/CTeConsultaProtocolo_4.00");
              EXPECT_EQ(letra(), "A") << dialogos.resumo();
          }},
         {"autoridade lenta (8 s): esperada e autorizada",

@@ -312,7 +312,12 @@ TEST_F(EmissaoMDFe, CenariosDaEmissao)
             EXPECT_EQ(cte_campos::Txt(*dm->FDMemTableDAMDFe, "PROTOCOLO"), p ? "" : "935240000000001");
             // The local copy was written before the server was told.
             EXPECT_TRUE(std::filesystem::exists(local)) << local;
-            EXPECT_NE(local.generic_string().find("/12345678000195/MDFe/"), std::string::npos) << local;
+            // Every file of the manifest in the folder of the company, the model
+            // and the month of its emission (March 2024), whenever it was written.
+            for (const auto& e : std::filesystem::recursive_directory_iterator(home.path() / "XML" / "Manifestos"))
+                if (e.is_regular_file())
+                    EXPECT_NE(e.path().generic_string().find("/12345678000195/MDFe/202403/"), std::string::npos)
+                        << e.path();
             EXPECT_EQ(previas, 1);   // the DAMDFE printed once
             break;
         }
