@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "client/cte/uDmCTe.h"
 #include "client/cte/uExportaCTe.h"
@@ -26,6 +27,7 @@
 #include "fiscal/cte/FiscCTeConhecimentos.h"
 #include "fiscal/print/FiscCTeDACTEFR.h"
 #include "tests/client/cte/ArquivosLocaisTeste.h"
+#include "tests/client/cte/EsperasAutoridadeTeste.h"
 #include "tests/client/cte/FontesTeste.h"
 #include "tests/client/shell/ClienteTeste.h"
 #include "tests/fiscal/cte/AssinaturaTeste.h"
@@ -499,6 +501,35 @@ TEST_F(EmissaoCTe, CancelamentoRegistradoSemGravacaoFicaGuardadoERepete)
     EXPECT_EQ(letra(), "C");
 }
 
+// The emission form the component is set up with: in contingency (with a
+// configuration row) the state's virtual authority, SVC-RS for RR, AP, PE,
+// SP, MS and MT, SVC-SP for every other state; otherwise normal.
+TEST_F(EmissaoCTe, ContingenciaVaiAoSVCDoEstadoDaEmpresa)
+{
+    using fisc::TdfeTipoEmissao;
+    auto forma = [&](const char* uf, bool contingencia, std::optional<std::string> ambiente) {
+        fontes.empresa.first();
+        fontes.empresa.edit();
+        fontes.empresa.fieldByName("E_UF").setString(uf);
+        fontes.empresa.post();
+        fontes.ambiente = std::move(ambiente);
+        EmissaoContingencia = contingencia;
+        EXPECT_TRUE(dm->ConfigFISC_CTe()) << dialogos.resumo();
+        return dm->FiscCTe().Configuracoes().Geral().FormaEmissao();
+    };
+    const std::set<std::string> svcRS = {"RR", "AP", "PE", "SP", "MS", "MT"};
+    for (const char* uf : {"AC", "AL", "AP", "AM", "BA", "CE", "DF", "ES", "GO", "MA", "MT", "MS", "MG", "PA",
+                           "PB", "PR", "PE", "PI", "RJ", "RN", "RS", "RO", "RR", "SC", "SP", "SE", "TO"})
+        EXPECT_EQ(forma(uf, true, "Homologação"),
+                  svcRS.count(uf) ? TdfeTipoEmissao::teSVCRS : TdfeTipoEmissao::teSVCSP)
+            << uf;
+    // Normal emission, and contingency without a configuration row of the company.
+    EXPECT_EQ(forma("RJ", false, "Homologação"), TdfeTipoEmissao::teNormal);
+    EXPECT_EQ(forma("SP", true, std::nullopt), TdfeTipoEmissao::teNormal);
+    EmissaoContingencia = false;
+    fontes.ambiente.reset();
+}
+
 TEST_F(EmissaoCTe, AmbienteEFormaDeEmissaoSaoOsDaEmpresaSelecionada)
 {
     // Two companies with their own settings: each emission reads its own row.
@@ -839,11 +870,7 @@ TEST_F(EmissaoCTe, NenhumCTeFicaPresoNemVaiAAutoridadeErrada)
          [&](const std::string&) {
              EXPECT_EQ(stub->quantidade(), 1u);   // no consultation: the answer came
              EXPECT_EQ(letra(), "A") << dialogos.resumo();
-             auto& ws = dm->FiscCTe().Configuracoes().WebServices();
-             EXPECT_EQ(ws.TimeOut(), 15000);
-             EXPECT_EQ(ws.AguardarConsultaRet, 7500u);
-             EXPECT_EQ(ws.IntervaloTentativas(), 4000u);
-             EXPECT_EQ(ws.Tentativas(), 10);
+             ConfereEsperasDaAutoridade(dm->FiscCTe().Configuracoes().WebServices());
          }},
     };
     for (const auto& c : cenarios) {

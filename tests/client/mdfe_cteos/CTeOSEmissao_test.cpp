@@ -26,6 +26,7 @@
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
 #include "tests/client/cte/ArquivosLocaisTeste.h"
+#include "tests/client/cte/EsperasAutoridadeTeste.h"
 #include "tests/client/mdfe_cteos/CTeOSTeste.h"
 #include "tests/client/shell/ClienteTeste.h"
 #include "tests/fiscal/cte/AssinaturaTeste.h"
@@ -558,6 +559,7 @@ TEST_F(EmissaoCTeOS, NenhumCTeOSFicaPresoNemVaiAAutoridadeErrada)
          [&](const std::string&) {
              EXPECT_EQ(stub->quantidade(), 1u);
              EXPECT_EQ(letra(), "A") << dialogos.resumo();
+             ConfereEsperasDaAutoridade(dm->FiscCTe().Configuracoes().WebServices());
          }},
     };
     for (const auto& c : cenarios) {

@@ -23,6 +23,7 @@
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
 #include "tests/client/cte/ArquivosLocaisTeste.h"
+#include "tests/client/cte/EsperasAutoridadeTeste.h"
 #include "tests/client/mdfe_cteos/MDFeFontesTeste.h"
 #include "tests/client/shell/ClienteTeste.h"
 #include "tests/fiscal/cte/AssinaturaTeste.h"
@@ -697,7 +698,7 @@ TEST_F(EmissaoMDFe, NenhumManifestoFicaPreso)
          [&](const std::string& k) {
              EXPECT_EQ(stub->quantidade(), 1u);
              autorizadoComo(k, "-mdfe.xml");
-             EXPECT_EQ(dm->FiscMDFe().Configuracoes().WebServices().TimeOut(), 15000);
+             ConfereEsperasDaAutoridade(dm->FiscMDFe().Configuracoes().WebServices());
          }},
     };
     for (const auto& c : cenarios) {
