@@ -673,9 +673,11 @@ TEST_F(EmissaoCTe, NenhumCTeFicaPresoNemVaiAAutoridadeErrada)
     };
     // Neither the send nor the consultation gets an answer: the number stays
     // reserved, with the key it was sent with.
-    auto semResposta = [&](const std::string& chave, const std::string&) {
-        stub->rota("/CTeRecepcaoSinc_4.00", "", "<erro/>", 500);
-        stub->rota("/CTeConsultaProtocolo_4.00", "", "<erro/>", 500);
+    auto semResposta = [&](const std::string& chave, const std::string&,
+                           const std::string& envio = "/CTeRecepcaoSinc_4.00",
+                           const std::string& consultaProtocolo = "/CTeConsultaProtocolo_4.00") {
+        stub->rota(envio, "", "<erro/>", 500);
+        stub->rota(consultaProtocolo, "", "<erro/>", 500);
         dialogos.respostas = {mrNo, mrYes};
         dm->EmitirCTe(cteId);
         EXPECT_EQ(letra(), "U") << dialogos.resumo();
@@ -683,16 +685,17 @@ TEST_F(EmissaoCTe, NenhumCTeFicaPresoNemVaiAAutoridadeErrada)
         EXPECT_TRUE(dialogos.resumo().find("Use \"Consultar\" na lista de CT-e") != std::string::npos)
             << dialogos.resumo();
     };
-    // "Consultar" of the list with the authority's answer.
-    auto consulta = [&](const std::string& resposta) {
-        stub->rota("/CTeConsultaProtocolo_4.00", "", resposta);
+    // "Consultar" of the list with the authority's answer, which must come
+    // from the consultation service `servico`.
+    auto consulta = [&](const std::string& resposta, const std::string& servico = "/CTeConsultaProtocolo_4.00") {
+        stub->rota(servico, "", resposta);
         stub->limpar();
         dialogos.mensagens.clear();
         dialogos.respostas = {mrOk, mrNo};   // the box; no e-mail
         previas = 0;
         dm->ConsultaSefaz(cteId);
         ASSERT_EQ(stub->quantidade(), 1u);
-        EXPECT_EQ(stub->recebidas()[0].path, "/CTeConsultaProtocolo_4.00");
+        EXPECT_EQ(stub->recebidas()[0].path, servico);
     };
     auto emite = [&] {
         dialogos.mensagens.clear();
@@ -815,46 +818,23 @@ TEST_F(EmissaoCTe, NenhumCTeFicaPresoNemVaiAAutoridadeErrada)
          }},
         {"contingência sem resposta duas vezes, Consultar: o SVC do estado é consultado e autoriza",
          [&](const std::string& k, const std::string& d) {
-             stub->rota("/SVC-RS/CTeRecepcaoSinc_4.00", "", "<erro/>", 500);
-             stub->rota("/SVC-RS/CTeConsultaProtocolo_4.00", "", "<erro/>", 500);
-             dialogos.respostas = {mrNo, mrYes};
-             dm->EmitirCTe(cteId);
-             ASSERT_EQ(letra(), "U") << dialogos.resumo();
+             semResposta(k, d, "/SVC-RS/CTeRecepcaoSinc_4.00", "/SVC-RS/CTeConsultaProtocolo_4.00");
              // Later, from the list, with the emission in normal mode again.
-             stub->rota("/SVC-RS/CTeConsultaProtocolo_4.00", "",
-                        RetConsSit(100, "Autorizado o uso do CT-e", Prot("4.00", k, d, 100, "Autorizado o uso do CT-e")));
-             stub->limpar();
-             dialogos.mensagens.clear();
-             dialogos.respostas = {mrOk, mrNo};
-             dm->ConsultaSefaz(cteId);
+             consulta(RetConsSit(100, "Autorizado o uso do CT-e", Prot("4.00", k, d, 100, "Autorizado o uso do CT-e")),
+                      "/SVC-RS/CTeConsultaProtocolo_4.00");
          },
          [&](const std::string&) {
-             const auto r = stub->recebidas();
-             ASSERT_EQ(r.size(), 1u);
-             EXPECT_EQ(r[0].path, "/SVC-RS/CTeConsultaProtocolo_4.00");
              EXPECT_EQ(letra(), "A") << dialogos.resumo();
              EXPECT_EQ(qtdTitulos(), "3");
          }},
         {"layout 3.00 sem resposta duas vezes, Consultar: no serviço da versão do CT-e enviado",
          [&](const std::string& k, const std::string& d) {
-             stub->rota("/CTeRecepcao_3.00", "", "<erro/>", 500);
-             stub->rota("/CTeConsultaProtocolo_3.00", "", "<erro/>", 500);
-             dialogos.respostas = {mrNo, mrYes};
-             dm->EmitirCTe(cteId);
-             ASSERT_EQ(letra(), "U") << dialogos.resumo();
-             EXPECT_EQ(linha(123, "CHAVE_ACESSO"), k);
+             semResposta(k, d, "/CTeRecepcao_3.00", "/CTeConsultaProtocolo_3.00");
              UsarVersaoCTeAnterior = false;   // the setting changed since the send
-             stub->rota("/CTeConsultaProtocolo_3.00", "",
-                        RetConsSit(100, "Autorizado o uso do CT-e", Prot("3.00", k, d, 100, "Autorizado o uso do CT-e")));
-             stub->limpar();
-             dialogos.mensagens.clear();
-             dialogos.respostas = {mrOk, mrNo};
-             dm->ConsultaSefaz(cteId);
+             consulta(RetConsSit(100, "Autorizado o uso do CT-e", Prot("3.00", k, d, 100, "Autorizado o uso do CT-e")),
+                      "/CTeConsultaProtocolo_3.00");
          },
          [&](const std::string& k) {
-             const auto r = stub->recebidas();
-             ASSERT_EQ(r.size(), 1u);
-             EXPECT_EQ(r[0].path, "/CTeConsultaProtocolo_3.00");
              EXPECT_EQ(letra(), "A") << dialogos.resumo();
              dm->ImprimeDacte(cteId);
              EXPECT_NE(cte_campos::Txt(*dm->FDMemTableDACTe, "ARQ_XML").find("<cteProc versao=\"3.00\""),

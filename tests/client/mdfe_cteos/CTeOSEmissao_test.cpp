@@ -425,22 +425,24 @@ TEST_F(EmissaoCTeOS, NenhumCTeOSFicaPresoNemVaiAAutoridadeErrada)
         return Sql(*srv, std::string("SELECT ") + coluna + " FROM CONHECIMENTO_NUM_OS WHERE NUMERO = " +
                              std::to_string(numero) + " AND EMPRESAS_ID = " + std::to_string(EmpresaId));
     };
-    auto semResposta = [&](const std::string& chave, const std::string&) {
-        stub->rota("/CTeRecepcaoOS_4.00", "", "<erro/>", 500);
-        stub->rota("/CTeConsultaProtocolo_4.00", "", "<erro/>", 500);
+    // The authority at `autoridade` ("" the state's, "/SVC-RS" the virtual one).
+    auto semResposta = [&](const std::string& chave, const std::string&, const std::string& autoridade = "") {
+        stub->rota(autoridade + "/CTeRecepcaoOS_4.00", "", "<erro/>", 500);
+        stub->rota(autoridade + "/CTeConsultaProtocolo_4.00", "", "<erro/>", 500);
         dialogos.respostas = {mrNo, mrYes};
         dm->EmitirCTeOS(osId);
         EXPECT_EQ(letra(), "U") << dialogos.resumo();
         EXPECT_EQ(linha(321, "CHAVE_ACESSO"), chave);
     };
-    auto consulta = [&](const std::string& resposta) {
-        stub->rota("/CTeConsultaProtocolo_4.00", "", resposta);
+    auto consulta = [&](const std::string& resposta, const std::string& autoridade = "") {
+        stub->rota(autoridade + "/CTeConsultaProtocolo_4.00", "", resposta);
         stub->limpar();
         dialogos.mensagens.clear();
         dialogos.respostas = {mrOk};
         titulos.clear();
         dm->ConsultaSefaz(osId);
         ASSERT_EQ(stub->quantidade(), 1u);
+        EXPECT_EQ(stub->recebidas()[0].path, autoridade + "/CTeConsultaProtocolo_4.00");
     };
     auto emite = [&] {
         dialogos.mensagens.clear();
@@ -533,23 +535,10 @@ TEST_F(EmissaoCTeOS, NenhumCTeOSFicaPresoNemVaiAAutoridadeErrada)
          }},
         {"contingência sem resposta duas vezes, Consultar: o SVC do estado é consultado e autoriza",
          [&](const std::string& k, const std::string& d) {
-             stub->rota("/SVC-RS/CTeRecepcaoOS_4.00", "", "<erro/>", 500);
-             stub->rota("/SVC-RS/CTeConsultaProtocolo_4.00", "", "<erro/>", 500);
-             dialogos.respostas = {mrNo, mrYes};
-             dm->EmitirCTeOS(osId);
-             ASSERT_EQ(letra(), "U") << dialogos.resumo();
-             stub->rota("/SVC-RS/CTeConsultaProtocolo_4.00", "", RetConsSitOS(100, "Autorizado o uso do CT-e", k, d));
-             stub->limpar();
-             dialogos.mensagens.clear();
-             dialogos.respostas = {mrOk};
-             dm->ConsultaSefaz(osId);
+             semResposta(k, d, "/SVC-RS");
+             consulta(RetConsSitOS(100, "Autorizado o uso do CT-e", k, d), "/SVC-RS");
          },
-         [&](const std::string&) {
-             const auto r = stub->recebidas();
-             ASSERT_EQ(r.size(), 1u);
-             EXPECT_EQ(r[0].path, "/SVC-RS/CTeConsultaProtocolo_4.00");
-             EXPECT_EQ(letra(), "A") << dialogos.resumo();
-         }},
+         [&](const std::string&) { EXPECT_EQ(letra(), "A") << dialogos.resumo(); }},
         {"autoridade lenta (8 s): esperada e autorizada",
          [&](const std::string& k, const std::string& d) {
              stub->rota("/CTeRecepcaoOS_4.00", "", RetCTeOS(k, d, 100, "Autorizado o uso do CT-e"));
