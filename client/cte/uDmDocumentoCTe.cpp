@@ -19,6 +19,7 @@
 #include "client/cte/uTarefaFiscal.h"
 #include "client/shell/uRestCliente.h"
 #include "fiscal/core/FiscDFeConfiguracoes.h"
+#include "fiscal/core/fdlConversao.h"
 #include "platform/dataset/JsonCodec.h"
 #include "client/shell/uClientModule.h"
 #include "client/shell/uDialogos.h"
@@ -190,6 +191,21 @@ namespace {
 const char* kNaoEnviou = "O sistema não foi capaz de enviar o CT-e para a Secretaria da Fazenda.";
 const char* kFalhaXml = "Falha ao transmitir XML para a SEFAZ.";
 
+// The layout version of a signed CT-e text ("3.00", "4.00"): the versao of
+// its infCte; empty when there is none.
+std::string VersaoDoEnviado(const std::string& xml)
+{
+    const auto inf = xml.find("<infCte");
+    if (inf == std::string::npos)
+        return {};
+    const auto fimTag = xml.find('>', inf);
+    const auto v = xml.find("versao=\"", inf);
+    if (v == std::string::npos || v > fimTag)
+        return {};
+    const auto ini = v + 8;
+    const auto fim = xml.find('"', ini);
+    return fim == std::string::npos ? std::string() : xml.substr(ini, fim - ini);
+}
 
 } // namespace
 
@@ -519,9 +535,17 @@ void TfDmDocumentoCTe::consultaReservado(int ACTe_Id)
 {
     TerminaComAviso fim;
     try {
-        if (!configura("", false))
-            return;
         const TNumeroEnviado e = LeNumeroEnviado(doc_.classeNum, numProxy("BuscaXML_Enviado"), ACTe_Id);
+        // Asked as it was sent: in the layout of the signed text, at the
+        // authority of the key's emission type (a contingency CT-e at the
+        // state's SVC), whatever the settings are now.
+        if (!configura("", doc_.modelo == TModeloCTe::moCTe && VersaoDoEnviado(e.xml) == "3.00"))
+            return;
+        bool tpEmisLido = false;
+        const TdfeTipoEmissao tpEmis =
+            e.chave.size() == 44 ? StrToTpEmis(tpEmisLido, e.chave.substr(34, 1)) : TdfeTipoEmissao::teNormal;
+        if (tpEmisLido)
+            FiscCTe().Configuracoes().Geral().SetFormaEmissao(tpEmis);
         if (e.letra != "U") {
             Caixa("Somente um " + doc_.sigla + " com o número em uso (\"U\") é consultado na SEFAZ.",
                   TTipoMensagem::Aviso);

@@ -151,7 +151,9 @@ public:
     bool RepeteGravacaoPendente();
 
     // "Consultar" of the lists, for a document whose number is in use ("U"):
-    // the authority is asked by the key the document was sent with.
+    // the authority is asked by the key the document was sent with, in the
+    // layout it was sent in and at the authority its key's emission type
+    // names (a contingency document at the state's SVC).
     // Authorised: stored as such (receivables, DACTE, e-mail); denied: kept
     // as denied ("G"); not on file: the number goes back to the pool;
     // anything else keeps it reserved. The box says what was found.

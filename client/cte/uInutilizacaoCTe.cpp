@@ -28,11 +28,16 @@ TEstiloLinha EstiloDoNumero(const std::string& letra)
     if (letra == "S") return TEstiloLinha::Cinza;
     if (letra == "C") return TEstiloLinha::Vermelho;
     if (letra == "I") return TEstiloLinha::Azul;
+    if (letra == "G") return TEstiloLinha::Roxo;
     return TEstiloLinha::Nenhum;
 }
 
-// Numbers issued, cancelled or already voided are not voided again.
-bool PodeInutilizar(const std::string& letra) { return letra != "A" && letra != "S" && letra != "I" && letra != "C"; }
+// Numbers issued, cancelled, denied (the authority holds them) or already
+// voided are not voided.
+bool PodeInutilizar(const std::string& letra)
+{
+    return letra != "A" && letra != "S" && letra != "I" && letra != "C" && letra != "G";
+}
 } // namespace
 
 // ---- grid
@@ -64,8 +69,9 @@ std::optional<std::pair<QColor, QColor>> TDBGridCTeGerenciamento::ColunaGetConte
 {
     auto* ds = DataSet();
     if (!ds) return std::nullopt;
-    if (auto cor = CorDoEstilo(EstiloDoNumero(Trim(TxtDaLinha(*ds, linhaDataset, "C_STATUS")))))
-        return std::make_pair(*cor, QColor(Qt::black));
+    const TEstiloLinha estilo = EstiloDoNumero(Trim(TxtDaLinha(*ds, linhaDataset, "C_STATUS")));
+    if (auto cor = CorDoEstilo(estilo))
+        return std::make_pair(*cor, QColor(estilo == TEstiloLinha::Roxo ? Qt::white : Qt::black));
     return std::nullopt;
 }
 

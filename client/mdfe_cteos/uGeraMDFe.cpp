@@ -449,6 +449,7 @@ bool TfDmMDFe::ConfigFISC_MDFe(const std::string& PathPdf)
             c.Arquivos().SetPathSchemas((ExeDiretorio / "Schemas").string());
         const auto xml = ExeDiretorio / "XML";
         AjustaComponenteFiscal(c, xml);
+        c.Arquivos().EmissaoPathMDFe = true;
         c.Arquivos().SalvarApenasMDFeProcessados = true;
         c.Arquivos().PathMDFe = PastaManifestos().string();
         c.Arquivos().PathEvento = (xml / "Eventos").string();

@@ -408,9 +408,9 @@ void TMDFeRetRecepcao::Clear() {
                 }
         }
     Status = TStatusFiscMDFe::stMDFeRetRecepcao;
+    // Recibo, Protocolo and ChaveMDFe stay: they are the last answer's
+    // until a processed batch gives new ones.
     TMDFeConsultaRecibo::Clear();
-    Protocolo.clear();
-    ChaveMDFe.clear();
 }
 
 std::string TMDFeRetRecepcao::GerarPrefixoArquivo() { return Trim(Recibo); }

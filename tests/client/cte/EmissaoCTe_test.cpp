@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "client/cte/uDmCTe.h"
 #include "client/cte/uExportaCTe.h"
@@ -26,6 +27,7 @@
 #include "fiscal/cte/FiscCTeConhecimentos.h"
 #include "fiscal/print/FiscCTeDACTEFR.h"
 #include "tests/client/cte/ArquivosLocaisTeste.h"
+#include "tests/client/cte/EsperasAutoridadeTeste.h"
 #include "tests/client/cte/FontesTeste.h"
 #include "tests/client/shell/ClienteTeste.h"
 #include "tests/fiscal/cte/AssinaturaTeste.h"
@@ -364,6 +366,10 @@ TEST_F(EmissaoCTe, CenariosDaEmissao)
             EXPECT_EQ(cte_campos::Txt(*dm->FDMemTableDACTe, "ARQ_NOME"), chave + c.nomeArquivo);
             EXPECT_NE(cte_campos::Txt(*dm->FDMemTableDACTe, "ARQ_XML").find("<cteProc"), std::string::npos);
             EXPECT_EQ(Le(local), cte_campos::Txt(*dm->FDMemTableDACTe, "ARQ_XML"));
+            for (const auto& e : std::filesystem::recursive_directory_iterator(home.path() / "XML" / "Conhecimentos"))
+                if (e.is_regular_file())
+                    EXPECT_NE(e.path().generic_string().find("/12345678000195/CTe/202403/"), std::string::npos)
+                        << e.path();
             EXPECT_NE(local.generic_string().find("/12345678000195/CTe/202403/"), std::string::npos) << local;
             EXPECT_EQ(previas, 1);   // the DACTE once, after the authorisation
             break;
@@ -493,6 +499,35 @@ TEST_F(EmissaoCTe, CancelamentoRegistradoSemGravacaoFicaGuardadoERepete)
     EXPECT_TRUE(dm->RepeteGravacaoPendente());
     EXPECT_TRUE(dm->GravacoesPendentes().empty());
     EXPECT_EQ(letra(), "C");
+}
+
+// The emission form the component is set up with: in contingency (with a
+// configuration row) the state's virtual authority, SVC-RS for RR, AP, PE,
+// SP, MS and MT, SVC-SP for every other state; otherwise normal.
+TEST_F(EmissaoCTe, ContingenciaVaiAoSVCDoEstadoDaEmpresa)
+{
+    using fisc::TdfeTipoEmissao;
+    auto forma = [&](const char* uf, bool contingencia, std::optional<std::string> ambiente) {
+        fontes.empresa.first();
+        fontes.empresa.edit();
+        fontes.empresa.fieldByName("E_UF").setString(uf);
+        fontes.empresa.post();
+        fontes.ambiente = std::move(ambiente);
+        EmissaoContingencia = contingencia;
+        EXPECT_TRUE(dm->ConfigFISC_CTe()) << dialogos.resumo();
+        return dm->FiscCTe().Configuracoes().Geral().FormaEmissao();
+    };
+    const std::set<std::string> svcRS = {"RR", "AP", "PE", "SP", "MS", "MT"};
+    for (const char* uf : {"AC", "AL", "AP", "AM", "BA", "CE", "DF", "ES", "GO", "MA", "MT", "MS", "MG", "PA",
+                           "PB", "PR", "PE", "PI", "RJ", "RN", "RS", "RO", "RR", "SC", "SP", "SE", "TO"})
+        EXPECT_EQ(forma(uf, true, "Homologação"),
+                  svcRS.count(uf) ? TdfeTipoEmissao::teSVCRS : TdfeTipoEmissao::teSVCSP)
+            << uf;
+    // Normal emission, and contingency without a configuration row of the company.
+    EXPECT_EQ(forma("RJ", false, "Homologação"), TdfeTipoEmissao::teNormal);
+    EXPECT_EQ(forma("SP", true, std::nullopt), TdfeTipoEmissao::teNormal);
+    EmissaoContingencia = false;
+    fontes.ambiente.reset();
 }
 
 TEST_F(EmissaoCTe, AmbienteEFormaDeEmissaoSaoOsDaEmpresaSelecionada)
@@ -638,9 +673,11 @@ TEST_F(EmissaoCTe, NenhumCTeFicaPresoNemVaiAAutoridadeErrada)
     };
     // Neither the send nor the consultation gets an answer: the number stays
     // reserved, with the key it was sent with.
-    auto semResposta = [&](const std::string& chave, const std::string&) {
-        stub->rota("/CTeRecepcaoSinc_4.00", "", "<erro/>", 500);
-        stub->rota("/CTeConsultaProtocolo_4.00", "", "<erro/>", 500);
+    auto semResposta = [&](const std::string& chave, const std::string&,
+                           const std::string& envio = "/CTeRecepcaoSinc_4.00",
+                           const std::string& consultaProtocolo = "/CTeConsultaProtocolo_4.00") {
+        stub->rota(envio, "", "<erro/>", 500);
+        stub->rota(consultaProtocolo, "", "<erro/>", 500);
         dialogos.respostas = {mrNo, mrYes};
         dm->EmitirCTe(cteId);
         EXPECT_EQ(letra(), "U") << dialogos.resumo();
@@ -648,16 +685,17 @@ TEST_F(EmissaoCTe, NenhumCTeFicaPresoNemVaiAAutoridadeErrada)
         EXPECT_TRUE(dialogos.resumo().find("Use \"Consultar\" na lista de CT-e") != std::string::npos)
             << dialogos.resumo();
     };
-    // "Consultar" of the list with the authority's answer.
-    auto consulta = [&](const std::string& resposta) {
-        stub->rota("/CTeConsultaProtocolo_4.00", "", resposta);
+    // "Consultar" of the list with the authority's answer, which must come
+    // from the consultation service `servico`.
+    auto consulta = [&](const std::string& resposta, const std::string& servico = "/CTeConsultaProtocolo_4.00") {
+        stub->rota(servico, "", resposta);
         stub->limpar();
         dialogos.mensagens.clear();
         dialogos.respostas = {mrOk, mrNo};   // the box; no e-mail
         previas = 0;
         dm->ConsultaSefaz(cteId);
         ASSERT_EQ(stub->quantidade(), 1u);
-        EXPECT_EQ(stub->recebidas()[0].path, "/CTeConsultaProtocolo_4.00");
+        EXPECT_EQ(stub->recebidas()[0].path, servico);
     };
     auto emite = [&] {
         dialogos.mensagens.clear();
@@ -778,6 +816,31 @@ TEST_F(EmissaoCTe, NenhumCTeFicaPresoNemVaiAAutoridadeErrada)
              EXPECT_EQ(r[0].path, "/SVC-RS/CTeRecepcaoSinc_4.00");
              EXPECT_EQ(letra(), "A") << dialogos.resumo();
          }},
+        {"contingência sem resposta duas vezes, Consultar: o SVC do estado é consultado e autoriza",
+         [&](const std::string& k, const std::string& d) {
+             semResposta(k, d, "/SVC-RS/CTeRecepcaoSinc_4.00", "/SVC-RS/CTeConsultaProtocolo_4.00");
+             // Later, from the list, with the emission in normal mode again.
+             consulta(RetConsSit(100, "Autorizado o uso do CT-e", Prot("4.00", k, d, 100, "Autorizado o uso do CT-e")),
+                      "/SVC-RS/CTeConsultaProtocolo_4.00");
+         },
+         [&](const std::string&) {
+             EXPECT_EQ(letra(), "A") << dialogos.resumo();
+             EXPECT_EQ(qtdTitulos(), "3");
+         }},
+        {"layout 3.00 sem resposta duas vezes, Consultar: no serviço da versão do CT-e enviado",
+         [&](const std::string& k, const std::string& d) {
+             semResposta(k, d, "/CTeRecepcao_3.00", "/CTeConsultaProtocolo_3.00");
+             UsarVersaoCTeAnterior = false;   // the setting changed since the send
+             consulta(RetConsSit(100, "Autorizado o uso do CT-e", Prot("3.00", k, d, 100, "Autorizado o uso do CT-e")),
+                      "/CTeConsultaProtocolo_3.00");
+         },
+         [&](const std::string& k) {
+             EXPECT_EQ(letra(), "A") << dialogos.resumo();
+             dm->ImprimeDacte(cteId);
+             EXPECT_NE(cte_campos::Txt(*dm->FDMemTableDACTe, "ARQ_XML").find("<cteProc versao=\"3.00\""),
+                       std::string::npos);
+             EXPECT_EQ(cte_campos::Txt(*dm->FDMemTableDACTe, "ARQ_NOME"), k + "-procCTe.xml");
+         }},
         {"autoridade lenta (8 s): esperada e autorizada",
          [&](const std::string& k, const std::string& d) {
              stub->rota("/CTeRecepcaoSinc_4.00", "", RetCTe(Prot("4.00", k, d, 100, "Autorizado o uso do CT-e")));
@@ -787,11 +850,7 @@ TEST_F(EmissaoCTe, NenhumCTeFicaPresoNemVaiAAutoridadeErrada)
          [&](const std::string&) {
              EXPECT_EQ(stub->quantidade(), 1u);   // no consultation: the answer came
              EXPECT_EQ(letra(), "A") << dialogos.resumo();
-             auto& ws = dm->FiscCTe().Configuracoes().WebServices();
-             EXPECT_EQ(ws.TimeOut(), 15000);
-             EXPECT_EQ(ws.AguardarConsultaRet, 7500u);
-             EXPECT_EQ(ws.IntervaloTentativas(), 4000u);
-             EXPECT_EQ(ws.Tentativas(), 10);
+             ConfereEsperasDaAutoridade(dm->FiscCTe().Configuracoes().WebServices());
          }},
     };
     for (const auto& c : cenarios) {
@@ -803,6 +862,7 @@ TEST_F(EmissaoCTe, NenhumCTeFicaPresoNemVaiAAutoridadeErrada)
         contingencia = c.nome.rfind("contingência", 0) == 0;
         if (contingencia)
             fontes.ambiente = "Homologação";   // a configuration row: contingency is taken
+        UsarVersaoCTeAnterior = c.nome.rfind("layout 3.00", 0) == 0;
         const auto [chave, digest] = previsto();
         stub->limpar();
         dialogos.mensagens.clear();

@@ -113,7 +113,7 @@ TEST_F(InutilizacaoCTe, ItemPorLetraDoPool)
         std::string letra;
         bool habilitado;
     };
-    const std::vector<Caso> casos = {{"A", false}, {"S", false}, {"I", false}, {"C", false},
+    const std::vector<Caso> casos = {{"A", false}, {"S", false}, {"I", false}, {"C", false}, {"G", false},
                                      {"U", true},  {"D", true},  {"N", true},  {"E", true}};
     int numero = 10;
     for (const auto& c : casos) linhaDoPool(numero++, c.letra);

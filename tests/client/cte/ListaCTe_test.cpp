@@ -1,6 +1,6 @@
 // The CT-e list against the real server: the items offered for each status
 // letter of the focused row, the delete of a mixed selection (emitted,
-// cancelled and in-use CT-e are skipped), the numbering check before a new
+// cancelled, in-use and denied CT-e are skipped), the numbering check before a new
 // CT-e with its first-number wizard, and the export without a selection.
 #include "tests/client/cte/BaseCTeTeste.h"
 
@@ -71,6 +71,8 @@ TEST_F(ListaCTe, ItensPorLetraEExclusaoDeSelecaoMista)
         {"S", false, false, false, true, false, false, true, true, false},
         {"C", false, false, false, true, false, true, true, false, false},
         {"U", false, false, false, false, false, false, false, false, false},
+        // Denied: never emitted again, never deleted.
+        {"G", false, false, false, false, false, false, false, false, false},
     };
     std::vector<int> ids;
     for (const auto& c : casos) {
@@ -119,7 +121,7 @@ TEST_F(ListaCTe, ItensPorLetraEExclusaoDeSelecaoMista)
     lista->Deletar();
     EXPECT_TRUE(dialogos.viuMensagem("Deseja realmente excluir o(s) registro(s) selecionado(s)?"));
     EXPECT_TRUE(dialogos.erros.empty()) << dialogos.resumo();
-    EXPECT_EQ(dm->FDMemTableDados->recordCount(), 4);   // A, S, C, U
+    EXPECT_EQ(dm->FDMemTableDados->recordCount(), 5);   // A, S, C, U, G
     for (std::size_t i = 0; i < casos.size(); ++i)
         EXPECT_EQ(sql("SELECT COUNT(*) FROM CONHECIMENTO WHERE CONHECIMENTO_ID = " + std::to_string(ids[i])),
                   casos[i].letra.empty() ? "0" : "1")
@@ -131,7 +133,7 @@ TEST_F(ListaCTe, ListaVaziaDesligaTudo)
     abreLista();
     lista->ApplicationEventsIdle();
     EXPECT_EQ(lista->nbiEdit->Caption().toStdString(), "Visualizar");
-    for (auto* i : {lista->nbiEdit, lista->nbiDel, lista->nbiIncDup, lista->nbiEmitir, lista->nbiImpDacte,
+    for (auto* i : {lista->nbiEdit, lista->nbiDel, lista->nbiIncDup, lista->nbiEmitir, lista->nbiConsultar, lista->nbiImpDacte,
                     lista->nbiCancelar, lista->nbiImpEveCanc, lista->nbiEmail, lista->nbiExpArqXML,
                     lista->nbiAverbacao, lista->nbiIncCTeComplementar})
         EXPECT_FALSE(i->isEnabled()) << i->objectName().toStdString();

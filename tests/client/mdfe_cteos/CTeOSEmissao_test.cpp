@@ -26,6 +26,7 @@
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
 #include "tests/client/cte/ArquivosLocaisTeste.h"
+#include "tests/client/cte/EsperasAutoridadeTeste.h"
 #include "tests/client/mdfe_cteos/CTeOSTeste.h"
 #include "tests/client/shell/ClienteTeste.h"
 #include "tests/fiscal/cte/AssinaturaTeste.h"
@@ -108,7 +109,9 @@ protected:
                    "URL-ConsultaCTe=https://homologacao.nfe.fazenda.sp.gov.br/CTeConsulta\r\n";
         }
         // The virtual contingency authority that takes the state's documents.
-        ini += "[CTeOS_SVC-RS_H]\r\nCTeRecepcaoOS_4.00=" + stub->url("/SVC-RS/CTeRecepcaoOS_4.00") + "\r\n";
+        ini += "[CTeOS_SVC-RS_H]\r\n";
+        for (const char* k : {"CTeRecepcaoOS_4.00", "CTeConsultaProtocolo_4.00"})
+            ini += std::string(k) + "=" + stub->url("/SVC-RS/" + std::string(k)) + "\r\n";
         std::ofstream(home.path() / "FiscCTeServicos.ini", std::ios::binary) << ini;
 
         fontes = std::make_unique<TFontesCTeOSTeste>();
@@ -293,7 +296,12 @@ TEST_F(EmissaoCTeOS, CenariosDaEmissao)
             dm->ImprimeDacteOS(osId);
             EXPECT_EQ(cte_campos::Txt(*dm->FDMemTableDACTeOS, "ARQ_NOME"), chave + "-cte.xml");
             const auto local = ArquivoLocal(home.path() / "XML" / "Conhecimentos", chave + "-cte.xml");
-            EXPECT_NE(local.generic_string().find("/12345678000195/CTeOS/"), std::string::npos) << local;
+            // Every file of the CT-e OS in the folder of the company, the model and
+            // the month of its emission (March 2024).
+            for (const auto& e : fs::recursive_directory_iterator(home.path() / "XML" / "Conhecimentos"))
+                if (e.is_regular_file())
+                    EXPECT_NE(e.path().generic_string().find("/12345678000195/CTeOS/202403/"), std::string::npos)
+                        << e.path();
             EXPECT_EQ(cte_campos::Txt(*dm->FDMemTableDACTeOS, "ARQ_XML"),
                       std::string(std::istreambuf_iterator<char>(std::ifstream(local).rdbuf()), {}));
             EXPECT_EQ(titulos.size(), 1u);   // the DACTE OS after the authorisation
@@ -417,22 +425,24 @@ TEST_F(EmissaoCTeOS, NenhumCTeOSFicaPresoNemVaiAAutoridadeErrada)
         return Sql(*srv, std::string("SELECT ") + coluna + " FROM CONHECIMENTO_NUM_OS WHERE NUMERO = " +
                              std::to_string(numero) + " AND EMPRESAS_ID = " + std::to_string(EmpresaId));
     };
-    auto semResposta = [&](const std::string& chave, const std::string&) {
-        stub->rota("/CTeRecepcaoOS_4.00", "", "<erro/>", 500);
-        stub->rota("/CTeConsultaProtocolo_4.00", "", "<erro/>", 500);
+    // The authority at `autoridade` ("" the state's, "/SVC-RS" the virtual one).
+    auto semResposta = [&](const std::string& chave, const std::string&, const std::string& autoridade = "") {
+        stub->rota(autoridade + "/CTeRecepcaoOS_4.00", "", "<erro/>", 500);
+        stub->rota(autoridade + "/CTeConsultaProtocolo_4.00", "", "<erro/>", 500);
         dialogos.respostas = {mrNo, mrYes};
         dm->EmitirCTeOS(osId);
         EXPECT_EQ(letra(), "U") << dialogos.resumo();
         EXPECT_EQ(linha(321, "CHAVE_ACESSO"), chave);
     };
-    auto consulta = [&](const std::string& resposta) {
-        stub->rota("/CTeConsultaProtocolo_4.00", "", resposta);
+    auto consulta = [&](const std::string& resposta, const std::string& autoridade = "") {
+        stub->rota(autoridade + "/CTeConsultaProtocolo_4.00", "", resposta);
         stub->limpar();
         dialogos.mensagens.clear();
         dialogos.respostas = {mrOk};
         titulos.clear();
         dm->ConsultaSefaz(osId);
         ASSERT_EQ(stub->quantidade(), 1u);
+        EXPECT_EQ(stub->recebidas()[0].path, autoridade + "/CTeConsultaProtocolo_4.00");
     };
     auto emite = [&] {
         dialogos.mensagens.clear();
@@ -523,6 +533,12 @@ TEST_F(EmissaoCTeOS, NenhumCTeOSFicaPresoNemVaiAAutoridadeErrada)
              EXPECT_EQ(r[0].path, "/SVC-RS/CTeRecepcaoOS_4.00");
              EXPECT_EQ(letra(), "A") << dialogos.resumo();
          }},
+        {"contingência sem resposta duas vezes, Consultar: o SVC do estado é consultado e autoriza",
+         [&](const std::string& k, const std::string& d) {
+             semResposta(k, d, "/SVC-RS");
+             consulta(RetConsSitOS(100, "Autorizado o uso do CT-e", k, d), "/SVC-RS");
+         },
+         [&](const std::string&) { EXPECT_EQ(letra(), "A") << dialogos.resumo(); }},
         {"autoridade lenta (8 s): esperada e autorizada",
          [&](const std::string& k, const std::string& d) {
              stub->rota("/CTeRecepcaoOS_4.00", "", RetCTeOS(k, d, 100, "Autorizado o uso do CT-e"));
@@ -532,6 +548,7 @@ TEST_F(EmissaoCTeOS, NenhumCTeOSFicaPresoNemVaiAAutoridadeErrada)
          [&](const std::string&) {
              EXPECT_EQ(stub->quantidade(), 1u);
              EXPECT_EQ(letra(), "A") << dialogos.resumo();
+             ConfereEsperasDaAutoridade(dm->FiscCTe().Configuracoes().WebServices());
          }},
     };
     for (const auto& c : cenarios) {

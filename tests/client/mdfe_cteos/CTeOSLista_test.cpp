@@ -136,6 +136,8 @@ TEST_F(ListaCTeOS, ItensCoresEExclusaoPorLetra)
         {"S", false, false, false, true, false, false, true, TEstiloLinha::Cinza},
         {"C", false, false, false, true, false, true, true, TEstiloLinha::Vermelho},
         {"U", false, false, false, false, false, false, false, std::nullopt},
+        // Denied: never emitted again, never deleted, a colour of its own.
+        {"G", false, false, false, false, false, false, false, TEstiloLinha::Roxo},
     };
     std::vector<int> ids;
     for (const auto& c : casos) {
@@ -158,6 +160,9 @@ TEST_F(ListaCTeOS, ItensCoresEExclusaoPorLetra)
         EXPECT_EQ(lista->nbiImpEveCanc->isEnabled(), c.impCanc);
         EXPECT_EQ(lista->nbiEmail->isEnabled(), c.email);
         EXPECT_TRUE(lista->nbiExpArqXML->isEnabled());
+        // Only a number in use is asked about at the authority.
+        EXPECT_EQ(lista->nbiConsultar->isEnabled(), c.letra == "U");
+        EXPECT_TRUE(lista->nbiPendentes->isEnabled());
         const auto estilo = lista->DbGridCTeOS()->ColunaGetContentStyle(linhaDe(ids[i]));
         if (c.cor)
             ASSERT_TRUE(estilo.has_value()) << "no colour";
@@ -197,8 +202,8 @@ TEST_F(ListaCTeOS, ListaVaziaDesligaTudo)
     abreLista();
     lista->ApplicationEventsIdle();
     EXPECT_EQ(lista->nbiEdit->Caption().toStdString(), "Visualizar");
-    for (auto* i : {lista->nbiDel, lista->nbiEmitir, lista->nbiImpDacte, lista->nbiCancelar, lista->nbiImpEveCanc,
-                    lista->nbiEmail, lista->nbiExpArqXML})
+    for (auto* i : {lista->nbiDel, lista->nbiEmitir, lista->nbiConsultar, lista->nbiImpDacte, lista->nbiCancelar,
+                    lista->nbiImpEveCanc, lista->nbiEmail, lista->nbiExpArqXML})
         EXPECT_FALSE(i->isEnabled()) << i->objectName().toStdString();
 }
 

@@ -23,6 +23,7 @@
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
 #include "tests/client/cte/ArquivosLocaisTeste.h"
+#include "tests/client/cte/EsperasAutoridadeTeste.h"
 #include "tests/client/mdfe_cteos/MDFeFontesTeste.h"
 #include "tests/client/shell/ClienteTeste.h"
 #include "tests/fiscal/cte/AssinaturaTeste.h"
@@ -312,7 +313,12 @@ TEST_F(EmissaoMDFe, CenariosDaEmissao)
             EXPECT_EQ(cte_campos::Txt(*dm->FDMemTableDAMDFe, "PROTOCOLO"), p ? "" : "935240000000001");
             // The local copy was written before the server was told.
             EXPECT_TRUE(std::filesystem::exists(local)) << local;
-            EXPECT_NE(local.generic_string().find("/12345678000195/MDFe/"), std::string::npos) << local;
+            // Every file of the manifest in the folder of the company, the model
+            // and the month of its emission (March 2024), whenever it was written.
+            for (const auto& e : std::filesystem::recursive_directory_iterator(home.path() / "XML" / "Manifestos"))
+                if (e.is_regular_file())
+                    EXPECT_NE(e.path().generic_string().find("/12345678000195/MDFe/202403/"), std::string::npos)
+                        << e.path();
             EXPECT_EQ(previas, 1);   // the DAMDFE printed once
             break;
         }
@@ -692,7 +698,7 @@ TEST_F(EmissaoMDFe, NenhumManifestoFicaPreso)
          [&](const std::string& k) {
              EXPECT_EQ(stub->quantidade(), 1u);
              autorizadoComo(k, "-mdfe.xml");
-             EXPECT_EQ(dm->FiscMDFe().Configuracoes().WebServices().TimeOut(), 15000);
+             ConfereEsperasDaAutoridade(dm->FiscMDFe().Configuracoes().WebServices());
          }},
     };
     for (const auto& c : cenarios) {

@@ -91,7 +91,7 @@ TEST_F(ListaMDFe, AcoesECoresPorStatus)
     abre();
     struct Caso {
         std::string letra;
-        std::string ativos;   // E emitir, D DAMDFE, C cancelar, N encerrar, V evento, M e-mail, X deletar
+        std::string ativos;   // E emitir, D DAMDFE, C cancelar, N encerrar, V evento, M e-mail, X deletar, Q consultar
         const char* edicao;
         std::optional<QColor> cor;
     };
@@ -103,7 +103,9 @@ TEST_F(ListaMDFe, AcoesECoresPorStatus)
         {"P", "ED", "Visualizar", QColor(0xFF, 0xB0, 0x62)},
         {"C", "DVM", "Visualizar", QColor(0xF4, 0xB3, 0xB3)},
         {"E", "DVM", "Visualizar", QColor(0xCE, 0xFF, 0xCE)},
-        {"U", "", "Visualizar", std::nullopt},
+        {"U", "Q", "Visualizar", std::nullopt},
+        // Denied: never emitted again, never deleted, a colour of its own.
+        {"G", "", "Visualizar", QColor(0x80, 0x00, 0x80)},
     };
     std::vector<std::string> letras;
     for (const auto& c : casos)
@@ -116,13 +118,14 @@ TEST_F(ListaMDFe, AcoesECoresPorStatus)
         std::string ativos;
         for (auto [k, item] : {std::pair{'E', lista->nbiEmitir}, {'D', lista->nbiImpDamdfe}, {'C', lista->nbiCancelar},
                                {'N', lista->nbiEncerrar}, {'V', lista->nbiImpEvento}, {'M', lista->nbiEmail},
-                               {'X', lista->nbiDel}})
+                               {'X', lista->nbiDel}, {'Q', lista->nbiConsultar}})
             if (item->isEnabled())
                 ativos += k;
         EXPECT_EQ(ativos, c.ativos);
         EXPECT_EQ(lista->nbiEdit->Caption().toStdString(), c.edicao);
         EXPECT_TRUE(lista->nbiExpArqXML->isEnabled());
         EXPECT_TRUE(lista->nbiImpArqXML->isEnabled());
+        EXPECT_TRUE(lista->nbiPendentes->isEnabled());
         const auto estilo = lista->DbGridMDFe->ColunaGetContentStyle(static_cast<int>(i));
         if (c.cor) {
             ASSERT_TRUE(estilo.has_value());
@@ -134,7 +137,7 @@ TEST_F(ListaMDFe, AcoesECoresPorStatus)
     // Without rows only the import is offered.
     linhas({});
     lista->ApplicationEventsIdle();
-    for (auto* item : {lista->nbiEmitir, lista->nbiImpDamdfe, lista->nbiCancelar, lista->nbiEncerrar,
+    for (auto* item : {lista->nbiEmitir, lista->nbiConsultar, lista->nbiImpDamdfe, lista->nbiCancelar, lista->nbiEncerrar,
                        lista->nbiImpEvento, lista->nbiEmail, lista->nbiExpArqXML, lista->nbiDel})
         EXPECT_FALSE(item->isEnabled()) << item->objectName().toStdString();
     EXPECT_TRUE(lista->nbiImpArqXML->isEnabled());

@@ -303,6 +303,10 @@ void Servicos::LoteNaoConfirmado() {
     EXPECT_EQ(d.MDFe().procMDFe.cStat, 110);
     EXPECT_EQ(d.MDFe().procMDFe.nProt, "935260000000001");
     comp->WebServices().Retorno->Clear();
+    // The client's own fields of the last answer stay; the manifest's go.
+    EXPECT_EQ(comp->WebServices().Retorno->Recibo, "351000000000002");
+    EXPECT_EQ(comp->WebServices().Retorno->Protocolo, "935260000000001");
+    EXPECT_EQ(comp->WebServices().Retorno->ChaveMDFe, TFiscMDFe::NumID(d));
     EXPECT_EQ(d.MDFe().procMDFe.cStat, 0);
     EXPECT_EQ(d.MDFe().procMDFe.nProt, "");
     EXPECT_EQ(d.MDFe().procMDFe.chMDFe, "");
