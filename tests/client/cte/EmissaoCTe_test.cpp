@@ -401,7 +401,7 @@ TEST_F(EmissaoCTe, AutorizadoComGravacaoRecusadaMantemNumeroEXmlERepete)
     const auto [chave, digest] = previsto();
     stub->rota("/CTeRecepcaoSinc_4.00", "", RetCTe(Prot("4.00", chave, digest, 100, "Autorizado o uso do CT-e")));
     // The server goes away while the document is with the authority.
-    stub->aoReceber([this](const trandor::test::StubRequest&) { srv->para(); });
+    stub->aoReceber([this](const trandor::test::StubRequest&) { desligaServidor(); });
     dialogos.respostas = {mrYes, mrYes, mrNo};   // preview; transmit; do not retry now
     dm->EmitirCTe(cteId);
     EXPECT_TRUE(dialogos.viuMensagem("O CT-e foi autorizado pela SEFAZ, mas não foi possível gravá-lo no servidor.") ||
@@ -413,9 +413,7 @@ TEST_F(EmissaoCTe, AutorizadoComGravacaoRecusadaMantemNumeroEXmlERepete)
     ASSERT_EQ(dm->GravacoesPendentes().size(), 1u);
 
     stub->aoReceber(nullptr);
-    srv->inicia();
-    PortaServidor = std::to_string(srv->porta());
-    URLServidor = MontaURLServidor(HostServidor, PortaServidor);
+    religaServidor();
     EXPECT_EQ(letra(), "U");   // kept reserved, never released
     EXPECT_TRUE(dm->RepeteGravacaoPendente());
     EXPECT_EQ(letra(), "A");
@@ -477,7 +475,7 @@ TEST_F(EmissaoCTe, CancelamentoRegistradoSemGravacaoFicaGuardadoERepete)
     // The server goes away once the authority has registered the cancellation.
     dialogos.aoMensagem = [this](const std::string& texto) {
         if (texto.rfind("Evento de Cancelamento registrado com sucesso", 0) == 0)
-            srv->para();
+            desligaServidor();
     };
     dialogos.mensagens.clear();
     dialogos.respostas = {mrOk, mrNo};   // the success box; do not retry now
@@ -492,9 +490,7 @@ TEST_F(EmissaoCTe, CancelamentoRegistradoSemGravacaoFicaGuardadoERepete)
     EXPECT_NE(Le(local).find("<procEventoCTe"), std::string::npos);
     ASSERT_EQ(dm->GravacoesPendentes().size(), 1u);
 
-    srv->inicia();
-    PortaServidor = std::to_string(srv->porta());
-    URLServidor = MontaURLServidor(HostServidor, PortaServidor);
+    religaServidor();
     EXPECT_EQ(letra(), "A");   // the server still has it authorised
     EXPECT_TRUE(dm->RepeteGravacaoPendente());
     EXPECT_TRUE(dm->GravacoesPendentes().empty());
@@ -752,7 +748,7 @@ TEST_F(EmissaoCTe, NenhumCTeFicaPresoNemVaiAAutoridadeErrada)
         {"gravação recusada: pendente em disco, gravada depois do reinício",
          [&](const std::string& k, const std::string& d) {
              stub->rota("/CTeRecepcaoSinc_4.00", "", RetCTe(Prot("4.00", k, d, 100, "Autorizado o uso do CT-e")));
-             stub->aoReceber([this](const trandor::test::StubRequest&) { srv->para(); });
+             stub->aoReceber([this](const trandor::test::StubRequest&) { desligaServidor(); });
              dialogos.respostas = {mrNo, mrYes, mrNo};   // no preview; transmit; do not retry now
              dm->EmitirCTe(cteId);
              stub->aoReceber(nullptr);

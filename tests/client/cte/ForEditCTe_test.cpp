@@ -553,7 +553,7 @@ TEST_F(ForEditCTe, ConsultaDaSituacaoTributariaQueFalhaEDita)
 {
     auto& f = abreInclusao();
     preencheValido(f);
-    srv->para();
+    desligaServidor();
     dialogos.mensagens.clear();
     f.Gravar();
     EXPECT_FALSE(f.Gravou());
@@ -563,7 +563,7 @@ TEST_F(ForEditCTe, ConsultaDaSituacaoTributariaQueFalhaEDita)
         << dialogos.resumo();
     EXPECT_EQ(dialogos.mensagens.back().tipo, TTipoMensagem::Erro);
     EXPECT_EQ(f.fFrCte->Paginas->currentWidget(), f.fFrCte->TabSheetCTe_ImpServ);
-    srv->inicia();
+    religaServidor();
     EXPECT_EQ(contaCTe(), 0);
 }
 

@@ -359,8 +359,11 @@ TEST_F(ImportaNFe, ChaveQueNaoPodeSerConferidaContaComoUsada)
     fx::NFe n;
     EXPECT_EQ(imp->ExisteChaveGravada(n.chave()), TChaveGravada::Nao);
     const std::string porta = PortaServidor;
-    PortaServidor = "1";   // nobody answers there
-    EXPECT_EQ(imp->ExisteChaveGravada(n.chave()), TChaveGravada::Incerta);
+    {
+        trandor::test::PortaMorta morta;   // nobody answers there
+        PortaServidor = std::to_string(morta.porta());
+        EXPECT_EQ(imp->ExisteChaveGravada(n.chave()), TChaveGravada::Incerta);
+    }
     PortaServidor = porta;
 
     // listed in red even while the recorded ones are hidden, and ticking it asks first

@@ -187,7 +187,7 @@ TEST_F(InutilizacaoCTe, RegistradaMasNaoGravadaFicaGuardadaERepete)
     const int id = linhaDoPool(140, "D");
     stub->rota("/CTeInutilizacao_3.00", "", retInut(140));
     dialogos.respostas = {mrYes};
-    inutiliza(140, motivo, [this] { srv->para(); });
+    inutiliza(140, motivo, [this] { desligaServidor(); });
     EXPECT_EQ(stub->quantidade(), 1u);
     EXPECT_NE(dialogos.resumo().find("A inutilização foi registrada pela SEFAZ, mas não foi possível gravá-la no servidor."),
               std::string::npos)
@@ -205,9 +205,7 @@ TEST_F(InutilizacaoCTe, RegistradaMasNaoGravadaFicaGuardadaERepete)
                             std::filesystem::directory_iterator{}),
               1);
 
-    srv->inicia();
-    PortaServidor = std::to_string(srv->porta());
-    URLServidor = MontaURLServidor(HostServidor, PortaServidor);
+    religaServidor();
     EXPECT_EQ(pool(id, "C_STATUS"), "D");
     EXPECT_TRUE(num->RepeteGravacaoPendente());
     EXPECT_EQ(pool(id, "C_STATUS"), "I");

@@ -128,10 +128,10 @@ TEST(CalculaRotas, ServiceFailuresGiveNoRoute) {
         EXPECT_TRUE(r.RotaOtimizada.empty());
     }
     {
-        TCalculaRotas::SetServico("http://127.0.0.1:1", "x");  // nothing listens
+        StubDistancia stub;  // the service cannot be reached
+        stub.Inalcancavel();
         TCalculaRotas r(Localiza);
         EXPECT_DOUBLE_EQ(r.DistanciaAPI("a", "b"), 0.0);
-        TCalculaRotas::SetServico("", "");
     }
 }
 

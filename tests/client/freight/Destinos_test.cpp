@@ -7,6 +7,7 @@
 #include "client/shell/uTrataErros.h"
 #include "tests/client/freight/StubDistancia.h"
 #include "tests/client/freight/FreteTeste.h"
+#include "tests/support/PortaMorta.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -64,8 +65,8 @@ TEST_F(Destinos, ChecaDestinosCriaODestinoDoClienteUmaVez)
 
     // Already listed: answered without the server (which is now out of reach).
     const std::string url = URLServidor, porta = PortaServidor;
-    URLServidor = "http://127.0.0.1:1/";
-    PortaServidor = "1";
+    trandor::test::PortaMorta morta;
+    trandor::client::teste::ApontaClienteAPorta(morta.porta());
     EXPECT_TRUE(ChecaDestinos(dm, comEndereco));
     EXPECT_FALSE(ChecaDestinos(dm, semEndereco));   // a failure is False, never raised
     URLServidor = url;

@@ -4,6 +4,7 @@
 // route service (GeoJSON geometry, legs of steps with maneuvers, HTTP 400 with
 // code and message for a refused route). The page is the real one, in the
 // embedded browser; what it draws is read back from it.
+#include "tests/support/PortaMorta.h"
 #include "tests/support/ServidorLocal.h"
 #include "client/freight/uMapasBing.h"
 #include "client/freight/uCalculoOrcamento.h"
@@ -465,14 +466,16 @@ TEST_F(MapasBing, RoutesFromTheMajorRoads)
 TEST_F(MapasBing, AnUnreachableOrUnsetServiceSaysSoWithoutTheKey)
 {
     auto e = servico.Enderecos();
-    e.rotas = "http://127.0.0.1:1/route/v1/driving";
+    trandor::test::PortaMorta morta;
+    e.rotas = QString("http://127.0.0.1:%1/route/v1/driving").arg(morta.porta());
     e.rotasPrincipais.clear();
     tela = std::make_unique<TfMapasBing>(e);
     NoMenu(campinas, 0, tela->actAddStartPoint);
     NoMenuComRota(saoPaulo, 0, tela->actAddEndPoint);
     ASSERT_EQ(dialogos.caixas.size(), 1u);
-    EXPECT_NE(dialogos.ultimaCaixa().find("Não foi possível acessar o serviço de mapas (http://127.0.0.1:1/route/v1/driving/"),
-              std::string::npos);
+    EXPECT_NE(dialogos.ultimaCaixa().find("Não foi possível acessar o serviço de mapas (" + e.rotas.toStdString() + "/"),
+              std::string::npos)
+        << dialogos.ultimaCaixa();
     EXPECT_EQ(dialogos.ultimaCaixa().find("chave-do-mapa"), std::string::npos);
     EXPECT_EQ(tela->RotulosRota(), QStringList({"A", "B"}));
     NoMenuComRota(campinas, 0, tela->actRouteFromMajorRoads);

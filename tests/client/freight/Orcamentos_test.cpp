@@ -272,7 +272,7 @@ TEST_F(Orcamentos, EdicaoCalculaOPisoEAKmPelaRota)
 
         // a distance service that cannot answer leaves the km as it was
         Preenche(e.Editor("Ed_Km_Verif"), "42");
-        TCalculaRotas::SetServico("http://127.0.0.1:1", "x");
+        stub.Inalcancavel();
         e.Ed<QPushButton>("BtMapas")->click();
         EXPECT_DOUBLE_EQ(km->value(), 42.0);
         EXPECT_EQ(dialogos.ultimaCaixa().rfind("Não foi possivel gerar dados da rota\n", 0), 0u) << dialogos.ultimaCaixa();

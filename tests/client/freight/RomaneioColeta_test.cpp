@@ -226,7 +226,7 @@ TEST_F(RomaneioColeta, CargaPelaCapacidadeRotasEGravacao)
         EXPECT_EQ(dialogos.ultimaCaixa(), "Não foi possivel gerar dados da rota\nOVER_QUERY_LIMIT");
         stub.statusForcado.clear();
         // one that cannot be reached likewise
-        TCalculaRotas::SetServico("http://127.0.0.1:1", "x");
+        stub.Inalcancavel();
         dialogos.caixas.clear();
         pernas->Incluir();
         EXPECT_EQ(p.recordCount(), 2);

@@ -12,6 +12,7 @@
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
 #include "tests/client/freight/FreteTeste.h"
+#include "tests/support/PortaMorta.h"
 
 #include <QComboBox>
 #include <QUrlQuery>
@@ -145,7 +146,8 @@ TEST_F(SelecionaOrdens, ServidorQueRecusaAvisaENaoCarrega)
     InstalaTrataErroCliente();
     auto* d = new TfForSeleciona_OrdColeta();
     const std::string antes = URLServidor;
-    URLServidor = "http://127.0.0.1:1/datasnap/rest/";
+    trandor::test::PortaMorta morta;
+    URLServidor = MontaURLServidor("127.0.0.1", std::to_string(morta.porta()));
     d->FiltrarOrdColeta();
     URLServidor = antes;
     const std::string aviso = dialogos.erros.empty() ? dialogos.ultimaCaixa() : dialogos.erros.back();

@@ -2,8 +2,10 @@
 // (either direction) as scripted; a pair not listed answers NOT_FOUND, and
 // every request answers `statusForcado` when it is set. Requests are counted
 // and the last key kept. The route calculation is pointed at it (with
-// `chaveServico` as its key) while the stub lives.
+// `chaveServico` as its key) while the stub lives, or at an address where
+// nothing answers after `Inalcancavel`.
 #pragma once
+#include "tests/support/PortaMorta.h"
 #include "tests/support/ServidorLocal.h"
 #include "client/freight/uCalculaRotas.h"
 
@@ -13,6 +15,7 @@
 #include <chrono>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -56,6 +59,14 @@ public:
         std::lock_guard<std::mutex> lock(m_);
         km[{a, b}] = quilometros;
     }
+    // From now on the route calculation goes to a port where no service
+    // answers nor can start answering (held by the stub).
+    void Inalcancavel()
+    {
+        if (!fora_)
+            fora_.emplace();
+        TCalculaRotas::SetServico("http://127.0.0.1:" + std::to_string(fora_->porta()), "x");
+    }
     std::set<std::string> Enderecos()
     {
         std::lock_guard<std::mutex> lock(m_);
@@ -72,6 +83,7 @@ private:
     std::mutex m_;
     trandor::test::ServidorLocal srv_;
     int porta_ = 0;
+    std::optional<trandor::test::PortaMorta> fora_;
 };
 
 } // namespace trandor::client::test

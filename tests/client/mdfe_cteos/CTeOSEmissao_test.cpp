@@ -487,7 +487,7 @@ TEST_F(EmissaoCTeOS, NenhumCTeOSFicaPresoNemVaiAAutoridadeErrada)
         {"gravação recusada: pendente em disco, gravada depois do reinício",
          [&](const std::string& k, const std::string& d) {
              stub->rota("/CTeRecepcaoOS_4.00", "", RetCTeOS(k, d, 100, "Autorizado o uso do CT-e"));
-             stub->aoReceber([this](const trandor::test::StubRequest&) { srv->para(); });
+             stub->aoReceber([this](const trandor::test::StubRequest&) { desligaServidor(); });
              dialogos.respostas = {mrNo, mrYes, mrNo};   // no preview; transmit; do not retry now
              dm->EmitirCTeOS(osId);
              stub->aoReceber(nullptr);

@@ -646,7 +646,7 @@ TEST_F(EmissaoMDFe, NenhumManifestoFicaPreso)
         {"gravação recusada: pendente em disco, gravada depois do reinício",
          [&](const std::string& k, const std::string& d) {
              stub->rota("/MDFeRecepcaoSinc_3.00", "", RetMDFe(Prot(k, d, 100, "Autorizado o uso do MDF-e")));
-             stub->aoReceber([this](const trandor::test::StubRequest&) { srv->para(); });
+             stub->aoReceber([this](const trandor::test::StubRequest&) { desligaServidor(); });
              dialogos.respostas = {mrNo, mrYes, mrNo};   // no preview; transmit; do not retry now
              dm->EmitirMDFe(mdfeId);
              stub->aoReceber(nullptr);

@@ -3,6 +3,7 @@
 // group headers, totals and page footer; the ledger's balances in money.
 #include "client/reports/uForRelFin.h"
 #include "tests/client/reports/RelatoriosTeste.h"
+#include "tests/support/PortaMorta.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -205,7 +206,8 @@ TEST_F(RelFin, MainWindowCommandsOpenTheReports)
 // the report is still prepared, empty.
 TEST_F(RelFin, FailedLoadsReportTheirMessages)
 {
-    URLServidor = "http://127.0.0.1:1/datasnap/rest/";
+    trandor::test::PortaMorta morta;
+    URLServidor = MontaURLServidor("127.0.0.1", std::to_string(morta.porta()));
     TfForRelFin_LivroRazao f;
     imprime(f, "RelFin_LivroRazaoSemServidor");
     // (the company's own load fails first, as on every report screen)

@@ -1,7 +1,8 @@
 // Fixture of the shell's tests: a temp home folder, fresh globals, the
 // shell object with its wait notice, the data modules, the test dialog
 // service, and the process end recorded instead of done. `ligaServidor`
-// starts the real server and points the client at it.
+// starts the real server and points the client at it; `desligaServidor`
+// stops it and `religaServidor` starts it again.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "client/shell/uPrograma.h"
 #include "client/shell/uSysManager.h"
 #include "tests/client/shell/DialogosTeste.h"
+#include "tests/support/PortaMorta.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/server/ServidorTeste.h"
 
@@ -50,13 +52,29 @@ protected:
         trandor::client::teste::ApontaClienteAo(*srv);
     }
 
-    // The server started again after `srv->para()` (on a port of its own), the
-    // client's globals pointed at it.
+    // The server stopped, as a server that goes away: the client, still
+    // pointed at its address, finds no one there, the port held by the test
+    // until `religaServidor` so that no other server of the machine takes it
+    // meanwhile. May be called on a stub's thread (the authority holding the
+    // document while the server goes).
+    void desligaServidor()
+    {
+        const int porta = srv->porta();
+        srv->para();
+        try {
+            portaDesligada = std::make_unique<trandor::test::PortaMorta>(porta);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "servidor parado: " << e.what();
+        }
+    }
+
+    // The server started again after `desligaServidor` (on a port of its
+    // own), the client's globals pointed at it.
     void religaServidor()
     {
         srv->inicia();
-        PortaServidor = std::to_string(srv->porta());
-        URLServidor = MontaURLServidor(HostServidor, PortaServidor);
+        ApontaClienteAPorta(srv->porta());
+        portaDesligada.reset();
     }
 
     // ArqLogin.ini pointing at the server.
@@ -73,6 +91,7 @@ protected:
     trandor::test::TempDir home{"trandor-cliente"};
     TDialogosTeste dialogos;
     std::unique_ptr<trandor::test::ServidorTeste> srv;
+    std::unique_ptr<trandor::test::PortaMorta> portaDesligada;
     int encerramentos = 0;
 };
 

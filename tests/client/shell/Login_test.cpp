@@ -283,8 +283,7 @@ TEST_F(Login, ServidorQueNaoRespondeAbreConfiguracaoESairEncerra)
         ini.WriteString(kSecaoArqLogin, "REST_USUARIO", srv->opcoes().usuario);
         ini.WriteString(kSecaoArqLogin, "REST_SENHA", srv->opcoes().senha);
     });
-    PortaServidor = std::to_string(morta.porta());
-    URLServidor = MontaURLServidor(HostServidor, PortaServidor);
+    ApontaClienteAPorta(morta.porta());
     dialogos.aoExibirForm = [&](QDialog& d) {
         auto* f = dynamic_cast<TfForEditConfigServidor*>(&d);
         f->BtTestarConexaoClick();

@@ -186,7 +186,7 @@ TEST_F(RequestLayerServidor, ServidorQueParouDepoisDeResponderAvisaSemComunicaca
     Dataset ds;
     ASSERT_TRUE(fDmPadrao->Executar_Requisicao("TfServerMethods", "UnidadesFederais", &ds, "", nullptr, roGet, false))
         << dialogos.resumo();
-    srv->para();
+    desligaServidor();
     EXPECT_FALSE(fDmPadrao->Executar_Requisicao("TfServerMethods", "UnidadesFederais", &ds, "", nullptr, roGet, false));
     EXPECT_EQ(fDmPadrao->UltimoStatus, 0);
     EXPECT_TRUE(fDmPadrao->UltimaFalhaAvisada);
@@ -240,7 +240,7 @@ TEST_F(RequestLayerServidor, ContaRecusadaAvisaEAbreConfiguracao)
 TEST_F(RequestLayerServidor, ServidorParadoAvisaUmaVezSemRequisicao)
 {
     ligaServidor();
-    srv->para();
+    desligaServidor();
     Dataset ds;
     EXPECT_FALSE(fDmPadrao->Executar_Requisicao("TfServerMethods", "Paises", &ds, "", nullptr, roGet, false));
     // No request went out: no answer and no transport error of one (the probe

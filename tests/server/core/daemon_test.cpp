@@ -2,23 +2,22 @@
 // the REST account it writes, answers over HTTP, a clean stop on SIGTERM,
 // and a start refused by an incomplete BD.ini.
 #include "common/IniFile.h"
+#include "tests/support/PortaMorta.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <thread>
 #include <tuple>
 
@@ -28,19 +27,6 @@ using trandor::test::TempDir;
 namespace {
 
 const fs::path kPrograma = fs::path(TRANDOR_BINARY_DIR) / "server" / "app" / "trandor-server";
-
-int portaLivre()
-{
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t n = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
-    ::close(fd);
-    return ntohs(a.sin_port);
-}
 
 // Starts the program with its stderr in `saida`; answers the pid. `mascara`:
 // the umask it starts with (the caller's when negative).
@@ -85,7 +71,9 @@ TEST(TrandorServer, FirstStartOnAnEmptyHome)
     TempDir t;
     fs::path home = t.path() / "vazia";
     fs::create_directories(home);
-    int porta = portaLivre();
+    // The port the program is given, kept from other servers while it starts.
+    trandor::test::PortaReservada reserva;
+    const int porta = reserva.porta();
     pid_t pid = executa({"--home", home.string(), "--port", std::to_string(porta)}, t.path() / "saida.txt");
 
     httplib::Client aberto("127.0.0.1", porta);
@@ -171,8 +159,10 @@ TEST(TrandorServer, EverythingItWritesIsTheOwnersOnlyWhateverTheUmask)
     TempDir t;
     const fs::path home = t.path() / "casa";
     const fs::path saida = t.path() / "saida.txt";
+    std::optional<trandor::test::PortaReservada> reserva;
     auto inicia = [&] {
-        const int porta = portaLivre();
+        reserva.emplace();
+        const int porta = reserva->porta();
         pid_t pid = executa({"--home", home.string(), "--port", std::to_string(porta)}, saida, 0);
         return std::make_pair(pid, respondeEm(porta, pid) ? porta : 0);
     };
@@ -252,7 +242,9 @@ TEST(TrandorServer, ADatabaseThatCannotBeOpenedStopsTheStart)
     trandor::test::writeFile(t.path() / "nao-e-banco.fdb", "isto nao e um banco Firebird");
     trandor::test::writeFile(t.path() / "BD.ini", "[DADOS]\r\nPORTA=2210\r\nLOCAL=" +
                                                       (t.path() / "nao-e-banco.fdb").string() + "\r\n");
-    int porta = portaLivre();
+    // Held all along: no other server answers there when the listener is looked for.
+    trandor::test::PortaReservada reserva;
+    const int porta = reserva.porta();
     pid_t pid = executa({"--home", t.path().string(), "--port", std::to_string(porta)}, t.path() / "saida.txt");
     EXPECT_NE(espera(pid, 60), 0);
     EXPECT_NE(trandor::test::readFile(t.path() / "saida.txt").find("ERRO"), std::string::npos);

@@ -2,6 +2,7 @@
 #include "server/window/uFormPrincipal.h"
 
 #include "common/IniFile.h"
+#include "tests/support/PortaMorta.h"
 #include "tests/support/TempDir.h"
 
 #include <QApplication>
@@ -9,11 +10,6 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 #include <httplib.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -68,19 +64,10 @@ TEST(FormPrincipal, SaveStartStopAndStartAgain)
     app();
     trandor::test::TempDir t;
     Janela j(t.path());
-    // A free port for the listener.
-    int porta = 0;
-    {
-        int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        socklen_t n = sizeof a;
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
-        porta = ntohs(a.sin_port);
-        ::close(fd);
-    }
+    // A free port for the listener, kept from other servers through the
+    // start, the stop and the start again.
+    trandor::test::PortaReservada reserva;
+    const int porta = reserva.porta();
     j.form.EditPort()->setText(QString::number(porta));
     j.form.EdBancoLocal()->setText(QString::fromStdString((t.path() / "dados" / "T.FDB").string()));
     j.form.Salvar();
