@@ -26,12 +26,22 @@ bool iguaisSemCaixa(const std::string& a, const std::string& b)
 {
     return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
 }
+std::map<TListagem, QString>& captions()
+{
+    static std::map<TListagem, QString> m;
+    return m;
+}
 } // namespace
 
-void TfFrComboDataset::RegistraGradeSelecao(TListagem l, FabricaGrade f) { fabricas()[l] = std::move(f); }
+void TfFrComboDataset::RegistraGradeSelecao(TListagem l, FabricaGrade f, const QString& caption)
+{
+    fabricas()[l] = std::move(f);
+    if (!caption.isEmpty()) captions()[l] = caption;
+}
 
 QString TfFrComboDataset::CaptionSelecao(TListagem l)
 {
+    if (auto it = captions().find(l); it != captions().end()) return it->second;
     switch (l) {
     case TListagem_Selecao:
     case TListagem_ItemsCombo: return "Itens para Caixa de Seleção";

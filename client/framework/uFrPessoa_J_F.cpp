@@ -30,7 +30,8 @@ TfFrPessoa_J_F::TfFrPessoa_J_F(QWidget* parent) : TfFrLayoutCtrl(parent)
     edNomeFan = new QLineEdit(this);
     edNomeFan->setObjectName("edNomeFan");
     edNomeFan->setMaxLength(150);
-    g->addWidget(new QLabel("Tipo", this), 0, 0);
+    Lci_cbTipoPessoa = new QLabel("Tipo", this);
+    g->addWidget(Lci_cbTipoPessoa, 0, 0);
     g->addWidget(cbTipoPessoa, 0, 1);
     g->addWidget(Lci_edCNPJ, 0, 2);
     g->addWidget(edCNPJ, 0, 3);
@@ -41,6 +42,7 @@ TfFrPessoa_J_F::TfFrPessoa_J_F(QWidget* parent) : TfFrLayoutCtrl(parent)
     g->addWidget(edNomeFan, 2, 1, 1, 4);
     LayoutControlGroup_Root->addLayout(g);
     edCNPJ->installEventFilter(this);
+    cbTipoPessoa->installEventFilter(this);
     connect(cbTipoPessoa, &QComboBox::currentIndexChanged, this, [this] { cbTipoPessoaPropertiesChange(); });
     cbTipoPessoa->setCurrentIndex(0);
     cbTipoPessoaPropertiesChange();
@@ -69,6 +71,9 @@ void TfFrPessoa_J_F::LimparCampos()
 
 bool TfFrPessoa_J_F::eventFilter(QObject* obj, QEvent* ev)
 {
+    // A screen that fixes the type hides its combo: its caption goes with it.
+    if (obj == cbTipoPessoa && (ev->type() == QEvent::HideToParent || ev->type() == QEvent::ShowToParent))
+        Lci_cbTipoPessoa->setVisible(ev->type() == QEvent::ShowToParent);
     if (obj == edCNPJ && ev->type() == QEvent::KeyPress) {
         ExecutaProtegido([&] {
             auto* k = static_cast<QKeyEvent*>(ev);

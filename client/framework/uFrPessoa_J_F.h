@@ -14,6 +14,7 @@ class TfFrPessoa_J_F : public TfFrLayoutCtrl {
     Q_OBJECT
 public:
     explicit TfFrPessoa_J_F(QWidget* parent = nullptr);
+    QLabel* Lci_cbTipoPessoa = nullptr;   // "Tipo", shown with its combo only
     QComboBox* cbTipoPessoa = nullptr;
     TMaskEdit* edCNPJ = nullptr;
     QLabel* Lci_edCNPJ = nullptr;

@@ -141,7 +141,7 @@ const TComando kComandos[] = {
     {"BarCtrlFrota", nullptr, "Troca de Pneus", "ActListTrocaPneus", 0, nullptr},
     {"BarCtrlFrota", nullptr, "Troca de Óleo", "ActListTrocaOleo", 0, nullptr},
     {"BarCtrlFrota", nullptr, "Revisão", "ActListRevisao", 0, nullptr},
-    {"BarCtrlFrota", nullptr, "Manutencão", "ActListManutencao", 0, nullptr},
+    {"BarCtrlFrota", nullptr, "Manutenção", "ActListManutencao", 0, nullptr},
     {"BarCtrlFrota", "BtItemRelContFrota", "Media de Consumo", "ActRelVeicMediaConsumo", 0, nullptr},
     {"BarCtrlFrota", "BtItemRelContFrota", "Gráfico de Despesas", "ActRelVeicDespGrafico", 0, nullptr},
     {"BarCtrlFrota", "BtItemRelContFrota", "Gastos/Ocorrências com Veículos", "ActRelVeicRecDesp", 0, nullptr},
