@@ -42,7 +42,7 @@ TfFrPessoa_J_F::TfFrPessoa_J_F(QWidget* parent) : TfFrLayoutCtrl(parent)
     g->addWidget(edNomeFan, 2, 1, 1, 4);
     LayoutControlGroup_Root->addLayout(g);
     edCNPJ->installEventFilter(this);
-    cbTipoPessoa->installEventFilter(this);
+    LegendaAcompanha(Lci_cbTipoPessoa, cbTipoPessoa);
     connect(cbTipoPessoa, &QComboBox::currentIndexChanged, this, [this] { cbTipoPessoaPropertiesChange(); });
     cbTipoPessoa->setCurrentIndex(0);
     cbTipoPessoaPropertiesChange();
@@ -71,9 +71,6 @@ void TfFrPessoa_J_F::LimparCampos()
 
 bool TfFrPessoa_J_F::eventFilter(QObject* obj, QEvent* ev)
 {
-    // A screen that fixes the type hides its combo: its caption goes with it.
-    if (obj == cbTipoPessoa && (ev->type() == QEvent::HideToParent || ev->type() == QEvent::ShowToParent))
-        Lci_cbTipoPessoa->setVisible(ev->type() == QEvent::ShowToParent);
     if (obj == edCNPJ && ev->type() == QEvent::KeyPress) {
         ExecutaProtegido([&] {
             auto* k = static_cast<QKeyEvent*>(ev);

@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 #include <QSpinBox>
+#include <QTableView>
+#include <QTest>
 
 #include "client/cte/uForEditCTe.h"
 #include "client/cte/uForListCTe.h"
@@ -15,6 +17,7 @@
 #include "client/cte/uNumeracaoCTe.h"
 #include "client/framework/uEditores.h"
 #include "client/framework/uFrDataIniFin.h"
+#include "client/framework/uFrDbGrid.h"
 #include "client/framework/uGridDBView.h"
 
 using namespace trandor::client;
@@ -271,4 +274,34 @@ TEST_F(ListaCTe, ExportaXMLDoAutorizadoEDoCancelamento)
                                        chave + "' AND X.C_STATUS_XML = 'C'");
     ASSERT_EQ(nomeEvento.substr(nomeEvento.size() - 4), ".xml");
     EXPECT_TRUE(std::filesystem::exists(xml / "Cancelamentos" / ("5501_" + nomeEvento)));
+}
+
+// The list as the picker of a manifest's CT-e (and of the events of a CT-e):
+// only authorised CT-e are offered, never a cancelled or unnumbered one; a
+// click on the first row chooses it.
+TEST_F(ListaCTe, PickerDeAutorizadosOfereceSoAutorizadosEUmCliqueEscolhe)
+{
+    const int autorizado = novoCTe(), cancelado = novoCTe(), semNumero = novoCTe();
+    poeLetra(autorizado, "A");
+    poeLetra(cancelado, "C");
+    lista = new TfForListCTe(dm.get());
+    lista->HabilitaCheckSelecao = true;
+    lista->HabilitaMultiSelecao = true;
+    lista->SomenteAutorizados();
+    lista->nbiSelec->show();
+    lista->show();
+    QApplication::processEvents();
+    auto* t = lista->fFrDbGrid->GridDBView->tabela();
+    ASSERT_EQ(t->model()->rowCount(), 1);
+    EXPECT_EQ(cte_campos::Int(*dm->FDMemTableDados, "CONHECIMENTO_ID"), autorizado);
+    EXPECT_FALSE(lista->Rg_Status->isEnabled()) << "the picker's filter stays on the authorised";
+    (void)cancelado;
+    (void)semNumero;
+    int coluna = 0;
+    while (coluna < t->model()->columnCount() && t->isColumnHidden(coluna)) ++coluna;
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(t->model()->index(0, coluna)).center());
+    QApplication::processEvents();
+    QTest::mouseClick(lista->nbiSelec, Qt::LeftButton);
+    EXPECT_EQ(lista->Acao, trandor::acaoSelec) << dialogos.resumo();
+    EXPECT_EQ(lista->fFrDbGrid->IdSelec(), (trandor::TResultArray{autorizado}));
 }
