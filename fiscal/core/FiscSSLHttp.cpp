@@ -52,7 +52,11 @@ struct Curl {
 };
 
 // The transport's failure in Portuguese (the library's own texts are English).
-std::string TextoDaFalha(CURLcode rc) {
+std::string TextoDaFalha(CURLcode rc, const char* detalhe) {
+    const std::string d = detalhe ? detalhe : "";
+    if (rc == CURLE_PEER_FAILED_VERIFICATION &&
+        (d.find("subject name") != std::string::npos || d.find("does not match") != std::string::npos))
+        return "o certificado do serviço é de outro endereço (o nome do servidor não confere)";
     switch (rc) {
     case CURLE_COULDNT_RESOLVE_HOST: return "o endereço do serviço não foi encontrado";
     case CURLE_COULDNT_RESOLVE_PROXY: return "o endereço do proxy não foi encontrado";
@@ -80,7 +84,7 @@ TRespostaHttp Executar(Curl& c, char (&erro)[CURL_ERROR_SIZE]) {
     curl_easy_getinfo(c.h, CURLINFO_RESPONSE_CODE, &r.HTTPResultCode);
     if (rc != CURLE_OK) {
         r.InternalErrorCode = static_cast<int>(rc);
-        r.Erro = TextoDaFalha(rc);
+        r.Erro = TextoDaFalha(rc, erro);
     }
     return r;
 }

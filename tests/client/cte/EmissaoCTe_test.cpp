@@ -380,6 +380,24 @@ TEST_F(EmissaoCTe, CenariosDaEmissao)
     }
 }
 
+// A document the schema refuses: the box names the field and its tab in
+// Portuguese, never the validator's English text nor the writer's tag list.
+TEST_F(EmissaoCTe, FalhaDeSchemaDizOCampoEAAbaEmPortugues)
+{
+    Sql(*srv, "UPDATE CONHECIMENTO SET SERIE = '1000' WHERE CONHECIMENTO_ID = " + std::to_string(cteId), false);
+    dialogos.respostas = {mrNo, mrYes};   // no preview; transmit
+    dm->EmitirCTe(cteId);
+    std::string caixa;
+    for (const auto& m : dialogos.mensagens)
+        if (m.texto.rfind("Falha ao transmitir XML para a SEFAZ.", 0) == 0) caixa = m.texto;
+    ASSERT_FALSE(caixa.empty()) << dialogos.resumo();
+    EXPECT_NE(caixa.find("aba Transporte › Natureza do Transporte: Série"), std::string::npos) << caixa;
+    for (const char* tecnico : {"Element", "facet", "{http", "pattern", "TAG:", "Expected"})
+        EXPECT_EQ(caixa.find(tecnico), std::string::npos) << tecnico << " in:\n" << caixa;
+    EXPECT_EQ(stub->quantidade(), 0u);
+    EXPECT_EQ(letra(), "D");
+}
+
 TEST_F(EmissaoCTe, SairDoDialogoDevolveONumeroSemMensagem)
 {
     confirmaEmissao = false;
