@@ -461,7 +461,7 @@ void TfForListCTe::nbiImpDacteClick()
         MensagemAviso("Arquivo XML de Conhecimento não encontrado.");
         return;
     }
-    ImprimeDacteXML(*dm_, Txt(*dm_->FDMemTableDACTe, "ARQ_XML"), RegistroCancelado(*dm_->FDMemTableDACTe));
+    ImprimeDacteXML(*dm_, Txt(*dm_->FDMemTableDACTe, "ARQ_XML"), RegistroCancelado(*dm_->FDMemTableDACTe), id);
 }
 
 void TfForListCTe::nbiImpEveCancClick()

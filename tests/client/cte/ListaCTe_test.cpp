@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "client/cte/uForEditCTe.h"
+#include "fiscal/print/FiscCTeDACTEFR.h"
 #include "client/cte/uForListCTe.h"
 #include "client/cte/uLeituraCampos.h"
 #include "client/cte/uNumeracaoCTe.h"
@@ -304,4 +305,28 @@ TEST_F(ListaCTe, PickerDeAutorizadosOfereceSoAutorizadosEUmCliqueEscolhe)
     QTest::mouseClick(lista->nbiSelec, Qt::LeftButton);
     EXPECT_EQ(lista->Acao, trandor::acaoSelec) << dialogos.resumo();
     EXPECT_EQ(lista->fFrDbGrid->IdSelec(), (trandor::TResultArray{autorizado}));
+}
+
+// Layout 4.00 carries no payment form: the DACTE printed again from the
+// stored XML shows the form the CT-e was entered with, not "Pago".
+TEST_F(ListaCTe, DACTEDoXMLGuardadoMostraAFormaDePagamentoDoCTe)
+{
+    const std::string chave = importaAutorizado(5502);
+    const std::string id = sql("SELECT CONHECIMENTO_ID FROM CONHECIMENTO_NUM WHERE CHAVE_ACESSO = '" + chave + "'");
+    ASSERT_FALSE(id.empty());
+    executa("UPDATE FATURA SET ITEMSCOMBO_ID_FORMA_PGTO = (SELECT MIN(ITEMSCOMBO_ID) FROM ITEMSCOMBO WHERE NOMECAMPO = "
+            "'CTe_FormaPagto' AND CAPTION = 'A pagar') WHERE CONHECIMENTO_ID = " + id);
+    dm->SetFontes(nullptr);   // the program's look-ups: the server's items
+    std::string forPag;
+    dm->DACTE().Saidas.preview = [&](auto&, auto&, const std::string&) {
+        forPag = cte_campos::Txt(dm->DACTE().Dados().cdsIdentificacao, "forPag");
+    };
+    abreLista();
+    // The imported CT-e was issued long before the last 30 days: no period.
+    lista->FrDataIniFin->edIni->Limpar();
+    lista->FrDataIniFin->edFin->Limpar();
+    lista->Bt_FiltrarClick();
+    focaliza(std::stoi(id));
+    QTest::mouseClick(lista->nbiImpDacte, Qt::LeftButton);
+    EXPECT_EQ(forPag, "A Pagar") << dialogos.resumo();
 }
