@@ -216,6 +216,10 @@ void TfFrEditCombo::BtProcuraClick()
         if (id > 0) {
             Listar(Listagem, Parametro_Id);   // rows made in the picker show their names
             SetValor(std::to_string(id));
+            // A row picked in the list is a choice as one picked while typing: the screen follows it
+            // (the CT-e's sender brings its address and the start of the service).
+            if (OnSelecionado) OnSelecionado();
+            emit selecionado();
         }
     } catch (...) {
         TrataErro(kMsgErroInesperado, std::current_exception());

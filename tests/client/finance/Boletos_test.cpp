@@ -7,6 +7,8 @@
 // tells what happened to each paid line.
 #include "tests/client/finance/FinanceiroTeste.h"
 
+#include <QComboBox>
+
 #include "client/finance/uBoletoTitulos.h"
 #include "client/finance/uForEditTitulos.h"
 #include "client/finance/uForListTitulos.h"
@@ -59,7 +61,12 @@ protected:
     // The remittance form filled with the Bradesco 400 wallet.
     void preencheRemessa(TfForEditRemessa& r, const std::string& pasta)
     {
+        // The layouts by their names.
+        QStringList layouts;
+        for (int i = 0; i < r.FrLayout->cbDataSet->count(); ++i) layouts << r.FrLayout->cbDataSet->itemText(i);
+        EXPECT_EQ(layouts, (QStringList{"CNAB 240", "CNAB 400"}));
         Preenche(r.FrLayout, std::to_string(DmItemsCombo().LoadRotulo("c400", "CobrReg_LayoutArq")));
+        EXPECT_EQ(r.FrLayout->cbDataSet->currentText(), "CNAB 400");
         Preenche(r.FrBanco, std::to_string(kBradesco));
         emit r.FrBanco->selecionado();
         // the bank brings a registered billing of its own (Bradesco)
