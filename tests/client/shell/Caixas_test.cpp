@@ -235,6 +235,32 @@ TEST_F(Caixas, SairComOServidorForaMantemAJanelaAberta)
     fForPrincipal = nullptr;
 }
 
+// While a screen is open the main window takes no click: the side panel
+// ("Backup", "Certificados", …) says why, and the note goes with the screen.
+TEST_F(Caixas, PainelLateralDizPorQueNaoRespondeComOutraJanelaAberta)
+{
+    TfForPrincipal principal;
+    principal.show();
+    QApplication::processEvents();
+    ASSERT_NE(principal.LbPainelBloqueado, nullptr);
+    EXPECT_FALSE(principal.LbPainelBloqueado->isVisible());
+    bool visivelComATela = false;
+    QString texto;
+    QDialog tela;
+    QTimer::singleShot(0, [&] {
+        QApplication::processEvents();
+        visivelComATela = principal.LbPainelBloqueado->isVisible();
+        texto = principal.LbPainelBloqueado->text();
+        tela.reject();
+    });
+    tela.exec();
+    QApplication::processEvents();
+    EXPECT_TRUE(visivelComATela);
+    EXPECT_TRUE(texto.startsWith("Feche a janela aberta")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("Backup"));
+    EXPECT_FALSE(principal.LbPainelBloqueado->isVisible());
+}
+
 } // namespace
 } // namespace trandor::client::teste
 
