@@ -8,6 +8,7 @@
 #include "client/framework/uFrComboDataset.h"
 #include "client/framework/uFrEditCombo.h"
 #include "client/registers/uCadastros.h"
+#include "client/registers/uDBGridCadastro.h"
 #include "client/registers/uDmCadastro.h"
 #include "client/shell/uSysManager.h"
 #include "client/shell/uClientModule.h"
@@ -690,6 +691,16 @@ void TfForResultadoRetorno::Imprime(QPrinter& printer) const
 
 void RegistraLookupsCobranca()
 {
+    // Their search screens show the rows by caption.
+    static const TDeclGrade cobrancas{"COBRANCA_REGISTRADA", "COBRANCA_REGISTRADA_ID", {{"NOME", "Nome"}}};
+    static const TDeclGrade carteiras{"CARTEIRA", "CARTEIRA_ID", {{"ROTULO", "Carteira"}}};
+    static const TDeclGrade faixas{"FAIXA_NOSSONUMERO", "FAIXA_NOSSONUMERO_ID", {{"NUMERACAO", "Numeração"}}};
+    for (auto [l, decl] : {std::pair{TListagem_CobrancaRegistrada, &cobrancas}, std::pair{TListagem_Carteira, &carteiras},
+                           std::pair{TListagem_FaixaNum, &faixas}})
+        TfFrComboDataset::RegistraGradeSelecao(
+            l, [decl](pd::Dataset* ds, TGridDBView* view) -> std::unique_ptr<TDBGridModelo> {
+                return CriaGradeCadastro(*decl, ds, view, true, false);
+            });
     TfFrEditCombo::RegistraFonte(TListagem_CobrancaRegistrada,
                                  {[](pd::Dataset& d, int) { CarregaLookup("CobrancaRegistrada", d); }, {}, {}});
     TfFrEditCombo::RegistraFonte(TListagem_Carteira, {[](pd::Dataset& d, int cobranca) {

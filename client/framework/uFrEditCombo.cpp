@@ -1,6 +1,7 @@
 #include "client/framework/uFrEditCombo.h"
 
 #include "client/framework/uDBGridLookups.h"
+#include "client/framework/uFrComboDataset.h"
 #include "client/framework/uDmItemsCombo.h"
 #include "client/framework/uForListPadrao.h"
 #include "client/framework/uPaises_UF_Cidades.h"
@@ -189,9 +190,11 @@ void TfFrEditCombo::BtProcuraClick()
             // The lookup tables of the framework: the frame's own rows in the selection list.
             TfForListSelecao* lista = nullptr;
             CriaForm(lista);
-            lista->CaptionTela = Listagem == TListagem_Paises       ? "Países"
-                                 : Listagem == TListagem_Municipios ? "Municípios"
-                                                                    : "Itens para Caixa de Seleção";
+            const QString registrado = TfFrComboDataset::CaptionSelecao(Listagem);
+            lista->CaptionTela = Listagem == TListagem_Paises       ? QString("Países")
+                                 : Listagem == TListagem_Municipios ? QString("Municípios")
+                                 : !registrado.isEmpty()            ? registrado
+                                                                    : QString("Itens para Caixa de Seleção");
             lista->nbiSelec->show();
             DataSet->setFiltered(false);
             DataSet->setFilter("");
@@ -200,7 +203,8 @@ void TfFrEditCombo::BtProcuraClick()
             std::unique_ptr<TDBGridModelo> grade;
             if (Listagem == TListagem_Paises) grade = TDBGridModelo::Criar<TDBGridPaises>(DataSet.get(), view);
             else if (Listagem == TListagem_Municipios) grade = TDBGridModelo::Criar<TDBGridCidades>(DataSet.get(), view);
-            else grade = TDBGridModelo::Criar<TDBGridItemsCombo>(DataSet.get(), view);
+            else if (!(grade = TfFrComboDataset::CriaGradeSelecao(Listagem, DataSet.get(), view)))
+                grade = TDBGridModelo::Criar<TDBGridItemsCombo>(DataSet.get(), view);
             grade->bHabilitaCheckSelecao = true;
             grade->bHabilitaMultiSelecao = false;
             grade->MontaColunas();

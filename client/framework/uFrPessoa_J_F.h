@@ -5,6 +5,7 @@
 #include "client/framework/uFrLayoutCtrl.h"
 
 class QComboBox;
+class QGridLayout;
 class QFormLayout;
 class QToolButton;
 
@@ -27,6 +28,9 @@ public:
 
 protected:
     bool eventFilter(QObject* obj, QEvent* ev) override;
+
+private:
+    QGridLayout* grade_ = nullptr;
 };
 
 } // namespace trandor::client

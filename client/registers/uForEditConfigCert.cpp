@@ -250,7 +250,7 @@ TfForEditConfigCert::TfForEditConfigCert(QWidget* parent) : TfForEditPadrao(pare
     edSenhaCertificado->setEchoMode(QLineEdit::Password);
     FrArquivoCA = new TfFrPesquisaArquivo("Certificados (*.pem *.crt *.cer);;Todos os arquivos (*)");
     FrArquivoCA->setObjectName("FrArquivoCA");
-    FrArquivoCA->edArquivo->setPlaceholderText("as autoridades do sistema");
+    FrArquivoCA->edArquivo->setPlaceholderText("Em branco: as autoridades do sistema");
     lc->addRow("Pasta dos Certificados", FrPastaCertificados);
     lc->addRow("Senha dos Certificados", edSenhaCertificado);
     lc->addRow("Autoridades Certificadoras (CA)", FrArquivoCA);

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-
 #include "client/cte/uForEditCTe.h"
 #include "tests/client/shell/CapturaTelas.h"
 
@@ -23,13 +21,7 @@ TEST_F(TelasCTe, EdicaoSuasPaginasEEditoresDeDetalheCabemNaTela)
     tela.Incluir();
     ASSERT_TRUE(tela.PreparadoParaEdicao()) << dialogos.resumo();
     tela.PermitidoEditar = true;
-    tela.show();
-    QApplication::processEvents();
-    TPercorreTelas percurso(dialogos);
-    percurso.Percorre(tela, "CTe", 2);
-    EXPECT_GT(percurso.vistas.size(), 8u);
-    EXPECT_EQ(percurso.QueNaoCabem(), "");
-    tela.hide();
+    ConfereTelaNaTela(dialogos, tela, "CTe", 2, 9);
 }
 
 } // namespace

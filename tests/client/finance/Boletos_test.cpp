@@ -14,6 +14,10 @@
 #include "client/finance/uForListTitulos.h"
 #include "client/framework/uDmItemsCombo.h"
 #include "client/framework/uFrComboDataset.h"
+#include "client/framework/uFrDbGrid.h"
+#include "client/framework/uFrEditCombo.h"
+#include "client/framework/uForListPadrao.h"
+#include "client/framework/uGridDBView.h"
 #include "client/registers/uDmCadastro.h"
 #include "client/shell/uClientModule.h"
 #include "client/shell/uTrataErros.h"
@@ -25,6 +29,9 @@
 
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -551,4 +558,26 @@ TEST(NomeRemessa, CompletaComRemOuONomeDoBanco)
     EXPECT_FALSE(b.FiscBoleto.NomeArqRemessa.empty());
     EXPECT_EQ(b.FiscBoleto.NomeArqRemessa.find('/'), std::string::npos);   // the bank's name, without folder
     EXPECT_EQ(b.FiscBoleto.NomeArqRemessa, b.NomeArqRemessaCalc);
+}
+
+// The search button of the registered billing: the picker is titled by the
+// register and shows its rows by caption, not the table's field names.
+TEST_F(Boletos, PesquisaDaCobrancaRegistradaComTituloELegendas)
+{
+    TfForEditRemessa r(nullptr);
+    r.show();
+    QString titulo;
+    QStringList cabecalhos;
+    dialogos.aoExibir = [&](QDialog& f) {
+        titulo = f.windowTitle();
+        if (auto* l = dynamic_cast<TfForListPadrao*>(&f)) {
+            QTableView* t = l->fFrDbGrid->GridDBView->tabela();
+            for (int c = 0; c < t->model()->columnCount(); ++c)
+                if (!t->isColumnHidden(c)) cabecalhos << t->model()->headerData(c, Qt::Horizontal).toString();
+        }
+    };
+    QTest::mouseClick(r.FrCobrReg->BtProcura, Qt::LeftButton);
+    EXPECT_EQ(titulo.toStdString(), "Listagem de Cobranças Registrada");
+    EXPECT_TRUE(cabecalhos.contains("Nome")) << cabecalhos.join(", ").toStdString();
+    for (const QString& c : cabecalhos) EXPECT_FALSE(c.contains('_')) << c.toStdString();
 }

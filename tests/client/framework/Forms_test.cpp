@@ -296,6 +296,9 @@ TEST(FormChain, TipoDePessoaEscondidoLevaSuaLegenda)
     QApplication::processEvents();
     EXPECT_FALSE(pessoa->Lci_cbTipoPessoa->isVisible()) << "\"Tipo\" without its control";
     EXPECT_TRUE(pessoa->Lci_edCNPJ->isVisible());
+    // The document takes the type's place: its caption in the captions' column.
+    EXPECT_LT(pessoa->Lci_edCNPJ->x(), pessoa->edNome->x());
+    EXPECT_EQ(pessoa->edCNPJ->x(), pessoa->edNome->x());
     pessoa->cbTipoPessoa->show();
     QApplication::processEvents();
     EXPECT_TRUE(pessoa->Lci_cbTipoPessoa->isVisible());

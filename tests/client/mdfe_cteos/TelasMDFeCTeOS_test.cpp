@@ -3,8 +3,6 @@
 // the screen (TRANDOR_CAPTURAS=<folder> keeps a PNG of each).
 #include <gtest/gtest.h>
 
-#include <QApplication>
-
 #include "client/mdfe_cteos/uDmCTeOS.h"
 #include "client/mdfe_cteos/uDmMDFe.h"
 #include "client/mdfe_cteos/uForEditCTeOS.h"
@@ -36,13 +34,7 @@ TEST_F(TelasMDFeCTeOS, MDFeSuasPaginasEEditoresCabemNaTela)
     TfForEditMDFe tela(&dm);
     tela.Incluir();
     ASSERT_TRUE(tela.PreparadoParaEdicao()) << dialogos.resumo();
-    tela.show();
-    QApplication::processEvents();
-    TPercorreTelas percurso(dialogos);
-    percurso.Percorre(tela, "MDFe", 2);
-    EXPECT_GT(percurso.vistas.size(), 5u);
-    EXPECT_EQ(percurso.QueNaoCabem(), "");
-    tela.hide();
+    ConfereTelaNaTela(dialogos, tela, "MDFe", 2, 6);
 }
 
 TEST_F(TelasMDFeCTeOS, CTeOSSuasPaginasEEditoresCabemNaTela)
@@ -51,13 +43,7 @@ TEST_F(TelasMDFeCTeOS, CTeOSSuasPaginasEEditoresCabemNaTela)
     TfForEditCTeOS tela(&dm);
     tela.Incluir();
     ASSERT_TRUE(tela.PreparadoParaEdicao()) << dialogos.resumo();
-    tela.show();
-    QApplication::processEvents();
-    TPercorreTelas percurso(dialogos);
-    percurso.Percorre(tela, "CTeOS", 2);
-    EXPECT_GT(percurso.vistas.size(), 3u);
-    EXPECT_EQ(percurso.QueNaoCabem(), "");
-    tela.hide();
+    ConfereTelaNaTela(dialogos, tela, "CTeOS", 2, 4);
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 
 #include "tests/client/shell/DialogosTeste.h"
 
+#include <gtest/gtest.h>
+
 namespace trandor::client::teste {
 
 namespace {
@@ -135,6 +137,18 @@ std::string TPercorreTelas::QueNaoCabem() const
                  std::to_string(v.moldura.y()) + " " + std::to_string(v.moldura.width()) + "x" +
                  std::to_string(v.moldura.height()) + "\n";
     return r;
+}
+
+void ConfereTelaNaTela(TDialogosTeste& dialogos, QWidget& tela, const std::string& nome, int niveis,
+                       std::size_t minimo)
+{
+    tela.show();
+    QApplication::processEvents();
+    TPercorreTelas percurso(dialogos);
+    percurso.Percorre(tela, nome, niveis);
+    EXPECT_GE(percurso.vistas.size(), minimo) << nome;
+    EXPECT_EQ(percurso.QueNaoCabem(), "") << nome;
+    tela.hide();
 }
 
 } // namespace trandor::client::teste

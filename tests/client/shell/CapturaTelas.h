@@ -8,6 +8,8 @@
 #pragma once
 #include <QRect>
 
+#include <cstddef>
+
 #include <string>
 #include <vector>
 
@@ -44,5 +46,10 @@ private:
     void olha(QWidget& janela, const std::string& nome);
     TDialogosTeste& dialogos_;
 };
+
+// Shows the screen, walks it `niveis` deep and expects every window seen to
+// fit the screen (at least `minimo` windows and pages seen); hides it again.
+void ConfereTelaNaTela(TDialogosTeste& dialogos, QWidget& tela, const std::string& nome, int niveis,
+                       std::size_t minimo);
 
 } // namespace trandor::client::teste
