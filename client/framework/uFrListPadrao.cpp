@@ -25,7 +25,7 @@ TfFrListPadrao::TfFrListPadrao(QWidget* parent) : TfFrPnOpcoes(parent)
 {
     fFrDbGrid = new TfFrDbGrid(this);
     // Wide enough for a few columns read whole: the screen that holds the list opens that wide.
-    fFrDbGrid->setMinimumWidth(520);
+    fFrDbGrid->setMinimumWidth(360);
     areaPrincipal->addWidget(fFrDbGrid);
     nbiInc = NavBar->NovoItem("nbiInc", "Incluir");
     nbiEdit = NavBar->NovoItem("nbiEdit", "Editar");

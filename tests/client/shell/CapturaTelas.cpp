@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -68,6 +69,11 @@ void TPercorreTelas::olha(QWidget& janela, const std::string& nome)
 {
     QApplication::processEvents();
     CapturaTela(janela, nome);
+    // A form that scrolls sideways does not fit either: its fields run off the window.
+    for (QScrollArea* s : daJanela(janela, janela.findChildren<QScrollArea*>()))
+        if (s->isVisible() && s->horizontalScrollBar()->maximum() > 0)
+            deLado.push_back(nome + " (" + s->objectName().toStdString() + ": " +
+                             std::to_string(s->horizontalScrollBar()->maximum()) + " px a mais)");
     // What the window scrolls through, whole.
     int n = 0;
     for (QScrollArea* s : janela.findChildren<QScrollArea*>())
@@ -131,6 +137,8 @@ void TPercorreTelas::Percorre(QWidget& janela, const std::string& nome, int nive
 std::string TPercorreTelas::QueNaoCabem() const
 {
     std::string r;
+    for (const auto& d : deLado)
+        r += d + " rola de lado\n";
     for (const auto& v : vistas)
         if (!v.cabe)
             r += v.nome + " (" + v.classe + " \"" + v.titulo + "\") em " + std::to_string(v.moldura.x()) + "," +

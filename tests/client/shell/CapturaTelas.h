@@ -39,7 +39,8 @@ public:
     // its lists' "Incluir" open (each answered "Sair" once looked at).
     void Percorre(QWidget& janela, const std::string& nome, int niveis = 1);
     std::vector<TTelaVista> vistas;
-    // The windows seen that did not fit, one per line (empty when all fit).
+    std::vector<std::string> deLado;   // pages whose form scrolls sideways
+    // The windows seen that did not fit (or scroll sideways), one per line (empty when all fit).
     std::string QueNaoCabem() const;
 
 private:
