@@ -6,8 +6,11 @@
 #include <random>
 #include <stdexcept>
 
+#include <QString>
+
 #include "client/cte/uDmDocumentoCTe.h"
 #include "client/cte/uLeituraCampos.h"
+#include "client/registers/uDMEmpresas_Config.h"
 #include "client/shell/uDialogos.h"
 #include "client/shell/uGlobais.h"
 #include "client/shell/uTrataErros.h"
@@ -115,7 +118,35 @@ bool LeConfigFiscalPadrao(TConfigFiscCTe& c)
     c.ArquivoPFX = ini.ReadString(kSecaoArqLogin, "CERTIFICADO_PFX");
     c.SenhaPFX = ini.ReadString(kSecaoArqLogin, "CERTIFICADO_SENHA");
     c.ArquivoCA = ini.ReadString(kSecaoArqLogin, "ARQUIVO_CA");
+    // The certificate the company's settings chose ("Certificados"), from the certificate folder.
+    if (auto arquivo = ArquivoDoCertificadoEscolhido(ini.ReadString(kSecaoArqLogin, "PASTA_CERTIFICADOS"), c.SenhaPFX))
+        c.ArquivoPFX = *arquivo;
     return true;
+}
+
+std::optional<std::filesystem::path> ArquivoDoCertificadoEscolhido(const std::string& pasta, const std::string& senha)
+{
+    if (pasta.empty() || EmpresaId <= 0)
+        return std::nullopt;
+    std::string serie;
+    try {
+        auto& cfg = DMEmpresas_Config();
+        cfg.ConsultarEmpresas_Config(EmpresaId);
+        auto& t = *cfg.FDMemTableEmpresas_Config;
+        if (t.active() && !t.isEmpty()) {
+            t.first();
+            if (auto* f = t.findField("CERT_NUMSERIE"))
+                serie = QString::fromStdString(f->asString()).remove(' ').toUpper().toStdString();
+        }
+    } catch (...) {
+        return std::nullopt;   // without the company's row the file of the settings serves
+    }
+    if (serie.empty())
+        return std::nullopt;
+    for (const auto& d : fisc::ListarCertificados(pasta, senha))
+        if (d.NumeroSerie == serie && !d.Arquivo.empty())
+            return std::filesystem::path(d.Arquivo);
+    return std::nullopt;
 }
 
 bool ConfereCertificadoEmpresa(fisc::TDFeSSL& ssl)
@@ -137,7 +168,11 @@ bool ConfereCertificadoEmpresa(fisc::TDFeSSL& ssl)
         }
         return true;
     } catch (const std::exception& e) {
-        TrataErroForm("Não foi possível carregar o certificado digital da empresa.", &e);
+        // A setting the user mends, not a fault of the program: said with where to mend it.
+        Dialogos().Mensagem(std::string("Não foi possível carregar o certificado digital da empresa: ") + e.what() +
+                                ".\r\rEscolha o certificado, a pasta dos certificados e a senha em "
+                                "Configurações > Certificados.",
+                            TTipoMensagem::Aviso, mbOK, 0, 0);
         return false;
     }
 }

@@ -5,6 +5,7 @@
 // certificate that every emission makes.
 #pragma once
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -63,8 +64,13 @@ private:
 
 // The program's settings of a fiscal component: the certificate file and
 // its password from ArqLogin.ini (CERTIFICADO_PFX, CERTIFICADO_SENHA), the
-// authority's CA bundle (ARQUIVO_CA; empty: the system's).
+// authority's CA bundle (ARQUIVO_CA; empty: the system's). The certificate
+// the working company chose on its settings screen (its serial, among the
+// files of PASTA_CERTIFICADOS) takes the place of CERTIFICADO_PFX.
 bool LeConfigFiscalPadrao(TConfigFiscCTe& c);
+// The file of the working company's chosen certificate in `pasta`; none
+// when it chose none or the folder does not hold it.
+std::optional<std::filesystem::path> ArquivoDoCertificadoEscolhido(const std::string& pasta, const std::string& senha);
 
 // The company's certificate before anything is signed: an expired one is
 // refused (with its box); one that expires within 15 days warns and the

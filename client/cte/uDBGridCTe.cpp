@@ -7,7 +7,7 @@
 namespace trandor::client {
 
 namespace {
-constexpr TTipoDado M = tdRealMoeda, P = tdPercentual, N = tdNumeroReal, X = tdNenhum;
+constexpr TTipoDado M = tdRealMoeda, P = tdPercentual, N = tdNumeroReal, X = tdNenhum, D = tdData;
 constexpr TAlinhamento E = ta_Esquerda, C = ta_Centro, R = ta_Direita;
 } // namespace
 
@@ -39,7 +39,7 @@ const TDeclGridCTe& TDBGridCTe::Declaracao()
         "CTE", "conhecimento_id",
         {{"C_Status", "c_status", "Status"},
          {"Numero", "numero", "Número"},
-         {"DataEmissao", "data_emissao", "Data Emissão", X, C},
+         {"DataEmissao", "data_emissao", "Data Emissão", D, C},
          {"Serie", "serie", "Série"},
          {"TipoServicoTxt", "tipo_serv_caption", "Tipo do serviço"},
          {"FinalidadeTxt", "finalidade_txt", "Finalidade"},
@@ -111,10 +111,10 @@ DECL(TDBGridCTe_DocAnt, "CTE_DOCANT", "docant_id",
       {"Nome", "nome", "Nome"}, {"NomeFan", "nomefan", "Nome Fantasia"},
       {"InscE", "insc_estadual", "Inscrição Estadual"}, {"UfSigla", "uf_sigla", "Estado"}})
 DECL(TDBGridCTe_FatDup, "CTE_FATDUP", "duplicata_id",
-     {{"NumDup", "num_duplicata", "Número"}, {"DataVenc", "data_venc", "Vencimento", X, C},
+     {{"NumDup", "num_duplicata", "Número"}, {"DataVenc", "data_venc", "Vencimento", D, C},
       {"Valor", "valor", "Valor", M, R}})
 DECL(TDBGridCTe_InfDoc_NF, "CTE_INFDOC_NF", "infdoc_nf_id",
-     {{"ModeloTxt", "MODELO_TXT", "Modelo"}, {"DataEmiss", "data_emiss", "Data de emissão", X, C},
+     {{"ModeloTxt", "MODELO_TXT", "Modelo"}, {"DataEmiss", "data_emiss", "Data de emissão", D, C},
       {"NumDoc", "numero_doc", "N° Documento", X, R}, {"NumRom", "numero_rom", "N° Romaneio", X, R},
       {"NumPed", "numero_ped", "N° Pedido", X, R}, {"Serie", "serie", "Série", X, R},
       {"Pin", "pin_suframa", "PIN SUFRAMA", X, R}, {"PesoTot", "peso_tot", "Peso total", N, R},
@@ -124,21 +124,21 @@ DECL(TDBGridCTe_InfDoc_NF, "CTE_INFDOC_NF", "infdoc_nf_id",
       {"ValIcms", "val_icms", "Valor ICMS", M, R},
       {"ValBaseCalcIcmsSubstTrib", "val_base_icms_sub", "Valor base de cálc. ICMS Subst. Trib.", M, R},
       {"ValIcmsSubstTrib", "val_icms_sub", "Valor ICMS Subst. Trib.", M, R},
-      {"DataPrevEnt", "data_prev_ent", "Data para entrega (previsão)", X, C}})
+      {"DataPrevEnt", "data_prev_ent", "Data para entrega (previsão)", D, C}})
 DECL(TDBGridCTe_InfDoc_NFe, "CTE_INFDOC_NFE", "infdoc_nfe_id",
      {{"Chave", "chave_acesso", "Chave de Acesso "}, {"Pin", "pin_suframa", "PIN SUFRAMA"},
-      {"DataPrevEnt", "data_prev_ent", "Data para entrega (previsão)", X, C}})
+      {"DataPrevEnt", "data_prev_ent", "Data para entrega (previsão)", D, C}})
 DECL(TDBGridCTe_InfDoc_Outro, "CTE_INFDOC_OUTRO", "infdoc_outro_id",
      {{"TipoDocOrigTxt", "TIPO_DOC_ORIG_TXT", "Tipo"}, {"Descricao", "descricao", "Descrição"},
-      {"NumDoc", "num_doc", "N° Documento", X, R}, {"DataEmissao", "data_emiss", "Data da Emissão", X, C},
-      {"DataPrevEnt", "data_prev_ent", "Data para entrega (previsão)", X, C},
+      {"NumDoc", "num_doc", "N° Documento", X, R}, {"DataEmissao", "data_emiss", "Data da Emissão", D, C},
+      {"DataPrevEnt", "data_prev_ent", "Data para entrega (previsão)", D, C},
       {"ValDoc", "val_doc", "Valor total do Documento", X, R}})
 DECL(TDBGridCTe_ObsCont, "CTE_OBSCONT ", "observcont_id",
      {{"Campo", "campo", "Identificação do campo"}, {"Texto", "texto", "Conteúdo do campo"}})
 DECL(TDBGridCTe_ObsFisco, "CTE_OBSFISCO", "observfisco_id",
      {{"Campo", "campo", "Identificação do campo"}, {"Texto", "texto", "Conteúdo do campo"}})
 DECL(TDBGridCTe_OrdemColeta, "CTE_ORDEMCOLETA", "ordemcoleta_id",
-     {{"Numero", "numero", "Número", X, R}, {"DataEmissao", "data_emiss", "Data da emissão", X, C},
+     {{"Numero", "numero", "Número", X, R}, {"DataEmissao", "data_emiss", "Data da emissão", D, C},
       {"Serie", "serie", "Série", X, R}, {"Emit_CodInt", "cod_interno", "Código interno"},
       {"Emit_Cnpj", "cnpj", "CNPJ"}, {"Emit_InscE", "insc_estadual", "Inscrição Estadual"},
       {"Emit_Fone", "fone", "Fone"}, {"Emit_UfId", "estados_id", "UF"}, {"Emit_UfSigla", "emit_uf_sigla", "UF"}})

@@ -13,6 +13,7 @@
 
 #include "client/cte/uArquivosFiscais.h"
 #include "client/cte/uDmDocumentoCTe.h"
+#include "client/cte/uErrosSchema.h"
 #include "client/cte/uForEditEmissao.h"
 #include "client/cte/uForEnvioEmail.h"
 #include "client/cte/uLeituraCampos.h"
@@ -399,7 +400,13 @@ bool TfDmDocumentoCTe::transmite(Conhecimento& documento, int ACTe_Id, bool vers
         });
         if (!valido) {
             ExibeAvisoEspera("");
-            Caixa(std::string(kFalhaXml) + "\r\r" + documento.ErroValidacaoCompleto(), TTipoMensagem::Erro);
+            // Which field of which tab, in the clerk's words (the validator's own text stays in the document).
+            Caixa(std::string(kFalhaXml) + "\r\r" +
+                      ErrosSchemaParaUsuario(documento.ErroValidacaoCompleto(),
+                                             doc_.modelo == TModeloCTe::moCTeOS ? TTelaDocumento::CTeOS
+                                                                                : TTelaDocumento::CTe,
+                                             doc_.sigla),
+                  TTipoMensagem::Erro);
             return false;
         }
         if (!regras) {

@@ -3,7 +3,11 @@
 #include "client/cte/uArquivosFiscais.h"
 #include "client/cte/uDmCTe.h"
 #include "client/cte/uLeituraCampos.h"
+#include "client/shell/uClientModule.h"
+#include "client/shell/uGlobais.h"
 #include "common/uFuncoes.h"
+
+#include <optional>
 #include "fiscal/cte/FiscCTe.h"
 #include "fiscal/cte/FiscCTeConhecimentos.h"
 #include "fiscal/cte/fdlEnvEventoCTe.h"
@@ -14,11 +18,50 @@ namespace trandor::client {
 using namespace cte_campos;
 namespace fs = std::filesystem;
 
-void ImprimeDacteXML(TfDmCTe& dm, const std::string& xmlCTe, bool cancelado)
+namespace {
+
+// The payment form of the stored CT-e's invoice row ("CTe_FormaPagto": 0
+// paid, 1 to pay, 2 other); none when it cannot be read.
+std::optional<fisc::cte::TcteFormaPagamento> FormaPagamentoGravada(TfDmCTe& dm, int cteId)
+{
+    try {
+        nlohmann::json j =
+            fClientModule->GetProxy("TfSMCTe")->Chama("CTe_Detalhes", {std::to_string(EmpresaId), std::to_string(cteId)});
+        if (j.is_array() && !j.empty()) j = j[0];
+        if (!j.is_object() || !j.contains("CteFat") || !j["CteFat"].is_array() || j["CteFat"].empty())
+            return std::nullopt;
+        const auto& fat = j["CteFat"][0];
+        const auto it = fat.find("ITEMSCOMBO_ID_FORMA_PGTO");
+        if (it == fat.end() || !(it->is_number_integer() || it->is_string())) return std::nullopt;
+        const int item = it->is_number_integer() ? it->get<int>() : ParaInt(it->get<std::string>());
+        Dataset* d = item > 0 ? dm.Fontes().ItemCombo(item) : nullptr;
+        if (!d) return std::nullopt;
+        switch (CodigoNumerico(Txt(*d, "CTE_LEGENDA"))) {
+        case 0: return fisc::cte::TcteFormaPagamento::fpPago;
+        case 1: return fisc::cte::TcteFormaPagamento::fpAPagar;
+        case 2: return fisc::cte::TcteFormaPagamento::fpOutros;
+        default: return std::nullopt;
+        }
+    } catch (...) {
+        return std::nullopt;   // the print goes on with what the XML says
+    }
+}
+
+// A document read from a layout that has no payment form takes the stored CT-e's.
+void PoeFormaPagamento(TfDmCTe& dm, fisc::cte::Conhecimento& doc, int cteId)
+{
+    if (cteId > 0 && doc.CTe().infCTe.versao >= 3.00)
+        if (auto forma = FormaPagamentoGravada(dm, cteId)) doc.CTe().ide.forPag = *forma;
+}
+
+} // namespace
+
+void ImprimeDacteXML(TfDmCTe& dm, const std::string& xmlCTe, bool cancelado, int cteId)
 {
     auto& c = dm.FiscCTe().Conhecimentos();
     c.Clear();
     c.LoadFromString(xmlCTe);
+    if (c.Count() > 0) PoeFormaPagamento(dm, *c.Items(0), cteId);
     dm.DACTE().Cancelada = cancelado;
     c.Imprimir();
 }
@@ -43,6 +86,8 @@ int ExportaCTeXML(TfDmCTe& dm, const std::vector<int>& ids, const fs::path& past
         dm.ImprimeDacte(id);
         if (Int(*dm.FDMemTableDACTe, "NUMERO") > 0) {
             f.Conhecimentos().LoadFromString(Txt(*dm.FDMemTableDACTe, "ARQ_XML"));
+            if (f.Conhecimentos().Count() > 0)
+                PoeFormaPagamento(dm, *f.Conhecimentos().Items(f.Conhecimentos().Count() - 1), id);
             cancelados.resize(static_cast<std::size_t>(f.Conhecimentos().Count()),
                               RegistroCancelado(*dm.FDMemTableDACTe));
         }

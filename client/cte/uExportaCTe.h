@@ -11,8 +11,9 @@ namespace trandor::client {
 class TfDmCTe;
 
 // Prints the authorised CT-e of the text (with the cancelled mark when
-// `cancelado`).
-void ImprimeDacteXML(TfDmCTe& dm, const std::string& xmlCTe, bool cancelado = false);
+// `cancelado`). Layouts 3.00 and 4.00 carry no payment form: the DACTE of
+// the stored CT-e `cteId` shows the one it was entered with.
+void ImprimeDacteXML(TfDmCTe& dm, const std::string& xmlCTe, bool cancelado = false, int cteId = 0);
 // Prints the event of the text over its CT-e.
 void ImprimeEventoXML(TfDmCTe& dm, const std::string& xmlCTe, const std::string& xmlEvento);
 

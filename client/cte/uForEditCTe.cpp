@@ -297,7 +297,7 @@ void TfForEditCTe::Limpar()
     fa->FrCondPag->LimparCampo(false);
     fa->FrFormaPag->LimparCampo();
     fa->FrCentro_Custos->LimparCampo(false);
-    // CTe de Subtituição
+    // CTe de Substituição
     auto* s = f->fFrCTe_Subst;
     for (auto* e : {s->edChaveOrig, s->edChaveAnulacao, s->edChaveTomCte, s->edChaveTomNfe, s->edSubSerie, s->edSerie})
         e->clear();

@@ -12,6 +12,7 @@
 #include "client/shell/uDialogos.h"
 #include "client/shell/uGlobais.h"
 #include "client/shell/uSysManager.h"
+#include "client/shell/uMensagens.h"
 #include "client/shell/uTrataErros.h"
 #include "fiscal/core/FiscEmail.h"
 
@@ -90,6 +91,11 @@ bool TfForEnvioEmail::Enviar()
         ExecutaEmSegundoPlano([&] { m.Send(); });
         ExibeAvisoEspera("");
         return true;
+    } catch (const fisc::EFiscEmailConta& e) {
+        // The account's settings: said to the user, who can mend them.
+        ExibeAvisoEspera("");
+        MensagemAviso(std::string(e.what()) + kConfiraContaEmail);
+        return false;
     } catch (const std::exception& e) {
         ExibeAvisoEspera("");
         TrataErroForm("Erro ao enviar o e-mail.", &e);

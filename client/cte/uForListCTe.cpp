@@ -297,6 +297,13 @@ void TfForListCTe::Bt_FiltrarClick()
     if (dm_->FDMemTableDados->active()) DescartaLinhaVazia(*dm_->FDMemTableDados);
 }
 
+void TfForListCTe::SomenteAutorizados()
+{
+    Rg_Status->SetItemIndex(1);
+    Rg_Status->setEnabled(false);
+    Bt_FiltrarClick();
+}
+
 void TfForListCTe::reconsulta()
 {
     try {
@@ -454,7 +461,7 @@ void TfForListCTe::nbiImpDacteClick()
         MensagemAviso("Arquivo XML de Conhecimento não encontrado.");
         return;
     }
-    ImprimeDacteXML(*dm_, Txt(*dm_->FDMemTableDACTe, "ARQ_XML"), RegistroCancelado(*dm_->FDMemTableDACTe));
+    ImprimeDacteXML(*dm_, Txt(*dm_->FDMemTableDACTe, "ARQ_XML"), RegistroCancelado(*dm_->FDMemTableDACTe), id);
 }
 
 void TfForListCTe::nbiImpEveCancClick()
@@ -619,6 +626,7 @@ void EscolheCTe(const std::function<void(TfDmCTe&)>& aoEscolher)
         CriaForm(fForListCTe);
         fForListCTe->HabilitaCheckSelecao = true;
         fForListCTe->HabilitaMultiSelecao = false;
+        fForListCTe->SomenteAutorizados();   // events are of authorised CT-e
         fForListCTe->nbiSelec->show();
         ExibeFormModal(fForListCTe);
         if (fForListCTe->Acao == acaoSelec) aoEscolher(fForListCTe->Dm());

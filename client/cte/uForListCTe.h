@@ -57,6 +57,10 @@ public:
     void ApplicationEventsIdle() override;
 
     void Bt_FiltrarClick();
+    // The list as a picker of documents already authorised (a manifest's
+    // CT-e, the events of a CT-e): only authorised CT-e are listed, and the
+    // status filter stays on "Autorizados".
+    void SomenteAutorizados();
     void Incluir() override;
     void IncluirRapido() override;
     void Duplicar() override;

@@ -97,7 +97,7 @@ TfFrCTe::TfFrCTe(TfDmCTe& dm, QWidget* parent) : TfFrLayoutCtrl(parent), dm_(dm)
     pagina(fFrCTe_Documentos, TabSheetCTe_Documentos, "fFrCTe_Documentos", "Documentos");
     pagina(fFrCTe_ImpServ, TabSheetCTe_ImpServ, "fFrCTe_ImpServ", "Impostos e Serviços");
     pagina(fFrCTe_Fatura, TabSheetCTe_Fatura, "fFrCTe_Fatura", "Financeiro");
-    pagina(fFrCTe_Subst, TabSheetCTe_Subst, "fFrCTe_Subst", "CTe de Subtituição");
+    pagina(fFrCTe_Subst, TabSheetCTe_Subst, "fFrCTe_Subst", "CTe de Substituição");
     pagina(fFrCTe_Observacoes, TabSheetCTe_Observacoes, "fFrCTe_Observacoes", "Observações");
     // Pages without a list keep their groups at the top.
     for (TfFrLayoutCtrl* p : std::initializer_list<TfFrLayoutCtrl*>{fFrCTe_Dados, fFrCTe_ImpServ, fFrCTe_Subst})

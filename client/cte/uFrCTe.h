@@ -1,5 +1,5 @@
 // TfFrCTe: the body of the CT-e edit screen: eight pages (Dados, Transporte,
-// Carga, Documentos, Impostos e Serviços, Financeiro, CTe de Subtituição,
+// Carga, Documentos, Impostos e Serviços, Financeiro, CTe de Substituição,
 // Observações) and the behaviour that crosses them: the sender or recipient
 // fills its address and the transport's origin or destination; the taker
 // follows the taker type; the finality enables or disables pages; the ICMS

@@ -8,6 +8,7 @@
 #include "client/framework/uFrComboDataset.h"
 #include "client/framework/uFrEditCombo.h"
 #include "client/registers/uCadastros.h"
+#include "client/registers/uDBGridCadastro.h"
 #include "client/registers/uDmCadastro.h"
 #include "client/shell/uSysManager.h"
 #include "client/shell/uClientModule.h"
@@ -35,6 +36,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <cctype>
 #include <filesystem>
 
 namespace trandor::client {
@@ -44,6 +46,24 @@ using boleto::TFiscSituacaoRetorno;
 using boleto::TFiscTipoPessoa;
 
 namespace {
+
+// The name of a remittance layout by the code of its item ("c240" → "CNAB 240").
+std::string NomeDoLayout(const std::string& codigo)
+{
+    std::string c;
+    for (char ch : codigo) c += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (c == "c240") return "CNAB 240";
+    if (c == "c400") return "CNAB 400";
+    return codigo;
+}
+
+// The code of a remittance layout by its name ("CNAB 240" → "c240").
+std::string CodigoDoLayout(const std::string& nome)
+{
+    if (nome == "CNAB 240") return "c240";
+    if (nome == "CNAB 400") return "c400";
+    return nome;
+}
 
 std::string Texto(pd::Dataset& t, const char* campo)
 {
@@ -234,6 +254,16 @@ TfForEditRemessa::TfForEditRemessa(TfForListTitulos* lista, QWidget* parent) : T
     FrLayout->setObjectName("FrLayout");
     try {
         FrLayout->Listar_LayoutArq();
+        // The layouts by their names ("CNAB 240"), not by the item's code ("c240").
+        auto& itens = *FrLayout->DataSet;
+        if (auto* caption = itens.findField("caption")) {
+            for (itens.first(); !itens.eof(); itens.next()) {
+                itens.edit();
+                caption->setString(NomeDoLayout(caption->asString()));
+                itens.post();
+            }
+            FrLayout->Listar();
+        }
     } catch (...) {
     }
     edNomeArq = Linha(this, "edNomeArq");
@@ -430,7 +460,7 @@ bool TfForEditRemessa::GerarRemessa(int pLayoutId)
             ExibeAvisoEspera("");
             return false;
         }
-        const std::string layout = FrLayout->GetValor_Texto();
+        const std::string layout = CodigoDoLayout(FrLayout->GetValor_Texto());
         b.LayoutRemessa = TDefaultDados::fStringToTFiscLayoutRemessa(layout);
         b.DirArqRemessa = DirListBox_Destino->text().toStdString();
         b.NomeArqRemessa = edNomeArq->text().trimmed().toStdString();
@@ -661,6 +691,16 @@ void TfForResultadoRetorno::Imprime(QPrinter& printer) const
 
 void RegistraLookupsCobranca()
 {
+    // Their search screens show the rows by caption.
+    static const TDeclGrade cobrancas{"COBRANCA_REGISTRADA", "COBRANCA_REGISTRADA_ID", {{"NOME", "Nome"}}};
+    static const TDeclGrade carteiras{"CARTEIRA", "CARTEIRA_ID", {{"ROTULO", "Carteira"}}};
+    static const TDeclGrade faixas{"FAIXA_NOSSONUMERO", "FAIXA_NOSSONUMERO_ID", {{"NUMERACAO", "Numeração"}}};
+    for (auto [l, decl] : {std::pair{TListagem_CobrancaRegistrada, &cobrancas}, std::pair{TListagem_Carteira, &carteiras},
+                           std::pair{TListagem_FaixaNum, &faixas}})
+        TfFrComboDataset::RegistraGradeSelecao(
+            l, [decl](pd::Dataset* ds, TGridDBView* view) -> std::unique_ptr<TDBGridModelo> {
+                return CriaGradeCadastro(*decl, ds, view, true, false);
+            });
     TfFrEditCombo::RegistraFonte(TListagem_CobrancaRegistrada,
                                  {[](pd::Dataset& d, int) { CarregaLookup("CobrancaRegistrada", d); }, {}, {}});
     TfFrEditCombo::RegistraFonte(TListagem_Carteira, {[](pd::Dataset& d, int cobranca) {

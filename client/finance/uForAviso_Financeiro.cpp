@@ -63,7 +63,7 @@ void TfForAviso_Financeiro::AbasteceListView()
     auto enche = [](QTreeWidget* v, const TPerfilTitulos& p) {
         for (const auto& a : AvisosTitulos(p))
             new QTreeWidgetItem(v, {QString::fromStdString(a.vencimento.formatBr()), QString::fromStdString(a.nome),
-                                    QString::fromStdString(a.valor.format(2, '.')), QString::number(a.id)});
+                                    QString::fromStdString(a.valor.format(2, ',')), QString::number(a.id)});
     };
     enche(lvItemsPag, PerfilTitulosPagar());
     enche(lvItemsRec, PerfilTitulosReceber());

@@ -225,7 +225,8 @@ Currency TfForEditTitulos_Baixa::ValorLiquido() const
 
 void TfForEditTitulos_Baixa::EdValBaixaPropertiesChange()
 {
-    Lb_ValorLiquido->setText(QString::fromStdString(ValorLiquido().format(2, '.')));
+    // Money as the clerk types it beside ("500,00").
+    Lb_ValorLiquido->setText(QString::fromStdString(ValorLiquido().format(2, ',')));
 }
 
 void TfForEditTitulos_Baixa::Show()
@@ -243,7 +244,7 @@ void TfForEditTitulos_Baixa::Show()
     EdHistorico->setText(QString::fromStdString(t.fieldByName("HIST_PAD_TXT").asString()));
     EdDuplicata->setText(QString::fromStdString(t.fieldByName("NUMERO_DUPLICATA").asString()));
     EdNumDoc->setText(QString::fromStdString(t.fieldByName("NUMERO_DOCUMENTO").asString()));
-    EdValOriginal->setText(QString::fromStdString(MoedaDe(t, "VAL_LIQUIDO").format(2, '.')));
+    EdValOriginal->setText(QString::fromStdString(MoedaDe(t, "VAL_LIQUIDO").format(2, ',')));
     EdValBaixa->setValue(ParcelaAberta(Perfil).restante.toDouble());
     for (auto* e : {EdValJuros, EdValTaxas, EdValMulta, EdValCorrecao, EdValDescontos}) e->setValue(0);
     EdValBaixaPropertiesChange();

@@ -127,6 +127,17 @@ const TDeclEdicao& edicaoPassagem()
             QObject::connect(eixo, &QAbstractSpinBox::editingFinished, &f, [calcula] { ExecutaProtegido([&] { calcula(false); }); });
             QObject::connect(total, &QAbstractSpinBox::editingFinished, &f, [calcula] { ExecutaProtegido([&] { calcula(true); }); });
         };
+        // A passage read again shows its place: the state of its city (the cities of that state
+        // listed), then the city.
+        e.AoCarregar = [](TfForEditCadastro& f) {
+            auto inteiro = [&f](const char* campo) -> int64_t {
+                auto* c = f.Tabela->findField(campo);
+                return c && !c->isNull() ? c->asInteger() : 0;
+            };
+            if (inteiro("MUNICIPIOS_ID") <= 0) return;
+            if (auto* u = f.Ed<TfFrComboDataset>("FrUnidadesFederais")) u->SetValor(Valor{inteiro("ESTADOS_ID")});
+            if (auto* c = f.Ed<TfFrEditCombo>("FrCidades")) c->SetValor(std::to_string(inteiro("MUNICIPIOS_ID")));
+        };
         e.AoIncluir = [](TfForEditCadastro& f) {
             f.Tabela->fieldByName("PEDAGIO_ID").setInteger(dmPedagio().IdAtual());
             if (auto* d = f.Ed<TDateEdit>("Ed_DataPassagem")) d->setDate(QDate::currentDate());

@@ -90,6 +90,15 @@ QString FormataPorTipo(const pd::Value& v, TTipoDado tipo)
     case tdCep: return AplicaMascara(kMascaraCep, TextoDoValor(v));
     case tdCPF: return AplicaMascara(kMascaraCPF, TextoDoValor(v));
     case tdCNPJ: return AplicaMascara(kMascaraCNPJ, TextoDoValor(v));
+    case tdData: {
+        // A date left blank is kept as day 0: it shows empty.
+        if (auto* d = std::get_if<Date>(&v)) return d->serial() > 0 ? QString::fromStdString(d->formatBr()) : QString();
+        if (auto* d = std::get_if<DateTime>(&v))
+            return d->date.serial() > 0 ? QString::fromStdString(d->date.formatBr()) : QString();
+        if (auto n = comoNumero(v))
+            return *n >= 1 ? QString::fromStdString(Date::fromSerial(static_cast<int64_t>(*n)).formatBr()) : QString();
+        return TextoDoValor(v);
+    }
     default: return TextoDoValor(v);
     }
 }

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QTabBar>
@@ -93,11 +94,16 @@ void TfForEditPadrao::nbiSairClick()
     Fechar();
 }
 
+int TfForEditPadrao::PerguntaSeSalva()
+{
+    if (!PerguntaAoSair || !PermitidoEditar || !nbiGravar->isEnabled() || !AlteracoesPendentes()) return mrNo;
+    return Dialogos().Mensagem("Deseja salvar as alterações?", TTipoMensagem::Confirmacao, mbSim | mbNao | mbCancelar,
+                               0, 0);
+}
+
 bool TfForEditPadrao::PodeSair()
 {
-    if (!PerguntaAoSair || !PermitidoEditar || !nbiGravar->isEnabled() || !AlteracoesPendentes()) return true;
-    switch (Dialogos().Mensagem("Deseja salvar as alterações?", TTipoMensagem::Confirmacao, mbSim | mbNao | mbCancelar,
-                                0, 0)) {
+    switch (PerguntaSeSalva()) {
     case mrYes:
         // The save closes the screen; a save refused leaves it open with what was typed.
         nbiGravarClick();
@@ -107,6 +113,34 @@ bool TfForEditPadrao::PodeSair()
     default:
         return false;
     }
+}
+
+void TfForEditPadrao::Fechar()
+{
+    const bool antes = fechando_;
+    fechando_ = true;
+    TfForPnOpcoes::Fechar();
+    fechando_ = antes;
+}
+
+void TfForEditPadrao::closeEvent(QCloseEvent* e)
+{
+    // The window's own close button: as "Sair".
+    if (!fechando_ && isVisible()) {
+        switch (PerguntaSeSalva()) {
+        case mrNo:
+            break;
+        case mrYes:
+            // Saved once this close is over (the save closes the screen itself).
+            QTimer::singleShot(0, this, [this] { ExecutaProtegido([this] { nbiGravarClick(); }); });
+            e->ignore();
+            return;
+        default:
+            e->ignore();
+            return;
+        }
+    }
+    TfForPnOpcoes::closeEvent(e);
 }
 
 void TfForEditPadrao::showEvent(QShowEvent* e)

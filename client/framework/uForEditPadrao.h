@@ -62,6 +62,8 @@ public:
     // Takes what the screen shows now as the record as opened (done each time
     // the screen is shown).
     void MarcaSemAlteracoes();
+    // The program's own close: never asks.
+    void Fechar() override;
 
 protected:
     // Ctrl+S saves ("Gravar"); Esc leaves as "Sair" does; the rest as in every form.
@@ -69,10 +71,17 @@ protected:
     void showEvent(QShowEvent* e) override;
     // Asks about pending changes; true when the screen may close now.
     bool PodeSair();
+    // Closing from the window's frame asks as "Sair" does; the program's own
+    // closes (Fechar) do not ask.
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     QStringList retrato() const;
+    // The save question when changes are pending: mrYes, mrNo (also when
+    // nothing is pending) or mrCancel.
+    int PerguntaSeSalva();
     bool preparado_ = false;
+    bool fechando_ = false;
     QStringList retrato_;
 };
 

@@ -31,31 +31,36 @@ TfFrCbSelecao::TfFrCbSelecao(QWidget* parent) : TfFrLayoutCtrl(parent)
     connect(CbSelecao, &QCheckBox::clicked, this, [this] { CbSelecaoClick(); });
 }
 
-void TfFrCbSelecao::CbSelecaoClick()
+std::optional<std::vector<int>> TfFrCbSelecao::SelecionaRegistros(TListagem l)
 {
-    lstSelecionados.clear();
-    if (!CbSelecao->isChecked()) return;
-    TfForListPadrao* lista = nullptr;
+    auto it = listas().find(l);
+    TfForListPadrao* lista = it != listas().end() ? it->second() : nullptr;
+    if (!lista) return std::nullopt;
+    std::vector<int> ids;
     try {
-        auto it = listas().find(Listagem);
-        if (it != listas().end()) lista = it->second();
-        if (!lista) {
-            CbSelecao->setChecked(false);
-            return;
-        }
         lista->HabilitaCheckSelecao = true;
         lista->HabilitaMultiSelecao = true;
         lista->nbiSelec->show();
         ExibeFormModal(lista);
-        if (lista->Acao == acaoSelec && lista->PossuiRegistroSelecionado()) {
-            for (int id : lista->fFrDbGrid->IdSelec()) lstSelecionados.push_back(std::to_string(id));
-        } else {
-            lstSelecionados.clear();
-            CbSelecao->setChecked(false);
-        }
-        LiberaForm(lista);
+        if (lista->Acao == acaoSelec && lista->PossuiRegistroSelecionado())
+            for (int id : lista->fFrDbGrid->IdSelec()) ids.push_back(id);
     } catch (...) {
         LiberaForm(lista);
+        throw;
+    }
+    LiberaForm(lista);
+    return ids;
+}
+
+void TfFrCbSelecao::CbSelecaoClick()
+{
+    lstSelecionados.clear();
+    if (!CbSelecao->isChecked()) return;
+    try {
+        const auto ids = SelecionaRegistros(Listagem);
+        for (int id : ids.value_or(std::vector<int>{})) lstSelecionados.push_back(std::to_string(id));
+        if (lstSelecionados.empty()) CbSelecao->setChecked(false);
+    } catch (...) {
         TrataErro(kMsgErroInesperado, std::current_exception());
     }
 }

@@ -8,6 +8,8 @@
 
 #include <QCheckBox>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <vector>
 
 namespace trandor::client {
 
@@ -33,6 +35,10 @@ public:
     // the factory makes the screen; the frame sets the picker flags and shows it.
     using FabricaLista = std::function<TfForListPadrao*()>;
     static void RegistraLista(TListagem l, FabricaLista f);
+    // The register's list screen as a several-row picker: the keys picked
+    // (empty when the user left without picking); none when no area
+    // registered the list.
+    static std::optional<std::vector<int>> SelecionaRegistros(TListagem l);
 };
 
 class TfFrComboDataset_Filtro : public TfFrLayoutCtrl {

@@ -26,12 +26,28 @@ bool iguaisSemCaixa(const std::string& a, const std::string& b)
 {
     return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
 }
+std::map<TListagem, QString>& captions()
+{
+    static std::map<TListagem, QString> m;
+    return m;
+}
 } // namespace
 
-void TfFrComboDataset::RegistraGradeSelecao(TListagem l, FabricaGrade f) { fabricas()[l] = std::move(f); }
+void TfFrComboDataset::RegistraGradeSelecao(TListagem l, FabricaGrade f, const QString& caption)
+{
+    fabricas()[l] = std::move(f);
+    if (!caption.isEmpty()) captions()[l] = caption;
+}
+
+std::unique_ptr<TDBGridModelo> TfFrComboDataset::CriaGradeSelecao(TListagem l, pd::Dataset* ds, TGridDBView* view)
+{
+    auto it = fabricas().find(l);
+    return it == fabricas().end() ? nullptr : it->second(ds, view);
+}
 
 QString TfFrComboDataset::CaptionSelecao(TListagem l)
 {
+    if (auto it = captions().find(l); it != captions().end()) return it->second;
     switch (l) {
     case TListagem_Selecao:
     case TListagem_ItemsCombo: return "Itens para Caixa de Seleção";
@@ -344,8 +360,8 @@ void TfFrComboDataset::BtProcuraClick()
             grade = TDBGridModelo::Criar<TDBGridItemsCombo>(DataSet.get(), view);
         else if (Listagem == TListagem_UnidadesFederais)
             grade = TDBGridModelo::Criar<TDBGridUnidadesFederais>(DataSet.get(), view);
-        else if (auto it = fabricas().find(Listagem); it != fabricas().end())
-            grade = it->second(DataSet.get(), view);
+        else
+            grade = CriaGradeSelecao(Listagem, DataSet.get(), view);
         FDBGridModelo = grade.get();
         if (grade) {
             grade->bHabilitaCheckSelecao = true;

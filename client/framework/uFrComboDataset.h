@@ -132,11 +132,13 @@ public:
                          const std::string& valor, const std::function<void(platform::dataset::Dataset&)>& carregar,
                          int maxTexto = 0);
 
-    // The column set of the search screen per kind of list; the areas that own
-    // a register register theirs (UF and generic items are built in).
+    // The column set and the title of the search screen per kind of list; the
+    // areas that own a register register theirs (UF and generic items are built in).
     using FabricaGrade = std::function<std::unique_ptr<TDBGridModelo>(platform::dataset::Dataset*, TGridDBView*)>;
-    static void RegistraGradeSelecao(TListagem l, FabricaGrade f);
+    static void RegistraGradeSelecao(TListagem l, FabricaGrade f, const QString& caption = {});
     static QString CaptionSelecao(TListagem l);
+    // The registered column set of a kind on a view; none when no area registered one.
+    static std::unique_ptr<TDBGridModelo> CriaGradeSelecao(TListagem l, platform::dataset::Dataset* ds, TGridDBView* view);
 
 signals:
     void valorMudou();

@@ -1,6 +1,7 @@
 #include "client/framework/uFrEditCombo.h"
 
 #include "client/framework/uDBGridLookups.h"
+#include "client/framework/uFrComboDataset.h"
 #include "client/framework/uDmItemsCombo.h"
 #include "client/framework/uForListPadrao.h"
 #include "client/framework/uPaises_UF_Cidades.h"
@@ -189,9 +190,11 @@ void TfFrEditCombo::BtProcuraClick()
             // The lookup tables of the framework: the frame's own rows in the selection list.
             TfForListSelecao* lista = nullptr;
             CriaForm(lista);
-            lista->CaptionTela = Listagem == TListagem_Paises       ? "Países"
-                                 : Listagem == TListagem_Municipios ? "Municípios"
-                                                                    : "Itens para Caixa de Seleção";
+            const QString registrado = TfFrComboDataset::CaptionSelecao(Listagem);
+            lista->CaptionTela = Listagem == TListagem_Paises       ? QString("Países")
+                                 : Listagem == TListagem_Municipios ? QString("Municípios")
+                                 : !registrado.isEmpty()            ? registrado
+                                                                    : QString("Itens para Caixa de Seleção");
             lista->nbiSelec->show();
             DataSet->setFiltered(false);
             DataSet->setFilter("");
@@ -200,7 +203,8 @@ void TfFrEditCombo::BtProcuraClick()
             std::unique_ptr<TDBGridModelo> grade;
             if (Listagem == TListagem_Paises) grade = TDBGridModelo::Criar<TDBGridPaises>(DataSet.get(), view);
             else if (Listagem == TListagem_Municipios) grade = TDBGridModelo::Criar<TDBGridCidades>(DataSet.get(), view);
-            else grade = TDBGridModelo::Criar<TDBGridItemsCombo>(DataSet.get(), view);
+            else if (!(grade = TfFrComboDataset::CriaGradeSelecao(Listagem, DataSet.get(), view)))
+                grade = TDBGridModelo::Criar<TDBGridItemsCombo>(DataSet.get(), view);
             grade->bHabilitaCheckSelecao = true;
             grade->bHabilitaMultiSelecao = false;
             grade->MontaColunas();
@@ -216,6 +220,10 @@ void TfFrEditCombo::BtProcuraClick()
         if (id > 0) {
             Listar(Listagem, Parametro_Id);   // rows made in the picker show their names
             SetValor(std::to_string(id));
+            // A row picked in the list is a choice as one picked while typing: the screen follows it
+            // (the CT-e's sender brings its address and the start of the service).
+            if (OnSelecionado) OnSelecionado();
+            emit selecionado();
         }
     } catch (...) {
         TrataErro(kMsgErroInesperado, std::current_exception());

@@ -8,6 +8,10 @@ class QVBoxLayout;
 
 namespace trandor::client {
 
+// A caption laid out beside its control is shown and hidden with it, so a
+// screen that hides the control leaves no caption without a control.
+void LegendaAcompanha(QWidget* legenda, QWidget* controle);
+
 class TfFrLayoutCtrl : public QWidget {
     Q_OBJECT
 public:

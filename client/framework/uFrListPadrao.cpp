@@ -24,6 +24,8 @@ TfFrPnOpcoes::TfFrPnOpcoes(QWidget* parent) : TfFrLayoutCtrl(parent)
 TfFrListPadrao::TfFrListPadrao(QWidget* parent) : TfFrPnOpcoes(parent)
 {
     fFrDbGrid = new TfFrDbGrid(this);
+    // Wide enough for a few columns read whole: the screen that holds the list opens that wide.
+    fFrDbGrid->setMinimumWidth(360);
     areaPrincipal->addWidget(fFrDbGrid);
     nbiInc = NavBar->NovoItem("nbiInc", "Incluir");
     nbiEdit = NavBar->NovoItem("nbiEdit", "Editar");

@@ -30,7 +30,8 @@ TfFrPessoa_J_F::TfFrPessoa_J_F(QWidget* parent) : TfFrLayoutCtrl(parent)
     edNomeFan = new QLineEdit(this);
     edNomeFan->setObjectName("edNomeFan");
     edNomeFan->setMaxLength(150);
-    g->addWidget(new QLabel("Tipo", this), 0, 0);
+    Lci_cbTipoPessoa = new QLabel("Tipo", this);
+    g->addWidget(Lci_cbTipoPessoa, 0, 0);
     g->addWidget(cbTipoPessoa, 0, 1);
     g->addWidget(Lci_edCNPJ, 0, 2);
     g->addWidget(edCNPJ, 0, 3);
@@ -40,7 +41,10 @@ TfFrPessoa_J_F::TfFrPessoa_J_F(QWidget* parent) : TfFrLayoutCtrl(parent)
     g->addWidget(new QLabel("Nome Fantasia", this), 2, 0);
     g->addWidget(edNomeFan, 2, 1, 1, 4);
     LayoutControlGroup_Root->addLayout(g);
+    grade_ = g;
     edCNPJ->installEventFilter(this);
+    cbTipoPessoa->installEventFilter(this);
+    LegendaAcompanha(Lci_cbTipoPessoa, cbTipoPessoa);
     connect(cbTipoPessoa, &QComboBox::currentIndexChanged, this, [this] { cbTipoPessoaPropertiesChange(); });
     cbTipoPessoa->setCurrentIndex(0);
     cbTipoPessoaPropertiesChange();
@@ -69,6 +73,14 @@ void TfFrPessoa_J_F::LimparCampos()
 
 bool TfFrPessoa_J_F::eventFilter(QObject* obj, QEvent* ev)
 {
+    // Without the type (a register that is always a company) the document takes its place in the row.
+    if (obj == cbTipoPessoa && (ev->type() == QEvent::HideToParent || ev->type() == QEvent::ShowToParent)) {
+        const bool semTipo = ev->type() == QEvent::HideToParent;
+        grade_->removeWidget(Lci_edCNPJ);
+        grade_->removeWidget(edCNPJ);
+        grade_->addWidget(Lci_edCNPJ, 0, semTipo ? 0 : 2);
+        grade_->addWidget(edCNPJ, 0, semTipo ? 1 : 3, 1, semTipo ? 3 : 1);
+    }
     if (obj == edCNPJ && ev->type() == QEvent::KeyPress) {
         ExecutaProtegido([&] {
             auto* k = static_cast<QKeyEvent*>(ev);

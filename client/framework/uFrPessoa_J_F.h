@@ -5,6 +5,7 @@
 #include "client/framework/uFrLayoutCtrl.h"
 
 class QComboBox;
+class QGridLayout;
 class QFormLayout;
 class QToolButton;
 
@@ -14,6 +15,7 @@ class TfFrPessoa_J_F : public TfFrLayoutCtrl {
     Q_OBJECT
 public:
     explicit TfFrPessoa_J_F(QWidget* parent = nullptr);
+    QLabel* Lci_cbTipoPessoa = nullptr;   // "Tipo", shown with its combo only
     QComboBox* cbTipoPessoa = nullptr;
     TMaskEdit* edCNPJ = nullptr;
     QLabel* Lci_edCNPJ = nullptr;
@@ -26,6 +28,9 @@ public:
 
 protected:
     bool eventFilter(QObject* obj, QEvent* ev) override;
+
+private:
+    QGridLayout* grade_ = nullptr;
 };
 
 } // namespace trandor::client

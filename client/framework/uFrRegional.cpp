@@ -22,7 +22,9 @@ TfFrRegional::TfFrRegional(QWidget* parent) : TfFrLayoutCtrl(parent)
     FrCidades->setObjectName("FrCidades");
     dxLayoutItem2 = new QLabel("UF", this);
     dxLayoutItem3 = new QLabel("Cidades", this);
-    g->addWidget(new QLabel("Paises", this), 0, 0);
+    auto* legendaPaises = new QLabel("Paises", this);
+    LegendaAcompanha(legendaPaises, FrPaises);
+    g->addWidget(legendaPaises, 0, 0);
     g->addWidget(FrPaises, 0, 1, 1, 3);
     g->addWidget(dxLayoutItem2, 1, 0);
     g->addWidget(FrUnidadesFederais, 1, 1);

@@ -14,6 +14,7 @@
 
 #include <QFormLayout>
 #include <QLabel>
+#include <QLineEdit>
 
 namespace trandor::client {
 
@@ -106,8 +107,32 @@ TDeclCadastro destinos()
         MontaFrEndereco(f, "Dados do Endereço");
         auto* kind = f.Ed<TfFrComboDataset>("FrCliForOutros");
         auto* parte = f.Ed<TfFrEditCombo>("FrCliente");
-        if (kind) QObject::connect(kind, &TfFrComboDataset::valorMudou, &f, [&f] { ListaPartes(f); });
-        if (parte) QObject::connect(parte, &TfFrEditComboDataset::selecionado, &f, [&f] { CopiaEnderecoParte(f); });
+        if (kind)
+            QObject::connect(kind, &TfFrComboDataset::valorMudou, &f, [&f] {
+                // A party chosen before its kind stays chosen when it is of that kind, and
+                // brings its address when the destination has none yet.
+                auto* p = f.Ed<TfFrEditCombo>("FrCliente");
+                const std::string antes = p ? p->GetValor() : std::string();
+                ListaPartes(f);
+                if (!p || antes.empty()) return;
+                p->SetValor(antes);
+                auto* rua = f.Ed<QLineEdit>("edLogradouro");
+                if (p->GetValorToInteger() > 0 && !p->GetValor_Texto().empty() && rua && rua->text().trimmed().isEmpty())
+                    CopiaEnderecoParte(f);
+            });
+        if (parte)
+            QObject::connect(parte, &TfFrEditComboDataset::selecionado, &f, [&f] {
+                // A party picked with no kind chosen yet gives the kind of the register it came from.
+                auto* k = f.Ed<TfFrComboDataset>("FrCliForOutros");
+                auto* p = f.Ed<TfFrEditCombo>("FrCliente");
+                if (k && p && k->GetValorToInteger() <= 0 && p->GetValorToInteger() > 0) {
+                    const char* tipo = p->Listagem == TListagem_Fornecedor  ? "Fornecedor"
+                                       : p->Listagem == TListagem_Logistica ? "Logistica"
+                                                                            : "Cliente";
+                    k->SetValor(Valor{int64_t{DmItemsCombo().LoadRotulo(tipo, "TipoCadastro_Cliente")}});
+                }
+                CopiaEnderecoParte(f);
+            });
     };
     // A stored destination lists the parties of its own kind.
     d.Edicao.AoCarregar = [](TfForEditCadastro& f) { ListaPartes(f); };

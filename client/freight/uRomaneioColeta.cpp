@@ -454,9 +454,16 @@ TDeclCadastro romaneio(const TTipo& t)
         grupo->Link(item);
         QObject::connect(item, &QToolButton::clicked, &l, [&l, &t] {
             ExecutaProtegido([&l, &t] {
+                // Nothing chosen (or nothing listed): said, instead of a page with only its header.
+                const auto escolhidos = l.GetJSON_Selecionados();
+                if (escolhidos.empty()) {
+                    MensagemAviso(std::string("Nenhum romaneio selecionado para imprimir. Selecione na lista o(s) ") +
+                                  (t.entrega ? "romaneio(s) de entrega." : "romaneio(s) de coleta."));
+                    return;
+                }
                 TfForRelOrdColeta_Saida* r =
                     t.entrega ? new TfForRelOrdColeta_Entrega() : new TfForRelOrdColeta_Saida();
-                r->AJSON_Selecionados = l.GetJSON_Selecionados();
+                r->AJSON_Selecionados = escolhidos;
                 ExibeFormModal(r);
                 LiberaForm(r);
             });

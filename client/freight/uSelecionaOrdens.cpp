@@ -205,6 +205,11 @@ void TfForSeleciona_OrdColeta::Sair()
 
 void TfForSeleciona_OrdColeta::Selecionar()
 {
+    // Nothing marked: said, and the dialog stays for the choice.
+    if (!PossuiRegistroSelecionado()) {
+        MensagemAviso("Nenhum registro selecionado.");
+        return;
+    }
     Acao = AcaoSel;
     Fechar();
 }

@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "client/cte/uArquivosFiscais.h"
+#include "client/cte/uErrosSchema.h"
 #include "client/cte/uForEditEmissao.h"
 #include "client/cte/uForEnvioEmail.h"
 #include "client/cte/uLeituraCampos.h"
@@ -378,7 +379,9 @@ bool TfDmMDFe::TransmitirMDFe(Manifesto& documento, int AMDFe_Id)
         });
         if (!valido) {
             ExibeAvisoEspera("");
-            Caixa(std::string(kFalhaXml) + "\r\r" + erroValidacao, TTipoMensagem::Erro);
+            // Which field of which tab, in the clerk's words.
+            Caixa(std::string(kFalhaXml) + "\r\r" + ErrosSchemaParaUsuario(erroValidacao, TTelaDocumento::MDFe, "MDF-e"),
+                  TTipoMensagem::Erro);
             return false;
         }
         if (!regras) {

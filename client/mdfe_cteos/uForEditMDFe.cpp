@@ -13,6 +13,7 @@
 #include "client/cte/uLeituraCampos.h"
 #include "client/framework/uDmItemsCombo.h"
 #include "client/framework/uEditores.h"
+#include "client/framework/uFrCbSelecao.h"
 #include "client/framework/uFrComboDataset.h"
 #include "client/framework/uFrListPadrao.h"
 #include "client/framework/uFrPessoa_J_F.h"
@@ -364,6 +365,9 @@ TfForEditMDFe::TfForEditMDFe(TfDmMDFe* dm, QWidget* parent) : TfForEditPadrao(pa
     for (auto* f : {Fr_VeiculoAssoc, Fr_CarretaPrimaria, Fr_CarretaSecundaria})
         f->Listar_Registro(TListagem_VeicAssoc, "DESC_VEICULO", "DESC_VEICULO", "VEICULOSASSOC_ID", Carrega(veiculos));
     SelecionaMotoristas = [this] {
+        // The drivers register's own list (its columns and title) when the program has it.
+        if (auto escolhidos = TfFrCbSelecao::SelecionaRegistros(TListagem_Motorista))
+            return *escolhidos;
         std::vector<int> ids;
         auto ds = std::make_shared<pd::Dataset>("FDMemTableMotoristas");
         Carrega("TfSMMotoristas/Motoristas/" + std::to_string(EmpresaId))(*ds);
@@ -373,7 +377,6 @@ TfForEditMDFe::TfForEditMDFe(TfDmMDFe* dm, QWidget* parent) : TfForEditPadrao(pa
         lista.HabilitaMultiSelecao = true;
         lista.nbiSelec->show();
         lista.DataSourceToGridView(ds.get());
-        lista.Show();
         Dialogos().ExibeModal(lista);
         if (lista.Acao == acaoSelec)
             for (int id : lista.fFrDbGrid->IdSelec())

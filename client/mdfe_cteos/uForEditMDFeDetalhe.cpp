@@ -495,6 +495,15 @@ std::unique_ptr<TfForEditMDFeDetalhe> CriaEditorMDFe(const std::string& nome, Tf
             c.Liga("ESTADOS_ID", "UF", reg->FrUnidadesFederais);
             c.Liga("MUNICIPIOS_ID", "Município", reg->FrCidades);
         };
+        // The list shows the state and municipality chosen at once (the server names them only when read again).
+        e->AoGravar = [reg](pd::Dataset& t) {
+            auto escreve = [&t](const char* campo, const std::string& valor) {
+                if (auto* f = t.findField(campo)) f->setString(valor);
+            };
+            escreve("NOME_UF", reg->FrUnidadesFederais->GetValor_Texto());
+            escreve("COD_MUNICIPIO", reg->FrCidades->ValorField("COD_MUNICIPIO"));
+            escreve("NOME_MUNICIPIO", reg->FrCidades->ValorField("NOME_MUNICIPIO"));
+        };
         e->Regras = [](TControlMDFeDetalhe& c) {
             return c.Validador->ValidaComboBox(c.B["ESTADOS_ID"]) && c.Validador->ValidaEditCombo(c.B["MUNICIPIOS_ID"]);
         };
@@ -519,6 +528,7 @@ std::unique_ptr<TfForEditMDFeDetalhe> CriaEditorMDFe(const std::string& nome, Tf
             QObject::connect(buscar, &QToolButton::clicked, ed, [d] {
                 ExecutaProtegido([&] {
                     TfForListCTe lista;
+                    lista.SomenteAutorizados();   // a manifest carries authorised CT-e only
                     BuscarChaveCTe(*d, LinhasEscolhidas(lista));
                 });
             });

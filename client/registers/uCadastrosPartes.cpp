@@ -314,7 +314,7 @@ TDeclCadastro parte(const Parte& p)
                 Cp("NOME", "Nome", E::Externo, "edNome"),
                 Cp("NOMEFANTASIA", "Nome Fantasia", E::Externo, "edNomeFan"),
                 Cp("INSCESTADUAL", "Inscrição Estadual", E::Texto, "edInscEst", "Inscrição Estadual").Tam(14).G(inscricoes),
-                Cp("INSCMUNICIPAL", "Inscrição Municipal", E::Texto, "edInscMun", "Incrição Municipal").G(inscricoes),
+                Cp("INSCMUNICIPAL", "Inscrição Municipal", E::Texto, "edInscMun", "Inscrição Municipal").G(inscricoes),
                 Cp("FONE", "Telefone", E::Externo, "edFone"),
                 Cp("FAX", "Celular", E::Externo, "edFax"),
                 Cp("EMAIL", "Email", E::Externo, "edEmail"),

@@ -77,13 +77,6 @@ std::string Certificadora(const std::string& issuer)
     return issuer.substr(p + 3, fim == std::string::npos ? std::string::npos : fim - p - 3);
 }
 
-std::vector<fisc::TDadosCertificado> CertificadosDaPasta()
-{
-    const IniFile ini = LeArqLogin();
-    return CertificadosDisponiveis(ini.ReadString(kSecaoArqLogin, "PASTA_CERTIFICADOS"),
-                                   ini.ReadString(kSecaoArqLogin, "CERTIFICADO_SENHA"));
-}
-
 // A field filled by the program only: read-only, with the read-only look.
 void SomenteLeitura(QLineEdit* e)
 {
@@ -134,6 +127,26 @@ void TfFrPesquisaDir::BtPesquisaDirClick()
         return;
     }
     edDir->setText(QString(escolhida).replace('\\', '/').trimmed());
+}
+
+TfFrPesquisaArquivo::TfFrPesquisaArquivo(const QString& filtro, QWidget* parent) : QWidget(parent)
+{
+    auto* l = new QHBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    edArquivo = new QLineEdit(this);
+    edArquivo->setObjectName("edArquivo");
+    BtPesquisaArquivo = new QToolButton(this);
+    BtPesquisaArquivo->setObjectName("BtPesquisaArquivo");
+    BtPesquisaArquivo->setText("...");
+    l->addWidget(edArquivo, 1);
+    l->addWidget(BtPesquisaArquivo);
+    AbreDialogo = [this, filtro](const QString& inicio) {
+        return QFileDialog::getOpenFileName(this, "Arquivo", inicio, filtro);
+    };
+    connect(BtPesquisaArquivo, &QToolButton::clicked, this, [this] {
+        const QString escolhido = AbreDialogo ? AbreDialogo(edArquivo->text().trimmed()) : QString();
+        if (!escolhido.isEmpty()) edArquivo->setText(escolhido);
+    });
 }
 
 // ---------------------------------------------------------------- pick-list
@@ -199,7 +212,10 @@ std::string TfForSelecionaCertificado::NumeroSerieSelecionado() const
 TfForEditConfigCert::TfForEditConfigCert(QWidget* parent) : TfForEditPadrao(parent)
 {
     setObjectName("fForEditConfigCert");
-    Certificados = CertificadosDaPasta;
+    Certificados = [this] {
+        return CertificadosDisponiveis(FrPastaCertificados->edDir->text().trimmed().toStdString(),
+                                       edSenhaCertificado->text().toStdString());
+    };
     auto nome = [](auto* w, const char* n) {
         w->setObjectName(n);
         return w;
@@ -224,10 +240,20 @@ TfForEditConfigCert::TfForEditConfigCert(QWidget* parent) : TfForEditPadrao(pare
     BtPesquisaCert = nome(new QToolButton, "BtPesquisaCert");
     BtPesquisaCert->setText("Selecionar Certificado");
     BtPesquisaCert->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    auto* ajuda = new QLabel("O número de série do certificado digital pode ser obtido em\n"
-                             "Painel de Controle > Opções da Internet > Conteúdo > Exibir > Detalhes");
+    auto* ajuda = new QLabel("Certificados A1: os arquivos PKCS#12 (.pfx ou .p12) da pasta abaixo,\n"
+                             "abertos com a senha informada; a lista mostra os que têm CNPJ e estão na validade.");
     ajuda->setObjectName("lbAjudaCertificado");
     lc->addRow(BtPesquisaCert, ajuda);
+    FrPastaCertificados = new TfFrPesquisaDir;
+    FrPastaCertificados->setObjectName("FrPastaCertificados");
+    edSenhaCertificado = nome(new QLineEdit, "edSenhaCertificado");
+    edSenhaCertificado->setEchoMode(QLineEdit::Password);
+    FrArquivoCA = new TfFrPesquisaArquivo("Certificados (*.pem *.crt *.cer);;Todos os arquivos (*)");
+    FrArquivoCA->setObjectName("FrArquivoCA");
+    FrArquivoCA->edArquivo->setPlaceholderText("Em branco: as autoridades do sistema");
+    lc->addRow("Pasta dos Certificados", FrPastaCertificados);
+    lc->addRow("Senha dos Certificados", edSenhaCertificado);
+    lc->addRow("Autoridades Certificadoras (CA)", FrArquivoCA);
     edNumSerie = nome(new QLineEdit, "edNumSerie");
     edRazaoSocial = nome(new QLineEdit, "edRazaoSocial");
     edCnpj = nome(new TMaskEdit, "edCnpj");
@@ -289,10 +315,22 @@ void TfForEditConfigCert::Show()
     setWindowTitle("Configurações do Ambiente e Certificado");
 }
 
+namespace {
+// The computer's certificate settings into the screen's fields.
+void CarregaArqLogin(TfForEditConfigCert& f)
+{
+    const IniFile ini = LeArqLogin();
+    f.FrPastaCertificados->edDir->setText(QString::fromStdString(ini.ReadString(kSecaoArqLogin, "PASTA_CERTIFICADOS")));
+    f.edSenhaCertificado->setText(QString::fromStdString(ini.ReadString(kSecaoArqLogin, "CERTIFICADO_SENHA")));
+    f.FrArquivoCA->edArquivo->setText(QString::fromStdString(ini.ReadString(kSecaoArqLogin, "ARQUIVO_CA")));
+}
+} // namespace
+
 void TfForEditConfigCert::Incluir()
 {
     TfForEditPadrao::Incluir();
     DMEmpresas_Config().Incluir();
+    ExecutaProtegido([this] { CarregaArqLogin(*this); });
 }
 
 void TfForEditConfigCert::Modificar(int AID)
@@ -346,6 +384,7 @@ void TfForEditConfigCert::Carregar(int AID)
         EdATM_Codigo->setText(QString::fromStdString(campo(t, "ATM_CODIGO")));
         EdATM_Senha->setText(QString::fromStdString(campo(t, "ATM_SENHA")));
         Ed_DiasBackup->setValue(inteiro(t, "DIAS_BACKUP"));
+        CarregaArqLogin(*this);
     } catch (const std::exception& e) {
         TrataErroForm("Não foi possivel configurar dados", &e);
     }
@@ -413,6 +452,16 @@ void TfForEditConfigCert::Gravar()
         grava(t, "ATM_CODIGO", EdATM_Codigo->text().toStdString());
         grava(t, "ATM_SENHA", EdATM_Senha->text().toStdString());
         if (auto* f = t.findField("DIAS_BACKUP")) f->setInteger(Ed_DiasBackup->value());
+        // The computer's part of the settings (the documents sign with the company's
+        // certificate found by its serial among the folder's files).
+        const std::string pasta = FrPastaCertificados->edDir->text().trimmed().toStdString();
+        const std::string senha = edSenhaCertificado->text().toStdString();
+        const std::string ca = FrArquivoCA->edArquivo->text().trimmed().toStdString();
+        GravaArqLogin([&](IniFile& ini) {
+            ini.WriteString(kSecaoArqLogin, "PASTA_CERTIFICADOS", pasta);
+            ini.WriteString(kSecaoArqLogin, "CERTIFICADO_SENHA", senha);
+            ini.WriteString(kSecaoArqLogin, "ARQUIVO_CA", ca);
+        });
         if (dm.Gravar())
             MensagemInformacao("Dado gravado com sucesso");
         else

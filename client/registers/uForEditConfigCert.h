@@ -2,7 +2,9 @@
 // emission form, security library, the digital certificate (a PKCS#12 file
 // of the certificate folder, picked from a list), the export folder, the
 // quote validity, the insurer login and the backup interval, kept in its
-// configuration row. With the folder field and the certificate pick-list.
+// configuration row; and the computer's certificate folder, password and
+// CA bundle, kept in ArqLogin.ini. With the folder and file fields and the
+// certificate pick-list.
 #pragma once
 #include "client/framework/uForEditPadrao.h"
 #include "client/framework/uForPnOpcoes.h"
@@ -35,6 +37,17 @@ public:
     void BtPesquisaDirClick();
 };
 
+// A file field with the button that opens the file dialog.
+class TfFrPesquisaArquivo : public QWidget {
+    Q_OBJECT
+public:
+    TfFrPesquisaArquivo(const QString& filtro, QWidget* parent = nullptr);
+    QLineEdit* edArquivo = nullptr;
+    QToolButton* BtPesquisaArquivo = nullptr;
+    // The file dialog, opened on a file; empty when cancelled (tests put their own).
+    std::function<QString(const QString&)> AbreDialogo;
+};
+
 // The pick-list of the certificates a company may use.
 class TfForSelecionaCertificado : public TfForPnOpcoes {
     Q_OBJECT
@@ -59,6 +72,11 @@ public:
     TfFrComboDataset* FrSSLLib = nullptr;
     TfFrComboDataset* Fr_FormaEmissao = nullptr;
     QToolButton* BtPesquisaCert = nullptr;
+    // The computer's certificate settings (ArqLogin.ini): the folder of the
+    // PKCS#12 files, their password and the authorities' CA bundle.
+    TfFrPesquisaDir* FrPastaCertificados = nullptr;
+    QLineEdit* edSenhaCertificado = nullptr;
+    TfFrPesquisaArquivo* FrArquivoCA = nullptr;
     QLineEdit* edNumSerie = nullptr;
     QLineEdit* edRazaoSocial = nullptr;
     TMaskEdit* edCnpj = nullptr;
@@ -72,7 +90,8 @@ public:
     QLineEdit* EdATM_Senha = nullptr;
     QSpinBox* Ed_DiasBackup = nullptr;
 
-    // The certificates offered by the pick-list (the folder's, by default).
+    // The certificates offered by the pick-list (by default those of the
+    // folder and password typed on the screen).
     std::function<std::vector<fisc::TDadosCertificado>()> Certificados;
 
     void Incluir() override;

@@ -53,7 +53,7 @@ TfForEditConfigEmail::TfForEditConfigEmail(QWidget* parent) : TfForEditPadrao(pa
     auto* opcoes = new QGroupBox("Opções", this);
     auto* lo = new QVBoxLayout(opcoes);
     cbRequerSsl = nome(new QCheckBox("Este servidor requer uma conexão segura (SSL)"), "cbRequerSsl");
-    cbRequerTsl = nome(new QCheckBox("Este servidor requer uma conexão segura (TSL)"), "cbRequerTsl");
+    cbRequerTsl = nome(new QCheckBox("Este servidor requer uma conexão segura (TLS)"), "cbRequerTsl");
     cbPedeConfirm = nome(new QCheckBox("Pedir confirmação recebimento de e-mail"), "cbPedeConfirm");
     cbAguardarEnvio = nome(new QCheckBox("Aguardar envio do e-mail"), "cbAguardarEnvio");
     cbFormatoHtml = nome(new QCheckBox("Formato HTML para envio da mensagem"), "cbFormatoHtml");

@@ -6,6 +6,7 @@
 #include "client/shell/uDialogos.h"
 #include "client/shell/uDmEmpresas.h"
 #include "client/shell/uGlobais.h"
+#include "client/shell/uMensagens.h"
 #include "client/shell/uRegistroTelas.h"
 #include "client/shell/uSysManager.h"
 #include "client/shell/uTrataErros.h"
@@ -220,13 +221,18 @@ void TfForEnvioEmail::EnviaEmail()
         ExibeAvisoEspera("Enviando E-Mail");
         TerminaComAviso fim;
         EnviaForaDaTela(VERaVuze);
+    } catch (const fisc::EFiscEmailConta& e) {
+        // The account's settings: said to the user, who can mend them.
+        ExibeAvisoEspera("");
+        MensagemAviso(std::string(e.what()) + kConfiraContaEmail);
+        return;
     } catch (const std::exception& e) {
         ExibeAvisoEspera("");
         TrataErro("Erro no envio do email. \rEntre em contato com a Quorvel Sistemas.", e);
         return;
     }
     ExibeAvisoEspera("");
-    Mensagem("Arquivo enviado com sucesso.", TTipoMensagem::Confirmacao, mbOK);
+    Mensagem("Arquivo enviado com sucesso.", TTipoMensagem::Informacao, mbOK);
 }
 
 void TfForEnvioEmail::btnAdicionarArquivoClick()

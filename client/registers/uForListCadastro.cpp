@@ -1,6 +1,7 @@
 #include "client/registers/uForListCadastro.h"
 
 #include "client/framework/uFrCbSelecao.h"
+#include "client/framework/uFrComboDataset.h"
 #include "client/framework/uFrEditCombo.h"
 #include "client/registers/uDBGridCadastro.h"
 #include "client/registers/uDmCadastro.h"
@@ -200,6 +201,13 @@ void RegistraCadastro(const TDeclCadastro& decl)
                                   },
                                   [d] { DmCadastro(*d).LimparDados(); }, [d] { return SelecionaCadastro(*d); }});
     TfFrCbSelecao::RegistraLista(decl.Listagem, [d] { return new TfForListCadastro(*d); });
+    // The drop-down frames' search screen shows the register's own columns and title.
+    TfFrComboDataset::RegistraGradeSelecao(
+        decl.Listagem,
+        [d](platform::dataset::Dataset* ds, TGridDBView* view) -> std::unique_ptr<TDBGridModelo> {
+            return CriaGradeCadastro(d->Grade, ds, view, true, false);
+        },
+        decl.Titulo);
 }
 
 } // namespace trandor::client

@@ -3,12 +3,17 @@
 #include <QDate>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <vector>
 
 #include "client/shell/uSysManager.h"
@@ -122,11 +127,113 @@ void SetDialogos(TServicoDialogos* servico)
     g_servico = servico;
 }
 
+namespace {
+
+// Line breaks as the messages write them ("\r\r" between paragraphs) as the
+// screen shows them.
+QString TextoDaCaixa(const std::string& texto)
+{
+    QString t = QString::fromStdString(texto);
+    t.replace("\r\n", "\n");
+    t.replace('\r', '\n');
+    return t;
+}
+
+// More than a box can show whole: it goes in a box that scrolls.
+bool TextoLongo(const QString& t) { return t.count('\n') > 16 || t.size() > 1200; }
+
+QStyle::StandardPixmap IconeDaCaixa(TTipoMensagem tipo)
+{
+    switch (tipo) {
+    case TTipoMensagem::Aviso: return QStyle::SP_MessageBoxWarning;
+    case TTipoMensagem::Erro: return QStyle::SP_MessageBoxCritical;
+    case TTipoMensagem::Confirmacao: return QStyle::SP_MessageBoxQuestion;
+    default: return QStyle::SP_MessageBoxInformation;
+    }
+}
+
+// The result Esc gives: "Cancelar", else "Não", else the only button.
+int ResultadoDoEsc(unsigned botoes)
+{
+    if (botoes & mbCancelar) return mrCancel;
+    if (botoes & mbNao) return mrNo;
+    int n = 0, r = mrNone;
+    for (TBotaoMensagem b : todosBotoes())
+        if (botoes & b) {
+            ++n;
+            r = ResultadoBotao(b);
+        }
+    return n == 1 ? r : mrNone;
+}
+
+// A long message: the text scrolls inside a box at most as tall as the
+// screen's free area, with the buttons always in reach below it.
+int MensagemLonga(const QString& texto, TTipoMensagem tipo, unsigned botoes, int padrao)
+{
+    QDialog dlg;
+    PreparaCaixa(dlg);
+    dlg.setObjectName("CaixaMensagemLonga");
+    dlg.setWindowTitle(QString::fromStdString(TituloMensagem(tipo)));
+    auto* lay = new QVBoxLayout(&dlg);
+    auto* topo = new QHBoxLayout;
+    if (tipo != TTipoMensagem::Personalizado) {
+        auto* icone = new QLabel(&dlg);
+        icone->setPixmap(dlg.style()->standardIcon(IconeDaCaixa(tipo)).pixmap(32, 32));
+        icone->setAlignment(Qt::AlignTop);
+        topo->addWidget(icone);
+    }
+    auto* rolagem = new QScrollArea(&dlg);
+    rolagem->setObjectName("RolagemMensagem");
+    rolagem->setWidgetResizable(true);
+    rolagem->setFrameShape(QFrame::NoFrame);
+    auto* rotulo = new QLabel(texto);
+    rotulo->setObjectName("TextoMensagem");
+    rotulo->setWordWrap(true);
+    rotulo->setTextFormat(Qt::PlainText);
+    rotulo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    rotulo->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    rolagem->setWidget(rotulo);
+    topo->addWidget(rolagem, 1);
+    lay->addLayout(topo, 1);
+    auto* caixaBotoes = new QDialogButtonBox(&dlg);
+    int resultado = ResultadoDoEsc(botoes);
+    for (TBotaoMensagem b : todosBotoes()) {
+        if (!(botoes & b)) continue;
+        auto* pb = caixaBotoes->addButton(QString::fromStdString(CaptionBotao(b)), QDialogButtonBox::ActionRole);
+        const int r = ResultadoBotao(b);
+        QObject::connect(pb, &QPushButton::clicked, &dlg, [&dlg, &resultado, r] {
+            resultado = r;
+            dlg.accept();
+        });
+        if (r == padrao || (padrao == 0 && caixaBotoes->buttons().size() == 1)) {
+            pb->setDefault(true);
+            pb->setFocus();
+        }
+    }
+    lay->addWidget(caixaBotoes);
+    // As wide as a readable line, as tall as the text asks, never beyond the screen.
+    const QRect livre = dlg.screen() ? dlg.screen()->availableGeometry() : QRect(0, 0, 1366, 768);
+    const int largura = std::min(720, livre.width() - 40);
+    rotulo->setMinimumWidth(largura - 80);
+    dlg.setMaximumSize(livre.width() - 20, livre.height() - 40);
+    dlg.resize(largura, std::min(dlg.sizeHint().height() + rotulo->heightForWidth(largura - 80), livre.height() - 60));
+    ExecutaCaixa(dlg);
+    return resultado;
+}
+
+} // namespace
+
 int TDialogosQt::Mensagem(const std::string& Texto, TTipoMensagem Tipo, unsigned Botoes, int, int BotaoPadrao)
 {
+    if (Botoes == 0)
+        Botoes = mbOK;
+    const QString texto = TextoDaCaixa(Texto);
+    if (TextoLongo(texto))
+        return MensagemLonga(texto, Tipo, Botoes, BotaoPadrao);
     QMessageBox box;
     box.setWindowTitle(QString::fromStdString(TituloMensagem(Tipo)));
-    box.setText(QString::fromStdString(Texto));
+    box.setText(texto);
+    box.setTextFormat(Qt::PlainText);
     switch (Tipo) {
     case TTipoMensagem::Aviso: box.setIcon(QMessageBox::Warning); break;
     case TTipoMensagem::Erro: box.setIcon(QMessageBox::Critical); break;
@@ -135,8 +242,6 @@ int TDialogosQt::Mensagem(const std::string& Texto, TTipoMensagem Tipo, unsigned
     case TTipoMensagem::Personalizado: break;
     }
     PreparaCaixa(box);
-    if (Botoes == 0)
-        Botoes = mbOK;
     std::vector<std::pair<QPushButton*, int>> botoes;
     for (TBotaoMensagem b : todosBotoes()) {
         if (!(Botoes & b))
@@ -149,12 +254,10 @@ int TDialogosQt::Mensagem(const std::string& Texto, TTipoMensagem Tipo, unsigned
         }
     }
     // Esc answers as the box's way out: "Cancelar", else "Não", else its only button.
-    for (int saida : {int(mrCancel), int(mrNo)})
-        for (auto& [pb, r] : botoes)
-            if (r == saida && !box.escapeButton())
-                box.setEscapeButton(pb);
-    if (!box.escapeButton() && botoes.size() == 1)
-        box.setEscapeButton(botoes.front().first);
+    const int esc = ResultadoDoEsc(Botoes);
+    for (auto& [pb, r] : botoes)
+        if (r == esc && esc != mrNone)
+            box.setEscapeButton(pb);
     ExecutaCaixa(box);
     for (auto& [pb, r] : botoes)
         if (box.clickedButton() == pb)

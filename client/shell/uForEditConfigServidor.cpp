@@ -147,7 +147,8 @@ void TfForEditConfigServidor::BtTestarConexaoClick()
 {
     if (TestaConexaoTCP(EdIpBancoRemoto->text().trimmed().toStdString(), EdPortaRemota->value(), 2000)) {
         bConexaoBanco = true;
-        MensagemConfirmacao("Teste de Conexão efetuado com sucesso.");
+        // Good news, not a question: the information box.
+        MensagemInformacao("Teste de Conexão efetuado com sucesso.");
     } else {
         bConexaoBanco = false;
         MensagemInformacao(kMsgSemComunicacaoTente);

@@ -141,7 +141,7 @@ const TComando kComandos[] = {
     {"BarCtrlFrota", nullptr, "Troca de Pneus", "ActListTrocaPneus", 0, nullptr},
     {"BarCtrlFrota", nullptr, "Troca de Óleo", "ActListTrocaOleo", 0, nullptr},
     {"BarCtrlFrota", nullptr, "Revisão", "ActListRevisao", 0, nullptr},
-    {"BarCtrlFrota", nullptr, "Manutencão", "ActListManutencao", 0, nullptr},
+    {"BarCtrlFrota", nullptr, "Manutenção", "ActListManutencao", 0, nullptr},
     {"BarCtrlFrota", "BtItemRelContFrota", "Media de Consumo", "ActRelVeicMediaConsumo", 0, nullptr},
     {"BarCtrlFrota", "BtItemRelContFrota", "Gráfico de Despesas", "ActRelVeicDespGrafico", 0, nullptr},
     {"BarCtrlFrota", "BtItemRelContFrota", "Gastos/Ocorrências com Veículos", "ActRelVeicRecDesp", 0, nullptr},
@@ -265,7 +265,21 @@ TfForPrincipal::TfForPrincipal(QWidget* parent) : QMainWindow(parent)
     h->setContentsMargins(0, 0, 0, 0);
     h->addWidget(new TPainelCentral, 1);
     criaPainelLateral();
-    h->addWidget(NavBarPanelLateral);
+    // While another window is open the main window takes no click: the side panel says so.
+    auto* lateral = new QWidget;
+    auto* lv = new QVBoxLayout(lateral);
+    lv->setContentsMargins(0, 0, 0, 0);
+    lv->setSpacing(2);
+    LbPainelBloqueado = new QLabel("Feche a janela aberta para usar os itens deste painel (Backup, Certificados, "
+                                   "Conta de Email, Financeiro e as tabelas auxiliares).");
+    LbPainelBloqueado->setObjectName("LbPainelBloqueado");
+    LbPainelBloqueado->setWordWrap(true);
+    LbPainelBloqueado->setFixedWidth(NavBarPanelLateral->width());
+    LbPainelBloqueado->setStyleSheet("QLabel { background: #fff4ce; color: #5c4400; padding: 4px; }");
+    LbPainelBloqueado->hide();
+    lv->addWidget(LbPainelBloqueado);
+    lv->addWidget(NavBarPanelLateral, 1);
+    h->addWidget(lateral);
     v->addLayout(h, 1);
     setCentralWidget(central);
     criaStatusBar();
@@ -530,6 +544,15 @@ void TfForPrincipal::ExecutaComando(const std::string& acao)
     } catch (...) {
         TrataErro(kMsgErroInesperado, std::current_exception());
     }
+}
+
+bool TfForPrincipal::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowBlocked && LbPainelBloqueado)
+        LbPainelBloqueado->show();
+    else if (e->type() == QEvent::WindowUnblocked && LbPainelBloqueado)
+        LbPainelBloqueado->hide();
+    return QMainWindow::event(e);
 }
 
 void TfForPrincipal::showEvent(QShowEvent* e)

@@ -45,8 +45,11 @@ public:
 
     QTabWidget* Ribbon = nullptr;
     QToolBox* NavBarPanelLateral = nullptr;
+    // Shown above the side panel while another window blocks the main window.
+    QLabel* LbPainelBloqueado = nullptr;
 
 protected:
+    bool event(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;

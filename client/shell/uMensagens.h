@@ -16,6 +16,9 @@ inline constexpr const char* kMsgContaRecusada =
     "Informe a conta configurada no servidor (BD.ini).";
 inline constexpr const char* kMsgLoginInvalido = "Usuário e/ou Senha inválidos";
 inline constexpr const char* kMsgAguardeConfigServidor = "Aguarde - Configuração do Servidor em Processo";
+// After an e-mail the account's settings refused: where to mend them.
+inline constexpr const char* kConfiraContaEmail =
+    "\r\rConfira a conta de e-mail da empresa em Configurações > Conta de Email.";
 inline constexpr const char* kMsgSemConfirmacaoConexao =
     "Não há confirmação de conexao com o banco de dados.\r\nClique no botão Teste de Conexão";
 

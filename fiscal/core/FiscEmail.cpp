@@ -205,6 +205,71 @@ std::string TFiscEmail::MontarMensagem() const {
     return m;
 }
 
+namespace {
+
+// The SMTP reply code a refusal carried ("RCPT failed: 550"), 0 when none.
+int CodigoSmtp(const std::string& erro)
+{
+    const auto p = erro.find_last_of(": ");
+    if (p == std::string::npos) return 0;
+    int n = 0;
+    for (char c : erro.substr(p + 1)) {
+        if (c < '0' || c > '9') return 0;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
+} // namespace
+
+// The library's failure said in Portuguese (its own texts are English):
+// what the user can mend in the account raises EFiscEmailConta.
+[[noreturn]] void TFiscEmail::FalhaDoEnvio(int codigo, const std::string& erro, const std::string& host, int porta)
+{
+    const std::string servidor = "o servidor de e-mail " + host + " (porta " + std::to_string(porta) + ")";
+    const int smtp = CodigoSmtp(erro);
+    const std::string resposta = smtp > 0 ? " (resposta " + std::to_string(smtp) + ")" : std::string();
+    bool daConta = true;   // the account or server settings: the user mends them
+    std::string causa;
+    switch (static_cast<CURLcode>(codigo)) {
+    case CURLE_LOGIN_DENIED: causa = servidor + " recusou o usuário ou a senha da conta" + resposta; break;
+    case CURLE_COULDNT_RESOLVE_HOST: causa = "o servidor de e-mail \"" + host + "\" não foi encontrado"; break;
+    case CURLE_COULDNT_CONNECT: causa = "não houve resposta de " + servidor + "; confira o servidor e a porta"; break;
+    case CURLE_USE_SSL_FAILED: causa = servidor + " não oferece a conexão segura (TLS) pedida"; break;
+    case CURLE_SSL_CONNECT_ERROR:
+        causa = "a conexão segura (SSL/TLS) com " + servidor +
+                " falhou; confira a porta e as opções de conexão segura";
+        break;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE: causa = "o certificado de " + servidor + " não pôde ser verificado"; break;
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+        if (erro.rfind("MAIL", 0) == 0) {
+            causa = servidor + " recusou o endereço do remetente" + resposta;
+        } else {
+            daConta = false;
+            causa = erro.rfind("RCPT", 0) == 0 ? servidor + " recusou o endereço do destinatário" + resposta
+                                               : "a conexão com " + servidor + " foi interrompida" + resposta;
+        }
+        break;
+    case CURLE_OPERATION_TIMEDOUT:
+        daConta = false;
+        causa = servidor + " não respondeu a tempo";
+        break;
+    case CURLE_UPLOAD_FAILED:
+        daConta = false;
+        causa = servidor + " recusou a mensagem" + resposta;
+        break;
+    default:
+        daConta = false;
+        causa = "erro " + std::to_string(codigo) + " na comunicação com " + servidor + resposta;
+        break;
+    }
+    if (daConta)
+        throw EFiscEmailConta("Não foi possível enviar o e-mail: " + causa + ".");
+    throw EFiscDFeException("Falha ao enviar e-mail: " + causa + ".");
+}
+
 void TFiscEmail::Send() {
     if (Trim(Host).empty())
         throw EFiscDFeException("Servidor de e-mail não informado");
@@ -260,7 +325,7 @@ void TFiscEmail::Send() {
             break;
     }
     if (rc != CURLE_OK)
-        throw EFiscDFeException("Falha ao enviar e-mail: " + std::string(*erro ? erro : curl_easy_strerror(rc)));
+        FalhaDoEnvio(rc, erro, Trim(Host), Port);
 }
 
 } // namespace fisc

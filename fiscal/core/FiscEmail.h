@@ -5,10 +5,19 @@
 // STARTTLS or implicit TLS as the settings say; the server's certificate
 // chain and host name are always verified (CA bundle a setting).
 #pragma once
+#include "fiscal/core/FiscDFeException.h"
 #include <string>
 #include <vector>
 
 namespace fisc {
+
+// A send the company's e-mail account or server settings refused (user or
+// password, server name, port, secure connection): the user can mend it.
+// The message is in Portuguese and names the cause.
+class EFiscEmailConta : public EFiscDFeException {
+public:
+    explicit EFiscEmailConta(const std::string& msg) : EFiscDFeException(msg) {}
+};
 
 class TFiscEmail {
 public:
@@ -43,13 +52,15 @@ public:
 
     // The whole message as sent (headers and MIME parts, CR LF lines).
     std::string MontarMensagem() const;
-    // Sends; raises EFiscDFeException with the transport's reason.
+    // Sends; raises EFiscDFeException with the transport's reason in
+    // Portuguese (EFiscEmailConta when the account's settings are the cause).
     void Send();
 
     // Text without markup: tags removed, the common entities decoded.
     static std::string SemMarcacao(const std::string& html);
 
 private:
+    [[noreturn]] static void FalhaDoEnvio(int codigo, const std::string& erro, const std::string& host, int porta);
     struct Endereco {
         std::string endereco, nome;
     };

@@ -161,9 +161,8 @@ std::unique_ptr<TCertificadoPFX> TCertificadoPFX::CarregarDados(const std::strin
     PKCS12_free(p12);
     sk_X509_pop_free(cadeia, X509_free);
     if (!ok) {
-        std::string e = ErroOpenSSL();
-        throw EFiscSSLException("Não foi possível abrir o certificado: senha inválida ou arquivo corrompido" +
-                                (e.empty() ? std::string() : " (" + e + ")"));
+        ERR_clear_error();   // the library's English detail adds nothing the user can act on
+        throw EFiscSSLException("Não foi possível abrir o certificado: senha inválida ou arquivo corrompido");
     }
     if (!chave || !cert) {
         EVP_PKEY_free(chave);

@@ -51,6 +51,29 @@ struct Curl {
     }
 };
 
+// The transport's failure in Portuguese (the library's own texts are English).
+std::string TextoDaFalha(CURLcode rc, const char* detalhe) {
+    const std::string d = detalhe ? detalhe : "";
+    if (rc == CURLE_PEER_FAILED_VERIFICATION &&
+        (d.find("subject name") != std::string::npos || d.find("does not match") != std::string::npos))
+        return "o certificado do serviço é de outro endereço (o nome do servidor não confere)";
+    switch (rc) {
+    case CURLE_COULDNT_RESOLVE_HOST: return "o endereço do serviço não foi encontrado";
+    case CURLE_COULDNT_RESOLVE_PROXY: return "o endereço do proxy não foi encontrado";
+    case CURLE_COULDNT_CONNECT: return "não houve resposta do serviço (conexão recusada)";
+    case CURLE_OPERATION_TIMEDOUT: return "o serviço não respondeu a tempo";
+    case CURLE_SSL_CONNECT_ERROR: return "a conexão segura com o serviço falhou";
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+        return "o certificado do serviço não pôde ser verificado (confira o arquivo das autoridades certificadoras)";
+    case CURLE_SSL_CERTPROBLEM: return "o certificado digital da empresa não pôde ser usado na conexão";
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING: return "a conexão com o serviço foi interrompida";
+    default: return "erro " + std::to_string(static_cast<int>(rc)) + " na comunicação com o serviço";
+    }
+}
+
 TRespostaHttp Executar(Curl& c, char (&erro)[CURL_ERROR_SIZE]) {
     TRespostaHttp r;
     curl_easy_setopt(c.h, CURLOPT_WRITEFUNCTION, Acumular);
@@ -61,7 +84,7 @@ TRespostaHttp Executar(Curl& c, char (&erro)[CURL_ERROR_SIZE]) {
     curl_easy_getinfo(c.h, CURLINFO_RESPONSE_CODE, &r.HTTPResultCode);
     if (rc != CURLE_OK) {
         r.InternalErrorCode = static_cast<int>(rc);
-        r.Erro = erro[0] ? erro : curl_easy_strerror(rc);
+        r.Erro = TextoDaFalha(rc, erro);
     }
     return r;
 }

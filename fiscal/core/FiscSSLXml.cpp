@@ -61,6 +61,28 @@ void Inicializar() {
     xmlSecBase64SetDefaultLineSize(1 << 24);
 }
 
+// The element a validation message is about, as the path of local names
+// from the root ("/CTe/infCte/rem/xNome"), a repeated element with its
+// position among its namesakes ("infNFe[2]"); empty when the message names none.
+std::string CaminhoDoNo(const xmlNode* no) {
+    std::string caminho;
+    for (; no && no->type == XML_ELEMENT_NODE; no = no->parent) {
+        std::string passo = reinterpret_cast<const char*>(no->name);
+        int antes = 0, iguais = 0;
+        if (no->parent)
+            for (const xmlNode* i = no->parent->children; i; i = i->next)
+                if (i->type == XML_ELEMENT_NODE && xmlStrEqual(i->name, no->name)) {
+                    ++iguais;
+                    if (i == no)
+                        antes = iguais;
+                }
+        if (iguais > 1)
+            passo += "[" + std::to_string(antes) + "]";
+        caminho = "/" + passo + caminho;
+    }
+    return caminho;
+}
+
 void ColetarErro(void* ctx, xmlErrorPtr err) {
     if (!err || !err->message)
         return;
@@ -68,6 +90,10 @@ void ColetarErro(void* ctx, xmlErrorPtr err) {
     std::string m = err->message;
     while (!m.empty() && (m.back() == '\n' || m.back() == '\r' || m.back() == ' '))
         m.pop_back();
+    // Schema messages name the element only by its tag: the path says which one it is.
+    if (err->domain == XML_FROM_SCHEMASV)
+        if (const std::string c = CaminhoDoNo(static_cast<const xmlNode*>(err->node)); !c.empty())
+            m = c + ": " + m;
     if (!msgs->empty())
         *msgs += "\n";
     *msgs += m;

@@ -386,6 +386,47 @@ TEST_F(EmissaoCTe, CenariosDaEmissao)
     }
 }
 
+// A certificate that cannot be loaded is the company's setting to mend: a
+// warning with the reason and where to set it, not the error dialog for the
+// maker; nothing is sent and the number goes back.
+TEST_F(EmissaoCTe, CertificadoQueNaoAbreEhAvisoComOndeConfigurar)
+{
+    dm->LeConfigFiscal = [](TConfigFiscCTe& c) {
+        ConfigFiscalTeste(c);
+        c.SenhaPFX = "senha-errada";
+        return true;
+    };
+    dialogos.respostas = {mrNo, mrYes};   // no preview; transmit
+    dm->EmitirCTe(cteId);
+    EXPECT_TRUE(dialogos.erros.empty()) << dialogos.resumo();
+    std::string aviso;
+    for (const auto& m : dialogos.mensagens)
+        if (m.tipo == TTipoMensagem::Aviso && m.texto.find("certificado digital") != std::string::npos) aviso = m.texto;
+    EXPECT_NE(aviso.find("senha inválida"), std::string::npos) << dialogos.resumo();
+    EXPECT_NE(aviso.find("Configurações > Certificados"), std::string::npos) << aviso;
+    EXPECT_EQ(aviso.find("Quorvel"), std::string::npos) << aviso;
+    EXPECT_EQ(stub->quantidade(), 0u);
+    EXPECT_EQ(letra(), "D");
+}
+
+// A document the schema refuses: the box names the field and its tab in
+// Portuguese, never the validator's English text nor the writer's tag list.
+TEST_F(EmissaoCTe, FalhaDeSchemaDizOCampoEAAbaEmPortugues)
+{
+    Sql(*srv, "UPDATE CONHECIMENTO SET SERIE = '1000' WHERE CONHECIMENTO_ID = " + std::to_string(cteId), false);
+    dialogos.respostas = {mrNo, mrYes};   // no preview; transmit
+    dm->EmitirCTe(cteId);
+    std::string caixa;
+    for (const auto& m : dialogos.mensagens)
+        if (m.texto.rfind("Falha ao transmitir XML para a SEFAZ.", 0) == 0) caixa = m.texto;
+    ASSERT_FALSE(caixa.empty()) << dialogos.resumo();
+    EXPECT_NE(caixa.find("aba Transporte › Natureza do Transporte: Série"), std::string::npos) << caixa;
+    for (const char* tecnico : {"Element", "facet", "{http", "pattern", "TAG:", "Expected"})
+        EXPECT_EQ(caixa.find(tecnico), std::string::npos) << tecnico << " in:\n" << caixa;
+    EXPECT_EQ(stub->quantidade(), 0u);
+    EXPECT_EQ(letra(), "D");
+}
+
 TEST_F(EmissaoCTe, SairDoDialogoDevolveONumeroSemMensagem)
 {
     confirmaEmissao = false;

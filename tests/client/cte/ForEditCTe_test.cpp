@@ -864,3 +864,27 @@ TEST_F(ForEditCTe, Imagens)
 }
 
 } // namespace
+
+// The payment form chosen on "Financeiro" is the one the document and its
+// DACTE carry ("A pagar" entered, "A Pagar" printed), also when no invoice
+// number was typed.
+TEST_F(ForEditCTe, FormaDePagamentoEscolhidaVaiParaODocumentoEODACTE)
+{
+    auto& f = abreInclusao();
+    preencheValido(f);
+    auto* forma = f.fFrCte->fFrCTe_Fatura->FrFormaPag;
+    ASSERT_EQ(forma->GetValor_Texto(), "A pagar");   // the screen's default for a new CT-e
+    dialogos.respostas = {mrOk, mrNo};
+    f.Gravar();
+    ASSERT_TRUE(f.Gravou()) << dialogos.resumo();
+    const int id = dm->Id_Retorno;
+    EXPECT_EQ(sql("SELECT I.CAPTION FROM FATURA F JOIN ITEMSCOMBO I ON I.ITEMSCOMBO_ID = F.ITEMSCOMBO_ID_FORMA_PGTO"
+                  " WHERE F.CONHECIMENTO_ID = " + std::to_string(id)),
+              "A pagar");
+    // The program's own look-ups (the server's items), as at an emission.
+    dm->SetFontes(nullptr);
+    ASSERT_TRUE(dm->ConsultarCTe_Detalhes(id));
+    auto* doc = dm->MontarCTe();
+    ASSERT_NE(doc, nullptr) << dialogos.resumo();
+    EXPECT_EQ(doc->CTe().ide.forPag, fisc::cte::TcteFormaPagamento::fpAPagar);
+}

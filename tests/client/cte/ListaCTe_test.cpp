@@ -8,13 +8,17 @@
 
 #include <cstdlib>
 #include <QSpinBox>
+#include <QTableView>
+#include <QTest>
 
 #include "client/cte/uForEditCTe.h"
+#include "fiscal/print/FiscCTeDACTEFR.h"
 #include "client/cte/uForListCTe.h"
 #include "client/cte/uLeituraCampos.h"
 #include "client/cte/uNumeracaoCTe.h"
 #include "client/framework/uEditores.h"
 #include "client/framework/uFrDataIniFin.h"
+#include "client/framework/uFrDbGrid.h"
 #include "client/framework/uGridDBView.h"
 
 using namespace trandor::client;
@@ -273,4 +277,58 @@ TEST_F(ListaCTe, ExportaXMLDoAutorizadoEDoCancelamento)
                                        chave + "' AND X.C_STATUS_XML = 'C'");
     ASSERT_EQ(nomeEvento.substr(nomeEvento.size() - 4), ".xml");
     EXPECT_TRUE(std::filesystem::exists(xml / "Cancelamentos" / ("5501_" + nomeEvento)));
+}
+
+// The list as the picker of a manifest's CT-e (and of the events of a CT-e):
+// only authorised CT-e are offered, never a cancelled or unnumbered one; a
+// click on the first row chooses it.
+TEST_F(ListaCTe, PickerDeAutorizadosOfereceSoAutorizadosEUmCliqueEscolhe)
+{
+    const int autorizado = novoCTe(), cancelado = novoCTe(), semNumero = novoCTe();
+    poeLetra(autorizado, "A");
+    poeLetra(cancelado, "C");
+    lista = new TfForListCTe(dm.get());
+    lista->HabilitaCheckSelecao = true;
+    lista->HabilitaMultiSelecao = true;
+    lista->SomenteAutorizados();
+    lista->nbiSelec->show();
+    lista->show();
+    QApplication::processEvents();
+    auto* t = lista->fFrDbGrid->GridDBView->tabela();
+    ASSERT_EQ(t->model()->rowCount(), 1);
+    EXPECT_EQ(cte_campos::Int(*dm->FDMemTableDados, "CONHECIMENTO_ID"), autorizado);
+    EXPECT_FALSE(lista->Rg_Status->isEnabled()) << "the picker's filter stays on the authorised";
+    (void)cancelado;
+    (void)semNumero;
+    int coluna = 0;
+    while (coluna < t->model()->columnCount() && t->isColumnHidden(coluna)) ++coluna;
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(t->model()->index(0, coluna)).center());
+    QApplication::processEvents();
+    QTest::mouseClick(lista->nbiSelec, Qt::LeftButton);
+    EXPECT_EQ(lista->Acao, trandor::acaoSelec) << dialogos.resumo();
+    EXPECT_EQ(lista->fFrDbGrid->IdSelec(), (trandor::TResultArray{autorizado}));
+}
+
+// Layout 4.00 carries no payment form: the DACTE printed again from the
+// stored XML shows the form the CT-e was entered with, not "Pago".
+TEST_F(ListaCTe, DACTEDoXMLGuardadoMostraAFormaDePagamentoDoCTe)
+{
+    const std::string chave = importaAutorizado(5502);
+    const std::string id = sql("SELECT CONHECIMENTO_ID FROM CONHECIMENTO_NUM WHERE CHAVE_ACESSO = '" + chave + "'");
+    ASSERT_FALSE(id.empty());
+    executa("UPDATE FATURA SET ITEMSCOMBO_ID_FORMA_PGTO = (SELECT MIN(ITEMSCOMBO_ID) FROM ITEMSCOMBO WHERE NOMECAMPO = "
+            "'CTe_FormaPagto' AND CAPTION = 'A pagar') WHERE CONHECIMENTO_ID = " + id);
+    dm->SetFontes(nullptr);   // the program's look-ups: the server's items
+    std::string forPag;
+    dm->DACTE().Saidas.preview = [&](auto&, auto&, const std::string&) {
+        forPag = cte_campos::Txt(dm->DACTE().Dados().cdsIdentificacao, "forPag");
+    };
+    abreLista();
+    // The imported CT-e was issued long before the last 30 days: no period.
+    lista->FrDataIniFin->edIni->Limpar();
+    lista->FrDataIniFin->edFin->Limpar();
+    lista->Bt_FiltrarClick();
+    focaliza(std::stoi(id));
+    QTest::mouseClick(lista->nbiImpDacte, Qt::LeftButton);
+    EXPECT_EQ(forPag, "A Pagar") << dialogos.resumo();
 }

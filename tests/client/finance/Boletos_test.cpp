@@ -8,11 +8,17 @@
 #include "tests/client/finance/FinanceiroTeste.h"
 #include "tests/client/finance/RetornosBancos.h"
 
+#include <QComboBox>
+
 #include "client/finance/uBoletoTitulos.h"
 #include "client/finance/uForEditTitulos.h"
 #include "client/finance/uForListTitulos.h"
 #include "client/framework/uDmItemsCombo.h"
 #include "client/framework/uFrComboDataset.h"
+#include "client/framework/uFrDbGrid.h"
+#include "client/framework/uFrEditCombo.h"
+#include "client/framework/uForListPadrao.h"
+#include "client/framework/uGridDBView.h"
 #include "client/registers/uDmCadastro.h"
 #include "client/shell/uClientModule.h"
 #include "client/shell/uTrataErros.h"
@@ -26,6 +32,9 @@
 
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -62,7 +71,12 @@ protected:
     // The remittance form filled with the Bradesco 400 wallet.
     void preencheRemessa(TfForEditRemessa& r, const std::string& pasta)
     {
+        // The layouts by their names.
+        QStringList layouts;
+        for (int i = 0; i < r.FrLayout->cbDataSet->count(); ++i) layouts << r.FrLayout->cbDataSet->itemText(i);
+        EXPECT_EQ(layouts, (QStringList{"CNAB 240", "CNAB 400"}));
         Preenche(r.FrLayout, std::to_string(DmItemsCombo().LoadRotulo("c400", "CobrReg_LayoutArq")));
+        EXPECT_EQ(r.FrLayout->cbDataSet->currentText(), "CNAB 400");
         Preenche(r.FrBanco, std::to_string(kBradesco));
         emit r.FrBanco->selecionado();
         // the bank brings a registered billing of its own (Bradesco)
@@ -560,4 +574,26 @@ TEST(NomeRemessa, CompletaComRemOuONomeDoBanco)
     EXPECT_FALSE(b.FiscBoleto.NomeArqRemessa.empty());
     EXPECT_EQ(b.FiscBoleto.NomeArqRemessa.find('/'), std::string::npos);   // the bank's name, without folder
     EXPECT_EQ(b.FiscBoleto.NomeArqRemessa, b.NomeArqRemessaCalc);
+}
+
+// The search button of the registered billing: the picker is titled by the
+// register and shows its rows by caption, not the table's field names.
+TEST_F(Boletos, PesquisaDaCobrancaRegistradaComTituloELegendas)
+{
+    TfForEditRemessa r(nullptr);
+    r.show();
+    QString titulo;
+    QStringList cabecalhos;
+    dialogos.aoExibir = [&](QDialog& f) {
+        titulo = f.windowTitle();
+        if (auto* l = dynamic_cast<TfForListPadrao*>(&f)) {
+            QTableView* t = l->fFrDbGrid->GridDBView->tabela();
+            for (int c = 0; c < t->model()->columnCount(); ++c)
+                if (!t->isColumnHidden(c)) cabecalhos << t->model()->headerData(c, Qt::Horizontal).toString();
+        }
+    };
+    QTest::mouseClick(r.FrCobrReg->BtProcura, Qt::LeftButton);
+    EXPECT_EQ(titulo.toStdString(), "Listagem de Cobranças Registrada");
+    EXPECT_TRUE(cabecalhos.contains("Nome")) << cabecalhos.join(", ").toStdString();
+    for (const QString& c : cabecalhos) EXPECT_FALSE(c.contains('_')) << c.toStdString();
 }

@@ -200,7 +200,7 @@ TEST_F(Cadastros, AvisosFinanceirosContamAReceberEAPagar)
     EXPECT_EQ(j->windowTitle(), "3 Lembretes Ativos");
     EXPECT_EQ(j->lvItemsRec->headerItem()->text(1), "Cliente");
     EXPECT_EQ(j->lvItemsPag->headerItem()->text(1), "Fornecedor");
-    EXPECT_EQ(j->lvItemsRec->topLevelItem(0)->text(2), "10.00");
+    EXPECT_EQ(j->lvItemsRec->topLevelItem(0)->text(2), "10,00");   // money in the Brazilian format
     j->Cb_ExibeProxInicializacao->click();
     EXPECT_TRUE(AvisoFinanceiroDispensado);
     EXPECT_FALSE(j->isVisible());

@@ -14,6 +14,8 @@
 #include "client/shell/uTrataErros.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 
 using namespace trandor;
 using namespace trandor::client;
@@ -184,20 +186,25 @@ TEST_F(Titulos, TituloRapidoListaHabilitaPorSituacaoEBaixas)
         EXPECT_EQ(b.windowTitle(), "Inclusão/Edição de Baixa do Movimento contábil");
         EXPECT_EQ(b.EdCliFor->text(), "Cliente Pagador");
         EXPECT_EQ(b.EdDuplicata->text(), "1/1");
-        EXPECT_EQ(b.EdValOriginal->text(), "1000.00");
+        // Money beside the inputs as the inputs show it ("1000,00", not "1000.00").
+        EXPECT_EQ(b.EdValOriginal->text(), "1000,00");
         EXPECT_DOUBLE_EQ(b.EdValBaixa->value(), 1000.0);
-        EXPECT_EQ(b.Lb_ValorLiquido->text(), "1000.00");
+        EXPECT_EQ(b.Lb_ValorLiquido->text(), "1000,00");
         GravaTela(b, "titulo_baixa");
         struct {
             TCurrencyEdit* ed;
-            double v;
+            const char* digitado;
             const char* liquido;
-        } casos[] = {{b.EdValJuros, 10, "1010.00"},    {b.EdValTaxas, 5, "1015.00"},
-                     {b.EdValMulta, 2, "1017.00"},     {b.EdValCorrecao, 3, "1020.00"},
-                     {b.EdValDescontos, 20, "1000.00"}};
+        } casos[] = {{b.EdValJuros, "10", "1010,00"},    {b.EdValTaxas, "5", "1015,00"},
+                     {b.EdValMulta, "2", "1017,00"},     {b.EdValCorrecao, "2,5", "1019,50"},
+                     {b.EdValDescontos, "19,5", "1000,00"}};
         for (auto& c : casos) {
-            c.ed->setValue(c.v);
-            EXPECT_EQ(b.Lb_ValorLiquido->text(), c.liquido);
+            QLineEdit* texto = c.ed->findChild<QLineEdit*>();
+            ASSERT_NE(texto, nullptr);
+            c.ed->setFocus();
+            QTest::keyClick(texto, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(texto, c.digitado);
+            EXPECT_EQ(b.Lb_ValorLiquido->text().toStdString(), c.liquido) << c.digitado;
         }
         for (auto* e : {b.EdValJuros, b.EdValTaxas, b.EdValMulta, b.EdValCorrecao, b.EdValDescontos}) e->setValue(0);
         if (vezes++ == 0) {

@@ -5,6 +5,9 @@
 #include "client/fleet/uPedagio.h"
 #include "client/framework/uDmItemsCombo.h"
 #include "client/framework/uEditores.h"
+#include "client/framework/uFrEditCombo.h"
+
+#include <QLineEdit>
 #include "client/registers/uFrListDetalhe.h"
 
 using namespace trandor;
@@ -93,5 +96,27 @@ TEST_F(FrotaTeste, PedagioComPassagemDeTresEixos)
     ASSERT_EQ(det["Parcelamentos"].size(), 1u);
     EXPECT_EQ(Campo(det["Parcelamentos"][0], "PARCELAS"), "1/1");
     EXPECT_EQ(Campo(det["Parcelamentos"][0], "VALOR"), "37,50");
+
+    // Opened again, the passage shows the state and the city it was saved with.
+    std::string ufVista, cidadeVista, cidadeEscrita;
+    dialogos.aoExibir = [&](QDialog& f) {
+        auto& e = dynamic_cast<TfForEditCadastro&>(f);
+        if (e.objectName() == "fForEditPEDAGIODET") {
+            ufVista = Le(e.Editor("FrUnidadesFederais"));
+            cidadeVista = Le(e.Editor("FrCidades"));
+            cidadeEscrita = dynamic_cast<TfFrEditCombo*>(e.Editor("FrCidades"))->EdCombo->text().toStdString();
+            e.nbiSair->Click();
+            return;
+        }
+        auto* passagens = dynamic_cast<TfFrListDetalhe*>(e.Editor("FrListPedagio_Det"));
+        ASSERT_NE(passagens, nullptr);
+        passagens->Editar();
+        e.nbiSair->Click();
+    };
+    ASSERT_TRUE(dm.Lista().locate({"PEDAGIO_ID"}, {int64_t{Inteiro(Campo(rows[0], "PEDAGIO_ID"))}}));
+    l->Editar();
+    EXPECT_EQ(ufVista, std::to_string(uf));
+    EXPECT_EQ(cidadeVista, std::to_string(cidade));
+    EXPECT_FALSE(cidadeEscrita.empty());
     LiberaForm(l);
 }

@@ -68,6 +68,14 @@ TEST(FormataPorTipo, CadaTipoDeDadoMostraSeuFormato)
         {pd::Value{}, tdCep, ""},
         {Date::fromSerial(46007), tdNenhum, "16/12/2025"},
         {int64_t{42}, tdNenhum, "42"},
+        // A date left blank in an editor is kept as day 0: it shows empty.
+        {int64_t{0}, tdData, ""},
+        {std::string("0"), tdData, ""},
+        {Date::fromSerial(0), tdData, ""},
+        {Date::fromSerial(46007), tdData, "16/12/2025"},
+        {int64_t{46007}, tdData, "16/12/2025"},
+        {std::string("16/12/2025"), tdData, "16/12/2025"},
+        {pd::Value{}, tdData, ""},
     };
     for (const auto& c : casos) EXPECT_EQ(FormataPorTipo(c.v, c.tipo).toStdString(), c.esperado);
 }

@@ -30,7 +30,7 @@ int DialogosTeste::ExibeModal(QDialog& form)
     QApplication::processEvents();
     if (aoExibir) aoExibir(form);
     QApplication::processEvents();
-    if (form.isVisible()) form.close();
+    if (form.isVisible()) form.reject();   // as the program leaves it (no save question)
     return form.result();
 }
 

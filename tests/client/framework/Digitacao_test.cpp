@@ -220,7 +220,9 @@ public:
     bool recusa = false;
 };
 
-enum class Saida { Sair, Esc };
+// "Sair", Esc, or the close button of the window's frame (the window
+// system's close, which is what close() on the window sends).
+enum class Saida { Sair, Esc, Moldura };
 
 void sai(TfForEditPendente& f, Saida s)
 {
@@ -230,6 +232,7 @@ void sai(TfForEditPendente& f, Saida s)
         f.nome->setFocus();
         QTest::keyClick(f.nome, Qt::Key_Escape);
         break;
+    case Saida::Moldura: f.close(); break;
     }
     QApplication::processEvents();
     QApplication::processEvents();
@@ -258,7 +261,7 @@ TEST(SairComAlteracoes, PerguntaAntesDeDescartarESimGrava)
          }},
     };
     for (const auto& a : alteracoes)
-        for (Saida s : {Saida::Sair, Saida::Esc}) {
+        for (Saida s : {Saida::Sair, Saida::Esc, Saida::Moldura}) {
             const std::string ctx = std::string(a.alteracao) + ", saída " + std::to_string(int(s));
             // "Cancelar": the screen stays with what was typed; then "Não": it closes unsaved.
             {
@@ -301,7 +304,7 @@ TEST(SairComAlteracoes, PerguntaAntesDeDescartarESimGrava)
 
 TEST(SairComAlteracoes, SemAlteracaoSomenteLeituraOuDesfeitaSaiSemPerguntar)
 {
-    for (Saida s : {Saida::Sair, Saida::Esc}) {
+    for (Saida s : {Saida::Sair, Saida::Esc, Saida::Moldura}) {
         {   // opened and left untouched, though the screen filled its editors when shown
             test::DialogosTeste dialogos;
             TfForEditPendente f;

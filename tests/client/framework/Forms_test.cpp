@@ -1,12 +1,16 @@
 #include "client/framework/uForEditPadrao.h"
 #include "client/framework/uForListPadrao.h"
+#include "client/framework/uFrPessoa_J_F.h"
 #include "client/framework/uNavBar.h"
 #include "tests/client/framework/DialogosTeste.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QVBoxLayout>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
@@ -277,4 +281,25 @@ TEST(FormChain, ItensComIconeEComOTextoInteiro)
         EXPECT_TRUE(i->focusPolicy() & Qt::TabFocus) << nome;
     }
     EXPECT_GE(vistos, 9);   // Incluir, Editar, Deletar, Sair and the five exports
+}
+
+TEST(FormChain, TipoDePessoaEscondidoLevaSuaLegenda)
+{
+    test::DialogosTeste dialogos;
+    QWidget janela;
+    auto* pessoa = new TfFrPessoa_J_F(&janela);
+    auto* lay = new QVBoxLayout(&janela);
+    lay->addWidget(pessoa);
+    // A screen of a register that is always a company hides the type before it is shown.
+    pessoa->cbTipoPessoa->hide();
+    janela.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(pessoa->Lci_cbTipoPessoa->isVisible()) << "\"Tipo\" without its control";
+    EXPECT_TRUE(pessoa->Lci_edCNPJ->isVisible());
+    // The document takes the type's place: its caption in the captions' column.
+    EXPECT_LT(pessoa->Lci_edCNPJ->x(), pessoa->edNome->x());
+    EXPECT_EQ(pessoa->edCNPJ->x(), pessoa->edNome->x());
+    pessoa->cbTipoPessoa->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(pessoa->Lci_cbTipoPessoa->isVisible());
 }

@@ -3,6 +3,8 @@
 // fed by the destinations (stub distance service) and the edit screen.
 #include "client/freight/uDestinos.h"
 #include "client/framework/uDmItemsCombo.h"
+#include "client/framework/uFrComboDataset.h"
+#include "client/framework/uFrEditCombo.h"
 #include "client/shell/uRegistroTelas.h"
 #include "client/shell/uTrataErros.h"
 #include "tests/client/freight/StubDistancia.h"
@@ -10,7 +12,10 @@
 #include "tests/support/PortaMorta.h"
 
 #include <QFormLayout>
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 
 using namespace trandor;
 using namespace trandor::client;
@@ -169,5 +174,38 @@ TEST_F(Destinos, TelaDeEdicaoSegueOTipoECopiaOEnderecoDoCliente)
     dialogos.respostas = {mrYes};
     l->Deletar();
     EXPECT_EQ(dm.Lista().recordCount(), 0);
+    LiberaForm(l);
+}
+
+// The clerk picks the client first, then the kind: the client stays chosen,
+// its address comes in, and a client picked with no kind gives its kind.
+TEST_F(Destinos, ClienteEscolhidoAntesDoTipoFicaEComOEndereco)
+{
+    const int cliente = criaCliente(8, "Avenida das Docas");
+    const int tipoCliente = DmItemsCombo().LoadRotulo("Cliente", "TipoCadastro_Cliente");
+    auto* l = new TfForListCadastro(DeclDestinos());
+    l->show();
+    dialogos.aoExibir = [&](QDialog& f) {
+        auto& e = dynamic_cast<TfForEditCadastro&>(f);
+        auto* parte = e.Ed<TfFrEditCombo>("FrCliente");
+        auto* tipo = e.Ed<TfFrComboDataset>("FrCliForOutros");
+        ASSERT_EQ(tipo->GetValorToInteger(), 0);
+        // typed into the lookup, Enter picks the only match
+        parte->EdCombo->setFocus();
+        QTest::keyClicks(parte->EdCombo, "Cliente 8");
+        QTest::keyClick(parte->EdCombo, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(parte->GetValorToInteger(), cliente);
+        EXPECT_EQ(tipo->GetValorToInteger(), tipoCliente) << "the kind of the register it came from";
+        EXPECT_EQ(Le(e.Editor("edLogradouro")), "Avenida das Docas");
+        Preenche(e.Editor("edDesc"), "Docas");
+        e.nbiGravar->Click();
+    };
+    l->Incluir();
+    EXPECT_EQ(dialogos.ultimaCaixa(), "Dado gravado com sucesso");
+    auto& dm = DmDestinos();
+    ASSERT_EQ(dm.Lista().recordCount(), 1);
+    EXPECT_EQ(dm.Lista().fieldByName("CLIENTES_ID").asInteger(), cliente);
+    EXPECT_EQ(dm.Lista().fieldByName("ENDERECO").asString(), "Avenida das Docas");
     LiberaForm(l);
 }

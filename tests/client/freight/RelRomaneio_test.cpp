@@ -23,6 +23,7 @@
 #include <httplib.h>
 
 #include <QApplication>
+#include <QTest>
 #include <QToolButton>
 
 #include <chrono>
@@ -353,4 +354,24 @@ TEST_F(RelRomaneio, ImprimirDaListaLevaOsRomaneiosEscolhidos)
     EXPECT_NE(std::find(textos.begin(), textos.end(), "8"), textos.end());
     EXPECT_TRUE(dialogos.erros.empty()) << (dialogos.erros.empty() ? "" : dialogos.erros[0]);
     LiberaForm(l);
+}
+
+// "Imprimir" with no manifest chosen (an empty list included) says so and
+// prints nothing, never a page with only its header.
+TEST_F(RelRomaneio, ImprimirSemRomaneioEscolhidoAvisaENaoImprime)
+{
+    for (bool entrega : {false, true}) {
+        auto* l = new TfForListCadastro(entrega ? DeclOrdColeta_Entrega() : DeclOrdColeta_Saida());
+        l->show();
+        QApplication::processEvents();
+        int relatorios = 0;
+        dialogos.aoExibir = [&](QDialog&) { ++relatorios; };
+        auto* imprimir = l->findChild<QToolButton*>(entrega ? "nbiImprimirOrdColeta_Entrega" : "nbiImprimirOrdColeta_Saida");
+        ASSERT_NE(imprimir, nullptr);
+        QTest::mouseClick(imprimir, Qt::LeftButton);
+        EXPECT_EQ(relatorios, 0) << entrega;
+        EXPECT_EQ(dialogos.ultimaCaixa().rfind("Nenhum romaneio selecionado para imprimir.", 0), 0u)
+            << dialogos.ultimaCaixa();
+        LiberaForm(l);
+    }
 }

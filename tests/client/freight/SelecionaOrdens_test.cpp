@@ -14,7 +14,10 @@
 #include "tests/client/freight/FreteTeste.h"
 #include "tests/support/PortaMorta.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QTableView>
+#include <QTest>
 #include <QUrlQuery>
 
 using namespace trandor;
@@ -123,7 +126,17 @@ TEST_F(SelecionaOrdens, CadaDialogoOfereceOSeuEDevolveOsEscolhidos)
             EXPECT_EQ(s.Fr_Remetente->cbDataSet->count() >= 1, true) << c.nome;
             auto* v = s.fFrDbGrid->GridDBView;
             v->setSelecaoMultipla(true);
-            for (int i = 0; i < s.FDMemTableDados->recordCount(); ++i) v->selecionaLinha(i, i > 0);
+            // "Selecionar" with nothing marked says so and the dialog stays.
+            v->tabela()->clearSelection();
+            s.nbiSelecionar->click();
+            EXPECT_EQ(dialogos.ultimaCaixa(), "Nenhum registro selecionado.") << c.nome;
+            EXPECT_TRUE(s.isVisible()) << c.nome;
+            // A click on the first row (the one the list opens on) marks it.
+            QTableView* t = v->tabela();
+            int col = 0;
+            while (col < t->model()->columnCount() && t->isColumnHidden(col)) ++col;
+            QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(t->model()->index(0, col)).center());
+            QApplication::processEvents();
             EXPECT_TRUE(s.PossuiRegistroSelecionado()) << c.nome;
             escolhidos = s.fFrDbGrid->IdSelec();
             GravaTela(s, std::string("selecao-") + c.nome);

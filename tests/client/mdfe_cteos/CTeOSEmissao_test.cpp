@@ -609,7 +609,10 @@ TEST_F(EmissaoCTeOS, RecusadoPeloProgramaNaoDeixaArquivoNemNumero)
     dialogos.respostas = {mrNo, mrYes};
     dm->EmitirCTeOS(osId);
     EXPECT_NE(dialogos.resumo().find("Falha ao transmitir XML para a SEFAZ."), std::string::npos) << dialogos.resumo();
-    EXPECT_NE(dialogos.resumo().find("NroRegEstadual"), std::string::npos) << dialogos.resumo();
+    // The field and where it is set, in the clerk's words.
+    EXPECT_NE(dialogos.resumo().find("Cadastro da Empresa › Inscrições: informe TAF ou Reg. Estadual."),
+              std::string::npos)
+        << dialogos.resumo();
     EXPECT_EQ(stub->quantidade(), 0u);
     EXPECT_EQ(letra(), "D");
     EXPECT_EQ(arquivos(home.path() / "XML" / "Conhecimentos"), std::vector<std::string>{});

@@ -9,12 +9,18 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QTableView>
+#include <QTest>
 
 #include "client/cte/uLeituraCampos.h"
 #include "client/framework/uEditores.h"
 #include "client/framework/uFrComboDataset.h"
 #include "client/framework/uFrListPadrao.h"
 #include "client/framework/uFrPessoa_J_F.h"
+#include "client/framework/uFrRegional.h"
+#include "client/framework/uFrDbGrid.h"
+#include "client/framework/uFrEditCombo.h"
+#include "client/framework/uGridDBView.h"
 #include "client/framework/uNavBar.h"
 #include "client/mdfe_cteos/uDmMDFe.h"
 #include "client/mdfe_cteos/uForEditMDFe.h"
@@ -257,4 +263,41 @@ TEST_F(SubRegistrosMDFe, MunicipioComecaNaUFDoManifesto)
         EXPECT_EQ(cte_campos::Int(e->Tabela, "ESTADOS_ID"), uf) << editor;
         e->Finaliza();
     }
+}
+
+// A loading or unloading municipality included on the screen shows its state
+// and name in the list at once, as the manifest reopened shows them.
+TEST_F(SubRegistrosMDFe, MunicipioIncluidoApareceNaListaComUFENome)
+{
+    tela->show();
+    QApplication::processEvents();
+    const std::string uf = SqlTeste(*srv, "SELECT FIRST 1 ESTADOS_ID FROM ESTADOS WHERE UF = 'SP'");
+    const std::string cidade = SqlTeste(*srv, "SELECT FIRST 1 MUNICIPIOS_ID FROM MUNICIPIOS WHERE ESTADOS_ID = " + uf +
+                                                  " AND COD_MUNICIPIO = 3509502");
+    ASSERT_FALSE(cidade.empty());
+    for (TfFrListPadrao* lista : {tela->FrListMDFeInfMunicipiosC, tela->FrListMDFeInfMunicipiosD}) {
+        SCOPED_TRACE(lista->objectName().toStdString());
+        dialogos.aoExibirForm = [&](QDialog& d) {
+            auto* e = dynamic_cast<TfForEditMDFeDetalhe*>(&d);
+            if (!e) return int(QDialog::Rejected);
+            d.show();
+            QApplication::processEvents();
+            auto* reg = e->findChild<TfFrRegional*>("FrRegional");
+            if (!reg) return int(QDialog::Rejected);
+            reg->FrUnidadesFederais->SetValor(pd::Value(int64_t{std::stoi(uf)}));
+            reg->FrCidades->SetValor(cidade);
+            QTest::mouseClick(e->nbiGravar, Qt::LeftButton);
+            return int(QDialog::Accepted);
+        };
+        QTest::mouseClick(lista->nbiInc, Qt::LeftButton);
+        QApplication::processEvents();
+        QTableView* t = lista->fFrDbGrid->GridDBView->tabela();
+        ASSERT_EQ(t->model()->rowCount(), 1) << dialogos.resumo();
+        QStringList linha;
+        for (int c = 0; c < t->model()->columnCount(); ++c) linha << t->model()->index(0, c).data().toString();
+        EXPECT_TRUE(linha.contains("SP")) << linha.join(" | ").toStdString();
+        EXPECT_TRUE(linha.contains("Campinas")) << linha.join(" | ").toStdString();
+        EXPECT_TRUE(linha.contains("3509502")) << linha.join(" | ").toStdString();
+    }
+    dialogos.aoExibirForm = {};
 }

@@ -91,7 +91,7 @@ TEST_F(EnvioEmail, EnviaComCopiaOcultaAnexosEConfirmacaoDeLeitura)
     auto m = smtp.aguardar(2);
     ASSERT_EQ(m.size(), 2u) << (dialogos.erros.empty() ? "" : dialogos.erros.back());
     EXPECT_EQ(dialogos.ultimaCaixa(), "Arquivo enviado com sucesso.");
-    EXPECT_EQ(dialogos.caixas.back().tipo, TTipoMensagem::Confirmacao);
+    EXPECT_EQ(dialogos.caixas.back().tipo, TTipoMensagem::Informacao);   // good news, no question icon
     EXPECT_EQ(m[0].de, "envio-cte@exemplo.com.br");
     EXPECT_EQ(m[0].para, (std::vector<std::string>{"cliente-a@exemplo.com.br", "copia-oculta@exemplo.com.br"}));
     const auto& d = m[0].dados;
@@ -138,6 +138,26 @@ TEST_F(EnvioEmail, TresTentativasAntesDeFalhar)
             EXPECT_EQ(dialogos.erros[0].find("segredo"), std::string::npos);
         }
     }
+}
+
+TEST_F(EnvioEmail, ContaRecusadaDizEmPortuguesOQueConferir)
+{
+    contaDoStub({{"PEDE_CONFIRMACAO", "N"}});
+    smtp.recusarLogin(true);
+    TfForEnvioEmail f;
+    Preenche(f.Ed_Email, "cliente@exemplo.com.br");
+    QTest::mouseClick(f.nbiGravar, Qt::LeftButton);
+    // A setting the clerk can mend: a warning that names it, not the error dialog for the maker.
+    EXPECT_TRUE(dialogos.erros.empty()) << dialogos.erros.front();
+    ASSERT_FALSE(dialogos.caixas.empty());
+    const std::string texto = dialogos.ultimaCaixa();
+    EXPECT_EQ(dialogos.caixas.back().tipo, TTipoMensagem::Aviso);
+    EXPECT_NE(texto.find("recusou o usuário ou a senha da conta"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("Configurações > Conta de Email"), std::string::npos) << texto;
+    for (const char* ingles : {"Login denied", "denied", "Authentication", "Quorvel"})
+        EXPECT_EQ(texto.find(ingles), std::string::npos) << texto;
+    EXPECT_EQ(texto.find("segredo"), std::string::npos);
+    smtp.recusarLogin(false);
 }
 
 TEST_F(EnvioEmail, MensagemPadraoDaEmpresaQuandoEmBranco)

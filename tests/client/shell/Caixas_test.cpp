@@ -7,7 +7,11 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QMessageBox>
+#include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -97,6 +101,43 @@ TEST_F(Caixas, SobreOAvisoDeEsperaComOTecladoESemMinimizar)
         EXPECT_TRUE(SysManager->AvisoEspera->Visivel()) << c.nome;
         ExibeAvisoEspera("");
     }
+}
+
+TEST_F(Caixas, MensagemLongaRolaDentroDeUmaCaixaQueCabeNaTela)
+{
+    TDialogosQt qt;
+    std::string texto = "Falha ao transmitir XML para a SEFAZ.\r\r";
+    for (int i = 1; i <= 60; ++i)
+        texto += "Linha " + std::to_string(i) + " do que o validador encontrou no documento.\r\n";
+    struct Vista {
+        bool aberta = false, cabe = false, rola = false, okAlcancavel = false, quebras = false;
+    } v;
+    QTimer::singleShot(0, [&v] {
+        auto* caixa = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!caixa) return;
+        v.aberta = true;
+        const QRect livre = caixa->screen()->availableGeometry();
+        v.cabe = livre.contains(caixa->frameGeometry());
+        if (auto* s = caixa->findChild<QScrollArea*>())
+            v.rola = s->verticalScrollBar()->maximum() > 0;
+        if (auto* t = caixa->findChild<QLabel*>("TextoMensagem"))
+            v.quebras = t->text().startsWith("Falha ao transmitir XML para a SEFAZ.\n\nLinha 1 ");
+        QPushButton* ok = nullptr;
+        for (auto* b : caixa->findChildren<QPushButton*>())
+            if (b->text() == "OK") ok = b;
+        if (ok) {
+            const QRect r(ok->mapTo(caixa, QPoint(0, 0)), ok->size());
+            v.okAlcancavel = ok->isVisible() && caixa->rect().contains(r);
+            QTest::mouseClick(ok, Qt::LeftButton);
+        }
+        if (caixa->isVisible()) caixa->reject();
+    });
+    EXPECT_EQ(qt.Mensagem(texto, TTipoMensagem::Erro, mbOK, 0, 0), mrOk);
+    EXPECT_TRUE(v.aberta);
+    EXPECT_TRUE(v.cabe) << "no taller than the screen";
+    EXPECT_TRUE(v.rola) << "the text scrolls";
+    EXPECT_TRUE(v.okAlcancavel);
+    EXPECT_TRUE(v.quebras) << "the CR of the messages are line breaks";
 }
 
 // A stand-in server that answers every write with the status and body given.
@@ -235,6 +276,32 @@ TEST_F(Caixas, SairDuranteOBackupNaoComecaOutro)
     EXPECT_EQ(arquivos, 1);
     EXPECT_FALSE(SysManager->AvisoEspera->Visivel());
     fForPrincipal = nullptr;
+}
+
+// While a screen is open the main window takes no click: the side panel
+// ("Backup", "Certificados", …) says why, and the note goes with the screen.
+TEST_F(Caixas, PainelLateralDizPorQueNaoRespondeComOutraJanelaAberta)
+{
+    TfForPrincipal principal;
+    principal.show();
+    QApplication::processEvents();
+    ASSERT_NE(principal.LbPainelBloqueado, nullptr);
+    EXPECT_FALSE(principal.LbPainelBloqueado->isVisible());
+    bool visivelComATela = false;
+    QString texto;
+    QDialog tela;
+    QTimer::singleShot(0, [&] {
+        QApplication::processEvents();
+        visivelComATela = principal.LbPainelBloqueado->isVisible();
+        texto = principal.LbPainelBloqueado->text();
+        tela.reject();
+    });
+    tela.exec();
+    QApplication::processEvents();
+    EXPECT_TRUE(visivelComATela);
+    EXPECT_TRUE(texto.startsWith("Feche a janela aberta")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("Backup"));
+    EXPECT_FALSE(principal.LbPainelBloqueado->isVisible());
 }
 
 } // namespace

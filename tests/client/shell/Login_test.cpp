@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QToolButton>
+#include <QtTest/QTest>
 
 #include <sys/stat.h>
 
@@ -222,8 +223,9 @@ TEST_F(Login, PrimeiraPartidaSemArqLoginAbreConfiguracaoDoServidor)
         f->EdPortaRemota->setValue(srv->porta());
         f->EdRestUsuario->setText(QString::fromStdString(srv->opcoes().usuario));
         f->EdRestSenha->setText(QString::fromStdString(srv->opcoes().senha));
-        f->BtTestarConexaoClick();
+        QTest::mouseClick(f->BtTestarConexao, Qt::LeftButton);
         EXPECT_EQ(dialogos.mensagens.back().texto, "Teste de Conexão efetuado com sucesso.");
+        EXPECT_EQ(dialogos.mensagens.back().tipo, TTipoMensagem::Informacao) << "no question in a success";
         f->rbRedeClick();      // a change of choice asks for a new test
         EXPECT_EQ(f->EdPortaRemota->value(), 2210);
         f->Gravar();

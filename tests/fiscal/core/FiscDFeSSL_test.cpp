@@ -112,7 +112,7 @@ TEST_F(FiscDFeSSLHttps, ServidorComOutroNomeNaoEhAceito) {
         FAIL() << "aceitou um servidor com outro nome";
     } catch (const EFiscSSLException& e) {
         EXPECT_NE(std::string(e.what()).find("127.0.0.1"), std::string::npos) << e.what();
-        EXPECT_NE(std::string(e.what()).find("certificate subject name"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("o certificado do serviço é de outro endereço"), std::string::npos) << e.what();
     }
     EXPECT_EQ(impostor.quantidade(), 0u);
 }

@@ -428,6 +428,31 @@ TEST_F(DACTE, HoraDoProtocoloComoAAutoridadeEscreveu)
     EXPECT_TRUE(Contem(Texto(p.ArquivoPDF()), "135240000012345 15/03/2024 17:47:28"));
 }
 
+TEST_F(DACTE, CFOPComNaturezaMaximaCabeNaSuaCaixa)
+{
+    // The CFOP with a nature of operation of the longest it takes (60) stays inside its box.
+    auto cte = CTeRodoviario();
+    cte->ide.CFOP = 6353;
+    cte->ide.natOp = "PRESTACAO DE SERVICO DE TRANSPORTE A ESTABELECIMENTO COMERCI";
+    ASSERT_EQ(cte->ide.natOp.size(), 60u);
+    p.FastFile = Modelo("DACTE_RETRATO.json");
+    platform::report::PreparedReport copia;
+    bool visto = false;
+    p.Saidas.preview = [&](const platform::report::PreparedReport& r, const TFiscDFeReport&, const std::string&) {
+        copia = r;
+        visto = true;
+    };
+    p.MostraPreview = true;
+    p.ImprimirDACTe(cte.get());
+    ASSERT_TRUE(visto);
+    p.ImprimirDACTePDF(cte.get());
+    const auto palavras = verificacao::PalavrasPDF(p.ArquivoPDF(), 1);
+    const std::string valor = "6353 - " + cte->ide.natOp;
+    const QRectF caixa = verificacao::CaixaDoTexto(copia, 0, valor);
+    ASSERT_FALSE(caixa.isEmpty()) << valor;
+    EXPECT_EQ(verificacao::ForaDaCaixa(palavras, caixa, valor), std::vector<std::string>{}) << valor;
+}
+
 TEST_F(DACTE, UFInvalidaAindaImprime)
 {
     // A state code no table knows: the DACTE prints it as it stands.

@@ -299,3 +299,28 @@ TEST_F(AtualizaBancoTest, CadastrosRepetidosNaoParamOUpgradeEContinuamEditaveis)
     EXPECT_ANY_THROW(Exec(*banco, "INSERT INTO MOTORISTAS (MOTORISTAS_ID, EMPRESAS_ID, ID_INTERNO, CPF) "
                                   "VALUES (3, 1, 3, '52998224725')"));
 }
+
+TEST_F(AtualizaBancoTest, BibliotecaDeSegurancaOfereceOpenSSLEConfiguracoesGuardamAEscolha)
+{
+    // A database of before: the Windows libraries offered, a company that chose CryptoAPI.
+    const auto& scripts = ScriptsDoPrograma();
+    auto v344 = std::find_if(scripts.begin(), scripts.end(), [](const ScriptVersao& s) { return s.versao == "3.44"; });
+    ASSERT_NE(v344, scripts.end());
+    auto r0 = roda(kVersaoBase, std::vector<ScriptVersao>(scripts.begin(), v344));
+    ASSERT_TRUE(r0.sucesso) << r0.erro;
+    Exec(*banco, "UPDATE ITEMSCOMBO SET CAPTION = 'WinCrypt', ATIVO = 'S' WHERE NOMECAMPO = 'SSL_LIB' AND CTE_LEGENDA = '0'");
+    Exec(*banco, "UPDATE ITEMSCOMBO SET ATIVO = 'S' WHERE NOMECAMPO = 'SSL_LIB' AND CAPTION = 'Capcom'");
+    const auto wincrypt = idItem("SSL_LIB", "WinCrypt");
+    ASSERT_GT(wincrypt, 0);
+    Exec(*banco, "INSERT INTO EMPRESAS (EMPRESAS_ID, NOME) VALUES (1, 'E')");
+    Exec(*banco, "INSERT INTO EMPRESAS_CONFIG (EMPRESAS_ID, SSL_LIB) VALUES (1, " + std::to_string(wincrypt) + ")");
+    // Run twice: the second run changes nothing.
+    for (int vez = 0; vez < 2; ++vez) {
+        auto r = roda(std::prev(v344)->versao, {*std::prev(v344), *v344});
+        ASSERT_TRUE(r.sucesso) << r.erro;
+        EXPECT_EQ(idItem("SSL_LIB", "OpenSSL"), wincrypt);
+        EXPECT_EQ(Str(*banco, "SELECT ATIVO FROM ITEMSCOMBO WHERE NOMECAMPO = 'SSL_LIB' AND CAPTION = 'Capcom'"), "N");
+        EXPECT_EQ(Int(*banco, "SELECT COUNT(*) FROM ITEMSCOMBO WHERE NOMECAMPO = 'SSL_LIB' AND ATIVO = 'S'"), 1);
+        EXPECT_EQ(Int(*banco, "SELECT SSL_LIB FROM EMPRESAS_CONFIG WHERE EMPRESAS_ID = 1"), wincrypt);
+    }
+}

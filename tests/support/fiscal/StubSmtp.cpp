@@ -97,7 +97,7 @@ void StubSmtp::Atender(int fd) {
                 Escrever(fd, "334 ");
                 LerLinha(fd, buffer, resto);
             }
-            Escrever(fd, "235 ok");
+            Escrever(fd, recusarLogin_ ? "535 5.7.8 Authentication credentials invalid" : "235 ok");
         } else if (cmd == "MAIL") {
             m = {};
             m.de = Endereco(linha);

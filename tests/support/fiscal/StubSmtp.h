@@ -1,6 +1,7 @@
 // A stub SMTP server for tests: plain SMTP on 127.0.0.1 (free port) that
 // accepts any sender, recipient and login, records every message it was
-// given (envelope and data) and lets a test wait for them.
+// given (envelope and data) and lets a test wait for them; it can also
+// turn connections or logins away.
 #pragma once
 #include <atomic>
 #include <condition_variable>
@@ -29,6 +30,8 @@ public:
     std::vector<MensagemSmtp> aguardar(std::size_t n);
     // The next n connections are turned away with "421" (a busy server).
     void recusarProximas(int n) { recusar_ = n; }
+    // Logins are refused with "535" (a wrong user or password).
+    void recusarLogin(bool r) { recusarLogin_ = r; }
     // Connections accepted so far (turned away ones included).
     int conexoes() const { return conexoes_; }
 
@@ -37,6 +40,7 @@ private:
     int listen_ = -1;
     int port_ = 0;
     std::atomic<int> recusar_{0};
+    std::atomic<bool> recusarLogin_{false};
     std::atomic<int> conexoes_{0};
     std::thread thread_;
     std::mutex mtx_;
