@@ -172,22 +172,7 @@ protected:
         return r;
     }
     // A statement on the test's own attachment; the first column of the first row when `ler`.
-    std::string sql(const std::string& comando, bool ler = false)
-    {
-        auto b = srv.banco();
-        platform::firebird::Transaction tx(*b);
-        platform::firebird::Query q(tx, comando);
-        std::string r;
-        if (ler) {
-            auto ds = q.open();
-            ds.first();
-            r = ds.recordCount() && !ds.field(0).isNull() ? ds.field(0).asString() : std::string();
-        } else {
-            q.execute();
-        }
-        tx.commit();
-        return r;
-    }
+    std::string sql(const std::string& comando, bool ler = false) { return srv.sql(comando, ler); }
     // An account of the company's chart of accounts; its key.
     int contaContabil(const std::string& estrutura, const std::string& descricao)
     {

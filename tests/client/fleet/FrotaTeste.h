@@ -55,22 +55,7 @@ protected:
     }
 
     // A statement on the test's own attachment; the first column of the first row when `ler`.
-    std::string sql(const std::string& comando, bool ler = false)
-    {
-        auto b = srv.banco();
-        platform::firebird::Transaction tx(*b);
-        platform::firebird::Query q(tx, comando);
-        std::string r;
-        if (ler) {
-            auto ds = q.open();
-            ds.first();
-            r = ds.recordCount() ? ds.field(0).asString() : std::string();
-        } else {
-            q.execute();
-        }
-        tx.commit();
-        return r;
-    }
+    std::string sql(const std::string& comando, bool ler = false) { return srv.sql(comando, ler); }
     // The company's records of a kind as the server lists them.
     nlohmann::json registros(const std::string& stem)
     {

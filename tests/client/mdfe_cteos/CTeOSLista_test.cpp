@@ -59,22 +59,7 @@ protected:
         ClienteTeste::TearDown();
     }
 
-    std::string sql(const std::string& comando, bool ler = true)
-    {
-        auto b = srv->banco();
-        platform::firebird::Transaction tx(*b);
-        platform::firebird::Query q(tx, comando);
-        std::string r;
-        if (ler) {
-            auto ds = q.open();
-            ds.first();
-            r = ds.recordCount() ? ds.field(0).asString() : std::string();
-        } else {
-            q.execute();
-        }
-        tx.commit();
-        return r;
-    }
+    std::string sql(const std::string& comando, bool ler = true) { return srv->sql(comando, ler); }
 
     int novoCTeOS()
     {

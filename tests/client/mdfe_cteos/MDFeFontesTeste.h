@@ -126,19 +126,7 @@ inline nlohmann::ordered_json MDFeTeste(int empresa, int motorista, const std::s
 // row), or a statement run when `ler` is false.
 inline std::string SqlTeste(trandor::test::ServidorTeste& srv, const std::string& sql, bool ler = true)
 {
-    auto b = srv.banco();
-    platform::firebird::Transaction tx(*b);
-    platform::firebird::Query q(tx, sql);
-    std::string r;
-    if (ler) {
-        auto ds = q.open();
-        ds.first();
-        r = ds.recordCount() ? ds.field(0).asString() : std::string();
-    } else {
-        q.execute();
-    }
-    tx.commit();
-    return r;
+    return srv.sql(sql, ler);
 }
 
 // The company of the tests on the server (the fixture's CNPJ); its key.

@@ -77,22 +77,7 @@ protected:
         stub.reset();
         ClienteTeste::TearDown();
     }
-    std::string sql(const std::string& comando, bool ler = true)
-    {
-        auto b = srv->banco();
-        platform::firebird::Transaction tx(*b);
-        platform::firebird::Query q(tx, comando);
-        std::string r;
-        if (ler) {
-            auto ds = q.open();
-            ds.first();
-            r = ds.recordCount() ? ds.field(0).asString() : std::string();
-        } else {
-            q.execute();
-        }
-        tx.commit();
-        return r;
-    }
+    std::string sql(const std::string& comando, bool ler = true) { return srv->sql(comando, ler); }
 
     // Appends a row with the first free negative key and its parent's key.
     static void linha(pd::Dataset& t, const char* chave, const char* pai, int64_t idPai, const Json& campos)

@@ -47,22 +47,7 @@ protected:
         mdfe.reset();
         ClienteTeste::TearDown();
     }
-    std::string sql(const std::string& comando, bool ler = true)
-    {
-        auto b = srv->banco();
-        platform::firebird::Transaction tx(*b);
-        platform::firebird::Query q(tx, comando);
-        std::string r;
-        if (ler) {
-            auto ds = q.open();
-            ds.first();
-            r = ds.recordCount() ? ds.field(0).asString() : std::string();
-        } else {
-            q.execute();
-        }
-        tx.commit();
-        return r;
-    }
+    std::string sql(const std::string& comando, bool ler = true) { return srv->sql(comando, ler); }
     int novoEvento(const std::string& letra)
     {
         Json e{{"PG_OPER_MDFE_ID", 0}, {"EMPRESAS_ID", EmpresaId}, {"NUMERO", 42}, {"QTD_VIAGENS", 1}};

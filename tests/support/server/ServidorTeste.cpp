@@ -1,6 +1,8 @@
 #include "tests/support/server/ServidorTeste.h"
 
 #include "common/IniFile.h"
+#include "platform/firebird/Query.h"
+#include "platform/firebird/Transaction.h"
 #include "server/core/LogServidor.h"
 
 #include <mutex>
@@ -94,6 +96,23 @@ platform::firebird::ConnectionParams ServidorTeste::params() const
 std::unique_ptr<platform::firebird::Attachment> ServidorTeste::banco() const
 {
     return platform::firebird::Attachment::open(params());
+}
+
+std::string ServidorTeste::sql(const std::string& comando, bool ler) const
+{
+    auto b = banco();
+    platform::firebird::Transaction tx(*b);
+    platform::firebird::Query q(tx, comando);
+    std::string r;
+    if (ler) {
+        auto ds = q.open();
+        ds.first();
+        r = ds.recordCount() && !ds.field(0).isNull() ? ds.field(0).asString() : std::string();
+    } else {
+        q.execute();
+    }
+    tx.commit();
+    return r;
 }
 
 int ServidorTeste::porta() const { return servidor_ ? servidor_->Porta() : 0; }

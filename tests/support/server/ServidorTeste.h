@@ -43,6 +43,10 @@ public:
     platform::firebird::ConnectionParams params() const;
     // A new attachment of the test's own to the same database.
     std::unique_ptr<platform::firebird::Attachment> banco() const;
+    // One statement on an attachment of the test's own, committed: with `ler`
+    // the first column of the first row (empty when no row or null),
+    // otherwise run for its effect (empty answer).
+    std::string sql(const std::string& comando, bool ler = true) const;
     int porta() const;
     trandor::server::Servidor& servidor();
     const Opcoes& opcoes() const { return opcoes_; }
