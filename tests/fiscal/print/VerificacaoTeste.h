@@ -81,7 +81,7 @@ inline std::vector<Palavra> PalavrasPDF(const std::filesystem::path& pdf, int pa
 // page `pagina` (0-based); an empty box when it is not there.
 inline QRectF CaixaPreparada(const platform::report::PreparedReport& r, int pagina, const std::string& nome)
 {
-    const auto& page = r.pages.at(static_cast<std::size_t>(pagina));
+    const auto page = r.page(pagina);
     const double k = 72.0 / 25.4;
     for (const auto& band : page.bands)
         for (const auto& it : band.items)
@@ -95,7 +95,7 @@ inline QRectF CaixaPreparada(const platform::report::PreparedReport& r, int pagi
 // The box of the first prepared text object of the page that shows `valor`.
 inline QRectF CaixaDoTexto(const platform::report::PreparedReport& r, int pagina, const std::string& valor)
 {
-    for (const auto& band : r.pages.at(static_cast<std::size_t>(pagina)).bands)
+    for (const auto& band : r.page(pagina).bands)
         for (const auto& it : band.items)
             if (it.kind == platform::report::PreparedItem::Text && it.text.find(valor) != std::string::npos)
                 return CaixaPreparada(r, pagina, it.name);
