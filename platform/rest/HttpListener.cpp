@@ -98,6 +98,10 @@ public:
 
     enum class Got { Data, Again, Closed };
 
+    // True when the last read took everything that had arrived: input from
+    // now on is announced by an event.
+    bool drained() const { return drained_; }
+
     // One read of what has arrived, without waiting. Throws
     // ParseFailure{503} when a head would go beyond the budget.
     Got readSome()
@@ -105,13 +109,16 @@ public:
         compact(false);
         char tmp[16384];
         ssize_t n;
+        drained_ = false;
         if (ssl_) {
             ERR_clear_error();
             n = SSL_read(ssl_, tmp, sizeof tmp);
             if (n <= 0) {
                 const int e = SSL_get_error(ssl_, static_cast<int>(n));
-                if (e == SSL_ERROR_WANT_READ)
+                if (e == SSL_ERROR_WANT_READ) {
+                    drained_ = true;
                     return Got::Again;
+                }
                 if (e == SSL_ERROR_WANT_WRITE)
                     return waitFd(fd_, POLLOUT, writeTimeoutMs_) > 0 ? Got::Again : Got::Closed;
                 ERR_clear_error();
@@ -121,10 +128,14 @@ public:
             do {
                 n = ::recv(fd_, tmp, sizeof tmp, 0);
             } while (n < 0 && errno == EINTR);
-            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                drained_ = true;
                 return Got::Again;
+            }
             if (n <= 0)
                 return Got::Closed;
+            // A short read took what the socket held (TLS records say nothing of it).
+            drained_ = static_cast<size_t>(n) < sizeof tmp;
         }
         if (inHead_) {
             // The first bytes of every head are free (the places times this
@@ -216,6 +227,7 @@ private:
     std::string buf_;
     size_t start_ = 0;
     bool inHead_ = false;
+    bool drained_ = false;
     size_t charged_ = 0;
     Charge charge_;
     Refund refund_;
@@ -397,11 +409,17 @@ struct HttpListener::Impl {
         std::atomic<bool> cut{false};           // its time ran out: shut down once
     };
 
-    // One open connection. Between two events nobody holds it; an event
-    // hands it to one worker (one-shot), which reads, serves and either
-    // waits for the next input again or closes it. Only the worker that
-    // holds a connection closes it.
+    // One open connection. An event (one per arrival of input: edge
+    // triggered, the socket is registered once) hands it to the worker that
+    // takes it; a worker that finds it taken leaves word that more came, and
+    // the holder serves again before letting it go. The holder reads all
+    // that has arrived, serves it, and either lets the connection wait or
+    // closes it; only the holder closes it. A closed connection's record
+    // stays (an event may still be on its way to a worker) and serves a
+    // later connection.
     struct Conn {
+        // 0: waiting, nobody holds it; 1: held (or closed); 2: held, and more came.
+        std::atomic<int> run{0};
         int fd = -1;
         std::string address;
         ConnState st;
@@ -429,7 +447,9 @@ struct HttpListener::Impl {
     char listenTag = 0, wakeTag = 0;
 
     std::mutex m;
-    std::unordered_map<int, std::unique_ptr<Conn>> conns;   // every open connection, by socket
+    std::unordered_map<int, Conn*> conns;    // every open connection, by socket
+    std::vector<std::unique_ptr<Conn>> records;   // every record made (open or free)
+    std::vector<Conn*> freeRecords;
     // Per address, the places held by connections that have not
     // authenticated (what a slow-head attack holds). An authenticated
     // connection counts only against the total.
@@ -630,7 +650,7 @@ struct HttpListener::Impl {
                 continue;
             if (since < oldest) {
                 oldest = since;
-                victim = c.get();
+                victim = c;
             }
         }
         if (!victim)
@@ -653,7 +673,7 @@ struct HttpListener::Impl {
         for (const auto& [fd, c] : conns)
             if (!c->st.released) {
                 ps.push_back({fd, POLLRDHUP, 0});
-                of.push_back(c.get());
+                of.push_back(c);
             }
         if (ps.empty() || ::poll(ps.data(), ps.size(), 0) <= 0)
             return;
@@ -662,13 +682,13 @@ struct HttpListener::Impl {
                 releaseLocked(*of[i]);
     }
 
-    // Waits for input on the connection again (one event, one worker).
-    void arm(Conn& c, bool first)
+    // Registers the connection for its input, once (edge triggered).
+    void watch(Conn& c)
     {
         epoll_event ev{};
-        ev.events = EPOLLIN | EPOLLRDHUP | EPOLLONESHOT;
+        ev.events = EPOLLIN | EPOLLRDHUP | EPOLLET;
         ev.data.ptr = &c;
-        if (::epoll_ctl(epollFd, first ? EPOLL_CTL_ADD : EPOLL_CTL_MOD, c.fd, &ev) != 0)
+        if (::epoll_ctl(epollFd, EPOLL_CTL_ADD, c.fd, &ev) != 0)
             ::shutdown(c.fd, SHUT_RDWR);
     }
 
@@ -727,15 +747,35 @@ struct HttpListener::Impl {
             refuseConnection(fd);
             return;
         }
-        auto c = std::make_unique<Conn>();
+        Conn* c;
+        if (!freeRecords.empty()) {
+            c = freeRecords.back();
+            freeRecords.pop_back();
+        } else {
+            records.push_back(std::make_unique<Conn>());
+            c = records.back().get();
+            c->run = 1;
+        }
         c->fd = fd;
         c->address = std::move(address);
+        c->st.authenticated = false;
+        c->st.busy = false;
+        c->st.evicted = false;
+        c->st.released = false;
+        c->st.owned = false;
+        c->st.cut = false;
+        c->ssl = nullptr;
+        c->handshaken = true;
+        c->head.reset();
+        c->req = HttpRequest{};
+        c->headStart.reset();
         c->waitStart = Clock::now();
         c->st.since = ticks(c->waitStart);
         c->st.deadline = ticks(c->waitStart + headTime());
         if (ctx) {
             c->ssl = SSL_new(ctx);
             if (!c->ssl) {
+                freeRecords.push_back(c);
                 ::close(fd);
                 return;
             }
@@ -748,9 +788,9 @@ struct HttpListener::Impl {
             fd, c->ssl, waitMs(opt.readTimeoutSeconds), [this, addr](size_t more) { return chargeHead(*addr, more); },
             [this, addr](size_t less) { refundHead(*addr, less); });
         ++perAddress[c->address];
-        Conn& ref = *c;
-        conns.emplace(fd, std::move(c));
-        arm(ref, true);
+        conns.emplace(fd, c);
+        c->run = 0;   // ready: the first event may take it
+        watch(*c);
     }
 
     void refuseConnection(int fd)
@@ -766,24 +806,23 @@ struct HttpListener::Impl {
         ::close(fd);
     }
 
-    // Closes a connection the calling worker holds.
-    void closeConn(Conn* c)
+    // Closes a connection the calling worker holds; its record stays held
+    // until a new connection takes it.
+    void closeConn(Conn& c)
     {
-        std::unique_ptr<Conn> gone;
-        {
-            std::lock_guard lk(m);
-            auto it = conns.find(c->fd);
-            if (it == conns.end())
-                return;
-            gone = std::move(it->second);
-            conns.erase(it);
-            if (gone->st.released)
-                --releasedCount;
-            else if (!gone->st.authenticated)
-                leaveAddressLocked(gone->address);
-            gone->stream.reset();   // TLS close and the head budget
-            ::close(gone->fd);      // under the lock: nobody else may shut a reused number
-        }
+        std::lock_guard lk(m);
+        if (conns.erase(c.fd) == 0)
+            return;
+        if (c.st.released)
+            --releasedCount;
+        else if (!c.st.authenticated)
+            leaveAddressLocked(c.address);
+        c.stream.reset();   // TLS close and the head budget
+        c.head.reset();
+        c.req = HttpRequest{};
+        ::close(c.fd);      // under the lock: nobody else may shut a reused number
+        c.fd = -1;
+        freeRecords.push_back(&c);
     }
 
     // Keeps one worker waiting for events while the others serve.
@@ -829,20 +868,32 @@ struct HttpListener::Impl {
                 continue;
             }
             Conn& c = *static_cast<Conn*>(ev.data.ptr);
-            c.st.owned = true;
-            bool keep = false;
-            try {
-                keep = serveReady(c) && !stoppingFlag;
-            } catch (...) {
-                keep = false;
-            }
-            if (!keep) {
-                closeConn(&c);
+            int state = 0;
+            if (!c.run.compare_exchange_strong(state, 1)) {
+                // Another worker holds it: it serves this input too.
+                if (state == 1)
+                    c.run.compare_exchange_strong(state, 2);
                 continue;
             }
-            c.st.deadline = deadlineOf(c);
-            c.st.owned = false;
-            arm(c, false);
+            for (;;) {
+                c.st.owned = true;
+                bool keep = false;
+                try {
+                    keep = serveReady(c) && !stoppingFlag;
+                } catch (...) {
+                    keep = false;
+                }
+                if (!keep) {
+                    closeConn(c);
+                    break;
+                }
+                c.st.deadline = deadlineOf(c);
+                c.st.owned = false;
+                int held = 1;
+                if (c.run.compare_exchange_strong(held, 0))
+                    break;
+                c.run = 1;   // more came while it was held: served now
+            }
         }
         std::lock_guard lk(m);
         --liveThreads;
@@ -924,19 +975,20 @@ struct HttpListener::Impl {
     // True when the connection waits for more input, false when it is done.
     bool serveReady(Conn& c)
     {
-        if (!c.handshaken) {
+        while (!c.handshaken) {
             ERR_clear_error();
             const int r = SSL_accept(c.ssl);
-            if (r != 1) {
-                const int e = SSL_get_error(c.ssl, r);
-                if (e == SSL_ERROR_WANT_READ)
-                    return true;
-                if (e == SSL_ERROR_WANT_WRITE)
-                    return waitFd(c.fd, POLLOUT, waitMs(opt.readTimeoutSeconds)) > 0;
+            if (r == 1) {
+                c.handshaken = true;
+                break;
+            }
+            const int e = SSL_get_error(c.ssl, r);
+            if (e == SSL_ERROR_WANT_READ)
+                return true;   // all that came is read: the rest comes with an event
+            if (e != SSL_ERROR_WANT_WRITE || waitFd(c.fd, POLLOUT, waitMs(opt.readTimeoutSeconds)) <= 0) {
                 ERR_clear_error();
                 return false;
             }
-            c.handshaken = true;
         }
         Stream& s = *c.stream;
         for (;;) {
@@ -976,8 +1028,9 @@ struct HttpListener::Impl {
                 return false;
             c.waitStart = Clock::now();
             // A request sent right behind the last one (pipelined) is served
-            // now: no event will announce bytes already buffered.
-            if (s.pending().empty() && !s.moreBuffered())
+            // now: no event will announce bytes already buffered or not
+            // read yet.
+            if (s.pending().empty() && !s.moreBuffered() && s.drained())
                 return true;
         }
     }
@@ -1011,6 +1064,7 @@ struct HttpListener::Impl {
                     access = HeadAccess::Refused;
                 }
             }
+            req.accountAccepted = headCheck && access == HeadAccess::Authenticated;
             if (!mark(c.st, address, true, access == HeadAccess::Authenticated))
                 return false;
             if (access == HeadAccess::Refused) {
@@ -1300,6 +1354,8 @@ void HttpListener::stop()
             ::close(fd);
         }
         d_->conns.clear();
+        d_->freeRecords.clear();
+        d_->records.clear();
         d_->perAddress.clear();
         d_->releasedCount = 0;
         d_->liveThreads = 0;

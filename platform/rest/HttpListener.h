@@ -38,6 +38,9 @@ struct HttpRequest {
     std::vector<std::pair<std::string, std::string>> headers;  // in order received
     std::string body;
     std::string remoteAddress;
+    // Set by the listener when its head check accepted the REST account for
+    // this request (the dispatcher need not check it again).
+    bool accountAccepted = false;
 
     // First header of that name (case-insensitive); nullptr when absent.
     const std::string* header(std::string_view name) const;

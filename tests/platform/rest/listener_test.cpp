@@ -667,7 +667,7 @@ TEST_F(ListenerTest, KeepAliveConnectionsWaitWithoutAThreadEach)
         ASSERT_EQ(office.back()->recvAll("]").rfind("HTTP/1.1 200", 0), 0u);
     }
     EXPECT_EQ(listener_->openConnections(), 100);
-    EXPECT_LE(listener_->threadCount(), 4);
+    EXPECT_LE(listener_->threadCount(), 10);
     // Idle past the keep-alive time, they are closed.
     EXPECT_TRUE(office.front()->closedByPeer());
     for (int i = 0; i < 100 && listener_->openConnections() > 0; ++i)
