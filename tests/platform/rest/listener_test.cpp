@@ -158,6 +158,13 @@ protected:
     }
 
     std::string authHeader() const { return "Authorization: Basic " + base64Encode("rest:s3nh@") + "\r\n"; }
+    // A new keep-alive connection that sends a GET of `path` with the account.
+    std::unique_ptr<RawConn> calling(const std::string& path)
+    {
+        auto c = std::make_unique<RawConn>(port_);
+        c->send("GET " + path + " HTTP/1.1\r\nHost: x\r\n" + authHeader() + "\r\n");
+        return c;
+    }
 
     // "Fluxo/<n>[/espera|/falha]": a JSON array of n texts of 1000 bytes
     // written in pieces; "espera" holds the end until release(), "falha"
@@ -630,21 +637,16 @@ TEST_F(ListenerTest, AClosedConnectionsPlaceIsFreeAtOnce)
     // every one of them hangs up before its answer.
     {
         std::vector<std::unique_ptr<RawConn>> busy;
-        for (int i = 0; i < 10; ++i) {
-            busy.push_back(std::make_unique<RawConn>(port_));
-            busy.back()->send("GET /datasnap/rest/C/Lento HTTP/1.1\r\nHost: x\r\n" + authHeader() + "\r\n");
-        }
+        for (int i = 0; i < 10; ++i)
+            busy.push_back(calling("/datasnap/rest/C/Lento"));
         for (int i = 0; i < 500 && timesCalled("Lento") < 10; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         ASSERT_EQ(timesCalled("Lento"), 10);
     }
     // Newcomers at once, while those calls still run: each gets a place.
     std::vector<std::unique_ptr<RawConn>> next;
-    for (int i = 0; i < 10; ++i) {
-        next.push_back(std::make_unique<RawConn>(port_));
-        next.back()->send("GET /datasnap/rest/C/M/" + std::to_string(i) + " HTTP/1.1\r\nHost: x\r\n" + authHeader() +
-                          "\r\n");
-    }
+    for (int i = 0; i < 10; ++i)
+        next.push_back(calling("/datasnap/rest/C/M/" + std::to_string(i)));
     int ok = 0;
     for (auto& c : next) {
         const std::string r = c->recvAll("]");
@@ -662,8 +664,7 @@ TEST_F(ListenerTest, KeepAliveConnectionsWaitWithoutAThreadEach)
     // 100 clients call one after the other and keep their connections.
     std::vector<std::unique_ptr<RawConn>> office;
     for (int i = 0; i < 100; ++i) {
-        office.push_back(std::make_unique<RawConn>(port_));
-        office.back()->send("GET /datasnap/rest/C/M/1 HTTP/1.1\r\nHost: x\r\n" + authHeader() + "\r\n");
+        office.push_back(calling("/datasnap/rest/C/M/1"));
         ASSERT_EQ(office.back()->recvAll("]").rfind("HTTP/1.1 200", 0), 0u);
     }
     EXPECT_EQ(listener_->openConnections(), 100);
