@@ -1,7 +1,8 @@
 // Dump and load of a 10,000-row, 30-field dataset of mixed kinds with one
 // nested detail (two addresses per row), each measured against nlohmann's
 // own dump() of the same data already built as JSON and parse() of the same
-// text. The "ratio" counter is our time over nlohmann's; the goal is <= 2.
+// text. The "ratio" counter is our time over nlohmann's; the goals are the
+// load (with fields, and inferring them) <= 0.7 and the dump <= 0.4.
 #include "platform/dataset/JsonCodec.h"
 
 #include <benchmark/benchmark.h>

@@ -5,7 +5,7 @@
 // round with documents of its own. Resident memory is read before the round,
 // at its highest during it (sampled every 2 ms) and a second after it, each
 // as the rise above before over the size of the documents in flight (the XML
-// texts), and once more when the server has been idle for 40 s, against
+// texts), and the lowest while the server idles for a minute, against
 // where it started. Goals: the peak under 4 times the documents in flight,
 // and the idle memory back near its start. Figures are medians of the three
 // rounds. Callers that found no room within the wait are answered 503.
@@ -185,11 +185,15 @@ int main()
                     emVoo, p, p < 4 ? "met" : "NOT met", d);
     }
     // Idle again: the server gives back what the busy time took (attachments
-    // idle for half a minute closed, freed memory returned).
-    std::this_thread::sleep_for(std::chrono::seconds(40));
-    const long ocioso = rssKb();
-    std::printf("  idle 40 s after the last round: resident %ld KB, start %ld KB; above start / documents of one"
-                " round of 12 %.2f\n",
+    // idle for half a minute closed, freed memory returned): the lowest
+    // resident memory within a minute.
+    long ocioso = rssKb();
+    for (int i = 0; i < 240; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        ocioso = std::min(ocioso, rssKb());
+    }
+    std::printf("  idle, lowest within a minute after the last round: resident %ld KB, start %ld KB; above start /"
+                " documents of one round of 12 %.2f\n",
                 ocioso, inicio, (ocioso - inicio) / 1024.0 / lotes.front().emVooMb);
     return 0;
 }

@@ -82,10 +82,10 @@ void TfForRelFin_LivroRazao::CarregaEmpresa()
         }
     }
     // The balances in money; each balance table hangs from the ledger by account.
-    Json livro = chamadas[0].linhas;
+    Json livro = std::move(chamadas[0].linhas);
     AplicaSaldosRazao(livro, chamadas[2].linhas, chamadas[1].linhas, chamadas[4].linhas, chamadas[3].linhas);
     try {
-        CarregaTabela(*FDMemTableLivroRazao, livro, CamposMoeda);
+        CarregaTabela(*FDMemTableLivroRazao, std::move(livro), CamposMoeda);
         // The balance tables are not nested in the ledger's answer: loaded on their own.
         const std::pair<pd::Dataset*, const Json*> saldos[] = {
             {FDMemTableSaldoCredAnt.get(), &chamadas[1].linhas}, {FDMemTableSaldoDebAnt.get(), &chamadas[2].linhas},

@@ -151,6 +151,18 @@ Json SemLinhasVazias(const Json& linhas)
     return r;
 }
 
+// True when SemLinhasVazias would leave something out (rows of nested lists too).
+bool TemLinhasVazias(const Json& linhas)
+{
+    for (const auto& l : linhas) {
+        if (LinhaVaziaRelatorio(l)) return true;
+        if (l.is_object())
+            for (const auto& [k, v] : l.items())
+                if (v.is_array() && TemLinhasVazias(v)) return true;
+    }
+    return false;
+}
+
 void EsvaziaDetalhes(pd::Dataset& t)
 {
     for (const auto& d : t.details()) {
@@ -340,19 +352,32 @@ Json RequisicaoRelatorio(const std::string& classe, const std::string& metodo, c
 
 void CarregaTabela(pd::Dataset& tabela, const Json& linhas, const std::set<std::string>& moeda)
 {
+    CarregaTabela(tabela, Json(linhas), moeda);
+}
+
+void CarregaTabela(pd::Dataset& tabela, Json&& linhas, const std::set<std::string>& moeda)
+{
     tabela.close();
     EsvaziaDetalhes(tabela);
-    const Json limpas = SemLinhasVazias(linhas);
+    if (!linhas.is_array() || TemLinhasVazias(linhas)) linhas = SemLinhasVazias(linhas);
     std::vector<const Json*> todas;
-    for (const auto& l : limpas) todas.push_back(&l);
+    for (const auto& l : linhas) todas.push_back(&l);
     Estrutura(tabela, todas, moeda);
     tabela.disableControls();
     try {
-        if (!limpas.empty()) pd::fromJsonValue(tabela, limpas);
+        // In parts, each part's rows let go once in the table: a long report
+        // is never held twice.
+        constexpr size_t kParte = 1000;
+        for (size_t i = 0; i < linhas.size(); i += kParte) {
+            Json parte = Json::array();
+            for (size_t j = i; j < std::min(linhas.size(), i + kParte); ++j) parte.push_back(std::move(linhas[j]));
+            pd::fromJsonValue(tabela, parte);
+        }
     } catch (...) {
         tabela.enableControls();
         throw;
     }
+    linhas = Json::array();
     tabela.enableControls();
     tabela.first();
 }

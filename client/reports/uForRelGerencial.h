@@ -105,6 +105,9 @@ nlohmann::ordered_json RequisicaoRelatorio(const std::string& classe, const std:
 // no row. The table is emptied first, also when loading fails.
 void CarregaTabela(platform::dataset::Dataset& tabela, const nlohmann::ordered_json& linhas,
                    const std::set<std::string>& moeda);
+// The same, taking the rows: each part of them is let go once loaded.
+void CarregaTabela(platform::dataset::Dataset& tabela, nlohmann::ordered_json&& linhas,
+                   const std::set<std::string>& moeda);
 
 // True for the empty form of a row (every value 0, "0,00", "" or null).
 bool LinhaVaziaRelatorio(const nlohmann::ordered_json& linha);

@@ -113,6 +113,8 @@ void AplicaSaldosRazao(Json& livro, const Json& debAnt, const Json& credAnt, con
         for (size_t k = i; k < fim; ++k) {
             auto& l = livro[k];
             const auto& s = saldos.Linhas[k - i];
+            // Room for the ten balances at once: a long ledger does not double every row.
+            if (l.is_object()) l.get_ref<Json::object_t&>().reserve(l.size() + 10);
             l["SALDO_CONTA_INI"] = Texto(saldos.Inicial.Valor);
             l["DC_CONTA_INI"] = std::string(1, saldos.Inicial.Letra);
             l["DEB_CONTA"] = Texto(c.Deb);

@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <malloc.h>
+
 #include <map>
 #include <memory>
 
@@ -103,8 +105,17 @@ bool CarregaTraducoesQt()
     return true;
 }
 
+void MemoriaGrandeDevolvida()
+{
+    // A fixed threshold: blocks of 1 MB or more are mapped on their own and
+    // unmapped when freed (the allocator would otherwise raise it after the
+    // first large free and keep later large blocks in its heap).
+    ::mallopt(M_MMAP_THRESHOLD, 1 << 20);
+}
+
 int ExecutaPrograma(int argc, char** argv)
 {
+    MemoriaGrandeDevolvida();
     QApplication app(argc, argv);
     app.setApplicationName("Trandor");
     CarregaTraducoesQt();

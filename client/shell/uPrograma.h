@@ -33,6 +33,12 @@ std::vector<std::string> CriaDataModules();
 // Frees what CriaDataModules made (tests and the end of the program).
 void LiberaDataModules();
 
+// Large blocks (a report's answer from the server, its text and its tables)
+// go back to the system as soon as they are freed, however often a report
+// is printed: without this the allocator keeps the blocks of one print for
+// the next and a client that printed a long report twice holds both.
+void MemoriaGrandeDevolvida();
+
 // The whole program; answers the process's exit code.
 int ExecutaPrograma(int argc, char** argv);
 

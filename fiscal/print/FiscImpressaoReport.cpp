@@ -46,11 +46,12 @@ bool EhArquivoModelo(const std::string& valor)
 
 void AjustarMargens(PreparedReport& p, const TFiscDFeReport& cfg)
 {
-    for (auto& pagina : p.pages) {
-        if (cfg.MargemSuperior > 0) pagina.page.marginTop = cfg.MargemSuperior;
-        if (cfg.MargemInferior > 0) pagina.page.marginBottom = cfg.MargemInferior;
-        if (cfg.MargemEsquerda > 0) pagina.page.marginLeft = cfg.MargemEsquerda;
-        if (cfg.MargemDireita > 0) pagina.page.marginRight = cfg.MargemDireita;
+    for (int i = 0; i < p.pageCount(); ++i) {
+        auto& pagina = p.pageSpec(i);
+        if (cfg.MargemSuperior > 0) pagina.marginTop = cfg.MargemSuperior;
+        if (cfg.MargemInferior > 0) pagina.marginBottom = cfg.MargemInferior;
+        if (cfg.MargemEsquerda > 0) pagina.marginLeft = cfg.MargemEsquerda;
+        if (cfg.MargemDireita > 0) pagina.marginRight = cfg.MargemDireita;
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "platform/firebird/Attachment.h"
 #include "platform/firebird/FbApi.h"
+#include "platform/firebird/ReadTurns.h"
 #include "platform/firebird/Transaction.h"
 
 #include <algorithm>
@@ -23,6 +24,9 @@ using platform::dataset::FieldKind;
 using Value = platform::dataset::Value;
 
 namespace {
+
+// A long read lets the reads waiting for a turn in after this many rows.
+constexpr unsigned kRowsPerTurn = 256;
 
 bool identStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
 
@@ -212,6 +216,8 @@ struct Query::Impl {
     template <class F>
     decltype(auto) withContext(F&& f)
     {
+        // The statements of a call that only reads take their turn in the engine.
+        const ReadTurn turn(txState && txState->borrowed);
         try {
             return guarded(std::forward<F>(f));
         } catch (FirebirdError& e) {
@@ -793,8 +799,11 @@ Dataset Query::open(std::string datasetName)
                                  in.buffer.empty() ? nullptr : in.buffer.data(), d_->outMeta, 0);
         try {
             std::vector<unsigned char> buf(d_->outMeta->getMessageLength(&st));
-            while (rs->fetchNext(&st, buf.data()) == Firebird::IStatus::RESULT_OK)
+            for (unsigned n = 1; rs->fetchNext(&st, buf.data()) == Firebird::IStatus::RESULT_OK; ++n) {
                 ds.appendRow(d_->readRow(*cols, buf.data()));
+                if (n % kRowsPerTurn == 0)
+                    ReadTurn::letOthersIn();
+            }
             rs->close(&st);
         } catch (...) {
             rs->release();
@@ -841,8 +850,11 @@ void Query::openJson(std::string& out, std::string datasetName, const JsonAdjust
                                  in.buffer.empty() ? nullptr : in.buffer.data(), d_->outMeta, 0);
         try {
             std::vector<unsigned char> buf(d_->outMeta->getMessageLength(&st));
-            while (rs->fetchNext(&st, buf.data()) == Firebird::IStatus::RESULT_OK)
+            for (unsigned n = 1; rs->fetchNext(&st, buf.data()) == Firebird::IStatus::RESULT_OK; ++n) {
                 write(saida, d_->readRow(*cols, buf.data()));
+                if (n % kRowsPerTurn == 0)
+                    ReadTurn::letOthersIn();
+            }
             rs->close(&st);
         } catch (...) {
             rs->release();

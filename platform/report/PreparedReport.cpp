@@ -4,6 +4,7 @@
 #include <QPen>
 
 #include <algorithm>
+#include <cstring>
 
 namespace platform::report {
 
@@ -35,9 +36,9 @@ QFont qtFont(const FontSpec& f)
     return font;
 }
 
-void PreparedReport::renderPage(int index, QPainter& p, double k) const
+void PreparedPage::render(QPainter& p, double k) const
 {
-    const PreparedPage& page = pages.at(index);
+    const PreparedPage& page = *this;
     const double ox = page.page.marginLeft, oy = page.page.marginTop;
     auto toPx = [&](const QRectF& r, double bandTop) {
         return QRectF((ox + r.left()) * k, (oy + bandTop + r.top()) * k, r.width() * k, r.height() * k);
@@ -133,32 +134,329 @@ void PreparedReport::renderPage(int index, QPainter& p, double k) const
     p.restore();
 }
 
-QImage PreparedReport::pageImage(int index, double dpi) const
+QImage PreparedPage::image(double dpi) const
 {
-    const PreparedPage& page = pages.at(index);
     double k = dpi / 25.4;
-    QImage img(std::max(1, static_cast<int>(page.page.width * k + 0.5)),
-               std::max(1, static_cast<int>(page.page.height * k + 0.5)), QImage::Format_RGB32);
+    QImage img(std::max(1, static_cast<int>(page.width * k + 0.5)),
+               std::max(1, static_cast<int>(page.height * k + 0.5)), QImage::Format_RGB32);
     int dpm = static_cast<int>(dpi / 0.0254 + 0.5);
     img.setDotsPerMeterX(dpm);
     img.setDotsPerMeterY(dpm);
     img.fill(Qt::white);
     QPainter p(&img);
-    renderPage(index, p, k);
+    render(p, k);
     p.end();
     return img;
 }
 
-std::vector<std::string> PreparedReport::pageTexts(int index) const
+std::vector<std::string> PreparedPage::texts() const
 {
     std::vector<std::string> out;
-    const PreparedPage& page = pages.at(index);
-    for (const auto& b : page.bands)
+    for (const auto& b : bands)
         for (const auto& it : b.items)
             if (it.kind == PreparedItem::Text && !it.text.empty())
-                out.push_back(substitutePageMarkers(it.text, page.pageNo, page.totalPages));
+                out.push_back(substitutePageMarkers(it.text, pageNo, totalPages));
     return out;
 }
+
+// ---- the packed form of a page's bands
+
+namespace {
+
+class Packer {
+public:
+    explicit Packer(std::vector<QImage>& images) : images_(images) {}
+
+    void bytes(const void* p, size_t n) { out_.append(static_cast<const char*>(p), static_cast<qsizetype>(n)); }
+    template <class T> void pod(T v) { bytes(&v, sizeof v); }
+    void size(size_t n) { pod(static_cast<uint32_t>(n)); }
+    void text(const std::string& s)
+    {
+        size(s.size());
+        bytes(s.data(), s.size());
+    }
+    void color(const QColor& c)
+    {
+        pod(c.isValid() ? static_cast<uint32_t>(c.rgba()) : 0u);
+        pod(c.isValid());
+    }
+    void rect(const QRectF& r)
+    {
+        pod(r.x());
+        pod(r.y());
+        pod(r.width());
+        pod(r.height());
+    }
+    void frame(const FrameSpec& f)
+    {
+        pod(static_cast<uint8_t>(f.left | f.top << 1 | f.right << 2 | f.bottom << 3));
+        pod(f.width);
+        color(f.color);
+    }
+    void font(const FontSpec& f)
+    {
+        text(f.family);
+        pod(f.size);
+        pod(static_cast<uint8_t>(f.bold | f.italic << 1 | f.underline << 2));
+        color(f.color);
+    }
+    void item(const PreparedItem& it)
+    {
+        pod(static_cast<uint8_t>(it.kind));
+        text(it.name);
+        rect(it.rect);
+        frame(it.frame);
+        color(it.fill);
+        switch (it.kind) {
+        case PreparedItem::Text:
+            text(it.text);
+            font(it.font);
+            pod(static_cast<uint32_t>(it.align));
+            pod(it.wordWrap);
+            break;
+        case PreparedItem::Line:
+            pod(it.lineWidth);
+            color(it.lineColor);
+            pod(it.diagonal);
+            break;
+        case PreparedItem::Box:
+            break;
+        case PreparedItem::Picture:
+            pod(static_cast<int32_t>(it.image.isNull() ? -1 : static_cast<int32_t>(images_.size())));
+            if (!it.image.isNull())
+                images_.push_back(it.image);   // shared, not copied
+            pod(it.keepAspect);
+            pod(it.center);
+            break;
+        case PreparedItem::Barcode:
+            size(it.modules.size());
+            for (const auto& m : it.modules)
+                rect(m);
+            pod(it.squareSymbol);
+            text(it.barcodeData);
+            break;
+        case PreparedItem::Chart:
+            text(it.chartKind);
+            text(it.chartTitle);
+            pod(it.chartLegend);
+            size(it.chartPoints.size());
+            for (const auto& [label, value] : it.chartPoints) {
+                text(label);
+                pod(value);
+            }
+            break;
+        }
+    }
+    void band(const PreparedBand& b)
+    {
+        text(b.name);
+        pod(static_cast<int32_t>(b.type));
+        pod(b.top);
+        pod(b.height);
+        size(b.items.size());
+        for (const auto& it : b.items)
+            item(it);
+    }
+    QByteArray& result() { return out_; }
+
+private:
+    std::vector<QImage>& images_;
+    QByteArray out_;
+};
+
+class Unpacker {
+public:
+    Unpacker(const QByteArray& in, const std::vector<QImage>& images) : in_(in), images_(images) {}
+
+    void bytes(void* p, size_t n)
+    {
+        if (n > static_cast<size_t>(in_.size()) - pos_) throw ReportError("página preparada danificada");
+        std::memcpy(p, in_.constData() + pos_, n);
+        pos_ += n;
+    }
+    template <class T> T pod()
+    {
+        T v;
+        bytes(&v, sizeof v);
+        return v;
+    }
+    size_t size() { return pod<uint32_t>(); }
+    std::string text()
+    {
+        const size_t n = size();
+        if (n > static_cast<size_t>(in_.size()) - pos_) throw ReportError("página preparada danificada");
+        std::string s(in_.constData() + pos_, n);
+        pos_ += n;
+        return s;
+    }
+    QColor color()
+    {
+        const auto rgba = pod<uint32_t>();
+        return pod<bool>() ? QColor::fromRgba(rgba) : QColor();
+    }
+    QRectF rect()
+    {
+        const double x = pod<double>(), y = pod<double>(), w = pod<double>(), h = pod<double>();
+        return QRectF(x, y, w, h);
+    }
+    FrameSpec frame()
+    {
+        FrameSpec f;
+        const auto sides = pod<uint8_t>();
+        f.left = sides & 1;
+        f.top = sides & 2;
+        f.right = sides & 4;
+        f.bottom = sides & 8;
+        f.width = pod<double>();
+        f.color = color();
+        return f;
+    }
+    FontSpec font()
+    {
+        FontSpec f;
+        f.family = text();
+        f.size = pod<double>();
+        const auto style = pod<uint8_t>();
+        f.bold = style & 1;
+        f.italic = style & 2;
+        f.underline = style & 4;
+        f.color = color();
+        return f;
+    }
+    PreparedItem item()
+    {
+        PreparedItem it;
+        it.kind = static_cast<PreparedItem::Kind>(pod<uint8_t>());
+        it.name = text();
+        it.rect = rect();
+        it.frame = frame();
+        it.fill = color();
+        switch (it.kind) {
+        case PreparedItem::Text:
+            it.text = text();
+            it.font = font();
+            it.align = static_cast<Qt::Alignment>(pod<uint32_t>());
+            it.wordWrap = pod<bool>();
+            break;
+        case PreparedItem::Line:
+            it.lineWidth = pod<double>();
+            it.lineColor = color();
+            it.diagonal = pod<bool>();
+            break;
+        case PreparedItem::Box:
+            break;
+        case PreparedItem::Picture:
+            if (const auto i = pod<int32_t>(); i >= 0 && static_cast<size_t>(i) < images_.size()) it.image = images_[i];
+            it.keepAspect = pod<bool>();
+            it.center = pod<bool>();
+            break;
+        case PreparedItem::Barcode: {
+            const size_t n = size();
+            for (size_t i = 0; i < n; ++i) it.modules.push_back(rect());
+            it.squareSymbol = pod<bool>();
+            it.barcodeData = text();
+            break;
+        }
+        case PreparedItem::Chart: {
+            it.chartKind = text();
+            it.chartTitle = text();
+            it.chartLegend = pod<bool>();
+            const size_t n = size();
+            for (size_t i = 0; i < n; ++i) {
+                std::string label = text();
+                it.chartPoints.emplace_back(std::move(label), pod<double>());
+            }
+            break;
+        }
+        default:
+            throw ReportError("página preparada danificada");
+        }
+        return it;
+    }
+    PreparedBand band()
+    {
+        PreparedBand b;
+        b.name = text();
+        b.type = static_cast<BandType>(pod<int32_t>());
+        b.top = pod<double>();
+        b.height = pod<double>();
+        const size_t n = size();
+        b.items.reserve(n);
+        for (size_t i = 0; i < n; ++i) b.items.push_back(item());
+        return b;
+    }
+    bool atEnd() const { return pos_ >= static_cast<size_t>(in_.size()); }
+
+private:
+    const QByteArray& in_;
+    const std::vector<QImage>& images_;
+    size_t pos_ = 0;
+};
+
+} // namespace
+
+void PreparedReport::clear()
+{
+    pages_.clear();
+    images_.clear();
+}
+
+void PreparedReport::truncate(int count)
+{
+    if (count < 0 || count >= pageCount()) return;
+    images_.resize(static_cast<size_t>(pages_[static_cast<size_t>(count)].firstImage));
+    pages_.resize(static_cast<size_t>(count));
+}
+
+void PreparedReport::addPage(const PreparedPage& page)
+{
+    Stored s;
+    s.page = page.page;
+    s.pageNo = page.pageNo;
+    s.totalPages = page.totalPages;
+    s.document = page.document;
+    s.firstImage = static_cast<int>(images_.size());
+    Packer pk(images_);
+    pk.size(page.bands.size());
+    for (const auto& b : page.bands) pk.band(b);
+    // Fast compression: the texts and geometry of a page repeat a lot.
+    s.packed = qCompress(pk.result(), 1);
+    pages_.push_back(std::move(s));
+}
+
+PreparedPage PreparedReport::page(int index) const
+{
+    const Stored& s = pages_.at(static_cast<size_t>(index));
+    PreparedPage p;
+    p.page = s.page;
+    p.pageNo = s.pageNo;
+    p.totalPages = s.totalPages;
+    p.document = s.document;
+    const QByteArray raw = qUncompress(s.packed);
+    Unpacker up(raw, images_);
+    const size_t n = up.size();
+    p.bands.reserve(n);
+    for (size_t i = 0; i < n; ++i) p.bands.push_back(up.band());
+    return p;
+}
+
+PageSpec& PreparedReport::pageSpec(int index) { return pages_.at(static_cast<size_t>(index)).page; }
+const PageSpec& PreparedReport::pageSpec(int index) const { return pages_.at(static_cast<size_t>(index)).page; }
+
+void PreparedReport::setTotalPages(int document, int total)
+{
+    for (auto& s : pages_)
+        if (s.document == document) s.totalPages = total;
+}
+
+void PreparedReport::renderPage(int index, QPainter& painter, double pxPerMm) const
+{
+    page(index).render(painter, pxPerMm);
+}
+
+QImage PreparedReport::pageImage(int index, double dpi) const { return page(index).image(dpi); }
+
+std::vector<std::string> PreparedReport::pageTexts(int index) const { return page(index).texts(); }
 
 int PreparedReport::findText(const std::string& text, int from) const
 {

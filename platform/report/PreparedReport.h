@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QByteArray>
 #include <QRectF>
 
 #include <string>
@@ -59,14 +60,38 @@ struct PreparedPage {
     int totalPages = 1;         // pages of its document
     int document = 0;           // index of the preparation that made it
     std::vector<PreparedBand> bands;
+
+    // Draws the page with the painter's origin at its top left; pxPerMm
+    // converts millimetres to painter units.
+    void render(QPainter& painter, double pxPerMm) const;
+    // The page as an image at `dpi` (white background).
+    QImage image(double dpi) const;
+    // The texts of the page as drawn (page markers replaced), in band order.
+    std::vector<std::string> texts() const;
 };
 
+// The pages of a report as the engine laid them out. Each page is kept
+// packed as it is added (its texts, geometry and codes in a compressed
+// block, its pictures shared), so a report of thousands of pages costs a few
+// kilobytes a page wherever it goes (preview, printer, PDF, exports): a page
+// is unpacked when it is drawn or read.
 class PreparedReport {
 public:
-    std::vector<PreparedPage> pages;
+    int pageCount() const { return static_cast<int>(pages_.size()); }
+    void clear();
+    // Keeps only the first `count` pages.
+    void truncate(int count);
+    void addPage(const PreparedPage& page);
+    // The page, unpacked. Throws std::out_of_range for a page that does not exist.
+    PreparedPage page(int index) const;
 
-    int pageCount() const { return static_cast<int>(pages.size()); }
-    void clear() { pages.clear(); }
+    // Size and margins of a page, without unpacking it; the margins may be
+    // changed after preparation.
+    PageSpec& pageSpec(int index);
+    const PageSpec& pageSpec(int index) const;
+    // Sets the page count of a document on each of its pages (what
+    // "TotalPages#" prints).
+    void setTotalPages(int document, int total);
 
     // Draws page `index` with the painter's origin at the page's top left;
     // pxPerMm converts millimetres to painter units.
@@ -78,6 +103,16 @@ public:
     std::vector<std::string> pageTexts(int index) const;
     // Pages (0-based) whose texts contain `text` (case-insensitive), from `from`.
     int findText(const std::string& text, int from) const;
+
+private:
+    struct Stored {
+        PageSpec page;
+        int pageNo = 1, totalPages = 1, document = 0;
+        int firstImage = 0;  // its pictures in images_ start here
+        QByteArray packed;   // the bands, compressed
+    };
+    std::vector<Stored> pages_;
+    std::vector<QImage> images_;   // the pictures the packed pages refer to (shared with their sources)
 };
 
 // The Qt font of a template font (the same for measuring and drawing).

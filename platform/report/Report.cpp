@@ -78,10 +78,11 @@ std::string withObject(const std::string& object, const std::exception& e)
 // ---------------------------------------------------------------------------
 
 struct Report::Engine : EvalContext {
+    // What the bands send to the pages, in print order.
     struct Block {
         enum Kind { BandBlock, KeepBegin, KeepEnd, PushReprint, PopReprint, NewPage } kind = BandBlock;
         PreparedBand band;
-        int first = 0, last = 0;   // PushReprint: range of band blocks to reprint
+        std::vector<PreparedBand> reprint;   // PushReprint: the bands printed again on each new page
     };
     struct AggState {
         Value sum;
@@ -96,14 +97,25 @@ struct Report::Engine : EvalContext {
     int line = 0;
     int suppress = 0;
     int varDepth = 0;
-    std::vector<Block> stream;
     std::vector<PreparedBand> titleBands;
     std::vector<AggState> agg;
     std::map<const Band*, std::vector<int>> aggTargets, aggResets;
     std::map<std::string, std::vector<ChartView*>> chartsBySource;
     std::map<const ChartView*, std::vector<std::pair<std::string, double>>> chartData;
 
-    Engine(Report& rep) : r(rep), t(*rep.templ_) {}
+    // ---- the pages being made: each page goes to the prepared report as
+    // soon as it is full, so a long report is never held whole.
+    PreparedReport& out;
+    int document = 0;
+    int pagesMade = 0;
+    PreparedPage page;
+    double y = 0, contentStart = 0, area = 0, limit = 0;
+    std::vector<std::vector<PreparedBand>> reprint;   // headers printed again on each new page
+    // Blocks of a group kept together, held until the group is whole.
+    std::vector<Block> held;
+    int heldDepth = 0;
+
+    Engine(Report& rep, PreparedReport& target, int doc) : r(rep), t(*rep.templ_), out(target), document(doc) {}
 
     // ---- evaluation context ----
     ReportDataSource* source(std::string_view name)
@@ -414,17 +426,19 @@ struct Report::Engine : EvalContext {
         return out;
     }
 
-    // Pushes the band blocks; returns the range of their indices (empty: first > last).
-    std::pair<int, int> push(Band* b)
+    // Sends the band (and its visible children) to the pages; answers a copy
+    // of what printed when `copy` (a header printed again on new pages).
+    std::vector<PreparedBand> push(Band* b, bool copy = false)
     {
-        if (b && b->startNewPage && suppress == 0) stream.push_back({Block::NewPage, {}, 0, 0});
+        if (b && b->startNewPage && suppress == 0) marker(Block::NewPage);
         auto bands = emitBand(b);
-        int first = static_cast<int>(stream.size());
-        for (auto& pb : bands) stream.push_back({Block::BandBlock, std::move(pb), 0, 0});
-        return {first, static_cast<int>(stream.size()) - 1};
+        std::vector<PreparedBand> copies;
+        if (copy) copies = bands;
+        for (auto& pb : bands) feed(Block{Block::BandBlock, std::move(pb), {}});
+        return copies;
     }
 
-    void marker(Block::Kind k, int first = 0, int last = 0) { stream.push_back({k, {}, first, last}); }
+    void marker(Block::Kind k, std::vector<PreparedBand> bands = {}) { feed(Block{k, {}, std::move(bands)}); }
 
     void runData(Band* d)
     {
@@ -454,8 +468,8 @@ struct Report::Engine : EvalContext {
         go(0);
         bool headerPushed = false;
         if (d->header) {
-            auto [f, l] = push(d->header);
-            if (d->header->reprintOnNewPage && f <= l) { marker(Block::PushReprint, f, l); headerPushed = true; }
+            auto again = push(d->header, d->header->reprintOnNewPage);
+            if (!again.empty()) { marker(Block::PushReprint, std::move(again)); headerPushed = true; }
         }
         const size_t ng = d->groups.size();
         std::vector<std::string> keys(ng);
@@ -466,9 +480,9 @@ struct Report::Engine : EvalContext {
             if (grp.startNewPage && suppress == 0) marker(Block::NewPage);
             resetAggregates(grp.header);
             if (grp.keepTogether) marker(Block::KeepBegin);
-            auto [f, l] = push(grp.header);
-            reprinted[g] = grp.reprintOnNewPage && f <= l;
-            if (reprinted[g]) marker(Block::PushReprint, f, l);
+            auto again = push(grp.header, grp.reprintOnNewPage);
+            reprinted[g] = !again.empty();
+            if (reprinted[g]) marker(Block::PushReprint, std::move(again));
             collapsed[g] = grp.drillDown && !r.drillDownExpanded_;
             if (collapsed[g]) ++suppress;
         };
@@ -514,94 +528,120 @@ struct Report::Engine : EvalContext {
     }
 
     // ---- pagination ----
-    std::vector<PreparedPage> paginate(int document)
+    void place(PreparedBand b)
     {
-        std::vector<PreparedPage> pages;
-        const PageSpec& ps = t.page;
-        const double area = ps.height - ps.marginTop - ps.marginBottom;
-        const double footerReserve = (t.pageFooter && t.pageFooter->visible) ? t.pageFooter->height : 0;
-        const double limit = area - footerReserve;
-        PreparedPage page;
-        double y = 0, contentStart = 0;
-        std::vector<std::pair<int, int>> reprint;
+        b.top = y;
+        y += b.height;
+        page.bands.push_back(std::move(b));
+    }
 
-        auto place = [&](PreparedBand b) {
-            b.top = y;
-            y += b.height;
-            page.bands.push_back(std::move(b));
-        };
-        auto startPage = [&]() {
-            page = PreparedPage{};
-            page.page = ps;
-            page.document = document;
-            page.pageNo = static_cast<int>(pages.size()) + 1;
-            currentPage = page.pageNo;
-            y = 0;
-            bool first = pages.empty();
-            if (first && t.titleBeforeHeader) for (auto& b : titleBands) place(b);
-            for (auto& b : emitBand(t.pageHeader)) place(std::move(b));
-            if (first && !t.titleBeforeHeader) for (auto& b : titleBands) place(b);
-            for (auto [f, l] : reprint)
-                for (int i = f; i <= l; ++i) place(stream[i].band);
-            contentStart = y;
-        };
-        auto closePage = [&]() {
-            currentPage = page.pageNo;
-            auto footer = emitBand(t.pageFooter);
-            double h = 0;
-            for (auto& b : footer) h += b.height;
-            y = std::max(y, area - h);
-            for (auto& b : footer) place(std::move(b));
-            for (Band* o : t.overlays) {
-                for (auto& b : emitBand(o)) {
-                    b.top = o->top;
-                    page.bands.push_back(std::move(b));
-                }
+    void startPage()
+    {
+        page = PreparedPage{};
+        page.page = t.page;
+        page.document = document;
+        page.pageNo = pagesMade + 1;
+        currentPage = page.pageNo;
+        y = 0;
+        const bool first = pagesMade == 0;
+        if (first && t.titleBeforeHeader) for (auto& b : titleBands) place(b);
+        for (auto& b : emitBand(t.pageHeader)) place(std::move(b));
+        if (first && !t.titleBeforeHeader) for (auto& b : titleBands) place(b);
+        for (const auto& bands : reprint)
+            for (const auto& b : bands) place(b);
+        contentStart = y;
+    }
+
+    void closePage()
+    {
+        currentPage = page.pageNo;
+        auto footer = emitBand(t.pageFooter);
+        double h = 0;
+        for (auto& b : footer) h += b.height;
+        y = std::max(y, area - h);
+        for (auto& b : footer) place(std::move(b));
+        for (Band* o : t.overlays) {
+            for (auto& b : emitBand(o)) {
+                b.top = o->top;
+                page.bands.push_back(std::move(b));
             }
-            pages.push_back(std::move(page));
-        };
-        auto breakPage = [&]() { closePage(); startPage(); };
+        }
+        out.addPage(page);
+        ++pagesMade;
+        page = PreparedPage{};
+    }
 
+    void breakPage()
+    {
+        closePage();
         startPage();
-        for (size_t i = 0; i < stream.size(); ++i) {
-            Block& blk = stream[i];
-            switch (blk.kind) {
-            case Block::BandBlock:
-                if (y + blk.band.height > limit + 1e-6 && y > contentStart + 1e-6) breakPage();
-                place(blk.band);
-                break;
-            case Block::KeepBegin: {
+    }
+
+    // Takes a block as the bands send it: placed at once, unless it belongs
+    // to a group kept together, which is placed once it is whole.
+    void feed(Block&& b)
+    {
+        if (heldDepth > 0 || b.kind == Block::KeepBegin) {
+            if (b.kind == Block::KeepBegin) ++heldDepth;
+            else if (b.kind == Block::KeepEnd) --heldDepth;
+            held.push_back(std::move(b));
+            if (heldDepth == 0) layOut();
+            return;
+        }
+        layOut(b);
+    }
+
+    // The group held whole (nested groups kept together within it too).
+    void layOut()
+    {
+        std::vector<Block> blocks = std::move(held);
+        held.clear();
+        for (size_t i = 0; i < blocks.size(); ++i) {
+            if (blocks[i].kind == Block::KeepBegin) {
                 double total = 0;
                 int depth = 0;
-                for (size_t j = i + 1; j < stream.size(); ++j) {
-                    if (stream[j].kind == Block::KeepBegin) ++depth;
-                    else if (stream[j].kind == Block::KeepEnd) { if (depth-- == 0) break; }
-                    else if (stream[j].kind == Block::BandBlock) total += stream[j].band.height;
+                for (size_t j = i + 1; j < blocks.size(); ++j) {
+                    if (blocks[j].kind == Block::KeepBegin) ++depth;
+                    else if (blocks[j].kind == Block::KeepEnd) { if (depth-- == 0) break; }
+                    else if (blocks[j].kind == Block::BandBlock) total += blocks[j].band.height;
                 }
                 if (y + total > limit + 1e-6 && y > contentStart + 1e-6 && total <= limit - contentStart)
                     breakPage();
-                break;
+                continue;
             }
-            case Block::KeepEnd:
-                break;
-            case Block::NewPage:
-                if (y > contentStart + 1e-6) breakPage();
-                break;
-            case Block::PushReprint:
-                reprint.emplace_back(blk.first, blk.last);
-                break;
-            case Block::PopReprint:
-                if (!reprint.empty()) reprint.pop_back();
-                break;
-            }
+            layOut(blocks[i]);
         }
-        closePage();
-        for (auto& p : pages) p.totalPages = static_cast<int>(pages.size());
-        return pages;
     }
 
-    std::vector<PreparedPage> run(int document)
+    void layOut(Block& blk)
     {
+        switch (blk.kind) {
+        case Block::BandBlock:
+            if (y + blk.band.height > limit + 1e-6 && y > contentStart + 1e-6) breakPage();
+            place(std::move(blk.band));
+            break;
+        case Block::KeepBegin:
+        case Block::KeepEnd:
+            break;
+        case Block::NewPage:
+            if (y > contentStart + 1e-6) breakPage();
+            break;
+        case Block::PushReprint:
+            reprint.push_back(std::move(blk.reprint));
+            break;
+        case Block::PopReprint:
+            if (!reprint.empty()) reprint.pop_back();
+            break;
+        }
+    }
+
+    // Prepares the document; answers the number of pages it made.
+    int run()
+    {
+        const PageSpec& ps = t.page;
+        area = ps.height - ps.marginTop - ps.marginBottom;
+        const double footerReserve = (t.pageFooter && t.pageFooter->visible) ? t.pageFooter->height : 0;
+        limit = area - footerReserve;
         for (auto& [name, s] : r.sources_)
             if (s->recordCount() > 0) s->setRecNo(1);
         // Declared variables start with their template value unless the program set them.
@@ -609,9 +649,13 @@ struct Report::Engine : EvalContext {
             if (!r.variables_.count(upperAscii(name))) runtime[upperAscii(name)] = eval(e, "variável " + name);
         planAggregates();
         titleBands = emitBand(t.title_);
+        startPage();
         for (Band* d : t.topLevel) runData(d);
         if (t.summary) push(t.summary);
-        return paginate(document);
+        if (!held.empty()) layOut();   // a group left open
+        closePage();
+        out.setTotalPages(document, pagesMade);
+        return pagesMade;
     }
 };
 
@@ -675,11 +719,17 @@ bool Report::prepare(bool append)
 {
     if (!templ_) throw ReportError("nenhum modelo de relatório carregado");
     if (!append) { prepared_.clear(); documents_ = 0; }
-    Engine engine(*this);
-    auto pages = engine.run(documents_);
-    if (pages.empty()) return false;
+    const int before = prepared_.pageCount();
+    int made = 0;
+    try {
+        Engine engine(*this, prepared_, documents_);
+        made = engine.run();
+    } catch (...) {
+        prepared_.truncate(before);   // a failed preparation adds nothing
+        throw;
+    }
+    if (made == 0) return false;
     ++documents_;
-    for (auto& p : pages) prepared_.pages.push_back(std::move(p));
     return true;
 }
 

@@ -33,7 +33,7 @@ std::vector<Line> reportLines(const PreparedReport& r)
 {
     std::vector<Line> out;
     for (int p = 0; p < r.pageCount(); ++p) {
-        const auto& page = r.pages[p];
+        const PreparedPage page = r.page(p);
         for (const auto& b : page.bands) {
             Line line;
             line.page = p;
@@ -147,7 +147,6 @@ QByteArray png(const QImage& img)
 // One item drawn alone into a picture (pictures, barcodes and charts of the HTML export).
 QImage itemImage(const PreparedItem& item, double dpi)
 {
-    PreparedReport one;
     PreparedPage page;
     page.page.width = std::max(1.0, item.rect.width());
     page.page.height = std::max(1.0, item.rect.height());
@@ -158,8 +157,7 @@ QImage itemImage(const PreparedItem& item, double dpi)
     copy.rect.moveTopLeft(QPointF(0, 0));
     band.items.push_back(copy);
     page.bands.push_back(band);
-    one.pages.push_back(page);
-    return one.pageImage(0, dpi);
+    return page.image(dpi);
 }
 
 std::string htmlEscape(const std::string& s)
@@ -206,7 +204,7 @@ void exportHtml(const PreparedReport& r, const fs::path& file)
           ".page{position:relative;background:#fff;margin:0 auto 8px auto;overflow:hidden}"
           ".o{position:absolute;box-sizing:border-box;overflow:hidden;white-space:pre-wrap}</style></head><body>\n";
     for (int p = 0; p < r.pageCount(); ++p) {
-        const auto& page = r.pages[p];
+        const PreparedPage page = r.page(p);
         o += "<div class=\"page\" style=\"width:" + mm(page.page.width) + ";height:" + mm(page.page.height) + "\">\n";
         for (const auto& b : page.bands) {
             for (const auto& it : b.items) {
@@ -316,7 +314,7 @@ void exportDocx(const PreparedReport& r, const fs::path& file)
                        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
     std::string body;
     for (int p = 0; p < r.pageCount(); ++p) {
-        const auto& page = r.pages[p];
+        const PreparedPage page = r.page(p);
         std::string id = "rIdPage" + std::to_string(p + 1);
         std::string media = "media/page" + std::to_string(p + 1) + ".png";
         QByteArray bytes = png(r.pageImage(p, 150));
@@ -338,7 +336,7 @@ void exportDocx(const PreparedReport& r, const fs::path& file)
               "</a:graphicData></a:graphic></wp:inline></w:drawing></w:r></w:p>";
     }
     rels += "</Relationships>";
-    double w = r.pageCount() ? r.pages[0].page.width : 210, h = r.pageCount() ? r.pages[0].page.height : 297;
+    double w = r.pageCount() ? r.pageSpec(0).width : 210, h = r.pageCount() ? r.pageSpec(0).height : 297;
     auto twips = [](double mmv) { return std::to_string(std::llround(mmv / 25.4 * 1440)); };
     std::string doc =
         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"

@@ -21,7 +21,7 @@ public:
         cache_ = QImage();
         const PreparedReport* r = owner_->report_;
         if (!r || owner_->page_ < 1) { setFixedSize(1, 1); return; }
-        const auto& p = r->pages[owner_->page_ - 1].page;
+        const auto& p = r->pageSpec(owner_->page_ - 1);
         double k = owner_->pixelsPerMm();
         setFixedSize(std::max(1, int(p.width * k + 0.5)) + 2 * kBorder, std::max(1, int(p.height * k + 0.5)) + 2 * kBorder);
         update();
@@ -55,7 +55,7 @@ private:
     void markFound(QPainter& p, int index, double k)
     {
         if (owner_->findText_.isEmpty() || owner_->findPage_ != index) return;
-        const auto& pg = owner_->report_->pages[index];
+        const PreparedPage pg = owner_->report_->page(index);
         const QString needle = owner_->findText_;
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(255, 200, 0, 90));
@@ -148,7 +148,7 @@ void ReportPreview::setZoomMode(ZoomMode mode)
 void ReportPreview::applyModeZoom()
 {
     if (mode_ == ZoomMode::Factor || !report_ || page_ < 1) return;
-    const auto& p = report_->pages[page_ - 1].page;
+    const auto& p = report_->pageSpec(page_ - 1);
     const double screen = logicalDpiX() / 25.4;
     // The preview fills the widget; leave room for a scroll bar and the page border.
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);

@@ -45,7 +45,7 @@ HeadAccess Dispatcher::checkHead(const HttpRequest& req, HttpResponse& res) cons
 
 void Dispatcher::handle(const HttpRequest& req, HttpResponse& res) const
 {
-    switch (checkHead(req, res)) {
+    switch (req.accountAccepted ? HeadAccess::Authenticated : checkHead(req, res)) {
     case HeadAccess::Public:
         res.status = 200;
         res.contentType = "text/html";

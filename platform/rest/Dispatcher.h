@@ -53,6 +53,8 @@ using Invoker = std::function<RestResult(const RestCall&)>;
 class Dispatcher {
 public:
     Dispatcher(RestAccount account, Invoker invoker);
+    // Checks the account (unless the listener's head check already accepted
+    // it), then routes the call.
     void handle(const HttpRequest& req, HttpResponse& res) const;
     // The listener's head check: paths under "/datasnap" need the account
     // (the 401 answer is filled here), the others are public.

@@ -12,6 +12,8 @@
 #include <openssl/ssl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -26,11 +28,12 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <stdexcept>
 #include <thread>
+#include <unordered_map>
 
 namespace platform::rest {
 
@@ -38,19 +41,36 @@ namespace {
 
 using ParseFailure = HttpParseError;
 
-// One connection's byte stream, plain or TLS, with a read buffer. While a
-// request head is being read the buffered bytes are charged to the
-// listener's head budget (see HeadBudget) and reads stop at the head's
-// deadline.
+// Waits up to `timeoutMs` (negative: for ever) for `events` on `fd`.
+int waitFd(int fd, short events, int timeoutMs)
+{
+    pollfd p{fd, events, 0};
+    for (;;) {
+        const int r = ::poll(&p, 1, timeoutMs);
+        if (r < 0 && errno == EINTR)
+            continue;
+        return r;
+    }
+}
+
+// One connection's byte stream, plain or TLS, over a socket that never
+// blocks, with a read buffer. `readSome` takes what has arrived without
+// waiting (the event loop reads request heads so); `fill` and `writeAll`
+// wait for the socket within their time (bodies and answers are read and
+// written by the worker serving the request). While a request head is being
+// read the buffered bytes are charged to the listener's head budget (see
+// chargeHead).
 class Stream {
 public:
-    using Clock = std::chrono::steady_clock;
     // Asks for `more` bytes of the head budget (false: refused) or gives
     // `less` back.
     using Charge = std::function<bool(size_t more)>;
     using Refund = std::function<void(size_t less)>;
 
-    Stream(int fd, SSL* ssl) : fd_(fd), ssl_(ssl) {}
+    Stream(int fd, SSL* ssl, int writeTimeoutMs, Charge charge, Refund refund)
+        : fd_(fd), ssl_(ssl), writeTimeoutMs_(writeTimeoutMs), charge_(std::move(charge)), refund_(std::move(refund))
+    {
+    }
     ~Stream()
     {
         endHead();
@@ -59,60 +79,64 @@ public:
             SSL_free(ssl_);
         }
     }
-
-    enum class Rd { Ok, Closed, Timeout, TooLong };
+    Stream(const Stream&) = delete;
+    Stream& operator=(const Stream&) = delete;
 
     static constexpr size_t kFreeHeadBytes = 64u << 10;
 
-    // From now until endHead(): a head is read; every read stops at `deadline`.
-    void beginHead(Clock::time_point deadline, Charge charge, Refund refund)
-    {
-        deadline_ = deadline;
-        inHead_ = true;
-        charge_ = std::move(charge);
-        refund_ = std::move(refund);
-    }
+    // From now until endHead(): a head is read.
+    void beginHead() { inHead_ = true; }
     // The head is in: its budget is given back and the buffer drops what was read.
     void endHead()
     {
         inHead_ = false;
-        deadline_.reset();
         if (charged_ && refund_)
             refund_(charged_);
         charged_ = 0;
         compact(true);
     }
 
-    // Waits until bytes can be read (or are buffered).
-    bool waitReadable(int timeoutMs)
-    {
-        if (start_ < buf_.size())
-            return true;
-        if (ssl_ && SSL_pending(ssl_) > 0)
-            return true;
-        return pollIn(timeoutMs) > 0;
-    }
+    enum class Got { Data, Again, Closed };
 
-    // Reads more bytes into the buffer; false on close, error or time-out.
-    // Throws ParseFailure{503} when a head would go beyond the budget.
-    bool fill(int timeoutMs)
+    // True when the last read took everything that had arrived: input from
+    // now on is announced by an event.
+    bool drained() const { return drained_; }
+
+    // One read of what has arrived, without waiting. Throws
+    // ParseFailure{503} when a head would go beyond the budget.
+    Got readSome()
     {
-        if (!(ssl_ && SSL_pending(ssl_) > 0)) {
-            if (pollIn(timeoutMs) <= 0)
-                return false;
-        }
         compact(false);
         char tmp[16384];
         ssize_t n;
+        drained_ = false;
         if (ssl_) {
+            ERR_clear_error();
             n = SSL_read(ssl_, tmp, sizeof tmp);
+            if (n <= 0) {
+                const int e = SSL_get_error(ssl_, static_cast<int>(n));
+                if (e == SSL_ERROR_WANT_READ) {
+                    drained_ = true;
+                    return Got::Again;
+                }
+                if (e == SSL_ERROR_WANT_WRITE)
+                    return waitFd(fd_, POLLOUT, writeTimeoutMs_) > 0 ? Got::Again : Got::Closed;
+                ERR_clear_error();
+                return Got::Closed;
+            }
         } else {
             do {
                 n = ::recv(fd_, tmp, sizeof tmp, 0);
             } while (n < 0 && errno == EINTR);
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                drained_ = true;
+                return Got::Again;
+            }
+            if (n <= 0)
+                return Got::Closed;
+            // A short read took what the socket held (TLS records say nothing of it).
+            drained_ = static_cast<size_t>(n) < sizeof tmp;
         }
-        if (n <= 0)
-            return false;
         if (inHead_) {
             // The first bytes of every head are free (the places times this
             // bounds them); a large head is charged for what goes beyond.
@@ -125,112 +149,72 @@ public:
             }
         }
         buf_.append(tmp, static_cast<size_t>(n));
-        return true;
+        return Got::Data;
     }
 
-    // One line without its CR LF, at most `limit` bytes, as a view into the
-    // buffer that holds until the next read.
-    Rd readLineView(std::string_view& line, size_t limit, int timeoutMs)
+    // Reads more bytes into the buffer, waiting up to `timeoutMs` for them;
+    // false on close, error or time-out.
+    bool fill(int timeoutMs)
     {
         for (;;) {
-            size_t nl = buf_.find('\n', std::max(scan_, start_));
-            if (nl != std::string::npos) {
-                size_t end = nl;
-                if (end > start_ && buf_[end - 1] == '\r')
-                    --end;
-                if (end - start_ > limit)
-                    return Rd::TooLong;
-                line = std::string_view(buf_).substr(start_, end - start_);
-                start_ = nl + 1;
-                scan_ = start_;
-                return Rd::Ok;
+            if (!moreBuffered() && waitFd(fd_, POLLIN, timeoutMs) <= 0)
+                return false;
+            switch (readSome()) {
+            case Got::Data: return true;
+            case Got::Closed: return false;
+            case Got::Again: break;   // a TLS record not whole yet
             }
-            scan_ = buf_.size();
-            if (buf_.size() - start_ > limit + 1)
-                return Rd::TooLong;
-            if (!fill(timeoutMs))
-                return buf_.size() == start_ ? Rd::Closed : Rd::Timeout;
         }
     }
 
-    Rd readLine(std::string& line, size_t limit, int timeoutMs)
-    {
-        std::string_view v;
-        Rd r = readLineView(v, limit, timeoutMs);
-        if (r == Rd::Ok)
-            line.assign(v);
-        return r;
-    }
+    // Bytes the TLS layer has already decrypted (no event announces them).
+    bool moreBuffered() const { return ssl_ && SSL_pending(ssl_) > 0; }
 
     // The bytes buffered and not taken yet.
     std::string_view pending() const { return std::string_view(buf_).substr(start_); }
-    void consume(size_t n)
-    {
-        start_ += std::min(n, buf_.size() - start_);
-        scan_ = std::max(scan_, start_);
-    }
+    void consume(size_t n) { start_ += std::min(n, buf_.size() - start_); }
 
-    bool readExact(std::string& out, size_t n, int timeoutMs)
-    {
-        while (buf_.size() - start_ < n) {
-            size_t have = buf_.size() - start_;
-            out.append(buf_, start_, have);
-            n -= have;
-            start_ = scan_ = buf_.size();
-            if (!fill(timeoutMs))
-                return false;
-        }
-        out.append(buf_, start_, n);
-        start_ += n;
-        scan_ = start_;
-        return true;
-    }
-
+    // Writes everything, waiting for the socket as long as the peer keeps
+    // taking bytes within the write time.
     bool writeAll(std::string_view data)
     {
         while (!data.empty()) {
             ssize_t n;
             if (ssl_) {
+                ERR_clear_error();
                 n = SSL_write(ssl_, data.data(), static_cast<int>(std::min<size_t>(data.size(), 1 << 20)));
+                if (n <= 0) {
+                    const int e = SSL_get_error(ssl_, static_cast<int>(n));
+                    if ((e == SSL_ERROR_WANT_WRITE || e == SSL_ERROR_WANT_READ) &&
+                        waitFd(fd_, e == SSL_ERROR_WANT_WRITE ? POLLOUT : POLLIN, writeTimeoutMs_) > 0)
+                        continue;
+                    ERR_clear_error();
+                    return false;
+                }
             } else {
-                do {
-                    n = ::send(fd_, data.data(), data.size(), MSG_NOSIGNAL);
-                } while (n < 0 && errno == EINTR);
+                n = ::send(fd_, data.data(), data.size(), MSG_NOSIGNAL);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                    if (waitFd(fd_, POLLOUT, writeTimeoutMs_) > 0)
+                        continue;
+                    return false;
+                }
+                if (n <= 0)
+                    return false;
             }
-            if (n <= 0)
-                return false;
             data.remove_prefix(static_cast<size_t>(n));
         }
         return true;
     }
 
 private:
-    // poll() for input, no longer than the head's deadline allows.
-    int pollIn(int timeoutMs)
-    {
-        pollfd p{fd_, POLLIN, 0};
-        for (;;) {
-            int wait = timeoutMs;
-            if (deadline_) {
-                auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*deadline_ - Clock::now()).count();
-                if (left <= 0)
-                    return 0;
-                wait = wait < 0 ? static_cast<int>(left) : std::min<int>(wait, static_cast<int>(left));
-            }
-            int r = ::poll(&p, 1, wait);
-            if (r < 0 && errno == EINTR)
-                continue;
-            return r;
-        }
-    }
-
     // Drops the bytes already read: at once when `all`, else when they are
     // at least half the buffer. A buffer grown by a large head is let go.
     void compact(bool all)
     {
         if (start_ > 0 && (all || start_ * 2 >= buf_.size())) {
             buf_.erase(0, start_);
-            scan_ = scan_ >= start_ ? scan_ - start_ : 0;
             start_ = 0;
         }
         if (all && buf_.capacity() > (256u << 10) && buf_.size() < (64u << 10))
@@ -239,11 +223,11 @@ private:
 
     int fd_;
     SSL* ssl_;
+    int writeTimeoutMs_;
     std::string buf_;
     size_t start_ = 0;
-    size_t scan_ = 0;
     bool inHead_ = false;
-    std::optional<Clock::time_point> deadline_;
+    bool drained_ = false;
     size_t charged_ = 0;
     Charge charge_;
     Refund refund_;
@@ -409,18 +393,43 @@ struct HttpListener::Impl {
     // After a request or answer this large the freed memory goes back to the system.
     static constexpr std::size_t kLargeBytes = 4u << 20;
 
-    // What the listener knows of one open connection. While it has not
-    // authenticated, the worker changes it under the listener's lock (it
-    // may be displaced); afterwards without it.
+    // What the listener knows of one open connection for the bookkeeping of
+    // places and time limits (read by the accepting thread and the clock
+    // under the listener's lock, changed by the worker that serves it).
     struct ConnState {
         std::atomic<int64_t> since{0};          // accepted, or last answer sent (steady clock, ns)
         std::atomic<bool> authenticated{false}; // a request passed the head check with the REST account
         std::atomic<bool> busy{false};          // a request is being served
-        std::atomic<bool> evicted{false};       // displaced by a newcomer; its worker is closing it
+        std::atomic<bool> evicted{false};       // displaced by a newcomer: it is closed
+        // No longer counted against the places: displaced, or its peer has
+        // gone while a worker still holds it.
+        std::atomic<bool> released{false};
+        std::atomic<bool> owned{false};         // a worker holds it (it is not waiting for input)
+        std::atomic<int64_t> deadline{0};       // while it waits for input: when it is cut (0: never)
+        std::atomic<bool> cut{false};           // its time ran out: shut down once
     };
+
+    // One open connection. An event (one per arrival of input: edge
+    // triggered, the socket is registered once) hands it to the worker that
+    // takes it; a worker that finds it taken leaves word that more came, and
+    // the holder serves again before letting it go. The holder reads all
+    // that has arrived, serves it, and either lets the connection wait or
+    // closes it; only the holder closes it. A closed connection's record
+    // stays (an event may still be on its way to a worker) and serves a
+    // later connection.
     struct Conn {
+        // 0: waiting, nobody holds it; 1: held (or closed); 2: held, and more came.
+        std::atomic<int> run{0};
+        int fd = -1;
         std::string address;
-        std::shared_ptr<ConnState> state;
+        ConnState st;
+        SSL* ssl = nullptr;
+        bool handshaken = true;
+        std::unique_ptr<Stream> stream;
+        std::optional<HeadReader> head;   // the head being read
+        HttpRequest req;
+        Clock::time_point waitStart;      // accepted, or last answer sent
+        std::optional<Clock::time_point> headStart;   // first byte of the head being read
     };
     static int64_t ticks(Clock::time_point t) { return t.time_since_epoch().count(); }
 
@@ -430,26 +439,31 @@ struct HttpListener::Impl {
     SSL_CTX* ctx = nullptr;
 
     int listenFd = -1;
-    int wake[2] = {-1, -1};
+    int epollFd = -1;
+    int wakeFd = -1;
     int boundPort = 0;
-    std::thread acceptThread;
     std::atomic<bool> isRunning{false};
+    // Tags of the listening socket and the stop signal in the event set.
+    char listenTag = 0, wakeTag = 0;
 
     std::mutex m;
-    std::condition_variable cv;
-    std::deque<int> pending;
-    std::map<int, Conn> conns;                  // every open connection, by socket
+    std::unordered_map<int, Conn*> conns;    // every open connection, by socket
+    std::vector<std::unique_ptr<Conn>> records;   // every record made (open or free)
+    std::vector<Conn*> freeRecords;
     // Per address, the places held by connections that have not
     // authenticated (what a slow-head attack holds). An authenticated
     // connection counts only against the total.
     std::map<std::string, int> perAddress;
-    int evictedCount = 0;
-    int idle = 0;
+    int releasedCount = 0;
+    std::atomic<int> idle{0};            // workers waiting for an event
     int liveThreads = 0;
     bool stopping = false;
     std::atomic<bool> stoppingFlag{false};   // stopping, read without the lock
     std::map<std::thread::id, std::thread> threads;
     std::vector<std::thread::id> finished;
+    // The clock: cuts connections whose time ran out, joins workers that left.
+    std::thread clockThread;
+    std::condition_variable clockCv;
 
     // The memory budget of large requests: what the admitted ones are
     // charged, and the callers waiting their turn (tickets in arrival order).
@@ -538,6 +552,8 @@ struct HttpListener::Impl {
         return std::max(1, opt.maxConnections - opt.maxConnections / 3);
     }
 
+    int maxThreads() const { return std::max(opt.poolThreads, opt.maxConnections) + 1; }
+
     bool chargeHead(const std::string& address, std::size_t more)
     {
         std::lock_guard lk(budgetMutex);
@@ -572,6 +588,19 @@ struct HttpListener::Impl {
         if (it != perAddress.end() && --it->second <= 0)
             perAddress.erase(it);
     }
+
+    // The connection no longer holds a place (its socket stays open until
+    // the worker that holds it, if any, closes it).
+    void releaseLocked(Conn& c)
+    {
+        if (c.st.released.exchange(true))
+            return;
+        ++releasedCount;
+        if (!c.st.authenticated)
+            leaveAddressLocked(c.address);
+    }
+
+    int placesTakenLocked() const { return static_cast<int>(conns.size()) - releasedCount; }
 
     void reapLocked(std::vector<std::thread>& out)
     {
@@ -610,90 +639,158 @@ struct HttpListener::Impl {
     {
         const int64_t limit = address ? std::numeric_limits<int64_t>::max()
                                       : ticks(Clock::now() - std::chrono::milliseconds(opt.graceMilliseconds));
-        int victim = -1;
+        Conn* victim = nullptr;
         int64_t oldest = std::numeric_limits<int64_t>::max();
         for (const auto& [fd, c] : conns) {
-            const ConnState& st = *c.state;
+            const ConnState& st = c->st;
             const int64_t since = st.since;
-            if (st.evicted || st.authenticated || st.busy || since > limit)
+            if (st.released || st.authenticated || st.busy || since > limit)
                 continue;
-            if (address && c.address != *address)
+            if (address && c->address != *address)
                 continue;
             if (since < oldest) {
                 oldest = since;
-                victim = fd;
+                victim = c;
             }
         }
-        if (victim < 0)
+        if (!victim)
             return false;
-        Conn& c = conns[victim];
-        c.state->evicted = true;
-        ++evictedCount;
-        leaveAddressLocked(c.address);
-        ::shutdown(victim, SHUT_RDWR);   // its worker wakes up and closes it
+        victim->st.evicted = true;
+        releaseLocked(*victim);
+        ::shutdown(victim->fd, SHUT_RDWR);   // whoever holds it next closes it
         return true;
     }
 
-    void acceptLoop()
+    // Gives back at once the places of connections whose peer has gone,
+    // also those a worker still holds in a call (it closes them when the
+    // call ends): a client that hung up never keeps a newcomer out.
+    void releaseGoneLocked()
     {
-        for (;;) {
-            pollfd p[2] = {{listenFd, POLLIN, 0}, {wake[0], POLLIN, 0}};
-            int r = ::poll(p, 2, -1);
-            if (r < 0) {
-                if (errno == EINTR)
-                    continue;
-                break;
+        std::vector<pollfd> ps;
+        std::vector<Conn*> of;
+        ps.reserve(conns.size());
+        of.reserve(conns.size());
+        for (const auto& [fd, c] : conns)
+            if (!c->st.released) {
+                ps.push_back({fd, POLLRDHUP, 0});
+                of.push_back(c);
             }
-            if (p[1].revents)
-                break;
-            if (!(p[0].revents & POLLIN))
-                continue;
+        if (ps.empty() || ::poll(ps.data(), ps.size(), 0) <= 0)
+            return;
+        for (size_t i = 0; i < ps.size(); ++i)
+            if (ps[i].revents & (POLLRDHUP | POLLHUP | POLLERR))
+                releaseLocked(*of[i]);
+    }
+
+    // Registers the connection for its input, once (edge triggered).
+    void watch(Conn& c)
+    {
+        epoll_event ev{};
+        ev.events = EPOLLIN | EPOLLRDHUP | EPOLLET;
+        ev.data.ptr = &c;
+        if (::epoll_ctl(epollFd, EPOLL_CTL_ADD, c.fd, &ev) != 0)
+            ::shutdown(c.fd, SHUT_RDWR);
+    }
+
+    void armListener(bool first)
+    {
+        epoll_event ev{};
+        ev.events = EPOLLIN | EPOLLONESHOT;
+        ev.data.ptr = &listenTag;
+        ::epoll_ctl(epollFd, first ? EPOLL_CTL_ADD : EPOLL_CTL_MOD, listenFd, &ev);
+    }
+
+    // Takes the connections waiting on the listening socket.
+    void acceptAll()
+    {
+        for (int n = 0; n < 64; ++n) {
             sockaddr_storage sa{};
             socklen_t len = sizeof sa;
-            int fd = ::accept4(listenFd, reinterpret_cast<sockaddr*>(&sa), &len, SOCK_CLOEXEC);
+            const int fd = ::accept4(listenFd, reinterpret_cast<sockaddr*>(&sa), &len, SOCK_CLOEXEC | SOCK_NONBLOCK);
             if (fd < 0) {
+                if (errno == EINTR || errno == ECONNABORTED)
+                    continue;
                 if (errno == EMFILE || errno == ENFILE)
                     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                continue;
+                return;
             }
-            int one = 1;
-            ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-            const std::string address = addressText(sa);
-            std::vector<std::thread> toJoin;
-            bool refuse = false;
-            {
-                std::lock_guard lk(m);
-                if (stopping) {   // stop() joins every worker
-                    ::close(fd);
-                    break;
-                }
-                reapLocked(toJoin);
-                auto mine = perAddress.find(address);
-                if (mine != perAddress.end() && mine->second >= addressCap() && !evictOneLocked(&address))
-                    refuse = true;
-                else if (static_cast<int>(conns.size()) - evictedCount >= opt.maxConnections && !evictOneLocked(nullptr))
-                    refuse = true;
-                if (!refuse) {
-                    auto st = std::make_shared<ConnState>();
-                    st->since = ticks(Clock::now());
-                    conns[fd] = Conn{address, std::move(st)};
-                    ++perAddress[address];
-                    pending.push_back(fd);
-                    if (static_cast<int>(pending.size()) > idle &&
-                        liveThreads < static_cast<int>(conns.size())) {
-                        ++liveThreads;
-                        std::thread t([this] { workerLoop(); });
-                        auto id = t.get_id();
-                        threads.emplace(id, std::move(t));
-                    }
-                    cv.notify_one();
-                }
-            }
-            for (auto& t : toJoin)
-                t.join();
-            if (refuse)
-                refuseConnection(fd);
+            admit(fd, addressText(sa));
         }
+    }
+
+    void admit(int fd, std::string address)
+    {
+        int one = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        std::unique_lock lk(m);
+        if (stopping) {
+            ::close(fd);
+            return;
+        }
+        auto full = [&] {
+            auto mine = perAddress.find(address);
+            return std::pair{mine != perAddress.end() && mine->second >= addressCap(),
+                             placesTakenLocked() >= opt.maxConnections};
+        };
+        auto [addressFull, allFull] = full();
+        if (addressFull || allFull) {
+            releaseGoneLocked();
+            std::tie(addressFull, allFull) = full();
+        }
+        bool refuse = false;
+        if (addressFull && !evictOneLocked(&address))
+            refuse = true;
+        else if (!addressFull && allFull && !evictOneLocked(nullptr))
+            refuse = true;
+        if (refuse) {
+            lk.unlock();
+            refuseConnection(fd);
+            return;
+        }
+        Conn* c;
+        if (!freeRecords.empty()) {
+            c = freeRecords.back();
+            freeRecords.pop_back();
+        } else {
+            records.push_back(std::make_unique<Conn>());
+            c = records.back().get();
+            c->run = 1;
+        }
+        c->fd = fd;
+        c->address = std::move(address);
+        c->st.authenticated = false;
+        c->st.busy = false;
+        c->st.evicted = false;
+        c->st.released = false;
+        c->st.owned = false;
+        c->st.cut = false;
+        c->ssl = nullptr;
+        c->handshaken = true;
+        c->head.reset();
+        c->req = HttpRequest{};
+        c->headStart.reset();
+        c->waitStart = Clock::now();
+        c->st.since = ticks(c->waitStart);
+        c->st.deadline = ticks(c->waitStart + headTime());
+        if (ctx) {
+            c->ssl = SSL_new(ctx);
+            if (!c->ssl) {
+                freeRecords.push_back(c);
+                ::close(fd);
+                return;
+            }
+            SSL_set_fd(c->ssl, fd);
+            SSL_set_accept_state(c->ssl);
+            c->handshaken = false;
+        }
+        const std::string* addr = &c->address;
+        c->stream = std::make_unique<Stream>(
+            fd, c->ssl, waitMs(opt.readTimeoutSeconds), [this, addr](size_t more) { return chargeHead(*addr, more); },
+            [this, addr](size_t less) { refundHead(*addr, less); });
+        ++perAddress[c->address];
+        conns.emplace(fd, c);
+        c->run = 0;   // ready: the first event may take it
+        watch(*c);
     }
 
     void refuseConnection(int fd)
@@ -709,43 +806,143 @@ struct HttpListener::Impl {
         ::close(fd);
     }
 
+    // Closes a connection the calling worker holds; its record stays held
+    // until a new connection takes it.
+    void closeConn(Conn& c)
+    {
+        std::lock_guard lk(m);
+        if (conns.erase(c.fd) == 0)
+            return;
+        if (c.st.released)
+            --releasedCount;
+        else if (!c.st.authenticated)
+            leaveAddressLocked(c.address);
+        c.stream.reset();   // TLS close and the head budget
+        c.head.reset();
+        c.req = HttpRequest{};
+        ::close(c.fd);      // under the lock: nobody else may shut a reused number
+        c.fd = -1;
+        freeRecords.push_back(&c);
+    }
+
+    // Keeps one worker waiting for events while the others serve.
+    void spare()
+    {
+        if (idle.load() > 0)
+            return;
+        std::lock_guard lk(m);
+        if (stopping || idle.load() > 0 || liveThreads >= maxThreads())
+            return;
+        ++liveThreads;
+        std::thread t([this] { workerLoop(); });
+        auto id = t.get_id();
+        threads.emplace(id, std::move(t));
+    }
+
     void workerLoop()
     {
-        std::unique_lock lk(m);
         for (;;) {
-            while (pending.empty() && !stopping) {
-                ++idle;
-                bool woke = cv.wait_for(lk, std::chrono::seconds(5), [this] { return !pending.empty() || stopping; });
-                --idle;
-                if (!woke && liveThreads > opt.poolThreads)
-                    goto leave;
-            }
-            if (pending.empty())
+            epoll_event ev{};
+            ++idle;
+            const int n = ::epoll_wait(epollFd, &ev, 1, 5000);
+            --idle;
+            if (stoppingFlag)
                 break;
-            {
-                int fd = pending.front();
-                pending.pop_front();
-                const Conn conn = conns[fd];
-                lk.unlock();
-                serve(fd, conn.address, *conn.state);
-                lk.lock();
-                auto it = conns.find(fd);
-                if (it != conns.end()) {
-                    if (it->second.state->evicted)
-                        --evictedCount;
-                    else if (!it->second.state->authenticated)
-                        leaveAddressLocked(it->second.address);
-                    conns.erase(it);
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                break;
+            }
+            if (n == 0) {
+                std::lock_guard lk(m);
+                if (liveThreads > opt.poolThreads)
+                    break;
+                continue;
+            }
+            if (ev.data.ptr == &wakeTag)
+                break;
+            spare();
+            if (ev.data.ptr == &listenTag) {
+                acceptAll();
+                armListener(false);
+                continue;
+            }
+            Conn& c = *static_cast<Conn*>(ev.data.ptr);
+            int state = 0;
+            if (!c.run.compare_exchange_strong(state, 1)) {
+                // Another worker holds it: it serves this input too.
+                if (state == 1)
+                    c.run.compare_exchange_strong(state, 2);
+                continue;
+            }
+            for (;;) {
+                c.st.owned = true;
+                bool keep = false;
+                try {
+                    keep = serveReady(c) && !stoppingFlag;
+                } catch (...) {
+                    keep = false;
                 }
-                ::close(fd);
+                if (!keep) {
+                    closeConn(c);
+                    break;
+                }
+                c.st.deadline = deadlineOf(c);
+                c.st.owned = false;
+                int held = 1;
+                if (c.run.compare_exchange_strong(held, 0))
+                    break;
+                c.run = 1;   // more came while it was held: served now
             }
         }
-    leave:
+        std::lock_guard lk(m);
         --liveThreads;
         finished.push_back(std::this_thread::get_id());
     }
 
+    // Every few hundred milliseconds: cuts the connections whose time ran
+    // out while they waited for input (a head not whole within the head
+    // time, a keep-alive connection idle past its time), and joins the
+    // workers that left.
+    void clockLoop()
+    {
+        std::unique_lock lk(m);
+        while (!stopping) {
+            clockCv.wait_for(lk, std::chrono::milliseconds(200));
+            if (stopping)
+                break;
+            const int64_t now = ticks(Clock::now());
+            for (const auto& [fd, c] : conns) {
+                ConnState& st = c->st;
+                const int64_t d = st.deadline;
+                if (!st.owned && d != 0 && now >= d && !st.cut.exchange(true))
+                    ::shutdown(fd, SHUT_RDWR);   // its worker sees the end and closes it
+            }
+            std::vector<std::thread> toJoin;
+            reapLocked(toJoin);
+            lk.unlock();
+            for (auto& t : toJoin)
+                t.join();
+            lk.lock();
+        }
+    }
+
     int waitMs(int seconds) const { return seconds <= 0 ? -1 : seconds * 1000; }
+    std::chrono::seconds headTime() const { return std::chrono::seconds(opt.headTimeoutSeconds > 0 ? opt.headTimeoutSeconds : 15); }
+
+    // When a connection waiting for input is cut: a connection that has not
+    // authenticated (or is still in its TLS handshake) must send its whole
+    // head within the head time from its accept or last answer; an
+    // authenticated one may idle for the keep-alive time, and once its next
+    // head has begun has the head time for it.
+    int64_t deadlineOf(const Conn& c) const
+    {
+        if (!c.handshaken || !c.st.authenticated)
+            return ticks(c.waitStart + headTime());
+        if (c.headStart)
+            return ticks(*c.headStart + headTime());
+        return opt.keepAliveSeconds > 0 ? ticks(c.waitStart + std::chrono::seconds(opt.keepAliveSeconds)) : 0;
+    }
 
     // Marks the connection's state for the places' bookkeeping; false when
     // it was displaced or the listener is stopping.
@@ -758,7 +955,8 @@ struct HttpListener::Impl {
                 return false;
             if (authenticated) {
                 st.authenticated = true;
-                leaveAddressLocked(address);   // from now on it counts only against the total
+                if (!st.released)
+                    leaveAddressLocked(address);   // from now on it counts only against the total
             }
             if (!busy)
                 st.since = ticks(Clock::now());
@@ -771,156 +969,176 @@ struct HttpListener::Impl {
         return !st.evicted && !stoppingFlag;
     }
 
-    void serve(int fd, const std::string& address, ConnState& conn)
+    // Serves what has arrived on a connection the worker holds: the TLS
+    // handshake, the head being read, and every request whose head is in
+    // (a request's body is read and its answer written by this worker).
+    // True when the connection waits for more input, false when it is done.
+    bool serveReady(Conn& c)
     {
-        const auto headTime = std::chrono::seconds(opt.headTimeoutSeconds > 0 ? opt.headTimeoutSeconds : 15);
-        SSL* ssl = nullptr;
-        if (ctx) {
-            timeval tv{opt.headTimeoutSeconds > 0 ? opt.headTimeoutSeconds : 15, 0};
-            ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-            ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
-            ssl = SSL_new(ctx);
-            if (!ssl)
-                return;
-            SSL_set_fd(ssl, fd);
-            if (SSL_accept(ssl) != 1) {
-                SSL_free(ssl);
-                ERR_clear_error();
-                return;
+        while (!c.handshaken) {
+            ERR_clear_error();
+            const int r = SSL_accept(c.ssl);
+            if (r == 1) {
+                c.handshaken = true;
+                break;
             }
-            timeval rt{opt.readTimeoutSeconds > 0 ? opt.readTimeoutSeconds : 30, 0};
-            ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &rt, sizeof rt);
-            ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &rt, sizeof rt);
+            const int e = SSL_get_error(c.ssl, r);
+            if (e == SSL_ERROR_WANT_READ)
+                return true;   // all that came is read: the rest comes with an event
+            if (e != SSL_ERROR_WANT_WRITE || waitFd(c.fd, POLLOUT, waitMs(opt.readTimeoutSeconds)) <= 0) {
+                ERR_clear_error();
+                return false;
+            }
         }
-        Stream s(fd, ssl);
-        auto waitStart = Clock::now();   // the first head is due from the accept on
+        Stream& s = *c.stream;
         for (;;) {
             if (stoppingFlag)
-                return;
-            // An authenticated connection may idle between requests; the
-            // others must send their whole head within the head time.
-            Clock::time_point deadline;
-            if (conn.authenticated) {
-                if (!s.waitReadable(waitMs(opt.keepAliveSeconds)))
-                    return;
-                deadline = Clock::now() + headTime;
-            } else {
-                deadline = waitStart + headTime;
+                return false;
+            if (!c.head) {
+                c.head.emplace(opt.maxRequestLine, opt.maxHeaderBytes);
+                c.req = HttpRequest{};
+                c.req.remoteAddress = c.address;
+                s.beginHead();
             }
-            s.beginHead(
-                deadline, [this, &address](size_t more) { return chargeHead(address, more); },
-                [this, &address](size_t less) { refundHead(address, less); });
-            HttpRequest req;
-            req.remoteAddress = address;
             int failure = 0;
-            bool headIn = false;
             try {
-                headIn = readHead(s, req);
+                for (;;) {
+                    const size_t took = c.head->feed(s.pending(), c.req);
+                    if (c.head->done()) {
+                        s.consume(took);
+                        break;
+                    }
+                    if (!s.pending().empty() && !c.headStart)
+                        c.headStart = Clock::now();
+                    const Stream::Got got = s.readSome();
+                    if (got == Stream::Got::Closed)
+                        return false;
+                    if (got == Stream::Got::Again && !s.moreBuffered())
+                        return true;   // the rest of the head comes with a later event
+                }
             } catch (const ParseFailure& f) {
                 failure = f.status;
             }
             s.endHead();
-            if (!headIn && !failure)
-                return;
-            HttpResponse res;
-            std::optional<Admission> admission;   // declared before the answer: held until it has gone
-            std::optional<StreamSink> sink;
-            bool keep = false;
-            bool bodyLeft = false;   // the body was not read: the connection cannot go on
-            if (failure) {
-                res.status = failure;
-                res.contentType = "text/plain";
-                res.body = reasonPhrase(failure);
+            c.head.reset();
+            c.headStart.reset();
+            HttpRequest req = std::move(c.req);
+            c.req = HttpRequest{};
+            if (!serveRequest(c, req, failure))
+                return false;
+            c.waitStart = Clock::now();
+            // A request sent right behind the last one (pipelined) is served
+            // now: no event will announce bytes already buffered or not
+            // read yet.
+            if (s.pending().empty() && !s.moreBuffered() && s.drained())
+                return true;
+        }
+    }
+
+    // One request whose head is in (or was refused with `failure`): the
+    // head check, the body, the handler and the answer. False when the
+    // connection is done after it.
+    bool serveRequest(Conn& c, HttpRequest& req, int failure)
+    {
+        Stream& s = *c.stream;
+        const std::string& address = c.address;
+        HttpResponse res;
+        std::optional<Admission> admission;   // declared before the answer: held until it has gone
+        std::optional<StreamSink> sink;
+        bool keep = false;
+        bool bodyLeft = false;   // the body was not read: the connection cannot go on
+        if (failure) {
+            res.status = failure;
+            res.contentType = "text/plain";
+            res.body = reasonPhrase(failure);
+        } else {
+            HeadAccess access = HeadAccess::Authenticated;
+            if (headCheck) {
+                try {
+                    access = headCheck(req, res);
+                } catch (...) {
+                    res = HttpResponse{};
+                    res.status = 500;
+                    res.contentType = "text/plain";
+                    res.body = reasonPhrase(500);
+                    access = HeadAccess::Refused;
+                }
+            }
+            req.accountAccepted = headCheck && access == HeadAccess::Authenticated;
+            if (!mark(c.st, address, true, access == HeadAccess::Authenticated))
+                return false;
+            if (access == HeadAccess::Refused) {
+                bodyLeft = true;
             } else {
-                HeadAccess access = HeadAccess::Authenticated;
-                if (headCheck) {
+                bool bodyRead = false;
+                bool noRoom = false;
+                try {
+                    if (access == HeadAccess::Authenticated) {
+                        if (const std::size_t size = requestSize(req); size >= opt.largeRequestBytes) {
+                            const std::size_t cost = largeCost(size);
+                            if (!admitLarge(cost)) {
+                                if (stoppingFlag)
+                                    return false;
+                                noRoom = true;
+                                throw ParseFailure{503};
+                            }
+                            admission.emplace(*this, cost);
+                        }
+                        if (!readBody(s, req))
+                            return false;
+                        bodyRead = true;
+                    } else {
+                        // A framing that is refused is refused here too.
+                        BodyReader framing(req, opt.maxBodyBytes, opt.maxHeaderBytes);
+                        bodyLeft = !framing.done();
+                    }
+                } catch (const ParseFailure& f) {
+                    failure = f.status;
+                    res.status = failure;
+                    res.contentType = "text/plain";
+                    res.body = reasonPhrase(failure);
+                    if (noRoom) {   // no room in the memory budget
+                        res.contentType = "application/json";
+                        res.body = "\"" + std::string(kTextoServidorOcupado) + "\"";
+                    }
+                }
+                if (!failure) {
+                    keep = (bodyRead || !bodyLeft) && wantsKeepAlive(req);
+                    sink.emplace(s, req.method == "HEAD", req.version == "HTTP/1.0", keep);
+                    res.sink = &*sink;
                     try {
-                        access = headCheck(req, res);
+                        handler(req, res);
                     } catch (...) {
+                        if (res.committed())
+                            return false;   // cut short: no closing chunk
                         res = HttpResponse{};
                         res.status = 500;
                         res.contentType = "text/plain";
                         res.body = reasonPhrase(500);
-                        access = HeadAccess::Refused;
                     }
-                }
-                if (!mark(conn, address, true, access == HeadAccess::Authenticated))
-                    return;
-                if (access == HeadAccess::Refused) {
-                    bodyLeft = true;
-                } else {
-                    bool bodyRead = false;
-                    bool noRoom = false;
-                    try {
-                        if (access == HeadAccess::Authenticated) {
-                            if (const std::size_t size = requestSize(req); size >= opt.largeRequestBytes) {
-                                const std::size_t cost = largeCost(size);
-                                if (!admitLarge(cost)) {
-                                    if (stoppingFlag)
-                                        return;
-                                    noRoom = true;
-                                    throw ParseFailure{503};
-                                }
-                                admission.emplace(*this, cost);
-                            }
-                            if (!readBody(s, req))
-                                return;
-                            bodyRead = true;
-                        } else {
-                            // A framing that is refused is refused here too.
-                            BodyReader framing(req, opt.maxBodyBytes, opt.maxHeaderBytes);
-                            bodyLeft = !framing.done();
-                        }
-                    } catch (const ParseFailure& f) {
-                        failure = f.status;
-                        res.status = failure;
-                        res.contentType = "text/plain";
-                        res.body = reasonPhrase(failure);
-                        if (noRoom) {   // no room in the memory budget
-                            res.contentType = "application/json";
-                            res.body = "\"" + std::string(kTextoServidorOcupado) + "\"";
-                        }
-                    }
-                    if (!failure) {
-                        keep = (bodyRead || !bodyLeft) && wantsKeepAlive(req);
-                        sink.emplace(s, req.method == "HEAD", req.version == "HTTP/1.0", keep);
-                        res.sink = &*sink;
-                        try {
-                            handler(req, res);
-                        } catch (...) {
-                            if (res.committed())
-                                return;   // cut short: no closing chunk
-                            res = HttpResponse{};
-                            res.status = 500;
-                            res.contentType = "text/plain";
-                            res.body = reasonPhrase(500);
-                        }
-                        res.sink = nullptr;
-                        keep = res.committed() ? sink->keep : keep && !res.closeConnection;
-                    }
+                    res.sink = nullptr;
+                    keep = res.committed() ? sink->keep : keep && !res.closeConnection;
                 }
             }
-            const std::string method = std::move(req.method);
-            const bool large = req.body.size() + req.path.size() >= kLargeBytes || res.body.size() >= kLargeBytes ||
-                               res.committed() || admission;
-            req = HttpRequest{};   // the request's memory goes before the answer is written
-            const bool written = res.committed() ? sink->finish(res) : writeResponse(s, method, res, keep);
-            res = HttpResponse{};  // and the answer's as soon as it is sent
-            admission.reset();
-            if (large)
-                ::malloc_trim(0);  // a large list would otherwise stay in the process for good
-            if (!written)
-                return;
-            if (failure || bodyLeft) {
-                lingeringClose(fd, ssl != nullptr);
-                return;
-            }
-            if (!keep)
-                return;
-            if (!mark(conn, address, false, false))
-                return;
-            waitStart = Clock::now();
         }
+        const std::string method = std::move(req.method);
+        const bool large = req.body.size() + req.path.size() >= kLargeBytes || res.body.size() >= kLargeBytes ||
+                           res.committed() || admission;
+        req = HttpRequest{};   // the request's memory goes before the answer is written
+        const bool written = res.committed() ? sink->finish(res) : writeResponse(s, method, res, keep);
+        res = HttpResponse{};  // and the answer's as soon as it is sent
+        admission.reset();
+        if (large)
+            ::malloc_trim(0);  // a large list would otherwise stay in the process for good
+        if (!written)
+            return false;
+        if (failure || bodyLeft) {
+            lingeringClose(c.fd, c.ssl != nullptr);
+            return false;
+        }
+        if (!keep)
+            return false;
+        return mark(c.st, address, false, false);
     }
 
     // After refusing a request whose body is still arriving: stop sending,
@@ -934,11 +1152,10 @@ struct HttpListener::Impl {
         auto fim = std::chrono::steady_clock::now() + std::chrono::seconds(2);
         char buf[16384];
         while (std::chrono::steady_clock::now() < fim) {
-            pollfd p{fd, POLLIN, 0};
-            if (::poll(&p, 1, 500) <= 0)
+            if (waitFd(fd, POLLIN, 500) <= 0)
                 return;
             ssize_t n = ::recv(fd, buf, sizeof buf, 0);
-            if (n <= 0)
+            if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR))
                 return;
         }
     }
@@ -949,23 +1166,6 @@ struct HttpListener::Impl {
         if (req.version == "HTTP/1.0")
             return c && containsToken(*c, "keep-alive");
         return !(c && containsToken(*c, "close"));
-    }
-
-    // The request line and headers. False when the peer closed or went
-    // silent before the head was whole.
-    bool readHead(Stream& s, HttpRequest& req)
-    {
-        const int rt = waitMs(opt.readTimeoutSeconds);
-        HeadReader head(opt.maxRequestLine, opt.maxHeaderBytes);
-        for (;;) {
-            const size_t took = head.feed(s.pending(), req);
-            if (head.done()) {
-                s.consume(took);
-                return true;
-            }
-            if (!s.fill(rt))
-                return false;
-        }
     }
 
     // The body as the headers frame it.
@@ -1037,6 +1237,8 @@ int HttpListener::start()
             if (!ctx)
                 throw std::runtime_error("TLS: não foi possível criar o contexto");
             SSL_CTX_set_min_proto_version(ctx, TLS1_2_VERSION);
+            // Sockets that never block: a write retried after a wait may come from another place.
+            SSL_CTX_set_mode(ctx, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
             if (SSL_CTX_use_certificate_chain_file(ctx, d_->opt.tlsCertificate.c_str()) != 1 ||
                 SSL_CTX_use_PrivateKey_file(ctx, d_->opt.tlsKey.c_str(), SSL_FILETYPE_PEM) != 1 ||
                 SSL_CTX_check_private_key(ctx) != 1) {
@@ -1060,12 +1262,12 @@ int HttpListener::start()
     int fd = -1;
     std::string lastError;
     for (addrinfo* ai = res; ai; ai = ai->ai_next) {
-        fd = ::socket(ai->ai_family, ai->ai_socktype | SOCK_CLOEXEC, ai->ai_protocol);
+        fd = ::socket(ai->ai_family, ai->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, ai->ai_protocol);
         if (fd < 0)
             continue;
         int one = 1;
         ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-        if (::bind(fd, ai->ai_addr, ai->ai_addrlen) == 0 && ::listen(fd, 512) == 0)
+        if (::bind(fd, ai->ai_addr, ai->ai_addrlen) == 0 && ::listen(fd, 1024) == 0)
             break;
         lastError = std::strerror(errno);
         ::close(fd);
@@ -1080,18 +1282,35 @@ int HttpListener::start()
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&sa), &len);
     d_->boundPort = sa.ss_family == AF_INET6 ? ntohs(reinterpret_cast<sockaddr_in6*>(&sa)->sin6_port)
                                              : ntohs(reinterpret_cast<sockaddr_in*>(&sa)->sin_port);
-    if (::pipe2(d_->wake, O_CLOEXEC) != 0) {
+    d_->epollFd = ::epoll_create1(EPOLL_CLOEXEC);
+    d_->wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (d_->epollFd < 0 || d_->wakeFd < 0) {
         ::close(fd);
-        throw std::runtime_error("pipe2 falhou");
+        if (d_->epollFd >= 0)
+            ::close(d_->epollFd);
+        if (d_->wakeFd >= 0)
+            ::close(d_->wakeFd);
+        d_->epollFd = d_->wakeFd = -1;
+        throw std::runtime_error("epoll falhou");
     }
+    // The stop signal stays ready once given: every worker sees it.
+    epoll_event wake{};
+    wake.events = EPOLLIN;
+    wake.data.ptr = &d_->wakeTag;
+    ::epoll_ctl(d_->epollFd, EPOLL_CTL_ADD, d_->wakeFd, &wake);
     d_->listenFd = fd;
+    d_->armListener(true);
     {
         std::lock_guard lk(d_->m);
         d_->stopping = false;
         d_->stoppingFlag = false;
+        d_->liveThreads = 1;
+        std::thread t([this] { d_->workerLoop(); });
+        auto id = t.get_id();
+        d_->threads.emplace(id, std::move(t));
     }
     d_->isRunning = true;
-    d_->acceptThread = std::thread([this] { d_->acceptLoop(); });
+    d_->clockThread = std::thread([this] { d_->clockLoop(); });
     return d_->boundPort;
 }
 
@@ -1103,30 +1322,23 @@ void HttpListener::stop()
         std::lock_guard lk(d_->m);
         d_->stopping = true;
         d_->stoppingFlag = true;
+        for (const auto& [fd, c] : d_->conns)
+            ::shutdown(fd, SHUT_RDWR);
     }
+    d_->clockCv.notify_all();
     {
         std::lock_guard lk(d_->largeMutex);   // callers waiting for the budget give up
     }
     d_->largeCv.notify_all();
-    char c = 1;
-    (void)!::write(d_->wake[1], &c, 1);
-    if (d_->acceptThread.joinable())
-        d_->acceptThread.join();
-    ::close(d_->listenFd);
-    d_->listenFd = -1;
-    std::map<std::thread::id, std::thread> all;
-    {
-        std::lock_guard lk(d_->m);
-        for (const auto& [fd, c] : d_->conns)
-            ::shutdown(fd, SHUT_RDWR);
-        d_->cv.notify_all();
-    }
+    const uint64_t one = 1;
+    (void)!::write(d_->wakeFd, &one, sizeof one);
+    if (d_->clockThread.joinable())
+        d_->clockThread.join();
     for (;;) {
+        std::map<std::thread::id, std::thread> all;
         {
             std::lock_guard lk(d_->m);
-            for (auto& [id, t] : d_->threads)
-                all.emplace(id, std::move(t));
-            d_->threads.clear();
+            all.swap(d_->threads);
             d_->finished.clear();
         }
         if (all.empty())
@@ -1134,22 +1346,24 @@ void HttpListener::stop()
         for (auto& [id, t] : all)
             if (t.joinable())
                 t.join();
-        all.clear();
     }
     {
         std::lock_guard lk(d_->m);
-        for (int fd : d_->pending)
+        for (auto& [fd, c] : d_->conns) {
+            c->stream.reset();
             ::close(fd);
-        d_->pending.clear();
+        }
         d_->conns.clear();
+        d_->freeRecords.clear();
+        d_->records.clear();
         d_->perAddress.clear();
-        d_->evictedCount = 0;
+        d_->releasedCount = 0;
         d_->liveThreads = 0;
-        d_->idle = 0;
     }
-    ::close(d_->wake[0]);
-    ::close(d_->wake[1]);
-    d_->wake[0] = d_->wake[1] = -1;
+    ::close(d_->listenFd);
+    ::close(d_->epollFd);
+    ::close(d_->wakeFd);
+    d_->listenFd = d_->epollFd = d_->wakeFd = -1;
     d_->isRunning = false;
 }
 
@@ -1159,7 +1373,7 @@ int HttpListener::port() const { return d_->boundPort; }
 int HttpListener::openConnections() const
 {
     std::lock_guard lk(d_->m);
-    return static_cast<int>(d_->conns.size()) - d_->evictedCount;
+    return d_->placesTakenLocked();
 }
 
 int HttpListener::threadCount() const

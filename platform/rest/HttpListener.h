@@ -1,7 +1,11 @@
-// The HTTP/1.1 listener of the server: a pool that keeps a number of worker
-// threads, one thread per open connection (keep-alive), a cap on open
-// connections beyond which a connection is refused with a fixed text, and
-// optional TLS from a PEM certificate and key. The request target is kept
+// The HTTP/1.1 listener of the server: an event loop over epoll whose
+// workers (a pool that keeps a number of threads and grows while every one
+// is busy) wait together for input on every open connection; a connection
+// holds a worker only while one of its requests is read and served, so idle
+// keep-alive connections and heads still arriving cost no thread. A cap on
+// open connections beyond which a connection is refused with a fixed text
+// (the place of a client that hung up is free at once, even while its call
+// still runs), and optional TLS from a PEM certificate and key. The request target is kept
 // exactly as sent (the dispatcher splits it before decoding) and its length
 // limit is a setting, large enough for a signed document in a path segment.
 //
@@ -34,6 +38,9 @@ struct HttpRequest {
     std::vector<std::pair<std::string, std::string>> headers;  // in order received
     std::string body;
     std::string remoteAddress;
+    // Set by the listener when its head check accepted the REST account for
+    // this request (the dispatcher need not check it again).
+    bool accountAccepted = false;
 
     // First header of that name (case-insensitive); nullptr when absent.
     const std::string* header(std::string_view name) const;
@@ -103,7 +110,7 @@ enum class HeadAccess {
 struct ListenerOptions {
     std::string host = "0.0.0.0";
     int port = 0;                              // 0: any free port (see HttpListener::port)
-    int poolThreads = 50;                      // threads kept while idle
+    int poolThreads = 50;                      // worker threads kept while idle
     int maxConnections = 1000;                 // open connections served at once (LIMITE_CONEXOES)
     // Request line (method, target, version): a signed CT-e of a few hundred
     // KB, percent-encoded, in one path segment fits with room to spare.

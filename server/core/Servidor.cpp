@@ -158,6 +158,10 @@ void Servidor::Inicia()
     contexto->banco = params;
     platform::firebird::PoolOptions po;
     po.maxSize = static_cast<std::size_t>(std::max(1, d_->opcoes.poolBanco));
+    // A quiet server closes even its last idle attachment: with none left the
+    // embedded engine closes the database and gives back its caches (what
+    // imports and long reads filled); the next call attaches again.
+    po.keepIdle = 0;
     contexto->pool = std::make_shared<platform::firebird::ConnectionPool>(params, po);
     ContextoServidor::define(contexto);
     d_->contexto = contexto;

@@ -207,7 +207,7 @@ TEST_F(DACTE, SeveralCTeInOnePreparedReportAndOnePdf)
     platform::report::Report* r = p.PreparedReport();
     ASSERT_NE(r, nullptr);
     std::set<int> documentos;
-    for (const auto& pg : r->prepared().pages) documentos.insert(pg.document);
+    for (int i = 0; i < r->prepared().pageCount(); ++i) documentos.insert(r->prepared().page(i).document);
     EXPECT_EQ(documentos.size(), 3u);
     EXPECT_TRUE(Contem(reporttest::preparedText(r->prepared(), 0), "000.000.101"));
     p.ImprimirDACTePDF();
@@ -255,10 +255,11 @@ TEST_F(DACTE, MarginsOfTheSettingsAboveZero)
     p.MargemEsquerda = 12;
     p.MargemSuperior = 0;
     ASSERT_TRUE(p.PrepareReport(cte.get()));
-    for (const auto& pg : p.Report().prepared().pages) {
-        EXPECT_DOUBLE_EQ(pg.page.marginLeft, 12);
-        EXPECT_DOUBLE_EQ(pg.page.marginTop, 8);   // the template's
-        EXPECT_DOUBLE_EQ(pg.page.marginRight, 5.1);
+    for (int i = 0; i < p.Report().prepared().pageCount(); ++i) {
+        const auto& pg = p.Report().prepared().pageSpec(i);
+        EXPECT_DOUBLE_EQ(pg.marginLeft, 12);
+        EXPECT_DOUBLE_EQ(pg.marginTop, 8);   // the template's
+        EXPECT_DOUBLE_EQ(pg.marginRight, 5.1);
     }
 }
 

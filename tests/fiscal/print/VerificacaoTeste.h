@@ -91,7 +91,7 @@ inline QRectF CaixaDoItem(const platform::report::PreparedPage& page, const plat
 // page `pagina` (0-based); an empty box when it is not there.
 inline QRectF CaixaPreparada(const platform::report::PreparedReport& r, int pagina, const std::string& nome)
 {
-    const auto& page = r.pages.at(static_cast<std::size_t>(pagina));
+    const auto page = r.page(pagina);
     for (const auto& band : page.bands)
         for (const auto& it : band.items)
             if (it.name == nome)
@@ -102,7 +102,7 @@ inline QRectF CaixaPreparada(const platform::report::PreparedReport& r, int pagi
 // The box of the first prepared text object of the page that shows `valor`.
 inline QRectF CaixaDoTexto(const platform::report::PreparedReport& r, int pagina, const std::string& valor)
 {
-    for (const auto& band : r.pages.at(static_cast<std::size_t>(pagina)).bands)
+    for (const auto& band : r.page(pagina).bands)
         for (const auto& it : band.items)
             if (it.kind == platform::report::PreparedItem::Text && it.text.find(valor) != std::string::npos)
                 return CaixaPreparada(r, pagina, it.name);
@@ -142,7 +142,7 @@ inline std::vector<std::string> TextosForaDasCaixas(const platform::report::Prep
                                                     const std::vector<Palavra>& palavras)
 {
     std::vector<std::string> fora;
-    const auto& page = r.pages.at(static_cast<std::size_t>(pagina));
+    const auto page = r.page(pagina);
     for (const auto& band : page.bands)
         for (const auto& it : band.items) {
             if (it.kind != platform::report::PreparedItem::Text || it.text.empty() ||

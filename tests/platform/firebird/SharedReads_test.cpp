@@ -5,10 +5,18 @@
 #include "platform/firebird/ConnectionPool.h"
 #include "platform/firebird/FirebirdError.h"
 #include "platform/firebird/Query.h"
+#include "platform/firebird/ReadTurns.h"
 
 #include "FirebirdFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <latch>
+#include <thread>
+#include <vector>
 
 using namespace platform::firebird;
 
@@ -158,6 +166,50 @@ TEST_F(SharedReadsTest, PooledAttachmentsKeepItAcrossLeases)
     auto lease = pool.take();
     EXPECT_EQ(le(*lease, "SELECT COUNT(*) FROM T"), 2);
     EXPECT_EQ(le(*lease, "SELECT CURRENT_TRANSACTION FROM RDB$DATABASE"), transacao);
+}
+
+TEST_F(SharedReadsTest, ReadsTakeTurnsAndWritesNeverWaitForOne)
+{
+    // More readers than turns: never more of them inside at once than there
+    // are turns, and a statement inside a statement's turn takes no second one.
+    const int turns = ReadTurn::turns();
+    std::atomic<int> inside{0}, most{0};
+    std::vector<std::thread> readers;
+    for (int i = 0; i < 3 * turns; ++i)
+        readers.emplace_back([&] {
+            const ReadTurn turn(true);
+            const ReadTurn nested(true);
+            const int now = ++inside;
+            for (int m = most; now > m && !most.compare_exchange_weak(m, now);)
+                ;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            --inside;
+        });
+    for (auto& t : readers)
+        t.join();
+    EXPECT_LE(most, turns);
+    EXPECT_GE(most, 1);
+
+    // Every turn held by readers that wait: a read waits for its turn, a
+    // write runs and commits at once.
+    std::latch holding(turns);
+    std::promise<void> go;
+    std::shared_future<void> released = go.get_future().share();
+    readers.clear();
+    for (int i = 0; i < turns; ++i)
+        readers.emplace_back([&] {
+            const ReadTurn turn(true);
+            holding.count_down();
+            released.wait();
+        });
+    holding.wait();
+    auto read = std::async(std::launch::async, [&] { return le(*att, "SELECT COUNT(*) FROM T"); });
+    EXPECT_EQ(read.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+    escreve("INSERT INTO T VALUES (2, 'dois')");
+    go.set_value();
+    EXPECT_EQ(read.get(), 2);
+    for (auto& t : readers)
+        t.join();
 }
 
 } // namespace

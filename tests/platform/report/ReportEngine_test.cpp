@@ -8,6 +8,8 @@
 #include <QBuffer>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <fstream>
 
 using namespace platform::report;
@@ -37,13 +39,13 @@ std::string allText(const PreparedReport& r)
     return s;
 }
 
-const PreparedItem* item(const PreparedReport& r, const std::string& name, int nth = 0)
+std::optional<PreparedItem> item(const PreparedReport& r, const std::string& name, int nth = 0)
 {
-    for (auto& pg : r.pages)
-        for (auto& b : pg.bands)
+    for (int p = 0; p < r.pageCount(); ++p)
+        for (auto& b : r.page(p).bands)
             for (auto& it : b.items)
-                if (it.name == name && nth-- == 0) return &it;
-    return nullptr;
+                if (it.name == name && nth-- == 0) return it;
+    return std::nullopt;
 }
 
 } // namespace
@@ -191,8 +193,8 @@ TEST(ReportEngine, RulesVisibilityAndAssignments)
     EXPECT_EQ(t.find("impar 2"), std::string::npos);
     EXPECT_NE(t.find("acumulado 40"), std::string::npos);   // 10 + 30 after the third row
     EXPECT_NE(t.find("TOTAL GERAL 40 True"), std::string::npos) << t;
-    const PreparedItem* a = item(r.prepared(), "Status", 0);
-    const PreparedItem* c = item(r.prepared(), "Status", 1);
+    const auto a = item(r.prepared(), "Status", 0);
+    const auto c = item(r.prepared(), "Status", 1);
     ASSERT_TRUE(a && c);
     EXPECT_FALSE(a->font.bold);
     EXPECT_EQ(a->font.color, QColor("green"));
@@ -293,6 +295,42 @@ TEST(ReportEngine, SeveralDocumentsInOneOutputKeepTheirOwnPageNumbers)
     EXPECT_EQ(r.prepared().pageCount(), 1);
 }
 
+TEST(ReportEngine, AFailedPreparationAddsNoPagesToThoseBeforeIt)
+{
+    // Rows whose fifth cannot be read: the failure comes after pages of the
+    // document went out.
+    class Falha : public ReportDataSource {
+    public:
+        int recordCount() override { return 8; }
+        void setRecNo(int n) override { row_ = n; }
+        bool hasField(std::string_view f) override { return f == "ID"; }
+        Value fieldValue(std::string_view) override
+        {
+            if (row_ == 5) throw std::runtime_error("linha ilegível");
+            return int64_t(row_);
+        }
+
+    private:
+        int row_ = 1;
+    };
+    const std::string json = page(R"({"type":"masterData","name":"D","dataset":"T","height":100,"objects":[
+        {"name":"L","width":80,"height":5,"text":"Linha [T.ID]"}]})");
+    Report r;
+    r.loadFromJson(json);
+    r.setDataSource("T", titulos(3));
+    ASSERT_TRUE(r.prepare());
+    ASSERT_EQ(r.prepared().pageCount(), 2);
+    r.setDataSource("T", std::make_shared<Falha>());
+    try {
+        r.prepare(true);
+        ADD_FAILURE() << "a preparação deveria falhar";
+    } catch (const ReportError& e) {
+        EXPECT_NE(std::string(e.what()).find("linha ilegível"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(r.prepared().pageCount(), 2);
+    EXPECT_NE(preparedText(r.prepared(), 1).find("Linha 3"), std::string::npos);
+}
+
 TEST(ReportEngine, MarginsChangedAfterPreparationMoveTheContent)
 {
     Report r;
@@ -305,7 +343,7 @@ TEST(ReportEngine, MarginsChangedAfterPreparationMoveTheContent)
         return -1;
     };
     EXPECT_NEAR(firstDark(), 10, 1);
-    for (auto& p : r.prepared().pages) p.page.marginLeft = 35;
+    for (int p = 0; p < r.prepared().pageCount(); ++p) r.prepared().pageSpec(p).marginLeft = 35;
     EXPECT_NEAR(firstDark(), 35, 1);
 }
 
@@ -319,7 +357,7 @@ TEST(ReportEngine, StretchedTextGrowsItsBand)
     r.setDataSource("T", std::make_shared<TableSource>(std::vector<std::string>{"TEXTO"},
                                                        std::vector<std::vector<Value>>{{longText}, {std::string("curto")}}));
     ASSERT_TRUE(r.prepare());
-    const auto& bands = r.prepared().pages[0].bands;
+    const auto bands = r.prepared().page(0).bands;
     ASSERT_EQ(bands.size(), 2u);
     EXPECT_GT(bands[0].height, 30);
     EXPECT_DOUBLE_EQ(bands[1].height, 5);
@@ -335,8 +373,8 @@ TEST(ReportEngine, ChartInAGroupFooterPlotsItsGroupsRows)
              "label":"'Despesa ' + IntToStr(<T.ID>)","value":"<T.VALOR>"}]}}]})J"));
     r.setDataSource("T", titulos(5));
     ASSERT_TRUE(r.prepare());
-    const PreparedItem* first = item(r.prepared(), "Pizza", 0);
-    const PreparedItem* second = item(r.prepared(), "Pizza", 1);
+    const auto first = item(r.prepared(), "Pizza", 0);
+    const auto second = item(r.prepared(), "Pizza", 1);
     ASSERT_TRUE(first && second);
     ASSERT_EQ(first->chartPoints.size(), 3u);
     EXPECT_EQ(first->chartPoints[2].first, "Despesa 3");
@@ -470,9 +508,9 @@ TEST(ReportEngine, ShrinkingTextsFitTheirBoxes)
         {"name":"Longo","top":5,"width":40,"height":3.2,"wordWrap":false,"shrink":true,"font":{"size":8},"text":")" + longo + R"("},
         {"name":"Cresce","top":10,"width":40,"height":3.2,"wordWrap":false,"shrink":true,"stretch":true,"font":{"size":8},"text":")" + enorme + R"("}]})"));
     ASSERT_TRUE(r.prepare());
-    const PreparedItem* m = item(r.prepared(), "Medio");
-    const PreparedItem* l = item(r.prepared(), "Longo");
-    const PreparedItem* c = item(r.prepared(), "Cresce");
+    const auto m = item(r.prepared(), "Medio");
+    const auto l = item(r.prepared(), "Longo");
+    const auto c = item(r.prepared(), "Cresce");
     ASSERT_TRUE(m && l && c);
     EXPECT_LT(m->font.size, 8);
     EXPECT_FALSE(m->wordWrap);
@@ -515,7 +553,7 @@ TEST(ReportEngine, BarChartOfTheWholeReportInTheSummary)
            "title":"Média de Consumo","label":"'Abast. ' + IntToStr(<T.ID>)","value":"<T.VALOR>"}]})J"));
     r.setDataSource("T", titulos(4));
     ASSERT_TRUE(r.prepare());
-    const PreparedItem* bars = item(r.prepared(), "Barras");
+    const auto bars = item(r.prepared(), "Barras");
     ASSERT_TRUE(bars);
     EXPECT_EQ(bars->chartPoints.size(), 4u);
     auto pdf = tempDir("bars") / "barras.pdf";

@@ -158,6 +158,13 @@ protected:
     }
 
     std::string authHeader() const { return "Authorization: Basic " + base64Encode("rest:s3nh@") + "\r\n"; }
+    // A new keep-alive connection that sends a GET of `path` with the account.
+    std::unique_ptr<RawConn> calling(const std::string& path)
+    {
+        auto c = std::make_unique<RawConn>(port_);
+        c->send("GET " + path + " HTTP/1.1\r\nHost: x\r\n" + authHeader() + "\r\n");
+        return c;
+    }
 
     // "Fluxo/<n>[/espera|/falha]": a JSON array of n texts of 1000 bytes
     // written in pieces; "espera" holds the end until release(), "falha"
@@ -191,6 +198,11 @@ protected:
     {
         std::lock_guard lk(calledMutex_);
         return std::find(called_.begin(), called_.end(), method) != called_.end();
+    }
+    int timesCalled(const std::string& method)
+    {
+        std::lock_guard lk(calledMutex_);
+        return static_cast<int>(std::count(called_.begin(), called_.end(), method));
     }
 
     std::mutex calledMutex_;
@@ -613,6 +625,55 @@ TEST_F(ListenerTest, LargeRequestsShareAMemoryBudget)
     EXPECT_EQ(a.recvAll("]").rfind("HTTP/1.1 200", 0), 0u);
     EXPECT_EQ(d.recvAll("]").rfind("HTTP/1.1 200", 0), 0u);
     EXPECT_EQ(e.recvAll("]").rfind("HTTP/1.1 200", 0), 0u);
+}
+
+TEST_F(ListenerTest, AClosedConnectionsPlaceIsFreeAtOnce)
+{
+    ListenerOptions opt;
+    opt.maxConnections = 10;
+    opt.maxConnectionsPerAddress = 10;
+    start(opt);
+    // Every place is taken by a client in the middle of a slow call, and
+    // every one of them hangs up before its answer.
+    {
+        std::vector<std::unique_ptr<RawConn>> busy;
+        for (int i = 0; i < 10; ++i)
+            busy.push_back(calling("/datasnap/rest/C/Lento"));
+        for (int i = 0; i < 500 && timesCalled("Lento") < 10; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        ASSERT_EQ(timesCalled("Lento"), 10);
+    }
+    // Newcomers at once, while those calls still run: each gets a place.
+    std::vector<std::unique_ptr<RawConn>> next;
+    for (int i = 0; i < 10; ++i)
+        next.push_back(calling("/datasnap/rest/C/M/" + std::to_string(i)));
+    int ok = 0;
+    for (auto& c : next) {
+        const std::string r = c->recvAll("]");
+        ok += r.rfind("HTTP/1.1 200", 0) == 0;
+    }
+    EXPECT_EQ(ok, 10);
+}
+
+TEST_F(ListenerTest, KeepAliveConnectionsWaitWithoutAThreadEach)
+{
+    ListenerOptions opt;
+    opt.poolThreads = 2;
+    opt.keepAliveSeconds = 1;
+    start(opt);
+    // 100 clients call one after the other and keep their connections.
+    std::vector<std::unique_ptr<RawConn>> office;
+    for (int i = 0; i < 100; ++i) {
+        office.push_back(calling("/datasnap/rest/C/M/1"));
+        ASSERT_EQ(office.back()->recvAll("]").rfind("HTTP/1.1 200", 0), 0u);
+    }
+    EXPECT_EQ(listener_->openConnections(), 100);
+    EXPECT_LE(listener_->threadCount(), 10);
+    // Idle past the keep-alive time, they are closed.
+    EXPECT_TRUE(office.front()->closedByPeer());
+    for (int i = 0; i < 100 && listener_->openConnections() > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(listener_->openConnections(), 0);
 }
 
 TEST_F(ListenerTest, ManyConnectionsAtOnceGrowThePoolAndStopJoinsThem)

@@ -1,0 +1,31 @@
+// Turns of the reads inside the engine. The embedded engine slows down
+// sharply once more than a few threads work in it at once (a register
+// detail read does several times fewer calls a second with 16 readers than
+// with 4), so the statements of calls that only read take a turn: a handful
+// of them run at once and the others wait for a turn to come free. Writes do
+// not take turns (a write may wait in the engine for another transaction,
+// which must never wait for a turn behind it), and a long read lets the
+// waiting ones in every few hundred rows.
+#pragma once
+
+namespace platform::firebird {
+
+class ReadTurn {
+public:
+    // Takes a turn when `applies` and this thread holds none yet.
+    explicit ReadTurn(bool applies);
+    ~ReadTurn();
+    ReadTurn(const ReadTurn&) = delete;
+    ReadTurn& operator=(const ReadTurn&) = delete;
+
+    // Between rows of a long read: gives the turn to one that waits, if any,
+    // and takes it again.
+    static void letOthersIn();
+    // How many reads run at once.
+    static int turns();
+
+private:
+    bool took_ = false;
+};
+
+} // namespace platform::firebird
