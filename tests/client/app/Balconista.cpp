@@ -3,6 +3,8 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QPlainTextEdit>
@@ -16,6 +18,8 @@
 #include "platform/dataset/Dataset.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace trandor::client::teste {
 
@@ -116,7 +120,9 @@ void Clica(QWidget* w)
         ADD_FAILURE() << "não se vê " << Nome(w).toStdString();
     if (!w->isEnabled())
         ADD_FAILURE() << "desabilitado: " << Nome(w).toStdString();
-    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    // A tick box or a radio button is clicked on its box (the widget may be wider than its caption).
+    const bool marcador = qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w);
+    QTest::mouseClick(w, Qt::LeftButton, {}, marcador ? QPoint(8, w->height() / 2) : w->rect().center());
     Espera();
 }
 
@@ -309,43 +315,86 @@ void Roteiro::limpa()
     deixadasAbertas.clear();
 }
 
-int Roteiro::exibe(QDialog& form)
+bool Roteiro::tomaPasso(const QDialog& form, Passo& passo)
 {
     const std::string classe = NomeDaClasse(form);
     const std::string titulo = form.windowTitle().toStdString();
-    const std::string nome = classe + ": " + titulo;
-    vistas.push_back(nome);
+    vistas.push_back(classe + ": " + titulo);
     auto it = itens_.begin();
     while (it != itens_.end() && it->janela != classe && it->janela != titulo)
         ++it;
     if (it == itens_.end()) {
-        inesperadas.push_back(nome);
-        ADD_FAILURE() << "janela inesperada: " << nome;
-        return QDialog::Rejected;
+        inesperadas.push_back(classe + ": " + titulo);
+        ADD_FAILURE() << "janela inesperada: " << classe << ": " << titulo;
+        return false;
     }
-    Passo passo = std::move(it->passo);
+    passo = std::move(it->passo);
     itens_.erase(it);
+    return true;
+}
+
+void Roteiro::executa(QDialog& form, Passo passo)
+{
+    const std::string nome = NomeDaClasse(form) + ": " + form.windowTitle().toStdString();
     QPointer<QDialog> janela(&form);
-    QTimer::singleShot(0, &form, [this, janela, passo, nome] {
-        Espera();
-        if (janela) {
-            // Typed keys go to the window the clerk works in.
-            janela->activateWindow();
-            if (!QTest::qWaitForWindowActive(janela, 2000))
-                ADD_FAILURE() << "a janela não ficou ativa: " << nome;
-        }
-        if (janela && aoMostrar)
-            aoMostrar(*janela);
+    Espera();
+    if (janela) {
+        // Typed keys go to the window the clerk works in.
+        janela->activateWindow();
+        if (!QTest::qWaitForWindowActive(janela, 2000))
+            ADD_FAILURE() << "a janela não ficou ativa: " << nome;
+    }
+    if (janela && aoMostrar)
+        aoMostrar(*janela);
+    if (janela)
+        passo(*janela);
+    Espera();
+    if (janela && janela->isVisible()) {
+        deixadasAbertas.push_back(nome);
+        ADD_FAILURE() << "janela deixada aberta: " << nome;
+        janela->reject();
+    }
+}
+
+int Roteiro::exibe(QDialog& form)
+{
+    Passo passo;
+    if (!tomaPasso(form, passo))
+        return QDialog::Rejected;
+    emExecucao_.push_back(&form);
+    QPointer<QDialog> janela(&form);
+    QTimer::singleShot(0, &form, [this, janela, passo] {
         if (janela)
-            passo(*janela);
-        Espera();
-        if (janela && janela->isVisible()) {
-            deixadasAbertas.push_back(nome);
-            ADD_FAILURE() << "janela deixada aberta: " << nome;
-            janela->reject();
+            executa(*janela, passo);
+    });
+    const int r = form.exec();
+    std::erase(emExecucao_, &form);
+    return r;
+}
+
+void Roteiro::vigiaJanelasDiretas()
+{
+    if (vigia_)
+        return;
+    vigia_ = std::make_unique<QTimer>();
+    vigia_->setInterval(50);
+    QObject::connect(vigia_.get(), &QTimer::timeout, [this] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* d = qobject_cast<QDialog*>(w);
+            if (!d || !d->isVisible() || !d->isModal() || std::count(emExecucao_.begin(), emExecucao_.end(), d))
+                continue;
+            emExecucao_.push_back(d);
+            QPointer<QDialog> janela(d);
+            Passo passo;
+            if (tomaPasso(*d, passo))
+                executa(*d, passo);
+            else if (janela)
+                janela->reject();
+            std::erase(emExecucao_, d);
+            return;
         }
     });
-    return form.exec();
+    vigia_->start();
 }
 
 } // namespace trandor::client::teste

@@ -20,6 +20,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,9 @@ public:
     void quando(const std::string& janela, Passo passo);
     // Takes a window shown through the dialog service.
     int exibe(QDialog& form);
+    // From now on also plays the windows the program runs by itself (exec of
+    // a print preview, a file dialog): looked for every few milliseconds.
+    void vigiaJanelasDiretas();
     // Steps no window used yet.
     std::vector<std::string> pendentes() const;
     void limpa();
@@ -100,7 +104,12 @@ private:
         std::string janela;
         Passo passo;
     };
+    // The step of the window and the window's own run of it (inside its loop).
+    bool tomaPasso(const QDialog& form, Passo& passo);
+    void executa(QDialog& form, Passo passo);
     std::deque<Item> itens_;
+    std::vector<QDialog*> emExecucao_;
+    std::unique_ptr<QTimer> vigia_;
 };
 
 // The class name of an object without its namespace.

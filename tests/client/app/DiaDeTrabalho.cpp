@@ -50,11 +50,13 @@ std::vector<std::pair<std::string, int>> g_respostas;
 
 constexpr const char* kCNPJ = "12345678000195";
 
+// The clock the client writes its documents with: the machine's, with the
+// offset of São Paulo.
 std::string agoraBrasilia()
 {
-    const auto t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now() - std::chrono::hours(3));
+    const auto t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm tm{};
-    gmtime_r(&t, &tm);
+    localtime_r(&t, &tm);
     char buf[32];
     std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S-03:00", &tm);
     return buf;
@@ -130,12 +132,14 @@ Sessao::Sessao()
 
 Sessao::~Sessao() = default;
 
-Sessao& DiaDeTrabalho::S()
+Sessao& SessaoDoDia()
 {
     if (!g_sessao)
         g_sessao = std::make_unique<Sessao>();
     return *g_sessao;
 }
+
+Sessao& DiaDeTrabalho::S() { return SessaoDoDia(); }
 
 void DiaDeTrabalho::SetUp()
 {
@@ -398,6 +402,7 @@ void DiaDeTrabalho::entra()
         CriaDataModules();
         SetAoRecusarConta([] { TPersonalizacao().AbreConfigServidor(); });
         s.logado = true;
+        s.roteiro.vigiaJanelasDiretas();
         autoridadeAutorizaTudo();
 
         // The main window first, then the login; the first login makes the

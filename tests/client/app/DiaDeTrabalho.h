@@ -56,6 +56,9 @@ struct Sessao {
     bool logado = false;
 };
 
+// The session of this program (made at the first call).
+Sessao& SessaoDoDia();
+
 class DiaDeTrabalho : public ::testing::Test {
 protected:
     static void TearDownTestSuite();
@@ -96,6 +99,9 @@ protected:
     // The answer to the next message box whose text contains `trecho`
     // (mrYes, mrNo, ...); others get their first button.
     void responde(const std::string& trecho, int resposta);
+    // The answers of the questions an emission asks: no preview before
+    // sending, the send confirmed, no e-mail.
+    void respondeEmissao();
     // True when a message box with that text (a part of it) was shown since `desde`.
     bool viu(const std::string& trecho, size_t desde = 0) const;
     size_t marca() const { return S().dialogos.mensagens.size(); }
@@ -115,6 +121,8 @@ protected:
     void autoridadeAutorizaTudo();
 
     static bool cabeNaTela(const QWidget& w);
+
+    int s_numero = 0;   // the number the emission screen showed
 };
 
 // Fails the step (and returns from it) when the step it needs failed.

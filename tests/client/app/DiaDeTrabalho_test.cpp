@@ -20,6 +20,7 @@
 #include "client/framework/uGridDBView.h"
 #include "client/shell/uForPrincipal.h"
 #include "client/shell/uGlobais.h"
+#include "tests/support/Pdf.h"
 
 namespace trandor::client::teste {
 
@@ -127,6 +128,9 @@ void DiaDeTrabalho::empresa()
                         " WHERE C.EMPRESAS_ID = " + std::to_string(EmpresaId)),
                   "Homologação")
             << mensagensDesde(0);
+        EXPECT_EQ(valor("SELECT EXPORTAR_PDF || '|' || LOCAL_EXPORTAXML FROM EMPRESAS_CONFIG WHERE EMPRESAS_ID = " +
+                        std::to_string(EmpresaId)),
+                  "S|" + s.exportacoes.string());
     });
 }
 
@@ -252,7 +256,134 @@ void DiaDeTrabalho::cadastros()
     });
 }
 
+// ---------------------------------------------------------------- the CT-e
+
+namespace {
+
+// NF-e of the sender (CNPJ 11.222.333/0001-81) with their check digits.
+const char* const kNFe1 = "35241211222333000181550010000123451123456788";
+const char* const kNFe2 = "35241211222333000181550010000123461123456793";
+
+// A detail row typed in the editor its list's "Incluir" opens.
+void IncluiDetalhe(QWidget& lista, const std::function<void(QDialog&)>& preenche)
+{
+    SessaoDoDia().roteiro.quando("TfForEditCadastro", [preenche](QDialog& e) {
+        preenche(e);
+        if (e.isVisible())
+            Clica(Botao(e, "Gravar"));
+    });
+    Clica(Botao(lista, "Incluir"));
+}
+
+// The emission as the clerk answers it: the number shown, "Emitir", no
+// preview before sending, the send confirmed, no e-mail; the DACTE the
+// program shows after the authority's answer is looked at and closed.
+void Emite(int* numero = nullptr)
+{
+    SessaoDoDia().roteiro.quando("TfForEditEmissao", [numero](QDialog& d) {
+        if (numero)
+            *numero = Campo<QSpinBox>(d, "edNum")->value();
+        Clica(Botao(d, "Emitir"));
+    });
+    SessaoDoDia().roteiro.quando("Conhecimento de Transporte Eletrônico", [](QDialog& previa) {
+        DiaDeTrabalhoCaptura(previa, "dacte_previa");
+        previa.reject();
+    });
+}
+
+} // namespace
+
+// The answers of the questions an emission asks.
+void DiaDeTrabalho::respondeEmissao()
+{
+    responde("Deseja Visualizar o", mrNo);
+    responde("Deseja Transmitir o", mrYes);
+    responde("Deseja Transmitir por Email?", mrNo);
+}
+
+void DiaDeTrabalho::cteDigitado()
+{
+    PRECISA(cadastros);
+    etapa("cteDigitado", [this] {
+        Sessao& s = S();
+        const size_t desde = marca();
+        s.roteiro.quando("TfForListCTe", [this, desde](QDialog& lista) {
+            // The first CT-e of the company starts its numbering.
+            s_numero = 0;
+            S().roteiro.quando("TfForEditCTeConfigNum", [](QDialog& d) { Clica(Botao(d, "Finalizar")); });
+            S().roteiro.quando("TfForEditCTe", [this](QDialog& e) {
+                Procura(Campo<TfFrEditCombo>(*Campo<QWidget>(e, "FrCteRemetente"), "FrClientes"), "Cerâmica Campinas Ltda");
+                Procura(Campo<TfFrEditCombo>(*Campo<QWidget>(e, "FrCteDestinatario"), "FrClientes"),
+                        "Distribuidora Carioca S.A.");
+                Procura(Campo<TfFrEditCombo>(e, "FrCfop"), "6353");
+                Digita(Campo<QLineEdit>(e, "edProdPredom"), "Revestimento cerâmico");
+                Digita(Campo<QWidget>(e, "edValCarga"), "15000,00");
+                Digita(Campo<QWidget>(e, "edPesoCarga"), "1000,00");
+                IncluiDetalhe(*Campo<QWidget>(e, "FrListQuantCarga"), [](QDialog& q) {
+                    Escolhe(Campo<TfFrComboDataset>(q, "FrUnidade")->cbDataSet, "KG");
+                    Digita(Campo<QLineEdit>(q, "edTipMedida"), "PESO BRUTO");
+                    Digita(Campo<QWidget>(q, "edQuantidade"), "1000,00");
+                });
+                IncluiDetalhe(*Campo<QWidget>(e, "FrNfe"), [](QDialog& n) {
+                    Digita(Campo<QLineEdit>(n, "edChaveAcesso"), kNFe1);
+                });
+                Digita(Campo<QWidget>(e, "edValTotPrestServ"), "1500,00");
+                Escolhe(Campo<TfFrComboDataset>(e, "FrSitTributaria")->cbDataSet, "00");
+                Espera();
+                EXPECT_EQ(Campo<QAbstractSpinBox>(e, "edPercAliqIcms")->text(), "12,00");
+                EXPECT_EQ(Campo<QAbstractSpinBox>(e, "edValIcms")->text(), "180,00");
+                DiaDeTrabalhoCaptura(e, "cte_antes_gravar");
+                respondeEmissao();
+                responde("Deseja emitir o CT-e?", mrYes);
+                Emite(&s_numero);
+                Clica(Botao(e, "Gravar"));
+            });
+            Clica(Botao(lista, "Incluir"));
+            QTableView* g = Grade(lista);
+            ASSERT_EQ(Linhas(g), 1) << mensagensDesde(desde);
+            EXPECT_EQ(Celula(g, 0, "Número"), "1");
+            EXPECT_EQ(Celula(g, 0, "Status"), "A");
+            // The DACTE read back: the export writes the XML and its PDF to the company's folder.
+            ClicaLinha(g, 0);
+            responde("Exportação concluída. Deseja abrir a pasta?", mrNo);
+            Clica(Botao(lista, "Exportar XML do CT-e"));
+            Clica(Botao(lista, "Sair"));
+        });
+        comando("ActListCTe");
+        const auto cte = linhas(
+            "SELECT C.CONHECIMENTO_ID, N.NUMERO, N.C_STATUS, N.CHAVE_ACESSO, C.VAL_TOTPREST, C.PERC_ALIQUOTA_ICMS, "
+            "C.VAL_ICMS FROM CONHECIMENTO C JOIN CONHECIMENTO_NUM N ON N.CONHECIMENTO_ID = C.CONHECIMENTO_ID");
+        ASSERT_EQ(cte.size(), 1u) << mensagensDesde(desde);
+        EXPECT_EQ(cte[0].at("NUMERO"), "1");
+        EXPECT_EQ(cte[0].at("C_STATUS"), "A") << mensagensDesde(desde);
+        EXPECT_EQ(cte[0].at("VAL_ICMS"), "180");
+        const std::string chave = cte[0].at("CHAVE_ACESSO");
+        ASSERT_EQ(chave.size(), 44u);
+        EXPECT_EQ(s_numero, 1);
+        S().ids["cte"] = std::stoi(cte[0].at("CONHECIMENTO_ID"));
+        S().textos["chave"] = chave;
+        // The authorised XML the server keeps carries the protocol and the ICMS typed.
+        const std::string xml = valor("SELECT X.ARQ_XML FROM CONHECIMENTO_XML X JOIN CONHECIMENTO_NUM N ON "
+                                      "N.CONHECIMENTO_NUM_ID = X.CONHECIMENTO_NUM_ID WHERE N.CONHECIMENTO_ID = " +
+                                      cte[0].at("CONHECIMENTO_ID") + " AND X.C_STATUS_XML = 'A'");
+        EXPECT_NE(xml.find("<cteProc"), std::string::npos);
+        EXPECT_NE(xml.find("<pICMS>12.00</pICMS><vICMS>180.00</vICMS>"), std::string::npos);
+        EXPECT_NE(xml.find("<chave>" + std::string(kNFe1) + "</chave>"), std::string::npos);
+        // The DACTE exported with it.
+        const fs::path pdf = S().exportacoes / "Conhecimentos" / "PDF" / (chave + "-cte.pdf");
+        ASSERT_TRUE(fs::exists(pdf)) << pdf;
+        const std::string texto = trandor::test::pdfText(pdf);
+        for (const char* trecho : {"DACTE", "000.000.001", "Rio de Janeiro - RJ", "(21)2555-1234",
+                                   "Revestimento ceramico", "1.500,00", "180,00", "12,00", "6353", "HOMOLOGA"})
+            EXPECT_NE(texto.find(trecho), std::string::npos) << trecho << " não está no DACTE";
+        // Neither the schemas nor the templates were looked for in the home.
+        EXPECT_FALSE(fs::exists(S().home.path() / "Schemas"));
+        EXPECT_FALSE(fs::exists(S().home.path() / "Report" / "DACTE_RETRATO.json"));
+    });
+}
+
 TEST_F(DiaDeTrabalho, EmpresaDigitadaSelecionadaComSeuAmbiente) { empresa(); }
 TEST_F(DiaDeTrabalho, ClientesVeiculoEMotoristaDigitados) { cadastros(); }
+TEST_F(DiaDeTrabalho, CTeDigitadoNaTelaEEmitido) { cteDigitado(); }
 
 } // namespace trandor::client::teste
