@@ -145,6 +145,20 @@ bool TfDmCTe::ConsultarCTe(int AEmp_Cod, int AStatus, int ADataInicial, int ADat
     }
 }
 
+namespace {
+// The wire's empty row of a group without rows (its key NULL or 0) leaves the
+// table, whatever master row it hangs under.
+void TiraLinhaDoFio(Dataset& t)
+{
+    if (!t.active() || t.fieldCount() == 0 || t.rawRowCount() != 1)
+        return;
+    const auto& chave = t.rawRow(0)[0];
+    int64_t n = 0;
+    if (std::holds_alternative<std::monostate>(chave) || (ValorParaInteiro(chave, n) && n == 0))
+        t.emptyDataset();
+}
+} // namespace
+
 bool TfDmCTe::ConsultarCTe_Detalhes(int ACTe_Id)
 {
     for (auto& t : Tabelas())
@@ -158,6 +172,14 @@ bool TfDmCTe::ConsultarCTe_Detalhes(int ACTe_Id)
         ForcaDecimal(*FDMemTableCTe, c);
     ForcaDecimal(*FDMemTableCTeQuantCarga, "QUANTIDADE");
     ForcaDecimal(*FDMemTableCTeInfDocNF, "PESO_TOT");
+    // A group without rows comes as the wire's empty row (NULLs and zeros): it
+    // is no row of the CT-e, and saved back it would become a blank one. The
+    // single rows of the modal and of the invoice stay (a new CT-e has them too).
+    for (auto& t : {FDMemTableCTeQuantCarga, FDMemTableCTeTranspVeic, FDMemTableCTeInfDocNFe, FDMemTableCTeInfDocNF,
+                    FDMemTableCTeInfDocOutros, FDMemTableCTeDocAnt, FDMemTableCTeDocAntNF, FDMemTableCTeDocAntNFe,
+                    FDMemTableCTeLocalDifR, FDMemTableCTeLocalDifD, FDMemTableCteObsCont, FDMemTableCteObsFisco,
+                    FDMemTableCTeCompValPrest, FDMemTableCTeOrdemColeta, FDMemTableCteFatDup})
+        TiraLinhaDoFio(*t);
     if (!ok)
         Dialogos().Mensagem("Não foi possível carregar os dados da empresa.", TTipoMensagem::Erro, mbOK, 0, 0);
     FDMemTableCTe->first();
