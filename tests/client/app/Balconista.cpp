@@ -15,7 +15,6 @@
 #include <QTextEdit>
 
 #include "client/framework/uFrEditComboDataset.h"
-#include "platform/dataset/Dataset.h"
 
 #include <gtest/gtest.h>
 
@@ -210,8 +209,6 @@ void Procura(TfFrEditComboDataset* lookup, const QString& texto)
     }
     Digita(lookup->EdCombo, texto, false);
     Espera(30);
-    fprintf(stderr, "PROCURA %s: grid %d linhas %d ds %d key [%s]\n", qPrintable(texto), lookup->Grid->isVisible(), Linhas(lookup->Grid), lookup->DataSet ? lookup->DataSet->recordCount() : -1, lookup->KeyValue.c_str());
-    lookup->window()->grab().save("/tmp/h49/procura_" + texto + ".png");
     if (!lookup->Grid->isVisible() || Linhas(lookup->Grid) <= 1) {
         QTest::keyClick(lookup->EdCombo, Qt::Key_Return);
         Espera();

@@ -115,6 +115,9 @@ protected:
     // Every row of the query, each a map of column name → text.
     std::vector<std::map<std::string, std::string>> linhas(const std::string& sql) const;
 
+    // The detail rows the server keeps for a CT-e, by table.
+    std::map<std::string, int> detalhesDoCTe(int id) const;
+
     // ---- the stub authority
     // Authorises every CT-e, CT-e OS and MDF-e it gets and registers every
     // event (answers built from what was sent).

@@ -382,8 +382,77 @@ void DiaDeTrabalho::cteDigitado()
     });
 }
 
+// The detail rows the server keeps for a CT-e, by table.
+std::map<std::string, int> DiaDeTrabalho::detalhesDoCTe(int id) const
+{
+    std::map<std::string, int> r;
+    for (const char* t : {"QUANTCAR", "VEICULOS", "INFDOC_NFE", "INFDOC_NF", "INFDOC_OUTRO", "DOCANT", "OBSERVCONT",
+                          "OBSERVFISCO", "COMP_VALPREST"})
+        r[t] = std::stoi(valor(std::string("SELECT COUNT(*) FROM ") + t + " WHERE CONHECIMENTO_ID = " + std::to_string(id)));
+    r["DUPLICATA"] = std::stoi(valor("SELECT COUNT(*) FROM DUPLICATA D JOIN FATURA F ON F.FATURA_ID = D.FATURA_ID "
+                                     "WHERE F.CONHECIMENTO_ID = " + std::to_string(id)));
+    return r;
+}
+
+void DiaDeTrabalho::cteClonado()
+{
+    PRECISA(cteDigitado);
+    etapa("cteClonado", [this] {
+        const size_t desde = marca();
+        const std::map<std::string, int> soOQueFoiDigitado = {
+            {"QUANTCAR", 1}, {"VEICULOS", 0}, {"INFDOC_NFE", 1}, {"INFDOC_NF", 0}, {"INFDOC_OUTRO", 0}, {"DOCANT", 0},
+            {"OBSERVCONT", 0}, {"OBSERVFISCO", 0}, {"COMP_VALPREST", 0}, {"DUPLICATA", 0}};
+        EXPECT_EQ(detalhesDoCTe(S().ids["cte"]), soOQueFoiDigitado);
+        S().roteiro.quando("TfForListCTe", [this, desde](QDialog& lista) {
+            QTableView* g = Grade(lista);
+            ClicaLinha(g, LinhaCom(g, "Número", "1"));
+            Clica(Botao(lista, "Clonar"));
+            ASSERT_EQ(Linhas(g), 2) << mensagensDesde(desde);
+            // The clone, not yet emitted: its number comes at the emission.
+            int clone = -1;
+            for (int l = 0; l < Linhas(g); ++l)
+                if (Celula(g, l, "Número") != "1")
+                    clone = l;
+            ASSERT_GE(clone, 0);
+            ClicaLinha(g, clone);
+            S().roteiro.quando("TfForEditCTe", [this](QDialog& e) {
+                // Every detail list shows only the rows the CT-e has.
+                for (const char* lista : {"FrNf", "FrOutro", "FrDocAnt", "FrListObsCont", "FrListObsFisco",
+                                          "FrListCompValPrest", "FrListDup"})
+                    EXPECT_EQ(Linhas(Grade(e, lista)), 0) << lista;
+                // A clone takes the parties, the load and the values, not the invoices.
+                EXPECT_EQ(Linhas(Grade(e, "FrNfe")), 0);
+                EXPECT_EQ(Linhas(Grade(e, "FrListQuantCarga")), 1);
+                IncluiDetalhe(*Campo<QWidget>(e, "FrNfe"), [](QDialog& n) {
+                    Digita(Campo<QLineEdit>(n, "edChaveAcesso"), kNFe2);
+                });
+                EXPECT_EQ(Linhas(Grade(e, "FrNfe")), 1);
+                respondeEmissao();
+                responde("Deseja emitir o CT-e?", mrYes);
+                Emite(&s_numero);
+                Clica(Botao(e, "Gravar"));
+            });
+            Clica(Botao(lista, "Editar"));
+
+            const int l2 = LinhaCom(g, "Número", "2");
+            ASSERT_GE(l2, 0) << "o clone não foi emitido com o número 2; " << mensagensDesde(desde);
+            EXPECT_EQ(Celula(g, l2, "Status"), "A");
+            Clica(Botao(lista, "Sair"));
+        });
+        comando("ActListCTe");
+        EXPECT_FALSE(viu("Nenhum valor informado", desde)) << mensagensDesde(desde);
+        const std::string id = valor("SELECT CONHECIMENTO_ID FROM CONHECIMENTO_NUM WHERE NUMERO = 2 AND C_STATUS = 'A'");
+        ASSERT_FALSE(id.empty()) << mensagensDesde(desde);
+        S().ids["cte2"] = std::stoi(id);
+        EXPECT_EQ(detalhesDoCTe(std::stoi(id)), soOQueFoiDigitado);
+        EXPECT_EQ(valor("SELECT CHAVE_ACESSO FROM INFDOC_NFE WHERE CONHECIMENTO_ID = " + id), kNFe2);
+        EXPECT_EQ(detalhesDoCTe(S().ids["cte"]), soOQueFoiDigitado);
+    });
+}
+
 TEST_F(DiaDeTrabalho, EmpresaDigitadaSelecionadaComSeuAmbiente) { empresa(); }
 TEST_F(DiaDeTrabalho, ClientesVeiculoEMotoristaDigitados) { cadastros(); }
 TEST_F(DiaDeTrabalho, CTeDigitadoNaTelaEEmitido) { cteDigitado(); }
+TEST_F(DiaDeTrabalho, CTeClonadoEditadoEEmitidoDeNovoSemLinhasVazias) { cteClonado(); }
 
 } // namespace trandor::client::teste
