@@ -96,6 +96,8 @@ bool Mostra(QWidget* w)
         if (tab->currentWidget() == pagina)
             continue;
         QTabBar* barra = tab->tabBar();
+        if (!barra->isVisible())
+            return false;   // pages turned by the screen's own buttons (a wizard)
         const int i = tab->indexOf(pagina);
         QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(i).center());
         Espera();

@@ -263,6 +263,7 @@ namespace {
 // NF-e of the sender (CNPJ 11.222.333/0001-81) with their check digits.
 const char* const kNFe1 = "35241211222333000181550010000123451123456788";
 const char* const kNFe2 = "35241211222333000181550010000123461123456793";
+const char* const kNFe3 = "35241211222333000181550010000123471123456707";
 
 // A detail row typed in the editor its list's "Incluir" opens.
 void IncluiDetalhe(QWidget& lista, const std::function<void(QDialog&)>& preenche)
@@ -450,9 +451,79 @@ void DiaDeTrabalho::cteClonado()
     });
 }
 
+// The quick entry: four pages turned with "Próximo"; the ICMS of 12 % on
+// 1.500,00 as the edit screen computes it, and the rate typed by hand stays.
+void DiaDeTrabalho::cteAssistente()
+{
+    PRECISA(cteDigitado);
+    etapa("cteAssistente", [this] {
+        const size_t desde = marca();
+        const std::string numero = std::to_string(std::stoi(valor("SELECT MAX(NUMERO) FROM CONHECIMENTO_NUM")) + 1);
+        S().roteiro.quando("TfForListCTe", [this, desde, numero](QDialog& lista) {
+            S().roteiro.quando("TfForEditCTe_Rapid", [this](QDialog& w) {
+                Procura(Campo<TfFrEditCombo>(w, "FrCfop"), "6353");
+                Procura(Campo<TfFrEditCombo>(w, "FrRemetente"), "Cerâmica Campinas Ltda");
+                Procura(Campo<TfFrEditCombo>(w, "FrDestinatario"), "Distribuidora Carioca S.A.");
+                Clica(Botao(w, "Próximo"));
+                Digita(Campo<QLineEdit>(w, "edProdPredom"), "Porcelanato");
+                Digita(Campo<QWidget>(w, "edValCarga"), "9000,00");
+                IncluiDetalhe(*Campo<QWidget>(w, "FrListQuantCarga"), [](QDialog& q) {
+                    Escolhe(Campo<TfFrComboDataset>(q, "FrUnidade")->cbDataSet, "KG");
+                    Digita(Campo<QLineEdit>(q, "edTipMedida"), "PESO BRUTO");
+                    Digita(Campo<QWidget>(q, "edQuantidade"), "800,00");
+                });
+                Clica(Botao(w, "Próximo"));
+                IncluiDetalhe(*Campo<QWidget>(w, "FrNfe"), [](QDialog& n) {
+                    Digita(Campo<QLineEdit>(n, "edChaveAcesso"), kNFe3);
+                });
+                Clica(Botao(w, "Próximo"));
+                Digita(Campo<QWidget>(w, "edValTotPrestServ"), "1500,00");
+                Escolhe(Campo<TfFrComboDataset>(w, "FrSitTributaria")->cbDataSet, "00");
+                auto texto = [&w](const char* nome) { return Campo<QAbstractSpinBox>(w, nome)->text(); };
+                // Computed as on the edit screen: the rate between the states.
+                EXPECT_EQ(texto("edPercAliqIcms"), "12,00");
+                EXPECT_EQ(texto("edValBasCalcIcms"), "1500,00");
+                EXPECT_EQ(texto("edValIcms"), "180,00");
+                // Typed by hand, the values stay.
+                Clica(Campo<QCheckBox>(w, "cbAutoCalc"));
+                EXPECT_FALSE(Campo<QCheckBox>(w, "cbAutoCalc")->isChecked());
+                Digita(Campo<QWidget>(w, "edPercAliqIcms"), "12,00");
+                EXPECT_EQ(texto("edPercAliqIcms"), "12,00");
+                Digita(Campo<QWidget>(w, "edValBasCalcIcms"), "1500,00");
+                Digita(Campo<QWidget>(w, "edValIcms"), "180,00");
+                EXPECT_EQ(texto("edPercAliqIcms"), "12,00");
+                EXPECT_EQ(texto("edValIcms"), "180,00");
+                DiaDeTrabalhoCaptura(w, "assistente_valores");
+                respondeEmissao();
+                responde("Deseja emitir o CT-e?", mrYes);
+                Emite();
+                Clica(Botao(w, "Gravar"));
+            });
+            Clica(Botao(lista, "Inclusão Rápida"));
+            const int l = LinhaCom(Grade(lista), "Número", QString::fromStdString(numero));
+            ASSERT_GE(l, 0) << "o CT-e da inclusão rápida não foi emitido; " << mensagensDesde(desde);
+            EXPECT_EQ(Celula(Grade(lista), l, "Status"), "A");
+            Clica(Botao(lista, "Sair"));
+        });
+        comando("ActListCTe");
+        const std::string id =
+            valor("SELECT CONHECIMENTO_ID FROM CONHECIMENTO_NUM WHERE NUMERO = " + numero + " AND C_STATUS = 'A'");
+        ASSERT_FALSE(id.empty()) << mensagensDesde(desde);
+        EXPECT_EQ(valor("SELECT PERC_ALIQUOTA_ICMS FROM CONHECIMENTO WHERE CONHECIMENTO_ID = " + id), "12");
+        EXPECT_EQ(valor("SELECT VAL_ICMS FROM CONHECIMENTO WHERE CONHECIMENTO_ID = " + id), "180");
+        const std::string xml = valor("SELECT X.ARQ_XML FROM CONHECIMENTO_XML X JOIN CONHECIMENTO_NUM N ON "
+                                      "N.CONHECIMENTO_NUM_ID = X.CONHECIMENTO_NUM_ID WHERE N.CONHECIMENTO_ID = " + id +
+                                      " AND X.C_STATUS_XML = 'A'");
+        EXPECT_NE(xml.find("<vBC>1500.00</vBC><pICMS>12.00</pICMS><vICMS>180.00</vICMS>"), std::string::npos)
+            << xml.substr(xml.find("<imp>"), 300);
+        EXPECT_NE(xml.find("<vTPrest>1500.00</vTPrest>"), std::string::npos);
+    });
+}
+
 TEST_F(DiaDeTrabalho, EmpresaDigitadaSelecionadaComSeuAmbiente) { empresa(); }
 TEST_F(DiaDeTrabalho, ClientesVeiculoEMotoristaDigitados) { cadastros(); }
 TEST_F(DiaDeTrabalho, CTeDigitadoNaTelaEEmitido) { cteDigitado(); }
 TEST_F(DiaDeTrabalho, CTeClonadoEditadoEEmitidoDeNovoSemLinhasVazias) { cteClonado(); }
+TEST_F(DiaDeTrabalho, CTeDaInclusaoRapidaComICMSDe12PorCento) { cteAssistente(); }
 
 } // namespace trandor::client::teste
