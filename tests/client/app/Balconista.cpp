@@ -172,6 +172,8 @@ bool Escolhe(QComboBox* combo, const QString& texto)
     int i = combo->findText(texto, Qt::MatchFixedString);
     if (i < 0)
         i = combo->findText(texto, Qt::MatchStartsWith);
+    if (i < 0)
+        i = combo->findText(texto, Qt::MatchContains);
     if (i < 0) {
         QStringList itens;
         for (int k = 0; k < combo->count(); ++k)
@@ -320,7 +322,7 @@ bool Roteiro::tomaPasso(const QDialog& form, Passo& passo)
     const std::string titulo = form.windowTitle().toStdString();
     vistas.push_back(classe + ": " + titulo);
     auto it = itens_.begin();
-    while (it != itens_.end() && it->janela != classe && it->janela != titulo)
+    while (it != itens_.end() && it->janela != classe && titulo.find(it->janela) == std::string::npos)
         ++it;
     if (it == itens_.end()) {
         inesperadas.push_back(classe + ": " + titulo);

@@ -49,7 +49,8 @@ void Teclas(QWidget* alvo, const QString& texto);
 // Leaves the field with the focused widget's Tab.
 void Tab(QWidget* campo);
 // Opens the drop-down with a click and clicks the item whose text is `texto`
-// (or, when none is equal, the first that starts with it). False when none.
+// (or, when none is equal, the first that starts with it, else the first
+// that holds it). False when none.
 bool Escolhe(QComboBox* combo, const QString& texto);
 // Types into a type-ahead lookup and takes the match: with Enter when it is
 // the only one, else a click on the row of the drop-down grid that shows
@@ -79,8 +80,8 @@ class Roteiro {
 public:
     using Passo = std::function<void(QDialog&)>;
 
-    // The next window whose class name (without namespace) or title is
-    // `janela` runs `passo`.
+    // The next window whose class name (without namespace) is `janela`, or
+    // whose title holds it, runs `passo`.
     void quando(const std::string& janela, Passo passo);
     // Takes a window shown through the dialog service.
     int exibe(QDialog& form);

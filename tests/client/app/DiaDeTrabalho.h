@@ -117,6 +117,7 @@ protected:
 
     // The detail rows the server keeps for a CT-e, by table.
     std::map<std::string, int> detalhesDoCTe(int id) const;
+    std::map<std::string, int> detalhesDoMDFe(int id) const;
 
     // ---- the stub authority
     // Authorises every CT-e, CT-e OS and MDF-e it gets and registers every

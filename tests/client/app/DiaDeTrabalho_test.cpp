@@ -162,9 +162,12 @@ void DiaDeTrabalho::cadastra(const std::string& acao, const std::vector<std::fun
     S().roteiro.quando("TfForListCadastro", [&](QDialog& lista) {
         for (const auto& p : preenche) {
             S().roteiro.quando("TfForEditCadastro", [&](QDialog& e) {
+                const size_t antes = marca();
                 p(e);
                 if (e.isVisible())
                     Clica(Botao(e, "Gravar"));
+                if (e.isVisible())
+                    ADD_FAILURE() << e.windowTitle().toStdString() << " não gravou: " << mensagensDesde(antes);
             });
             Clica(Botao(lista, "Incluir"));
         }
@@ -520,10 +523,144 @@ void DiaDeTrabalho::cteAssistente()
     });
 }
 
+// ---------------------------------------------------------------- the MDF-e
+
+namespace {
+
+// A municipality typed in the editor its list's "Incluir" opens (the state
+// comes from the manifest's).
+void IncluiMunicipio(QWidget& lista, const char* titulo, const QString& cidade,
+                     const std::function<void(QDialog&)>& mais = {})
+{
+    SessaoDoDia().roteiro.quando(titulo, [cidade, mais](QDialog& e) {
+        Procura(Campo<TfFrEditCombo>(e, "FrCidades"), cidade);
+        if (mais)
+            mais(e);
+        Clica(Botao(e, "Gravar"));
+    });
+    Clica(Botao(lista, "Incluir"));
+}
+
+} // namespace
+
+// The rows the server keeps for a manifest, by table.
+std::map<std::string, int> DiaDeTrabalho::detalhesDoMDFe(int id) const
+{
+    const std::string m = std::to_string(id);
+    const std::string modal = " JOIN MODALRODOVIARIOM R ON R.MODALRODOVIARIOM_ID = T.MODALRODOVIARIOM_ID WHERE R.MANIFESTO_ID = " + m;
+    std::map<std::string, int> r;
+    for (const char* t : {"INFPERCURSO", "INFMUNICIPIOSC", "INFMUNICIPIOSCD", "SEGUROMANIFESTO", "MODALRODOVIARIOM"})
+        r[t] = std::stoi(valor(std::string("SELECT COUNT(*) FROM ") + t + " WHERE MANIFESTO_ID = " + m));
+    for (const char* t : {"MODALROD_MOTORISTAM", "VALPEDAGIOMANIFESTO", "CIOT_MANIFESTO"})
+        r[t] = std::stoi(valor(std::string("SELECT COUNT(*) FROM ") + t + " T" + modal));
+    r["INFDOCMANIFESTO"] = std::stoi(valor("SELECT COUNT(*) FROM INFDOCMANIFESTO T JOIN INFMUNICIPIOSCD D ON "
+                                           "D.INFMUNICIPIOSCD_ID = T.INFMUNICIPIOSCD_ID WHERE D.MANIFESTO_ID = " + m));
+    return r;
+}
+
+void DiaDeTrabalho::mdfe()
+{
+    PRECISA(cteDigitado);
+    etapa("mdfe", [this] {
+        const size_t desde = marca();
+        // The insurer of the load.
+        cadastra("ActListSeguradora", {[](QDialog& e) {
+                     Digita(Campo<QWidget>(e, "EdCodInterno"), "1");
+                     Digita(Campo<QLineEdit>(e, "edCNPJ"), "33444555000181");
+                     Digita(Campo<QLineEdit>(e, "edNome"), "Seguradora Estrada Segura S.A.");
+                     Digita(Campo<QLineEdit>(e, "EdApolice"), "APL-2024-77");
+                     Digita(Campo<QLineEdit>(e, "EdNumAverbacao"), "AVB-0001");
+                 }},
+                 {});
+        ASSERT_FALSE(valor("SELECT SEGURADORA_ID FROM SEGURADORA WHERE CNPJ = '33444555000181'").empty());
+
+        const QString chave = QString::fromStdString(S().textos["chave"]);
+        S().roteiro.quando("TfForListMDFe", [this, desde, chave](QDialog& lista) {
+            S().roteiro.quando("TfForEditMDFeConfigNum", [](QDialog& d) { Clica(Botao(d, "Finalizar")); });
+            S().roteiro.quando("TfForEditMDFe", [this, chave](QDialog& e) {
+                Escolhe(Campo<TfFrComboDataset>(e, "Fr_UFCarga")->cbDataSet, "SP");
+                Escolhe(Campo<TfFrComboDataset>(e, "Fr_UFDescarga")->cbDataSet, "RJ");
+                IncluiMunicipio(*Campo<QWidget>(e, "FrListMDFeInfMunicipiosC"),
+                                "Informações de Municipios de Carga do MDF-e", "Campinas");
+                IncluiMunicipio(*Campo<QWidget>(e, "FrListMDFeInfMunicipiosD"),
+                                "Informações de Municipios de Descarga do MDF-e", "Rio de Janeiro",
+                                [chave](QDialog& mun) {
+                                    SessaoDoDia().roteiro.quando(
+                                        "Informações dos Documentos Fiscais vinculados ao Manifesto", [chave](QDialog& d) {
+                                            Digita(Campo<QLineEdit>(d, "Ed_Chave"), chave);
+                                            Digita(Campo<QWidget>(d, "Ed_ValorCarga"), "15000,00");
+                                            Digita(Campo<QWidget>(d, "Ed_PesoCarga"), "1000,0000");
+                                            Clica(Botao(d, "Gravar"));
+                                        });
+                                    Clica(Botao(*Campo<QWidget>(mun, "FrListMDFeInfDocManifesto"), "Incluir"));
+                                    EXPECT_EQ(Linhas(Grade(mun, "FrListMDFeInfDocManifesto")), 1);
+                                });
+                Digita(Campo<QLineEdit>(e, "Ed_Prod_Pred"), "Revestimento cerâmico");
+                Digita(Campo<QWidget>(e, "edPeso"), "1000,0000");
+                Digita(Campo<QWidget>(e, "edValorCarga"), "15000,00");
+                Escolhe(Campo<TfFrComboDataset>(e, "Fr_TipoCarregamento")->cbDataSet, "05");
+                Escolhe(Campo<TfFrComboDataset>(e, "Fr_UnidMedida")->cbDataSet, "KG");
+                Escolhe(Campo<TfFrComboDataset>(e, "Fr_VeiculoAssoc")->cbDataSet, "Cavalo mecânico Volvo FH");
+                S().roteiro.quando("Motoristas", [](QDialog& sel) {
+                    QTableView* g = Grade(sel);
+                    ClicaLinha(g, LinhaCom(g, "NOME", "José da Silva"));
+                    Clica(Botao(sel, "Selecionar"));
+                });
+                Clica(Botao(*Campo<QWidget>(e, "Fr_List_Motoristas"), "Incluir"));
+                EXPECT_EQ(Linhas(Grade(e, "Fr_List_Motoristas")), 1);
+                Escolhe(Campo<TfFrComboDataset>(e, "FrRespSeguro")->cbDataSet, "Emitente");
+                S().roteiro.quando("Seguros", [](QDialog& seg) {
+                    Escolhe(Campo<TfFrComboDataset>(seg, "FrSeguradora")->cbDataSet, "Seguradora Estrada Segura S.A.");
+                    EXPECT_EQ(Campo<QLineEdit>(seg, "Ed_Apolice")->text(), "APL-2024-77");
+                    Clica(Botao(seg, "Gravar"));
+                });
+                Clica(Botao(*Campo<QWidget>(e, "FrListMDFeSeguro"), "Incluir"));
+                DiaDeTrabalhoCaptura(e, "mdfe_antes_gravar");
+                responde("Deseja emitir o MDF-e?", mrYes);
+                responde("Deseja Visualizar o DAMDFe antes de transmitir?", mrNo);
+                responde("Deseja Transmitir o MDF-e para a SEFAZ?", mrYes);
+                responde("Deseja Transmitir por Email?", mrNo);
+                S().roteiro.quando("TfForEditEmissao", [](QDialog& d) { Clica(Botao(d, "Emitir")); });
+                S().roteiro.quando("Manifesto de Documento Eletrônico", [](QDialog& previa) {
+                    DiaDeTrabalhoCaptura(previa, "damdfe_previa");
+                    previa.reject();
+                });
+                Clica(Botao(e, "Gravar"));
+            });
+            Clica(Botao(lista, "Incluir"));
+            QTableView* g = Grade(lista);
+            ASSERT_EQ(Linhas(g), 1) << mensagensDesde(desde);
+            DiaDeTrabalhoCaptura(lista, "lista_mdfe");
+            ClicaLinha(g, 0);
+            // Closed at its destination.
+            S().roteiro.quando("TfForEditEncerramentoMDFe", [](QDialog& d) { Clica(Botao(d, "Encerrar")); });
+            S().roteiro.quando("Manifesto de Documento Eletrônico - Evento", [](QDialog& previa) {
+                DiaDeTrabalhoCaptura(previa, "damdfe_encerramento");
+                previa.reject();
+            });
+            Clica(Botao(lista, "Encerrar"));
+            Clica(Botao(lista, "Sair"));
+        });
+        comando("ActListMDFe");
+        EXPECT_TRUE(viu("Evento de Encerramento Registrado com Sucesso", desde)) << mensagensDesde(desde);
+        const auto m = linhas("SELECT M.MANIFESTO_ID, N.NUMERO, N.C_STATUS FROM MANIFESTO M JOIN MANIFESTO_NUM N ON "
+                              "N.MANIFESTO_ID = M.MANIFESTO_ID");
+        ASSERT_EQ(m.size(), 1u) << mensagensDesde(desde);
+        EXPECT_EQ(m[0].at("NUMERO"), "1");
+        EXPECT_EQ(m[0].at("C_STATUS"), "E") << mensagensDesde(desde);
+        const std::map<std::string, int> digitado = {
+            {"INFPERCURSO", 0}, {"INFMUNICIPIOSC", 1}, {"INFMUNICIPIOSCD", 1}, {"INFDOCMANIFESTO", 1},
+            {"SEGUROMANIFESTO", 1}, {"MODALRODOVIARIOM", 1}, {"MODALROD_MOTORISTAM", 1}, {"VALPEDAGIOMANIFESTO", 0},
+            {"CIOT_MANIFESTO", 0}};
+        EXPECT_EQ(detalhesDoMDFe(std::stoi(m[0].at("MANIFESTO_ID"))), digitado);
+    });
+}
+
 TEST_F(DiaDeTrabalho, EmpresaDigitadaSelecionadaComSeuAmbiente) { empresa(); }
 TEST_F(DiaDeTrabalho, ClientesVeiculoEMotoristaDigitados) { cadastros(); }
 TEST_F(DiaDeTrabalho, CTeDigitadoNaTelaEEmitido) { cteDigitado(); }
 TEST_F(DiaDeTrabalho, CTeClonadoEditadoEEmitidoDeNovoSemLinhasVazias) { cteClonado(); }
 TEST_F(DiaDeTrabalho, CTeDaInclusaoRapidaComICMSDe12PorCento) { cteAssistente(); }
+TEST_F(DiaDeTrabalho, MDFeMontadoEmitidoEEncerrado) { mdfe(); }
 
 } // namespace trandor::client::teste
