@@ -189,9 +189,13 @@ void TfFrEditCombo::BtProcuraClick()
             // The lookup tables of the framework: the frame's own rows in the selection list.
             TfForListSelecao* lista = nullptr;
             CriaForm(lista);
-            lista->CaptionTela = Listagem == TListagem_Paises       ? "Países"
-                                 : Listagem == TListagem_Municipios ? "Municípios"
-                                                                    : "Itens para Caixa de Seleção";
+            // The wallets and the number ranges are listed without a subject.
+            lista->CaptionTela = Listagem == TListagem_Paises                ? "Países"
+                                 : Listagem == TListagem_Municipios          ? "Municípios"
+                                 : Listagem == TListagem_CobrancaRegistrada ? "Cobranças Registrada"
+                                 : Listagem == TListagem_Carteira || Listagem == TListagem_FaixaNum
+                                     ? ""
+                                     : "Itens para Caixa de Seleção";
             lista->nbiSelec->show();
             DataSet->setFiltered(false);
             DataSet->setFilter("");
@@ -200,6 +204,10 @@ void TfFrEditCombo::BtProcuraClick()
             std::unique_ptr<TDBGridModelo> grade;
             if (Listagem == TListagem_Paises) grade = TDBGridModelo::Criar<TDBGridPaises>(DataSet.get(), view);
             else if (Listagem == TListagem_Municipios) grade = TDBGridModelo::Criar<TDBGridCidades>(DataSet.get(), view);
+            else if (Listagem == TListagem_CobrancaRegistrada)
+                grade = TDBGridModelo::Criar<TDBGridCobrancaRegistrada>(DataSet.get(), view);
+            else if (Listagem == TListagem_Carteira) grade = TDBGridModelo::Criar<TDBGridCarteira>(DataSet.get(), view);
+            else if (Listagem == TListagem_FaixaNum) grade = TDBGridModelo::Criar<TDBGridFaixaNumeracao>(DataSet.get(), view);
             else grade = TDBGridModelo::Criar<TDBGridItemsCombo>(DataSet.get(), view);
             grade->bHabilitaCheckSelecao = true;
             grade->bHabilitaMultiSelecao = false;
@@ -216,6 +224,10 @@ void TfFrEditCombo::BtProcuraClick()
         if (id > 0) {
             Listar(Listagem, Parametro_Id);   // rows made in the picker show their names
             SetValor(std::to_string(id));
+            // A row chosen in the picker is chosen as one taken from the drop-down:
+            // the screen follows it (the wallets of a billing, the ranges of a wallet).
+            if (OnSelecionado) OnSelecionado();
+            emit selecionado();
         }
     } catch (...) {
         TrataErro(kMsgErroInesperado, std::current_exception());
