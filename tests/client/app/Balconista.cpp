@@ -144,23 +144,26 @@ void Digita(QWidget* campo, const QString& texto, bool sai)
         ADD_FAILURE() << "não se vê " << Nome(campo).toStdString();
     if (!campo->isEnabled())
         ADD_FAILURE() << "desabilitado: " << Nome(campo).toStdString();
+    // A spin box (numbers, money, dates) is clicked on its text and takes the
+    // keys itself, as the focus widget does.
     QWidget* alvo = campo;
     if (auto* s = qobject_cast<QAbstractSpinBox*>(campo))
         alvo = s->findChild<QLineEdit*>();
     QTest::mouseClick(alvo, Qt::LeftButton, {}, alvo->rect().center());
     Espera();
-    if (!alvo->hasFocus())
+    if (!campo->hasFocus() && !alvo->hasFocus())
         ADD_FAILURE() << "o clique não levou o foco a " << Nome(campo).toStdString();
+    QWidget* teclas = qobject_cast<QAbstractSpinBox*>(campo) ? campo : alvo;
     if (auto* e = qobject_cast<QLineEdit*>(alvo); e && !e->inputMask().isEmpty()) {
-        QTest::keyClick(alvo, Qt::Key_Home);
-        QTest::keyClick(alvo, Qt::Key_End, Qt::ShiftModifier);
+        QTest::keyClick(teclas, Qt::Key_Home);
+        QTest::keyClick(teclas, Qt::Key_End, Qt::ShiftModifier);
     } else {
-        QTest::keyClick(alvo, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(teclas, Qt::Key_A, Qt::ControlModifier);
     }
-    Teclas(alvo, texto);
+    Teclas(teclas, texto);
     Espera();
     if (sai)
-        Tab(alvo);
+        Tab(teclas);
 }
 
 bool Escolhe(QComboBox* combo, const QString& texto)
@@ -236,6 +239,15 @@ QAbstractButton* Botao(QWidget& raiz, const QString& texto)
         if (Legenda(b->text()) == procurado && b->isVisibleTo(&raiz) && b->window() == raiz.window())
             return b;
     return nullptr;
+}
+
+QAbstractButton* Botao(QWidget* raiz, const QString& texto)
+{
+    if (!raiz) {
+        ADD_FAILURE() << "não há onde procurar o botão \"" << texto.toStdString() << "\"";
+        return nullptr;
+    }
+    return Botao(*raiz, texto);
 }
 
 int Linhas(QTableView* grade) { return grade && grade->model() ? grade->model()->rowCount() : 0; }

@@ -60,6 +60,8 @@ void Procura(TfFrEditComboDataset* lookup, const QString& texto);
 // The visible button (push, tool, navigation item) whose caption is `texto`
 // (line breaks and '&' ignored), under `raiz`; nullptr when none.
 QAbstractButton* Botao(QWidget& raiz, const QString& texto);
+// The same under a frame that may be missing (then nullptr, and the test fails).
+QAbstractButton* Botao(QWidget* raiz, const QString& texto);
 // The child of that object name (visible or not); nullptr when none.
 template <class T>
 T* Campo(QObject& raiz, const char* nome)

@@ -75,7 +75,8 @@ protected:
     void cteClonado();                // that CT-e cloned, an NF-e added, emitted again
     void cteAssistente();             // the quick-entry CT-e with 12 % ICMS
     void mdfe();                      // an MDF-e built, emitted and closed
-    void remessa();                   // a receivable, its CNAB 240 remittance and return
+    void receber();                   // the bank account, its wallet and a receivable
+    void remessa();                   // the receivable's CNAB 240 remittance and its return
     void nfeLida();                   // an NF-e read into a CT-e
     void orcamento();                 // a freight quote from a price model
     void romaneio();                  // a collection order on a pickup manifest, printed

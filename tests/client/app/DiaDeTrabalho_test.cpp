@@ -5,6 +5,7 @@
 #include "tests/client/app/DiaDeTrabalho.h"
 
 #include <QCheckBox>
+#include <QListWidget>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -12,6 +13,7 @@
 #include <QTableView>
 
 #include <filesystem>
+#include <fstream>
 
 #include "client/framework/uFrComboDataset.h"
 #include "client/framework/uFrDbGrid.h"
@@ -82,7 +84,7 @@ void DiaDeTrabalho::empresa()
                 S().roteiro.quando("TfForEditCadastro", [](QDialog& end) {
                     Endereco(end, "01310100", "Avenida Paulista", "1000", "Bela Vista", "SP", "São Paulo");
                 });
-                Clica(Botao(*Campo<QWidget>(e, "fFrListEnderecos"), "Incluir"));
+                Clica(Botao(Campo<QWidget>(e, "fFrListEnderecos"), "Incluir"));
                 Digita(Campo<QLineEdit>(e, "edFone"), "1133334444");
                 Digita(Campo<QLineEdit>(e, "edInscEst"), "111222333444");
                 Digita(Campo<QLineEdit>(e, "edRNTRC"), "12345678");
@@ -194,7 +196,7 @@ void DiaDeTrabalho::cadastros()
                 S().roteiro.quando("TfForEditCadastro", [p](QDialog& end) {
                     Endereco(end, p.cep, p.rua, p.numero, p.bairro, p.uf, p.cidade);
                 });
-                Clica(Botao(*Campo<QWidget>(e, "fFrListEnderecos"), "Incluir"));
+                Clica(Botao(Campo<QWidget>(e, "fFrListEnderecos"), "Incluir"));
                 EXPECT_EQ(Linhas(Grade(e, "fFrListEnderecos")), 1);
             });
         cadastra("ActListClientes", clientes, [](QDialog& lista) {
@@ -249,7 +251,7 @@ void DiaDeTrabalho::cadastros()
                      S().roteiro.quando("TfForEditCadastro", [](QDialog& end) {
                          Endereco(end, "02011000", "Rua Voluntários da Pátria", "900", "Santana", "SP", "São Paulo");
                      });
-                     Clica(Botao(*Campo<QWidget>(e, "fFrListEnderecos"), "Incluir"));
+                     Clica(Botao(Campo<QWidget>(e, "fFrListEnderecos"), "Incluir"));
                  }},
                  [](QDialog& lista) { EXPECT_GE(LinhaCom(Grade(lista), "Nome", "José da Silva"), 0); });
         const std::string motorista = valor("SELECT MOTORISTAS_ID FROM MOTORISTAS WHERE CPF = '12345678909'");
@@ -269,7 +271,7 @@ const char* const kNFe2 = "35241211222333000181550010000123461123456793";
 const char* const kNFe3 = "35241211222333000181550010000123471123456707";
 
 // A detail row typed in the editor its list's "Incluir" opens.
-void IncluiDetalhe(QWidget& lista, const std::function<void(QDialog&)>& preenche)
+void IncluiDetalhe(QWidget* lista, const std::function<void(QDialog&)>& preenche)
 {
     SessaoDoDia().roteiro.quando("TfForEditCadastro", [preenche](QDialog& e) {
         preenche(e);
@@ -323,12 +325,12 @@ void DiaDeTrabalho::cteDigitado()
                 Digita(Campo<QLineEdit>(e, "edProdPredom"), "Revestimento cerâmico");
                 Digita(Campo<QWidget>(e, "edValCarga"), "15000,00");
                 Digita(Campo<QWidget>(e, "edPesoCarga"), "1000,00");
-                IncluiDetalhe(*Campo<QWidget>(e, "FrListQuantCarga"), [](QDialog& q) {
+                IncluiDetalhe(Campo<QWidget>(e, "FrListQuantCarga"), [](QDialog& q) {
                     Escolhe(Campo<TfFrComboDataset>(q, "FrUnidade")->cbDataSet, "KG");
                     Digita(Campo<QLineEdit>(q, "edTipMedida"), "PESO BRUTO");
                     Digita(Campo<QWidget>(q, "edQuantidade"), "1000,00");
                 });
-                IncluiDetalhe(*Campo<QWidget>(e, "FrNfe"), [](QDialog& n) {
+                IncluiDetalhe(Campo<QWidget>(e, "FrNfe"), [](QDialog& n) {
                     Digita(Campo<QLineEdit>(n, "edChaveAcesso"), kNFe1);
                 });
                 Digita(Campo<QWidget>(e, "edValTotPrestServ"), "1500,00");
@@ -427,7 +429,7 @@ void DiaDeTrabalho::cteClonado()
                 // A clone takes the parties, the load and the values, not the invoices.
                 EXPECT_EQ(Linhas(Grade(e, "FrNfe")), 0);
                 EXPECT_EQ(Linhas(Grade(e, "FrListQuantCarga")), 1);
-                IncluiDetalhe(*Campo<QWidget>(e, "FrNfe"), [](QDialog& n) {
+                IncluiDetalhe(Campo<QWidget>(e, "FrNfe"), [](QDialog& n) {
                     Digita(Campo<QLineEdit>(n, "edChaveAcesso"), kNFe2);
                 });
                 EXPECT_EQ(Linhas(Grade(e, "FrNfe")), 1);
@@ -470,13 +472,13 @@ void DiaDeTrabalho::cteAssistente()
                 Clica(Botao(w, "Próximo"));
                 Digita(Campo<QLineEdit>(w, "edProdPredom"), "Porcelanato");
                 Digita(Campo<QWidget>(w, "edValCarga"), "9000,00");
-                IncluiDetalhe(*Campo<QWidget>(w, "FrListQuantCarga"), [](QDialog& q) {
+                IncluiDetalhe(Campo<QWidget>(w, "FrListQuantCarga"), [](QDialog& q) {
                     Escolhe(Campo<TfFrComboDataset>(q, "FrUnidade")->cbDataSet, "KG");
                     Digita(Campo<QLineEdit>(q, "edTipMedida"), "PESO BRUTO");
                     Digita(Campo<QWidget>(q, "edQuantidade"), "800,00");
                 });
                 Clica(Botao(w, "Próximo"));
-                IncluiDetalhe(*Campo<QWidget>(w, "FrNfe"), [](QDialog& n) {
+                IncluiDetalhe(Campo<QWidget>(w, "FrNfe"), [](QDialog& n) {
                     Digita(Campo<QLineEdit>(n, "edChaveAcesso"), kNFe3);
                 });
                 Clica(Botao(w, "Próximo"));
@@ -529,7 +531,7 @@ namespace {
 
 // A municipality typed in the editor its list's "Incluir" opens (the state
 // comes from the manifest's).
-void IncluiMunicipio(QWidget& lista, const char* titulo, const QString& cidade,
+void IncluiMunicipio(QWidget* lista, const char* titulo, const QString& cidade,
                      const std::function<void(QDialog&)>& mais = {})
 {
     SessaoDoDia().roteiro.quando(titulo, [cidade, mais](QDialog& e) {
@@ -580,9 +582,9 @@ void DiaDeTrabalho::mdfe()
             S().roteiro.quando("TfForEditMDFe", [this, chave](QDialog& e) {
                 Escolhe(Campo<TfFrComboDataset>(e, "Fr_UFCarga")->cbDataSet, "SP");
                 Escolhe(Campo<TfFrComboDataset>(e, "Fr_UFDescarga")->cbDataSet, "RJ");
-                IncluiMunicipio(*Campo<QWidget>(e, "FrListMDFeInfMunicipiosC"),
+                IncluiMunicipio(Campo<QWidget>(e, "FrListMDFeInfMunicipiosC"),
                                 "Informações de Municipios de Carga do MDF-e", "Campinas");
-                IncluiMunicipio(*Campo<QWidget>(e, "FrListMDFeInfMunicipiosD"),
+                IncluiMunicipio(Campo<QWidget>(e, "FrListMDFeInfMunicipiosD"),
                                 "Informações de Municipios de Descarga do MDF-e", "Rio de Janeiro",
                                 [chave](QDialog& mun) {
                                     SessaoDoDia().roteiro.quando(
@@ -592,7 +594,7 @@ void DiaDeTrabalho::mdfe()
                                             Digita(Campo<QWidget>(d, "Ed_PesoCarga"), "1000,0000");
                                             Clica(Botao(d, "Gravar"));
                                         });
-                                    Clica(Botao(*Campo<QWidget>(mun, "FrListMDFeInfDocManifesto"), "Incluir"));
+                                    Clica(Botao(Campo<QWidget>(mun, "FrListMDFeInfDocManifesto"), "Incluir"));
                                     EXPECT_EQ(Linhas(Grade(mun, "FrListMDFeInfDocManifesto")), 1);
                                 });
                 Digita(Campo<QLineEdit>(e, "Ed_Prod_Pred"), "Revestimento cerâmico");
@@ -606,7 +608,7 @@ void DiaDeTrabalho::mdfe()
                     ClicaLinha(g, LinhaCom(g, "NOME", "José da Silva"));
                     Clica(Botao(sel, "Selecionar"));
                 });
-                Clica(Botao(*Campo<QWidget>(e, "Fr_List_Motoristas"), "Incluir"));
+                Clica(Botao(Campo<QWidget>(e, "Fr_List_Motoristas"), "Incluir"));
                 EXPECT_EQ(Linhas(Grade(e, "Fr_List_Motoristas")), 1);
                 Escolhe(Campo<TfFrComboDataset>(e, "FrRespSeguro")->cbDataSet, "Emitente");
                 S().roteiro.quando("Seguros", [](QDialog& seg) {
@@ -614,7 +616,7 @@ void DiaDeTrabalho::mdfe()
                     EXPECT_EQ(Campo<QLineEdit>(seg, "Ed_Apolice")->text(), "APL-2024-77");
                     Clica(Botao(seg, "Gravar"));
                 });
-                Clica(Botao(*Campo<QWidget>(e, "FrListMDFeSeguro"), "Incluir"));
+                Clica(Botao(Campo<QWidget>(e, "FrListMDFeSeguro"), "Incluir"));
                 DiaDeTrabalhoCaptura(e, "mdfe_antes_gravar");
                 responde("Deseja emitir o MDF-e?", mrYes);
                 responde("Deseja Visualizar o DAMDFe antes de transmitir?", mrNo);
@@ -656,11 +658,272 @@ void DiaDeTrabalho::mdfe()
     });
 }
 
+// ---------------------------------------------------------------- finance
+
+// The bank's worked example of a CNAB 240 remittance (Banco do Brasil, one
+// title): the lines as the bank's layout gives them field by field.
+namespace {
+const char* const kExemploBB240[] = {
+    "00100000         211222333000181001234567001417019  0123430000000123455 TRANSPORTES EXEMPLO LTDA      BANCO DO BRASIL S.A.                    11712202610300000000108300000                                                                     ",
+    "00100011R01  042 2011222333000181001234567001417019  0123430000000123455 TRANSPORTES EXEMPLO LTDA                                                                                      000000011712202600000000                                 ",
+    "0010001300001P 010123430000000123455 12345670000000001   71122NF000123       1501202700000000012345600000 02N17122026116012027000000000000041000000000000000000000000000000000000000000000000000000TITULO-000123            3000000090000000000 ",
+    "0010001300002Q 011000012345678909JOSE DA SILVA                           RUA DAS FLORES 100                      CENTRO         01001000SAO PAULO      SP0000000000000000                                        000                            ",
+    "0010001300003R 01000000000000000000000000000000000000000000000000216012027000000000000200                                                                                                              0000000000000000 000000000000  0         ",
+    "00100015         00000500000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000                                                                                                                             ",
+    "00199999         000001000007000000                                                                                                                                                                                                             ",
+};
+} // namespace
+
+void DiaDeTrabalho::receber()
+{
+    PRECISA(empresa);
+    etapa("receber", [this] {
+        // The payer of the bank's example, a person.
+        cadastra("ActListClientes", {[](QDialog& e) {
+                     Escolhe(Campo<QComboBox>(e, "cbTipoPessoa"), "FÍSICA");
+                     Digita(Campo<QLineEdit>(e, "edCNPJ"), "12345678909");
+                     Digita(Campo<QLineEdit>(e, "edNome"), "José da Silva");
+                     Digita(Campo<QLineEdit>(e, "edNomeFan"), "José da Silva");
+                     Digita(Campo<QLineEdit>(e, "edFone"), "1130304040");
+                     SessaoDoDia().roteiro.quando("TfForEditCadastro", [](QDialog& end) {
+                         Endereco(end, "01001000", "Rua das Flores", "100", "Centro", "SP", "São Paulo");
+                     });
+                     Clica(Botao(Campo<QWidget>(e, "fFrListEnderecos"), "Incluir"));
+                 }},
+                 {});
+        const std::string pagador = valor("SELECT CLIENTES_ID FROM CLIENTES WHERE CPF = '12345678909'");
+        ASSERT_FALSE(pagador.empty()) << "o pagador não foi gravado";
+
+        // The company's agency and account at Banco do Brasil, its wallet 17-019 of agreement 1234567.
+        cadastra("ActListAgencia", {[](QDialog& e) {
+                     Digita(Campo<QLineEdit>(e, "edNome"), "Paulista");
+                     Procura(Campo<TfFrEditCombo>(e, "FrBancos"), "BCO DO BRASIL S.A.");
+                     Digita(Campo<QLineEdit>(e, "edNumero"), "1234");
+                     Digita(Campo<QLineEdit>(e, "edDigito"), "3");
+                 }},
+                 {});
+        ASSERT_FALSE(valor("SELECT AGENCIA_ID FROM AGENCIA WHERE NUMERO = '1234'").empty());
+        cadastra("ActListConta", {[](QDialog& e) {
+                     Digita(Campo<QLineEdit>(e, "edNome"), "Conta Movimento BB");
+                     Procura(Campo<TfFrEditCombo>(e, "FrBanco"), "BCO DO BRASIL S.A.");
+                     Procura(Campo<TfFrEditCombo>(e, "FrAgencia"), "Paulista");
+                     Digita(Campo<QLineEdit>(e, "edNumero"), "12345");
+                     Digita(Campo<QLineEdit>(e, "edDigito"), "5");
+                     SessaoDoDia().roteiro.quando("TfForEditCadastro", [](QDialog& c) {   // "Carteira de Cobrança"
+                         Digita(Campo<QLineEdit>(c, "edRotulo"), "Cobrança simples");
+                         Digita(Campo<QLineEdit>(c, "edNumero"), "17-019");
+                         Digita(Campo<QLineEdit>(c, "edConvenio"), "1234567");
+                         Clica(Campo<QWidget>(c, "cbRegistrada"));
+                         Procura(Campo<TfFrEditCombo>(c, "FrCobrReg"), "Banco do Brasil - CNAB 240");
+                         SessaoDoDia().roteiro.quando("TfForEditCadastro", [](QDialog& fx) {   // "Faixas de Numeração"
+                             Digita(Campo<QLineEdit>(fx, "edRotulo"), "Boletos 2027");
+                             Digita(Campo<QWidget>(fx, "edInicial"), "1");
+                             Digita(Campo<QWidget>(fx, "edFinal"), "9999");
+                             Clica(Botao(fx, "Gravar"));
+                         });
+                         Clica(Botao(Campo<QWidget>(c, "FrListFaixaNumeracao"), "Incluir"));
+                         Clica(Botao(c, "Gravar"));
+                     });
+                     Clica(Botao(Campo<QWidget>(e, "FrListCarteira"), "Incluir"));
+                     EXPECT_EQ(Linhas(Grade(e, "FrListCarteira")), 1);
+                 }},
+                 {});
+        ASSERT_EQ(valor("SELECT COUNT(*) FROM CARTEIRA WHERE CONVENIO = '1234567'"), "1");
+
+        // The receivable of R$ 1.234,56 due on 15/01/2027.
+        S().roteiro.quando("TfForListTitulos", [this](QDialog& lista) {
+            S().roteiro.quando("TfForEditCadastro", [this](QDialog& e) {
+                const size_t antes = marca();
+                Procura(Campo<TfFrEditCombo>(e, "FrContraParte"), "José da Silva");
+                Digita(Campo<QLineEdit>(e, "edDupNum"), "NF000123");
+                Digita(Campo<QWidget>(e, "edDataLan"), "17/12/2026");
+                Digita(Campo<QWidget>(e, "edDataVenc"), "15/01/2027");
+                Digita(Campo<QWidget>(e, "edValor"), "1234,56");
+                Clica(Botao(e, "Gravar"));
+                if (e.isVisible())
+                    ADD_FAILURE() << "o título não gravou: " << mensagensDesde(antes);
+            });
+            Clica(Botao(lista, "Incluir"));
+            EXPECT_EQ(Linhas(Grade(lista)), 1);
+            Clica(Botao(lista, "Sair"));
+        });
+        comando("ActListTitulosReceber");
+        const std::string titulo = valor("SELECT TITULO_ID FROM TITULO WHERE NUMERO_DUPLICATA = 'NF000123'");
+        ASSERT_FALSE(titulo.empty());
+        S().ids["titulo"] = std::stoi(titulo);
+    });
+}
+
+namespace {
+
+// A line of the bank's return: blanks with the fields at their positions.
+std::string LinhaBanco(std::initializer_list<std::pair<int, std::string>> campos)
+{
+    std::string l(240, ' ');
+    for (const auto& [pos, valor] : campos)
+        l.replace(static_cast<size_t>(pos - 1), valor.size(), valor);
+    return l;
+}
+
+// The lookup's own picker ("..."): the rows show their captions; the row
+// that shows `texto` is clicked and chosen.
+void EscolheNoSeletor(TfFrEditCombo* lookup, const QString& texto)
+{
+    ASSERT_NE(lookup, nullptr);
+    SessaoDoDia().roteiro.quando("TfForListSelecao", [texto](QDialog& sel) {
+        QTableView* g = Grade(sel);
+        ASSERT_GT(Linhas(g), 0) << "o seletor não tem linhas";
+        int linha = -1;
+        for (int l = 0; l < Linhas(g) && linha < 0; ++l)
+            for (int c = 0; c < g->model()->columnCount(); ++c)
+                if (g->model()->index(l, c).data().toString() == texto)
+                    linha = l;
+        ASSERT_GE(linha, 0) << "o seletor não mostra \"" << texto.toStdString() << "\" (células vazias?)";
+        DiaDeTrabalhoCaptura(sel, "seletor_" + texto.toStdString());
+        ClicaLinha(g, linha);
+        Clica(Botao(sel, "Selecionar"));
+    });
+    Clica(lookup->BtProcura);
+}
+
+} // namespace
+
+// The receivable goes to the bank in a CNAB 240 remittance, field by field
+// the bank's worked example where the data is the example's (agreement,
+// wallet, agency and account, the payer, the due date, the value); the
+// bank's return of its payment settles it.
+void DiaDeTrabalho::remessa()
+{
+    PRECISA(receber);
+    etapa("remessa", [this] {
+        const size_t desde = marca();
+        const fs::path pasta = S().home.path() / "Remessas do dia";
+        fs::create_directories(pasta);
+        S().roteiro.quando("TfForListTitulos", [this, pasta](QDialog& lista) {
+            QTableView* g = Grade(lista);
+            ClicaLinha(g, LinhaCom(g, "N° Duplicata", "NF000123"));
+            S().roteiro.quando("TfForEditRemessa", [this, pasta](QDialog& r) {
+                Digita(Campo<QWidget>(r, "edDataProc"), "17/12/2026");
+                Escolhe(Campo<TfFrComboDataset>(r, "FrLayout")->cbDataSet, "240");
+                Digita(Campo<QLineEdit>(r, "DirListBox_Destino"), QString::fromStdString(pasta.string()));
+                Procura(Campo<TfFrEditCombo>(r, "FrBanco"), "BCO DO BRASIL S.A.");
+                EXPECT_EQ(Campo<TfFrEditCombo>(r, "FrCobrReg")->GetValor_Texto(), "Banco do Brasil - CNAB 240");
+                EscolheNoSeletor(Campo<TfFrEditCombo>(r, "FrCarteira"), "Cobrança simples");
+                EXPECT_EQ(Campo<TfFrEditCombo>(r, "FrCarteira")->ValorField("CONVENIO"), "1234567");
+                EscolheNoSeletor(Campo<TfFrEditCombo>(r, "FrFaixaNum"), "Boletos 2027");
+                EXPECT_EQ(Campo<QLineEdit>(r, "edNumeracaoUtilizada")->text(), "de 1 até 1");
+                DiaDeTrabalhoCaptura(r, "remessa_antes_gravar");
+                const size_t antes = marca();
+                Clica(Botao(r, "Gravar"));
+                S().textos["mensagens da remessa"] = mensagensDesde(antes);
+                if (r.isVisible())
+                    Clica(Botao(r, "Sair"));
+            });
+            Clica(Botao(lista, "Remessa de Boletos"));
+            Clica(Botao(lista, "Sair"));
+        });
+        comando("ActListTitulosReceber");
+        std::vector<fs::path> arquivos;
+        for (const auto& e : fs::directory_iterator(pasta))
+            arquivos.push_back(e.path());
+        ASSERT_EQ(arquivos.size(), 1u) << mensagensDesde(desde);
+        const std::string texto = trandor::test::readFile(arquivos[0]);
+        std::vector<std::string> linhas;
+        for (size_t i = 0; i < texto.size();) {
+            const size_t fim = texto.find("\r\n", i);
+            ASSERT_NE(fim, std::string::npos) << "linha sem CR LF";
+            linhas.push_back(texto.substr(i, fim - i));
+            i = fim + 2;
+        }
+        // The example's title also has a fine, in a segment R of its own;
+        // this one has none: header, lot header, P, Q and the two trailers.
+        ASSERT_EQ(linhas.size(), 6u) << S().textos["mensagens da remessa"];
+        const size_t doExemplo[] = {0, 1, 2, 3, 5, 6};
+        // What comes from the company (its CNPJ and name), from the clock
+        // (time of the file), from the system (the title's own number), the
+        // interest and protest the example adds, and the counts of the
+        // example's extra segment are this file's own; the rest is the
+        // example's, character by character.
+        struct Trecho {
+            size_t linha, de, ate;   // line of this file, positions 1-based and inclusive
+        };
+        const Trecho proprios[] = {
+            {1, 19, 32}, {1, 73, 102}, {1, 144, 157},
+            {2, 19, 33}, {2, 74, 103}, {2, 192, 199},
+            {3, 118, 141}, {3, 196, 220}, {3, 221, 221},
+            {5, 18, 23}, {6, 24, 29},
+        };
+        for (size_t l = 0; l < linhas.size(); ++l) {
+            std::string nosso = linhas[l], exemplo = kExemploBB240[doExemplo[l]];
+            ASSERT_EQ(nosso.size(), 240u) << "linha " << l + 1;
+            for (const auto& t : proprios)
+                if (t.linha == l + 1)
+                    for (size_t p = t.de - 1; p < t.ate; ++p)
+                        nosso[p] = exemplo[p] = '#';
+            EXPECT_EQ(nosso, exemplo) << "linha " << l + 1;
+        }
+        EXPECT_EQ(linhas[4].substr(17, 6), "000004");
+        EXPECT_EQ(linhas[5].substr(23, 6), "000006");
+        EXPECT_EQ(linhas[0].substr(18, 14), "12345678000195");
+        EXPECT_EQ(linhas[0].substr(72, 30), "TRANSPORTES SERRA AZUL LTDA   ");
+        EXPECT_EQ(linhas[2].substr(195, 25).find(std::to_string(S().ids["titulo"])), 0u);
+
+        // The bank's return: the title paid on 16/01/2027, credited on the 17th.
+        const std::string id = std::to_string(S().ids["titulo"]);
+        const std::vector<std::string> retorno = {
+            LinhaBanco({{1, "00100000"}, {18, "2"}, {19, "12345678000195"}, {33, "001234567"}, {143, "2"},
+                        {144, "17012027"}}),
+            LinhaBanco({{1, "00100011T01"}}),
+            LinhaBanco({{1, "0010001300001T"}, {16, "06"}, {38, "12345670000000001"}, {59, "NF000123"},
+                        {74, "15012027"}, {82, "000000000123456"}, {106, id}, {133, "1"},
+                        {134, "000012345678909"}, {149, "JOSE DA SILVA"}, {199, "000000000000000"}}),
+            LinhaBanco({{1, "0010001300002U"}, {16, "06"}, {18, "000000000000000"}, {78, "000000000123456"},
+                        {93, "000000000123456"}, {138, "16012027"}, {146, "17012027"}}),
+            LinhaBanco({{1, "00100015"}, {18, "000004"}}),
+            LinhaBanco({{1, "00199999"}, {18, "000001000006"}}),
+        };
+        fs::create_directories(DirRetorno);
+        {
+            std::ofstream out(DirRetorno / "CBR6430001.RET", std::ios::binary);
+            for (const auto& l : retorno)
+                out << l << "\r\n";
+        }
+        const size_t antesRetorno = marca();
+        S().roteiro.quando("TfForListTitulos", [this](QDialog& lista) {
+            S().roteiro.quando("TfForEditRetorno", [this](QDialog& r) {
+                Procura(Campo<TfFrEditCombo>(r, "FrCobrReg"), "Banco do Brasil - CNAB 240");
+                EscolheNoSeletor(Campo<TfFrEditCombo>(r, "FrCarteira"), "Cobrança simples");
+                auto* arquivos = Campo<QListWidget>(r, "FileListBox_NomeArq");
+                ASSERT_EQ(arquivos->count(), 1);
+                EXPECT_EQ(arquivos->item(0)->text(), "CBR6430001.RET");
+                S().roteiro.quando("TfForResultadoRetorno", [this](QDialog& res) {
+                    S().textos["retorno"] = Campo<QPlainTextEdit>(res, "Memo") ?
+                        Campo<QPlainTextEdit>(res, "Memo")->toPlainText().toStdString() : std::string();
+                    DiaDeTrabalhoCaptura(res, "resultado_retorno");
+                    Clica(Botao(res, "Fechar"));
+                });
+                Clica(Botao(r, "Gravar"));
+                if (r.isVisible())
+                    Clica(Botao(r, "Sair"));
+            });
+            Clica(Botao(lista, "Retorno de Boletos"));
+            Clica(Botao(lista, "Sair"));
+        });
+        comando("ActListTitulosReceber");
+        EXPECT_NE(S().textos["retorno"].find("Títulos baixados: 1\n    Linha 3 - nosso número 12345670000000001 - valor pago R$ 1.234,56"), std::string::npos)
+            << S().textos["retorno"] << mensagensDesde(antesRetorno);
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM TITULO_MOV WHERE TITULO_ID = " + id + " AND DATA_PAG IS NOT NULL"), "1")
+            << mensagensDesde(antesRetorno);
+    });
+}
+
 TEST_F(DiaDeTrabalho, EmpresaDigitadaSelecionadaComSeuAmbiente) { empresa(); }
 TEST_F(DiaDeTrabalho, ClientesVeiculoEMotoristaDigitados) { cadastros(); }
 TEST_F(DiaDeTrabalho, CTeDigitadoNaTelaEEmitido) { cteDigitado(); }
 TEST_F(DiaDeTrabalho, CTeClonadoEditadoEEmitidoDeNovoSemLinhasVazias) { cteClonado(); }
 TEST_F(DiaDeTrabalho, CTeDaInclusaoRapidaComICMSDe12PorCento) { cteAssistente(); }
 TEST_F(DiaDeTrabalho, MDFeMontadoEmitidoEEncerrado) { mdfe(); }
+TEST_F(DiaDeTrabalho, TituloAReceberComContaECarteiraDoBanco) { receber(); }
+TEST_F(DiaDeTrabalho, RemessaCNAB240ComoOExemploDoBancoERetornoQueBaixa) { remessa(); }
 
 } // namespace trandor::client::teste
