@@ -5,6 +5,9 @@
 #include "tests/client/app/DiaDeTrabalho.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QDialogButtonBox>
 #include <QListWidget>
 #include <QComboBox>
 #include <QLineEdit>
@@ -23,6 +26,8 @@
 #include "client/shell/uForPrincipal.h"
 #include "client/shell/uGlobais.h"
 #include "tests/support/Pdf.h"
+#include "tests/client/app/NotaDoDia.h"
+#include <QTest>
 
 namespace trandor::client::teste {
 
@@ -917,6 +922,88 @@ void DiaDeTrabalho::remessa()
     });
 }
 
+// ---------------------------------------------------------------- NF-e read
+
+// The folder of NF-e files, chosen in the program's folder dialog by typing it.
+void EscolhePastaNoDialogo(QDialog& d, const fs::path& pasta)
+{
+    auto* nome = d.findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(nome, nullptr) << "o diálogo de pastas não tem o campo do nome";
+    // Pasted (Ctrl+V) as a clerk pastes a folder copied from elsewhere: typed
+    // key by key, the dialog's completer would take the keys.
+    QApplication::clipboard()->setText(QString::fromStdString(pasta.string()));
+    Clica(nome);
+    QTest::keyClick(nome, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(nome, Qt::Key_V, Qt::ControlModifier);
+    Espera();
+    // The dialog's own accept button ("Choose"), not Enter: Enter would go to
+    // the name completer's list when it is open.
+    auto* botoes = d.findChild<QDialogButtonBox*>();
+    ASSERT_NE(botoes, nullptr);
+    QAbstractButton* aceita = nullptr;
+    for (QAbstractButton* b : botoes->buttons())
+        if (botoes->buttonRole(b) == QDialogButtonBox::AcceptRole)
+            aceita = b;
+    Clica(aceita);
+    if (auto* fd = qobject_cast<QFileDialog*>(&d))
+        EXPECT_EQ(fd->selectedFiles(), QStringList{QString::fromStdString(pasta.string())});
+}
+
+// An NF-e of a new sender to a new recipient, with volumes, read into a CT-e
+// from the CT-e list; the new CT-e opens with both parties and the NF-e's
+// main product as its predominant product.
+void DiaDeTrabalho::nfeLida()
+{
+    PRECISA(empresa);
+    etapa("nfeLida", [this] {
+        const size_t desde = marca();
+        const fs::path pasta = S().home.path() / "NF-e recebidas";
+        fs::create_directories(pasta);
+        const NotaDoDia nota = NFeDoDia();
+        trandor::test::writeFile(pasta / (nota.chave + "-nfe.xml"), nota.xml);
+        S().roteiro.quando("TfForListCTe", [this, pasta, desde](QDialog& lista) {
+            QTableView* g = Grade(lista);
+            const int antes = Linhas(g);
+            S().roteiro.quando("QFileDialog", [pasta](QDialog& d) { EscolhePastaNoDialogo(d, pasta); });
+            S().roteiro.quando("TfForSelecionaImpNFe", [](QDialog& s) {
+                auto* grade = s.findChild<QTableView*>("StringGrid");
+                ASSERT_EQ(Linhas(grade), 1);
+                ClicaLinha(grade, 0);
+                Clica(Botao(s, "Importar"));
+            });
+            Clica(Botao(lista, "Ler XML da NF-e"));
+            ASSERT_EQ(Linhas(g), antes + 1) << mensagensDesde(desde);
+            // The new CT-e, opened from the same list.
+            int nova = -1;
+            for (int l = 0; l < Linhas(g); ++l)
+                if (Celula(g, l, "Remetente") == "METALURGICA VALE LTDA")
+                    nova = l;
+            ASSERT_GE(nova, 0) << "o CT-e da NF-e não mostra o remetente na lista: "
+                               << Celula(g, Linhas(g) - 1, "Remetente").toStdString() << " / "
+                               << Celula(g, 0, "Remetente").toStdString();
+            ClicaLinha(g, nova);
+            S().roteiro.quando("TfForEditCTe", [](QDialog& e) {
+                auto* rem = Campo<TfFrEditCombo>(*Campo<QWidget>(e, "FrCteRemetente"), "FrClientes");
+                auto* des = Campo<TfFrEditCombo>(*Campo<QWidget>(e, "FrCteDestinatario"), "FrClientes");
+                // The parties made by the import, named as the import registers them.
+                EXPECT_TRUE(rem->EdCombo->text().contains("METALURGICA VALE LTDA")) << rem->EdCombo->text().toStdString();
+                EXPECT_TRUE(des->EdCombo->text().contains("ATACADO LITORAL S.A.")) << des->EdCombo->text().toStdString();
+                EXPECT_EQ(Campo<QLineEdit>(e, "edProdPredom")->text(), "Chapa de aço galvanizado");
+                EXPECT_EQ(Linhas(Grade(e, "FrNfe")), 1);
+                DiaDeTrabalhoCaptura(e, "cte_da_nfe");
+                SessaoDoDia().dialogos.respostas.clear();
+                Clica(Botao(e, "Sair"));
+            });
+            Clica(Botao(lista, "Editar"));
+            Clica(Botao(lista, "Sair"));
+        });
+        comando("ActListCTe");
+        EXPECT_FALSE(valor("SELECT CLIENTES_ID FROM CLIENTES WHERE CNPJ = '11444777000161'").empty());
+        EXPECT_FALSE(valor("SELECT CLIENTES_ID FROM CLIENTES WHERE CNPJ = '60701190000104'").empty());
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM INFDOC_NFE WHERE CHAVE_ACESSO = '" + nota.chave + "'"), "1");
+    });
+}
+
 TEST_F(DiaDeTrabalho, EmpresaDigitadaSelecionadaComSeuAmbiente) { empresa(); }
 TEST_F(DiaDeTrabalho, ClientesVeiculoEMotoristaDigitados) { cadastros(); }
 TEST_F(DiaDeTrabalho, CTeDigitadoNaTelaEEmitido) { cteDigitado(); }
@@ -925,5 +1012,6 @@ TEST_F(DiaDeTrabalho, CTeDaInclusaoRapidaComICMSDe12PorCento) { cteAssistente();
 TEST_F(DiaDeTrabalho, MDFeMontadoEmitidoEEncerrado) { mdfe(); }
 TEST_F(DiaDeTrabalho, TituloAReceberComContaECarteiraDoBanco) { receber(); }
 TEST_F(DiaDeTrabalho, RemessaCNAB240ComoOExemploDoBancoERetornoQueBaixa) { remessa(); }
+TEST_F(DiaDeTrabalho, NFeLidaNumCTeComSeusClientesEProduto) { nfeLida(); }
 
 } // namespace trandor::client::teste
