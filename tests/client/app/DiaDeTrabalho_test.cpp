@@ -1004,6 +1004,65 @@ void DiaDeTrabalho::nfeLida()
     });
 }
 
+// ---------------------------------------------------------------- freight
+
+// A price model of the minimum-freight table's category A for general cargo
+// on 5 axles at 0,10 R$/kg, and a quote priced from it: for 100 km and
+// 1.000 kg the floor of the table (991,31) and the weight freight (100,00).
+void DiaDeTrabalho::orcamento()
+{
+    PRECISA(cadastros);
+    etapa("orcamento", [this] {
+        const size_t desde = marca();
+        cadastra("ActListPrecos", {[](QDialog& e) {
+                     Digita(Campo<QLineEdit>(e, "Ed_Descricao"), "Lotação carga geral 5 eixos");
+                     Escolhe(Campo<TfFrComboDataset>(e, "Fr_CTe_Categoria_Transp")->cbDataSet,
+                             "TRANSPORTE RODOVIÁRIO DE CARGA LOTAÇÃO");
+                     Escolhe(Campo<TfFrComboDataset>(e, "Fr_CTe_Tipo_Carregamento")->cbDataSet, "05 - Carga Geral");
+                     Escolhe(Campo<TfFrComboDataset>(e, "FrNum_Eixos")->cbDataSet, "5");
+                     Digita(Campo<QWidget>(e, "Ed_Frete_Peso"), "0,10");
+                 }},
+                 [](QDialog& lista) { EXPECT_GE(LinhaCom(Grade(lista), "Descrição", "Lotação carga geral 5 eixos"), 0); });
+        ASSERT_FALSE(valor("SELECT PRECOS_ID FROM PRECOS WHERE DESCRICAO = 'Lotação carga geral 5 eixos'").empty());
+
+        S().roteiro.quando("TfForListCadastro", [this, desde](QDialog& lista) {
+            S().roteiro.quando("TfForEditCadastro", [this, desde](QDialog& e) {
+                Procura(Campo<TfFrEditCombo>(e, "Fr_Precos"), "Lotação carga geral 5 eixos");
+                auto texto = [&e](const char* nome) {
+                    auto* w = Campo<QWidget>(e, nome);
+                    if (auto* f = qobject_cast<TfFrEditCombo*>(w))
+                        return f->GetValor_Texto();
+                    if (auto* s = qobject_cast<QAbstractSpinBox*>(w))
+                        return s->text().toStdString();
+                    return std::string("?");
+                };
+                EXPECT_EQ(texto("Fr_CTe_Categoria_Transp"), "TRANSPORTE RODOVIÁRIO DE CARGA LOTAÇÃO");
+                EXPECT_EQ(texto("Ed_Frete_Peso"), "0,10");
+                Procura(Campo<TfFrEditCombo>(e, "Fr_Remetente"), "Cerâmica Campinas Ltda");
+                Procura(Campo<TfFrEditCombo>(e, "Fr_Destinatario"), "Distribuidora Carioca S.A.");
+                Digita(Campo<QWidget>(e, "Ed_Km_Verif"), "100");
+                Digita(Campo<QWidget>(e, "Ed_Peso"), "1000");
+                Clica(Campo<QWidget>(e, "BtCalcAutomatico"));
+                EXPECT_EQ(texto("Ed_Valor_Piso_Frete"), "991,3100") << mensagensDesde(desde);
+                EXPECT_EQ(texto("Ed_Valor_Frete_Peso"), "100,00");
+                EXPECT_EQ(texto("Ed_Valor_Total"), "1091,31");
+                DiaDeTrabalhoCaptura(e, "orcamento_calculado");
+                Clica(Botao(e, "Gravar"));
+                if (e.isVisible())
+                    ADD_FAILURE() << "o orçamento não gravou: " << mensagensDesde(desde);
+            });
+            Clica(Botao(lista, "Incluir"));
+            EXPECT_EQ(Linhas(Grade(lista)), 1);
+            Clica(Botao(lista, "Sair"));
+        });
+        comando("ActListOrcamentos");
+        const auto o = linhas("SELECT VALOR_PISO_FRETE, VALOR_FRETE_PESO FROM ORCAMENTOS");
+        ASSERT_EQ(o.size(), 1u) << mensagensDesde(desde);
+        EXPECT_EQ(o[0].at("VALOR_PISO_FRETE"), "991,31");
+        EXPECT_EQ(o[0].at("VALOR_FRETE_PESO"), "100");
+    });
+}
+
 TEST_F(DiaDeTrabalho, EmpresaDigitadaSelecionadaComSeuAmbiente) { empresa(); }
 TEST_F(DiaDeTrabalho, ClientesVeiculoEMotoristaDigitados) { cadastros(); }
 TEST_F(DiaDeTrabalho, CTeDigitadoNaTelaEEmitido) { cteDigitado(); }
@@ -1013,5 +1072,6 @@ TEST_F(DiaDeTrabalho, MDFeMontadoEmitidoEEncerrado) { mdfe(); }
 TEST_F(DiaDeTrabalho, TituloAReceberComContaECarteiraDoBanco) { receber(); }
 TEST_F(DiaDeTrabalho, RemessaCNAB240ComoOExemploDoBancoERetornoQueBaixa) { remessa(); }
 TEST_F(DiaDeTrabalho, NFeLidaNumCTeComSeusClientesEProduto) { nfeLida(); }
+TEST_F(DiaDeTrabalho, OrcamentoPeloModeloDePrecosComOPisoDaTabela) { orcamento(); }
 
 } // namespace trandor::client::teste
