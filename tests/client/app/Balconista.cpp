@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <QThread>
 
 #include "client/framework/uFrEditComboDataset.h"
 
@@ -365,9 +366,35 @@ void Roteiro::executa(QDialog& form, Passo passo)
     if (janela && janela->isVisible()) {
         deixadasAbertas.push_back(nome);
         ADD_FAILURE() << "janela deixada aberta: " << nome;
-        janela->reject();
+        janela->done(QDialog::Rejected);   // not reject(): a screen may ask there
+        janela->hide();
     }
 }
+
+namespace {
+
+// Holds the window's show event until the window has handled it: a screen
+// that loads its rows while it shows itself waits for the server inside a
+// loop of its own that takes no user input, so the clerk's keys and clicks
+// come only once that is over.
+class FimDaExibicao : public QObject {
+public:
+    explicit FimDaExibicao(QObject* alvo) : QObject(alvo) { alvo->installEventFilter(this); }
+    bool exibida = false;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::Show || o != parent() || exibida)
+            return false;
+        o->removeEventFilter(this);
+        o->event(e);
+        exibida = true;
+        return true;
+    }
+};
+
+} // namespace
 
 int Roteiro::exibe(QDialog& form)
 {
@@ -375,12 +402,27 @@ int Roteiro::exibe(QDialog& form)
     if (!tomaPasso(form, passo))
         return QDialog::Rejected;
     emExecucao_.push_back(&form);
+    // The step runs in the window's own loop (one level above this one),
+    // once the window has shown itself.
+    const int nivel = QThread::currentThread()->loopLevel();
+    QPointer<FimDaExibicao> exibicao = new FimDaExibicao(&form);
+    exibicao->exibida = form.isVisible();
     QPointer<QDialog> janela(&form);
-    QTimer::singleShot(0, &form, [this, janela, passo] {
-        if (janela)
-            executa(*janela, passo);
-    });
+    auto inicia = std::make_shared<std::function<void()>>();
+    std::weak_ptr<std::function<void()>> proprio = inicia;
+    *inicia = [this, janela, passo, nivel, exibicao, proprio] {
+        if (!janela || !exibicao)
+            return;
+        if (!exibicao->exibida || QThread::currentThread()->loopLevel() != nivel + 1) {
+            if (auto f = proprio.lock())
+                QTimer::singleShot(10, janela, [f] { (*f)(); });
+            return;
+        }
+        executa(*janela, passo);
+    };
+    QTimer::singleShot(0, &form, [inicia] { (*inicia)(); });
     const int r = form.exec();
+    delete exibicao;
     std::erase(emExecucao_, &form);
     return r;
 }

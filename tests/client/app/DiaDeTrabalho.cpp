@@ -101,6 +101,14 @@ Sessao::Sessao()
     srv = std::make_unique<trandor::test::ServidorTeste>();
     autoridade = std::make_unique<trandor::test::StubAutoridade>(ac);
     exportacoes = home.path() / "Exportacoes do dia";
+    distancias.Get("/maps/api/distancematrix/json", [this](const httplib::Request& rq, httplib::Response& rs) {
+        std::lock_guard<std::mutex> trava(trechosMutex);
+        trechosPedidos.push_back(rq.get_param_value("origins") + " -> " + rq.get_param_value("destinations"));
+        rs.set_content(R"({"status":"OK","rows":[{"elements":[{"distance":{"value":450000},)"
+                       R"("duration":{"value":21600}}]}]})",
+                       "application/json");
+    });
+    distancias.Inicia();
 
     // What the installer writes in the client's home (tools/run.sh writes the
     // server's address and account the same way): nothing shipped goes there.
@@ -109,7 +117,8 @@ Sessao::Sessao()
         << "\r\nREST_USUARIO=" << srv->opcoes().usuario << "\r\nREST_SENHA=" << srv->opcoes().senha
         << "\r\nCERTIFICADO_PFX=" << certificado.pfx.string() << "\r\nCERTIFICADO_SENHA=" << certificado.password
         << "\r\nPASTA_CERTIFICADOS=" << certificado.pfx.parent_path().string()
-        << "\r\nARQUIVO_CA=" << ac.caPem().string() << "\r\n";
+        << "\r\nARQUIVO_CA=" << ac.caPem().string() << "\r\n"
+        << "[DISTANCIA]\r\nURL=" << distancias.Endereco() << "\r\nCHAVE_ACESSO=chave-do-dia\r\n";
     ini.close();
     fs::permissions(home.path() / "ArqLogin.ini", fs::perms::owner_read | fs::perms::owner_write);
 
@@ -130,7 +139,7 @@ Sessao::Sessao()
     std::ofstream(home.path() / "ZEDuDODiZodivadu.ini", std::ios::binary) << mdfe;
 }
 
-Sessao::~Sessao() = default;
+Sessao::~Sessao() { distancias.Para(); }
 
 Sessao& SessaoDoDia()
 {

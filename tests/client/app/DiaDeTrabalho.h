@@ -21,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@
 
 #include "tests/client/app/Balconista.h"
 #include "tests/client/shell/DialogosTeste.h"
+#include "tests/support/ServidorLocal.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/fiscal/StubAutoridade.h"
 #include "tests/support/fiscal/TestPki.h"
@@ -46,6 +48,11 @@ struct Sessao {
     trandor::test::TestCertificate certificado;
     std::unique_ptr<trandor::test::ServidorTeste> srv;
     std::unique_ptr<trandor::test::StubAutoridade> autoridade;
+    // The distance service of the route calculation: every pair of places
+    // 450 km and 6 hours apart; the pairs asked are kept.
+    trandor::test::ServidorLocal distancias;
+    std::mutex trechosMutex;
+    std::vector<std::string> trechosPedidos;
     trandor::test::TempDir home{"trandor-dia-cliente"};
     std::filesystem::path exportacoes;      // the company's export folder
     TDialogosTeste dialogos;

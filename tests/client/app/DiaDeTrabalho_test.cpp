@@ -10,6 +10,7 @@
 #include <QDialogButtonBox>
 #include <QListWidget>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
@@ -22,7 +23,9 @@
 #include "client/framework/uFrDbGrid.h"
 #include "client/framework/uFrEditCombo.h"
 #include "client/framework/uFrListPadrao.h"
+#include "client/framework/uForRelPadrao.h"
 #include "client/framework/uGridDBView.h"
+#include "platform/report/Report.h"
 #include "client/shell/uForPrincipal.h"
 #include "client/shell/uGlobais.h"
 #include "tests/support/Pdf.h"
@@ -37,12 +40,18 @@ namespace {
 
 void DiaDeTrabalhoCaptura(QWidget& w, const std::string& n);
 
-// The grid of a list screen or of a detail list frame.
+// The grid of a list screen or of a detail list frame (the list's own
+// grid, not one of its filter frames').
 QTableView* Grade(QWidget& raiz, const char* frame = nullptr)
 {
     QWidget* dono = frame ? raiz.findChild<QWidget*>(frame) : &raiz;
     if (!dono)
         return nullptr;
+    auto* lista = dono->findChild<TfFrDbGrid*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!lista)
+        lista = dono->findChild<TfFrDbGrid*>();
+    if (lista && lista->GridDBView)
+        return lista->GridDBView->tabela();
     auto* g = dono->findChild<TGridDBView*>();
     return g ? g->tabela() : nullptr;
 }
@@ -1063,6 +1072,117 @@ void DiaDeTrabalho::orcamento()
     });
 }
 
+// A collection order of the sender's invoice for the recipient, put on a
+// pickup manifest of the vehicle, and the manifest printed from its list.
+void DiaDeTrabalho::romaneio()
+{
+    PRECISA(cadastros);
+    etapa("romaneio", [this] {
+        const size_t desde = marca();
+        S().roteiro.quando("TfForListCadastro", [this, desde](QDialog& lista) {
+            S().roteiro.quando("TfForEditCadastro", [this, desde](QDialog& e) {
+                EXPECT_EQ(Campo<QAbstractSpinBox>(e, "EdNumOrdColeta")->text(), "1");
+                Procura(Campo<TfFrEditCombo>(e, "FrCliente"), "Cerâmica Campinas Ltda");
+                IncluiDetalhe(Campo<QWidget>(e, "FrListOrdColeta_Det"), [](QDialog& d) {
+                    Procura(Campo<TfFrEditCombo>(d, "Fr_Destinatario"), "Distribuidora Carioca S.A.");
+                    Procura(Campo<TfFrEditCombo>(d, "FrPaises"), "BRASIL");
+                    Escolhe(Campo<TfFrComboDataset>(d, "FrUnidadesFederais")->cbDataSet, "RJ");
+                    Procura(Campo<TfFrEditCombo>(d, "FrCidades"), "Rio de Janeiro");
+                    Digita(Campo<QWidget>(d, "EdNumNF"), "12345");
+                    Digita(Campo<QWidget>(d, "EdChaveAcessoNF"), kNFe1);
+                    Digita(Campo<QWidget>(d, "EdValorNF"), "15000,00");
+                    Digita(Campo<QWidget>(d, "Ed_Peso"), "900");
+                    Digita(Campo<QWidget>(d, "Ed_Volumes"), "3");
+                    Digita(Campo<QWidget>(d, "Ed_Comprimento"), "120");
+                    Digita(Campo<QWidget>(d, "Ed_Largura"), "100");
+                    Digita(Campo<QWidget>(d, "Ed_Altura"), "80");
+                });
+                EXPECT_EQ(Linhas(Grade(e, "FrListOrdColeta_Det")), 1) << mensagensDesde(desde);
+                Escolhe(Campo<TfFrComboDataset>(e, "FrTipoCarroceria")->cbDataSet, "Fechada/Baú");
+                Procura(Campo<TfFrEditCombo>(e, "FrVeiculo"), "Cavalo mecânico Volvo FH");
+                Clica(Botao(e, "Gravar"));
+                if (e.isVisible())
+                    ADD_FAILURE() << "a ordem de coleta não gravou: " << mensagensDesde(desde);
+            });
+            Clica(Botao(lista, "Incluir"));
+            EXPECT_EQ(Linhas(Grade(lista)), 1);
+            Clica(Botao(lista, "Sair"));
+        });
+        comando("ActListOrdColeta");
+        ASSERT_EQ(valor("SELECT COUNT(*) FROM ORDCOLETA"), "1") << mensagensDesde(desde);
+
+        // The recipient's depot, where the vehicle leaves from and comes back to.
+        cadastra("ActListDestinos", {[](QDialog& e) {
+                     Digita(Campo<QLineEdit>(e, "edDesc"), "Depósito Carioca");
+                     Escolhe(Campo<TfFrComboDataset>(e, "FrCliForOutros")->cbDataSet, "Cliente");
+                     Procura(Campo<TfFrEditCombo>(e, "FrCliente"), "Distribuidora Carioca S.A.");
+                     EXPECT_EQ(Campo<QLineEdit>(e, "edLogradouro")->text(), "Avenida Rio Branco");
+                 }},
+                 [](QDialog& lista) { EXPECT_GE(LinhaCom(Grade(lista), "Descrição", "Depósito Carioca"), 0); });
+        ASSERT_EQ(valor("SELECT COUNT(*) FROM DESTINOS"), "1") << mensagensDesde(desde);
+
+        S().roteiro.quando("TfForListCadastro", [this, desde](QDialog& lista) {
+            S().roteiro.quando("TfForEditCadastro", [this, desde](QDialog& e) {
+                Procura(Campo<TfFrEditCombo>(e, "FrVeiculo"), "Cavalo mecânico Volvo FH");
+                Procura(Campo<TfFrEditCombo>(e, "FrMotorista"), "José da Silva");
+                Procura(Campo<TfFrEditCombo>(e, "FrDestinoPartida"), "Depósito Carioca");
+                Procura(Campo<TfFrEditCombo>(e, "FrDestinoChegada"), "Depósito Carioca");
+                S().roteiro.quando("TfForSeleciona_OrdColeta", [this, desde](QDialog& sel) {
+                    QTableView* g = Grade(sel);
+                    ASSERT_EQ(Linhas(g), 1) << mensagensDesde(desde);
+                    EXPECT_EQ(Celula(g, 0, "Remetente"), "Cerâmica Campinas Ltda");
+                    EXPECT_EQ(Celula(g, 0, "Peso Total"), "900,00");
+                    ClicaLinha(g, 0);
+                    Clica(Botao(sel, "Selecionar"));
+                });
+                Clica(Botao(Campo<QWidget>(e, "FrListOrdColeta"), "Incluir"));
+                EXPECT_EQ(Linhas(Grade(e, "FrListOrdColeta")), 1);
+                EXPECT_EQ(Campo<QAbstractSpinBox>(e, "EdPesoCarregado")->text(), "900,00");
+                EXPECT_EQ(Campo<QLabel>(e, "LbStatus")->text(), "Carga dentro dos limites físicos de transporte do veículo");
+                // From the depot to the sender and back.
+                Clica(Botao(Campo<QWidget>(e, "FrListContViagens"), "Gerar Rotas"));
+                QTableView* rotas = Grade(e, "FrListContViagens");
+                EXPECT_EQ(Linhas(rotas), 2) << mensagensDesde(desde);
+                EXPECT_EQ(Campo<QLineEdit>(e, "EdTotalKmViagem")->text(), "900,000");
+                Clica(Botao(e, "Gravar"));
+                if (e.isVisible())
+                    ADD_FAILURE() << "o romaneio não gravou: " << mensagensDesde(desde);
+            });
+            Clica(Botao(lista, "Incluir"));
+            QTableView* g = Grade(lista);
+            ASSERT_EQ(Linhas(g), 1);
+            ClicaLinha(g, 0);
+            S().roteiro.quando("TfForRelOrdColeta_Saida", [this](QDialog& rel) {
+                Espera(100);
+                auto* r = dynamic_cast<TfForRelPadrao&>(rel).Report.get();
+                std::string texto;
+                for (int i = 0; i < r->prepared().pageCount(); ++i)
+                    for (const auto& t : r->prepared().pageTexts(i))
+                        texto += t + "\n";
+                S().textos["romaneio"] = texto;
+                DiaDeTrabalhoCaptura(rel, "romaneio_impresso");
+                Clica(Botao(rel, "Sair"));
+            });
+            Clica(Botao(lista, "Imprimir"));
+            Clica(Botao(lista, "Sair"));
+        });
+        comando("ActListOrdColeta_Saida");
+        const std::string& impresso = S().textos["romaneio"];
+        for (const char* trecho : {"Cerâmica Campinas Ltda", "Distribuidora Carioca S.A.", "12345", "900,00", "ABC1D23"})
+            EXPECT_NE(impresso.find(trecho), std::string::npos) << trecho << " não está no romaneio:\n" << impresso;
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM ORDCOLETA_SAIDA"), "1") << mensagensDesde(desde);
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM ORDCOLETA WHERE ORDCOLETA_SAIDA_ID = (SELECT MAX(ORDCOLETA_SAIDA_ID) FROM "
+                        "ORDCOLETA_SAIDA)"),
+                  "1");
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM CONT_VIAGENS WHERE ORDCOLETA_SAIDA_ID > 0"), "2");
+        std::lock_guard<std::mutex> trava(S().trechosMutex);
+        bool aoRemetente = false;
+        for (const auto& t : S().trechosPedidos)
+            aoRemetente = aoRemetente || t.find("Rua Barão de Jaguara") != std::string::npos;
+        EXPECT_TRUE(aoRemetente) << "a rota não passou pelo remetente";
+    });
+}
+
 TEST_F(DiaDeTrabalho, EmpresaDigitadaSelecionadaComSeuAmbiente) { empresa(); }
 TEST_F(DiaDeTrabalho, ClientesVeiculoEMotoristaDigitados) { cadastros(); }
 TEST_F(DiaDeTrabalho, CTeDigitadoNaTelaEEmitido) { cteDigitado(); }
@@ -1073,5 +1193,6 @@ TEST_F(DiaDeTrabalho, TituloAReceberComContaECarteiraDoBanco) { receber(); }
 TEST_F(DiaDeTrabalho, RemessaCNAB240ComoOExemploDoBancoERetornoQueBaixa) { remessa(); }
 TEST_F(DiaDeTrabalho, NFeLidaNumCTeComSeusClientesEProduto) { nfeLida(); }
 TEST_F(DiaDeTrabalho, OrcamentoPeloModeloDePrecosComOPisoDaTabela) { orcamento(); }
+TEST_F(DiaDeTrabalho, OrdemDeColetaNumRomaneioImpresso) { romaneio(); }
 
 } // namespace trandor::client::teste
