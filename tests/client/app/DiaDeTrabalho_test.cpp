@@ -13,8 +13,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTableWidget>
 
 #include <filesystem>
 #include <fstream>
@@ -1183,6 +1185,65 @@ void DiaDeTrabalho::romaneio()
     });
 }
 
+// A backup made from the program's screen, a fuel typed after it, and the
+// backup restored from the same screen: the fuel is gone, on the server and
+// in its list.
+void DiaDeTrabalho::backup()
+{
+    PRECISA(empresa);
+    etapa("backup", [this] {
+        const size_t desde = marca();
+        auto memo = [](QDialog& d) { return Campo<QPlainTextEdit>(d, "MemoProcesso")->toPlainText().toStdString(); };
+        S().roteiro.quando("TfForBackup_Restauracao", [this, memo](QDialog& d) {
+            EXPECT_TRUE(Campo<QRadioButton>(d, "Rb_Backup")->isChecked());
+            responde("Deseja Iniciar o Processo de Backup?", mrYes);
+            Clica(Botao(d, "Gerar"));
+            EXPECT_NE(memo(d).find("BACKUP EFETUADO COM SUCESSO"), std::string::npos) << memo(d);
+            Clica(Botao(d, "Sair"));
+        });
+        comando("ActBackup_Restore");
+        ASSERT_TRUE(viu("Backup efetuado com sucesso", desde)) << mensagensDesde(desde);
+
+        cadastra("ActListCombustivel", {[](QDialog& e) { Digita(Campo<QLineEdit>(e, "EdDescricao"), "Biodiesel S10"); }},
+                 [](QDialog& lista) { EXPECT_GE(LinhaCom(Grade(lista), "Descricao", "Biodiesel S10"), 0); });
+        ASSERT_EQ(valor("SELECT COUNT(*) FROM COMBUSTIVEIS WHERE DESCRICAO = 'Biodiesel S10'"), "1")
+            << mensagensDesde(desde);
+
+        const size_t antes = marca();
+        S().roteiro.quando("TfForBackup_Restauracao", [this, memo](QDialog& d) {
+            Clica(Campo<QRadioButton>(d, "Rb_Restore"));
+            auto* grade = Campo<QTableWidget>(d, "StringGrid");
+            ASSERT_GE(grade->rowCount(), 1);
+            ASSERT_NE(grade->item(0, 0), nullptr) << "nenhum backup listado";
+            EXPECT_NE(grade->item(0, 0)->text().trimmed(), "");
+            // The newest backup comes first: the one just made.
+            Mostra(grade);
+            QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, grade->visualItemRect(grade->item(0, 0)).center());
+            Espera();
+            EXPECT_EQ(grade->currentRow(), 0);
+            responde("Deseja Iniciar o Processo de Restauração?", mrYes);
+            Clica(Botao(d, "Restaurar"));
+            EXPECT_NE(memo(d).find("ARQUIVO DE BACKUP: " + grade->item(0, 0)->text().trimmed().toUpper().toStdString()),
+                      std::string::npos)
+                << memo(d);
+            EXPECT_NE(memo(d).find("BACKUP RESTAURADO COM SUCESSO"), std::string::npos) << memo(d);
+            captura(d, "backup_restaurado");
+            Clica(Botao(d, "Sair"));
+        });
+        comando("ActBackup_Restore");
+        EXPECT_TRUE(viu("Backup restaurado com sucesso", antes)) << mensagensDesde(antes);
+        EXPECT_FALSE(viu("Ocorreu um erro", desde)) << mensagensDesde(desde);
+
+        // The database is back as it was when the backup was made.
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM COMBUSTIVEIS WHERE DESCRICAO = 'Biodiesel S10'"), "0");
+        S().roteiro.quando("TfForListCadastro", [](QDialog& lista) {
+            EXPECT_LT(LinhaCom(Grade(lista), "Descricao", "Biodiesel S10"), 0) << "o combustível voltou à lista";
+            Clica(Botao(lista, "Sair"));
+        });
+        comando("ActListCombustivel");
+    });
+}
+
 TEST_F(DiaDeTrabalho, EmpresaDigitadaSelecionadaComSeuAmbiente) { empresa(); }
 TEST_F(DiaDeTrabalho, ClientesVeiculoEMotoristaDigitados) { cadastros(); }
 TEST_F(DiaDeTrabalho, CTeDigitadoNaTelaEEmitido) { cteDigitado(); }
@@ -1194,5 +1255,6 @@ TEST_F(DiaDeTrabalho, RemessaCNAB240ComoOExemploDoBancoERetornoQueBaixa) { remes
 TEST_F(DiaDeTrabalho, NFeLidaNumCTeComSeusClientesEProduto) { nfeLida(); }
 TEST_F(DiaDeTrabalho, OrcamentoPeloModeloDePrecosComOPisoDaTabela) { orcamento(); }
 TEST_F(DiaDeTrabalho, OrdemDeColetaNumRomaneioImpresso) { romaneio(); }
+TEST_F(DiaDeTrabalho, BackupRestauradoPelaTela) { backup(); }
 
 } // namespace trandor::client::teste
