@@ -526,6 +526,12 @@ void TfForEditRetorno::Gravar()
         FrCobrReg->setFocus();
         return;
     }
+    // The wallet gives the payee's account and code the file is read for, as in the remittance.
+    if (FrCarteira->GetValorToInteger() <= 0) {
+        MensagemErro("Carteira não informada");
+        FrCarteira->setFocus();
+        return;
+    }
     ExibeAvisoEspera("Buscando dados para retorno");
     const bool ok = GerarRetorno();
     ExibeAvisoEspera("");
