@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTabWidget>
@@ -49,6 +50,22 @@ TEST_F(DiaDeTrabalho, CadaComandoDaJanelaPrincipalAbreSuaJanelaQueCabeNaTela)
         SCOPED_TRACE("faixa de comandos e painel lateral");
         FaixaEPainelLateral(*fForPrincipal, fForPrincipal->Ribbon, fForPrincipal->NavBarPanelLateral, captura);
     }
+    // The accounting commands are on for a company that keeps ledger
+    // accounts: switched on (and off again at the end) in the company's
+    // settings, as the clerk does.
+    auto contabilidade = [this](bool ligada) {
+        S().roteiro.quando("TfForEditCadastro", [ligada](QDialog& e) {
+            EXPECT_EQ(e.windowTitle().toStdString(), "Configurações Gerais de Uso da Empresa");
+            auto* marca = Campo<QCheckBox>(e, "Cb_Habilitar_Contab");
+            ASSERT_NE(marca, nullptr);
+            if (marca->isChecked() != ligada)
+                Clica(marca);
+            Clica(Botao(e, "Gravar"));
+        });
+        comando("ActConfigEmp");
+        ASSERT_EQ(fForPrincipal->Acao("ActListPlano_Contas")->isEnabled(), ligada) << mensagensDesde(0);
+    };
+    contabilidade(true);
     TDialogosTeste& dialogos = S().dialogos;
 
     std::vector<QAction*> comandos;
@@ -91,6 +108,7 @@ TEST_F(DiaDeTrabalho, CadaComandoDaJanelaPrincipalAbreSuaJanelaQueCabeNaTela)
                                 << " " << v.moldura.width() << "×" << v.moldura.height();
     }
     dialogos.aoExibirForm = [](QDialog& f) { return S().roteiro.exibe(f); };
+    contabilidade(false);
 }
 
 void FaixaEPainelLateral(QWidget& principal, QTabWidget* ribbon, QToolBox* lateral,
