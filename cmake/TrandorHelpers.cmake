@@ -87,12 +87,37 @@ function(trandor_add_dirs)
   endforeach()
 endfunction()
 
-# trandor_copy_schemas(<program>): the authority's schema packages go beside
-# the program ("Schemas/", the fiscal engine's default schema folder), at
-# build time and at install time.
-function(trandor_copy_schemas target)
-  add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_directory ${TRANDOR_SCHEMAS_DIR} $<TARGET_FILE_DIR:${target}>/Schemas
-    VERBATIM)
-  install(DIRECTORY ${TRANDOR_SCHEMAS_DIR}/ DESTINATION bin/Schemas)
+# trandor_ship_files(<program> [REPORT]): the files the program ships and
+# only reads go beside it at build time, each copied again when it changes:
+# Schemas/ (the authority's schema packages, the fiscal engine's default
+# schema folder) and, with REPORT, Report/ (the print templates). Installed,
+# the programs go to bin/ and these folders to share/trandor/, where a
+# program looks when its own folder has none (common/ArquivosDoPrograma).
+set(TRANDOR_PRINT_TEMPLATES_DIR "${PROJECT_SOURCE_DIR}/fiscal/print/Report")
+function(trandor_ship_files target)
+  cmake_parse_arguments(T "REPORT" "" "" ${ARGN})
+  set(pastas Schemas ${TRANDOR_SCHEMAS_DIR})
+  if(T_REPORT)
+    list(APPEND pastas Report ${TRANDOR_PRINT_TEMPLATES_DIR})
+  endif()
+  set(copias)
+  while(pastas)
+    list(POP_FRONT pastas nome origem)
+    file(GLOB_RECURSE arquivos CONFIGURE_DEPENDS RELATIVE ${origem} ${origem}/*)
+    foreach(a IN LISTS arquivos)
+      set(destino ${CMAKE_CURRENT_BINARY_DIR}/${nome}/${a})
+      add_custom_command(OUTPUT ${destino}
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different ${origem}/${a} ${destino}
+        DEPENDS ${origem}/${a} VERBATIM)
+      list(APPEND copias ${destino})
+    endforeach()
+  endwhile()
+  add_custom_target(${target}_arquivos DEPENDS ${copias})
+  add_dependencies(${target} ${target}_arquivos)
+endfunction()
+
+# The shipped files of an installed system (once for every program).
+function(trandor_install_shipped_files)
+  install(DIRECTORY ${TRANDOR_SCHEMAS_DIR}/ DESTINATION share/trandor/Schemas)
+  install(DIRECTORY ${TRANDOR_PRINT_TEMPLATES_DIR}/ DESTINATION share/trandor/Report)
 endfunction()

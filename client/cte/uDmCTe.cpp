@@ -158,6 +158,14 @@ bool TfDmCTe::ConsultarCTe_Detalhes(int ACTe_Id)
         ForcaDecimal(*FDMemTableCTe, c);
     ForcaDecimal(*FDMemTableCTeQuantCarga, "QUANTIDADE");
     ForcaDecimal(*FDMemTableCTeInfDocNF, "PESO_TOT");
+    // A group without rows comes as the wire's empty row (NULLs and zeros): it
+    // is no row of the CT-e, and saved back it would become a blank one. The
+    // single rows of the modal and of the invoice stay (a new CT-e has them too).
+    for (auto& t : {FDMemTableCTeQuantCarga, FDMemTableCTeTranspVeic, FDMemTableCTeInfDocNFe, FDMemTableCTeInfDocNF,
+                    FDMemTableCTeInfDocOutros, FDMemTableCTeDocAnt, FDMemTableCTeDocAntNF, FDMemTableCTeDocAntNFe,
+                    FDMemTableCTeLocalDifR, FDMemTableCTeLocalDifD, FDMemTableCteObsCont, FDMemTableCteObsFisco,
+                    FDMemTableCTeCompValPrest, FDMemTableCTeOrdemColeta, FDMemTableCteFatDup})
+        DescartaLinhaVazia(*t);
     if (!ok)
         Dialogos().Mensagem("Não foi possível carregar os dados da empresa.", TTipoMensagem::Erro, mbOK, 0, 0);
     FDMemTableCTe->first();
@@ -201,37 +209,6 @@ void Esvazia(Dataset& t)
 {
     if (t.active())
         t.emptyDataset();
-}
-
-// An empty detail table goes on the wire as one row of NULL values, which the
-// server would store as a row. Such a row (key 0 where the table holds no row
-// with key 0; rows made here have negative keys) leaves the body.
-void TiraLinhasVazias(nlohmann::ordered_json& objeto, Dataset& ds)
-{
-    for (const auto& l : ds.details()) {
-        auto it = objeto.find(l.name);
-        if (it == objeto.end() || !it->is_array() || !l.detail || l.detail->fieldCount() == 0)
-            continue;
-        Dataset& t = *l.detail;
-        const std::string chave = t.fieldDefs()[0].name;
-        const int i = t.fieldIndex(chave);
-        bool temZero = false;
-        for (int r = 0; r < t.rawRowCount() && !temZero; ++r) {
-            int64_t n = -1;
-            temZero = ValorParaInteiro(t.rawRow(r)[i], n) && n == 0;
-        }
-        auto linhas = nlohmann::ordered_json::array();
-        for (auto& e : *it) {
-            const auto k = e.find(chave);
-            const bool semChave = k == e.end() || k->is_null() || (k->is_number() && k->get<double>() == 0) ||
-                                  (k->is_string() && (k->get<std::string>().empty() || k->get<std::string>() == "0"));
-            if (semChave && !temZero)
-                continue;
-            TiraLinhasVazias(e, t);
-            linhas.push_back(std::move(e));
-        }
-        *it = std::move(linhas);
-    }
 }
 
 void NovaLinhaUnica(Dataset& t, const char* chave, const char* ligacao, int64_t valorLigacao)
@@ -307,7 +284,7 @@ bool TfDmCTe::Gravar()
             if (t->state() != platform::dataset::State::Browse)
                 t->post();
         nlohmann::ordered_json corpo = platform::dataset::currentRowToJsonValue(*FDMemTableCTe);
-        TiraLinhasVazias(corpo, *FDMemTableCTe);
+        TiraLinhasDoFio(corpo, *FDMemTableCTe);
         if (DbState == dbsEditando)
             exclusoes_.PoeNoCorpo(corpo);
         const bool ok = Executar_Requisicao("TfSMCTe", "CTe", nullptr, 0, &corpo,

@@ -860,7 +860,7 @@ bool TfDmDocumentoCTe::configura(const std::string& PathPdf, bool versaoAnterior
         c.Geral().SetFormaEmissao(amb && EmissaoContingencia ? AutorizadorContingencia(c.WebServices().UFCodigo())
                                                             : TdfeTipoEmissao::teNormal);
         if (c.Arquivos().PathSchemas().empty() || !std::filesystem::exists(c.Arquivos().PathSchemas()))
-            c.Arquivos().SetPathSchemas((ExeDiretorio / "Schemas").string());
+            c.Arquivos().SetPathSchemas(PastaSchemas().string());
         const auto xml = ExeDiretorio / "XML";
         AjustaComponenteFiscal(c, xml);
         c.Arquivos().EmissaoPathCTe = true;
@@ -874,9 +874,9 @@ bool TfDmDocumentoCTe::configura(const std::string& PathPdf, bool versaoAnterior
         fiscCTe_->LerParamsIni(false);
 
         auto& d = *dacte_;
-        d.FastFile = (ExeDiretorio / "Report" / doc_.relatorio).string();
-        d.FastFileEvento = (ExeDiretorio / "Report" / "DACTE_EVENTOS.json").string();
-        d.FastFileInutilizacao = (ExeDiretorio / "Report" / "DACTE_INUTILIZACAO.json").string();
+        d.FastFile = ModeloImpressao(doc_.relatorio).string();
+        d.FastFileEvento = ModeloImpressao("DACTE_EVENTOS.json").string();
+        d.FastFileInutilizacao = ModeloImpressao("DACTE_INUTILIZACAO.json").string();
         d.MargemInferior = 2;
         d.MargemSuperior = 2;
         d.MargemEsquerda = 6;

@@ -556,6 +556,12 @@ void TfForEditRetorno::Gravar()
         FrCobrReg->setFocus();
         return;
     }
+    // The wallet gives the payee's account and code the file is read for, as in the remittance.
+    if (FrCarteira->GetValorToInteger() <= 0) {
+        MensagemErro("Carteira não informada");
+        FrCarteira->setFocus();
+        return;
+    }
     ExibeAvisoEspera("Buscando dados para retorno");
     const bool ok = GerarRetorno();
     ExibeAvisoEspera("");
@@ -691,16 +697,6 @@ void TfForResultadoRetorno::Imprime(QPrinter& printer) const
 
 void RegistraLookupsCobranca()
 {
-    // Their search screens show the rows by caption.
-    static const TDeclGrade cobrancas{"COBRANCA_REGISTRADA", "COBRANCA_REGISTRADA_ID", {{"NOME", "Nome"}}};
-    static const TDeclGrade carteiras{"CARTEIRA", "CARTEIRA_ID", {{"ROTULO", "Carteira"}}};
-    static const TDeclGrade faixas{"FAIXA_NOSSONUMERO", "FAIXA_NOSSONUMERO_ID", {{"NUMERACAO", "Numeração"}}};
-    for (auto [l, decl] : {std::pair{TListagem_CobrancaRegistrada, &cobrancas}, std::pair{TListagem_Carteira, &carteiras},
-                           std::pair{TListagem_FaixaNum, &faixas}})
-        TfFrComboDataset::RegistraGradeSelecao(
-            l, [decl](pd::Dataset* ds, TGridDBView* view) -> std::unique_ptr<TDBGridModelo> {
-                return CriaGradeCadastro(*decl, ds, view, true, false);
-            });
     TfFrEditCombo::RegistraFonte(TListagem_CobrancaRegistrada,
                                  {[](pd::Dataset& d, int) { CarregaLookup("CobrancaRegistrada", d); }, {}, {}});
     TfFrEditCombo::RegistraFonte(TListagem_Carteira, {[](pd::Dataset& d, int cobranca) {

@@ -1,5 +1,6 @@
 // The column sets of the lookup tables in the selection lists: countries,
-// federal units, municipalities and the generic items.
+// federal units, municipalities, the generic items, and the registered
+// billings, wallets and number ranges of the bank slips.
 #pragma once
 #include "client/framework/uDBGridModelo.h"
 
@@ -59,6 +60,29 @@ class TDBGridItemsCombo : public TDBGridTabela {
 public:
     TDBGridItemsCombo(platform::dataset::Dataset* ds, TGridDBView* v)
         : TDBGridTabela(ds, v, {"ITEMSCOMBO", "itemscombo_id", {{"Código", "cte_legenda"}, {"Descrição", "caption"}}}) {}
+};
+
+class TDBGridCobrancaRegistrada : public TDBGridTabela {
+public:
+    TDBGridCobrancaRegistrada(platform::dataset::Dataset* ds, TGridDBView* v)
+        : TDBGridTabela(ds, v, {"COBRANCAREGISTRADA", "COBRANCA_REGISTRADA_ID",
+                                {{"Nome", "NOME"}, {"Cobrança", "FISC_COBRANCA"}}}) {}
+};
+
+class TDBGridCarteira : public TDBGridTabela {
+public:
+    TDBGridCarteira(platform::dataset::Dataset* ds, TGridDBView* v)
+        : TDBGridTabela(ds, v, {"CARTEIRA", "carteira_id",
+                                {{"Número", "numero"}, {"Rótulo", "rotulo"}, {"Descrição", "descricao"},
+                                 {"Código do Cedente", "codigo_cedente"}}}) {}
+};
+
+class TDBGridFaixaNumeracao : public TDBGridTabela {
+public:
+    TDBGridFaixaNumeracao(platform::dataset::Dataset* ds, TGridDBView* v)
+        : TDBGridTabela(ds, v, {"FAIXANUMERACAO", "faixa_nossonumero_id",
+                                {{"Descrição", "descricao"}, {"N° Inicial", "inicial"}, {"N° Final", "final"},
+                                 {"Último Número", "ultimo_numero_utilizado"}}}) {}
 };
 
 } // namespace trandor::client

@@ -67,9 +67,36 @@ void DescartaLinhaVazia(Dataset& t)
     bool vazia = std::holds_alternative<std::monostate>(v) || (ValorParaInteiro(v, n) && n == 0);
     if (!vazia) return;
     t.disableControls();
-    t.first();
-    t.deleteRow();
+    t.emptyDataset();
     t.enableControls();
+}
+
+void TiraLinhasDoFio(nlohmann::ordered_json& objeto, Dataset& ds)
+{
+    for (const auto& l : ds.details()) {
+        auto it = objeto.find(l.name);
+        if (it == objeto.end() || !it->is_array() || !l.detail || l.detail->fieldCount() == 0)
+            continue;
+        Dataset& t = *l.detail;
+        const std::string chave = t.fieldDefs()[0].name;
+        const int i = t.fieldIndex(chave);
+        bool temZero = false;
+        for (int r = 0; r < t.rawRowCount() && !temZero; ++r) {
+            int64_t n = -1;
+            temZero = ValorParaInteiro(t.rawRow(r)[i], n) && n == 0;
+        }
+        auto linhas = nlohmann::ordered_json::array();
+        for (auto& e : *it) {
+            const auto k = e.find(chave);
+            const bool semChave = k == e.end() || k->is_null() || (k->is_number() && k->get<double>() == 0) ||
+                                  (k->is_string() && (k->get<std::string>().empty() || k->get<std::string>() == "0"));
+            if (semChave && !temZero)
+                continue;
+            TiraLinhasDoFio(e, t);
+            linhas.push_back(std::move(e));
+        }
+        *it = std::move(linhas);
+    }
 }
 
 void CopiaFiltrado(Dataset& origem, const std::string& filtro, Dataset& destino)

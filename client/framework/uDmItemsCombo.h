@@ -7,6 +7,8 @@
 #include "client/shell/uDmPadrao.h"
 #include "common/Arredondamento.h"
 
+#include <nlohmann/json.hpp>
+
 namespace trandor::client {
 
 class TfDmItemsCombo : public TfDmPadrao {
@@ -41,8 +43,16 @@ namespace trandor::client {
 
 // An empty answer of the server is one row of NULLs: after a load, the
 // table's only row goes when its first column is NULL or 0, so the table
-// keeps the columns and has no row.
+// keeps the columns and has no row (also a detail table whose row hangs
+// under no master row shown).
 void DescartaLinhaVazia(Dataset& tabela);
+
+// An empty detail table goes on the wire as one row of NULL values, which the
+// server would store as a row: in the body of a save (`objeto`, the current
+// row of `ds` with its details nested) such a row (key 0 where the table
+// holds no row with key 0; rows made on the client have negative keys) leaves
+// each detail list, at every level.
+void TiraLinhasDoFio(nlohmann::ordered_json& objeto, Dataset& ds);
 
 // Makes a column decimal (Bcd, four places) when the load inferred another
 // kind from the values it saw; the rows keep their values.

@@ -35,6 +35,22 @@ void TMaskEdit::TrocaMascara(const std::string& mascara, const QString& valor)
     SetEditMask(mascara);
     setText(valor);
     if (hasFocus()) setCursorPosition(posicaoAposDigitados(n));
+    trocouNaTecla_ = true;
+}
+
+void TMaskEdit::keyPressEvent(QKeyEvent* e)
+{
+    // While the key is typed the line edit still reports the cursor of before
+    // the key: the place after the key is counted here, in characters typed.
+    const int antes = digitadosAntes(cursorPosition());
+    const int totalAntes = digitadosAntes(static_cast<int>(displayText().size()));
+    trocouNaTecla_ = false;
+    QLineEdit::keyPressEvent(e);
+    if (!trocouNaTecla_) return;
+    trocouNaTecla_ = false;
+    const int totalDepois = digitadosAntes(static_cast<int>(displayText().size()));
+    const int n = e->key() == Qt::Key_Delete ? antes : antes + totalDepois - totalAntes;
+    if (hasFocus()) setCursorPosition(posicaoAposDigitados(std::max(0, n)));
 }
 
 std::vector<bool> TMaskEdit::entradas() const

@@ -42,6 +42,9 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
+    // A mask changed by the key typed keeps the cursor after the characters
+    // typed once the key is done (the line edit moves it back otherwise).
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     // Positions of the text that take a typed character (not literals).
@@ -50,6 +53,7 @@ private:
     int posicaoAposDigitados(int n) const;
     void cursorNoFimDoDigitado();
     std::string mascara_;
+    bool trocouNaTecla_ = false;   // TrocaMascara ran while a key was typed
 };
 
 // A number with a fixed count of decimals ("0.00;"), no spin buttons.

@@ -41,8 +41,15 @@ void TfFrComboDataset::RegistraGradeSelecao(TListagem l, FabricaGrade f, const Q
 
 std::unique_ptr<TDBGridModelo> TfFrComboDataset::CriaGradeSelecao(TListagem l, pd::Dataset* ds, TGridDBView* view)
 {
-    auto it = fabricas().find(l);
-    return it == fabricas().end() ? nullptr : it->second(ds, view);
+    if (auto it = fabricas().find(l); it != fabricas().end())
+        return it->second(ds, view);
+    // The bank slips' lookups are listed by their own columns.
+    switch (l) {
+    case TListagem_CobrancaRegistrada: return TDBGridModelo::Criar<TDBGridCobrancaRegistrada>(ds, view);
+    case TListagem_Carteira: return TDBGridModelo::Criar<TDBGridCarteira>(ds, view);
+    case TListagem_FaixaNum: return TDBGridModelo::Criar<TDBGridFaixaNumeracao>(ds, view);
+    default: return nullptr;
+    }
 }
 
 QString TfFrComboDataset::CaptionSelecao(TListagem l)

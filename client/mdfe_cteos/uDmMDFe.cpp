@@ -173,6 +173,13 @@ bool TfDmMDFe::ConsultarMDFe_Detalhes(int AMDFe_Id)
         for (const auto& [t, campos] : decimais)
             for (const char* c : campos)
                 ForcaDecimal(*t, c);
+        // A group without rows comes as the wire's empty row: it is no row of
+        // the manifest (the road modal's single row stays, as a new manifest has it).
+        for (auto& t : {FDMemTableMDFeInfPercurso, FDMemTableMDFeSeguro, FDMemTableMDFeInfMunicipiosC,
+                        FDMemTableMDFeInfMunicipiosD, FDMemTableMDFeInfDoc, FDMemTableMDFeMotorista,
+                        FDMemTableMDFeValePedagio, FDMemTableMDFeCIOT, FDMemTablePg_Oper_InfPag,
+                        FDMemTablePg_Oper_InfPrazo, FDMemTablePg_Oper_Comp})
+            DescartaLinhaVazia(*t);
         FDMemTableMDFe->first();
         return ok;
     } catch (...) {
@@ -276,6 +283,7 @@ bool TfDmMDFe::Gravar()
             if (t->active() && t->state() != platform::dataset::State::Browse)
                 t->post();
         nlohmann::ordered_json corpo = platform::dataset::currentRowToJsonValue(*FDMemTableMDFe);
+        TiraLinhasDoFio(corpo, *FDMemTableMDFe);
         if (DbState == dbsEditando)
             exclusoes_.PoeNoCorpo(corpo);
         const bool ok = Executar_Requisicao("TfSMMDFe", "MDFe", nullptr, 0, &corpo,

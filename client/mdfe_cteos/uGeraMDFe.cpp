@@ -446,7 +446,7 @@ bool TfDmMDFe::ConfigFISC_MDFe(const std::string& PathPdf)
         if (!cfg.ArquivoCA.empty())
             c.WebServices().SetArquivoCA(cfg.ArquivoCA.string());
         if (c.Arquivos().PathSchemas().empty() || !std::filesystem::exists(c.Arquivos().PathSchemas()))
-            c.Arquivos().SetPathSchemas((ExeDiretorio / "Schemas").string());
+            c.Arquivos().SetPathSchemas(PastaSchemas().string());
         const auto xml = ExeDiretorio / "XML";
         AjustaComponenteFiscal(c, xml);
         c.Arquivos().EmissaoPathMDFe = true;
@@ -460,8 +460,8 @@ bool TfDmMDFe::ConfigFISC_MDFe(const std::string& PathPdf)
 
         auto& d = *damdfe_;
         d.Cancelada = false;   // a reprint of a cancelled manifest sets it
-        d.FastFile = (ExeDiretorio / "Report" / "DAMDFe_Retrato.json").string();
-        d.FastFileEvento = (ExeDiretorio / "Report" / "EVENTOS_MDFE.json").string();
+        d.FastFile = ModeloImpressao("DAMDFe_Retrato.json").string();
+        d.FastFileEvento = ModeloImpressao("EVENTOS_MDFE.json").string();
         // The company's MDF-e folder of the month unless the caller names one.
         d.SetPathPDF(Trim(PathPdf).empty() ? c.Arquivos().GetPathMDFe(trandor::DateTime::now(), Txt(*emp, "CNPJ"))
                                            : PathPdf);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "common/ArquivosDoPrograma.h"
 #include "common/ExeDiretorio.h"
 
 namespace fs = std::filesystem;
@@ -78,6 +79,13 @@ void InicializaDiretorios(const fs::path& home, const fs::path& exe)
     for (const fs::path* p : {&DirRemessa, &DirBackups, &DirRetorno, &DirTemporarios, &DirExportacoes,
                               &DirXMLRejeitadas, &DirConfig})
         CriaDiretorios(*p, 2);
+}
+
+fs::path PastaSchemas() { return ArquivoDoPrograma("Schemas"); }
+
+fs::path ModeloImpressao(const std::string& nome)
+{
+    return ArquivoDoUsuarioOuDoPrograma(ExeDiretorio, fs::path("Report") / nome);
 }
 
 void InicializaVariaveis(const fs::path& home, const fs::path& exe)

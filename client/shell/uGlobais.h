@@ -45,6 +45,14 @@ extern std::filesystem::path DirReport;
 extern std::filesystem::path DirReportView;
 extern std::filesystem::path DirLogos;
 
+// ---- files the program ships (found beside the program or in its installed
+// data folder, never only under the home folder)
+// The authority's schema packages.
+std::filesystem::path PastaSchemas();
+// The print template `nome` ("DACTE_RETRATO.json"): the one the user put in
+// DirReport, else the shipped one.
+std::filesystem::path ModeloImpressao(const std::string& nome);
+
 // Folder variables from the home folder and the program file; creates the
 // seven working folders (each with two attempts), ignoring failures.
 void InicializaVariaveis(const std::filesystem::path& home, const std::filesystem::path& exe = {});

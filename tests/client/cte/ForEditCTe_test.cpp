@@ -415,6 +415,15 @@ TEST_F(ForEditCTe, GuardadoAbreFechaENovoComecaLimpo)
     ASSERT_TRUE(tela->Gravou()) << dialogos.resumo();
     EXPECT_EQ(sql(cargas), "1");
     EXPECT_EQ(sql("SELECT TIP_MEDIDA FROM QUANTCAR WHERE CONHECIMENTO_ID = " + std::to_string(id)), "LITROS");
+    // The groups the CT-e has no row in came as the wire's empty rows: saved again, they stay empty.
+    for (const char* t : {"VEICULOS", "INFDOC_NF", "INFDOC_OUTRO", "DOCANT", "OBSERVCONT", "OBSERVFISCO", "COMP_VALPREST"})
+        EXPECT_EQ(sql(std::string("SELECT COUNT(*) FROM ") + t + " WHERE CONHECIMENTO_ID = " + std::to_string(id)), "0") << t;
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM DUPLICATA D JOIN FATURA F ON F.FATURA_ID = D.FATURA_ID WHERE F.CONHECIMENTO_ID = " +
+                  std::to_string(id)),
+              "0");
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM ORDEMCOLETA O JOIN MODALRODOVIARIO M ON M.MODALRODOVIARIO_ID = O.MODALRODOVIARIO_ID"
+                  " WHERE M.CONHECIMENTO_ID = " + std::to_string(id)),
+              "0");
     // The next new CT-e starts from cleared pages and defaults.
     tela->Incluir();
     tela->show();

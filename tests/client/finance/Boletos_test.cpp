@@ -369,6 +369,13 @@ TEST_F(Boletos, RemessaComNumerosReservadosERetornoBaixaSoOLiquidadoUmaVez)
             }
             Preenche(r.FrCobrReg, std::to_string(cobranca));
             emit r.FrCobrReg->selecionado();
+            if (vez == 0) {
+                // the registered billing alone does not say whose account the file is: nothing is read
+                r.ListaArquivos();
+                r.nbiGravar->Click();
+                EXPECT_EQ(dialogos.ultimaCaixa(), "Carteira não informada");
+                EXPECT_TRUE(r.Resultado.Arquivo.empty());
+            }
             Preenche(r.FrCarteira, std::to_string(carteiraId));
             r.ListaArquivos();
             ASSERT_EQ(r.FileListBox_NomeArq->count(), 1);

@@ -7,6 +7,7 @@
 #include "client/framework/uForEditPadrao.h"
 #include "client/framework/uFrDadosContato.h"
 #include "client/framework/uFrDataIniFin.h"
+#include "client/framework/uFrEnderecos.h"
 #include "client/framework/uNavBar.h"
 #include "tests/client/framework/DialogosTeste.h"
 
@@ -84,11 +85,14 @@ TEST(DigitacaoMascaras, TelefoneCelularERenavamGuardamOQueFoiDigitado)
     renavam->SetEditMask("!99999999999;0; ");
     auto* cep = new TMaskEdit(&janela);
     cep->SetEditMask(kMascaraCepEdicao);
+    // The address frame's postal code changes its mask with the first digit typed.
+    auto* endereco = new TfFrEnderecos(&janela);
     auto* lay = new QVBoxLayout(&janela);
     lay->addWidget(contato);
     lay->addWidget(renavam);
     lay->addWidget(cep);
-    janela.resize(600, 300);
+    lay->addWidget(endereco);
+    janela.resize(600, 400);
     ativa(janela);
 
     struct Caso {
@@ -107,12 +111,16 @@ TEST(DigitacaoMascaras, TelefoneCelularERenavamGuardamOQueFoiDigitado)
         {renavam, "Renavam", "12345678901", "98765432109", "98765432109"},
         {cep, "CEP", "", "01001000", "01001000"},
         {cep, "CEP", "13010111", "01001000", "01001000"},
+        {endereco->edCEP, "CEP do endereço", "", "01310100", "01310100"},
+        {endereco->edCEP, "CEP do endereço", "13010111", "01310100", "01310100"},
     };
     for (const auto& c : casos) {
         for (Entrada e : {Entrada::CliqueInicio, Entrada::CliqueMeio, Entrada::CliqueFim, Entrada::CtrlA,
                           Entrada::Arrasto}) {
             if (*c.antes && e != Entrada::CtrlA && e != Entrada::Arrasto) continue;   // over a value: select it first
             c.ed->clearFocus();
+            if (c.ed == endereco->edCEP)
+                c.ed->SetEditMask(kMascaraCepEdicao);   // as a new address shows it
             c.ed->setText(QString::fromUtf8(c.antes));
             QApplication::processEvents();
             entra(c.ed, e);

@@ -303,3 +303,47 @@ TEST(CbSelecao, ChavesEscolhidasViramJsonEClausula)
     f2.Listar_Filtros(&outra);
     EXPECT_EQ(f2.DataSetMaster->recordCount(), 3);   // the first source is kept
 }
+
+// The wallets of a registered billing in the lookup's own picker: each row
+// shows its number, name and payee code (never empty cells), and the row
+// picked there is followed by the screen as one taken from the drop-down.
+TEST(RegisterLookup, PickerDasCarteirasMostraAsColunasDaCarteira)
+{
+    test::DialogosTeste dialogos;
+    TfFrEditCombo::RegistraFonte(TListagem_Carteira, {[](pd::Dataset& d, int) {
+                                                          d.clearFields();
+                                                          d.addField({"CARTEIRA_ID", pd::FieldKind::Integer});
+                                                          d.addField({"NUMERO", pd::FieldKind::String, 15});
+                                                          d.addField({"ROTULO", pd::FieldKind::String, 80});
+                                                          d.addField({"CODIGO_CEDENTE", pd::FieldKind::String, 20});
+                                                          d.open();
+                                                          d.appendRow({int64_t{7}, std::string("17-019"),
+                                                                       std::string("Cobrança simples"),
+                                                                       std::string("4321")});
+                                                      },
+                                                      {}, {}});
+    TfFrEditCombo fr;
+    fr.Listar(TListagem_Carteira, 3);
+    int seguidas = 0;
+    QObject::connect(&fr, &TfFrEditCombo::selecionado, [&] { ++seguidas; });
+    QStringList vistos;
+    dialogos.aoExibir = [&](QDialog& d) {
+        auto* g = d.findChild<QTableView*>();
+        ASSERT_NE(g, nullptr);
+        ASSERT_EQ(g->model()->rowCount(), 1);
+        for (int c = 0; c < g->model()->columnCount(); ++c)
+            if (!g->isColumnHidden(c))
+                vistos << g->model()->headerData(c, Qt::Horizontal).toString() + "=" +
+                              g->model()->index(0, c).data().toString();
+        g->selectRow(0);
+        if (auto* b = d.findChild<QToolButton*>("nbiSelec")) b->click();
+    };
+    fr.BtProcura->click();
+    EXPECT_TRUE(vistos.contains("Número=17-019")) << vistos.join(" | ").toStdString();
+    EXPECT_TRUE(vistos.contains("Rótulo=Cobrança simples")) << vistos.join(" | ").toStdString();
+    EXPECT_TRUE(vistos.contains("Código do Cedente=4321")) << vistos.join(" | ").toStdString();
+    EXPECT_EQ(fr.GetValorToInteger(), 7);
+    EXPECT_EQ(fr.GetValor_Texto(), "Cobrança simples");
+    EXPECT_EQ(seguidas, 1);
+    TfFrEditCombo::RegistraFonte(TListagem_Carteira, {});
+}
