@@ -27,6 +27,7 @@
 #include "common/ExeDiretorio.h"
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
+#include "tests/client/shell/CapturaTelas.h"
 #include "tests/support/fiscal/Gzip.h"
 
 namespace trandor::client::teste {
@@ -256,19 +257,12 @@ std::string DiaDeTrabalho::mensagensDesde(size_t desde) const
 
 void DiaDeTrabalho::captura(QWidget& w, const std::string& nome)
 {
-    const QByteArray pasta = qgetenv("TRANDOR_CAPTURAS");
-    if (pasta.isEmpty())
-        return;
-    QDir().mkpath(QString::fromLocal8Bit(pasta));
-    QString arquivo = QString::fromStdString(nome);
-    arquivo.replace(QRegularExpression("[^A-Za-z0-9_-]"), "_");
-    w.grab().save(QString::fromLocal8Bit(pasta) + "/" + arquivo + ".png");
+    CapturaTela(w, nome);
 }
 
 bool DiaDeTrabalho::cabeNaTela(const QWidget& w)
 {
-    const QRect livre = w.screen()->availableGeometry();
-    return livre.contains(w.frameGeometry());
+    return CabeNaTela(w);
 }
 
 // ---------------------------------------------------------------- server

@@ -30,6 +30,7 @@
 #include "platform/report/Report.h"
 #include "client/shell/uForPrincipal.h"
 #include "client/shell/uGlobais.h"
+#include "tests/client/shell/CapturaTelas.h"
 #include "tests/support/Pdf.h"
 #include "tests/client/app/NotaDoDia.h"
 #include <QTest>
@@ -39,8 +40,6 @@ namespace trandor::client::teste {
 namespace fs = std::filesystem;
 
 namespace {
-
-void DiaDeTrabalhoCaptura(QWidget& w, const std::string& n);
 
 // The grid of a list screen or of a detail list frame (the list's own
 // grid, not one of its filter frames').
@@ -71,13 +70,8 @@ void Endereco(QDialog& d, const QString& cep, const QString& rua, const QString&
     Procura(Campo<TfFrEditCombo>(d, "FrPaises"), "BRASIL");
     Escolhe(Campo<TfFrComboDataset>(d, "FrUnidadesFederais")->cbDataSet, uf);
     Procura(Campo<TfFrEditCombo>(d, "FrCidades"), cidade);
-    DiaDeTrabalhoCaptura(d, "endereco_antes_gravar");
+    CapturaTela(d, "endereco_antes_gravar");
     Clica(Botao(d, "Gravar"));
-}
-
-void DiaDeTrabalhoCaptura(QWidget& w, const std::string& n)
-{
-    w.grab().save(QString::fromStdString("/tmp/h49/" + n + ".png"));
 }
 
 } // namespace
@@ -104,7 +98,7 @@ void DiaDeTrabalho::empresa()
                 Digita(Campo<QLineEdit>(e, "edFone"), "1133334444");
                 Digita(Campo<QLineEdit>(e, "edInscEst"), "111222333444");
                 Digita(Campo<QLineEdit>(e, "edRNTRC"), "12345678");
-                DiaDeTrabalhoCaptura(e, "empresa_antes_gravar");
+                captura(e, "empresa_antes_gravar");
                 Clica(Botao(e, "Gravar"));
             });
             Clica(Botao(lista, "Incluir"));
@@ -308,7 +302,7 @@ void Emite(int* numero = nullptr)
         Clica(Botao(d, "Emitir"));
     });
     SessaoDoDia().roteiro.quando("Conhecimento de Transporte Eletrônico", [](QDialog& previa) {
-        DiaDeTrabalhoCaptura(previa, "dacte_previa");
+        CapturaTela(previa, "dacte_previa");
         previa.reject();
     });
 }
@@ -354,7 +348,7 @@ void DiaDeTrabalho::cteDigitado()
                 Espera();
                 EXPECT_EQ(Campo<QAbstractSpinBox>(e, "edPercAliqIcms")->text(), "12,00");
                 EXPECT_EQ(Campo<QAbstractSpinBox>(e, "edValIcms")->text(), "180,00");
-                DiaDeTrabalhoCaptura(e, "cte_antes_gravar");
+                captura(e, "cte_antes_gravar");
                 respondeEmissao();
                 responde("Deseja emitir o CT-e?", mrYes);
                 Emite(&s_numero);
@@ -514,7 +508,7 @@ void DiaDeTrabalho::cteAssistente()
                 Digita(Campo<QWidget>(w, "edValIcms"), "180,00");
                 EXPECT_EQ(texto("edPercAliqIcms"), "12,00");
                 EXPECT_EQ(texto("edValIcms"), "180,00");
-                DiaDeTrabalhoCaptura(w, "assistente_valores");
+                captura(w, "assistente_valores");
                 respondeEmissao();
                 responde("Deseja emitir o CT-e?", mrYes);
                 Emite();
@@ -634,14 +628,14 @@ void DiaDeTrabalho::mdfe()
                     Clica(Botao(seg, "Gravar"));
                 });
                 Clica(Botao(Campo<QWidget>(e, "FrListMDFeSeguro"), "Incluir"));
-                DiaDeTrabalhoCaptura(e, "mdfe_antes_gravar");
+                captura(e, "mdfe_antes_gravar");
                 responde("Deseja emitir o MDF-e?", mrYes);
                 responde("Deseja Visualizar o DAMDFe antes de transmitir?", mrNo);
                 responde("Deseja Transmitir o MDF-e para a SEFAZ?", mrYes);
                 responde("Deseja Transmitir por Email?", mrNo);
                 S().roteiro.quando("TfForEditEmissao", [](QDialog& d) { Clica(Botao(d, "Emitir")); });
                 S().roteiro.quando("Manifesto de Documento Eletrônico", [](QDialog& previa) {
-                    DiaDeTrabalhoCaptura(previa, "damdfe_previa");
+                    captura(previa, "damdfe_previa");
                     previa.reject();
                 });
                 Clica(Botao(e, "Gravar"));
@@ -649,12 +643,12 @@ void DiaDeTrabalho::mdfe()
             Clica(Botao(lista, "Incluir"));
             QTableView* g = Grade(lista);
             ASSERT_EQ(Linhas(g), 1) << mensagensDesde(desde);
-            DiaDeTrabalhoCaptura(lista, "lista_mdfe");
+            captura(lista, "lista_mdfe");
             ClicaLinha(g, 0);
             // Closed at its destination.
             S().roteiro.quando("TfForEditEncerramentoMDFe", [](QDialog& d) { Clica(Botao(d, "Encerrar")); });
             S().roteiro.quando("Manifesto de Documento Eletrônico - Evento", [](QDialog& previa) {
-                DiaDeTrabalhoCaptura(previa, "damdfe_encerramento");
+                captura(previa, "damdfe_encerramento");
                 previa.reject();
             });
             Clica(Botao(lista, "Encerrar"));
@@ -796,7 +790,7 @@ void EscolheNoSeletor(TfFrEditCombo* lookup, const QString& texto)
                 if (g->model()->index(l, c).data().toString() == texto)
                     linha = l;
         ASSERT_GE(linha, 0) << "o seletor não mostra \"" << texto.toStdString() << "\" (células vazias?)";
-        DiaDeTrabalhoCaptura(sel, "seletor_" + texto.toStdString());
+        CapturaTela(sel, "seletor_" + texto.toStdString());
         ClicaLinha(g, linha);
         Clica(Botao(sel, "Selecionar"));
     });
@@ -829,7 +823,7 @@ void DiaDeTrabalho::remessa()
                 EXPECT_EQ(Campo<TfFrEditCombo>(r, "FrCarteira")->ValorField("CONVENIO"), "1234567");
                 EscolheNoSeletor(Campo<TfFrEditCombo>(r, "FrFaixaNum"), "Boletos 2027");
                 EXPECT_EQ(Campo<QLineEdit>(r, "edNumeracaoUtilizada")->text(), "de 1 até 1");
-                DiaDeTrabalhoCaptura(r, "remessa_antes_gravar");
+                captura(r, "remessa_antes_gravar");
                 const size_t antes = marca();
                 Clica(Botao(r, "Gravar"));
                 S().textos["mensagens da remessa"] = mensagensDesde(antes);
@@ -916,7 +910,7 @@ void DiaDeTrabalho::remessa()
                 S().roteiro.quando("TfForResultadoRetorno", [this](QDialog& res) {
                     S().textos["retorno"] = Campo<QPlainTextEdit>(res, "Memo") ?
                         Campo<QPlainTextEdit>(res, "Memo")->toPlainText().toStdString() : std::string();
-                    DiaDeTrabalhoCaptura(res, "resultado_retorno");
+                    captura(res, "resultado_retorno");
                     Clica(Botao(res, "Fechar"));
                 });
                 Clica(Botao(r, "Gravar"));
@@ -1002,7 +996,7 @@ void DiaDeTrabalho::nfeLida()
                 EXPECT_TRUE(des->EdCombo->text().contains("ATACADO LITORAL S.A.")) << des->EdCombo->text().toStdString();
                 EXPECT_EQ(Campo<QLineEdit>(e, "edProdPredom")->text(), "Chapa de aço galvanizado");
                 EXPECT_EQ(Linhas(Grade(e, "FrNfe")), 1);
-                DiaDeTrabalhoCaptura(e, "cte_da_nfe");
+                captura(e, "cte_da_nfe");
                 SessaoDoDia().dialogos.respostas.clear();
                 Clica(Botao(e, "Sair"));
             });
@@ -1058,7 +1052,7 @@ void DiaDeTrabalho::orcamento()
                 EXPECT_EQ(texto("Ed_Valor_Piso_Frete"), "991,3100") << mensagensDesde(desde);
                 EXPECT_EQ(texto("Ed_Valor_Frete_Peso"), "100,00");
                 EXPECT_EQ(texto("Ed_Valor_Total"), "1091,31");
-                DiaDeTrabalhoCaptura(e, "orcamento_calculado");
+                captura(e, "orcamento_calculado");
                 Clica(Botao(e, "Gravar"));
                 if (e.isVisible())
                     ADD_FAILURE() << "o orçamento não gravou: " << mensagensDesde(desde);
@@ -1163,7 +1157,7 @@ void DiaDeTrabalho::romaneio()
                     for (const auto& t : r->prepared().pageTexts(i))
                         texto += t + "\n";
                 S().textos["romaneio"] = texto;
-                DiaDeTrabalhoCaptura(rel, "romaneio_impresso");
+                captura(rel, "romaneio_impresso");
                 Clica(Botao(rel, "Sair"));
             });
             Clica(Botao(lista, "Imprimir"));
