@@ -74,9 +74,10 @@ TCurrencyEdit* Moeda(QWidget* pai, const char* nome)
     return e;
 }
 
+// Quantities and percentages written and typed as the money fields are ("12,50").
 QDoubleSpinBox* Numero(QWidget* pai, const char* nome, int decimais)
 {
-    auto* e = Novo<QDoubleSpinBox>(pai, nome);
+    auto* e = Novo<TCurrencyEdit>(pai, nome);
     e->setDecimals(decimais);
     e->setRange(0, 999999999.9999);
     return e;

@@ -139,6 +139,16 @@ TEST_F(EdicaoCTeOS, AbasRegrasEGravacao)
     }
     EXPECT_EQ(ValorICMSCTeOS(Currency::fromDouble(1000), Currency::fromDouble(20), Currency::fromDouble(12)),
               Currency::fromDouble(96));
+    // Percentages and quantities read and typed as the money fields: "12,50".
+    tela->EdPercAliqICMS->setValue(0);
+    EXPECT_EQ(tela->EdPercAliqICMS->text().toStdString(), "0,00");
+    tela->EdPercAliqICMS->selectAll();
+    QTest::keyClicks(tela->EdPercAliqICMS, "12,5");
+    tela->EdPercAliqICMS->interpretText();
+    EXPECT_DOUBLE_EQ(tela->EdPercAliqICMS->value(), 12.5);
+    EXPECT_EQ(tela->EdPercAliqICMS->text().toStdString(), "12,50");
+    tela->Ed_QuantCarga->setValue(1.25);
+    EXPECT_EQ(tela->Ed_QuantCarga->text().toStdString(), "1,2500");
     tela->CbAutoCalc->setChecked(true);
     for (auto* e : {static_cast<QAbstractSpinBox*>(tela->EdValBasCalc), static_cast<QAbstractSpinBox*>(tela->EdPercRedBasCalc),
                     static_cast<QAbstractSpinBox*>(tela->EdPercAliqICMS), static_cast<QAbstractSpinBox*>(tela->EdValICMS)})
