@@ -227,7 +227,8 @@ void DiaDeTrabalho::cteOS()
         comando("ActListCTeOS");
         EXPECT_EQ(numero, 1);
         EXPECT_TRUE(viu("Falha na emissão. CT-e OS não emitido.", desde)) << mensagensDesde(desde);
-        EXPECT_TRUE(viu("NroRegEstadual", desde)) << mensagensDesde(desde);
+        // Refused by the program's own check of the document, before anything is sent.
+        EXPECT_TRUE(viu("Falha ao transmitir XML para a SEFAZ.", desde)) << mensagensDesde(desde);
         EXPECT_TRUE(EnviadosA("/cte/CTeRecepcaoOS_4.00", pedidos).empty());
         EXPECT_EQ(std::to_string(Arquivos(autorizados, ".xml").size()), total) << "o documento recusado foi guardado";
         soAutorizados();
