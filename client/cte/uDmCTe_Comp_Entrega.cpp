@@ -237,6 +237,10 @@ void TfDmCTe_Comp_Entrega::transmite(int id, bool cancelamento)
                 if (dia) entrega.date = dia->date;
                 if (hora) entrega.time = hora->time;
                 ev.detEvento.dhEntrega = entrega;
+                // The delivery's times are written in the zone of the company's
+                // state, as the event's own time.
+                if (Dataset* emp = dm.Fontes().Empresa())
+                    ev.detEvento.UF = Trim(Txt(*emp, "E_UF"));
                 ev.detEvento.nDoc = Txt(c, "NUM_DOCUMENTO");
                 ev.detEvento.xNome = Txt(c, "NOME_DOCUMENTO");
                 ev.detEvento.latitude = Graus(c, "LATITUDE");

@@ -187,8 +187,9 @@ TfForEditCTe_Comp_Entrega::TfForEditCTe_Comp_Entrega(TfDmCTe_Comp_Entrega* dm, Q
     auto* rec = grupo("Dados sobre o Recebedor");
     texto(Ed_Num_Documento, "Ed_Num_Documento", 20);
     texto(Ed_Nome_Documento, "Ed_Nome_Documento", 60);
+    // Degrees typed and shown with the decimal comma, as the other numbers ("-22,906847").
     auto graus = [this](QDoubleSpinBox*& e, const char* nome, double lim) {
-        e = new QDoubleSpinBox(this);
+        e = new TCurrencyEdit(this);
         e->setObjectName(nome);
         e->setDecimals(6);
         e->setRange(-lim, lim);

@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <functional>
 #include <limits>
 
 namespace trandor::client {
@@ -206,45 +207,60 @@ TDateEdit::TDateEdit(QWidget* parent) : QDateEdit(parent)
     installEventFilter(new CalendarioHoje(this));
 }
 
-void TDateEdit::keyPressEvent(QKeyEvent* e)
+namespace {
+// Digits typed into a date or a time part by part, as the clerk types them
+// ("15/01/2027", "15012027", "07:30:00", "073000"): an empty field starts
+// from `inicio` and, like a whole selection, is typed from its first part; a
+// part typed in full moves on to the next one, and the separator typed then
+// is taken as done. False when the key is not such a digit or separator
+// (the edit's own handling then takes it).
+bool DigitaPorPartes(QDateTimeEdit& ed, QKeyEvent* e, bool& avancou, bool vazio, const std::function<void()>& inicio,
+                     const std::function<void(QKeyEvent*)>& teclaDoEditor)
 {
     const QString t = e->text();
     const bool semModificador = !(e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
     const bool digito = semModificador && t.size() == 1 && t[0].isDigit();
     const bool separador = semModificador && t.size() == 1 && !t[0].isLetterOrNumber() && t[0].isPrint() && t[0] != ' ';
-    if (separador && avancou_) {
-        avancou_ = false;   // the part was full and the cursor already moved on
+    if (separador && avancou) {
+        avancou = false;   // the part was full and the cursor already moved on
         e->accept();
-        return;
+        return true;
     }
-    avancou_ = false;
-    if (!digito) {
-        QDateEdit::keyPressEvent(e);
-        return;
+    avancou = false;
+    if (!digito)
+        return false;
+    QLineEdit* texto = ed.findChild<QLineEdit*>();
+    const bool tudo = texto && texto->hasSelectedText() && texto->selectedText().size() >= texto->text().trimmed().size();
+    if (vazio || tudo) {
+        // A new value: typed from its first part.
+        if (vazio) inicio();
+        ed.setSelectedSection(ed.sectionAt(0));
     }
-    QLineEdit* texto = lineEdit();
-    const bool tudo = texto->hasSelectedText() && texto->selectedText().size() >= texto->text().trimmed().size();
-    if (Vazio() || tudo) {
-        // A new date: typed from its first part.
-        if (Vazio()) setDate(QDate::currentDate());
-        setSelectedSection(sectionAt(0));
-    }
-    const Section antes = currentSection();
-    QDateEdit::keyPressEvent(e);
-    if (currentSection() != antes) {
-        avancou_ = true;
-        return;
+    const QDateTimeEdit::Section antes = ed.currentSection();
+    teclaDoEditor(e);
+    if (ed.currentSection() != antes) {
+        avancou = true;
+        return true;
     }
     // A part typed in full moves on to the next one.
-    const int indice = currentSectionIndex();
-    if (indice + 1 >= sectionCount()) return;
-    const int largura = currentSection() == YearSection ? 4 : 2;
-    const QString parte = sectionText(currentSection());
-    if (parte.size() >= largura && texto->cursorPosition() > 0) {
-        setCurrentSectionIndex(indice + 1);
-        setSelectedSection(currentSection());
-        avancou_ = true;
+    const int indice = ed.currentSectionIndex();
+    if (indice + 1 >= ed.sectionCount()) return true;
+    const int largura = ed.currentSection() == QDateTimeEdit::YearSection ? 4 : 2;
+    const QString parte = ed.sectionText(ed.currentSection());
+    if (parte.size() >= largura && texto && texto->cursorPosition() > 0) {
+        ed.setCurrentSectionIndex(indice + 1);
+        ed.setSelectedSection(ed.currentSection());
+        avancou = true;
     }
+    return true;
+}
+} // namespace
+
+void TDateEdit::keyPressEvent(QKeyEvent* e)
+{
+    if (!DigitaPorPartes(*this, e, avancou_, Vazio(), [this] { setDate(QDate::currentDate()); },
+                         [this](QKeyEvent* k) { QDateEdit::keyPressEvent(k); }))
+        QDateEdit::keyPressEvent(e);
 }
 
 TTimeEdit::TTimeEdit(QWidget* parent) : QTimeEdit(parent)
@@ -252,6 +268,17 @@ TTimeEdit::TTimeEdit(QWidget* parent) : QTimeEdit(parent)
     setDisplayFormat("HH:mm:ss");
     setSpecialValueText(" ");
     setTime(minimumTime());
+}
+
+// A blank time typed from its hour (the clock's time under the digits typed).
+void TTimeEdit::keyPressEvent(QKeyEvent* e)
+{
+    if (!DigitaPorPartes(*this, e, avancou_, Vazio(), [this] {
+                             const QTime agora = QTime::currentTime();
+                             setTime(QTime(agora.hour(), agora.minute(), agora.second()));
+                         },
+                         [this](QKeyEvent* k) { QTimeEdit::keyPressEvent(k); }))
+        QTimeEdit::keyPressEvent(e);
 }
 
 TRadioGroup::TRadioGroup(QWidget* parent) : QGroupBox(parent), grupo_(new QButtonGroup(this)), lay_(new QVBoxLayout(this))

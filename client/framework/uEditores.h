@@ -92,6 +92,12 @@ public:
     explicit TTimeEdit(QWidget* parent = nullptr);
     bool Vazio() const { return time() == minimumTime(); }
     void Limpar() { setTime(minimumTime()); }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    bool avancou_ = false;   // the last digit filled its part and moved on
 };
 
 // Captioned radio buttons with one chosen item (ItemIndex -1: none).

@@ -198,6 +198,8 @@ bool TfDmCTeOS::Gravar()
         if (c.state() != platform::dataset::State::Browse)
             c.post();
         nlohmann::ordered_json corpo = platform::dataset::currentRowToJsonValue(c);
+        // An empty list goes on the wire as one row of NULLs: it stays empty.
+        TiraLinhasDoFio(corpo, c);
         if (DbState == dbsEditando)
             exclusoes_.PoeNoCorpo(corpo);
         const bool ok = Executar_Requisicao("TfSMCTeOS", "CTeOS", nullptr, 0, &corpo,

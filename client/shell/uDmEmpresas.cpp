@@ -18,6 +18,9 @@ TfDmEmpresas::TfDmEmpresas()
     FDMemTableEmpresas = NovaTabela("FDMemTableEmpresas");
     FDMemTableEnderecos = NovaTabela("FDMemTableEnderecos");
     FDMemTableContatos = NovaTabela("FDMemTableContatos");
+    // The company's addresses and contacts travel nested in its row.
+    FDMemTableEmpresas->addDetail("Enderecos", FDMemTableEnderecos, {{"EMPRESAS_ID", "EMPRESAS_ID"}});
+    FDMemTableEmpresas->addDetail("Contatos", FDMemTableContatos, {{"EMPRESAS_ID", "EMPRESAS_ID"}});
 }
 
 bool TfDmEmpresas::ConsultarEmpresas(int Id)

@@ -103,6 +103,14 @@ TEST_F(CompEntrega, ImagemEnviadaHashDoEventoECancelamento)
     EXPECT_NE(pedido.find("<nSeqEvento>1</nSeqEvento>"), std::string::npos);
     EXPECT_NE(pedido.find("<nProt>135240000000001</nProt><dhEntrega>2026-12-16T14:30:05"), std::string::npos) << pedido;
     EXPECT_NE(pedido.find("<nDoc>123456789</nDoc><xNome>JOSE DA SILVA</xNome>"), std::string::npos) << pedido;
+    // The delivery's times in the zone of the event's own time (the company's state).
+    auto fuso = [&pedido](const std::string& tag) {
+        const size_t i = pedido.find("</" + tag + ">");
+        return i == std::string::npos || i < 6 ? std::string() : pedido.substr(i - 6, 6);
+    };
+    ASSERT_EQ(fuso("dhEvento").front(), '-') << pedido;
+    EXPECT_EQ(fuso("dhEntrega"), fuso("dhEvento")) << pedido;
+    EXPECT_EQ(fuso("dhHashEntrega"), fuso("dhEvento")) << pedido;
     // The hash: Base64 of the SHA-1 of the key followed by the picture's Base64.
     EXPECT_NE(pedido.find("<hashEntrega>" + fisc::CalcularHashDados(bmp, chave) + "</hashEntrega>"), std::string::npos)
         << pedido;

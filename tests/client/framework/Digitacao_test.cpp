@@ -189,6 +189,54 @@ TEST(DigitacaoDatas, DataDigitadaSobreOutraOuNoCampoVazioFicaComoDigitada)
     EXPECT_EQ(periodo->Data_Final(), QDate(2027, 1, 31));
 }
 
+// A time typed into an empty time field (the charter's hour) or over one
+// shown is the time typed, with or without its separators.
+TEST(DigitacaoDatas, HoraDigitadaNoCampoVazioOuSobreOutraFicaComoDigitada)
+{
+    test::DialogosTeste dialogos;
+    QWidget janela;
+    auto* hora = new TTimeEdit(&janela);
+    auto* outro = new QLineEdit(&janela);
+    auto* lay = new QVBoxLayout(&janela);
+    lay->addWidget(hora);
+    lay->addWidget(outro);
+    janela.resize(400, 120);
+    ativa(janela);
+    struct Caso {
+        QTime antes;   // invalid: the empty field
+        const char* digitado;
+        QTime esperado;
+    } casos[] = {
+        {QTime(), "07:30:00", QTime(7, 30, 0)},
+        {QTime(), "073000", QTime(7, 30, 0)},
+        {QTime(), "14:30:05", QTime(14, 30, 5)},
+        {QTime(9, 15, 0), "14:30:05", QTime(14, 30, 5)},
+        {QTime(9, 15, 0), "235959", QTime(23, 59, 59)},
+    };
+    for (const auto& c : casos) {
+        for (Entrada e : {Entrada::CliqueInicio, Entrada::CliqueMeio, Entrada::CliqueFim, Entrada::CtrlA}) {
+            if (c.antes.isValid() && e != Entrada::CtrlA) continue;
+            hora->clearFocus();
+            if (c.antes.isValid())
+                hora->setTime(c.antes);
+            else
+                hora->Limpar();
+            QApplication::processEvents();
+            QLineEdit* texto = textoDe(hora);
+            ASSERT_NE(texto, nullptr);
+            entra(texto, e);
+            QWidget* foco = QApplication::focusWidget();
+            ASSERT_TRUE(foco == hora || foco == texto);
+            QTest::keyClicks(foco, QString::fromUtf8(c.digitado));
+            QTest::keyClick(foco, Qt::Key_Tab);
+            QApplication::processEvents();
+            EXPECT_EQ(hora->time(), c.esperado) << c.antes.toString("HH:mm:ss").toStdString() << ", " << nome(e)
+                                                << ", " << c.digitado << ": mostra \"" << texto->text().toStdString()
+                                                << "\"";
+        }
+    }
+}
+
 namespace {
 
 // An edit screen with a text, a date, a memo and a list of detail rows, and

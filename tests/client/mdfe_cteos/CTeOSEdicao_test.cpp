@@ -170,10 +170,16 @@ TEST_F(EdicaoCTeOS, AbasRegrasEGravacao)
     EXPECT_EQ(sql("SELECT DESC_SERVICO || '|' || SERIE || '|' || VAL_TOTPREST || '|' || VAL_RECEB || '|' || "
                   "OBSERV_GERAL FROM CONHECIMENTO_OS WHERE CONHECIMENTO_OS_ID = " + id),
               "Passageiros|1|500.00|500.00|VIAGEM DE IDA");
+    // No list was filled: the server keeps no row of any.
+    for (const char* t : {"INFPERCURSO_OS", "COMP_VALPREST_OS", "DUPLICATA_OS", "INFDOC_OS", "SEGURO_OS",
+                          "OBSERVCONT_OS", "OBSERVFISCO_OS"})
+        EXPECT_EQ(sql(std::string("SELECT COUNT(*) FROM ") + t + " WHERE CONHECIMENTO_OS_ID = " + id), "0") << t;
 
     // Opened again for viewing: the stored values without carrying one
-    // into another, and no detail row may be deleted.
+    // into another, and no detail row (a value component stored since) may be deleted.
     sql("UPDATE CONHECIMENTO_OS SET VAL_RECEB = 450, VAL_BASE_CALC_ICMS = 300 WHERE CONHECIMENTO_OS_ID = " + id, false);
+    sql("INSERT INTO COMP_VALPREST_OS (CONHECIMENTO_OS_ID, DESCRICAO, VALOR_COMP) VALUES (" + id + ", 'Pedágio', 35)",
+        false);
     tela->Modificar(std::stoi(id));
     tela->PermitidoEditar = false;
     EXPECT_DOUBLE_EQ(tela->EdValPrestServ->value(), 500);

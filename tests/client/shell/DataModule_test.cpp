@@ -3,6 +3,7 @@
 // save the database refuses (the error is shown, the entries stay).
 #include <gtest/gtest.h>
 
+#include "client/shell/uDmEmpresas.h"
 #include "client/shell/uMensagens.h"
 #include "platform/dataset/JsonCodec.h"
 #include "tests/client/shell/ClienteTeste.h"
@@ -151,6 +152,37 @@ TEST_F(DataModuleServidor, LimparMemTableSoEsvaziaTabelaAbertaComLinhas)
     fDmPadrao->Limpar_MemTable(&t);
     EXPECT_EQ(t.recordCount(), 0);
     EXPECT_EQ(t.fieldCount(), 1);
+}
+
+// One company with its addresses and contacts: the screens that start from
+// the company's own state (the CT-e OS's origin and destination, the
+// MDF-e's loading state) read them from the address table.
+TEST_F(DataModuleServidor, EmpresaCarregadaComSeusEnderecosEContatos)
+{
+    ligaServidor();
+    nlohmann::json corpo{{"NOME", "Transportes Serra Azul Ltda"}, {"CNPJ", "12345678000195"}, {"ID_INTERNO", 1},
+                         {"Enderecos", nlohmann::json::array({{{"ENDERECO_ID", 0}, {"LOGRADOURO", "Avenida Paulista"},
+                                                               {"CEP", "01310100"}, {"MUNICIPIOS_ID", 1}}})},
+                         {"Contatos", nlohmann::json::array({{{"CONTATOS_ID", 0}, {"NOME_CONTATO", "Ana"}}})}};
+    auto r = srv->post("/datasnap/rest/TfSMEmpresas/Empresas", corpo.dump());
+    ASSERT_TRUE(r && r->status == 200) << (r ? r->body : "");
+    ASSERT_NE(fDmEmpresas, nullptr);
+    ASSERT_TRUE(fDmEmpresas->ConsultarEmpresas(0)) << dialogos.resumo();
+    ASSERT_TRUE(fDmEmpresas->FDMemTableDados->locate({"CNPJ"}, {Value(std::string("12345678000195"))}));
+    const int id = static_cast<int>(fDmEmpresas->FDMemTableDados->fieldByName("EMPRESAS_ID").asInteger());
+    ASSERT_TRUE(fDmEmpresas->ConsultarEmpresas_Detalhes(id)) << dialogos.resumo();
+    ASSERT_EQ(fDmEmpresas->FDMemTableEmpresas->recordCount(), 1);
+    auto& end = *fDmEmpresas->FDMemTableEnderecos;
+    ASSERT_TRUE(end.active());
+    ASSERT_EQ(end.recordCount(), 1);
+    end.first();
+    EXPECT_EQ(end.fieldByName("LOGRADOURO").asString(), "Avenida Paulista");
+    EXPECT_EQ(end.fieldByName("MUNICIPIOS_ID").asInteger(), 1);
+    auto& contatos = *fDmEmpresas->FDMemTableContatos;
+    ASSERT_TRUE(contatos.active());
+    ASSERT_EQ(contatos.recordCount(), 1);
+    contatos.first();
+    EXPECT_EQ(contatos.fieldByName("NOME_CONTATO").asString(), "Ana");
 }
 
 TEST_F(DataModuleServidor, DataModulesCriadosNaOrdemDaPartida)
