@@ -2,6 +2,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QTableView>
+#include <QLineEdit>
+#include <QFileDialog>
+#include <QDialogButtonBox>
+#include <QClipboard>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QScreen>
@@ -16,6 +21,8 @@
 #include <regex>
 
 #include "client/app/uRegistroPrograma.h"
+#include "client/framework/uFrDbGrid.h"
+#include "client/framework/uGridDBView.h"
 #include "client/shell/uDmPadrao.h"
 #include "client/shell/uForLoginSistema.h"
 #include "client/shell/uForPrincipal.h"
@@ -129,7 +136,9 @@ Sessao::Sessao()
                           "RecepcaoEvento_4.00", "CTeStatusServico_4.00"})
         cte += std::string(k) + "=" + autoridade->url("/cte/" + std::string(k)) + "\r\n";
     cte += "URL-QRCode=https://homologacao.nfe.fazenda.sp.gov.br/CTeConsulta/qrCode\r\n"
-           "URL-ConsultaCTe=https://homologacao.nfe.fazenda.sp.gov.br/CTeConsulta\r\n";
+           "URL-ConsultaCTe=https://homologacao.nfe.fazenda.sp.gov.br/CTeConsulta\r\n"
+           // the CT-e OS of the state go to the same services
+           "[CTeOS_SP_H]\r\nUsar=CTe_SP_H\r\n";
     std::ofstream(home.path() / "FiscCTeServicos.ini", std::ios::binary) << cte;
     std::string mdfe = "[MDFe_SP_H]\r\n";
     for (const char* k : {"MDFeStatusServico_3.00", "MDFeRecepcaoSinc_3.00", "MDFeConsultaProtocolo_3.00",
@@ -253,6 +262,52 @@ std::string DiaDeTrabalho::mensagensDesde(size_t desde) const
     for (const auto& e : S().dialogos.erros)
         r += "[erro] " + e.mensagem + " | " + e.detalhe + "\n";
     return r;
+}
+
+QTableView* Grade(QWidget& raiz, const char* frame)
+{
+    QWidget* dono = frame ? raiz.findChild<QWidget*>(frame) : &raiz;
+    if (!dono)
+        return nullptr;
+    auto* lista = dono->findChild<TfFrDbGrid*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!lista)
+        lista = dono->findChild<TfFrDbGrid*>();
+    if (lista && lista->GridDBView)
+        return lista->GridDBView->tabela();
+    auto* g = dono->findChild<TGridDBView*>();
+    return g ? g->tabela() : nullptr;
+}
+
+void IncluiDetalhe(QWidget* lista, const std::function<void(QDialog&)>& preenche)
+{
+    SessaoDoDia().roteiro.quando("TfForEditCadastro", [preenche](QDialog& e) {
+        preenche(e);
+        if (e.isVisible())
+            Clica(Botao(e, "Gravar"));
+    });
+    Clica(Botao(lista, "Incluir"));
+}
+
+void EscolheNoDialogo(QDialog& d, const fs::path& caminho)
+{
+    auto* nome = d.findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(nome, nullptr) << "o diálogo de arquivos não tem o campo do nome";
+    // Pasted (Ctrl+V) as a clerk pastes a path copied from elsewhere.
+    QApplication::clipboard()->setText(QString::fromStdString(caminho.string()));
+    Clica(nome);
+    QTest::keyClick(nome, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(nome, Qt::Key_V, Qt::ControlModifier);
+    Espera();
+    auto* botoes = d.findChild<QDialogButtonBox*>();
+    ASSERT_NE(botoes, nullptr);
+    QAbstractButton* aceita = nullptr;
+    for (QAbstractButton* b : botoes->buttons())
+        if (botoes->buttonRole(b) == QDialogButtonBox::AcceptRole)
+            aceita = b;
+    Clica(aceita);
+    if (auto* fd = qobject_cast<QFileDialog*>(&d)) {
+        EXPECT_EQ(fd->selectedFiles(), QStringList{QString::fromStdString(caminho.string())});
+    }
 }
 
 void DiaDeTrabalho::captura(QWidget& w, const std::string& nome)

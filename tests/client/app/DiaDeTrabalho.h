@@ -66,6 +66,17 @@ struct Sessao {
 // The session of this program (made at the first call).
 Sessao& SessaoDoDia();
 
+// The grid of a list screen or of a detail list frame (the list's own
+// grid, not one of its filter frames').
+QTableView* Grade(QWidget& raiz, const char* frame = nullptr);
+// A detail row typed in the editor its list's "Incluir" opens, and saved.
+void IncluiDetalhe(QWidget* lista, const std::function<void(QDialog&)>& preenche);
+// A file or folder chosen in the program's file dialog: its path pasted
+// into the name field (typed key by key, the dialog's completer would take
+// the keys), then the dialog's own accept button (Enter would go to the
+// completer's list when it is open).
+void EscolheNoDialogo(QDialog& d, const std::filesystem::path& caminho);
+
 class DiaDeTrabalho : public ::testing::Test {
 protected:
     static void TearDownTestSuite();

@@ -36,27 +36,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The grid of a list screen or of a detail list frame.
-QTableView* Tabela(QWidget& raiz, const char* frame = nullptr)
-{
-    QWidget* dono = frame ? raiz.findChild<QWidget*>(frame) : &raiz;
-    if (!dono)
-        return nullptr;
-    auto* g = dono->findChild<TGridDBView*>();
-    return g ? g->tabela() : nullptr;
-}
-
-// A detail row typed in the editor its list's "Incluir" opens.
-void NovaLinha(QWidget* lista, const std::function<void(QDialog&)>& preenche)
-{
-    SessaoDoDia().roteiro.quando("TfForEditCadastro", [preenche](QDialog& e) {
-        preenche(e);
-        if (e.isVisible())
-            Clica(Botao(e, "Gravar"));
-    });
-    Clica(Botao(lista, "Incluir"));
-}
-
 // The document the stub received: the synchronous submissions carry it as
 // gzip in Base64, the events as they are.
 std::string Enviado(const std::string& corpo)
@@ -103,37 +82,6 @@ std::vector<fs::path> Arquivos(const fs::path& pasta, const std::string& fim)
     return r;
 }
 
-// A file chosen in the program's open dialog: its path pasted into the name
-// field (typed key by key, the dialog's completer would take the keys), then
-// the dialog's own accept button (Enter would go to the completer's list).
-void EscolheArquivoNoDialogo(QDialog& d, const fs::path& arquivo)
-{
-    auto* nome = d.findChild<QLineEdit*>("fileNameEdit");
-    ASSERT_NE(nome, nullptr) << "o diálogo de arquivos não tem o campo do nome";
-    QApplication::clipboard()->setText(QString::fromStdString(arquivo.string()));
-    Clica(nome);
-    QTest::keyClick(nome, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(nome, Qt::Key_V, Qt::ControlModifier);
-    Espera();
-    auto* botoes = d.findChild<QDialogButtonBox*>();
-    ASSERT_NE(botoes, nullptr);
-    for (QAbstractButton* b : botoes->buttons())
-        if (botoes->buttonRole(b) == QDialogButtonBox::AcceptRole) {
-            Clica(b);
-            break;
-        }
-}
-
-// The CT-e OS services of São Paulo in the services file of the home, as
-// its CT-e services (the file replaces the program's whole table).
-void ServicosDoCTeOS(const fs::path& home)
-{
-    const fs::path ini = home / "FiscCTeServicos.ini";
-    std::string texto = trandor::test::readFile(ini);
-    if (texto.find("[CTeOS_SP_H]") == std::string::npos)
-        trandor::test::writeFile(ini, texto + "[CTeOS_SP_H]\r\nUsar=CTe_SP_H\r\n");
-}
-
 // The event's print the program shows after the registration, closed.
 void FechaImpressaoDoEvento()
 {
@@ -160,7 +108,6 @@ void DiaDeTrabalho::cteOS()
         const size_t desde = marca();
         const size_t pedidos = S().autoridade->recebidas().size();
         const fs::path autorizados = S().home.path() / "XML" / "Conhecimentos";
-        ServicosDoCTeOS(S().home.path());
         // Only documents with their authorisation in the folder of authorised documents.
         auto soAutorizados = [&autorizados] {
             for (const auto& a : Arquivos(autorizados, ".xml"))
@@ -206,19 +153,19 @@ void DiaDeTrabalho::cteOS()
                 Clica(Campo<QWidget>(e, "EdValICMS"));
                 EXPECT_EQ(Campo<QAbstractSpinBox>(e, "EdValICMS")->text(), "180,00");
                 // Outras Informações: the insurance, its responsible chosen.
-                NovaLinha(Campo<QWidget>(e, "Fr_CTeOS_Seguro"), [](QDialog& s) {
+                IncluiDetalhe(Campo<QWidget>(e, "Fr_CTeOS_Seguro"), [](QDialog& s) {
                     Escolhe(Campo<TfFrComboDataset>(s, "Fr_RespSeguro")->cbDataSet, "Emitente do CT-e");
                     Digita(Campo<QLineEdit>(s, "edNomeSeguradora"), "Seguradora Estrada Segura");
                     Digita(Campo<QLineEdit>(s, "edNumApolice"), "APL-2024-77");
                 });
-                EXPECT_EQ(Linhas(Tabela(e, "Fr_CTeOS_Seguro")), 1);
+                EXPECT_EQ(Linhas(Grade(e, "Fr_CTeOS_Seguro")), 1);
                 captura(e, "cteos_antes_gravar");
                 responde("Deseja emitir o CT-e OS agora?", mrYes);
                 emite();
                 Clica(Botao(e, "Gravar"));
             });
             Clica(Botao(lista, "Incluir"));
-            QTableView* g = Tabela(lista);
+            QTableView* g = Grade(lista);
             ASSERT_EQ(Linhas(g), 1) << mensagensDesde(desde);
             // Not emitted: no number, no status.
             EXPECT_EQ(Celula(g, 0, "Codigo Status do CTE"), "");
@@ -235,7 +182,7 @@ void DiaDeTrabalho::cteOS()
 
         // The company's charter authorisation.
         S().roteiro.quando("TfForListCadastro", [](QDialog& lista) {
-            QTableView* g = Tabela(lista);
+            QTableView* g = Grade(lista);
             ClicaLinha(g, LinhaCom(g, "Nome", "Transportes Serra Azul Ltda"));
             S().roteiro.quando("TfForEditCadastro", [](QDialog& e) {
                 Digita(Campo<QLineEdit>(e, "EdTaf"), "123456789012");
@@ -252,7 +199,7 @@ void DiaDeTrabalho::cteOS()
         const size_t antes = marca();
         numero = -1;
         S().roteiro.quando("TfForListCTeOS", [this, antes, &emite](QDialog& lista) {
-            QTableView* g = Tabela(lista);
+            QTableView* g = Grade(lista);
             ASSERT_EQ(Linhas(g), 1);
             ClicaLinha(g, 0);
             emite();
@@ -337,12 +284,12 @@ void DiaDeTrabalho::cartaCorrecao()
                     Clica(Botao(d, "Gravar"));
                 });
                 Clica(Botao(Campo<QWidget>(e, "FrListCTe_Carta_Correcao_Det"), "Incluir"));
-                EXPECT_EQ(Linhas(Tabela(e, "FrListCTe_Carta_Correcao_Det")), 1);
+                EXPECT_EQ(Linhas(Grade(e, "FrListCTe_Carta_Correcao_Det")), 1);
                 captura(e, "carta_antes_gravar");
                 Clica(Botao(e, "Gravar"));
             });
             Clica(Botao(lista, "Incluir"));
-            QTableView* g = Tabela(lista);
+            QTableView* g = Grade(lista);
             ASSERT_EQ(Linhas(g), 1) << mensagensDesde(desde);
             EXPECT_EQ(Celula(g, 0, "Chave de Acesso"), chave);
             EXPECT_EQ(Celula(g, 0, "Numero Evento"), "1");
@@ -381,7 +328,7 @@ void DiaDeTrabalho::cartaCorrecao()
         const std::string xml = valor("SELECT ARQ_XML FROM CARTA_CORR_XML_CTE WHERE CARTA_CORR_CTE_ID = " + id);
         EXPECT_NE(xml.find("procEventoCTe"), std::string::npos) << xml.substr(0, 200);
         EXPECT_NE(xml.find("<cStat>135</cStat>"), std::string::npos);
-        EXPECT_EQ(Arquivos(S().home.path() / "XML", "110110" + chave.toStdString() + "01-procEventoCTe.xml").size(), 1u);
+        EXPECT_EQ(Arquivos(S().home.path() / "XML", "110110" + chave.toStdString() + "001-procEventoCTe.xml").size(), 1u);
     });
 }
 
@@ -408,7 +355,7 @@ void DiaDeTrabalho::comprovante()
         S().roteiro.quando("TfForListCTe_Comp_Entrega", [this, desde, chave, protocolo, foto](QDialog& lista) {
             S().roteiro.quando("TfForEditCTe_Comp_Entrega", [this, chave, protocolo, foto](QDialog& e) {
                 S().roteiro.quando("TfForListCTe", [](QDialog& cte) {
-                    QTableView* g = Tabela(cte);
+                    QTableView* g = Grade(cte);
                     const int l = LinhaCom(g, "Número", "1");
                     ASSERT_GE(l, 0) << "o primeiro CT-e não está na lista";
                     ClicaLinha(g, l);
@@ -425,13 +372,13 @@ void DiaDeTrabalho::comprovante()
                 Digita(Campo<QWidget>(e, "Ed_Longitude"), "-43,172897");
                 EXPECT_EQ(Campo<QAbstractSpinBox>(e, "Ed_Latitude")->text(), "-22,906847");
                 EXPECT_EQ(Campo<QAbstractSpinBox>(e, "Ed_Hora_Entrega")->text(), "14:30:05");
-                S().roteiro.quando("QFileDialog", [foto](QDialog& d) { EscolheArquivoNoDialogo(d, foto); });
+                S().roteiro.quando("QFileDialog", [foto](QDialog& d) { EscolheNoDialogo(d, foto); });
                 Clica(Campo<TfFrLogotipo>(e, "FrLogotipo")->BtProcuraImagem);
                 captura(e, "comprovante_antes_gravar");
                 Clica(Botao(e, "Gravar"));
             });
             Clica(Botao(lista, "Incluir"));
-            QTableView* g = Tabela(lista);
+            QTableView* g = Grade(lista);
             ASSERT_EQ(Linhas(g), 1) << mensagensDesde(desde);
             EXPECT_EQ(Celula(g, 0, "Chave de Acesso").toStdString(), chave);
             ClicaLinha(g, 0);
@@ -473,7 +420,7 @@ void DiaDeTrabalho::comprovante()
                         p[0].at("COMP_ENTREGA_ID"))
                       .find("procEventoCTe"),
                   std::string::npos);
-        EXPECT_EQ(Arquivos(S().home.path() / "XML", "110180" + chave + "01-procEventoCTe.xml").size(), 1u);
+        EXPECT_EQ(Arquivos(S().home.path() / "XML", "110180" + chave + "001-procEventoCTe.xml").size(), 1u);
     });
 }
 

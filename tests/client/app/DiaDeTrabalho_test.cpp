@@ -41,22 +41,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The grid of a list screen or of a detail list frame (the list's own
-// grid, not one of its filter frames').
-QTableView* Grade(QWidget& raiz, const char* frame = nullptr)
-{
-    QWidget* dono = frame ? raiz.findChild<QWidget*>(frame) : &raiz;
-    if (!dono)
-        return nullptr;
-    auto* lista = dono->findChild<TfFrDbGrid*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!lista)
-        lista = dono->findChild<TfFrDbGrid*>();
-    if (lista && lista->GridDBView)
-        return lista->GridDBView->tabela();
-    auto* g = dono->findChild<TGridDBView*>();
-    return g ? g->tabela() : nullptr;
-}
-
 // An address typed in the address screen that "Incluir" of the list opens.
 void Endereco(QDialog& d, const QString& cep, const QString& rua, const QString& numero, const QString& bairro,
               const QString& uf, const QString& cidade)
@@ -279,17 +263,6 @@ namespace {
 const char* const kNFe1 = "35241211222333000181550010000123451123456788";
 const char* const kNFe2 = "35241211222333000181550010000123461123456793";
 const char* const kNFe3 = "35241211222333000181550010000123471123456707";
-
-// A detail row typed in the editor its list's "Incluir" opens.
-void IncluiDetalhe(QWidget* lista, const std::function<void(QDialog&)>& preenche)
-{
-    SessaoDoDia().roteiro.quando("TfForEditCadastro", [preenche](QDialog& e) {
-        preenche(e);
-        if (e.isVisible())
-            Clica(Botao(e, "Gravar"));
-    });
-    Clica(Botao(lista, "Incluir"));
-}
 
 // The emission as the clerk answers it: the number shown, "Emitir", no
 // preview before sending, the send confirmed, no e-mail; the DACTE the
@@ -930,31 +903,6 @@ void DiaDeTrabalho::remessa()
 
 // ---------------------------------------------------------------- NF-e read
 
-// The folder of NF-e files, chosen in the program's folder dialog by typing it.
-void EscolhePastaNoDialogo(QDialog& d, const fs::path& pasta)
-{
-    auto* nome = d.findChild<QLineEdit*>("fileNameEdit");
-    ASSERT_NE(nome, nullptr) << "o diálogo de pastas não tem o campo do nome";
-    // Pasted (Ctrl+V) as a clerk pastes a folder copied from elsewhere: typed
-    // key by key, the dialog's completer would take the keys.
-    QApplication::clipboard()->setText(QString::fromStdString(pasta.string()));
-    Clica(nome);
-    QTest::keyClick(nome, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(nome, Qt::Key_V, Qt::ControlModifier);
-    Espera();
-    // The dialog's own accept button ("Choose"), not Enter: Enter would go to
-    // the name completer's list when it is open.
-    auto* botoes = d.findChild<QDialogButtonBox*>();
-    ASSERT_NE(botoes, nullptr);
-    QAbstractButton* aceita = nullptr;
-    for (QAbstractButton* b : botoes->buttons())
-        if (botoes->buttonRole(b) == QDialogButtonBox::AcceptRole)
-            aceita = b;
-    Clica(aceita);
-    if (auto* fd = qobject_cast<QFileDialog*>(&d))
-        EXPECT_EQ(fd->selectedFiles(), QStringList{QString::fromStdString(pasta.string())});
-}
-
 // An NF-e of a new sender to a new recipient, with volumes, read into a CT-e
 // from the CT-e list; the new CT-e opens with both parties and the NF-e's
 // main product as its predominant product.
@@ -970,7 +918,7 @@ void DiaDeTrabalho::nfeLida()
         S().roteiro.quando("TfForListCTe", [this, pasta, desde](QDialog& lista) {
             QTableView* g = Grade(lista);
             const int antes = Linhas(g);
-            S().roteiro.quando("QFileDialog", [pasta](QDialog& d) { EscolhePastaNoDialogo(d, pasta); });
+            S().roteiro.quando("QFileDialog", [pasta](QDialog& d) { EscolheNoDialogo(d, pasta); });
             S().roteiro.quando("TfForSelecionaImpNFe", [](QDialog& s) {
                 auto* grade = s.findChild<QTableView*>("StringGrid");
                 ASSERT_EQ(Linhas(grade), 1);
