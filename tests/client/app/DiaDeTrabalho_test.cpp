@@ -31,6 +31,7 @@
 #include "client/shell/uForPrincipal.h"
 #include "client/shell/uGlobais.h"
 #include "tests/client/shell/CapturaTelas.h"
+#include "tests/platform/boleto/ExemplosRemessa.h"
 #include "tests/support/Pdf.h"
 #include "tests/client/app/NotaDoDia.h"
 #include <QTest>
@@ -645,18 +646,7 @@ void DiaDeTrabalho::mdfe()
 // ---------------------------------------------------------------- finance
 
 // The bank's worked example of a CNAB 240 remittance (Banco do Brasil, one
-// title): the lines as the bank's layout gives them field by field.
-namespace {
-const char* const kExemploBB240[] = {
-    "00100000         211222333000181001234567001417019  0123430000000123455 TRANSPORTES EXEMPLO LTDA      BANCO DO BRASIL S.A.                    11712202610300000000108300000                                                                     ",
-    "00100011R01  042 2011222333000181001234567001417019  0123430000000123455 TRANSPORTES EXEMPLO LTDA                                                                                      000000011712202600000000                                 ",
-    "0010001300001P 010123430000000123455 12345670000000001   71122NF000123       1501202700000000012345600000 02N17122026116012027000000000000041000000000000000000000000000000000000000000000000000000TITULO-000123            3000000090000000000 ",
-    "0010001300002Q 011000012345678909JOSE DA SILVA                           RUA DAS FLORES 100                      CENTRO         01001000SAO PAULO      SP0000000000000000                                        000                            ",
-    "0010001300003R 01000000000000000000000000000000000000000000000000216012027000000000000200                                                                                                              0000000000000000 000000000000  0         ",
-    "00100015         00000500000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000                                                                                                                             ",
-    "00199999         000001000007000000                                                                                                                                                                                                             ",
-};
-} // namespace
+// title) is the one the bank-file tests compare with (ExemplosRemessa.h).
 
 void DiaDeTrabalho::receber()
 {
@@ -838,7 +828,7 @@ void DiaDeTrabalho::remessa()
             {5, 18, 23}, {6, 24, 29},
         };
         for (size_t l = 0; l < linhas.size(); ++l) {
-            std::string nosso = linhas[l], exemplo = kExemploBB240[doExemplo[l]];
+            std::string nosso = linhas[l], exemplo = exemplos::kBancoDoBrasil240[doExemplo[l]];
             ASSERT_EQ(nosso.size(), 240u) << "linha " << l + 1;
             for (const auto& t : proprios)
                 if (t.linha == l + 1)
