@@ -4,8 +4,9 @@
 //   (a) CTe_Detalhes of a CT-e with 50 NF-e and 10 instalments (the master
 //       row and its thirteen groups and three groups below them);
 //   (b) the list CTe of a company with 10,000 numbered CT-e;
-// then the server's resident memory around the list's answer as a ratio to
-// its JSON size (goal: the peak under 2 times).
+// then the server's resident memory around the list's answer, and around
+// the values report and the detailed report of every CT-e, each as a ratio
+// to its JSON size (goal: the peak under 2 times).
 // Other arguments (as tools/bench.sh passes) are ignored.
 #include "bench/server/ApoioBench.h"
 #include "bench/server/TabelaBench.h"
@@ -202,10 +203,19 @@ int main()
                 detalhes, bDetalhes, isqlDetalhes, detalhes / isqlDetalhes);
     std::printf("  CTe list of %d CT-e: %.4f s (%zu bytes); isql-fb %.4f s; ratio %.2f\n", kCTe, lista, bLista,
                 isqlLista, lista / isqlLista);
-    // The server's memory around the list's answer, read by curl.
-    for (int volta = 1; volta <= 3; ++volta)
-        benchserver::imprimeMemoria(("CTe list memory, call " + std::to_string(volta)).c_str(),
-                                    benchserver::memoriaDaChamada(srv.porta(), o.usuario, o.senha,
-                                                                  "/datasnap/rest/TfSMCTe/CTe/" + e + "/0/0/0"));
+    // The server's memory around the list's answer and the two CT-e reports
+    // of every CT-e (no period, no party filter; the detailed one with its
+    // groups), read by curl.
+    const std::string semFiltros = "/0/0/0/0?a=%5B%5D&b=%5B%5D&c=%5B%5D&d=%5B%5D&e=%5B%5D";
+    const std::pair<std::string, std::string> chamadas[] = {
+        {"CTe list", "CTe/" + e + "/0/0/0"},
+        {"Rel_CTe_Valores", "Rel_CTe_Valores/" + e + semFiltros},
+        {"Rel_CTe_Detalhamento", "Rel_CTe_Detalhamento/" + e + semFiltros},
+    };
+    for (const auto& [rotulo, caminho] : chamadas)
+        for (int volta = 1; volta <= 3; ++volta)
+            benchserver::imprimeMemoria((rotulo + " memory, call " + std::to_string(volta)).c_str(),
+                                        benchserver::memoriaDaChamada(srv.porta(), o.usuario, o.senha,
+                                                                      "/datasnap/rest/TfSMCTe/" + caminho));
     return 0;
 }
