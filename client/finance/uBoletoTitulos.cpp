@@ -8,7 +8,6 @@
 #include "client/framework/uFrComboDataset.h"
 #include "client/framework/uFrEditCombo.h"
 #include "client/registers/uCadastros.h"
-#include "client/registers/uDBGridCadastro.h"
 #include "client/registers/uDmCadastro.h"
 #include "client/shell/uSysManager.h"
 #include "client/shell/uClientModule.h"

@@ -137,7 +137,8 @@ public:
     using FabricaGrade = std::function<std::unique_ptr<TDBGridModelo>(platform::dataset::Dataset*, TGridDBView*)>;
     static void RegistraGradeSelecao(TListagem l, FabricaGrade f, const QString& caption = {});
     static QString CaptionSelecao(TListagem l);
-    // The registered column set of a kind on a view; none when no area registered one.
+    // The column set of a kind on a view: the one an area registered, else the
+    // bank slips' built-in ones; none for other kinds.
     static std::unique_ptr<TDBGridModelo> CriaGradeSelecao(TListagem l, platform::dataset::Dataset* ds, TGridDBView* view);
 
 signals:

@@ -35,6 +35,7 @@
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
 #include "tests/client/shell/CapturaTelas.h"
+#include "tests/client/shell/ClienteTeste.h"
 #include "tests/support/fiscal/Gzip.h"
 
 namespace trandor::client::teste {
@@ -182,13 +183,7 @@ void DiaDeTrabalho::TearDownTestSuite()
     if (g_sessao->logado) {
         delete fForPrincipal;
         fForPrincipal = nullptr;
-        SetAoRecusarConta({});
-        LiberaDataModules();
-        delete SysManager;
-        SysManager = nullptr;
-        SetEncerraProcessoHandler({});
-        ReiniciaEncerramento();
-        ZeraGlobais();
+        DesfazCliente();
     }
     g_sessao.reset();
 }

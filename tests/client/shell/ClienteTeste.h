@@ -21,6 +21,19 @@
 
 namespace trandor::client::teste {
 
+// The client's shell undone after a test: data modules, shell object and
+// globals back as before the start, the process end handlers cleared.
+inline void DesfazCliente()
+{
+    SetAoRecusarConta({});
+    LiberaDataModules();
+    delete SysManager;
+    SysManager = nullptr;
+    SetEncerraProcessoHandler({});
+    ReiniciaEncerramento();
+    ZeraGlobais();
+}
+
 class ClienteTeste : public ::testing::Test {
 protected:
     void SetUp() override
@@ -34,16 +47,7 @@ protected:
         SysManager->CreateObjects();
         CriaDataModules();
     }
-    void TearDown() override
-    {
-        SetAoRecusarConta({});
-        LiberaDataModules();
-        delete SysManager;
-        SysManager = nullptr;
-        SetEncerraProcessoHandler({});
-        ReiniciaEncerramento();
-        ZeraGlobais();
-    }
+    void TearDown() override { DesfazCliente(); }
 
     // The real server; the client's globals point at it with its REST account.
     void ligaServidor()
