@@ -91,7 +91,9 @@ JsonText TfSMAverbacao::AcceptAverbacao(int)
     if (!corpo)
         return JsonText{"null"};
     auto id = GravaRegistro(*corpo, ModoGravacao::Edicao);
-    return id ? RetornoInteiroJSON(*id, "AVERBACAO_ID") : JsonText{"null"};
+    if (!id)
+        throw ErroNaoEncontrado(kMsgRegistroNaoEncontrado);
+    return RetornoInteiroJSON(*id, "AVERBACAO_ID");
 }
 
 JsonText TfSMAverbacao::Averbacao_Detalhes(int AEmp_Cod, int AAverbacao_Id)
