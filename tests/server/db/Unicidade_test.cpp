@@ -47,7 +47,8 @@ protected:
         fb::Transaction tx(*banco);
         fb::Query q(tx, sql);
         for (int i = de + 1; i <= ate; ++i) {
-            q.set("N", Value{int64_t{i}});
+            if (q.hasParam("N"))
+                q.set("N", Value{int64_t{i}});
             if (q.hasParam("T"))
                 q.set("T", Value{std::to_string(i)});
             q.execute();
@@ -82,13 +83,13 @@ TEST_F(Unicidade, AnInsertReadsAsManyRowsAtThreeThousandAsAtOneHundred)
         std::string sql;
     } casos[] = {
         {"clientes (CNPJ)", "INSERT INTO CLIENTES (CLIENTES_ID, EMPRESAS_ID, TIPOCADASTRO_ID, ID_INTERNO, TIPO_PESSOA, CNPJ)"
-                            " VALUES (0, 1, " + cli + ", :N, 'J', LPAD(:T, 14, '1'))"},
+                            " VALUES (0, 1, " + cli + ", :N, 'J', LPAD(CAST(:T AS VARCHAR(20)), 14, '0'))"},
         {"clientes (CPF)", "INSERT INTO CLIENTES (CLIENTES_ID, EMPRESAS_ID, TIPOCADASTRO_ID, ID_INTERNO, TIPO_PESSOA, CPF)"
-                           " VALUES (0, 1, " + cli + ", 100000 + :N, 'F', LPAD(:T, 11, '2'))"},
-        {"motoristas", "INSERT INTO MOTORISTAS (MOTORISTAS_ID, EMPRESAS_ID, ID_INTERNO, CPF) VALUES (0, 1, :N, LPAD(:T, 11, '3'))"},
-        {"vendedores", "INSERT INTO VENDEDOR (VENDEDOR_ID, EMPRESAS_ID, ID_INTERNO, CPF) VALUES (0, 1, :N, LPAD(:T, 11, '4'))"},
-        {"operadores", "INSERT INTO OPERADORES (OPERADORES_ID, NOME, LOGIN) VALUES (0, 'Operador', 'LOGIN' || :T)"},
-        {"naturezas", "INSERT INTO NATOP (NATOP_ID, CFOP, ROTULO) VALUES (0, 'C' || :T, 'Natureza')"},
+                           " VALUES (0, 1, " + cli + ", 100000 + CAST(:N AS INTEGER), 'F', LPAD(CAST(:T AS VARCHAR(20)), 11, '0'))"},
+        {"motoristas", "INSERT INTO MOTORISTAS (MOTORISTAS_ID, EMPRESAS_ID, ID_INTERNO, CPF) VALUES (0, 1, :N, LPAD(CAST(:T AS VARCHAR(20)), 11, '0'))"},
+        {"vendedores", "INSERT INTO VENDEDOR (VENDEDOR_ID, EMPRESAS_ID, ID_INTERNO, CPF) VALUES (0, 1, :N, LPAD(CAST(:T AS VARCHAR(20)), 11, '0'))"},
+        {"operadores", "INSERT INTO OPERADORES (OPERADORES_ID, NOME, LOGIN) VALUES (0, 'Operador', 'LOGIN' || CAST(:T AS VARCHAR(20)))"},
+        {"naturezas", "INSERT INTO NATOP (NATOP_ID, CFOP, ROTULO) VALUES (0, 'C' || CAST(:T AS VARCHAR(20)), 'Natureza')"},
     };
     for (const auto& k : casos) {
         insere(k.sql, 0, 99);
@@ -111,8 +112,8 @@ TEST_F(Unicidade, TheUpgradeTakesRepeatedLoginsAndCfopsRunsTwiceAndRefusesNewRep
     ASSERT_TRUE(r0.sucesso) << r0.erro;
     Exec(*banco, "INSERT INTO OPERADORES (OPERADORES_ID, NOME, LOGIN, LEMBRAR_SENHA) VALUES (1, 'A', 'ANA', NULL)");
     Exec(*banco, "INSERT INTO OPERADORES (OPERADORES_ID, NOME, LOGIN, LEMBRAR_SENHA) VALUES (2, 'B', 'ana ', 1)");
-    Exec(*banco, "INSERT INTO NATOP (NATOP_ID, CFOP, ROTULO) VALUES (1, '5353', 'A')");
-    Exec(*banco, "INSERT INTO NATOP (NATOP_ID, CFOP, ROTULO) VALUES (2, '5353', 'B')");
+    Exec(*banco, "INSERT INTO NATOP (NATOP_ID, CFOP, ROTULO) VALUES (9001, 'T5353', 'A')");
+    Exec(*banco, "INSERT INTO NATOP (NATOP_ID, CFOP, ROTULO) VALUES (9002, 'T5353', 'B')");
     Exec(*banco, "INSERT INTO EMPRESAS (EMPRESAS_ID, NOME) VALUES (1, 'E')");
 
     for (int vez = 0; vez < 2; ++vez) {
@@ -124,11 +125,11 @@ TEST_F(Unicidade, TheUpgradeTakesRepeatedLoginsAndCfopsRunsTwiceAndRefusesNewRep
     EXPECT_EQ(Int(*banco, "SELECT COUNT(*) FROM EMPRESAS WHERE VERSAO_REGISTRO = 0"), 1);
     // The repeated rows stay editable; a new repetition, or an edit into one, is refused.
     Exec(*banco, "UPDATE OPERADORES SET NOME = 'Editado' WHERE OPERADORES_ID = 2");
-    Exec(*banco, "UPDATE NATOP SET ROTULO = 'Editada' WHERE NATOP_ID = 2");
+    Exec(*banco, "UPDATE NATOP SET ROTULO = 'Editada' WHERE NATOP_ID = 9002");
     EXPECT_ANY_THROW(Exec(*banco, "INSERT INTO OPERADORES (OPERADORES_ID, NOME, LOGIN) VALUES (3, 'C', ' Ana')"));
-    EXPECT_ANY_THROW(Exec(*banco, "INSERT INTO NATOP (NATOP_ID, CFOP, ROTULO) VALUES (3, ' 5353', 'C')"));
-    Exec(*banco, "INSERT INTO NATOP (NATOP_ID, CFOP, ROTULO) VALUES (4, '6353', 'D')");
-    EXPECT_ANY_THROW(Exec(*banco, "UPDATE NATOP SET CFOP = '5353' WHERE NATOP_ID = 4"));
+    EXPECT_ANY_THROW(Exec(*banco, "INSERT INTO NATOP (NATOP_ID, CFOP, ROTULO) VALUES (9003, ' T5353', 'C')"));
+    Exec(*banco, "INSERT INTO NATOP (NATOP_ID, CFOP, ROTULO) VALUES (9004, 'T6353', 'D')");
+    EXPECT_ANY_THROW(Exec(*banco, "UPDATE NATOP SET CFOP = 'T5353' WHERE NATOP_ID = 9004"));
 }
 
 } // namespace

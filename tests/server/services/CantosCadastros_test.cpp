@@ -66,16 +66,16 @@ TEST_F(CantosCadastros, AnOperatorSavedWithoutRememberingThePasswordReadsNao)
 TEST_F(CantosCadastros, ASecondOperationNatureWithACfopInUseIsRefused)
 {
     const std::string n = base("TfSMNaturezaOperacao");
-    ASSERT_EQ(post(n + "NaturezaOperacao", Json{{"NATOP_ID", 0}, {"CFOP", "5932"}, {"ROTULO", "Primeira"}}), 200);
-    for (const std::string& cfop : {"5932", " 5932 "}) {
+    ASSERT_EQ(post(n + "NaturezaOperacao", Json{{"NATOP_ID", 0}, {"CFOP", "T5932"}, {"ROTULO", "Primeira"}}), 200);
+    for (const std::string& cfop : {"T5932", " T5932 "}) {
         auto [st, msg] = envia("POST", n + "NaturezaOperacao", Json{{"NATOP_ID", 0}, {"CFOP", cfop}, {"ROTULO", "Segunda"}});
         EXPECT_EQ(st, 400);
         EXPECT_EQ(msg, "CFOP já cadastrado.");
     }
-    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM NATOP WHERE TRIM(CFOP) = '5932'"), 1);
-    ASSERT_EQ(post(n + "NaturezaOperacao", Json{{"NATOP_ID", 0}, {"CFOP", "6932"}, {"ROTULO", "Outra"}}), 200);
-    const int64_t outra = inteiro("SELECT NATOP_ID FROM NATOP WHERE CFOP = '6932'");
-    EXPECT_EQ(envia("PUT", n + "NaturezaOperacao/1", Json{{"NATOP_ID", outra}, {"CFOP", "5932"}}).first, 400);
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM NATOP WHERE TRIM(CFOP) = 'T5932'"), 1);
+    ASSERT_EQ(post(n + "NaturezaOperacao", Json{{"NATOP_ID", 0}, {"CFOP", "T6932"}, {"ROTULO", "Outra"}}), 200);
+    const int64_t outra = inteiro("SELECT NATOP_ID FROM NATOP WHERE CFOP = 'T6932'");
+    EXPECT_EQ(envia("PUT", n + "NaturezaOperacao/1", Json{{"NATOP_ID", outra}, {"CFOP", "T5932"}}).first, 400);
     EXPECT_EQ(envia("PUT", n + "NaturezaOperacao/1", Json{{"NATOP_ID", outra}, {"ROTULO", "Renomeada"}}).first, 200);
 }
 

@@ -7,6 +7,7 @@
 #include "server/services/uSMCadastro.h"
 
 #include <optional>
+#include <set>
 
 using namespace trandor::test;
 using platform::dataset::Value;
@@ -85,7 +86,7 @@ TEST_F(RecusasEscrita, ChildDeletesWithoutOwnerOrOfAnotherOwnerAreRefused)
 
 TEST_F(RecusasEscrita, ACollectionOrderLineDeleteNeedsItsCompany)
 {
-    executa("INSERT INTO ORDCOLETA (ORDCOLETA_ID, EMPRESAS_ID, ID_INTERNO) VALUES (0, ?, 1)", {Value{emp_}});
+    executa("INSERT INTO ORDCOLETA (ORDCOLETA_ID, EMPRESAS_ID, NUMERO) VALUES (0, ?, 1)", {Value{emp_}});
     const int64_t ord = inteiro("SELECT MAX(ORDCOLETA_ID) FROM ORDCOLETA WHERE EMPRESAS_ID = ?", {Value{emp_}});
     executa("INSERT INTO ORDCOLETA_DET (ORDCOLETA_DET_ID, ORDCOLETA_ID, VOLUMES) VALUES (0, ?, 3)", {Value{ord}});
     const int64_t det = inteiro("SELECT MAX(ORDCOLETA_DET_ID) FROM ORDCOLETA_DET WHERE ORDCOLETA_ID = ?", {Value{ord}});
@@ -110,6 +111,11 @@ TEST_F(RecusasEscrita, EveryPublishedUpdateAndDeleteRefusesARowThatIsNotTheCalle
                 return t;
         return std::nullopt;
     };
+    // Those that answer success on purpose: the scheduler adds an event whose
+    // key it does not find (its screen saves new events so), and the
+    // inert deletes of detail groups delete nothing by design.
+    const std::set<std::string> aceitos = {"TfSMAgenda.AcceptAgenda", "TfSMCTe.Cancel_CTeLocalDifD",
+                                           "TfSMCTe.Cancel_CTeLocalDifR", "TfSMMDFe.Cancel_MDFeModRod"};
     const std::string nenhum = "2147483000";
     int vistos = 0;
     for (const auto& classe : RegistroClasses::instancia().classes()) {
@@ -117,7 +123,7 @@ TEST_F(RecusasEscrita, EveryPublishedUpdateAndDeleteRefusesARowThatIsNotTheCalle
             if (m.somenteLeitura)
                 continue;
             const bool accept = m.nome.rfind("Accept", 0) == 0, cancel = m.nome.rfind("Cancel", 0) == 0;
-            if (!accept && !cancel)
+            if ((!accept && !cancel) || aceitos.count(classe + "." + m.nome))
                 continue;
             ++vistos;
             const std::string b = base(classe);

@@ -122,7 +122,8 @@ TEST_F(VersoesRegistro, AStatusSwitchCountsAsAChange)
 {
     const int64_t id = novoCliente("Cliente Ativar");
     Json aberto = abre(id);
-    ASSERT_EQ(get(base("TfSMClientes") + "Ativar/" + std::to_string(emp_) + "/" + std::to_string(id)), true);
+    ASSERT_EQ(get(base("TfSMClientes") + "Ativar/" + std::to_string(emp_) + "/" + std::to_string(id)),
+              Json::parse(R"({"result":[true]})"));
     aberto["NOMEFANTASIA"] = "Aberto antes";
     EXPECT_EQ(grava(aberto)->status, 409);
     EXPECT_EQ(texto("SELECT STATUS FROM CLIENTES WHERE CLIENTES_ID = ?", {Value{id}}), "N");
