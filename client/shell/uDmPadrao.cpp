@@ -313,8 +313,16 @@ bool TfDmPadrao::GravaLinhaAtual(const std::string& AServerMethod, const std::st
     try {
         // The server counted this save: the row now holds the version it stored.
         if (op == roPut)
-            if (auto* v = tabela.findField("VERSAO_REGISTRO"); v && corpo.contains("VERSAO_REGISTRO"))
+            if (auto* v = tabela.findField("VERSAO_REGISTRO"); v && corpo.contains("VERSAO_REGISTRO")) {
+                // A screen that posted its row before the save left it browsing.
+                const bool editando = tabela.state() == platform::dataset::State::Insert ||
+                                      tabela.state() == platform::dataset::State::Edit;
+                if (!editando)
+                    tabela.edit();
                 v->setInteger(v->asInteger() + 1);
+                if (!editando)
+                    tabela.post();
+            }
         if (tabela.state() == platform::dataset::State::Insert || tabela.state() == platform::dataset::State::Edit)
             tabela.post();
     } catch (...) {

@@ -5,6 +5,7 @@
 
 #include "client/framework/uForListPadrao.h"
 #include "client/shell/uDialogos.h"
+#include "client/shell/uTrataErros.h"
 
 #include <QLineEdit>
 
