@@ -186,14 +186,14 @@ TEST_F(Romaneios, PickupManifestTakesItsOrdersAndLegs)
 
     // Taking an order off: only with the company that owns it.
     EXPECT_EQ(srv_->get(saida() + "Cancel_OrdColeta_Saida_Det/" + std::to_string(outra) + "/" + std::to_string(o1))->status,
-              200);
+              404);
     EXPECT_EQ(vinculo(o1), m);
     EXPECT_EQ(srv_->get(saida() + "Cancel_OrdColeta_Saida_Det/" + e() + "/" + std::to_string(o1))->status, 200);
     EXPECT_EQ(vinculo(o1), -1);
     EXPECT_EQ(buscaSaida(semFiltro()), (std::set<int64_t>{1, 4}));
 
     // Delete: another company's call deletes nothing; the own one frees the orders.
-    EXPECT_EQ(del(saida() + "OrdColeta_Saida/" + std::to_string(outra) + "/" + std::to_string(m)), 200);
+    EXPECT_EQ(del(saida() + "OrdColeta_Saida/" + std::to_string(outra) + "/" + std::to_string(m)), 404);
     EXPECT_EQ(vinculo(o2), m);
     EXPECT_EQ(del(saida() + "OrdColeta_Saida/" + e() + "/" + std::to_string(m)), 200);
     EXPECT_EQ(inteiro("SELECT COUNT(*) FROM ORDCOLETA_SAIDA WHERE ORDCOLETA_SAIDA_ID = ?", {Value{m}}), 0);
