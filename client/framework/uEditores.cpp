@@ -1,6 +1,7 @@
 #include "client/framework/uEditores.h"
 
 #include "client/framework/MascaraEdicao.h"
+#include "common/NumeroDigitado.h"
 #include "common/uFuncoes.h"
 
 #include <QButtonGroup>
@@ -10,6 +11,8 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <functional>
 #include <limits>
@@ -132,7 +135,32 @@ void TMaskEdit::focusInEvent(QFocusEvent* e)
 QString TMaskEdit::EditText() const
 {
     if (mascara_.empty() || ConverteMascara(mascara_).guardaLiterais) return text();
-    return QString::fromStdString(RetiraMascara(text().toStdString())).trimmed();
+    // What was typed into the mask's places: its literals (a blank between
+    // the area code and the number too) are not the value.
+    const auto e = entradas();
+    const QString t = displayText();
+    const QString m = inputMask();
+    const QChar branco = m.lastIndexOf(';') >= 0 && m.lastIndexOf(';') + 1 < m.size() ? m[m.lastIndexOf(';') + 1] : QChar(' ');
+    QString r;
+    for (qsizetype i = 0; i < t.size(); ++i)
+        if ((i >= static_cast<qsizetype>(e.size()) || e[static_cast<size_t>(i)]) && t[i] != branco) r += t[i];
+    return QString::fromStdString(RetiraMascara(r.toStdString())).trimmed();
+}
+
+TFoneEdit::TFoneEdit(QWidget* parent) : TMaskEdit(parent)
+{
+    SetEditMask(kMascara10);
+    UseDisplayFormatWhenEditing = true;
+    connect(this, &QLineEdit::textChanged, this, [this] { ajustaMascara(); });
+}
+
+void TFoneEdit::ajustaMascara()
+{
+    const QString digitos = QString::fromStdString(SoNumeros(text().toStdString()));
+    const char* mascara = digitos.size() > 10 ? kMascara11 : kMascara10;
+    if (EditMask() == mascara) return;
+    QSignalBlocker b(this);
+    TrocaMascara(mascara, digitos);
 }
 
 TCurrencyEdit::TCurrencyEdit(QWidget* parent) : QDoubleSpinBox(parent)
@@ -141,29 +169,58 @@ TCurrencyEdit::TCurrencyEdit(QWidget* parent) : QDoubleSpinBox(parent)
     setDecimals(2);
     setRange(-1e13, 1e13);
     setAlignment(Qt::AlignRight);
-    setGroupSeparatorShown(false);
+    setGroupSeparatorShown(false);   // the marks are this editor's own (textFromValue)
+}
+
+void TCurrencyEdit::SetDecimais(int mantidos, int mostrados)
+{
+    mostrados_ = mostrados;
+    setDecimals(mantidos);
+    setValue(value());   // shown again with the new decimals
 }
 
 QString TCurrencyEdit::textFromValue(double v) const
 {
-    return QString::number(v, 'f', decimals()).replace('.', ',');
+    QString t = QString::number(v, 'f', decimals());
+    const bool negativo = t.startsWith('-');
+    if (negativo) t.remove(0, 1);
+    const qsizetype ponto = t.indexOf('.');
+    QString inteiros = ponto < 0 ? t : t.left(ponto);
+    QString fracao = ponto < 0 ? QString() : t.mid(ponto + 1);
+    while (fracao.size() > DecimaisMinimos() && fracao.endsWith('0')) fracao.chop(1);
+    for (qsizetype p = inteiros.size() - 3; p > 0; p -= 3) inteiros.insert(p, '.');
+    QString r = inteiros;
+    if (!fracao.isEmpty()) r += ',' + fracao;
+    // "-0,00" is plain zero
+    if (negativo && r.contains(QRegularExpression("[1-9]"))) r.prepend('-');
+    return r;
 }
 
 double TCurrencyEdit::valueFromText(const QString& t) const
 {
-    QString s = t;
-    s.remove(' ').remove('%').replace(',', '.');
-    return s.toDouble();
+    const auto n = LeNumeroDigitado(t.toStdString());
+    if (!n || n->Vazio()) return 0;
+    return QString::fromStdString(n->FormaPonto()).toDouble();
 }
 
 QValidator::State TCurrencyEdit::validate(QString& t, int&) const
 {
-    QString s = t;
-    s.remove(' ').remove('%');
-    if (s.isEmpty() || s == "-") return QValidator::Intermediate;
-    bool ok = false;
-    QString(s).replace(',', '.').toDouble(&ok);
-    return ok ? QValidator::Acceptable : QValidator::Invalid;
+    const auto n = LeNumeroDigitado(t.toStdString());
+    if (!n) return QValidator::Invalid;
+    if (n->negativo && minimum() >= 0) return QValidator::Invalid;
+    if (static_cast<int>(n->decimais.size()) > decimals()) return QValidator::Invalid;
+    if (n->Vazio()) return QValidator::Intermediate;
+    const double v = QString::fromStdString(n->FormaPonto()).toDouble();
+    // beyond the limit on the side the typing moves away from zero: no key makes it fit
+    if ((v > maximum() && maximum() >= 0) || (v < minimum() && minimum() <= 0)) return QValidator::Invalid;
+    if (v > maximum() || v < minimum()) return QValidator::Intermediate;
+    return n->pontoNoFim ? QValidator::Intermediate : QValidator::Acceptable;
+}
+
+void TCurrencyEdit::fixup(QString& t) const
+{
+    // a thousands mark typed last stands for nothing
+    while (t.endsWith('.')) t.chop(1);
 }
 
 namespace {

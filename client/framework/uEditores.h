@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimeEdit>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -56,7 +57,26 @@ private:
     bool trocouNaTecla_ = false;   // TrocaMascara ran while a key was typed
 };
 
-// A number with a fixed count of decimals ("0.00;"), no spin buttons.
+// A phone number: 10 digits show as "(11) 9876-5123", 11 (a mobile) as
+// "(11) 98765-1234"; the mask follows the digits as they are typed, pasted
+// or loaded, and the field keeps the digits only (EditText).
+class TFoneEdit : public TMaskEdit {
+    Q_OBJECT
+public:
+    explicit TFoneEdit(QWidget* parent = nullptr);
+    static constexpr const char* kMascara10 = "!(99) 9999-99999;0; ";   // room for the 11th digit typed
+    static constexpr const char* kMascara11 = "!(99) 99999-9999;0; ";
+
+private:
+    void ajustaMascara();
+};
+
+// A number (money, percent, quantity) typed the Brazilian way, no spin
+// buttons: the comma is the decimal point and dots only mark thousands
+// ("2.000,00", "1.234.567,89", "0,5"; LeNumeroDigitado), typed or pasted.
+// It keeps up to decimals() decimals (what its column holds; more are
+// refused as they are typed) and shows the value with thousands marks and
+// at least DecimaisMinimos() of them ("2.000,00", "6,159").
 class TCurrencyEdit : public QDoubleSpinBox {
     Q_OBJECT
 public:
@@ -64,6 +84,13 @@ public:
     QString textFromValue(double v) const override;
     double valueFromText(const QString& t) const override;
     QValidator::State validate(QString& t, int& pos) const override;
+    void fixup(QString& t) const override;
+    // Decimals kept and decimals always shown (-1: as many as kept).
+    void SetDecimais(int mantidos, int mostrados = -1);
+    int DecimaisMinimos() const { return mostrados_ < 0 ? decimals() : std::min(mostrados_, decimals()); }
+
+private:
+    int mostrados_ = -1;
 };
 
 // A date that may be blank (the minimum date shows as empty). A date typed

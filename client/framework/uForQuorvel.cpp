@@ -1,5 +1,7 @@
 #include "client/framework/uForQuorvel.h"
 
+#include "client/shell/uRodaDoMouse.h"
+
 #include "client/shell/PosSaver.h"
 #include "client/shell/uTrataErros.h"
 #include "common/Quorvel.h"
@@ -15,6 +17,7 @@ TfForQuorvel::TfForQuorvel(QWidget* parent) : QDialog(parent)
 {
     FormPosSaver1 = new TFormPosSaver(this);
     qApp->installEventFilter(this);
+    GuardaRodaDoMouse();
 }
 
 TfForQuorvel::~TfForQuorvel()
