@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPointer>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSignalBlocker>
@@ -265,58 +266,109 @@ TDateEdit::TDateEdit(QWidget* parent) : QDateEdit(parent)
 }
 
 namespace {
-// Digits typed into a date or a time part by part, as the clerk types them
-// ("15/01/2027", "15012027", "07:30:00", "073000"): an empty field starts
-// from `inicio` and, like a whole selection, is typed from its first part; a
-// part typed in full moves on to the next one, and the separator typed then
-// is taken as done. False when the key is not such a digit or separator
-// (the edit's own handling then takes it).
-bool DigitaPorPartes(QDateTimeEdit& ed, QKeyEvent* e, bool& avancou, bool vazio, const std::function<void()>& inicio,
-                     const std::function<void(QKeyEvent*)>& teclaDoEditor)
+
+// The digits of a date or a time typed over its text from the cursor, as
+// TDigitacaoPorPosicao says. The text is the edit's fixed-width display
+// ("dd/MM/yyyy", "HH:mm:ss", "hh:mm"): its parts are its runs of digits.
+// False when the key is neither a digit nor a separator (the edit's own
+// handling then takes it).
+bool DigitaPorPosicao(QDateTimeEdit& ed, QLineEdit* texto, QKeyEvent* e, TDigitacaoPorPosicao& st, bool vazio,
+                      const std::function<void()>& inicio)
 {
-    const QString t = e->text();
+    const QString k = e->text();
     const bool semModificador = !(e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
-    const bool digito = semModificador && t.size() == 1 && t[0].isDigit();
-    const bool separador = semModificador && t.size() == 1 && !t[0].isLetterOrNumber() && t[0].isPrint() && t[0] != ' ';
-    if (separador && avancou) {
-        avancou = false;   // the part was full and the cursor already moved on
-        e->accept();
-        return true;
-    }
-    avancou = false;
-    if (!digito)
+    const bool digito = semModificador && k.size() == 1 && k[0].isDigit();
+    const bool separador = semModificador && k.size() == 1 && !k[0].isLetterOrNumber() && k[0].isPrint() && k[0] != ' ';
+    if (!texto || (!digito && !separador)) {
+        st = {};
         return false;
-    QLineEdit* texto = ed.findChild<QLineEdit*>();
-    const bool tudo = texto && texto->hasSelectedText() && texto->selectedText().size() >= texto->text().trimmed().size();
-    if (vazio || tudo) {
-        // A new value: typed from its first part.
-        if (vazio) inicio();
-        ed.setSelectedSection(ed.sectionAt(0));
     }
-    const QDateTimeEdit::Section antes = ed.currentSection();
-    teclaDoEditor(e);
-    if (ed.currentSection() != antes) {
-        avancou = true;
+    e->accept();
+    auto limites = [](const QString& s, int pos, int& ini, int& fim) {
+        ini = pos;
+        while (ini > 0 && s[ini - 1].isDigit()) --ini;
+        fim = pos;
+        while (fim < s.size() && s[fim].isDigit()) ++fim;
+    };
+    // A part on its way ("38" before the "1" of 31) is not a date, and the
+    // edit shows the last valid one meanwhile: the typing goes on over the
+    // text as typed.
+    auto atual = [&] {
+        return st.proxima == texto->cursorPosition() && st.mostrado == texto->text() ? st.texto : texto->text();
+    };
+    auto aplica = [&](const QString& s, int cursor) {
+        texto->setText(s);
+        texto->setCursorPosition(cursor);
+        st.proxima = texto->cursorPosition();
+        st.texto = s;
+        st.mostrado = texto->text();
+    };
+    if (separador) {
+        if (vazio) return true;
+        const QString s = atual();
+        const int pos = texto->cursorPosition();
+        if (st.avancou && pos == st.proxima) {
+            st.avancou = false;   // the part was full and the cursor already moved on
+            return true;
+        }
+        if (pos >= s.size() || !s[pos].isDigit()) {
+            // between parts (or at the end): on to the next part, if any
+            int p = pos;
+            while (p < s.size() && !s[p].isDigit()) ++p;
+            if (p < s.size()) aplica(s, p);
+            st.digitados = 0;
+            return true;
+        }
+        int ini = 0, fim = 0;
+        limites(s, pos, ini, fim);
+        QString novo = s;
+        if (st.parte == ini && pos == st.proxima && st.digitados > 0 && st.digitados < fim - ini)
+            novo.replace(ini, fim - ini, s.mid(ini, st.digitados).rightJustified(fim - ini, '0'));
+        st = {};
+        aplica(novo, fim < s.size() ? fim + 1 : fim);
         return true;
     }
-    // A part typed in full moves on to the next one.
-    const int indice = ed.currentSectionIndex();
-    if (indice + 1 >= ed.sectionCount()) return true;
-    const int largura = ed.currentSection() == QDateTimeEdit::YearSection ? 4 : 2;
-    const QString parte = ed.sectionText(ed.currentSection());
-    if (parte.size() >= largura && texto && texto->cursorPosition() > 0) {
-        ed.setCurrentSectionIndex(indice + 1);
-        ed.setSelectedSection(ed.currentSection());
-        avancou = true;
+    int pos = texto->cursorPosition();
+    const bool tudo = texto->hasSelectedText() && texto->selectedText().size() >= texto->text().trimmed().size();
+    if (vazio) {
+        inicio();
+        pos = 0;
+        st = {};
+    } else if (tudo) {
+        pos = 0;
+        st = {};
+    } else if (texto->hasSelectedText()) {
+        pos = texto->selectionStart();
+        st = {};
     }
+    QString s = vazio || tudo || texto->hasSelectedText() ? texto->text() : atual();
+    while (pos < s.size() && !s[pos].isDigit()) ++pos;
+    if (pos >= s.size()) return true;   // past the last digit: nothing to overwrite
+    int ini = 0, fim = 0;
+    limites(s, pos, ini, fim);
+    if (st.parte != ini || st.proxima != pos) {
+        st.parte = ini;
+        st.digitados = 0;
+    }
+    s[pos] = k[0];
+    ++st.digitados;
+    int cursor = pos + 1;
+    st.avancou = false;
+    if (cursor == fim && fim < s.size()) {
+        cursor = fim + 1;   // a full part: on past the separator
+        st.avancou = true;
+        st.parte = -1;
+        st.digitados = 0;
+    }
+    aplica(s, cursor);
     return true;
 }
+
 } // namespace
 
 void TDateEdit::keyPressEvent(QKeyEvent* e)
 {
-    if (!DigitaPorPartes(*this, e, avancou_, Vazio(), [this] { setDate(QDate::currentDate()); },
-                         [this](QKeyEvent* k) { QDateEdit::keyPressEvent(k); }))
+    if (!DigitaPorPosicao(*this, lineEdit(), e, digitacao_, Vazio(), [this] { setDate(QDate::currentDate()); }))
         QDateEdit::keyPressEvent(e);
 }
 
@@ -330,11 +382,10 @@ TTimeEdit::TTimeEdit(QWidget* parent) : QTimeEdit(parent)
 // A blank time typed from its hour (the clock's time under the digits typed).
 void TTimeEdit::keyPressEvent(QKeyEvent* e)
 {
-    if (!DigitaPorPartes(*this, e, avancou_, Vazio(), [this] {
-                             const QTime agora = QTime::currentTime();
-                             setTime(QTime(agora.hour(), agora.minute(), agora.second()));
-                         },
-                         [this](QKeyEvent* k) { QTimeEdit::keyPressEvent(k); }))
+    if (!DigitaPorPosicao(*this, lineEdit(), e, digitacao_, Vazio(), [this] {
+            const QTime agora = QTime::currentTime();
+            setTime(QTime(agora.hour(), agora.minute(), agora.second()));
+        }))
         QTimeEdit::keyPressEvent(e);
 }
 

@@ -93,11 +93,24 @@ private:
     int mostrados_ = -1;
 };
 
-// A date that may be blank (the minimum date shows as empty). A date typed
-// over the whole text, or into the empty field from a click anywhere in it,
-// is taken from its first part (the day): "15/01/2027" and "15012027" both
-// give 15/01/2027. A part typed in full moves on to the next one, and the
-// separator typed after it is then passed over.
+// How digits typed into a date or a time land: as in a masked field, each
+// digit overwrites the one at the cursor and the cursor moves on, over the
+// separators, so typing from anywhere keeps every digit typed ("05012027"
+// after Home gives 05/01/2027). A whole selection, or the empty field, is
+// typed from its first part; a separator typed after a part typed short
+// fills it with zeros on the left ("5/1/2027") and moves to the next part;
+// one typed right after a full part is passed over.
+struct TDigitacaoPorPosicao {
+    int parte = -1;      // where the part being typed starts
+    int digitados = 0;   // digits typed into it so far
+    int proxima = -1;    // where the last key left the cursor
+    bool avancou = false;   // the last digit filled its part and moved on
+    QString texto;          // the text as typed (a part on its way may not be a date yet)
+    QString mostrado;       // what the edit showed then (another value since: typed anew)
+};
+
+// A date that may be blank (the minimum date shows as empty), typed as
+// TDigitacaoPorPosicao says.
 class TDateEdit : public QDateEdit {
     Q_OBJECT
 public:
@@ -109,10 +122,11 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    bool avancou_ = false;   // the last digit filled its part and moved on
+    TDigitacaoPorPosicao digitacao_;
 };
 
-// A time of day that may be blank (midnight shows as empty).
+// A time of day that may be blank (midnight shows as empty), typed as
+// TDigitacaoPorPosicao says.
 class TTimeEdit : public QTimeEdit {
     Q_OBJECT
 public:
@@ -124,7 +138,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    bool avancou_ = false;   // the last digit filled its part and moved on
+    TDigitacaoPorPosicao digitacao_;
 };
 
 // Captioned radio buttons with one chosen item (ItemIndex -1: none).

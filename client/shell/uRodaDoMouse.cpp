@@ -1,5 +1,6 @@
 #include "client/shell/uRodaDoMouse.h"
 
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -28,8 +29,20 @@ public:
         } else if (e->type() == QEvent::Wheel && caixaDeValor(o)) {
             auto* w = static_cast<QWidget*>(o);
             if (!w->hasFocus()) {
-                // Not chosen: the wheel goes on to the form that holds the box.
-                e->ignore();
+                // Not chosen: the wheel goes to the form that holds the box.
+                auto* roda = static_cast<QWheelEvent*>(e);
+                for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+                    if (auto* area = qobject_cast<QAbstractScrollArea*>(p)) {
+                        QWidget* vp = area->viewport();
+                        QWheelEvent copia(vp->mapFromGlobal(roda->globalPosition()), roda->globalPosition(),
+                                          roda->pixelDelta(), roda->angleDelta(), roda->buttons(), roda->modifiers(),
+                                          roda->phase(), roda->inverted(), roda->source());
+                        QApplication::sendEvent(vp, &copia);
+                        return true;
+                    }
+                    if (p->isWindow()) break;
+                }
+                e->ignore();   // no form to scroll: on to the box's parents
                 return true;
             }
         }
