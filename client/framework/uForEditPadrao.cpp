@@ -11,6 +11,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QTabBar>
@@ -180,6 +181,27 @@ int TfForEditPadrao::LarguraDoCampo(const QWidget* editor)
         return larguraDaCaixa(d, t);
     }
     return 0;
+}
+
+void TfForEditPadrao::AlargaCampos(QWidget* raiz)
+{
+    if (!raiz) return;
+    for (QWidget* w : raiz->findChildren<QWidget*>()) {
+        if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            // the text of a spin or combo box is sized with its box
+            if (qobject_cast<QAbstractSpinBox*>(e->parentWidget()) || qobject_cast<QComboBox*>(e->parentWidget())) continue;
+            if (e->inputMask().isEmpty() && !e->property("TipoDado").isValid()) continue;
+        } else if (!qobject_cast<QAbstractSpinBox*>(w)) {
+            continue;
+        }
+        const int precisa = LarguraDoCampo(w);
+        if (precisa <= 0) continue;
+        if (w->minimumWidth() == w->maximumWidth()) {
+            if (w->maximumWidth() < precisa) w->setFixedWidth(precisa);
+        } else if (w->minimumWidth() < precisa) {
+            w->setMinimumWidth(precisa);
+        }
+    }
 }
 
 void TfForEditPadrao::AjustaLarguraAoCampo(QWidget* editor)

@@ -48,6 +48,11 @@ public:
     static void AjustaLarguraAoCampo(QWidget* editor);
     // The width AjustaLarguraAoCampo gives (0: an editor it leaves alone).
     static int LarguraDoCampo(const QWidget* editor);
+    // Every masked, number, date and digits field under `raiz` made at
+    // least as wide as its longest value, whatever placed it and whatever
+    // changed its decimals or range since (every window does it when it is
+    // shown); fields are widened, never narrowed.
+    static void AlargaCampos(QWidget* raiz);
     // The kind of data of a text editor, which its width follows (a text of
     // digits: an access key, a protocol, a code).
     static void DeclaraTipoDado(QWidget* editor, TTipoDado tipo);

@@ -1,5 +1,6 @@
 #include "client/framework/uForQuorvel.h"
 
+#include "client/framework/uForEditPadrao.h"
 #include "client/shell/uRodaDoMouse.h"
 
 #include "client/shell/PosSaver.h"
@@ -50,6 +51,7 @@ void TfForQuorvel::showEvent(QShowEvent* e)
     Criado();
     fechando_ = false;
     ExecutaProtegido([this] { Show(); });
+    ExecutaProtegido([this] { TfForEditPadrao::AlargaCampos(this); });
 }
 
 void TfForQuorvel::done(int r)
