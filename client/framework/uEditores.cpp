@@ -170,7 +170,7 @@ TCurrencyEdit::TCurrencyEdit(QWidget* parent) : QDoubleSpinBox(parent)
     setDecimals(2);
     setRange(-1e13, 1e13);
     setAlignment(Qt::AlignRight);
-    setGroupSeparatorShown(false);   // the marks are this editor's own (textFromValue)
+    setGroupSeparatorShown(false);   // shown as the grids and labels show money: "2000,00"
 }
 
 void TCurrencyEdit::SetDecimais(int mantidos, int mostrados)
@@ -189,7 +189,6 @@ QString TCurrencyEdit::textFromValue(double v) const
     QString inteiros = ponto < 0 ? t : t.left(ponto);
     QString fracao = ponto < 0 ? QString() : t.mid(ponto + 1);
     while (fracao.size() > DecimaisMinimos() && fracao.endsWith('0')) fracao.chop(1);
-    for (qsizetype p = inteiros.size() - 3; p > 0; p -= 3) inteiros.insert(p, '.');
     QString r = inteiros;
     if (!fracao.isEmpty()) r += ',' + fracao;
     // "-0,00" is plain zero

@@ -75,8 +75,8 @@ private:
 // buttons: the comma is the decimal point and dots only mark thousands
 // ("2.000,00", "1.234.567,89", "0,5"; LeNumeroDigitado), typed or pasted.
 // It keeps up to decimals() decimals (what its column holds; more are
-// refused as they are typed) and shows the value with thousands marks and
-// at least DecimaisMinimos() of them ("2.000,00", "6,159").
+// refused as they are typed) and shows the value as the grids and labels
+// show money, with at least DecimaisMinimos() of them ("2000,00", "6,159").
 class TCurrencyEdit : public QDoubleSpinBox {
     Q_OBJECT
 public:

@@ -224,7 +224,7 @@ void DigitacaoDoDia::abastecimento()
                     Procura(Campo<TfFrEditCombo>(e, "FrMotoristas"), "José da Silva");
                 Digita(Campo<QWidget>(e, "Ed_KmVerif"), "150000");
                 Digita(Campo<QWidget>(e, "Ed_ValorUnit"), "6,159");
-                preenche(e, "300", "1.847,70");
+                preenche(e, "300", "1847,70");
                 EXPECT_EQ(TextoDe(Campo<QWidget>(e, "Ed_ValorUnit"))->text(), "6,159");
                 captura(e, "abastecimento_incluido");
                 Clica(Botao(e, "Gravar"));
@@ -237,7 +237,7 @@ void DigitacaoDoDia::abastecimento()
             S().roteiro.quando("TfForEditCadastro", [this, preenche](QDialog& e) {
                 const size_t antes = marca();
                 EXPECT_EQ(TextoDe(Campo<QWidget>(e, "Ed_ValorUnit"))->text(), "6,159");
-                preenche(e, "310", "1.909,29");
+                preenche(e, "310", "1909,29");
                 captura(e, "abastecimento_editado");
                 Clica(Botao(e, "Gravar"));
                 if (e.isVisible()) ADD_FAILURE() << "a edição não gravou: " << mensagensDesde(antes);
