@@ -11,6 +11,15 @@
 
 namespace trandor::client {
 
+namespace {
+std::string apara(std::string s)
+{
+    const auto i = s.find_first_not_of(" \t");
+    if (i == std::string::npos) return {};
+    return s.substr(i, s.find_last_not_of(" \t") - i + 1);
+}
+} // namespace
+
 TfFrRegional::TfFrRegional(QWidget* parent) : TfFrLayoutCtrl(parent)
 {
     auto* g = new QGridLayout();
@@ -57,7 +66,9 @@ void TfFrRegional::FrPaisesEdComboPropertiesChange()
         if (!brasil) {
             FrUnidadesFederais->LoadUF("EX");
             FrCidades->LoadNomeMunicipio("EXTERIOR");
-        } else {
+        } else if (apara(FrUnidadesFederais->GetValor_Texto()) == "EX") {
+            // Back from abroad: the foreign state and city no longer hold. A
+            // Brazilian state and its city are still valid and stay.
             FrUnidadesFederais->LimparCampo();
             FrCidades->LimparCampo(false);
         }

@@ -512,7 +512,9 @@ TEST_F(DACTE, TheProgramsPreviewPrintsAndExportsWithinTheScreen)
             return int(QDialog::Accepted);
         }
         if (auto* arquivo = qobject_cast<QFileDialog*>(&d)) {
-            EXPECT_EQ(fs::path(arquivo->directory().absolutePath().toStdString()), fs::path(p.PathPDF()));
+            std::string esperada = p.PathPDF();
+            while (esperada.size() > 1 && esperada.back() == '/') esperada.pop_back();
+            EXPECT_EQ(arquivo->directory().absolutePath().toStdString(), esperada);
             arquivo->selectFile(QString::fromStdString((pasta / "exportado.pdf").string()));
             return int(QDialog::Accepted);
         }
