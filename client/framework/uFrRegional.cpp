@@ -60,6 +60,13 @@ void TfFrRegional::FrPaisesEdComboPropertiesChange()
 {
     if (ajustando_) return;
     if (FrPaises->GetValorToInteger() <= 0) return;
+    // While the clerk types, the lookup's rows follow the text and its current
+    // row is not the country chosen: nothing changes until a country is.
+    try {
+        if (FrPaises->ValorField(FrPaises->CampoValor) != FrPaises->GetValor()) return;
+    } catch (...) {
+        return;
+    }
     ajustando_ = true;
     try {
         bool brasil = FrPaises->ValorField("NOME_PAIS") == "BRASIL";

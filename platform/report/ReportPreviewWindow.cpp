@@ -222,14 +222,16 @@ void ReportPreviewWindow::fitToScreen()
     const QSize most(std::max(300, area.width() - frame.width()), std::max(200, area.height() - frame.height()));
     const QSize wanted = QSize(kWantedWidth, kWantedHeight).boundedTo(most);
     if (wanted != size()) resize(wanted);
-    // Centred on the area (on its parent when that fits), never beyond it.
-    QRect g = frameGeometry();
+    // Centred on the area (on its parent when that fits), never beyond it:
+    // the whole frame, title bar included, counted (before the window is
+    // mapped its frame is the estimate above, and goes where it is moved).
+    const QSize whole = size() + frame;
     QPoint centre = area.center();
     if (parentWidget() && parentWidget()->isVisible()) centre = parentWidget()->frameGeometry().center();
-    int x = centre.x() - g.width() / 2;
-    int y = centre.y() - g.height() / 2;
-    x = std::clamp(x, area.left(), std::max(area.left(), area.right() + 1 - g.width()));
-    y = std::clamp(y, area.top(), std::max(area.top(), area.bottom() + 1 - g.height()));
+    int x = centre.x() - whole.width() / 2;
+    int y = centre.y() - whole.height() / 2;
+    x = std::clamp(x, area.left(), std::max(area.left(), area.right() + 1 - whole.width()));
+    y = std::clamp(y, area.top(), std::max(area.top(), area.bottom() + 1 - whole.height()));
     move(x, y);
 }
 

@@ -8,6 +8,7 @@
 // With TRANDOR_CAPTURAS=<folder> each window is also saved there as a PNG.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QFileDialog>
 #include <QPrintDialog>
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "client/framework/uForListPadrao.h"
+#include "client/shell/uForPrincipal.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/report/ReportPreviewWindow.h"
 #include "tests/client/app/DiaDeTrabalho.h"
@@ -270,7 +272,9 @@ TEST_F(TelasImpressao, RelatorioDeValoresDoCTeDeixaAPreviaAltura)
         d.hide();
         return int(QDialog::Rejected);
     };
-    comando("ActRelCTe_Valores");
+    // The ribbon's report menu item, as the main-window walk triggers it.
+    fForPrincipal->Acao("ActRelCTe_Valores")->trigger();
+    QApplication::processEvents();
     dialogos.aoExibirForm = [](QDialog& f) { return S().roteiro.exibe(f); };
     EXPECT_TRUE(cabe) << Descreve(moldura);
     EXPECT_GE(altura, 768 / 2) << "a prévia tem " << altura << " px de altura";

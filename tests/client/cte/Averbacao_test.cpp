@@ -447,10 +447,10 @@ TEST_F(AverbacaoFluxo, SeguradoraCadastradaPelaTelaDaAverbacao)
     EXPECT_TRUE(f.BtProcuraSeguradora->isVisible());
     std::vector<std::string> telas;
     dialogos.aoExibirForm = [&](QDialog& d) {
+        d.show();
+        QApplication::processEvents();
         telas.push_back(d.windowTitle().toStdString());
         if (auto* lista = dynamic_cast<TfForListPadrao*>(&d)) {
-            d.show();
-            QApplication::processEvents();
             EXPECT_TRUE(lista->nbiSelec->isVisible());
             EXPECT_TRUE(lista->nbiInc->isVisible()) << "sem Incluir no seletor";
             lista->nbiInc->Click();
@@ -458,8 +458,6 @@ TEST_F(AverbacaoFluxo, SeguradoraCadastradaPelaTelaDaAverbacao)
             return int(QDialog::Rejected);
         }
         // the register's edit screen, over the endorsement
-        d.show();
-        QApplication::processEvents();
         d.findChild<QSpinBox*>("EdCodInterno")->setValue(7);
         d.findChild<QLineEdit*>("edCNPJ")->setText("33164021000100");
         d.findChild<QLineEdit*>("edNome")->setText("Seguradora Cadastrada Agora");

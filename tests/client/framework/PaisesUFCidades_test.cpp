@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 #include <QLineEdit>
+#include <QTableView>
+#include <QTest>
 #include <tuple>
 
 using namespace trandor::client;
@@ -80,6 +82,16 @@ TEST(Regional, EscolherOPaisMantemUFECidadeQueValemParaEle)
         EXPECT_EQ(fr.FrUnidadesFederais->GetValor_Texto(), "SP");
         EXPECT_EQ(fr.FrCidades->GetValorToInteger(), campinas);
         EXPECT_EQ(fr.FrCidades->EdCombo->text().toStdString(), nomeCampinas);
+
+        // The country typed again as the clerk does, letter by letter, and picked from the list.
+        fr.FrPaises->EdCombo->setFocus();
+        fr.FrPaises->EdCombo->selectAll();
+        QTest::keyClicks(fr.FrPaises->EdCombo, "bras");
+        QTest::keyClick(fr.FrPaises->EdCombo, Qt::Key_Down);
+        QTest::keyClick(fr.FrPaises->Grid, Qt::Key_Return);
+        ASSERT_EQ(fr.FrPaises->GetValorToInteger(), brasil);
+        EXPECT_EQ(fr.FrUnidadesFederais->GetValor_Texto(), "SP");
+        EXPECT_EQ(fr.FrCidades->GetValorToInteger(), campinas);
 
         escolhePais(argentina);
         EXPECT_EQ(fr.FrUnidadesFederais->GetValor_Texto(), "EX");
