@@ -7,6 +7,7 @@
 #include "tests/support/server/ServidorTeste.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
@@ -64,6 +65,8 @@ TEST(Regional, EscolherOPaisMantemUFECidadeQueValemParaEle)
     {
         TfFrRegional fr;
         fr.show();
+        QApplication::setActiveWindow(&fr);
+        QApplication::processEvents();
         auto escolhePais = [&](int id) {
             fr.FrPaises->SetValor(std::to_string(id));
             emit fr.FrPaises->selecionado();
@@ -85,6 +88,7 @@ TEST(Regional, EscolherOPaisMantemUFECidadeQueValemParaEle)
 
         // The country typed again as the clerk does, letter by letter, and picked from the list.
         fr.FrPaises->EdCombo->setFocus();
+        QApplication::processEvents();
         fr.FrPaises->EdCombo->selectAll();
         QTest::keyClicks(fr.FrPaises->EdCombo, "bras");
         QTest::keyClick(fr.FrPaises->EdCombo, Qt::Key_Down);
