@@ -12,11 +12,23 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
 namespace trandor::client {
+
+namespace {
+// While set, the widths change by the grid's own fitting, not by the clerk
+// (the user-interface thread only).
+struct AjusteProprio {
+    static inline bool ativo = false;
+    const bool antes = ativo;
+    AjusteProprio() { ativo = true; }
+    ~AjusteProprio() { ativo = antes; }
+};
+} // namespace
 
 QString TextoDeBusca(const QString& texto)
 {
@@ -121,12 +133,40 @@ TGridDBView::TGridDBView(QWidget* parent)
     connect(this, &TGridDBView::contagemMudou, this, [this] {
         contagem_->setText(textoContagem());
         limpaFiltro_->setVisible(filtroAtivo());
-        if (larguraPendente_ && proxy_->rowCount() > 0) ajustaLarguras();
     });
     contagem_->setText(textoContagem());
 
     auto* h = tabela_->horizontalHeader();
-    connect(h, &QHeaderView::sectionResized, this, [this] { reposicionaFiltros(); });
+    connect(h, &QHeaderView::sectionResized, this, [this] {
+        // A width the clerk set is kept from then on.
+        if (!AjusteProprio::ativo) larguraPendente_ = false;
+        reposicionaFiltros();
+    });
+    // While the columns follow their content, rows that arrive or change widen the
+    // columns they no longer fit (once per pass of the event loop).
+    auto* adiado = new QTimer(this);
+    adiado->setSingleShot(true);
+    adiado->setInterval(0);
+    connect(adiado, &QTimer::timeout, this, [this] {
+        if (!larguraPendente_) return;
+        auto* hh = tabela_->horizontalHeader();
+        for (int c = 0; c < modelo_->columnCount(); ++c) {
+            if (hh->isSectionHidden(c)) continue;
+            const int largura = larguraDoConteudo(c);
+            if (largura > hh->sectionSize(c)) {
+                const AjusteProprio proprio;
+                hh->resizeSection(c, largura);
+            }
+        }
+        reposicionaFiltros();
+    });
+    auto mudou = [this, adiado] {
+        if (larguraPendente_) adiado->start();
+    };
+    connect(proxy_, &QAbstractItemModel::rowsInserted, this, mudou);
+    connect(proxy_, &QAbstractItemModel::modelReset, this, mudou);
+    connect(proxy_, &QAbstractItemModel::layoutChanged, this, mudou);
+    connect(proxy_, &QAbstractItemModel::dataChanged, this, mudou);
     connect(h, &QHeaderView::sectionMoved, this, [this] { reposicionaFiltros(); });
     connect(h, &QHeaderView::geometriesChanged, this, [this] { reposicionaFiltros(); });
     connect(tabela_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { reposicionaFiltros(); });
@@ -203,8 +243,8 @@ QString TGridDBView::nomeDaColuna(int coluna) const
 void TGridDBView::ajustaLarguras()
 {
     for (int c = 0; c < modelo_->columnCount(); ++c) ajustaColuna(c);
-    // Fitted to no rows: fitted again when the first rows arrive.
-    larguraPendente_ = proxy_->rowCount() == 0;
+    // The columns follow their content (rows loaded or typed later) until the clerk sets a width.
+    larguraPendente_ = true;
     reposicionaFiltros();
 }
 
@@ -234,6 +274,7 @@ void TGridDBView::ajustaColuna(int coluna)
 {
     auto* h = tabela_->horizontalHeader();
     const int largura = std::max(larguraDoConteudo(coluna), h->sectionSizeHint(coluna));
+    const AjusteProprio proprio;
     h->resizeSection(coluna, largura);
     folgaParaSeta(coluna);
 }
@@ -470,6 +511,7 @@ void TGridDBView::salvaLayout(IniFile& ini) const
 void TGridDBView::restauraLayout(const IniFile& ini)
 {
     auto* h = tabela_->horizontalHeader();
+    larguraPendente_ = false;   // the widths the clerk left
     int n = modelo_->columnCount();
     std::vector<std::pair<int, int>> posicoes;   // (saved position, column)
     for (int c = 0; c < n; ++c) {
@@ -481,7 +523,10 @@ void TGridDBView::restauraLayout(const IniFile& ini)
         }
         posicoes.emplace_back(ini.ReadInteger(sec, "Posicao", c), c);
         int w = ini.ReadInteger(sec, "Largura", 0);
-        if (w > 0) h->resizeSection(c, w);
+        {
+            const AjusteProprio proprio;
+            if (w > 0) h->resizeSection(c, w);
+        }
         h->setSectionHidden(c, !ini.ReadBool(sec, "Visivel", true));
         setFiltro(c, QString::fromStdString(ini.ReadString(sec, "Filtro")));
     }

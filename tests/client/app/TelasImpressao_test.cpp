@@ -256,6 +256,9 @@ TEST_F(TelasImpressao, CTeRapidoMostraOsBotoesEmCadaPagina)
 TEST_F(TelasImpressao, RelatorioDeValoresDoCTeDeixaAPreviaAltura)
 {
     PRECISA(empresa);
+    QAction* acao = fForPrincipal->findChild<QAction*>("ActRelCTe_Valores");
+    ASSERT_NE(acao, nullptr);
+    ASSERT_TRUE(acao->isEnabled());
     TDialogosTeste& dialogos = S().dialogos;
     int altura = 0;
     bool cabe = false;
@@ -273,7 +276,7 @@ TEST_F(TelasImpressao, RelatorioDeValoresDoCTeDeixaAPreviaAltura)
         return int(QDialog::Rejected);
     };
     // The ribbon's report menu item, as the main-window walk triggers it.
-    fForPrincipal->Acao("ActRelCTe_Valores")->trigger();
+    acao->trigger();
     QApplication::processEvents();
     dialogos.aoExibirForm = [](QDialog& f) { return S().roteiro.exibe(f); };
     EXPECT_TRUE(cabe) << Descreve(moldura);

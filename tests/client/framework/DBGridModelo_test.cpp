@@ -314,6 +314,24 @@ TEST_F(GradeTeste, ColunasCabemOConteudoAoMostrar)
     vazio->appendRow({int64_t{1}, int64_t{1}, longo});
     QApplication::processEvents();
     EXPECT_GE(h2->sectionSize(2), fm.horizontalAdvance(QString::fromStdString(longo)));
+
+    // A row made first and typed afterwards (a detail editor's row): its values widen the columns too.
+    const std::string tipo = "Principal de Cobrança e Entrega";
+    EXPECT_LT(h2->sectionSize(1), fm.horizontalAdvance("123456789012345"));
+    vazio->appendRow({int64_t{2}, int64_t{0}, std::string()});
+    QApplication::processEvents();
+    vazio->last();
+    vazio->edit();
+    vazio->fieldByName("ID_INTERNO").setInteger(123456789012345);
+    vazio->post();
+    QApplication::processEvents();
+    EXPECT_GE(h2->sectionSize(1), fm.horizontalAdvance("123456789012345"));
+
+    // A width the clerk set stays.
+    h2->resizeSection(2, 80);
+    vazio->appendRow({int64_t{3}, int64_t{3}, longo + " e mais"});
+    QApplication::processEvents();
+    EXPECT_EQ(h2->sectionSize(2), 80);
     g2.reset();
     g.reset();
 }
