@@ -137,9 +137,9 @@ TGridDBView::TGridDBView(QWidget* parent)
     contagem_->setText(textoContagem());
 
     auto* h = tabela_->horizontalHeader();
-    connect(h, &QHeaderView::sectionResized, this, [this] {
-        // A width the clerk set is kept from then on.
-        if (!AjusteProprio::ativo) larguraPendente_ = false;
+    connect(h, &QHeaderView::sectionResized, this, [this](int, int antes, int agora) {
+        // A width the clerk set is kept from then on (a column hidden or shown sets none).
+        if (!AjusteProprio::ativo && antes > 0 && agora > 0) larguraPendente_ = false;
         reposicionaFiltros();
     });
     // While the columns follow their content, rows that arrive or change widen the
@@ -502,7 +502,8 @@ void TGridDBView::salvaLayout(IniFile& ini) const
     for (int c = 0; c < n; ++c) {
         std::string sec = "Coluna_" + nomeDaColuna(c).toStdString();
         ini.WriteInteger(sec, "Posicao", h->visualIndex(c));
-        ini.WriteInteger(sec, "Largura", h->sectionSize(c));
+        // 0 while the columns follow their content: the next opening fits them to its own rows.
+        ini.WriteInteger(sec, "Largura", larguraPendente_ ? 0 : h->sectionSize(c));
         ini.WriteBool(sec, "Visivel", !h->isSectionHidden(c));
         ini.WriteString(sec, "Filtro", proxy_->filtro(c).toStdString());
     }
@@ -511,7 +512,7 @@ void TGridDBView::salvaLayout(IniFile& ini) const
 void TGridDBView::restauraLayout(const IniFile& ini)
 {
     auto* h = tabela_->horizontalHeader();
-    larguraPendente_ = false;   // the widths the clerk left
+    bool larguraDoUsuario = false;   // a width the clerk set, kept from then on
     int n = modelo_->columnCount();
     std::vector<std::pair<int, int>> posicoes;   // (saved position, column)
     for (int c = 0; c < n; ++c) {
@@ -523,15 +524,19 @@ void TGridDBView::restauraLayout(const IniFile& ini)
         }
         posicoes.emplace_back(ini.ReadInteger(sec, "Posicao", c), c);
         int w = ini.ReadInteger(sec, "Largura", 0);
-        {
+        if (w > 0) {
             const AjusteProprio proprio;
-            if (w > 0) h->resizeSection(c, w);
+            h->resizeSection(c, w);
+            larguraDoUsuario = true;
+        } else {
+            ajustaColuna(c);
         }
         h->setSectionHidden(c, !ini.ReadBool(sec, "Visivel", true));
         setFiltro(c, QString::fromStdString(ini.ReadString(sec, "Filtro")));
     }
     std::stable_sort(posicoes.begin(), posicoes.end());
     for (int v = 0; v < static_cast<int>(posicoes.size()); ++v) h->moveSection(h->visualIndex(posicoes[v].second), v);
+    larguraPendente_ = !larguraDoUsuario;
     setFiltroLinhaVisivel(ini.ReadBool("Layout", "FiltroLinha", true));
     QString ord = QString::fromStdString(ini.ReadString("Layout", "Ordenacao"));
     int c = ord.isEmpty() ? -1 : colunaPorNome(ord);

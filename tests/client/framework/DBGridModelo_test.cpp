@@ -327,6 +327,29 @@ TEST_F(GradeTeste, ColunasCabemOConteudoAoMostrar)
     QApplication::processEvents();
     EXPECT_GE(h2->sectionSize(1), fm.horizontalAdvance("123456789012345"));
 
+    // A layout stored while the columns followed their content (the list was
+    // empty when it closed) fits the next opening's rows.
+    {
+        auto nova = std::make_unique<pd::Dataset>("Nova");
+        nova->copyStructure(*ds);
+        nova->open();
+        TfFrDbGrid fr3;
+        fr3.resize(900, 300);
+        fr3.show();
+        auto g3 = TDBGridModelo::Criar<TDBGridTeste>(nova.get(), fr3.GridDBView);
+        g3->CustomName = "DEPARTAMENTO_NOVO";
+        g3->MontaColunas();
+        g3.reset();   // closed empty: its layout is stored
+        nova->appendRow({int64_t{1}, int64_t{1}, longo});
+        g3 = TDBGridModelo::Criar<TDBGridTeste>(nova.get(), fr3.GridDBView);
+        g3->CustomName = "DEPARTAMENTO_NOVO";
+        g3->MontaColunas();
+        QApplication::processEvents();
+        EXPECT_GE(fr3.GridDBView->tabela()->horizontalHeader()->sectionSize(2),
+                  fm.horizontalAdvance(QString::fromStdString(longo)))
+            << "a largura guardada com a lista vazia cortou a coluna";
+    }
+
     // A width the clerk set stays.
     h2->resizeSection(2, 80);
     vazio->appendRow({int64_t{3}, int64_t{3}, longo + " e mais"});
