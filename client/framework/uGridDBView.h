@@ -125,7 +125,7 @@ private:
     std::vector<QString> nomes_;
     bool ordenacaoExterna_ = false;
     bool seguindo_ = false;
-    bool larguraPendente_ = false;   // fitted while there were no rows
+    bool larguraPendente_ = false;   // the columns follow their content (no width set by the clerk)
 };
 
 } // namespace trandor::client

@@ -316,16 +316,27 @@ TEST_F(GradeTeste, ColunasCabemOConteudoAoMostrar)
     EXPECT_GE(h2->sectionSize(2), fm.horizontalAdvance(QString::fromStdString(longo)));
 
     // A row made first and typed afterwards (a detail editor's row): its values widen the columns too.
-    const std::string tipo = "Principal de Cobrança e Entrega";
-    EXPECT_LT(h2->sectionSize(1), fm.horizontalAdvance("123456789012345"));
-    vazio->appendRow({int64_t{2}, int64_t{0}, std::string()});
-    QApplication::processEvents();
-    vazio->last();
-    vazio->edit();
-    vazio->fieldByName("ID_INTERNO").setInteger(123456789012345);
-    vazio->post();
-    QApplication::processEvents();
-    EXPECT_GE(h2->sectionSize(1), fm.horizontalAdvance("123456789012345"));
+    {
+        auto digitada = std::make_unique<pd::Dataset>("Digitada");
+        digitada->copyStructure(*ds);
+        digitada->open();
+        TfFrDbGrid fr4;
+        fr4.resize(900, 300);
+        fr4.show();
+        auto g4 = TDBGridModelo::Criar<TDBGridTeste>(digitada.get(), fr4.GridDBView);
+        g4->CustomName = "DEPARTAMENTO_DIGITADO";
+        g4->MontaColunas();
+        digitada->appendRow({int64_t{1}, int64_t{1}, std::string()});
+        QApplication::processEvents();
+        auto* h4 = fr4.GridDBView->tabela()->horizontalHeader();
+        EXPECT_LT(h4->sectionSize(2), fm.horizontalAdvance(QString::fromStdString(longo)));
+        digitada->last();
+        digitada->edit();
+        digitada->fieldByName("DESCRICAO").setString(longo);
+        digitada->post();
+        QApplication::processEvents();
+        EXPECT_GE(h4->sectionSize(2), fm.horizontalAdvance(QString::fromStdString(longo)));
+    }
 
     // A layout stored while the columns followed their content (the list was
     // empty when it closed) fits the next opening's rows.
