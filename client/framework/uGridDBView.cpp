@@ -12,23 +12,11 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QStyle>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
 namespace trandor::client {
-
-namespace {
-// While set, the widths change by the grid's own fitting, not by the clerk
-// (the user-interface thread only).
-struct AjusteProprio {
-    static inline bool ativo = false;
-    const bool antes = ativo;
-    AjusteProprio() { ativo = true; }
-    ~AjusteProprio() { ativo = antes; }
-};
-} // namespace
 
 QString TextoDeBusca(const QString& texto)
 {
@@ -133,40 +121,12 @@ TGridDBView::TGridDBView(QWidget* parent)
     connect(this, &TGridDBView::contagemMudou, this, [this] {
         contagem_->setText(textoContagem());
         limpaFiltro_->setVisible(filtroAtivo());
+        if (larguraPendente_ && proxy_->rowCount() > 0) ajustaLarguras();
     });
     contagem_->setText(textoContagem());
 
     auto* h = tabela_->horizontalHeader();
-    connect(h, &QHeaderView::sectionResized, this, [this](int, int antes, int agora) {
-        // A width the clerk set is kept from then on (a column hidden or shown sets none).
-        if (!AjusteProprio::ativo && antes > 0 && agora > 0) larguraPendente_ = false;
-        reposicionaFiltros();
-    });
-    // While the columns follow their content, rows that arrive or change widen the
-    // columns they no longer fit (once per pass of the event loop).
-    auto* adiado = new QTimer(this);
-    adiado->setSingleShot(true);
-    adiado->setInterval(0);
-    connect(adiado, &QTimer::timeout, this, [this] {
-        if (!larguraPendente_) return;
-        auto* hh = tabela_->horizontalHeader();
-        for (int c = 0; c < modelo_->columnCount(); ++c) {
-            if (hh->isSectionHidden(c)) continue;
-            const int largura = larguraDoConteudo(c);
-            if (largura > hh->sectionSize(c)) {
-                const AjusteProprio proprio;
-                hh->resizeSection(c, largura);
-            }
-        }
-        reposicionaFiltros();
-    });
-    auto mudou = [this, adiado] {
-        if (larguraPendente_) adiado->start();
-    };
-    connect(proxy_, &QAbstractItemModel::rowsInserted, this, mudou);
-    connect(proxy_, &QAbstractItemModel::modelReset, this, mudou);
-    connect(proxy_, &QAbstractItemModel::layoutChanged, this, mudou);
-    connect(proxy_, &QAbstractItemModel::dataChanged, this, mudou);
+    connect(h, &QHeaderView::sectionResized, this, [this] { reposicionaFiltros(); });
     connect(h, &QHeaderView::sectionMoved, this, [this] { reposicionaFiltros(); });
     connect(h, &QHeaderView::geometriesChanged, this, [this] { reposicionaFiltros(); });
     connect(tabela_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { reposicionaFiltros(); });
@@ -243,8 +203,8 @@ QString TGridDBView::nomeDaColuna(int coluna) const
 void TGridDBView::ajustaLarguras()
 {
     for (int c = 0; c < modelo_->columnCount(); ++c) ajustaColuna(c);
-    // The columns follow their content (rows loaded or typed later) until the clerk sets a width.
-    larguraPendente_ = true;
+    // Fitted to no rows: fitted again when the first rows arrive.
+    larguraPendente_ = proxy_->rowCount() == 0;
     reposicionaFiltros();
 }
 
@@ -274,7 +234,6 @@ void TGridDBView::ajustaColuna(int coluna)
 {
     auto* h = tabela_->horizontalHeader();
     const int largura = std::max(larguraDoConteudo(coluna), h->sectionSizeHint(coluna));
-    const AjusteProprio proprio;
     h->resizeSection(coluna, largura);
     folgaParaSeta(coluna);
 }
@@ -502,8 +461,7 @@ void TGridDBView::salvaLayout(IniFile& ini) const
     for (int c = 0; c < n; ++c) {
         std::string sec = "Coluna_" + nomeDaColuna(c).toStdString();
         ini.WriteInteger(sec, "Posicao", h->visualIndex(c));
-        // 0 while the columns follow their content: the next opening fits them to its own rows.
-        ini.WriteInteger(sec, "Largura", larguraPendente_ ? 0 : h->sectionSize(c));
+        ini.WriteInteger(sec, "Largura", h->sectionSize(c));
         ini.WriteBool(sec, "Visivel", !h->isSectionHidden(c));
         ini.WriteString(sec, "Filtro", proxy_->filtro(c).toStdString());
     }
@@ -512,7 +470,6 @@ void TGridDBView::salvaLayout(IniFile& ini) const
 void TGridDBView::restauraLayout(const IniFile& ini)
 {
     auto* h = tabela_->horizontalHeader();
-    bool larguraDoUsuario = false;   // a width the clerk set, kept from then on
     int n = modelo_->columnCount();
     std::vector<std::pair<int, int>> posicoes;   // (saved position, column)
     for (int c = 0; c < n; ++c) {
@@ -524,19 +481,12 @@ void TGridDBView::restauraLayout(const IniFile& ini)
         }
         posicoes.emplace_back(ini.ReadInteger(sec, "Posicao", c), c);
         int w = ini.ReadInteger(sec, "Largura", 0);
-        if (w > 0) {
-            const AjusteProprio proprio;
-            h->resizeSection(c, w);
-            larguraDoUsuario = true;
-        } else {
-            ajustaColuna(c);
-        }
+        if (w > 0) h->resizeSection(c, w);
         h->setSectionHidden(c, !ini.ReadBool(sec, "Visivel", true));
         setFiltro(c, QString::fromStdString(ini.ReadString(sec, "Filtro")));
     }
     std::stable_sort(posicoes.begin(), posicoes.end());
     for (int v = 0; v < static_cast<int>(posicoes.size()); ++v) h->moveSection(h->visualIndex(posicoes[v].second), v);
-    larguraPendente_ = !larguraDoUsuario;
     setFiltroLinhaVisivel(ini.ReadBool("Layout", "FiltroLinha", true));
     QString ord = QString::fromStdString(ini.ReadString("Layout", "Ordenacao"));
     int c = ord.isEmpty() ? -1 : colunaPorNome(ord);

@@ -314,58 +314,6 @@ TEST_F(GradeTeste, ColunasCabemOConteudoAoMostrar)
     vazio->appendRow({int64_t{1}, int64_t{1}, longo});
     QApplication::processEvents();
     EXPECT_GE(h2->sectionSize(2), fm.horizontalAdvance(QString::fromStdString(longo)));
-
-    // A row made first and typed afterwards (a detail editor's row): its values widen the columns too.
-    {
-        auto digitada = std::make_unique<pd::Dataset>("Digitada");
-        digitada->copyStructure(*ds);
-        digitada->open();
-        TfFrDbGrid fr4;
-        fr4.resize(900, 300);
-        fr4.show();
-        auto g4 = TDBGridModelo::Criar<TDBGridTeste>(digitada.get(), fr4.GridDBView);
-        g4->CustomName = "DEPARTAMENTO_DIGITADO";
-        g4->MontaColunas();
-        digitada->appendRow({int64_t{1}, int64_t{1}, std::string()});
-        QApplication::processEvents();
-        auto* h4 = fr4.GridDBView->tabela()->horizontalHeader();
-        EXPECT_LT(h4->sectionSize(2), fm.horizontalAdvance(QString::fromStdString(longo)));
-        digitada->last();
-        digitada->edit();
-        digitada->fieldByName("DESCRICAO").setString(longo);
-        digitada->post();
-        QApplication::processEvents();
-        EXPECT_GE(h4->sectionSize(2), fm.horizontalAdvance(QString::fromStdString(longo)));
-    }
-
-    // A layout stored while the columns followed their content (the list was
-    // empty when it closed) fits the next opening's rows.
-    {
-        auto nova = std::make_unique<pd::Dataset>("Nova");
-        nova->copyStructure(*ds);
-        nova->open();
-        TfFrDbGrid fr3;
-        fr3.resize(900, 300);
-        fr3.show();
-        auto g3 = TDBGridModelo::Criar<TDBGridTeste>(nova.get(), fr3.GridDBView);
-        g3->CustomName = "DEPARTAMENTO_NOVO";
-        g3->MontaColunas();
-        g3.reset();   // closed empty: its layout is stored
-        nova->appendRow({int64_t{1}, int64_t{1}, longo});
-        g3 = TDBGridModelo::Criar<TDBGridTeste>(nova.get(), fr3.GridDBView);
-        g3->CustomName = "DEPARTAMENTO_NOVO";
-        g3->MontaColunas();
-        QApplication::processEvents();
-        EXPECT_GE(fr3.GridDBView->tabela()->horizontalHeader()->sectionSize(2),
-                  fm.horizontalAdvance(QString::fromStdString(longo)))
-            << "a largura guardada com a lista vazia cortou a coluna";
-    }
-
-    // A width the clerk set stays.
-    h2->resizeSection(2, 80);
-    vazio->appendRow({int64_t{3}, int64_t{3}, longo + " e mais"});
-    QApplication::processEvents();
-    EXPECT_EQ(h2->sectionSize(2), 80);
     g2.reset();
     g.reset();
 }
