@@ -307,6 +307,8 @@ QStringList TfForEditPadrao::retrato() const
     QStringList r;
     for (QWidget* w : findChildren<QWidget*>()) {
         if (w->window() != this || NavBar->isAncestorOf(w)) continue;
+        // A control of the screen's view (not of the record) changes nothing.
+        if (w->property(kForaDoRegistro).toBool()) continue;
         QWidget* pai = w->parentWidget();
         if (auto* s = qobject_cast<QAbstractSpinBox*>(w)) {
             r << "s" + s->text();

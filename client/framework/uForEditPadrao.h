@@ -71,6 +71,9 @@ public:
     // What the editors and lists of the screen show differs from what they
     // showed when the record was opened.
     virtual bool AlteracoesPendentes() const;
+    // The property that leaves a control out of that comparison: it changes
+    // how the screen shows the record, not the record ("Mostrar senha").
+    static constexpr const char* kForaDoRegistro = "ForaDoRegistro";
     // Takes what the screen shows now as the record as opened (done each time
     // the screen is shown).
     void MarcaSemAlteracoes();
