@@ -84,11 +84,16 @@ DeclaracaoDocumento declaracao()
                            " LEFT JOIN ITEMSCOMBO MO ON MO.ITEMSCOMBO_ID = DN.MODELO_ID", "DOCANT_ID"),
                      grupo("CTeDocAntNFe", "DOCANT_NFE", "DE", {}, {}, "DOCANT_ID")};
     GrupoDocumento modal = grupo("CTeModalRodoviario", "MODALRODOVIARIO", "MR", {}, {}, "CONHECIMENTO_ID", false);
+    // The road modal's row holds no column of its own (the RNTRC is the
+    // company's) but the emission builds the modal from it; the invoice's row
+    // is the one the screen always edits.
+    modal.linhaEstrutural = true;
     modal.grupos = {grupo("CTeOrdemColeta", "ORDEMCOLETA", "OC", ", UF.UF",
                           " LEFT JOIN ESTADOS UF ON UF.ESTADOS_ID = OC.ESTADOS_ID", "MODALRODOVIARIO_ID")};
     GrupoDocumento fatura = grupo("CteFat", "FATURA", "FA", ", FP.CAPTION AS FORMA_PAG_TXT",
                                   " LEFT JOIN ITEMSCOMBO FP ON FP.ITEMSCOMBO_ID = FA.ITEMSCOMBO_ID_FORMA_PGTO",
                                   "CONHECIMENTO_ID", false);
+    fatura.linhaEstrutural = true;
     fatura.grupos = {grupo("CteFatDup", "DUPLICATA", "DU", {}, {}, "FATURA_ID")};
 
     d.grupos = {

@@ -322,7 +322,7 @@ void TfSMDocumento::gravaGrupo(const GrupoDocumento& g, const Json& lista, ModoG
         if (!elemento.is_object())
             throw ErroRequisicao(g.nome + ": cada elemento deve ser um objeto JSON");
         // The wire's empty group (one all-empty row), or a new row left blank.
-        if (ElementoVazio(elemento, g.chave, {g.ligacao}) && !temSubgrupos(elemento, g))
+        if (!g.linhaEstrutural && ElementoVazio(elemento, g.chave, {g.ligacao}) && !temSubgrupos(elemento, g))
             continue;
         auto chave = InteiroDoCorpo(elemento, g.chave);
         if (!chave)

@@ -45,6 +45,7 @@ struct GrupoDocumento {
     bool cancelaInerte = false;   // the delete is published but deletes nothing
     std::vector<std::string> moeda;   // computed columns read as money (sums, procedure outputs)
     bool somenteLeitura = false;  // read with the document, never written by a save
+    bool linhaEstrutural = false; // the document's one row of this group, kept even with nothing of its own
     std::vector<GrupoDocumento> grupos;   // groups below this one
 };
 

@@ -54,7 +54,6 @@ protected:
         for (auto [id, nome] : {std::pair{9101, "Remetente Ltda"}, std::pair{9102, "Destinatario Ltda"}, std::pair{9103, "Outro Ltda"}})
             executa("INSERT INTO CLIENTES (CLIENTES_ID, EMPRESAS_ID, ID_INTERNO, NOME) VALUES (" + std::to_string(id) +
                           ", " + std::to_string(EmpresaId) + ", " + std::to_string(id) + ", '" + nome + "')");
-        executa("INSERT INTO NATOP (NATOP_ID, CFOP, DESCRICAO, INDIC_CTE) VALUES (9007, '5353', 'Prestação de serviço', 'S')");
         executa("INSERT INTO ST (ST_ID, CODIGO, ICMS_PERC_RED_BAS_CALC, PERC_CALC_TRIB) VALUES (9031, '00', 0, 0)");
         executa("INSERT INTO ST (ST_ID, CODIGO, ICMS_PERC_RED_BAS_CALC, PERC_CALC_TRIB) VALUES (9032, 'SN', 0, 0)");
     }
@@ -105,7 +104,7 @@ protected:
         auto* fr = f.fFrCte;
         fr->fFrCTe_Dados->FrCteRemetente->FrClientes->SetValor("9101");
         fr->fFrCTe_Dados->FrCteDestinatario->FrClientes->SetValor("9102");
-        fr->fFrCTe_Transp->FrCfop->SetValor("9007");
+        fr->fFrCTe_Transp->FrCfop->SetValor("30");
         fr->fFrCTe_Carga->edProdPredom->setText("Cimento");
         fr->fFrCTe_Carga->edPesoCarga->setValue(3.5);
         linha(*dm->FDMemTableCTeQuantCarga, "QUANTCAR_ID", {{"TIP_MEDIDA", "QUILOS"}, {"QUANTIDADE", "10"}});
@@ -144,7 +143,7 @@ TEST_F(ForEditCTe, RegrasNaOrdemComMensagemEPagina)
         {[&] { t->FrTipoTomador->SetIndexByCaption("Remetente"); }, {"Natureza de Operação não informado."},
          fr->TabSheetCTe_Transp},
         {[&] {
-             t->FrCfop->SetValor("9007");
+             t->FrCfop->SetValor("30");
              t->edSerie->clear();
          },
          {"Série do CT-e Está vazio."}, fr->TabSheetCTe_Transp},
@@ -202,7 +201,7 @@ TEST_F(ForEditCTe, FinalidadeDeixaPaginasDeForaEACargaSemRegra)
     auto* t = fr->fFrCTe_Transp;
     fr->fFrCTe_Dados->FrCteRemetente->FrClientes->SetValor("9101");
     fr->fFrCTe_Dados->FrCteDestinatario->FrClientes->SetValor("9102");
-    t->FrCfop->SetValor("9007");
+    t->FrCfop->SetValor("30");
     struct Caso {
         const char* finalidade;
         bool carga, substituicao;
@@ -663,7 +662,7 @@ protected:
         w->show();
         w->FrRemetente->SetValor("9101");
         w->FrDestinatario->SetValor("9102");
-        w->FrCfop->SetValor("9007");
+        w->FrCfop->SetValor("30");
         w->edProdPredom->setText("Cimento");
         linha(*dm->FDMemTableCTeQuantCarga, "QUANTCAR_ID", {{"TIP_MEDIDA", "QUILOS"}});
         w->edValTotPrestServ->setValue(300.00);
@@ -797,7 +796,7 @@ TEST_F(AssistenteCTe, ICMSDigitadoFicaECalculaComoNaEdicao)
     w->show();
     w->FrRemetente->SetValor("9101");
     w->FrDestinatario->SetValor("9102");
-    w->FrCfop->SetValor("9007");
+    w->FrCfop->SetValor("30");
     w->edProdPredom->setText("Cimento");
     linha(*dm->FDMemTableCTeQuantCarga, "QUANTCAR_ID", {{"TIP_MEDIDA", "QUILOS"}});
     w->FrOrigem->FrUnidadesFederais->SetValor(Valor(int64_t{sp}));
