@@ -257,16 +257,18 @@ std::string FaltaContaContraparte(Transaction& tx, int64_t empresa, int64_t clie
     return quem + " não tem conta contábil (informe-a no cadastro do " + papel + ")";
 }
 
-void ExigeContas(Transaction& tx, int64_t empresa, const std::vector<LadoConta>& lados)
+void ExigeContas(Transaction& tx, int64_t empresa, const std::vector<PartidaDupla>& partidas)
 {
-    if (std::all_of(lados.begin(), lados.end(), [](const LadoConta& l) { return l.conta > 0; }))
+    auto umLado = [](const PartidaDupla& p) { return (p.debito.conta > 0) != (p.credito.conta > 0); };
+    if (std::none_of(partidas.begin(), partidas.end(), umLado))
         return;
     if (!ContabilidadeHabilitada(tx, empresa))
         return;
     std::vector<std::string> faltas;
-    for (const auto& l : lados) {
-        if (l.conta > 0)
+    for (const auto& p : partidas) {
+        if (!umLado(p))
             continue;
+        const LadoConta& l = p.debito.conta > 0 ? p.credito : p.debito;
         const std::string f = l.falta.empty() ? std::string("uma das contas não foi informada") : l.falta;
         if (std::find(faltas.begin(), faltas.end(), f) == faltas.end())
             faltas.push_back(f);

@@ -86,10 +86,16 @@ struct LadoConta {
     int64_t conta = 0;
     std::string falta;
 };
+// One entry the system writes, its debit and its credit.
+struct PartidaDupla {
+    LadoConta debito, credito;
+};
 // With the company's accounting switched on, an entry is never written with
-// a side missing: refuses the call (400) saying which accounts are missing
-// and where to set them, so nothing of it is stored.
-void ExigeContas(platform::firebird::Transaction& tx, int64_t empresa, const std::vector<LadoConta>& lados);
+// one side missing: refuses the call (400) saying which accounts are missing
+// and where to set them, so nothing of it is stored. An entry with neither
+// account (a settlement with no money account chosen) leaves the books as
+// they are and is taken, as the accounting export refuses it later.
+void ExigeContas(platform::firebird::Transaction& tx, int64_t empresa, const std::vector<PartidaDupla>& partidas);
 
 } // namespace trandor::server::financeiro
 

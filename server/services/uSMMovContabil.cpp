@@ -119,6 +119,13 @@ JsonText TfSMMovContabil::grava(ModoGravacao modo)
     if (ConteudoVazio())
         return JsonText{"null"};
     Json corpo = ConteudoJSON();
+    // A link the clerk did not fill (the wire's empty row) is not stored.
+    if (corpo.is_object()) {
+        if (auto it = corpo.find("MovMotoristas"); it != corpo.end())
+            fin::DescartaLinhasVazias(*it, "MOV_MOT_ID", {"MOTORISTAS_ID"});
+        if (auto it = corpo.find("MovVeiculos"); it != corpo.end())
+            fin::DescartaLinhasVazias(*it, "MOV_VEIC_ID", {"VEICULOSASSOC_ID"});
+    }
     GravaDocumento(corpo, modo, [this](int64_t empresa, int64_t id) {
         return fin::Inteiro(FDTransaction(),
                             "SELECT COUNT(*) FROM MOV_CONTABIL WHERE MOV_CONTABIL_ID = :ID AND EMPRESAS_ID = :EMP",

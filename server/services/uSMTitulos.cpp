@@ -173,12 +173,10 @@ TfSMTitulos::TfSMTitulos(const PerfilTitulos& perfil) : TfSMDocumento(Declaracao
 
 int64_t GravaTituloGerado(Transaction& tx, const PerfilTitulos& p, const TituloGerado& t)
 {
-    std::vector<fin::LadoConta> lados{{t.contaDeb, t.faltaDeb}, {t.contaCred, t.faltaCred}};
-    if (t.pagamento) {
-        lados.push_back({t.baixaDeb, t.faltaBaixaDeb});
-        lados.push_back({t.baixaCred, t.faltaBaixaCred});
-    }
-    fin::ExigeContas(tx, t.empresa, lados);
+    std::vector<fin::PartidaDupla> partidas{{{t.contaDeb, t.faltaDeb}, {t.contaCred, t.faltaCred}}};
+    if (t.pagamento)
+        partidas.push_back({{t.baixaDeb, t.faltaBaixaDeb}, {t.baixaCred, t.faltaBaixaCred}});
+    fin::ExigeContas(tx, t.empresa, partidas);
     Query titulo(tx, "INSERT INTO TITULO (TITULO_ID, EMPRESAS_ID, LAN_NAT_ID, CLIENTES_ID, CENTRO_CUSTO_ID,"
                      " HIST_PAD_ID, NUMERO_DOCUMENTO, NUMERO_PEDIDO, NUMERO_DUPLICATA, DUPLICATA_ID,"
                      " VEIC_PARCELAMENTOS_ID)"
@@ -658,12 +656,10 @@ struct TfSMTitulos::LinhaDeBaixa {
 
 void TfSMTitulos::gravaLinhas(Transaction& tx, int64_t empresa, const std::vector<LinhaDeBaixa>& linhas)
 {
-    std::vector<fin::LadoConta> lados;
-    for (const auto& l : linhas) {
-        lados.push_back({l.linha.deb, l.faltaDeb});
-        lados.push_back({l.linha.cred, l.faltaCred});
-    }
-    fin::ExigeContas(tx, empresa, lados);
+    std::vector<fin::PartidaDupla> partidas;
+    for (const auto& l : linhas)
+        partidas.push_back({{l.linha.deb, l.faltaDeb}, {l.linha.cred, l.faltaCred}});
+    fin::ExigeContas(tx, empresa, partidas);
     for (const auto& l : linhas)
         insereLinha(tx, l.linha);
 }

@@ -65,8 +65,8 @@ struct TituloGerado {
     trandor::Currency valor;
     int64_t contaDeb = 0, contaCred = 0;                  // gross line (0: empty side)
     int64_t baixaDeb = 0, baixaCred = 0;                  // settlement line, when paid
-    // What is missing when a side above is empty while the company keeps
-    // accounts (the save is then refused, financeiro::ExigeContas).
+    // What is missing when one side of a line above is empty while the
+    // company keeps accounts (the save is then refused, financeiro::ExigeContas).
     std::string faltaDeb, faltaCred, faltaBaixaDeb, faltaBaixaCred;
     std::string histVar, observacao;                      // of the gross line
     int64_t motorista = 0, veiculo = 0;                   // links (0: none)
@@ -74,7 +74,7 @@ struct TituloGerado {
 
 // Writes a generated title in `tx`; answers its key. Throws on any failure,
 // when an items-combo entry the rows need is missing, or (400) when the
-// company keeps accounts and a line would have a side without account.
+// company keeps accounts and a line would have one side without account.
 int64_t GravaTituloGerado(platform::firebird::Transaction& tx, const PerfilTitulos& perfil, const TituloGerado& t);
 
 // The bank-slip number as stored and compared: its digits without leading zeros.
@@ -177,7 +177,7 @@ private:
                                           trandor::Currency valBaixa, const Acrescimos& extras,
                                           const std::string& observacao);
     // Writes them; with the company keeping accounts, none when any would
-    // have a side without account (400).
+    // have one side without account (400).
     static void gravaLinhas(platform::firebird::Transaction& tx, int64_t empresa,
                             const std::vector<LinhaDeBaixa>& linhas);
     // A settlement of more than the instalment's open value is refused

@@ -1,7 +1,7 @@
 // Books that balance, over REST: with accounting switched on, an entry the
 // system writes by itself (a CT-e's receivable, a fleet cost's payable and
-// its payment, a settlement, the generator's titles) is never stored with a
-// side missing: the save says which account is missing and where it is set,
+// its payment, a settlement, the generator's titles) is never stored with
+// one side missing: the save says which account is missing and where it is set,
 // and stores nothing; the trial balance shows a line for the difference
 // that entries with one side only leave.
 #include "ApoioFinanceiro.h"
@@ -83,12 +83,19 @@ const std::string kClienteSemConta =
     "o cliente \"Tomador Sem Conta\" não tem conta contábil e falta a conta \"Contas a Receber - Grupo de Clientes\""
     " (informe-a em \"Configurações Gerais de Uso da Empresa\" e crie a conta no cadastro do cliente)";
 
-TEST_F(Contabilidade, AnAutomaticEntryWithASideMissingStoresNothingAndSaysWhatIsMissing)
+TEST_F(Contabilidade, AnAutomaticEntryWithOneSideMissingStoresNothingAndSaysWhatIsMissing)
 {
     // A CT-e whose taker has no ledger account, authorised.
     const int64_t cte = cteComDuplicata(cli_);
     const int64_t titulo = tituloDigitado();
     const int64_t posto = novoCliente(emp_, "Posto Sem Conta", 0);
+    // A receivable of a client with its ledger account.
+    const int64_t cliComConta = novoCliente(emp_, "Cliente Com Conta", novaConta(emp_, "1.03.001", "Cliente Com Conta"));
+    const int64_t tituloComConta = [&] {
+        const int64_t t = tituloDigitado();
+        executa("UPDATE TITULO SET CLIENTES_ID = ? WHERE TITULO_ID = ?", {Value{cliComConta}, Value{t}});
+        return t;
+    }();
 
     struct Caso {
         const char* nome;
@@ -108,8 +115,14 @@ TEST_F(Contabilidade, AnAutomaticEntryWithASideMissingStoresNothingAndSaysWhatIs
              return srv_->get(rec() + "TitulosReceber_BaixaManual/" + e() + "/" + s(titulo) + "/" + s(dia(15, 1, 2027)) +
                               "/" + s(caixa_) + "/0/100.00/0/0/0/0/5.00");
          },
-         {kClienteSemConta,
-          "falta a conta \"Contas a Receber - Conta Juros\" (informe-a em \"Configurações Gerais de Uso da Empresa\")"},
+         {kClienteSemConta},
+         [&] { return linhasContabeis(); }},
+        {"juros sem a conta da empresa",
+         [&] {
+             return srv_->get(rec() + "TitulosReceber_BaixaManual/" + e() + "/" + s(tituloComConta) + "/" +
+                              s(dia(15, 1, 2027)) + "/" + s(caixa_) + "/0/100.00/0/0/0/0/5.00");
+         },
+         {"falta a conta \"Contas a Receber - Conta Juros\" (informe-a em \"Configurações Gerais de Uso da Empresa\")"},
          [&] { return linhasContabeis(); }},
         {"baixa automática",
          [&] {
@@ -137,8 +150,7 @@ TEST_F(Contabilidade, AnAutomaticEntryWithASideMissingStoresNothingAndSaysWhatIs
          },
          {"o fornecedor \"Posto Sem Conta\" não tem conta contábil e falta a conta \"Contas a Pagar - Grupo de "
           "Fornecedores\" (informe-a em \"Configurações Gerais de Uso da Empresa\" e crie a conta no cadastro do "
-          "fornecedor)",
-          "a conta de pagamento do lançamento não foi informada"},
+          "fornecedor)"},
          [&] { return inteiro("SELECT COUNT(*) FROM VEIC_CONSUMO WHERE EMPRESAS_ID = ?", {Value{emp_}}) + titulos(); }},
     };
     for (auto& c : casos) {
@@ -176,11 +188,16 @@ TEST_F(Contabilidade, AnAutomaticEntryWithASideMissingStoresNothingAndSaysWhatIs
                       " AND M.PLANO_CONTAS_DEB_ID = ? AND M.PLANO_CONTAS_CRED_ID IS NOT NULL",
                       {Value{emp_}, Value{receita_}}),
               1);
-    EXPECT_EQ(resposta(casos[2].chamada()).second, true);
+    EXPECT_EQ(resposta(casos[3].chamada()).second, true);
+    // With neither account the generator's titles leave the books as they are.
+    EXPECT_EQ(resposta(srv_->get(rec() + "TitulosReceber_GeradorMultiplos/" + e() + "/1/30/" + s(dia(1, 1, 2027)) + "/" +
+                                 s(dia(10, 1, 2027)) + "/10.00/" + s(cli_) + "/0/0/0/0/0/0/h/o"))
+                  .second,
+              true);
 
     // Accounting switched off: an entry with one side is still taken (the Parts' behaviour).
     executa("UPDATE EMPRESAS SET HABILITAR_CONTAB = 'N' WHERE EMPRESAS_ID = ?", {Value{emp_}});
-    EXPECT_EQ(resposta(casos[3].chamada()).second, true);
+    EXPECT_EQ(resposta(casos[4].chamada()).second, true);
 }
 
 TEST_F(Contabilidade, TheTrialBalanceShowsALineForTheDifference)
