@@ -1,5 +1,6 @@
 #include "server/services/uSMCustoFrota.h"
 
+#include "server/services/uSMFinanceiro.h"
 #include "server/services/uSMTitulosPagar.h"
 
 #include "common/uFuncoes.h"
@@ -384,6 +385,40 @@ void TfSMCustoFrota::geraTitulosPedagio(int64_t id)
         liga.set("TITULO", Value{titulo});
         liga.execute();
     }
+}
+
+namespace {
+
+// A save stores only the rows the clerk filled.
+void DescartaVazias(Json& corpo)
+{
+    if (!corpo.is_object())
+        return;
+    if (auto it = corpo.find("Parcelamentos"); it != corpo.end())
+        financeiro::DescartaLinhasVazias(*it, "VEIC_PARCELAMENTOS_ID", {"VALOR", "DATA_VENCIMENTO", "PARCELAS"});
+    if (auto it = corpo.find("PedagioDet"); it != corpo.end())
+        financeiro::DescartaLinhasVazias(*it, "PEDAGIO_DET_ID",
+                                         {"VALOR_TOTAL", "VALOR_EIXO", "CLIENTES_ID", "PRACA_PEDAGIO", "DATA_PEDAGIO"});
+}
+
+} // namespace
+
+void TfSMCustoFrota::InsereCusto()
+{
+    auto corpo = Corpo();
+    if (!corpo)
+        return;
+    DescartaVazias(*corpo);
+    GravaRegistro(*corpo, ModoGravacao::Inclusao);
+}
+
+void TfSMCustoFrota::AlteraCusto(int)
+{
+    auto corpo = Corpo();
+    if (!corpo)
+        return;
+    DescartaVazias(*corpo);
+    GravaRegistro(*corpo, ModoGravacao::Edicao);
 }
 
 void TfSMCustoFrota::Cancel_Parcelamento(int AVeic_Parcelamentos_Id, int AEmp_Cod)

@@ -69,6 +69,12 @@ class TfSMCustoFrota : public TfSMCadastro {
 public:
     explicit TfSMCustoFrota(const DeclaracaoCustoFrota& declaracao);
 
+    // POST and PUT of a cost: as the register engine's, with the new
+    // instalments and passages the clerk left blank (the wire's empty row)
+    // dropped from the body first.
+    void InsereCusto();
+    void AlteraCusto(int AIgnorado);
+
     // GET Cancel_Parcelamento/{AVeic_Parcelamentos_Id}/{AEmp_Cod}
     void Cancel_Parcelamento(int AVeic_Parcelamentos_Id, int AEmp_Cod);
     // GET Cancel_PedagioDet/{APedagioDet_Id}/{AEmp_Cod}
@@ -104,6 +110,8 @@ void RegistraCustoFrota(const DeclaracaoCustoFrota& d)
 {
     RegistraCadastro<T>(d.cadastro);
     RegistraMetodos<T> metodos(d.cadastro.classe, [&](auto& m) {
+        m("Update" + d.cadastro.area, &TfSMCustoFrota::InsereCusto);
+        m("Accept" + d.cadastro.area, &TfSMCustoFrota::AlteraCusto);
         if (d.cancelaParcelamento)
             m("Cancel_Parcelamento", &TfSMCustoFrota::Cancel_Parcelamento);
         if (d.pedagio)

@@ -282,6 +282,35 @@ TEST_F(FrotaTeste, WhileAPayableIsPaidTheEntrysAmountsStayAsTheyWerePaid)
     EXPECT_EQ(inteiro("SELECT COUNT(*) FROM PEDAGIO_DET WHERE PEDAGIO_ID = ?", {pid}), 1);
 }
 
+TEST_F(FrotaTeste, ASaveStoresNoInstalmentOrPassageTheClerkLeftBlank)
+{
+    const int64_t emp = novaEmpresa();
+    // The lists as an editor opened on a cost without them sends them back:
+    // the wire's empty row, all 0 and null.
+    const Json parcelaVazia{{"VEIC_PARCELAMENTOS_ID", 0}, {"EMPRESAS_ID", 0}, {"VEIC_LICENCIAMENTO_ID", 0},
+                            {"PARCELAS", nullptr}, {"DATA_VENCIMENTO", nullptr}, {"DATA_PAGAMENTO", nullptr},
+                            {"VALOR", "0,00"}, {"TITULO_PAGO", nullptr}};
+    Json lic{{"VEIC_LICENCIAMENTO_ID", 0}, {"EMPRESAS_ID", emp}, {"VALOR_IPVA", "300,00"},
+             {"Parcelamentos", Json::array({parcelaVazia})}};
+    ASSERT_EQ(post(base("TfSMLicenciamento") + "Licenciamento", lic), 200);
+    const int64_t id = inteiro("SELECT MAX(VEIC_LICENCIAMENTO_ID) FROM VEIC_LICENCIAMENTO WHERE EMPRESAS_ID = ?", {emp});
+    Json det = get(base("TfSMLicenciamento") + "Licenciamento_Detalhes/" + s(emp) + "/" + s(id))[0];
+    ASSERT_EQ(put(base("TfSMLicenciamento") + "Licenciamento/" + s(id), det), 200);   // sent back as loaded
+    EXPECT_EQ(parcelas("VEIC_LICENCIAMENTO_ID", id), 0);
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM TITULO WHERE EMPRESAS_ID = ?", {emp}), 0);
+
+    Json ped{{"PEDAGIO_ID", 0}, {"EMPRESAS_ID", emp}, {"DATA_LANCAMENTO", "05/01/2027"},
+             {"PedagioDet", Json::array({Json{{"PEDAGIO_DET_ID", 0}, {"PEDAGIO_ID", 0}, {"CLIENTES_ID", 0},
+                                              {"VALOR_TOTAL", "0,00"}, {"VALOR_EIXO", "0,00"},
+                                              {"PRACA_PEDAGIO", nullptr}, {"DATA_PEDAGIO", nullptr}}})},
+             {"Parcelamentos", Json::array({parcelaVazia})}};
+    ASSERT_EQ(post(base("TfSMPedagio") + "Pedagio", ped), 200);
+    const int64_t pid = inteiro("SELECT MAX(PEDAGIO_ID) FROM PEDAGIO WHERE EMPRESAS_ID = ?", {emp});
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM PEDAGIO_DET WHERE PEDAGIO_ID = ?", {pid}), 0);
+    EXPECT_EQ(parcelas("PEDAGIO_ID", pid), 0);
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM TITULO WHERE EMPRESAS_ID = ?", {emp}), 0);
+}
+
 TEST_F(FrotaTeste, RemindersArePostponedAndDismissed)
 {
     const int64_t emp = novaEmpresa();
