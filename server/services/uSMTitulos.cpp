@@ -501,7 +501,7 @@ std::string ImpedimentoExclusao(Transaction& tx, int64_t titulo)
 void TfSMTitulos::CancelTitulos(int AEmp_Cod, int ATitulo_Id)
 {
     if (!localiza(AEmp_Cod, ATitulo_Id))
-        return;
+        throw ErroNaoEncontrado(kMsgRegistroNaoEncontrado);
     // Only an open title that never went to the bank may go.
     const std::string impedimento = ImpedimentoExclusao(FDTransaction(), ATitulo_Id);
     if (!impedimento.empty())
