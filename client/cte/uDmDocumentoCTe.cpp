@@ -620,6 +620,18 @@ void TfDmDocumentoCTe::SalvaXMLTemp(const std::string& xml)
 
 // ---------------------------------------------------------------- cancellation
 
+std::string TitulosQueFicamDoCancelado(const std::string& chave)
+{
+    try {
+        const auto r = TProxyServidor("TfSMTitulosReceber")
+                           .Chama("TitulosReceber_CTeCancelado", {std::to_string(EmpresaId), Trim(chave)});
+        return r.is_string() ? r.get<std::string>() : std::string();
+    } catch (const std::exception& e) {
+        return "Não foi possível consultar os títulos a receber do CT-e cancelado: " + std::string(e.what()) +
+               "\rConfira no financeiro se algum título deste CT-e precisa de devolução ou de baixa no banco.";
+    }
+}
+
 void TfDmDocumentoCTe::cancela(int ACTe_Id)
 {
     ExibeAvisoEspera("Aguarde - Carregando dados para cancelamento do " + doc_.sigla);
@@ -693,6 +705,12 @@ void TfDmDocumentoCTe::cancela(int ACTe_Id)
                                   {"C", ret.xMotivo, ret.chCTe, ret.XML, nome, "", ret.nProt, "C", ret.xMotivo, motivo},
                                   "O cancelamento do " + doc_.sigla + " foi registrado pela SEFAZ"))
                 return;
+            // The CT-e's open receivables went with it; what was received or
+            // sent to the bank stays, and the clerk is told what each needs.
+            if (doc_.modelo == fisc::cte::TModeloCTe::moCTe) {
+                const std::string ficam = TitulosQueFicamDoCancelado(chave);
+                if (!ficam.empty()) Caixa(ficam, TTipoMensagem::Aviso);
+            }
             buscaXML("BuscaXML_Autorizado", ACTe_Id);
             if (!xmlEncontrado()) {
                 Caixa("Arquivo XML do Conhecimento não encontrado.", TTipoMensagem::Aviso);

@@ -108,6 +108,11 @@ struct TConfigFiscCTe {
     std::string UF;                     // state of the company (web services, time zone)
 };
 
+// After a CT-e's cancellation was stored: the text of its receivables that
+// stay (settled, or sent to the bank) and what each needs; empty when none
+// stays (the open ones went with the cancellation).
+std::string TitulosQueFicamDoCancelado(const std::string& chave);
+
 // The names and texts of one document of the family.
 struct TDocumentoCTe {
     std::string classe;          // "TfSMCTe": records, stored XML, clones, detail deletes

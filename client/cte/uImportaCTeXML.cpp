@@ -2,6 +2,7 @@
 
 #include "client/cte/uArquivosFiscais.h"
 #include "client/cte/uDmCTe.h"
+#include "client/cte/uDmDocumentoCTe.h"
 #include "client/shell/uClientModule.h"
 #include "client/shell/uGlobais.h"
 #include "client/shell/uRestCliente.h"
@@ -37,6 +38,8 @@ namespace {
 
 struct TEventoLido {
     std::string id, xml, arquivo;
+    bool cancelamento = false;   // a CT-e's cancellation: its receivables may need a word
+    std::string chave;           // the CT-e's access key
 };
 
 void AvisoProgresso(int total, const char* um, const char* varios)
@@ -101,7 +104,8 @@ TResultadoImportacaoCTe ImportarCTe(TfDmCTe& dm)
                 auto& ev = f.EventoCTe();
                 const int antes = ev.Evento.Count();
                 if (ev.LerXML(a) && ev.Evento.Count() > antes) {
-                    eventos.push_back({ev.Evento.Items(ev.Evento.Count() - 1).InfEvento.Id, ev.XML, a});
+                    const auto& inf = ev.Evento.Items(ev.Evento.Count() - 1).InfEvento;
+                    eventos.push_back({inf.Id, ev.XML, a, inf.tpEvento == fisc::TdfeTpEvento::teCancelamento, inf.chCTe});
                     reconhecidos.insert(a);
                 }
             } catch (const std::exception&) {
@@ -116,6 +120,7 @@ TResultadoImportacaoCTe ImportarCTe(TfDmCTe& dm)
     }
 
     // Sending: the documents first, then their events.
+    std::string avisos;   // the receivables a cancellation left, and what each needs
     try {
         auto* proxy = fClientModule->GetProxy("TfSMCTe");
         const std::string emp = std::to_string(EmpresaId);
@@ -149,9 +154,13 @@ TResultadoImportacaoCTe ImportarCTe(TfDmCTe& dm)
                         break;
                     }
                 try {
-                    if (ComoBool(proxy->Chama("ImportaEvento", {emp, *xml})))
+                    if (ComoBool(proxy->Chama("ImportaEvento", {emp, *xml}))) {
                         ++r.eventosEnviados;
-                    else
+                        if (ev.cancelamento) {
+                            const std::string ficam = TitulosQueFicamDoCancelado(ev.chave);
+                            if (!ficam.empty()) avisos += (avisos.empty() ? "" : "\r\r") + ficam;
+                        }
+                    } else
                         r.recusados.emplace_back(fs::path(ev.arquivo).filename().string(),
                                                  "O servidor não importou o evento (CT-e não encontrado ou já "
                                                  "registrado).");
@@ -166,6 +175,7 @@ TResultadoImportacaoCTe ImportarCTe(TfDmCTe& dm)
         return r;
     }
     ExibeAvisoEspera("");
+    if (!avisos.empty()) MensagemAviso(avisos);
     if (!r.recusados.empty()) {
         std::string texto = "Importação de XML.\r\rCT-e importados: " + std::to_string(r.cteEnviados) +
                             "\rEventos importados: " + std::to_string(r.eventosEnviados) +

@@ -14,6 +14,8 @@
 #include <QDateTime>
 #include <QFormLayout>
 
+#include <map>
+
 namespace trandor::client {
 
 namespace {
@@ -568,14 +570,49 @@ TDeclCadastro contViagens()
     return d;
 }
 
+// The editors of each kind's amounts: what its payables are made of (the
+// quantity too where it computes the total).
+const std::map<std::string, std::vector<std::string>>& editoresValor()
+{
+    static const std::map<std::string, std::vector<std::string>> m{
+        {"ConsumoComb", {"Ed_Quant", "Ed_ValorUnit", "Ed_ValorTotal"}},
+        {"Licenciamento", {"EdValorIPVA"}},
+        {"Seguro", {"edValPremio"}},
+        {"Pedagio", {"Ed_Valor_Total"}},
+        {"Multas", {"edValor"}},
+        {"TrocaPneus", {"edValor"}},
+        {"TrocaOleo", {"edQtdLt", "edValUni", "edValTot"}},
+        {"Revisao", {"edValTot"}},
+        {"Manutencao", {"edValor"}},
+    };
+    return m;
+}
+
+// A kind whose amounts stay as they were paid while a payable of it is paid.
+TDeclCadastro comValoresPagos(TDeclCadastro d)
+{
+    auto it = editoresValor().find(d.Stem);
+    if (it == editoresValor().end()) return d;
+    const std::string stem = d.Stem;
+    const std::vector<std::string> editores = it->second;
+    auto antes = d.Edicao.AoCarregar;
+    d.Edicao.AoCarregar = [antes, stem, editores](TfForEditCadastro& f) {
+        if (antes) antes(f);
+        TravaValoresPagos(f, DmFrota(stem), editores);
+    };
+    return d;
+}
+
 } // namespace
 
 const std::vector<const TDeclCadastro*>& DeclsFrota()
 {
     static const std::vector<const TDeclCadastro*> todas = [] {
-        static const TDeclCadastro kinds[] = {consumoComb(), seguro(),     licenciamento(), DeclaracaoPedagio(),
-                                              multas(),      trocaPneus(), trocaOleo(),     revisao(),
-                                              manutencao(),  contViagens()};
+        static const TDeclCadastro kinds[] = {
+            comValoresPagos(consumoComb()), comValoresPagos(seguro()),     comValoresPagos(licenciamento()),
+            comValoresPagos(DeclaracaoPedagio()), comValoresPagos(multas()), comValoresPagos(trocaPneus()),
+            comValoresPagos(trocaOleo()),   comValoresPagos(revisao()),    comValoresPagos(manutencao()),
+            contViagens()};
         std::vector<const TDeclCadastro*> r;
         for (const auto& k : kinds) r.push_back(&k);
         return r;

@@ -67,6 +67,8 @@ Dataset novoDataset(const std::string& nome, const std::vector<std::pair<std::st
     return ds;
 }
 
+const char* const kDescricaoDiferenca = "DIFERENÇA: LANÇAMENTOS SEM CONTA A DÉBITO OU A CRÉDITO";
+
 const char* const kContaLivro =
     " P.ESTRUTURAM AS PLANO_CONTAS_TXT_ESTRUTURAM, P.DESCRICAO AS PLANO_CONTAS_TXT_DESCRICAO,"
     " P.REDUZIDO AS PLANO_CONTAS_TXT_REDUZIDO, P.ESTRUTURAM || ' - ' || P.DESCRICAO AS PLANO_CONTAS_TXT_NOMECONTA";
@@ -92,7 +94,13 @@ JsonText TfSMMovContabil::MovContabil(int AEmp_Cod, int ADataInicial, int ADataF
         params.emplace_back("INI", Value{Date::fromSerial(ADataInicial)});
         params.emplace_back("FIM", Value{Date::fromSerial(ADataFinal)});
     }
-    return fin::AbreConsultaJson(*this, NomeModulo(), "FDQueryMovContabil", sql + " ORDER BY ML.MOV_CONTABIL_ID",
+    // With the title a line belongs to (TITULO_ID, TITULO_DOCUMENTO,
+    // TITULO_DUPLICATA), so an export can name it.
+    return fin::AbreConsultaJson(*this, NomeModulo(), "FDQueryMovContabil",
+                                 "SELECT X.*, TMX.TITULO_ID, TX.NUMERO_DOCUMENTO AS TITULO_DOCUMENTO,"
+                                 " TX.NUMERO_DUPLICATA AS TITULO_DUPLICATA FROM (" + sql + ") X"
+                                 " LEFT JOIN TITULO_MOV TMX ON TMX.TITULO_MOV_ID = X.TITULO_MOV_ID"
+                                 " LEFT JOIN TITULO TX ON TX.TITULO_ID = TMX.TITULO_ID ORDER BY X.MOV_CONTABIL_ID",
                                  params);
 }
 
@@ -111,6 +119,13 @@ JsonText TfSMMovContabil::grava(ModoGravacao modo)
     if (ConteudoVazio())
         return JsonText{"null"};
     Json corpo = ConteudoJSON();
+    // A link the clerk did not fill (the wire's empty row) is not stored.
+    if (corpo.is_object()) {
+        if (auto it = corpo.find("MovMotoristas"); it != corpo.end())
+            fin::DescartaLinhasVazias(*it, "MOV_MOT_ID", {"MOTORISTAS_ID"});
+        if (auto it = corpo.find("MovVeiculos"); it != corpo.end())
+            fin::DescartaLinhasVazias(*it, "MOV_VEIC_ID", {"VEICULOSASSOC_ID"});
+    }
     GravaDocumento(corpo, modo, [this](int64_t empresa, int64_t id) {
         return fin::Inteiro(FDTransaction(),
                             "SELECT COUNT(*) FROM MOV_CONTABIL WHERE MOV_CONTABIL_ID = :ID AND EMPRESAS_ID = :EMP",
@@ -377,8 +392,44 @@ JsonText TfSMMovContabil::Rel_Fin_Balancete(int AEmp_Cod, int ADataInicial, int 
         adicionaConta(ds, somas,
                       {Value{anterior}, Value{dcAnterior}, Value{deb}, Value{cred}, Value{saldo}, Value{dc}});
     }
+    if (listas[0].empty())
+        linhaDiferenca(ds, comuns, params, aparte);
     ds.first();
     return JsonText{platform::dataset::toJson(ds)};
+}
+
+void TfSMMovContabil::linhaDiferenca(Dataset& ds, const std::string& comuns, const fin::Parametros& params,
+                                     bool aparte)
+{
+    // An entry with one side only never reaches the other side's accounts:
+    // the books do not balance by its value. The line carries what is
+    // missing on each side (debits without credit under credits, credits
+    // without debit under debits), so the columns add up with it.
+    auto soma = [](const char* lado, const char* data) {
+        return std::string("COALESCE(SUM(IIF(") + lado + " AND " + data + ", M.VALOR, 0)), 0)";
+    };
+    const char* soDebito = "M.PLANO_CONTAS_DEB_ID IS NOT NULL AND M.PLANO_CONTAS_CRED_ID IS NULL";
+    const char* soCredito = "M.PLANO_CONTAS_CRED_ID IS NOT NULL AND M.PLANO_CONTAS_DEB_ID IS NULL";
+    const std::string sql = "SELECT " + soma(soCredito, "M.DATA_LAN < :INI") + ", " +
+                            soma(soDebito, "M.DATA_LAN < :INI") + ", " +
+                            soma(soCredito, "M.DATA_LAN BETWEEN :INI AND :FIM") + ", " +
+                            soma(soDebito, "M.DATA_LAN BETWEEN :INI AND :FIM") + ", " +
+                            soma(soCredito, "M.DATA_LAN <= :FIM") + ", " + soma(soDebito, "M.DATA_LAN <= :FIM") +
+                            " FROM MOV_CONTABIL M WHERE M.EMPRESAS_ID = :EMPRESA" + comuns;
+    Dataset d = fin::AbreConsulta(*this, NomeModulo(), "FDQueryBalancete", sql, params);
+    if (d.isEmpty())
+        return;
+    std::vector<Currency> v;
+    for (int i = 0; i < 6; ++i)
+        v.push_back(d.field(i).isNull() ? Currency{} : d.field(i).asCurrency());
+    const Currency zero;
+    if (v[0] == zero && v[1] == zero && v[2] == zero && v[3] == zero && v[4] == zero && v[5] == zero)
+        return;
+    auto [anterior, dcAnterior] = fin::SaldoDC(v[0], v[1]);
+    auto [saldo, dc] = aparte ? fin::SaldoDC(v[4], v[5]) : fin::SaldoDC(v[0] + v[2], v[1] + v[3]);
+    ds.appendRow({Value{}, Value{std::string()}, Value{std::string()}, Value{std::string("NAO")},
+                  Value{std::string(kDescricaoDiferenca)}, Value{anterior}, Value{dcAnterior}, Value{v[2]}, Value{v[3]},
+                  Value{saldo}, Value{dc}});
 }
 
 // ---------------------------------------------------------------- balances of settled titles

@@ -394,6 +394,11 @@ bool TfSMNumeracao::grava(const Estado& e)
     // only once: a state stored again creates none.
     if (!repetido && e.titulos && decl_.titulos && e.cStatus == "A")
         criaTitulos(e.empresa, e.doc);
+    // A cancelled CT-e bills no more: its open receivables that never went
+    // to the bank go with it, in this transaction; what was received or sent
+    // to the bank stays (TitulosReceber_CTeCancelado tells what each needs).
+    if (decl_.titulos && e.cStatus == "C" && e.doc > 0)
+        RemoveTitulosAbertosConhecimento(tx, e.empresa, e.doc);
     return true;
 }
 

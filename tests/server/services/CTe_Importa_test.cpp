@@ -254,6 +254,28 @@ TEST_F(CTeImporta, EventoDeCancelamento)
     EXPECT_EQ(r->status, 400);
 }
 
+TEST_F(CTeImporta, CancelamentoImportadoLevaOsTitulosEmAbertoEDizOQueFicou)
+{
+    const auto d = Assina(5031);
+    ASSERT_TRUE(verdadeiro(importa(Processado(d))));
+    const int64_t id = cteDaChave(d.chave);
+    const std::string titulos = "SELECT COUNT(*) FROM TITULO WHERE EMPRESAS_ID = ? AND NUMERO_PEDIDO = " +
+                                std::to_string(id);
+    ASSERT_EQ(linhas(titulos), 2);   // one per instalment of the invoice
+    const int64_t pago = inteiro("SELECT MIN(TITULO_ID) FROM TITULO WHERE EMPRESAS_ID = ?", {Value{emp_}});
+    ASSERT_EQ(get(base("TfSMTitulosReceber") + "TitulosReceber_BaixaAutomatica/" + e() + "/" + std::to_string(pago) +
+                  "/" + std::to_string(trandor::Date{2024, 6, 1}.serial()) + "/0/1.00")["result"][0],
+              true);
+    ASSERT_TRUE(verdadeiro(importa(Cancelamento(d.chave), "ImportaEvento")));
+    EXPECT_EQ(linhas(titulos), 1);
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM TITULO WHERE TITULO_ID = ?", {Value{pago}}), 1);
+    const Json aviso = get(base("TfSMTitulosReceber") + "TitulosReceber_CTeCancelado/" + e() + "/" + d.chave);
+    ASSERT_TRUE(aviso.is_string());
+    EXPECT_NE(aviso.get<std::string>().find("título " + std::to_string(pago) + " (documento 5031"), std::string::npos)
+        << aviso;
+    EXPECT_NE(aviso.get<std::string>().find("providencie a devolução"), std::string::npos) << aviso;
+}
+
 TEST_F(CTeImporta, EventosComoOutrosEmissoresOsEscrevem)
 {
     // A cancellation signed by the xmlsec1 program with ds:-prefixed
