@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -179,16 +180,22 @@ TfForEditCTe_Rapid::TfForEditCTe_Rapid(TfDmCTe* dm, QWidget* parent)
     i->addRow("R$ Crédito Outorgado/Presumido", edValCredOutPres);
     i->addRow("Informações Adicionais de Interesse do Fisco", memoInfo);
 
+    // The wizard's buttons under the pages, outside what scrolls: a page taller
+    // than the screen scrolls and the buttons stay in view.
     auto* botoes = new QHBoxLayout;
-    btVoltar = new QPushButton("&Voltar", raiz);
-    btProximo = new QPushButton("&Próximo", raiz);
-    btCancelar = new QPushButton("&Cancelar", raiz);
-    btGravar = new QPushButton("&Gravar", raiz);
+    btVoltar = new QPushButton("&Voltar", this);
+    btProximo = new QPushButton("&Próximo", this);
+    btCancelar = new QPushButton("&Cancelar", this);
+    btGravar = new QPushButton("&Gravar", this);
     botoes->addStretch(1);
     for (auto* b : {btVoltar, btProximo, btCancelar, btGravar})
         botoes->addWidget(b);
-    v->addLayout(botoes);
     LayoutControlGroup_Root->insertWidget(0, raiz, 1);
+    LayoutControl->removeWidget(AreaRolagem);
+    auto* coluna = new QVBoxLayout;
+    coluna->addWidget(AreaRolagem, 1);
+    coluna->addLayout(botoes);
+    LayoutControl->insertLayout(0, coluna, 1);
     Criado();
 }
 

@@ -2,7 +2,16 @@
 #include "ReportTestSupport.h"
 #include "VerificacaoTeste.h"
 
+#include "platform/report/ReportPreviewWindow.h"
+
+#include <QApplication>
 #include <QFile>
+#include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScreen>
+#include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -469,4 +478,54 @@ TEST_F(DACTE, UFInvalidaAindaImprime)
     const std::string texto = Texto(p.ArquivoPDF());
     for (const char* s : {"XX", "ZZ", "YY"})
         EXPECT_TRUE(Contem(texto, s)) << s;
+}
+
+TEST_F(DACTE, TheProgramsPreviewPrintsAndExportsWithinTheScreen)
+{
+    // The preview the program opens (not the test's): the report screens'
+    // toolbar, within the screen, the printer and copies of the settings, and
+    // the export dialog in the PDF folder.
+    p.Saidas = fisc::impressao::SaidasPadrao();
+    p.Impressora = "";
+    p.SetNumCopias(2);
+    auto cte = CTeRodoviario();
+    const std::string chave = cte->infCTe.Id.substr(3);
+    std::vector<std::string> vistos;
+    platform::report::ReportPreviewWindow::setDialogRunner([&](QDialog& d) {
+        vistos.push_back(d.objectName().toStdString());
+        if (auto* janela = qobject_cast<platform::report::ReportPreviewWindow*>(&d)) {
+            janela->show();
+            QApplication::processEvents();
+            EXPECT_TRUE(janela->screen()->availableGeometry().contains(janela->frameGeometry()));
+            EXPECT_EQ(janela->windowTitle().toStdString(), "Conhecimento de Transporte Eletrônico");
+            for (const char* b : {"PrintB", "PdfB", "ExportB", "FindB", "ZoomPlusB", "ZoomMinusB", "FirstB", "NextB"})
+                EXPECT_NE(janela->findChild<QToolButton*>(b), nullptr) << b;
+            QTest::keyClick(janela, Qt::Key_P, Qt::ControlModifier);
+            janela->exportAs(".pdf");
+            janela->hide();
+            return int(QDialog::Rejected);
+        }
+        if (auto* impressao = qobject_cast<QPrintDialog*>(&d)) {
+            EXPECT_EQ(impressao->printer()->copyCount(), 2);
+            impressao->printer()->setOutputFormat(QPrinter::PdfFormat);
+            impressao->printer()->setOutputFileName(QString::fromStdString((pasta / "impresso.pdf").string()));
+            return int(QDialog::Accepted);
+        }
+        if (auto* arquivo = qobject_cast<QFileDialog*>(&d)) {
+            std::string esperada = p.PathPDF();
+            while (esperada.size() > 1 && esperada.back() == '/') esperada.pop_back();
+            EXPECT_EQ(arquivo->directory().absolutePath().toStdString(), esperada);
+            arquivo->selectFile(QString::fromStdString((pasta / "exportado.pdf").string()));
+            return int(QDialog::Accepted);
+        }
+        return int(QDialog::Rejected);
+    });
+    p.MostraPreview = true;
+    p.ImprimirDACTe(cte.get());
+    platform::report::ReportPreviewWindow::setDialogRunner({});
+    EXPECT_EQ(vistos, (std::vector<std::string>{"ReportPreviewWindow", "DialogoImpressao", "DialogoExportacao"}));
+    for (const char* f : {"impresso.pdf", "exportado.pdf"}) {
+        ASSERT_TRUE(fs::exists(pasta / f)) << f;
+        EXPECT_TRUE(Contem(Texto(pasta / f), fisc::impressao::ChaveEmGrupos(chave))) << f;
+    }
 }
