@@ -53,6 +53,18 @@ void Avanca()
     if (SysManager && SysManager->AvisoEspera) SysManager->AvisoEspera->IncProgressBar();
 }
 
+// What the server answered for one file: true when it took it; its notice
+// (the values after the result) kept beside the file's name.
+bool Importado(TResultadoImportacaoCTe& r, const std::string& arquivo, const nlohmann::json& valores)
+{
+    const bool ok = !valores.empty() && ComoBool(valores[0]);
+    if (ok)
+        for (std::size_t i = 1; i < valores.size(); ++i)
+            if (valores[i].is_string() && !valores[i].get<std::string>().empty())
+                r.avisos.emplace_back(fs::path(arquivo).filename().string(), valores[i].get<std::string>());
+    return ok;
+}
+
 // A refusal of the server (an answer with an error status) names the file
 // and goes on; no answer at all stops the sending.
 void Recusa(TResultadoImportacaoCTe& r, const std::string& arquivo, const TErroServidor& e)
@@ -131,7 +143,9 @@ TResultadoImportacaoCTe ImportarCTe(TfDmCTe& dm)
                 Avanca();
                 try {
                     // Written between quotes: the POST takes the name as it is.
-                    if (ComoBool(proxy->ChamaComCorpo("%22ImportaCTe_ArquivoXML%22", ArquivoParaJSON(a), {emp})))
+                    if (Importado(r, a,
+                                  proxy->ChamaImportacaoComCorpo("%22ImportaCTe_ArquivoXML%22", ArquivoParaJSON(a),
+                                                                 {emp}, TProxyServidor::TempoImportacaoMs)))
                         ++r.cteEnviados;
                     else
                         r.recusados.emplace_back(fs::path(a).filename().string(),
@@ -154,7 +168,8 @@ TResultadoImportacaoCTe ImportarCTe(TfDmCTe& dm)
                         break;
                     }
                 try {
-                    if (ComoBool(proxy->Chama("ImportaEvento", {emp, *xml}))) {
+                    if (Importado(r, ev.arquivo,
+                                  proxy->ChamaImportacao("ImportaEvento", {emp, *xml}, TProxyServidor::TempoImportacaoMs))) {
                         ++r.eventosEnviados;
                         if (ev.cancelamento) {
                             const std::string ficam = TitulosQueFicamDoCancelado(ev.chave);
@@ -176,11 +191,15 @@ TResultadoImportacaoCTe ImportarCTe(TfDmCTe& dm)
     }
     ExibeAvisoEspera("");
     if (!avisos.empty()) MensagemAviso(avisos);
-    if (!r.recusados.empty()) {
+    if (!r.recusados.empty() || !r.avisos.empty()) {
         std::string texto = "Importação de XML.\r\rCT-e importados: " + std::to_string(r.cteEnviados) +
                             "\rEventos importados: " + std::to_string(r.eventosEnviados) +
                             "\rArquivos não importados: " + std::to_string(r.recusados.size()) + "\r";
         for (const auto& [nome, motivo] : r.recusados) texto += "\r" + nome + ": " + motivo;
+        if (!r.avisos.empty()) {
+            texto += "\r\rImportados com aviso do servidor:\r";
+            for (const auto& [nome, aviso] : r.avisos) texto += "\r" + nome + ": " + aviso;
+        }
         MensagemAviso(texto);
     }
     return r;

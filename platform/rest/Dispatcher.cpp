@@ -77,9 +77,9 @@ void Dispatcher::handle(const HttpRequest& req, HttpResponse& res) const
         answerError(res, 405, "Método HTTP não suportado: " + req.method);
         return;
     }
-    RestCall call{req, std::move(segs[2]), std::move(method), {}, {}, &res};
+    RestCall call{req, std::move(segs[2]), std::move(method), {},
+                  (req.method == "GET" || req.method == "HEAD") ? req.query : req.body, &res};
     call.args.assign(std::make_move_iterator(segs.begin() + 4), std::make_move_iterator(segs.end()));
-    call.content = (req.method == "GET" || req.method == "HEAD") ? req.query : req.body;
 
     // Answers are made per call (a settlement reached by GET among them):
     // no cache along the way may keep or replay one.

@@ -23,8 +23,9 @@ struct RestCall {
     std::string methodName;          // after the verb rule, e.g. "updateClientes"
     std::vector<std::string> args;   // decoded path segments after the method
     // The request content: the body (POST, PUT, DELETE), or for GET the raw
-    // query string as sent (see UrlCodec's queryFields to read it by position).
-    std::string content;
+    // query string as sent (see UrlCodec's queryFields to read it by position);
+    // the request's own text, not a copy (an upload of many MB sits in memory once).
+    const std::string& content;
     // The answer being made. An invoker that writes a large answer in pieces
     // (HttpResponse::write: the bare JSON, as the formatter would leave it)
     // makes that the answer; its RestResult is then not used. Status 200 and

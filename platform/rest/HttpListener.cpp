@@ -486,11 +486,15 @@ struct HttpListener::Impl {
         std::size_t cost_;
     };
 
-    // What a request of `size` bytes is charged: size times the weight, never
-    // more than the whole budget (written so that nothing can wrap).
-    std::size_t largeCost(std::size_t size) const
+    // What a request of `size` bytes is charged: what the application says
+    // (largeRequestCharge), else size times the weight; never more than the
+    // whole budget (written so that nothing can wrap).
+    std::size_t largeCost(const HttpRequest& req, std::size_t size) const
     {
         const std::size_t budget = std::max<std::size_t>(opt.largeRequestBudgetBytes, 1);
+        if (opt.largeRequestCharge)
+            if (const std::size_t charge = opt.largeRequestCharge(req, size); charge > 0)
+                return std::min(charge, budget);
         const std::size_t weight = std::max<std::size_t>(opt.largeRequestWeight, 1);
         return size > budget / weight ? budget : std::max<std::size_t>(size * weight, 1);
     }
@@ -1075,7 +1079,7 @@ struct HttpListener::Impl {
                 try {
                     if (access == HeadAccess::Authenticated) {
                         if (const std::size_t size = requestSize(req); size >= opt.largeRequestBytes) {
-                            const std::size_t cost = largeCost(size);
+                            const std::size_t cost = largeCost(req, size);
                             if (!admitLarge(cost)) {
                                 if (stoppingFlag)
                                     return false;

@@ -143,6 +143,11 @@ struct ListenerOptions {
     // A charge beyond the whole budget runs alone.
     std::size_t largeRequestBytes = 1u << 20;
     std::size_t largeRequestWeight = 32;
+    // What the application charges a large request instead, when it knows
+    // what the request really takes (an import that reads its upload once):
+    // called with the request's head and size before the body is read; 0
+    // keeps size times largeRequestWeight. Never more than the whole budget.
+    std::function<std::size_t(const HttpRequest& head, std::size_t size)> largeRequestCharge;
     std::size_t largeRequestBudgetBytes = 256u << 20;
     int largeRequestWaitSeconds = 20;
     std::string tlsCertificate;                // PEM files; both empty: plain HTTP

@@ -15,7 +15,7 @@ platform::rest::RestResult InvocaMetodo(const platform::rest::RestCall& chamada)
             throw platform::rest::RestError(404, "Classe não encontrada: " + chamada.className);
         throw platform::rest::RestError(404, "Método não encontrado: " + chamada.className + "." + chamada.methodName);
     }
-    ChamadaRest contexto{chamada.content, 200, &chamada.request, r->somenteLeitura};
+    ChamadaRest contexto{&chamada.content, 200, &chamada.request, chamada.response, r->somenteLeitura};
     std::unique_ptr<TfServerMethods> instancia = r->criar();
     instancia->DefineChamada(&contexto);
     std::vector<std::string> valores;

@@ -5,6 +5,7 @@
 #include "platform/rest/Dispatcher.h"
 #include "platform/rest/HttpListener.h"
 #include "server/core/ContextoServidor.h"
+#include "server/core/CustoRequisicao.h"
 #include "server/core/InvocadorServidor.h"
 #include "server/core/LogServidor.h"
 #include "server/db/uAtualizaBanco.h"
@@ -134,6 +135,11 @@ void Servidor::Inicia()
         return;
     // Whatever umask the server was started with, what it writes is its owner's only.
     MascaraSoDoDono();
+    // A large block (an upload, an imported XML, an answer's text) is mapped
+    // on its own and goes back to the system when freed: otherwise, once a
+    // large block has been freed, the allocator keeps every block below that
+    // size in its heap, and an import's texts stay in the process after it.
+    ::mallopt(M_MMAP_THRESHOLD, 1 << 20);
     const fs::path home = ResolveHomeServidor(d_->opcoes.home);
     d_->dirs = DiretoriosServidor::de(home);
     ForcaDiretorio(home);
@@ -173,6 +179,10 @@ void Servidor::Inicia()
     lo.poolThreads = 50;
     lo.maxConnections = d_->config.limiteConexoes;
     lo.maxBodyBytes = d_->config.limiteCorpo;
+    // Imports and uploads are charged what they really take, as their classes say.
+    lo.largeRequestCharge = [](const platform::rest::HttpRequest& q, std::size_t tamanho) {
+        return CustoRequisicao(q.method, q.path, tamanho);
+    };
     lo.tlsCertificate = d_->config.tlsCertificado;
     lo.tlsKey = d_->config.tlsChave;
     d_->dispatcher = std::make_unique<platform::rest::Dispatcher>(

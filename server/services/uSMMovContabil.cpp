@@ -1,6 +1,7 @@
 #include "server/services/uSMMovContabil.h"
 
 #include "server/services/CondicaoChaves.h"
+#include "server/services/uSMDocumento.h"
 
 #include "platform/dataset/JsonCodec.h"
 #include "platform/firebird/Query.h"
@@ -202,17 +203,70 @@ JsonText TfSMMovContabil::Rel_Fin_LivroRazao(int AEmp_Cod, int ADataInicial, int
     }
     comum += filtroContas(AEmp_Cod, listas[0], "P.ESTRUTURAM", params);
     comum += CondicaoLista(FDTransaction(), "M.CENTRO_CUSTO_ID", listas[1], "CC_", params);
-    auto lado = [&](const char* coluna, bool credito) {
+    auto lado = [&](const char* coluna, bool credito, const std::string& conta) {
         return std::string("SELECT M.MOV_CONTABIL_ID, M.DATA_LAN, M.EMPRESAS_ID, ") +
                (credito ? "M.VALOR" : "CAST(0 AS NUMERIC(18,2))") + " AS VAL_CRED, " +
                (credito ? "CAST(0 AS NUMERIC(18,2))" : "M.VALOR") + " AS VAL_DEB, M.OBSERVACAO, M.HIST_PAD_ID,"
                " M.HIST_VAR, M." + coluna + " AS PLANO_CONTAS_ID," + kContaLivro +
                " FROM MOV_CONTABIL M LEFT JOIN PLANO_CONTAS P ON P.PLANO_CONTAS_ID = M." + coluna +
-               " WHERE M.EMPRESAS_ID = :EMPRESA AND M." + coluna + " IS NOT NULL" + comum;
+               " WHERE M.EMPRESAS_ID = :EMPRESA AND M." + coluna + " IS NOT NULL" + comum + conta;
     };
-    const std::string sql = lado("PLANO_CONTAS_CRED_ID", true) + " UNION ALL " + lado("PLANO_CONTAS_DEB_ID", false) +
-                            " ORDER BY 10, 2, 1 DESC";
-    return fin::AbreConsultaJson(*this, NomeModulo(), "FDQueryLivroRazao", sql, params, {"VAL_CRED", "VAL_DEB"});
+    // The lines of one account structure, both sides, by date and entry.
+    auto linhas = [&](const std::string& conta) {
+        return lado("PLANO_CONTAS_CRED_ID", true, conta) + " UNION ALL " +
+               lado("PLANO_CONTAS_DEB_ID", false, conta) + " ORDER BY 2, 1 DESC";
+    };
+    // The lines go in the order of their account's structure (ORDER BY 10,
+    // 2, 1 DESC over all of them, as one statement would give them), one
+    // structure at a time: the engine sorts no more than one account's lines
+    // at once, and the rows go to the answer's text as they are read. The
+    // structures are those of the accounts with lines of the selection, in
+    // order, each once; lines of no structure (an account missing or without
+    // one) come first, as NULL sorts first.
+    auto temLinhas = [&](const char* coluna) {
+        return std::string("EXISTS (SELECT 1 FROM MOV_CONTABIL M WHERE M.") + coluna +
+               " = P.PLANO_CONTAS_ID AND M.EMPRESAS_ID = :EMPRESA" + comum + ")";
+    };
+    const std::string sqlEstruturas = "SELECT P.ESTRUTURAM FROM PLANO_CONTAS P WHERE P.ESTRUTURAM IS NOT NULL AND (" +
+                                      temLinhas("PLANO_CONTAS_CRED_ID") + " OR " + temLinhas("PLANO_CONTAS_DEB_ID") +
+                                      ") ORDER BY P.ESTRUTURAM";
+    const char* const nome = "FDQueryLivroRazao";
+    const auto abre = [&](const std::string& sql) {
+        auto q = std::make_unique<Query>(FDTransaction(), sql);
+        for (const auto& [n, v] : params)
+            if (ExisteParametro(q.get(), n))
+                q->set(n, v);
+        return q;
+    };
+    try {
+        std::vector<std::string> estruturas;
+        {
+            Dataset ds = abre(sqlEstruturas)->open();
+            for (int r = 0; r < ds.rawRowCount(); ++r)
+                if (auto e = std::get_if<std::string>(&ds.rawRow(r)[0]); e && (estruturas.empty() || estruturas.back() != *e))
+                    estruturas.push_back(*e);
+        }
+        auto porEstrutura = abre(linhas(" AND P.ESTRUTURAM = :ESTRUTURA"));
+        const auto ajuste = AjusteMoeda({"VAL_CRED", "VAL_DEB"});
+        std::vector<FieldDef> campos = porEstrutura->fieldDefs();
+        ajuste.fields(campos);
+        Dataset estrutura(nome);
+        for (auto& c : campos)
+            estrutura.addField(std::move(c));
+        std::string texto;
+        platform::dataset::JsonRowStream saida(estrutura, texto);
+        if (listas[0].empty())
+            abre(linhas(" AND P.ESTRUTURAM IS NULL"))->openJson(saida, ajuste);
+        for (const auto& e : estruturas) {
+            porEstrutura->set("ESTRUTURA", Value{e});
+            porEstrutura->openJson(saida, ajuste);
+        }
+        saida.finish();
+        return JsonText{std::move(texto)};
+    } catch (const platform::firebird::FirebirdError& e) {
+        GravaLogSQL(e, NomeModulo(), nome);
+        throw;
+    }
 }
 
 JsonText TfSMMovContabil::saldoLivro(int empresa, int ini, int fim, Lado lado, Periodo periodo, const char* consulta)
