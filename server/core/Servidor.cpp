@@ -7,6 +7,7 @@
 #include "server/core/ContextoServidor.h"
 #include "server/core/InvocadorServidor.h"
 #include "server/core/LogServidor.h"
+#include "server/core/RegistroClasses.h"
 #include "server/db/uAtualizaBanco.h"
 
 #include <malloc.h>
@@ -110,6 +111,23 @@ void preparaBanco(const platform::firebird::ConnectionParams& params, const Dire
     }
 }
 
+// What the process's allocator keeps of freed memory is bounded, whatever
+// the number of threads: blocks of 1 MB and more (request bodies, answers,
+// documents) are mapped apart and go back to the system when freed (by
+// default the threshold rises to 32 MB with the first large block freed, and
+// each thread's arena then keeps up to 64 MB for good), a free top of a
+// heap above 8 MB is given back, and the arenas are at most one per
+// processor.
+void limitaMemoriaRetida()
+{
+    static std::once_flag uma;
+    std::call_once(uma, [] {
+        ::mallopt(M_MMAP_THRESHOLD, 1 << 20);
+        ::mallopt(M_TRIM_THRESHOLD, 8 << 20);
+        ::mallopt(M_ARENA_MAX, static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 2u, 64u)));
+    });
+}
+
 // The listener may hold LIMITE_CONEXOES sockets besides the database's
 // files: the soft limit of open files is raised toward the hard one to fit.
 void ajustaLimiteArquivos(int conexoes)
@@ -134,6 +152,7 @@ void Servidor::Inicia()
         return;
     // Whatever umask the server was started with, what it writes is its owner's only.
     MascaraSoDoDono();
+    limitaMemoriaRetida();
     const fs::path home = ResolveHomeServidor(d_->opcoes.home);
     d_->dirs = DiretoriosServidor::de(home);
     ForcaDiretorio(home);
@@ -176,7 +195,10 @@ void Servidor::Inicia()
     lo.tlsCertificate = d_->config.tlsCertificado;
     lo.tlsKey = d_->config.tlsChave;
     d_->dispatcher = std::make_unique<platform::rest::Dispatcher>(
-        platform::rest::RestAccount(d_->config.restUsuario, d_->config.restSenha), &InvocaMetodo);
+        platform::rest::RestAccount(d_->config.restUsuario, d_->config.restSenha), &InvocaMetodo,
+        [](const std::string& classe, const std::string& metodo) {
+            return RegistroClasses::instancia().imediato(classe, metodo);
+        });
     auto* dispatcher = d_->dispatcher.get();
     d_->listener = std::make_unique<platform::rest::HttpListener>(
         lo,
