@@ -7,6 +7,7 @@
 // Then the server's memory: resident before the load, at its highest, and
 // the lowest it gets within a minute after 150 connections of database reads
 // (goal: back under 60 MB).
+// BENCH_QUICK=1: 200 clients, one round of 2 s, 10 s of watching the memory.
 // Other arguments (as tools/bench.sh passes) are ignored.
 #include "platform/rest/BasicAuth.h"
 #include "tests/support/server/ServidorTeste.h"
@@ -15,6 +16,7 @@
 #include "CargaWrk.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 using namespace benchserver;
 using platform::dataset::Value;
@@ -23,9 +25,15 @@ using platform::firebird::Transaction;
 
 namespace {
 
-constexpr int kClientes = 2000;
-constexpr int kSegundos = 5;
-constexpr int kRodadas = 3;
+// BENCH_QUICK=1: 200 clients, one round of 2 s, 10 s of watching the memory.
+const bool kRapido = [] {
+    const char* q = std::getenv("BENCH_QUICK");
+    return q && std::string(q) == "1";
+}();
+const int kClientes = kRapido ? 200 : 2000;
+const int kSegundos = kRapido ? 2 : 5;
+const int kRodadas = kRapido ? 1 : 3;
+const int kEsperaMemoria = kRapido ? 10 : 60;
 
 } // namespace
 
@@ -70,7 +78,7 @@ int main()
     const auto fimCarga = std::chrono::steady_clock::now();
     long menor = rssKb();
     double abaixoEm = -1;
-    while (trandor::bench::segundos(fimCarga) < 60) {
+    while (trandor::bench::segundos(fimCarga) < kEsperaMemoria) {
         const long agora = rssKb();
         menor = std::min(menor, agora);
         if (abaixoEm < 0 && agora < 60 * 1024)
@@ -89,9 +97,9 @@ int main()
                 e > 0 && d150 / e >= 0.04 ? "met" : "NOT met");
     std::printf("  detail at 150 / detail at 16         %10.2f  (goal >= 1: %s)\n", d16 > 0 ? d150 / d16 : 0,
                 d16 > 0 && d150 >= d16 ? "met" : "NOT met");
-    std::printf("  resident memory: idle %ld KB, peak %ld KB, lowest within a minute after the load %ld KB"
+    std::printf("  resident memory: idle %ld KB, peak %ld KB, lowest within %d s after the load %ld KB"
                 " (goal < 60 MB: %s%s)\n",
-                rssOcioso, pico, menor, menor < 60 * 1024 ? "met" : "NOT met",
+                rssOcioso, pico, kEsperaMemoria, menor, menor < 60 * 1024 ? "met" : "NOT met",
                 abaixoEm >= 0 ? (", after " + std::to_string(static_cast<int>(abaixoEm)) + " s").c_str() : "");
     return 0;
 }

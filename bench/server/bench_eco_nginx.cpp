@@ -5,6 +5,7 @@
 // nginx at both settings. Then the places of closed connections: a burst of
 // database reads on 150 connections, and 150 new connections right after it
 // (goal: no answer refused).
+// BENCH_QUICK=1: one round of 2 s at each setting.
 // Needs wrk; without nginx (a Debian package the build does not need) the
 // comparison is skipped and said so. Other arguments are ignored.
 #include "platform/rest/BasicAuth.h"
@@ -20,6 +21,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 
@@ -27,8 +29,13 @@ using namespace benchserver;
 
 namespace {
 
-constexpr int kSegundos = 5;
-constexpr int kRodadas = 3;
+// BENCH_QUICK=1: one round of 2 s (the goals are printed all the same).
+const bool kRapido = [] {
+    const char* q = std::getenv("BENCH_QUICK");
+    return q && std::string(q) == "1";
+}();
+const int kSegundos = kRapido ? 2 : 5;
+const int kRodadas = kRapido ? 1 : 3;
 constexpr int kConexoes = 150;
 constexpr const char* kEco = "/datasnap/rest/TfServerMethods/EchoString/abc";
 

@@ -31,6 +31,10 @@ struct Servidor::Impl {
     std::unique_ptr<platform::rest::Dispatcher> dispatcher;
     std::unique_ptr<platform::rest::HttpListener> listener;
 
+    // The engine's failure that this process cannot recover from.
+    mutable std::mutex travaFalha;
+    std::optional<std::string> falhaFatal;
+
     // The quiet-time housekeeping (see the header).
     std::thread manutencao;
     std::mutex travaManutencao;
@@ -182,6 +186,15 @@ void Servidor::Inicia()
     // imports and long reads filled); the next call attaches again.
     po.keepIdle = 0;
     contexto->pool = std::make_shared<platform::firebird::ConnectionPool>(params, po);
+    Impl* impl = d_.get();
+    contexto->motorPerdido = [impl](const std::string& texto) {
+        std::lock_guard lk(impl->travaFalha);
+        if (impl->falhaFatal)
+            return;
+        impl->falhaFatal = texto;
+        LogErro("O banco de dados parou por um erro interno do Firebird (" + texto +
+                "); o servidor não consegue voltar a abri-lo neste processo e precisa ser reiniciado");
+    };
     ContextoServidor::define(contexto);
     d_->contexto = contexto;
 
@@ -236,6 +249,12 @@ void Servidor::Para()
             ContextoServidor::define(nullptr);
         d_->contexto.reset();
     }
+}
+
+std::optional<std::string> Servidor::FalhaFatal() const
+{
+    std::lock_guard lk(d_->travaFalha);
+    return d_->falhaFatal;
 }
 
 bool Servidor::Ativo() const { return d_->listener && d_->listener->running(); }
