@@ -584,6 +584,7 @@ struct HttpListener::Impl {
     std::condition_variable workCv;
     std::deque<std::pair<Conn*, Clock::time_point>> work;
     int idleWorkers = 0;
+    int startingWorkers = 0;   // started, not yet looking for work
     int liveWorkers = 0;
     std::map<std::thread::id, std::thread> threads;
     std::vector<std::thread::id> finished;
@@ -1027,7 +1028,7 @@ struct HttpListener::Impl {
     {
         std::unique_lock lk(workMutex);
         work.emplace_back(&c, Clock::now());
-        if (idleWorkers >= static_cast<int>(work.size())) {
+        if (idleWorkers + startingWorkers >= static_cast<int>(work.size())) {
             lk.unlock();
             workCv.notify_one();
             return;
@@ -1043,6 +1044,7 @@ struct HttpListener::Impl {
         if (stoppingFlag || liveWorkers >= maxThreads())
             return;
         ++liveWorkers;
+        ++startingWorkers;
         std::thread t([this] { workerRun(); });
         auto id = t.get_id();
         threads.emplace(id, std::move(t));
@@ -1051,6 +1053,7 @@ struct HttpListener::Impl {
     void workerRun()
     {
         std::unique_lock lk(workMutex);
+        --startingWorkers;
         for (;;) {
             if (stoppingFlag)
                 break;
@@ -1083,7 +1086,7 @@ struct HttpListener::Impl {
         for (const auto& [c, since] : work)
             if (since <= old)
                 ++stalled;
-        for (int i = idleWorkers; i < stalled; ++i)
+        for (int i = idleWorkers + startingWorkers; i < stalled; ++i)
             startWorkerLocked();
     }
 
@@ -1613,6 +1616,7 @@ int HttpListener::start()
         std::lock_guard lk(d_->workMutex);
         d_->liveWorkers = 0;
         d_->idleWorkers = 0;
+        d_->startingWorkers = 0;
     }
     d_->isRunning = true;
     for (auto& l : d_->loops) {
