@@ -27,6 +27,7 @@
 #include <deque>
 #include <functional>
 #include <limits>
+#include <list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -474,8 +475,9 @@ struct HttpListener::Impl {
     // its connection is closed, and for how long.
     static constexpr std::size_t kLingerBytes = 32u << 20;
     static constexpr auto kLingerTime = std::chrono::seconds(2);
-    // A queued call that waited this long while every kept worker was busy
-    // (calls waiting on a lock, an import, a slow peer) gets a worker of its own.
+    // A worker busy with one call this long counts as stuck (a call waiting
+    // on a lock, an import, a slow peer): while calls are queued, a new
+    // worker takes its place.
     static constexpr auto kStall = std::chrono::milliseconds(50);
 
     // What the listener knows of one open connection for the bookkeeping of
@@ -586,6 +588,9 @@ struct HttpListener::Impl {
     int idleWorkers = 0;
     int startingWorkers = 0;   // started, not yet looking for work
     int liveWorkers = 0;
+    // When each worker took the call it serves (0: none), so the clock can
+    // tell the stuck ones.
+    std::list<std::atomic<int64_t>> busySince;
     std::map<std::thread::id, std::thread> threads;
     std::vector<std::thread::id> finished;
 
@@ -1054,6 +1059,8 @@ struct HttpListener::Impl {
     {
         std::unique_lock lk(workMutex);
         --startingWorkers;
+        busySince.emplace_back(0);
+        const auto mine = std::prev(busySince.end());
         for (;;) {
             if (stoppingFlag)
                 break;
@@ -1069,24 +1076,33 @@ struct HttpListener::Impl {
             }
             Conn* c = work.front().first;
             work.pop_front();
+            mine->store(ticks(Clock::now()));
             lk.unlock();
             drive(*c, false);
+            mine->store(0);
             lk.lock();
         }
+        busySince.erase(mine);
         --liveWorkers;
         finished.push_back(std::this_thread::get_id());
     }
 
-    // Calls queued longer than kStall get workers of their own.
+    // While calls are queued, workers stuck on one call past kStall are
+    // replaced, so as many as the kept number make progress.
     void growForStalls()
     {
         std::lock_guard lk(workMutex);
-        const auto old = Clock::now() - kStall;
-        int stalled = 0;
-        for (const auto& [c, since] : work)
-            if (since <= old)
-                ++stalled;
-        for (int i = idleWorkers + startingWorkers; i < stalled; ++i)
+        if (work.empty())
+            return;
+        const int64_t old = ticks(Clock::now() - kStall);
+        int stuck = 0;
+        for (const auto& since : busySince) {
+            const int64_t t = since.load();
+            if (t != 0 && t <= old)
+                ++stuck;
+        }
+        const int wanted = std::min(static_cast<int>(work.size()), opt.poolThreads);
+        for (int moving = liveWorkers - stuck; moving < wanted; ++moving)
             startWorkerLocked();
     }
 

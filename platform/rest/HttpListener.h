@@ -121,9 +121,11 @@ struct ListenerOptions {
     // Event loops (each a thread with its own epoll set) that read request
     // heads and answer what needs no waiting; 0: one per processor.
     int eventLoops = 0;
-    // Worker threads, kept while idle, that serve the calls the loops hand
-    // over (bodies, the database, everything that may wait). While every
-    // one is busy, a call queued for 50 ms gets a new one, up to one per
+    // Worker threads that serve the calls the loops hand over (bodies, the
+    // database, everything that may wait): as many as this serve at once and
+    // are kept while idle, the calls beyond wait in arrival order. A worker
+    // busy with one call for 50 ms counts as stuck (a lock, an import, a slow
+    // peer): while calls wait, a new one takes its place, up to one per
     // connection.
     int poolThreads = 50;
     int maxConnections = 1000;                 // open connections served at once (LIMITE_CONEXOES)

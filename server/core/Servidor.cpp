@@ -202,7 +202,10 @@ void Servidor::Inicia()
     platform::rest::ListenerOptions lo;
     lo.host = d_->opcoes.host;
     lo.port = d_->config.porta;
-    lo.poolThreads = 50;
+    // Calls served at once: the engine takes a few statements at a time
+    // (see ReadTurns), so more workers than processors only queue inside it;
+    // a call stuck on a lock or an import gets a new worker in its place.
+    lo.poolThreads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 8u, 32u));
     lo.maxConnections = d_->config.limiteConexoes;
     lo.maxBodyBytes = d_->config.limiteCorpo;
     lo.tlsCertificate = d_->config.tlsCertificado;
