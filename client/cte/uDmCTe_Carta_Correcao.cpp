@@ -177,7 +177,8 @@ bool TfDmCTe_Carta_Correcao::Excluir_CTe_Carta_Correcao_Det(int id)
 {
     try {
         if (DbState == dbsEditando && id > 0)
-            fClientModule->GetProxy("TfSMCTe_Carta_Correcao")->Chama("CancelCTe_Carta_Correcao_Det", {std::to_string(id)});
+            fClientModule->GetProxy("TfSMCTe_Carta_Correcao")->Chama("CancelCTe_Carta_Correcao_Det",
+                                                                      {std::to_string(id), std::to_string(EmpresaId)});
         auto& d = *FDMemTableCTe_Carta_Correcao_Det;
         if (d.locate({"CARTA_CORR_DET_CTE_ID"}, {int64_t{id}})) d.deleteRow();
         return true;

@@ -261,6 +261,14 @@ void TfForEditCadastro::Gravar()
             return;
         }
         if (!Dm->UltimaFalhaAvisada) MensagemErro("Não foi possivel gravar dados");
+        if (Dm->UltimoConflito && Dm->RecarregarAposConflito) {
+            // Another user saved this record meanwhile: the stored one, as it is now.
+            const int id = Dm->IdAtual();
+            Dm->Cancelar();
+            if (!Dm->Decl.DuasTabelas) Dm->Consultar(0);
+            Modificar(id);
+            return;
+        }
     } catch (const std::exception& e) {
         TrataErroForm("Não foi possivel gravar dados", &e);
     }

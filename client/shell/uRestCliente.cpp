@@ -153,9 +153,9 @@ std::string MensagemDoServidor(const TRespostaRest& r)
     return msg;
 }
 
-std::string TextoDaRecusa(const TRespostaRest& r)
+std::string TextoDaRecusa(const TRespostaRest& r, int status)
 {
-    if (!r.erro.empty() || r.status != 400)
+    if (!r.erro.empty() || r.status != status)
         return {};
     try {
         auto j = nlohmann::json::parse(r.corpo);

@@ -42,9 +42,10 @@ bool RespondeuHaPouco(const std::string& host, int porta, int janelaMs = 30000);
 // "message" of a JSON object, or the body as it came.
 std::string MensagemDoServidor(const TRespostaRest& r);
 
-// The text of a refusal the server words for the user (a 400 whose body is a
-// JSON text), as it came; empty for any other answer.
-std::string TextoDaRecusa(const TRespostaRest& r);
+// The text of a refusal the server words for the user (an answer of that
+// status, 400 by default, whose body is a JSON text), as it came; empty for
+// any other answer.
+std::string TextoDaRecusa(const TRespostaRest& r, int status = 400);
 
 // A path segment escaped for a URL (reserved characters, "/", blanks and
 // non-ASCII as %XX).

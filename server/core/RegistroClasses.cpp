@@ -97,6 +97,17 @@ std::vector<std::string> RegistroClasses::classes() const
     return out;
 }
 
+std::vector<InfoMetodo> RegistroClasses::metodos(std::string_view classe) const
+{
+    std::lock_guard lk(mutex_);
+    std::vector<InfoMetodo> out;
+    auto it = classes_.find(dobra(classe));
+    if (it != classes_.end())
+        for (const auto& [k, m] : it->second.metodos)
+            out.push_back(m);
+    return out;
+}
+
 bool RegistroClasses::publicada(std::string_view classe) const
 {
     std::shared_lock lk(mutex_);

@@ -123,6 +123,8 @@ public:
     bool imediato(std::string_view classe, std::string_view metodo) const;
 
     std::vector<std::string> classes() const;   // published classes, registered spelling
+    // The methods a class publishes itself (not those of its base), registered spelling.
+    std::vector<InfoMetodo> metodos(std::string_view classe) const;
     bool publicada(std::string_view classe) const;
 
 private:

@@ -344,7 +344,7 @@ JsonText TfSMCTe::AcceptCTe(int)
 void TfSMCTe::CancelCTe(int AEmp_Cod, int ACTe_Id)
 {
     if (!Localiza(AEmp_Cod, ACTe_Id))
-        return;
+        throw ErroNaoEncontrado(kMsgRegistroNaoEncontrado);
     Query q(FDTransaction(), "DELETE FROM CONHECIMENTO WHERE CONHECIMENTO_ID = :ID AND EMP_EMITENTE_ID = :EMPRESA");
     q.set("ID", Value{int64_t{ACTe_Id}});
     q.set("EMPRESA", Value{int64_t{AEmp_Cod}});

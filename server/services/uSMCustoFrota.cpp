@@ -222,18 +222,22 @@ void TfSMCustoFrota::Cancel_Parcelamento(int AVeic_Parcelamentos_Id, int AEmp_Co
     const auto& d = Declaracao();
     Query q(FDTransaction(), "DELETE FROM VEIC_PARCELAMENTOS WHERE VEIC_PARCELAMENTOS_ID = :ID AND " + d.chave +
                                  " IN (SELECT C." + d.chave + " FROM " + d.tabela + " C WHERE C.EMPRESAS_ID = :EMP)");
+    ExigeArgumento(AVeic_Parcelamentos_Id, "A parcela");
+    ExigeArgumento(AEmp_Cod, "A empresa");
     q.set("ID", Value{int64_t{AVeic_Parcelamentos_Id}});
     q.set("EMP", Value{int64_t{AEmp_Cod}});
-    q.execute();
+    ExigeLinhas(q.execute());
 }
 
 void TfSMCustoFrota::Cancel_PedagioDet(int APedagioDet_Id, int AEmp_Cod)
 {
     Query q(FDTransaction(), "DELETE FROM PEDAGIO_DET WHERE PEDAGIO_DET_ID = :ID AND PEDAGIO_ID IN"
                              " (SELECT P.PEDAGIO_ID FROM PEDAGIO P WHERE P.EMPRESAS_ID = :EMP)");
+    ExigeArgumento(APedagioDet_Id, "O item do pedágio");
+    ExigeArgumento(AEmp_Cod, "A empresa");
     q.set("ID", Value{int64_t{APedagioDet_Id}});
     q.set("EMP", Value{int64_t{AEmp_Cod}});
-    q.execute();
+    ExigeLinhas(q.execute());
 }
 
 bool TfSMCustoFrota::DispensaAviso(int AId, trandor::DateTime ADataLembrete, bool AAdiamento)

@@ -268,9 +268,17 @@ std::optional<int64_t> TfSMDocumento::GravaDocumento(const Json& corpo, ModoGrav
     if (modo == ModoGravacao::Inclusao) {
         id = InsereLinha(tx, e, corpo);
     } else {
-        if (*chave <= 0 || !podeAlterar(empresa, *chave))
-            return std::nullopt;
-        AlteraLinha(tx, e, *chave, corpo, {}, " AND " + decl_.colunaEmpresa + " = :EMPRESA_DOCUMENTO",
+        // An edit that names no document this call may change is refused, never answered as saved.
+        if (*chave <= 0)
+            throw ErroRequisicao(decl_.chave + " inválido: uma alteração precisa da chave do documento");
+        if (!podeAlterar(empresa, *chave))
+            throw ErroNaoEncontrado(kMsgRegistroNaoEncontrado);
+        std::optional<int64_t> versao = ConfereVersao(tx, decl_.tabela, decl_.chave, *chave, corpo);
+        auto ajusta = [&](Dataset& linha) {
+            if (versao)
+                linha.fieldByName(kColunaVersao).setInteger(*versao);
+        };
+        AlteraLinha(tx, e, *chave, corpo, ajusta, " AND " + decl_.colunaEmpresa + " = :EMPRESA_DOCUMENTO",
                     {{"EMPRESA_DOCUMENTO", empresa}});
         id = *chave;
         if (auto ex = corpo.find(kExcluidosDocumento); ex != corpo.end())
@@ -282,6 +290,23 @@ std::optional<int64_t> TfSMDocumento::GravaDocumento(const Json& corpo, ModoGrav
                 gravaGrupo(g, it.value(), modo, id);
     return id;
 }
+
+namespace {
+// Whether an element carries rows of its own groups (an empty-looking row
+// that holds filled detail rows is kept, so they have a parent).
+bool temSubgrupos(const Json& elemento, const GrupoDocumento& g)
+{
+    for (const auto& sub : g.grupos) {
+        auto it = elemento.find(sub.nome);
+        if (it == elemento.end() || !it->is_array())
+            continue;
+        for (const auto& e : *it)
+            if (!ElementoVazio(e, sub.chave, {sub.ligacao}) || temSubgrupos(e, sub))
+                return true;
+    }
+    return false;
+}
+} // namespace
 
 void TfSMDocumento::gravaGrupo(const GrupoDocumento& g, const Json& lista, ModoGravacao modo, int64_t pai)
 {
@@ -296,6 +321,9 @@ void TfSMDocumento::gravaGrupo(const GrupoDocumento& g, const Json& lista, ModoG
     for (const auto& elemento : lista) {
         if (!elemento.is_object())
             throw ErroRequisicao(g.nome + ": cada elemento deve ser um objeto JSON");
+        // The wire's empty group (one all-empty row), or a new row left blank.
+        if (ElementoVazio(elemento, g.chave, {g.ligacao}) && !temSubgrupos(elemento, g))
+            continue;
         auto chave = InteiroDoCorpo(elemento, g.chave);
         if (!chave)
             throw ErroRequisicao(g.nome + ": " + g.chave + " não informado");

@@ -153,10 +153,13 @@ platform::dataset::Dataset AbrePorChaves(platform::firebird::Transaction& tx, co
                                          const std::string& nome);
 
 // Publishes the `Cancel_<Detail>` methods of a document's groups on class T:
-// GET Cancel_<Detail>/{AId}/{AEmp_Cod}, answering null.
+// GET Cancel_<Detail>/{AId}/{AEmp_Cod}, answering null when the row went (400
+// for a form without the row or the company, 404 for a row of no document of
+// that company).
 template <class T>
 void RegistraGruposDocumento(const DeclaracaoDocumento& d)
 {
+    RegistraTabela({d.classe, d.tabela, d.chave, d.colunaEmpresa});
     std::function<void(const std::vector<GrupoDocumento>&)> publica = [&](const std::vector<GrupoDocumento>& gs) {
         for (const auto& g : gs) {
             if (!g.metodoCancela.empty()) {
@@ -165,12 +168,17 @@ void RegistraGruposDocumento(const DeclaracaoDocumento& d)
                 RegistroClasses::instancia().registraMetodo(
                     d.classe, g.metodoCancela,
                     [nome, inerte](TfServerMethods& base, const std::vector<std::string>& args) {
-                        // A company left out of the path is 0: no row is deleted.
                         const int id = detail::converte<int>(args, 0);
                         const int empresa = detail::converte<int>(args, 1);
                         if (inerte)
                             return std::vector<std::string>{"null"};
-                        dynamic_cast<T&>(base).CancelaGrupo(nome, id, empresa);
+                        // A form without the row or its company deletes nothing
+                        // and says so; so does a row of no document of that company.
+                        if (id <= 0 || empresa <= 0)
+                            throw ErroRequisicao("A exclusão do detalhe precisa da sua chave e da empresa do documento");
+                        if (!dynamic_cast<T&>(base).CancelaGrupo(nome, id, empresa))
+                            throw ErroNaoEncontrado("O detalhe não foi encontrado em um documento desta empresa: já "
+                                                    "foi excluído ou pertence a outra.");
                         return std::vector<std::string>{"null"};
                     });
             }

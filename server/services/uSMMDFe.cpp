@@ -263,7 +263,7 @@ JsonText TfSMMDFe::AcceptMDFe(int)
 void TfSMMDFe::CancelMDFe(int AEmp_Cod, int AMDFe_Id)
 {
     if (!Localiza(AEmp_Cod, AMDFe_Id))
-        return;
+        throw ErroNaoEncontrado(kMsgRegistroNaoEncontrado);
     Query q(FDTransaction(), "DELETE FROM MANIFESTO WHERE MANIFESTO_ID = :ID AND EMPRESAS_ID = :EMPRESA");
     q.set("ID", Value{int64_t{AMDFe_Id}});
     q.set("EMPRESA", Value{int64_t{AEmp_Cod}});

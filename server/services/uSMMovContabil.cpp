@@ -132,9 +132,10 @@ void TfSMMovContabil::AcceptMovContabil(int)
 void TfSMMovContabil::CancelMovContabil(int AEmp_Cod, int AMovContabil_Id)
 {
     Query q(FDTransaction(), "DELETE FROM MOV_CONTABIL WHERE MOV_CONTABIL_ID = :ID AND EMPRESAS_ID = :EMP");
+    ExigeArgumento(AEmp_Cod, "A empresa");
     q.set("ID", Value{int64_t{AMovContabil_Id}});
     q.set("EMP", Value{int64_t{AEmp_Cod}});
-    q.execute();
+    ExigeLinhas(q.execute());
 }
 
 // ---------------------------------------------------------------- ledger

@@ -397,7 +397,7 @@ void TfSMTitulos::AcceptTitulos(int)
 void TfSMTitulos::CancelTitulos(int AEmp_Cod, int ATitulo_Id)
 {
     if (!localiza(AEmp_Cod, ATitulo_Id))
-        return;
+        throw ErroNaoEncontrado(kMsgRegistroNaoEncontrado);
     Query q(FDTransaction(), "DELETE FROM TITULO WHERE TITULO_ID = :ID AND EMPRESAS_ID = :EMP");
     q.set("ID", Value{int64_t{ATitulo_Id}});
     q.set("EMP", Value{int64_t{AEmp_Cod}});

@@ -62,7 +62,7 @@ TEST_F(FrotaTeste, EveryKindListsInsertsUpdatesAndDeletes)
         ASSERT_EQ(det.size(), 1u);
         EXPECT_TRUE(det[0].contains("Parcelamentos"));
 
-        ASSERT_EQ(del(base(t.classe) + t.area + "/" + s(emp + 1000) + "/" + s(id)), 200);   // another company's: kept
+        ASSERT_EQ(del(base(t.classe) + t.area + "/" + s(emp + 1000) + "/" + s(id)), 404);   // another company's: kept
         EXPECT_EQ(inteiro("SELECT COUNT(*) FROM " + t.tabela + " WHERE " + chave + " = ?", {id}), 1);
         ASSERT_EQ(del(base(t.classe) + t.area + "/" + s(emp) + "/" + s(id)), 200);
         EXPECT_EQ(inteiro("SELECT COUNT(*) FROM " + t.tabela + " WHERE " + chave + " = ?", {id}), 0);
@@ -124,7 +124,7 @@ TEST_F(FrotaTeste, ThreeInstalmentsThreePayablesOneRemovedTwo)
 
     // A single instalment is deleted only for its own company, with its payable.
     const int64_t p = det["Parcelamentos"][0]["VEIC_PARCELAMENTOS_ID"].get<int64_t>();
-    get(base("TfSMLicenciamento") + "Cancel_Parcelamento/" + s(p) + "/" + s(emp + 1000));
+    EXPECT_EQ(getStatus(base("TfSMLicenciamento") + "Cancel_Parcelamento/" + s(p) + "/" + s(emp + 1000)), 404);
     EXPECT_EQ(parcelas("VEIC_LICENCIAMENTO_ID", id), 2);
     get(base("TfSMLicenciamento") + "Cancel_Parcelamento/" + s(p) + "/" + s(emp));
     EXPECT_EQ(parcelas("VEIC_LICENCIAMENTO_ID", id), 1);
