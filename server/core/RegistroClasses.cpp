@@ -99,7 +99,7 @@ std::vector<std::string> RegistroClasses::classes() const
 
 std::vector<InfoMetodo> RegistroClasses::metodos(std::string_view classe) const
 {
-    std::lock_guard lk(mutex_);
+    std::shared_lock lk(mutex_);
     std::vector<InfoMetodo> out;
     auto it = classes_.find(dobra(classe));
     if (it != classes_.end())
