@@ -17,6 +17,7 @@
 #include "CargaWrk.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 using namespace benchserver;
 using platform::dataset::Value;
@@ -92,9 +93,9 @@ int main()
                 e > 0 && d150 / e >= 0.04 ? "met" : "NOT met");
     std::printf("  detail at 150 / detail at 16         %10.2f  (goal >= 1: %s)\n", d16 > 0 ? d150 / d16 : 0,
                 d16 > 0 && d150 >= d16 ? "met" : "NOT met");
-    std::printf("  resident memory: idle %ld KB, peak %ld KB, lowest within a minute after the load %ld KB"
+    std::printf("  resident memory: idle %ld KB, peak %ld KB, lowest within %d s after the load %ld KB"
                 " (goal < 60 MB: %s%s)\n",
-                rssOcioso, pico, menor, menor < 60 * 1024 ? "met" : "NOT met",
+                rssOcioso, pico, kOcioso, menor, menor < 60 * 1024 ? "met" : "NOT met",
                 abaixoEm >= 0 ? (", after " + std::to_string(static_cast<int>(abaixoEm)) + " s").c_str() : "");
     using trandor::bench::Meta;
     using trandor::bench::Objetivo;

@@ -376,10 +376,10 @@ std::string TfServerMethods::IDSessao()
 namespace {
 const RegistraClasse<TfServerMethods> classeServerMethods("TfServerMethods", "");
 const RegistraMetodos<TfServerMethods> metodosServerMethods("TfServerMethods", [](auto& m) {
-    m("EchoString", &TfServerMethods::EchoString);
-    m("ReverseString", &TfServerMethods::ReverseString);
-    m("HoraServidor", &TfServerMethods::HoraServidor);
-    m("IDSessao", &TfServerMethods::IDSessao);
+    m.imediato("EchoString", &TfServerMethods::EchoString);
+    m.imediato("ReverseString", &TfServerMethods::ReverseString);
+    m.imediato("HoraServidor", &TfServerMethods::HoraServidor);
+    m.imediato("IDSessao", &TfServerMethods::IDSessao);
 });
 } // namespace
 
