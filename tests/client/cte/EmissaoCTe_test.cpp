@@ -488,7 +488,10 @@ TEST_F(EmissaoCTe, CancelamentoEEmailComOsArquivos)
     EXPECT_NE(stub->recebidas()[0].body.find("<xJust>Erro na digitacao do valor do frete</xJust>"), std::string::npos);
     EXPECT_EQ(letra(), "C");
     dm->ImprimeEventoCancelamento(cteId);
-    EXPECT_EQ(cte_campos::Txt(*dm->FDMemTableDACTe, "ARQ_NOME"), "110111" + chave + "01-procEventoCTe.xml");
+    // One file per event, under the event's own identifier, stored under that name.
+    EXPECT_EQ(cte_campos::Txt(*dm->FDMemTableDACTe, "ARQ_NOME"), "110111" + chave + "001-procEventoCTe.xml");
+    EXPECT_EQ(ArquivosCom(home.path() / "XML", "110111" + chave),
+              std::vector<std::string>{"110111" + chave + "001-procEventoCTe.xml"});
     EXPECT_NE(cte_campos::Txt(*dm->FDMemTableDACTe, "ARQ_XML").find("<procEventoCTe"), std::string::npos);
     EXPECT_EQ(previas, 1);   // the event printed
 
@@ -526,7 +529,7 @@ TEST_F(EmissaoCTe, CancelamentoRegistradoSemGravacaoFicaGuardadoERepete)
                                        "no servidor.") != std::string::npos)
         << dialogos.resumo();
     // The event is kept beside the program and waits for the server.
-    const auto local = ArquivoLocal(home.path() / "XML" / "Eventos", "110111" + chave + "01-procEventoCTe.xml");
+    const auto local = ArquivoLocal(home.path() / "XML" / "Eventos", "110111" + chave + "001-procEventoCTe.xml");
     ASSERT_TRUE(std::filesystem::exists(local));
     EXPECT_NE(Le(local).find("<procEventoCTe"), std::string::npos);
     ASSERT_EQ(dm->GravacoesPendentes().size(), 1u);

@@ -44,7 +44,9 @@ using namespace trandor::client::teste;
 
 namespace {
 
-std::string Chave(char c, int n = 44) { return std::string(n, c); }
+// A key for the tests: a valid NF-e key of its own for each character, or
+// that character repeated when another length is asked for.
+std::string Chave(char c, int n = 44) { return n == 44 ? cte_teste::ChaveNFe(c) : std::string(n, c); }
 
 class ForEditCTe : public BaseCTeTeste {
 protected:
