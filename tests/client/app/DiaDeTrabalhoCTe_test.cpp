@@ -24,7 +24,10 @@
 #include <map>
 #include <regex>
 
+#include "client/cte/uFrCTe_Paginas.h"
 #include "client/framework/uEditores.h"
+#include "client/framework/uFrEnderecos.h"
+#include "client/framework/uFrRegional.h"
 #include "client/framework/uFrComboDataset.h"
 #include "client/framework/uFrEditCombo.h"
 #include "client/registers/uFrLogotipo.h"
@@ -99,17 +102,17 @@ protected:
     // The parties' addresses on the "Dados" page, as registered.
     void confereEnderecos(QDialog& e)
     {
-        auto* rem = Campo<QWidget>(e, "FrCteRemetente");
-        auto* dest = Campo<QWidget>(e, "FrCteDestinatario");
+        auto* rem = Campo<TfFrCTe_Remetente>(e, "FrCteRemetente");
+        auto* dest = Campo<TfFrCTe_Remetente>(e, "FrCteDestinatario");
         ASSERT_NE(rem, nullptr);
         ASSERT_NE(dest, nullptr);
-        EXPECT_EQ(Campo<QLineEdit>(*rem, "edLogradouro")->text(), "Rua Barão de Jaguara");
-        EXPECT_EQ(Campo<QLineEdit>(*rem, "edNumero")->text(), "500");
-        EXPECT_EQ(Campo<QLineEdit>(*rem, "edBairro")->text(), "Centro");
-        EXPECT_EQ(Campo<TfFrEditCombo>(*rem, "FrCidades")->GetValor_Texto(), "Campinas");
-        EXPECT_EQ(Campo<QLineEdit>(*dest, "edLogradouro")->text(), "Avenida Rio Branco");
-        EXPECT_EQ(Campo<QLineEdit>(*dest, "edNumero")->text(), "45");
-        EXPECT_EQ(Campo<TfFrEditCombo>(*dest, "FrCidades")->GetValor_Texto(), "Rio de Janeiro");
+        EXPECT_EQ(rem->FrEndereco->edLogradouro->text(), "Rua Barão de Jaguara");
+        EXPECT_EQ(rem->FrEndereco->edNumero->text(), "500");
+        EXPECT_EQ(rem->FrEndereco->edBairro->text(), "Centro");
+        EXPECT_EQ(rem->FrEndereco->FrRegional->FrCidades->GetValor_Texto(), "Campinas");
+        EXPECT_EQ(dest->FrEndereco->edLogradouro->text(), "Avenida Rio Branco");
+        EXPECT_EQ(dest->FrEndereco->edNumero->text(), "45");
+        EXPECT_EQ(dest->FrEndereco->FrRegional->FrCidades->GetValor_Texto(), "Rio de Janeiro");
     }
 
     // The CT-e of this file in the list.
@@ -118,6 +121,7 @@ protected:
     // ---- the steps
     void cteCalculado();
     void cteVisualizado();
+    void contaDeEmail();
     void ctePorEmail();
     void cartaDigitada();
     void fotoDaEntrega();
@@ -273,12 +277,32 @@ void DiaDeTrabalhoCTe::cteVisualizado()
     });
 }
 
+// The company's mail account typed in "Conta de Email" (the messages are
+// looked at in the composer and not sent).
+void DiaDeTrabalhoCTe::contaDeEmail()
+{
+    PRECISA(empresa);
+    etapa("contaDeEmail", [this] {
+        S().roteiro.quando("TfForEditConfigEmail", [](QDialog& c) {
+            Digita(Campo<QLineEdit>(c, "edUser"), "expedicao@serraazul.com.br");
+            Digita(Campo<QLineEdit>(c, "edHostSmtp"), "127.0.0.1");
+            Digita(Campo<QWidget>(c, "edPortaServSmtp"), "2525");
+            Clica(Botao(c, "Gravar"));
+        });
+        comando("ActConfigEmail");
+        EXPECT_EQ(valor("SELECT SMTP_HOST FROM EMPRESAS_CONFIG WHERE EMPRESAS_ID = " + std::to_string(EmpresaId)),
+                  "127.0.0.1");
+    });
+}
+
 // The e-mail of the CT-e: its DACTE says the payment form it was entered
 // with ("A pagar"), as the screen's print does.
 void DiaDeTrabalhoCTe::ctePorEmail()
 {
     PRECISA(cteCalculado);
+    PRECISA(contaDeEmail);
     etapa("ctePorEmail", [this] {
+        const size_t desde = marca();
         std::string dacte;
         S().roteiro.quando("TfForListCTe", [this, &dacte](QDialog& lista) {
             QTableView* g = Grade(lista);
@@ -295,7 +319,7 @@ void DiaDeTrabalhoCTe::ctePorEmail()
             Clica(Botao(lista, "Sair"));
         });
         comando("ActListCTe");
-        ASSERT_FALSE(dacte.empty()) << "o e-mail não levou o DACTE";
+        ASSERT_FALSE(dacte.empty()) << "o e-mail não levou o DACTE; " << mensagensDesde(desde);
         EXPECT_NE(dacte.find("A Pagar"), std::string::npos) << dacte.substr(0, 1500);
     });
 }
@@ -389,6 +413,7 @@ void DiaDeTrabalhoCTe::fotoDaEntrega()
 void DiaDeTrabalhoCTe::cteCancelado()
 {
     PRECISA(cteCalculado);
+    PRECISA(contaDeEmail);
     etapa("cteCancelado", [this] {
         const size_t desde = marca();
         const std::string chave = S().textos["chaveCalculado"];
