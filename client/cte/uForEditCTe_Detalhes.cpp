@@ -19,6 +19,7 @@
 #include "client/registers/uControlCadastro.h"
 #include "client/registers/uForEditCadastro.h"
 #include "client/shell/uTrataErros.h"
+#include "fiscal/core/FiscDFeUtil.h"
 
 namespace trandor::client {
 
@@ -34,10 +35,22 @@ TRegra R(TTipoRegra tipo, std::string campo, int n = 0)
     return r;
 }
 
-// A required access key: not blank, then 44 characters.
+// A required access key: not blank, then 44 characters, then the key of
+// an electronic document the list can carry (an NF-e, or a CT-e: the one a
+// complement or an annulment refers to) whose check digit agrees.
 std::vector<TRegra> RegrasChave()
 {
-    return {R(TTipoRegra::TextoEssencial, "CHAVE_ACESSO"), R(TTipoRegra::LengthMin, "CHAVE_ACESSO", 44)};
+    TRegra chave;
+    chave.tipo = TTipoRegra::Funcao;
+    chave.funcao = [](TControlCadastro& c) {
+        TControlBase* b = c.B("CHAVE_ACESSO");
+        const std::string motivo = fisc::ConfereChaveAcesso(b->CtrlValueToStr(), {55, 57});
+        if (motivo.empty())
+            return true;
+        c.Validador->GerarMsg(b->Caption().toStdString() + ": " + motivo + ".");
+        return false;
+    };
+    return {R(TTipoRegra::TextoEssencial, "CHAVE_ACESSO"), R(TTipoRegra::LengthMin, "CHAVE_ACESSO", 44), chave};
 }
 
 TDeclEdicao Edicao(std::string nome, std::string chave, QString titulo, std::vector<TCampo> campos,

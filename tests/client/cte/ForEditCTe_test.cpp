@@ -19,6 +19,7 @@
 #include <QToolButton>
 
 #include <filesystem>
+#include <optional>
 
 #include "client/cte/uAssistenteCTe.h"
 #include "client/cte/uControlCTe.h"
@@ -44,7 +45,9 @@ using namespace trandor::client::teste;
 
 namespace {
 
-std::string Chave(char c, int n = 44) { return std::string(n, c); }
+// A key for the tests: a valid NF-e key of its own for each character, or
+// that character repeated when another length is asked for.
+std::string Chave(char c, int n = 44) { return n == 44 ? cte_teste::ChaveNFe(c) : std::string(n, c); }
 
 class ForEditCTe : public BaseCTeTeste {
 protected:
@@ -895,4 +898,26 @@ TEST_F(ForEditCTe, FormaDePagamentoEscolhidaVaiParaODocumentoEODACTE)
     auto* doc = dm->MontarCTe();
     ASSERT_NE(doc, nullptr) << dialogos.resumo();
     EXPECT_EQ(doc->CTe().ide.forPag, fisc::cte::TcteFormaPagamento::fpAPagar);
+}
+
+// In the quick entry too, "Cálculo automático" keeps the ICMS on the values
+// as they change: the service value changed after the situation was chosen,
+// and a rate that changes.
+TEST_F(AssistenteCTe, ICMSSegueOValorMudado)
+{
+    auto* w = new TfForEditCTe_Rapid(dm.get());
+    w->Incluir();
+    w->show();
+    w->AliquotaICMS = [](int, int) { return std::optional<trandor::Currency>(*trandor::Currency::parse("12,00")); };
+    ASSERT_TRUE(w->cbAutoCalc->isChecked());
+    w->edValTotPrestServ->setValue(2350.00);
+    w->FrSitTributaria->SetValor(Valor(int64_t{9031}));   // "00"
+    EXPECT_DOUBLE_EQ(w->edValIcms->value(), 282.00);
+    w->edValTotPrestServ->setValue(2800.00);
+    EXPECT_DOUBLE_EQ(w->edValBasCalcIcms->value(), 2800.00);
+    EXPECT_DOUBLE_EQ(w->edValIcms->value(), 336.00);
+    w->edPercAliqIcms->setValue(7.00);
+    EXPECT_DOUBLE_EQ(w->edValIcms->value(), 196.00);
+    w->btCancelar->click();
+    delete w;
 }

@@ -132,21 +132,30 @@ TEST_F(DACTE, CTeOSPdf)
     EXPECT_NE(std::find(codigos.begin(), codigos.end(), "CODE-128:" + os->infCTe.Id.substr(3)), codigos.end());
 }
 
-TEST_F(DACTE, CancelledHomologationCTeShowsTheHomologationWatermark)
+TEST_F(DACTE, CancelledHomologationCTeShowsBothMarks)
 {
     auto cte = CTeRodoviario();
     cte->ide.tpAmb = TdfeTipoAmbiente::taHomologacao;
     cte->procCTe.cStat = 101;
     p.ImprimirDACTePDF(cte.get());
     const std::string texto = Texto(p.ArquivoPDF());
-    EXPECT_TRUE(Contem(texto, "CT-e sem Valor Fiscal"));
+    EXPECT_TRUE(Contem(texto, "sem Valor Fiscal"));
     EXPECT_TRUE(Contem(texto, "HOMOLOGAÇÃO"));
-    EXPECT_FALSE(Contem(texto, "CT-e Cancelado"));
+    EXPECT_TRUE(Contem(texto, "CT-e Cancelado"));
     EXPECT_TRUE(Contem(texto, "PROTOCOLO DE HOMOLOGAÇÃO DO CANCELAMENTO"));
     // In production the same CT-e prints as cancelled.
     cte->ide.tpAmb = TdfeTipoAmbiente::taProducao;
     p.ImprimirDACTePDF(cte.get());
     EXPECT_TRUE(Contem(Texto(p.ArquivoPDF()), "CT-e Cancelado"));
+    // The reprint of an authorised CT-e cancelled later: the cancellation's protocol and time in the box.
+    cte->procCTe.cStat = 100;
+    p.Cancelada = true;
+    p.ProtocoloCancelamento = "135240000077777 20/03/2024 09:00:05";
+    p.ImprimirDACTePDF(cte.get());
+    const std::string reimpresso = Texto(p.ArquivoPDF());
+    EXPECT_TRUE(Contem(reimpresso, "PROTOCOLO DE HOMOLOGAÇÃO DO CANCELAMENTO"));
+    EXPECT_TRUE(Contem(reimpresso, "135240000077777 20/03/2024 09:00:05"));
+    EXPECT_FALSE(Contem(reimpresso, cte->procCTe.nProt)) << "the authorisation's protocol under the cancellation's title";
 }
 
 TEST_F(DACTE, CorrectionLetterPrint)
