@@ -8,8 +8,11 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 all: build
 
+# DEPS_FILES: the package lists to install (make bench adds its own).
+DEPS_FILES ?= deps/debian.txt
+
 deps:
-	@missing=$$(grep -v '^\s*#' deps/debian.txt | grep -v '^\s*$$' | while read p; do \
+	@missing=$$(cat $(DEPS_FILES) | grep -v '^\s*#' | grep -v '^\s*$$' | while read p; do \
 	  dpkg-query -W -f='$${Status}\n' "$$p" 2>/dev/null | grep -q '^install ok installed' || echo "$$p"; done); \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing: $$missing"; \
@@ -31,7 +34,8 @@ test: build
 run: build
 	tools/run.sh $(BUILD)
 
-bench: deps
+bench:
+	$(MAKE) deps DEPS_FILES="deps/debian.txt deps/bench.txt"
 	cmake -S . -B $(BUILD)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTRANDOR_BENCH=ON -DTRANDOR_TESTS=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD)-bench -j $(JOBS)
 	tools/bench.sh $(BUILD)-bench

@@ -58,6 +58,7 @@ void TfForEditPadrao::AdicionaEditor(const QString& caption, QWidget* editor)
 
 namespace {
 
+constexpr int kCodigoCurto = 20;  // a free text this short is a code: sized for its longest, digits included
 constexpr int kMaisLargo = 70;   // characters of a free text shown at most; longer texts scroll
 
 QChar digitoMaisLargo(const QFontMetrics& fm)
@@ -155,7 +156,8 @@ int TfForEditPadrao::LarguraDoCampo(const QWidget* editor)
             return larguraDaLinha(e, cheia);
         }
         if (e->maxLength() >= 32767) return 0;
-        if (digitos) return larguraDaLinha(e, QString(e->maxLength(), digito));
+        // a short code (a registration, an RNTRC, a plate) may be all digits
+        if (digitos || e->maxLength() <= kCodigoCurto) return larguraDaLinha(e, QString(e->maxLength(), digito));
         const int caracteres = std::clamp(e->maxLength(), 4, kMaisLargo);
         return larguraDaLinha(e, QString()) + fm.averageCharWidth() * caracteres;
     }
@@ -190,7 +192,9 @@ void TfForEditPadrao::AlargaCampos(QWidget* raiz)
         if (auto* e = qobject_cast<QLineEdit*>(w)) {
             // the text of a spin or combo box is sized with its box
             if (qobject_cast<QAbstractSpinBox*>(e->parentWidget()) || qobject_cast<QComboBox*>(e->parentWidget())) continue;
-            if (e->inputMask().isEmpty() && !e->property("TipoDado").isValid()) continue;
+            if (e->inputMask().isEmpty() && !e->property("TipoDado").isValid() &&
+                (e->maxLength() > kCodigoCurto || e->isReadOnly()))
+                continue;
         } else if (!qobject_cast<QAbstractSpinBox*>(w)) {
             continue;
         }

@@ -418,7 +418,11 @@ void TfSMCustoFrota::AlteraCusto(int)
     if (!corpo)
         return;
     DescartaVazias(*corpo);
-    GravaRegistro(*corpo, ModoGravacao::Edicao);
+    // An edit that names no cost of the caller's company changes nothing and says so.
+    if (auto chave = InteiroDoCorpo(*corpo, Declaracao().chave); chave && *chave <= 0)
+        throw ErroRequisicao(Declaracao().chave + " inválido: uma alteração precisa da chave do registro");
+    if (!GravaRegistro(*corpo, ModoGravacao::Edicao))
+        throw ErroNaoEncontrado(kMsgRegistroNaoEncontrado);
 }
 
 void TfSMCustoFrota::Cancel_Parcelamento(int AVeic_Parcelamentos_Id, int AEmp_Cod)

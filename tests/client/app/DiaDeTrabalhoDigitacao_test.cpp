@@ -8,6 +8,7 @@
 #include "tests/client/app/DiaDeTrabalho.h"
 
 #include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -75,6 +76,10 @@ QString MaisLongo(QWidget* w)
             return r;
         }
         if (w->property("TipoDado").isValid() && e->maxLength() < 32767) return QString(e->maxLength(), digito);
+        // a short free text is a code (registration, RNTRC): its length in digits
+        if (e->maxLength() <= 20 && !e->isReadOnly() && !qobject_cast<QAbstractSpinBox*>(e->parentWidget()) &&
+            !qobject_cast<QComboBox*>(e->parentWidget()))
+            return QString(e->maxLength(), digito);
         return {};
     }
     if (auto* c = qobject_cast<TCurrencyEdit*>(w)) {

@@ -511,7 +511,11 @@ TEST_F(EmissaoMDFe, ImportacaoDeManifestoEEvento)
     };
     dialogos.mensagens.clear();
     dm->ImportarMDFe();
-    EXPECT_TRUE(dialogos.mensagens.empty()) << dialogos.resumo();
+    // Imported, each beside the note that its certificate chain was not checked
+    // (the test server has no certificate authorities).
+    ASSERT_EQ(dialogos.mensagens.size(), 1u) << dialogos.resumo();
+    EXPECT_NE(dialogos.mensagens[0].texto.find("Importados com aviso do servidor"), std::string::npos);
+    EXPECT_NE(dialogos.mensagens[0].texto.find("Cadeia do certificado não verificada"), std::string::npos);
     EXPECT_EQ(dm->aXmlEveImp.size(), 1u);
     EXPECT_EQ(dm->FiscMDFe().Manifestos().Count(), 1);
     EXPECT_EQ(Sql(*srv, "SELECT C_STATUS FROM MANIFESTO_NUM WHERE CHAVE_ACESSO = '" + chave + "'", true), "E");
