@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "client/cte/uSituacoesTributarias.h"
 #include "client/cte/uControlCTe.h"
 #include "client/cte/uDBGridCTe.h"
 #include "client/cte/uDmCTe.h"
@@ -210,10 +211,8 @@ void TfForEditCTe_Rapid::On_Create()
     FrTipoTomador->Listar_Cte_TipoTomador();
     FrSeguradora->Listar_Seguradora();
     try {
-        FrSitTributaria->DataSet = ConsultaServidorCTe("TfSMSitTributaria/SitTributaria/" + std::to_string(EmpresaId));
-        FrSitTributaria->CampoExibicao = "CODIGO";
-        FrSitTributaria->CampoValor = "ST_ID";
-        FrSitTributaria->Listar();
+        ListarSituacoesTributarias(*FrSitTributaria,
+                                   ConsultaServidorCTe("TfSMSitTributaria/SitTributaria/" + std::to_string(EmpresaId)));
     } catch (const std::exception& e) {
         TrataErro("Não foi possível carregar as situações tributárias.", e);
     }
@@ -369,7 +368,7 @@ void TfForEditCTe_Rapid::CalculaImpostos()
         if (auto a = AliquotaICMS(FrOrigem->FrUnidadesFederais->GetValorToInteger(),
                                   FrDestino->FrUnidadesFederais->GetValorToInteger()))
             edPercAliqIcms->setValue(a->toDouble());
-    const auto r = trandor::client::CalculaICMS(st->GetValor_Texto(), DoEdit(edValBasCalcIcms),
+    const auto r = trandor::client::CalculaICMS(st->ValorField("CODIGO"), DoEdit(edValBasCalcIcms),
                                                 DoEdit(edPercRedBasCalcIcms), DoEdit(edPercAliqIcms));
     if (r.zerado) {
         for (auto* e : {edValBasCalcIcms, edPercAliqIcms, edValIcms})

@@ -1,5 +1,6 @@
 #include "client/mdfe_cteos/uForEditCTeOS.h"
 
+#include "client/cte/uSituacoesTributarias.h"
 #include "client/cte/uForEditCTe_Detalhes.h"
 #include "client/cte/uFrCTe.h"
 #include "client/cte/uLeituraCampos.h"
@@ -406,10 +407,8 @@ void TfForEditCTeOS::On_Create()
     Fr_UFDestino->Listar_UnidadesFederais();
     Fr_CondPag->Listar_CondPag();
     try {
-        Fr_ST->DataSet = ConsultaServidorCTe("TfSMSitTributaria/SitTributaria/" + std::to_string(EmpresaId));
-        Fr_ST->CampoExibicao = "CODIGO";
-        Fr_ST->CampoValor = "ST_ID";
-        Fr_ST->Listar();
+        ListarSituacoesTributarias(*Fr_ST,
+                                   ConsultaServidorCTe("TfSMSitTributaria/SitTributaria/" + std::to_string(EmpresaId)));
     } catch (const std::exception& e) {
         TrataErro("Não foi possível carregar as situações tributárias.", e);
     }
