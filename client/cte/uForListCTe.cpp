@@ -37,6 +37,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QTableView>
 #include <QTimer>
 #include <QUrl>
 
@@ -341,6 +342,9 @@ void TfForListCTe::aplicaListaCompleta()
             }
         }
     }
+    // The grid was scrolled over the first page: the row the user is on stays in sight.
+    QTableView* tabela = grade->tabela();
+    if (tabela->currentIndex().isValid()) tabela->scrollTo(tabela->currentIndex());
 }
 
 void TfForListCTe::SomenteAutorizados()

@@ -148,3 +148,37 @@ TEST_F(ListaAosPoucos, ListaInteiraEsperaAOperacaoEmCurso)
     ASSERT_TRUE(espera([&] { return lista->ListaCompleta(); })) << dialogos.resumo();
     EXPECT_EQ(naGrade(), ctes);
 }
+
+// A list longer than the screen: when the whole list takes the first page's
+// place, the row the user is on stays chosen and in sight (the grid does not
+// stay where the first page was scrolled to).
+TEST_F(ListaAosPoucos, ListaInteiraMostraALinhaEmQueOUsuarioEsta)
+{
+    for (int i = 0; i < 50; ++i) ctes.push_back(novoCTe());
+    dm->CarregaLista().PrimeiraPagina = 30;
+    struct Caso {
+        const char* nome;
+        int escolhido;   // -1: the user touches nothing (the newest is current)
+    } casos[] = {{"o mais novo", -1}, {"um do meio da primeira página", 45}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        abre();
+        lista->resize(1200, 650);
+        QApplication::processEvents();
+        if (c.escolhido >= 0) escolhe({c.escolhido});
+        const int esperado = ctes[static_cast<std::size_t>(c.escolhido >= 0 ? c.escolhido : 59)];
+        ASSERT_TRUE(espera([&] { return lista->ListaCompleta(); })) << dialogos.resumo();
+        QApplication::processEvents();
+        ASSERT_EQ(naGrade(), ctes);
+        EXPECT_EQ(lista->fFrDbGrid->IdSelec(), std::vector<int>({esperado}));
+        EXPECT_EQ(cte_campos::Int(*dm->FDMemTableDados, "CONHECIMENTO_ID"), esperado);
+        QTableView* g = lista->fFrDbGrid->GridDBView->tabela();
+        const QModelIndex atual = g->currentIndex();
+        ASSERT_TRUE(atual.isValid());
+        EXPECT_EQ(atual.data(Qt::UserRole).toInt(), esperado);
+        EXPECT_TRUE(g->viewport()->rect().intersects(g->visualRect(atual)))
+            << "linha " << atual.row() << " fora da vista";
+        delete lista;
+        lista = nullptr;
+    }
+}
