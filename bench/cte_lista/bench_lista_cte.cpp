@@ -5,8 +5,9 @@
 // time until the whole list is in the grid, the longest the screen does not
 // answer meanwhile, and the memory the open screen holds then (resident set
 // growth); median of several openings. The goal: the first screenful in
-// under a second. BENCH_QUICK=1 takes 2,000 CT-e.
+// under a second. BENCH_QUICK: 1,000 CT-e.
 // Other arguments (as tools/bench.sh passes) are ignored.
+#include "bench/Objetivos.h"
 #include "tests/client/shell/ClienteNoServidor.h"
 #include "client/cte/uDmCTe.h"
 #include "client/cte/uForListCTe.h"
@@ -38,6 +39,7 @@ using platform::firebird::Transaction;
 namespace {
 
 constexpr double kMetaPrimeiraTelaMs = 1000;
+const int kTotal = trandor::bench::Tamanho(50000, 1000);
 
 using Relogio = std::chrono::steady_clock;
 
@@ -102,8 +104,7 @@ int main(int argc, char** argv)
     int qargc = 1;
     QApplication app(qargc, argv);
     (void)argc;
-    const char* rapido = std::getenv("BENCH_QUICK");
-    const int total = rapido && std::string(rapido) == "1" ? 2000 : 50000;
+    const int total = kTotal;
     trandor::test::ServidorTeste srv;
     trandor::test::TempDir home("trandor-bench-lista-cte");
     InicializaDiretorios(home.path());
@@ -120,7 +121,7 @@ int main(int argc, char** argv)
     EmpresaId = static_cast<int>(empresa);
     semeia(srv, empresa, total);
     TfDmCTe dm;
-    const int rodadas = 5;
+    const int rodadas = trandor::bench::Tamanho(5, 2);
     std::vector<double> primeira, completa, pausas;
     double memoria = 0;
     for (int r = 0; r < rodadas; ++r) {
@@ -164,5 +165,11 @@ int main(int argc, char** argv)
                 " maior pausa da tela enquanto carrega %.1f ms (medianas de %d aberturas), memória da tela aberta"
                 " %.1f MB\n",
                 total, mediana(primeira), kMetaPrimeiraTelaMs, mediana(completa), mediana(pausas), rodadas, memoria);
+    const std::string n = std::to_string(total) + " CT-e";
+    trandor::bench::Objetivo("CT-e list screen, first screenful shown, " + n, mediana(primeira), "ms",
+                             trandor::bench::Meta::NoMaximo, kMetaPrimeiraTelaMs);
+    trandor::bench::Figura("CT-e list screen, whole list in the grid, " + n, mediana(completa), "ms");
+    trandor::bench::Figura("CT-e list screen, longest pause while the rest loads, " + n, mediana(pausas), "ms");
+    trandor::bench::Figura("CT-e list screen, memory it holds, " + n, memoria, "MB");
     return 0;
 }

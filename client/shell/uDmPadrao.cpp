@@ -192,6 +192,7 @@ bool TfDmPadrao::executa(const TRequisicaoRest& rq, Dataset* ADataset, const nlo
     UltimoStatus = 0;
     UltimaResposta.clear();
     UltimaFalhaAvisada = false;
+    UltimoConflito = false;
     const int porta = TextoParaInteiro(PortaServidor, 0);
     // A server that answered a moment ago is not probed again: the request
     // goes on the connection kept from that answer. Should it have gone
@@ -210,7 +211,7 @@ bool TfDmPadrao::executa(const TRequisicaoRest& rq, Dataset* ADataset, const nlo
         std::string texto = rq.comCorpo && corpo ? corpo->dump(-1, ' ', true) : std::string();
         if (rq.comCorpo && !corpo)
             texto = "{}";
-        TRespostaRest r = EnviaRequisicao(rq.verbo, rq.url, texto, RestUsuario, RestSenha, 25000);
+        TRespostaRest r = EnviaRequisicaoNaVez(rq.verbo, rq.url, texto, RestUsuario, RestSenha, 25000);
         if (r.status == 0 && !sondado && !TestaServidor(HostServidor, porta)) {
             if (op == roGet)
                 HabilitaControles();
@@ -231,6 +232,20 @@ bool TfDmPadrao::executa(const TRequisicaoRest& rq, Dataset* ADataset, const nlo
         }
         // A write the server refused for the user's data: its own words, once.
         if (!leitura) {
+            if (r.erro.empty() && r.status == 409) {
+                UltimoConflito = true;
+                UltimaFalhaAvisada = true;
+                if (!tratarConflito_)
+                    Mensagem(TextoDaRecusa(r, 409).empty() ? std::string(kMsgRegistroAlteradoCliente)
+                                                            : TextoDaRecusa(r, 409),
+                             TTipoMensagem::Erro, mbOK);
+                return false;
+            }
+            if (const std::string recusa = TextoDaRecusa(r, 404); !recusa.empty()) {
+                Mensagem(recusa, TTipoMensagem::Erro, mbOK);
+                UltimaFalhaAvisada = true;
+                return false;
+            }
             if (const std::string recusa = TextoDaRecusa(r); !recusa.empty()) {
                 Mensagem(recusa, TTipoMensagem::Erro, mbOK);
                 UltimaFalhaAvisada = true;
@@ -282,10 +297,32 @@ bool TfDmPadrao::GravaLinhaAtual(const std::string& AServerMethod, const std::st
         return false;
     }
     TRest_Opcoes op = DB_Incluindo() ? roPost : roPut;
+    RecarregarAposConflito = false;
     // A refused save leaves the row being edited as the user left it.
-    if (!Executar_Requisicao(AServerMethod, AColecao, nullptr, 0, &corpo, op, false))
+    tratarConflito_ = true;
+    const bool gravou = Executar_Requisicao(AServerMethod, AColecao, nullptr, 0, &corpo, op, false);
+    tratarConflito_ = false;
+    if (!gravou) {
+        if (UltimoConflito)
+            RecarregarAposConflito =
+                MensagemConfirmacao(std::string(kMsgRegistroAlteradoCliente) +
+                                        "\n\nDeseja recarregar o registro? O que foi digitado será descartado.",
+                                    mbSim | mbNao, 0, mrNo) == mrYes;
         return false;
+    }
     try {
+        // The server counted this save: the row now holds the version it stored.
+        if (op == roPut)
+            if (auto* v = tabela.findField("VERSAO_REGISTRO"); v && corpo.contains("VERSAO_REGISTRO")) {
+                // A screen that posted its row before the save left it browsing.
+                const bool editando = tabela.state() == platform::dataset::State::Insert ||
+                                      tabela.state() == platform::dataset::State::Edit;
+                if (!editando)
+                    tabela.edit();
+                v->setInteger(v->asInteger() + 1);
+                if (!editando)
+                    tabela.post();
+            }
         if (tabela.state() == platform::dataset::State::Insert || tabela.state() == platform::dataset::State::Edit)
             tabela.post();
     } catch (...) {

@@ -118,6 +118,11 @@ public:
     // The last request failed and the user has already been told why: the
     // caller adds no box of its own.
     bool UltimaFalhaAvisada = false;
+    // The last save was refused because another user saved the same record
+    // since it was opened (HTTP 409); what the user typed is still in the
+    // row. RecarregarAposConflito: the user asked for the stored record.
+    bool UltimoConflito = false;
+    bool RecarregarAposConflito = false;
 
     bool DB_Incluindo() const { return DbState == dbsIncluindo; }
     bool DB_Editando() const { return DbState == dbsEditando; }
@@ -147,10 +152,15 @@ protected:
     // The usual save of a register: the current row of `tabela` (with its
     // detail rows) by POST while including, PUT while editing, then the
     // pending detail deletes; back to dbsNenhum on success. False in any other state or when the server
-    // refused; the row stays as the user left it.
+    // refused; the row stays as the user left it. The row's version
+    // (VERSAO_REGISTRO, as the server gave it) travels with a PUT; a save the
+    // server refuses because another user saved the record meanwhile tells
+    // the user so and asks whether to reload it (UltimoConflito,
+    // RecarregarAposConflito); the screen reloads.
     bool GravaLinhaAtual(const std::string& AServerMethod, const std::string& AColecao, Dataset& tabela);
 
 private:
+    bool tratarConflito_ = false;   // the save path answers a 409 itself
     bool executa(const TRequisicaoRest& rq, Dataset* ADataset, const nlohmann::ordered_json* corpo,
                  TRest_Opcoes op, bool lerId);
     std::vector<std::shared_ptr<Dataset>> tabelas_;

@@ -11,6 +11,9 @@ inline constexpr const char* kMsgSemComunicacaoTente =
     "Não foi possível estabelecer comunicação com o servidor\n\nTente novamente";
 inline constexpr const char* kMsgNenhumRegistro = "Não há nenhum registro.";
 inline constexpr const char* kMsgFalhaGravacaoServidor = "O servidor não aceitou a operação.";
+// A save refused because another user saved the same record since it was opened.
+inline constexpr const char* kMsgRegistroAlteradoCliente =
+    "O registro foi alterado por outro usuário desde que foi aberto.";
 inline constexpr const char* kMsgContaRecusada =
     "O servidor recusou a conta de acesso (REST_USUARIO e REST_SENHA do ArqLogin.ini).\n"
     "Informe a conta configurada no servidor (BD.ini).";

@@ -19,6 +19,7 @@
 #include "client/shell/uForPrincipal.h"
 #include "client/shell/uGlobais.h"
 #include "client/shell/uPersonalizacao.h"
+#include "client/shell/uRodaDoMouse.h"
 #include "client/shell/uSysManager.h"
 #include "client/shell/uTrataErros.h"
 #include "common/ExeDiretorio.h"
@@ -118,6 +119,7 @@ int ExecutaPrograma(int argc, char** argv)
     MemoriaGrandeDevolvida();
     QApplication app(argc, argv);
     app.setApplicationName("Trandor");
+    GuardaRodaDoMouse();
     CarregaTraducoesQt();
     app.setQuitOnLastWindowClosed(false);
     InstalaTrataErroCliente();

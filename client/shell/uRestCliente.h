@@ -13,6 +13,10 @@ struct TRespostaRest {
     int status = 0;           // HTTP status; 0 when no answer came
     std::string corpo;        // the answer's body
     std::string erro;         // transport error (refused, time-out, TLS), empty when an answer came
+    // The server's notice beside the answer (an import taken on the CNPJ in
+    // its certificate alone): header "Trandor-Aviso", a JSON text, read
+    // here; empty when there is none.
+    std::string aviso;
     bool ok() const { return erro.empty() && status >= 200 && status < 300; }
 };
 
@@ -30,6 +34,23 @@ public:
 TRespostaRest EnviaRequisicao(std::string_view verbo, const std::string& url, const std::string& corpo,
                               const std::string& usuario, const std::string& senha, int timeoutMs = 25000);
 
+// The server's busy answer: a large request (an import, an upload) found no
+// room in the server's memory budget within the server's wait, and was
+// answered 503 "Servidor ocupado, tente novamente" before anything of it was
+// read or done: it may be sent again as it was.
+bool ServidorOcupado(const TRespostaRest& r);
+
+// How long a request the server answers busy keeps being sent again (ms).
+extern int EsperaServidorOcupadoMs;
+
+// Sends as EnviaRequisicao does; while the server answers busy, shows the
+// wait notice saying the server is busy, pauses (the screens keep painting)
+// and sends the request again, until the server takes it or
+// EsperaServidorOcupadoMs has passed; the wait notice is then put back as
+// it was. Answers the last answer.
+TRespostaRest EnviaRequisicaoNaVez(std::string_view verbo, const std::string& url, const std::string& corpo,
+                                   const std::string& usuario, const std::string& senha, int timeoutMs = 25000);
+
 // True when a TCP connection to host:port is made within the time.
 bool TestaConexaoTCP(const std::string& host, int porta, int timeoutMs = 2000);
 
@@ -42,9 +63,10 @@ bool RespondeuHaPouco(const std::string& host, int porta, int janelaMs = 30000);
 // "message" of a JSON object, or the body as it came.
 std::string MensagemDoServidor(const TRespostaRest& r);
 
-// The text of a refusal the server words for the user (a 400 whose body is a
-// JSON text), as it came; empty for any other answer.
-std::string TextoDaRecusa(const TRespostaRest& r);
+// The text of a refusal the server words for the user (an answer of that
+// status, 400 by default, whose body is a JSON text), as it came; empty for
+// any other answer.
+std::string TextoDaRecusa(const TRespostaRest& r, int status = 400);
 
 // A path segment escaped for a URL (reserved characters, "/", blanks and
 // non-ASCII as %XX).

@@ -51,7 +51,9 @@ void TfSMAgenda::AcceptAgenda(int) { Grava(); }
 
 void TfSMAgenda::CancelAgenda(int AEmp_Cod, int AAgenda_Id)
 {
-    if (!Visivel(AEmp_Cod, AAgenda_Id)) return;
+    ExigeArgumento(AEmp_Cod, "A empresa");
+    ExigeArgumento(AAgenda_Id, "O evento");
+    if (!Visivel(AEmp_Cod, AAgenda_Id)) throw ErroNaoEncontrado(kMsgRegistroNaoEncontrado);
     platform::firebird::Query q(FDTransaction(),
                                 "DELETE FROM AGENDA_EVENTOS WHERE EMPRESAS_ID = :EMPRESAS_ID AND ID_PARENTE = :ID_PARENTE");
     q.setInteger("EMPRESAS_ID", AEmp_Cod);

@@ -12,7 +12,7 @@ namespace {
 
 const char* const kColunas =
     "A.AVERBACAO_ID, A.EMPRESAS_ID, A.DATA_AVERBACAO, A.C_STATUS, A.STATUS, A.TIPO_AVERBACAO, A.SEGURADORA_ID,"
-    " A.APOLICE, A.NUMERO_DOC, A.CHAVE, A.CONHECIMENTO_NUM_ID, A.MANIFESTO_NUM_ID, A.AVERBACAO,"
+    " A.APOLICE, A.NUMERO_DOC, A.CHAVE, A.CONHECIMENTO_NUM_ID, A.MANIFESTO_NUM_ID, A.AVERBACAO, A.VERSAO_REGISTRO,"
     " S.NOME AS SEGURADORA_TXT, I.CAPTION AS TIPO_AVERBACAO_TXT";
 const char* const kJuncoes =
     " FROM AVERBACAO A"
@@ -91,7 +91,9 @@ JsonText TfSMAverbacao::AcceptAverbacao(int)
     if (!corpo)
         return JsonText{"null"};
     auto id = GravaRegistro(*corpo, ModoGravacao::Edicao);
-    return id ? RetornoInteiroJSON(*id, "AVERBACAO_ID") : JsonText{"null"};
+    if (!id)
+        throw ErroNaoEncontrado(kMsgRegistroNaoEncontrado);
+    return RetornoInteiroJSON(*id, "AVERBACAO_ID");
 }
 
 JsonText TfSMAverbacao::Averbacao_Detalhes(int AEmp_Cod, int AAverbacao_Id)

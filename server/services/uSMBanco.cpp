@@ -82,16 +82,18 @@ void TfSMBanco::AcceptAgencia(int)
     auto id = InteiroDoCorpo(*corpo, "AGENCIA_ID");
     if (!id)
         throw ErroRequisicao("AGENCIA_ID não informado");
-    // An agency key that names no agency changes nothing.
-    if (*id > 0)
-        AlteraLinha(FDTransaction(), escritaAgencia(), *id, *corpo);
+    // An agency key that names no agency changes nothing, and says so.
+    ExigeArgumento(*id, "A agência");
+    if (!AlteraLinhaVersionada(FDTransaction(), escritaAgencia(), *id, *corpo))
+        throw ErroNaoEncontrado(kMsgRegistroNaoEncontrado);
 }
 
 void TfSMBanco::CancelAgencia(int AAgencia_Id)
 {
     Query q(FDTransaction(), "DELETE FROM AGENCIA WHERE AGENCIA_ID = :AGENCIA_ID");
+    ExigeArgumento(AAgencia_Id, "A agência");
     q.set("AGENCIA_ID", Value{int64_t{AAgencia_Id}});
-    q.execute();
+    ExigeLinhas(q.execute());
 }
 
 namespace {

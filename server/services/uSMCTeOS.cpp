@@ -182,7 +182,7 @@ JsonText TfSMCTeOS::AcceptCTeOS(int)
 void TfSMCTeOS::CancelCTeOS(int AEmp_Cod, int ACTeOS_Id)
 {
     if (!Localiza(AEmp_Cod, ACTeOS_Id))
-        return;
+        throw ErroNaoEncontrado(kMsgRegistroNaoEncontrado);
     Query q(FDTransaction(), "DELETE FROM CONHECIMENTO_OS WHERE CONHECIMENTO_OS_ID = :ID AND EMPRESAS_ID = :EMPRESA");
     q.set("ID", Value{int64_t{ACTeOS_Id}});
     q.set("EMPRESA", Value{int64_t{AEmp_Cod}});

@@ -17,7 +17,10 @@ namespace db = trandor::serverdb;
 namespace {
 const EscritaLinha kCarta{"CARTA_CORR_CTE", "CARTA_CORR_CTE_ID", {"NUMERO", "AMBIENTE_ID"}, {}, "", 0};
 const TabelaEvento kCartas{"CARTA_CORR_CTE", "CARTA_CORR_CTE_ID"};
-const char* const kDetSql = "SELECT D.*, I.DESCRICAO FROM CARTA_CORR_DET_CTE D"
+// Each correction with what it changes, from its field item: the field's
+// description, the group of the XML that holds it and the field's tag.
+const char* const kDetSql = "SELECT D.*, I.DESCRICAO, I.CTE_LEGENDA AS GRUPO_ALTERADO, I.CAPTION AS CAMPO_ALTERADO"
+                            " FROM CARTA_CORR_DET_CTE D"
                             " LEFT JOIN ITEMSCOMBO I ON I.ITEMSCOMBO_ID = D.CAMPO_CORR_ID";
 } // namespace
 
@@ -65,12 +68,13 @@ JsonText TfSMCTe_Carta_Correcao::grava(bool insercao)
     } else {
         const auto id = InteiroDoCorpo(corpo, "CARTA_CORR_CTE_ID");
         if (!id || !Localiza(empresa, *id))
-            return JsonText{"null"};
+            throw ErroNaoEncontrado(kMsgRegistroNaoEncontrado);
         carta = *id;
         // On an update the body's NUMERO is kept as sent.
         EscritaLinha e = kCarta;
         e.protegidas = {"AMBIENTE_ID"};
-        AlteraLinha(tx, e, carta, corpo, [&](Dataset& l) { l.fieldByName("AMBIENTE_ID").setValue(Value{ambiente}); });
+        AlteraLinhaVersionada(tx, e, carta, corpo,
+                              [&](Dataset& l) { l.fieldByName("AMBIENTE_ID").setValue(Value{ambiente}); });
     }
     if (corpo.contains("CTe_Carta_Correcao_Det") && corpo["CTe_Carta_Correcao_Det"].is_array()) {
         const EscritaLinha det{"CARTA_CORR_DET_CTE", "CARTA_CORR_DET_CTE_ID", {}, {}, "CARTA_CORR_CTE_ID", carta};
@@ -95,7 +99,7 @@ JsonText TfSMCTe_Carta_Correcao::AcceptCTe_Carta_Correcao(int) { return grava(fa
 void TfSMCTe_Carta_Correcao::CancelCTe_Carta_Correcao(int AEmp_Cod, int ACTe_Carta_Correcao_Id)
 {
     if (!Localiza(AEmp_Cod, ACTe_Carta_Correcao_Id))
-        return;
+        throw ErroNaoEncontrado(kMsgRegistroNaoEncontrado);
     for (const char* t : {"CARTA_CORR_DET_CTE", "CARTA_CORR_XML_CTE", "CARTA_CORR_CTE"}) {
         Query q(FDTransaction(), std::string("DELETE FROM ") + t + " WHERE CARTA_CORR_CTE_ID = :ID");
         q.set("ID", Value{int64_t{ACTe_Carta_Correcao_Id}});
@@ -103,11 +107,16 @@ void TfSMCTe_Carta_Correcao::CancelCTe_Carta_Correcao(int AEmp_Cod, int ACTe_Car
     }
 }
 
-void TfSMCTe_Carta_Correcao::CancelCTe_Carta_Correcao_Det(int ACTe_Carta_Correcao_Det_Id)
+void TfSMCTe_Carta_Correcao::CancelCTe_Carta_Correcao_Det(int ACTe_Carta_Correcao_Det_Id, int AEmp_Cod)
 {
-    Query q(FDTransaction(), "DELETE FROM CARTA_CORR_DET_CTE WHERE CARTA_CORR_DET_CTE_ID = :ID");
+    // Only a correction of a letter of the caller's company.
+    ExigeArgumento(ACTe_Carta_Correcao_Det_Id, "A correção");
+    ExigeArgumento(AEmp_Cod, "A empresa");
+    Query q(FDTransaction(), "DELETE FROM CARTA_CORR_DET_CTE WHERE CARTA_CORR_DET_CTE_ID = :ID AND CARTA_CORR_CTE_ID IN"
+                             " (SELECT C.CARTA_CORR_CTE_ID FROM CARTA_CORR_CTE C WHERE C.EMPRESAS_ID = :EMP)");
     q.set("ID", Value{int64_t{ACTe_Carta_Correcao_Det_Id}});
-    q.execute();
+    q.set("EMP", Value{int64_t{AEmp_Cod}});
+    ExigeLinhas(q.execute());
 }
 
 JsonText TfSMCTe_Carta_Correcao::CarregaCartaEmitida(int AEmp_Cod, std::string AChaveAcesso)

@@ -18,7 +18,7 @@ public:
     JsonText UpdateCTe_Carta_Correcao();
     JsonText AcceptCTe_Carta_Correcao(int ACTe_Carta_Correcao_Id);
     void CancelCTe_Carta_Correcao(int AEmp_Cod, int ACTe_Carta_Correcao_Id);
-    void CancelCTe_Carta_Correcao_Det(int ACTe_Carta_Correcao_Det_Id);
+    void CancelCTe_Carta_Correcao_Det(int ACTe_Carta_Correcao_Det_Id, int AEmp_Cod);
     JsonText CarregaCartaEmitida(int AEmp_Cod, std::string AChaveAcesso);
     bool CTe_Carta_Correcao_GravaXML_Encerrado(int AEmp_Cod, int ACTe_Carta_Correcao_Id, std::string A_CStatus,
                                                std::string A_Status, std::string A_Arq_Xml);

@@ -75,9 +75,9 @@ JsonText TfSMCTe_Comp_Entrega::grava(bool insercao)
     } else {
         const auto k = InteiroDoCorpo(corpo, "COMP_ENTREGA_ID");
         if (!k || !Localiza(empresa, *k))
-            return JsonText{"null"};
+            throw ErroNaoEncontrado(kMsgRegistroNaoEncontrado);
         id = *k;
-        AlteraLinha(tx, kComp, id, corpo, ajusta);
+        AlteraLinhaVersionada(tx, kComp, id, corpo, ajusta);
     }
     return RetornoInteiroJSON(id, "COMP_ENTREGA_ID");
 }
@@ -89,7 +89,7 @@ JsonText TfSMCTe_Comp_Entrega::AcceptCTe_Comp_Entrega(int) { return grava(false)
 void TfSMCTe_Comp_Entrega::CancelCTe_Comp_Entrega(int AEmp_Cod, int ACTe_Comp_Entrega_Id)
 {
     if (!Localiza(AEmp_Cod, ACTe_Comp_Entrega_Id))
-        return;
+        throw ErroNaoEncontrado(kMsgRegistroNaoEncontrado);
     for (const char* t : {"COMP_ENTREGA_XML", "COMP_ENTREGA"}) {
         Query q(FDTransaction(), std::string("DELETE FROM ") + t + " WHERE COMP_ENTREGA_ID = :ID");
         q.set("ID", Value{int64_t{ACTe_Comp_Entrega_Id}});

@@ -143,6 +143,144 @@ void RemoveFilhosOmitidos(platform::firebird::Transaction& tx, const std::string
     }
 }
 
+// ---------------------------------------------------------------- versions
+
+bool TemVersao(Transaction& tx, const std::string& tabela)
+{
+    Query q(tx, "SELECT 1 FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = :TABELA AND RDB$FIELD_NAME = :COLUNA");
+    q.set("TABELA", Value{tabela});
+    q.set("COLUNA", Value{std::string(kColunaVersao)});
+    return !q.open().isEmpty();
+}
+
+namespace {
+bool conflitoDeGravacao(const FirebirdError& e)
+{
+    namespace g = platform::firebird::gds;
+    return e.gdsCode() == g::deadlock || e.gdsCode() == g::lockConflict || e.gdsCode() == g::updateConflict ||
+           e.gdsCode() == g::lockTimeout;
+}
+} // namespace
+
+std::optional<int64_t> ConfereVersao(Transaction& tx, const std::string& tabela, const std::string& chave, int64_t id,
+                                     const Json& corpo)
+{
+    if (!TemVersao(tx, tabela))
+        return std::nullopt;
+    Dataset ds;
+    try {
+        // The lock holds the row until this save commits: a second save of
+        // the same version waits, then finds the row changed.
+        Query q(tx, "SELECT COALESCE(" + std::string(kColunaVersao) + ", 0) FROM " + tabela + " WHERE " + chave +
+                        " = :CHAVE_REGISTRO WITH LOCK");
+        q.set("CHAVE_REGISTRO", Value{id});
+        ds = q.open();
+    } catch (const FirebirdError& e) {
+        if (conflitoDeGravacao(e))
+            throw ErroConflito();
+        throw;
+    }
+    if (ds.isEmpty())
+        return std::nullopt;
+    ds.first();
+    const int64_t guardada = ds.field(0).asInteger();
+    if (auto it = corpo.find(kColunaVersao); it != corpo.end()) {
+        // Sent back: it must still be the stored one (null is the version of
+        // a row stored before versions were kept).
+        const int64_t enviada = it->is_null() ? 0 : InteiroDoCorpo(corpo, kColunaVersao).value_or(0);
+        if (enviada != guardada)
+            throw ErroConflito();
+    }
+    return guardada + 1;
+}
+
+bool AlteraLinhaVersionada(Transaction& tx, const EscritaLinha& e, int64_t id, const Json& corpo,
+                           const std::function<void(Dataset&)>& ajusta, const std::string& condicaoExtra,
+                           const std::vector<std::pair<std::string, int64_t>>& paramsExtra)
+{
+    EscritaLinha protegida = e;
+    protegida.protegidas.emplace_back(kColunaVersao);
+    const auto versao = ConfereVersao(tx, e.tabela, e.chave, id, corpo);
+    return AlteraLinha(
+        tx, protegida, id, corpo,
+        [&](Dataset& linha) {
+            if (ajusta)
+                ajusta(linha);
+            if (versao)
+                linha.fieldByName(kColunaVersao).setInteger(*versao);
+        },
+        condicaoExtra, paramsExtra);
+}
+
+void AvancaVersao(Transaction& tx, const std::string& tabela, const std::string& chave, int64_t id)
+{
+    if (!TemVersao(tx, tabela))
+        return;
+    const std::string v = kColunaVersao;
+    Query q(tx, "UPDATE " + tabela + " SET " + v + " = COALESCE(" + v + ", 0) + 1 WHERE " + chave + " = :CHAVE_REGISTRO");
+    q.set("CHAVE_REGISTRO", Value{id});
+    q.execute();
+}
+
+bool ElementoVazio(const Json& elemento, const std::string& chave, const std::vector<std::string>& ignoradas)
+{
+    if (!elemento.is_object())
+        return false;
+    if (auto k = InteiroDoCorpo(elemento, chave); k && *k > 0)
+        return false;
+    for (auto it = elemento.begin(); it != elemento.end(); ++it) {
+        if (mesmoNome(it.key(), chave) || contem(ignoradas, it.key()))
+            continue;
+        const Json& v = it.value();
+        if (v.is_null())
+            continue;
+        if (v.is_number() && v.get<double>() == 0)
+            continue;
+        if (v.is_string()) {
+            const std::string& t = v.get_ref<const std::string&>();
+            const auto ini = t.find_first_not_of(" \t\r\n");
+            if (ini == std::string::npos)
+                continue;
+            // A zero in text ("0", "0,00", "0.0000") is the wire's empty number.
+            if (t.find_first_not_of("0,. \t", ini) == std::string::npos && t.find('0') != std::string::npos)
+                continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+namespace {
+std::mutex& mutexTabelas()
+{
+    static std::mutex m;
+    return m;
+}
+std::vector<TabelaRegistrada>& tabelasRegistradas()
+{
+    static std::vector<TabelaRegistrada> t;
+    return t;
+}
+} // namespace
+
+void RegistraTabela(TabelaRegistrada nova)
+{
+    std::lock_guard<std::mutex> trava(mutexTabelas());
+    auto& t = tabelasRegistradas();
+    for (auto& r : t)
+        if (r.classe == nova.classe) {
+            r = std::move(nova);
+            return;
+        }
+    t.push_back(std::move(nova));
+}
+
+std::vector<TabelaRegistrada> TabelasRegistradas()
+{
+    std::lock_guard<std::mutex> trava(mutexTabelas());
+    return tabelasRegistradas();
+}
+
 std::optional<int64_t> InteiroDoCorpo(const Json& corpo, const std::string& chave)
 {
     if (!corpo.is_object())
@@ -542,8 +680,15 @@ std::optional<int64_t> TfSMCadastro::GravaRegistro(const Json& corpo, ModoGravac
     e.tabela = decl_.tabela;
     e.chave = decl_.chave;
     e.protegidas = decl_.protegidas;
+    // The version is the engine's: a body never sets it.
+    e.protegidas.emplace_back(kColunaVersao);
     e.secretas = decl_.secretas;
-    auto ajusta = [&](Dataset& linha) { AjustaRegistro(linha, corpo, modo); };
+    std::optional<int64_t> versao;
+    auto ajusta = [&](Dataset& linha) {
+        AjustaRegistro(linha, corpo, modo);
+        if (versao)
+            linha.fieldByName(kColunaVersao).setInteger(*versao);
+    };
 
     int64_t id = 0;
     if (modo == ModoGravacao::Inclusao) {
@@ -554,6 +699,7 @@ std::optional<int64_t> TfSMCadastro::GravaRegistro(const Json& corpo, ModoGravac
             throw ErroRequisicao(decl_.chave + " não informado");
         if (!Visivel(empresa, *chave))
             return std::nullopt;
+        versao = ConfereVersao(tx, decl_.tabela, decl_.chave, *chave, corpo);
         AlteraLinha(tx, e, *chave, corpo, ajusta);
         id = *chave;
     }
@@ -581,9 +727,14 @@ void TfSMCadastro::gravaFilhos(const DeclaracaoFilho& f, const Json& lista, Modo
     // Rows added in one request are numbered from the rows already stored,
     // so they all receive the same number.
     std::optional<int64_t> proximo;
+    // The owners' links never count as something typed.
+    std::vector<std::string> ligacoes = f.protegidas;
+    ligacoes.push_back(f.ligacao);
     for (const auto& elemento : lista) {
         if (!elemento.is_object())
             throw ErroRequisicao(f.nome + ": cada elemento deve ser um objeto JSON");
+        if (ElementoVazio(elemento, f.chave, ligacoes))
+            continue;   // the wire's empty row, or a new row left blank
         auto chave = InteiroDoCorpo(elemento, f.chave);
         if (!chave)
             throw ErroRequisicao(f.nome + ": " + f.chave + " não informado");
@@ -625,13 +776,21 @@ void TfSMCadastro::Altera(int)
     auto corpo = Corpo();
     if (!corpo)
         return;
-    GravaRegistro(*corpo, ModoGravacao::Edicao);
+    if (auto chave = InteiroDoCorpo(*corpo, decl_.chave); chave && *chave <= 0)
+        throw ErroRequisicao(decl_.chave + " inválido: uma alteração precisa da chave do registro");
+    if (!GravaRegistro(*corpo, ModoGravacao::Edicao))
+        throw ErroNaoEncontrado(kMsgRegistroNaoEncontrado);
 }
 
 void TfSMCadastro::cancela(int64_t empresa, int64_t id)
 {
+    if (!decl_.colunaEmpresa.empty() && empresa <= 0)
+        throw ErroRequisicao("Empresa não informada: a exclusão precisa da empresa e da chave do registro");
+    if (id <= 0)
+        throw ErroRequisicao("Chave do registro não informada");
     if (!Visivel(empresa, id))
-        return;
+        throw ErroNaoEncontrado(kMsgRegistroNaoEncontrado);
+    AntesExcluir(id);
     Query q(FDTransaction(), "DELETE FROM " + decl_.tabela + " WHERE " + decl_.chave + " = :CHAVE_REGISTRO");
     q.set("CHAVE_REGISTRO", Value{id});
     q.execute();
@@ -653,14 +812,20 @@ void TfSMCadastro::cancelaFilho(size_t indice, int64_t id, int64_t empresa, int6
         throw ErroRequisicao("Detalhe inexistente");
     // Only a row of the owner named, and an owner this call may change (of
     // the caller's company, as the list shows it).
-    if (id <= 0 || (!decl_.colunaEmpresa.empty() && empresa <= 0) || !Visivel(empresa, dono))
-        return;
+    if (id <= 0 || (!decl_.colunaEmpresa.empty() && empresa <= 0) || dono <= 0)
+        throw ErroRequisicao(decl_.colunaEmpresa.empty()
+                                 ? "A exclusão do detalhe precisa da sua chave e da chave do registro a que pertence"
+                                 : "A exclusão do detalhe precisa da sua chave, da empresa e da chave do registro a "
+                                   "que pertence");
+    if (!Visivel(empresa, dono))
+        throw ErroNaoEncontrado(kMsgRegistroNaoEncontrado);
     const auto& f = decl_.filhos[indice];
     Query q(FDTransaction(), "DELETE FROM " + f.tabela + " WHERE " + f.chave + " = :CHAVE_REGISTRO AND " + f.ligacao +
                                  " = :DONO");
     q.set("CHAVE_REGISTRO", Value{id});
     q.set("DONO", Value{dono});
-    q.execute();
+    if (q.execute() == 0)
+        throw ErroNaoEncontrado("O detalhe não foi encontrado neste registro: já foi excluído ou pertence a outro.");
 }
 
 void TfSMCadastro::CancelaFilho0(int AID, int AEmp_Cod, int AID_Dono)
@@ -687,6 +852,8 @@ bool TfSMCadastro::Ativar(int AEmp_Cod, int AID)
     q.set("STATUS", Value{novo});
     q.set("CHAVE_REGISTRO", Value{int64_t{AID}});
     q.execute();
+    // A screen opened before the switch would write the old status back.
+    AvancaVersao(tx, decl_.tabela, decl_.chave, AID);
     return true;
 }
 

@@ -131,6 +131,9 @@ protected:
     virtual void AposAbrir(const platform::firebird::Query& q) {}
     // After the parent and its children are written.
     virtual void AposGravar(int64_t id, ModoGravacao modo) {}
+    // Before the row `id` (one this call may change) is deleted: a register
+    // whose rows others hang on refuses here (ErroRequisicao with the reason).
+    virtual void AntesExcluir(int64_t id) {}
 
     // The id of an items-combo caption in a group (cached per instance).
     int64_t ItemCombo(const std::string& caption, const std::string& grupo);
@@ -183,6 +186,76 @@ bool AlteraLinha(platform::firebird::Transaction& tx, const EscritaLinha& e, int
                  const nlohmann::ordered_json& corpo, const std::function<void(platform::dataset::Dataset&)>& ajusta = {},
                  const std::string& condicaoExtra = {}, const std::vector<std::pair<std::string, int64_t>>& paramsExtra = {});
 
+// ---- row versions ----
+// Every register and document row counts its saves in VERSAO_REGISTRO: the
+// list and detail answers carry it, and a PUT that sends it back is taken only
+// while it is still the stored one. A PUT without it (an older client) is
+// taken as before; every edit by the engines adds one to it.
+inline constexpr const char* kColunaVersao = "VERSAO_REGISTRO";
+inline constexpr const char* kMsgRegistroAlterado =
+    "O registro foi alterado por outro usuário desde que foi aberto.";
+// A save that lost the row to another user's save (answers 409 with the message).
+class ErroConflito : public platform::rest::RestError {
+public:
+    ErroConflito() : RestError(409, kMsgRegistroAlterado) {}
+};
+// A write that names a row the caller may not change, or none (answers 404).
+class ErroNaoEncontrado : public platform::rest::RestError {
+public:
+    explicit ErroNaoEncontrado(const std::string& msg) : RestError(404, msg) {}
+};
+inline constexpr const char* kMsgRegistroNaoEncontrado =
+    "O registro não foi encontrado: foi excluído ou não pertence a esta empresa.";
+// Before an edit of row `id` of `tabela`: locks the row and, when the table
+// keeps versions, answers the version the edit writes (the stored one plus
+// one). ErroConflito when the body carries a version other than the stored
+// one, or another save holds the row. nullopt when the table keeps no
+// versions or has no such row.
+std::optional<int64_t> ConfereVersao(platform::firebird::Transaction& tx, const std::string& tabela,
+                                     const std::string& chave, int64_t id, const nlohmann::ordered_json& corpo);
+// AlteraLinha guarded by the row's version (ConfereVersao first; the edit
+// writes the next version). False when there is no such row.
+bool AlteraLinhaVersionada(platform::firebird::Transaction& tx, const EscritaLinha& e, int64_t id,
+                           const nlohmann::ordered_json& corpo,
+                           const std::function<void(platform::dataset::Dataset&)>& ajusta = {},
+                           const std::string& condicaoExtra = {},
+                           const std::vector<std::pair<std::string, int64_t>>& paramsExtra = {});
+// Adds one to the version of row `id` (a write outside the save, e.g. a status switch).
+void AvancaVersao(platform::firebird::Transaction& tx, const std::string& tabela, const std::string& chave, int64_t id);
+// The answer of a delete or edit that reached no row: 404 with the reason.
+inline void ExigeLinhas(uint64_t afetadas, const char* motivo = kMsgRegistroNaoEncontrado)
+{
+    if (afetadas == 0)
+        throw ErroNaoEncontrado(motivo);
+}
+// A path argument a write needs (a key, a company): 400 when it is left out.
+inline void ExigeArgumento(int64_t valor, const char* oQue)
+{
+    if (valor <= 0)
+        throw ErroRequisicao(std::string(oQue) + " não informado(a): a operação não pode ser feita sem ele(a)");
+}
+
+// Whether the table keeps row versions.
+bool TemVersao(platform::firebird::Transaction& tx, const std::string& tabela);
+
+// A child or detail element that carries nothing the user typed: a new row
+// (key 0 or less) whose every other pair, the links named in `ignoradas`
+// aside, is null, blank text or zero. The wire's empty dataset travels so;
+// such an element is never stored.
+bool ElementoVazio(const nlohmann::ordered_json& elemento, const std::string& chave,
+                   const std::vector<std::string>& ignoradas);
+
+// The main table of every register and document published, for the checks
+// that must hold on all of them.
+struct TabelaRegistrada {
+    std::string classe;          // "TfSMClientes"
+    std::string tabela;          // "CLIENTES"
+    std::string chave;           // "CLIENTES_ID"
+    std::string colunaEmpresa;   // "EMPRESAS_ID", or empty
+};
+std::vector<TabelaRegistrada> TabelasRegistradas();
+void RegistraTabela(TabelaRegistrada t);
+
 // The integer of a body pair (a number or a numeric text); nullopt when absent.
 std::optional<int64_t> InteiroDoCorpo(const nlohmann::ordered_json& corpo, const std::string& chave);
 
@@ -204,6 +277,7 @@ template <class T>
 void RegistraCadastro(const DeclaracaoCadastro& d)
 {
     RegistraClasse<T> classe(d.classe);
+    RegistraTabela({d.classe, d.tabela, d.chave, d.colunaEmpresa});
     RegistraMetodos<T> metodos(d.classe, [&](auto& m) {
         if (d.colunaEmpresa.empty()) {
             m.leitura(d.area, &TfSMCadastro::ListaPorId);

@@ -132,7 +132,7 @@ void TfSMConta::grava(ModoGravacao modo)
     // The account first (an edit only of an account of that company) ...
     auto conta = GravaRegistro(*corpo, modo);
     if (!conta)
-        return;
+        throw ErroNaoEncontrado(kMsgRegistroNaoEncontrado);
     // ... then its wallets in the order of the body, each before its ranges.
     for (auto it = corpo->begin(); it != corpo->end(); ++it)
         if (it.key() == kCarteira && it.value().is_array())
@@ -175,9 +175,11 @@ void TfSMConta::Cancel_Carteira(int AEmp_Cod, int ACarteira_Id)
             "DELETE FROM CARTEIRA WHERE CARTEIRA_ID = :CARTEIRA_ID"
             " AND (EMPRESAS_ID = :EMPRESAS_ID"
             " OR CONTA_ID IN (SELECT C.CONTA_ID FROM CONTA C WHERE C.EMPRESAS_ID = :EMPRESAS_ID))");
+    ExigeArgumento(ACarteira_Id, "A carteira");
+    ExigeArgumento(AEmp_Cod, "A empresa");
     q.set("CARTEIRA_ID", Value{int64_t{ACarteira_Id}});
     q.set("EMPRESAS_ID", Value{int64_t{AEmp_Cod}});
-    q.execute();
+    ExigeLinhas(q.execute());
 }
 
 void TfSMConta::Cancel_FaixaNumeracao(int AEmp_Cod, int AFaixaNumeracao_Id)
@@ -186,9 +188,11 @@ void TfSMConta::Cancel_FaixaNumeracao(int AEmp_Cod, int AFaixaNumeracao_Id)
             "DELETE FROM FAIXA_NOSSONUMERO WHERE FAIXA_NOSSONUMERO_ID = :FAIXA_NOSSONUMERO_ID"
             " AND (EMPRESAS_ID = :EMPRESAS_ID"
             " OR CARTEIRA_ID IN (SELECT W.CARTEIRA_ID FROM CARTEIRA W WHERE W.EMPRESAS_ID = :EMPRESAS_ID))");
+    ExigeArgumento(AFaixaNumeracao_Id, "A faixa de numeração");
+    ExigeArgumento(AEmp_Cod, "A empresa");
     q.set("FAIXA_NOSSONUMERO_ID", Value{int64_t{AFaixaNumeracao_Id}});
     q.set("EMPRESAS_ID", Value{int64_t{AEmp_Cod}});
-    q.execute();
+    ExigeLinhas(q.execute());
 }
 
 int64_t TfSMConta::ReservaNossoNumero(int AEmp_Cod, int AFaixaNumeracao_Id, int AQuantidade)

@@ -202,6 +202,25 @@ JsonText TfSMDocumento::AbreConsultaJson(const std::string& nome, const std::str
     });
 }
 
+JsonText TfSMDocumento::AbreConsultaJsonComGrupos(const std::string& nome, const std::string& sql,
+                                                  const std::string& sqlChaves,
+                                                  const std::vector<std::pair<std::string, Value>>& params)
+{
+    Dataset documentos = AbreConsulta(nome, sqlChaves, params);
+    const std::vector<int64_t> chaves = chavesDe(documentos, decl_.chave);
+    std::vector<std::pair<const GrupoDocumento*, std::shared_ptr<Dataset>>> grupos;
+    for (const auto& g : decl_.grupos)
+        grupos.emplace_back(&g, leGrupo(chaves, g));
+    return consulta(nome, sql, params, [&](Query& q) {
+        std::string texto;
+        q.openJson(texto, nome, {}, [&](Dataset& estrutura) {
+            for (const auto& [g, ds] : grupos)
+                estrutura.addDetail(g->nome, ds, {{decl_.chave, g->ligacao}});
+        });
+        return JsonText{std::move(texto)};
+    });
+}
+
 const GrupoDocumento* TfSMDocumento::Grupo(const std::string& nome) const
 {
     std::vector<const GrupoDocumento*> caminho;
@@ -219,6 +238,11 @@ void TfSMDocumento::AbreGrupos(Dataset& mestre, const std::vector<std::string>& 
 void TfSMDocumento::abreGrupo(Dataset& pai, const std::string& chavePai, const GrupoDocumento& g,
                               const std::vector<std::string>&)
 {
+    pai.addDetail(g.nome, leGrupo(chavesDe(pai, chavePai), g), {{chavePai, g.ligacao}});
+}
+
+std::shared_ptr<Dataset> TfSMDocumento::leGrupo(const std::vector<int64_t>& chaves, const GrupoDocumento& g)
+{
     std::string base = g.sql + " WHERE ";
     if (!g.condicao.empty())
         base += g.condicao + " AND ";
@@ -226,8 +250,7 @@ void TfSMDocumento::abreGrupo(Dataset& pai, const std::string& chavePai, const G
     auto ds = std::make_shared<Dataset>();
     try {
         const std::string ordem = g.ordem.empty() ? g.alias + "." + g.chave : g.ordem;
-        *ds = AbrePorChaves(FDTransaction(), base, " ORDER BY " + ordem, chavesDe(pai, chavePai),
-                            "FDQuery" + g.nome);
+        *ds = AbrePorChaves(FDTransaction(), base, " ORDER BY " + ordem, chaves, "FDQuery" + g.nome);
     } catch (const FirebirdError& e) {
         GravaLogSQL(e, NomeModulo(), "FDQuery" + g.nome);
         throw;
@@ -236,7 +259,7 @@ void TfSMDocumento::abreGrupo(Dataset& pai, const std::string& chavePai, const G
     for (const auto& sub : g.grupos)
         abreGrupo(*ds, g.chave, sub, {});
     ds->first();
-    pai.addDetail(g.nome, ds, {{chavePai, g.ligacao}});
+    return ds;
 }
 
 std::optional<int64_t> TfSMDocumento::GravaDocumento(const Json& corpo, ModoGravacao modo,
@@ -268,9 +291,17 @@ std::optional<int64_t> TfSMDocumento::GravaDocumento(const Json& corpo, ModoGrav
     if (modo == ModoGravacao::Inclusao) {
         id = InsereLinha(tx, e, corpo);
     } else {
-        if (*chave <= 0 || !podeAlterar(empresa, *chave))
-            return std::nullopt;
-        AlteraLinha(tx, e, *chave, corpo, {}, " AND " + decl_.colunaEmpresa + " = :EMPRESA_DOCUMENTO",
+        // An edit that names no document this call may change is refused, never answered as saved.
+        if (*chave <= 0)
+            throw ErroRequisicao(decl_.chave + " inválido: uma alteração precisa da chave do documento");
+        if (!podeAlterar(empresa, *chave))
+            throw ErroNaoEncontrado(kMsgRegistroNaoEncontrado);
+        std::optional<int64_t> versao = ConfereVersao(tx, decl_.tabela, decl_.chave, *chave, corpo);
+        auto ajusta = [&](Dataset& linha) {
+            if (versao)
+                linha.fieldByName(kColunaVersao).setInteger(*versao);
+        };
+        AlteraLinha(tx, e, *chave, corpo, ajusta, " AND " + decl_.colunaEmpresa + " = :EMPRESA_DOCUMENTO",
                     {{"EMPRESA_DOCUMENTO", empresa}});
         id = *chave;
         if (auto ex = corpo.find(kExcluidosDocumento); ex != corpo.end())
@@ -282,6 +313,23 @@ std::optional<int64_t> TfSMDocumento::GravaDocumento(const Json& corpo, ModoGrav
                 gravaGrupo(g, it.value(), modo, id);
     return id;
 }
+
+namespace {
+// Whether an element carries rows of its own groups (an empty-looking row
+// that holds filled detail rows is kept, so they have a parent).
+bool temSubgrupos(const Json& elemento, const GrupoDocumento& g)
+{
+    for (const auto& sub : g.grupos) {
+        auto it = elemento.find(sub.nome);
+        if (it == elemento.end() || !it->is_array())
+            continue;
+        for (const auto& e : *it)
+            if (!ElementoVazio(e, sub.chave, {sub.ligacao}) || temSubgrupos(e, sub))
+                return true;
+    }
+    return false;
+}
+} // namespace
 
 void TfSMDocumento::gravaGrupo(const GrupoDocumento& g, const Json& lista, ModoGravacao modo, int64_t pai)
 {
@@ -296,6 +344,9 @@ void TfSMDocumento::gravaGrupo(const GrupoDocumento& g, const Json& lista, ModoG
     for (const auto& elemento : lista) {
         if (!elemento.is_object())
             throw ErroRequisicao(g.nome + ": cada elemento deve ser um objeto JSON");
+        // The wire's empty group (one all-empty row), or a new row left blank.
+        if (!g.linhaEstrutural && ElementoVazio(elemento, g.chave, {g.ligacao}) && !temSubgrupos(elemento, g))
+            continue;
         auto chave = InteiroDoCorpo(elemento, g.chave);
         if (!chave)
             throw ErroRequisicao(g.nome + ": " + g.chave + " não informado");

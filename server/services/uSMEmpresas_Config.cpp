@@ -16,7 +16,7 @@ const DeclaracaoCadastro& TfSMEmpresas_Config::DeclaracaoEmpresas_Config()
         d.colunaEmpresa = "EMPRESAS_ID";
         // The reading form: the export folder trimmed, with forward slashes.
         d.sqlLista =
-            "SELECT C.EMPRESAS_CONFIG_ID, C.EMPRESAS_ID, C.SMTP_HOST, C.SMTP_PORT, C.SMTP_USER, C.SMTP_PASS,"
+            "SELECT C.EMPRESAS_CONFIG_ID, C.EMPRESAS_ID, C.VERSAO_REGISTRO, C.SMTP_HOST, C.SMTP_PORT, C.SMTP_USER, C.SMTP_PASS,"
             " C.MSG_EMAIL, C.REQUER_SSL, C.ENVIAR_PDF, C.PEDE_CONFIRMACAO, C.AGUARDA_ENVIO, C.REQUER_TLS,"
             " C.USAR_HTML, C.AMBIENTE, C.FORMA_EMISSAO, C.CONFIG_TIT_REC_ID, C.CONFIG_TIT_PAG_ID,"
             " C.CERT_NUMSERIE, C.CERT_DATAVENC, C.CERT_CERTIFICADORA, C.CERT_RAZAOSOCIAL, C.CERT_CNPJ,"

@@ -183,9 +183,10 @@ void TfSMEncerramento::AcceptEncerramento(int)
     del.set("EMP", Value{c.empresa});
     del.set("ID", Value{c.id});
     del.execute();
-    if (!AlteraLinha(tx, escritaEncerramento(), c.id, c.corpo, {}, " AND EMPRESAS_ID = :EMPRESA_ENC",
-                     {{"EMPRESA_ENC", c.empresa}}))
-        return;
+    // Another company's closing, or none: refused, and the entries deleted above roll back.
+    if (!AlteraLinhaVersionada(tx, escritaEncerramento(), c.id, c.corpo, {}, " AND EMPRESAS_ID = :EMPRESA_ENC",
+                               {{"EMPRESA_ENC", c.empresa}}))
+        throw ErroNaoEncontrado(kMsgRegistroNaoEncontrado);
     geraLancamentos(c.empresa, c.id);
 }
 
@@ -193,9 +194,10 @@ void TfSMEncerramento::CancelEncerramento(int AEmp_Cod, int AEncerramento_Id)
 {
     // The closing's entries go with it (database trigger).
     Query q(FDTransaction(), "DELETE FROM ENC_CONTABIL WHERE ENC_CONTABIL_ID = :ID AND EMPRESAS_ID = :EMP");
+    ExigeArgumento(AEmp_Cod, "A empresa");
     q.set("ID", Value{int64_t{AEncerramento_Id}});
     q.set("EMP", Value{int64_t{AEmp_Cod}});
-    q.execute();
+    ExigeLinhas(q.execute());
 }
 
 namespace {

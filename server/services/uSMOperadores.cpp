@@ -38,9 +38,9 @@ const DeclaracaoCadastro& TfSMOperadores::DeclaracaoOperadores()
         d.chave = "OPERADORES_ID";
         d.alias = "O";
         d.sqlLista =
-            "SELECT O.OPERADORES_ID, O.NOME, O.LOGIN, O.LEMBRAR_SENHA, O.NIVEL, O.SKIN,"
+            "SELECT O.OPERADORES_ID, O.NOME, O.LOGIN, O.LEMBRAR_SENHA, O.NIVEL, O.SKIN, O.VERSAO_REGISTRO,"
             " CASE O.NIVEL WHEN 1 THEN 'Master' WHEN 2 THEN 'Gerente' WHEN 3 THEN 'Operador' END AS NIVEL_CAPTION,"
-            " CASE O.LEMBRAR_SENHA WHEN 0 THEN 'Não' WHEN 1 THEN 'Sim' END AS LEMBRAR_SENHA_CAPTION"
+            " CASE COALESCE(O.LEMBRAR_SENHA, 0) WHEN 0 THEN 'Não' WHEN 1 THEN 'Sim' END AS LEMBRAR_SENHA_CAPTION"
             " FROM OPERADORES O WHERE 1 = 1";
         d.ordem = "O.OPERADORES_ID";
         d.localizacao = Localizacao::Tabela;
@@ -59,6 +59,10 @@ void TfSMOperadores::AjustaRegistro(platform::dataset::Dataset& linha, const Jso
     const std::string senha = LimpaSenha(textoDoCorpo(corpo, "SENHA"));
     if (!senha.empty())
         linha.fieldByName("SENHA").setString(GeraHashSenha(senha));
+    // The writer reads a 0 as no value; the flag is 1 or 0, never empty.
+    auto& lembrar = linha.fieldByName("LEMBRAR_SENHA");
+    if (lembrar.isNull())
+        lembrar.setInteger(0);
 }
 
 bool TfSMOperadores::UpdateOperadores_Login()

@@ -105,9 +105,13 @@ void RegistraCancelaPagamento(const std::string& classe)
         const std::string n = nome;
         RegistroClasses::instancia().registraMetodo(
             classe, "Cancel_" + n, [n](TfServerMethods& base, const std::vector<std::string>& args) {
-                // A company left out of the path is 0: no row is deleted.
-                CancelaPagamento(base.FDTransaction(), n, detail::converte<int>(args, 0),
-                                 detail::converte<int>(args, 1));
+                const int id = detail::converte<int>(args, 0);
+                const int empresa = detail::converte<int>(args, 1);
+                if (id <= 0 || empresa <= 0)
+                    throw ErroRequisicao("A exclusão do detalhe precisa da sua chave e da empresa do documento");
+                if (!CancelaPagamento(base.FDTransaction(), n, id, empresa))
+                    throw ErroNaoEncontrado("O detalhe não foi encontrado em um documento desta empresa: já foi "
+                                            "excluído ou pertence a outra.");
                 return std::vector<std::string>{"null"};
             });
     }
@@ -169,7 +173,8 @@ void TfSMPg_Oper_MDFe::CancelPg_Oper_MDFe(int AEmp_Cod, int APg_Oper_MDFe_Id)
     Query q(FDTransaction(), "DELETE FROM PG_OPER_MDFE WHERE PG_OPER_MDFE_ID = :ID AND EMPRESAS_ID = :EMPRESA");
     q.set("ID", Value{int64_t{APg_Oper_MDFe_Id}});
     q.set("EMPRESA", Value{int64_t{AEmp_Cod}});
-    q.execute();
+    if (q.execute() == 0)
+        throw ErroNaoEncontrado(kMsgRegistroNaoEncontrado);
 }
 
 bool TfSMPg_Oper_MDFe::Pg_Oper_MDFe_GravaXML_Encerrado(int AEmp_Cod, int APg_Oper_MDFe_Id, std::string A_CStatus,
@@ -219,6 +224,7 @@ int TfSMPg_Oper_MDFe::Retorna_NumeroSequencial(int AEmp_Cod, std::string AChave_
 namespace {
 
 const RegistraClasse<TfSMPg_Oper_MDFe> classe("TfSMPg_Oper_MDFe");
+const bool tabela = (RegistraTabela({"TfSMPg_Oper_MDFe", "PG_OPER_MDFE", "PG_OPER_MDFE_ID", "EMPRESAS_ID"}), true);
 const RegistraMetodos<TfSMPg_Oper_MDFe> metodos("TfSMPg_Oper_MDFe", [](auto& m) {
     m.leitura("Pg_Oper_MDFe", &TfSMPg_Oper_MDFe::Pg_Oper_MDFe);
     m.leitura("Pg_Oper_MDFe_Detalhes", &TfSMPg_Oper_MDFe::Pg_Oper_MDFe_Detalhes);

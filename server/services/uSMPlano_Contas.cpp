@@ -186,6 +186,43 @@ bool TfSMPlano_Contas::Localiza(int AEmp_Cod, int APlano_Contas_Id)
     }
 }
 
+void TfSMPlano_Contas::AntesExcluir(int64_t id)
+{
+    auto& tx = FDTransaction();
+    Query q(tx, "SELECT EMPRESAS_ID, " + colunasNiveis() + " FROM PLANO_CONTAS WHERE PLANO_CONTAS_ID = :ID");
+    q.set("ID", Value{id});
+    auto ds = q.open();
+    if (ds.isEmpty())
+        return;
+    const int64_t empresa = ds.fieldByName("EMPRESAS_ID").asInteger();
+    const auto l = niveisDaLinha(ds);
+    // The account's own levels: those up to its last positive one. An
+    // analytic account has every level of its mask positive and no sub-account.
+    int proprios = 0;
+    for (int k = 0; k < kNiveis; ++k)
+        if (auto n = inteiroDoTexto(l[static_cast<size_t>(k)]); n && *n > 0)
+            proprios = k + 1;
+    if (proprios == 0)
+        return;
+    std::string sql = "SELECT " + colunasNiveis() +
+                      " FROM PLANO_CONTAS WHERE EMPRESAS_ID = :EMPRESAS_ID AND PLANO_CONTAS_ID <> :ID";
+    for (int k = 1; k <= proprios; ++k)
+        sql += " AND " + nivel(k) + " = :" + nivel(k);
+    Query f(tx, sql);
+    f.set("EMPRESAS_ID", Value{empresa});
+    f.set("ID", Value{id});
+    for (int k = 1; k <= proprios; ++k) {
+        const std::string& t = l[static_cast<size_t>(k - 1)];
+        auto n = k == 1 ? inteiroDoTexto(t) : std::nullopt;   // the first level is an integer column
+        f.set(nivel(k), n ? Value{*n} : Value{t});
+    }
+    auto filhos = f.open();
+    for (filhos.first(); !filhos.eof(); filhos.next())
+        for (int k = proprios + 1; k <= kNiveis; ++k)
+            if (auto n = inteiroDoTexto(filhos.fieldByName(nivel(k)).asString()); n && *n > 0)
+                throw ErroRequisicao("A conta possui subcontas e não pode ser excluída: exclua primeiro as subcontas.");
+}
+
 bool TfSMPlano_Contas::CarregaDadosDefault(int AEmp_Cod)
 {
     try {

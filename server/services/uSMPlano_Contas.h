@@ -24,6 +24,11 @@ public:
     bool Localiza(int AEmp_Cod, int APlano_Contas_Id);
     // The default groups and accounts of the company (see TfSMPlano_Grupos).
     bool CarregaDadosDefault(int AEmp_Cod);
+
+protected:
+    // A synthetic account that has sub-accounts is not deleted: the chart
+    // would keep accounts without their parent.
+    void AntesExcluir(int64_t id) override;
 };
 
 } // namespace trandor::server

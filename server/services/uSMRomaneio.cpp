@@ -228,7 +228,7 @@ void TfSMRomaneio::grava(ModoGravacao modo)
         // manifest writes nothing), then its work and its legs in body order.
         auto id = GravaRegistro(*corpo, modo);
         if (!id)
-            return;
+            throw ErroNaoEncontrado(kMsgRegistroNaoEncontrado);
         const int64_t empresa = EmpresaDoCorpo(*corpo);
         for (auto it = corpo->begin(); it != corpo->end(); ++it) {
             if (it.key() == dr_.trabalho.nome) {
@@ -334,9 +334,10 @@ void TfSMRomaneio::CancelaTrabalho(int AEmp_Cod, int AId)
     const auto& t = dr_.trabalho;
     Query q(FDTransaction(), "UPDATE " + t.tabela + " SET " + t.ligacao + " = NULL WHERE " + t.chave +
                                  " = :CHAVE_REGISTRO AND " + dr_.trabalhoDaEmpresa);
+    ExigeArgumento(AEmp_Cod, "A empresa");
     q.set("CHAVE_REGISTRO", Value{int64_t{AId}});
     q.set("EMPRESA", Value{int64_t{AEmp_Cod}});
-    q.execute();
+    ExigeLinhas(q.execute(), "O item não foi encontrado em um romaneio desta empresa.");
 }
 
 int TfSMRomaneio::ProximoNumero(int AEmp_Cod)

@@ -49,7 +49,14 @@ protected:
         SetTrataErroHandler({});
         CadastroTeste::TearDown();
     }
-    nlohmann::json eventos() { return lista("/datasnap/rest/TfSMAgenda/Agenda/" + std::to_string(EmpresaId)); }
+    // The events as stored, without the row version (every save counts one).
+    nlohmann::json eventos()
+    {
+        auto l = lista("/datasnap/rest/TfSMAgenda/Agenda/" + std::to_string(EmpresaId));
+        for (auto& e : l)
+            if (e.is_object()) e.erase("VERSAO_REGISTRO");
+        return l;
+    }
     static std::string textos(QTableWidget& t)
     {
         std::string s;

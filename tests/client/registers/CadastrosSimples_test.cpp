@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
              {{{{"edHist", ""}}, "Histórico Está vazio.", "edHist"}},
              "edDesc", "DESCRICAO", "Pagamento de fornecedor"},
         Caso{"NaturezaOperacao",
-             {{"edCfop", "5353"}, {"edRotulo", "Prestação"}},
+             {{"edCfop", "9353"}, {"edRotulo", "Prestação"}},
              {{{{"edCfop", ""}}, "CFOP Está vazio.", "edCfop"},
               {{{"edRotulo", ""}}, "Rótulo Está vazio.", "edRotulo"}},
              "edRotulo", "Rotulo", "Prestação de serviço"},

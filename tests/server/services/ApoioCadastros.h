@@ -48,6 +48,13 @@ protected:
         EXPECT_TRUE(r) << caminho;
         return r ? r->status : -1;
     }
+    // The status of a GET (a write published as GET, such as a child delete).
+    static int getStatus(const std::string& caminho)
+    {
+        auto r = srv_->get(caminho);
+        EXPECT_TRUE(r) << caminho;
+        return r ? r->status : -1;
+    }
     static int del(const std::string& caminho)
     {
         auto r = srv_->del(caminho);

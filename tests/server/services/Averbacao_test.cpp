@@ -99,7 +99,7 @@ TEST_F(AverbacaoTeste, TheInsurersNumberMakesTheRecordIssued)
     EXPECT_EQ(texto("SELECT AVERBACAO || ' ' || C_STATUS || ' ' || STATUS FROM AVERBACAO WHERE AVERBACAO_ID = ?", {id}),
               "06543210000001 A Emitido");
 
-    EXPECT_EQ(del(b() + "Averbacao/" + std::to_string(outra) + "/" + std::to_string(id)), 200);
+    EXPECT_EQ(del(b() + "Averbacao/" + std::to_string(outra) + "/" + std::to_string(id)), 404);
     EXPECT_EQ(inteiro("SELECT COUNT(*) FROM AVERBACAO WHERE AVERBACAO_ID = ?", {id}), 1);  // not that company's
 }
 

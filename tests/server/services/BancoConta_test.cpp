@@ -154,9 +154,9 @@ TEST_F(BancoConta, ForeignWalletsAndRangesAreSkippedAndDeletesKeepToTheCompany)
 
     // Deletes through another company touch nothing.
     const std::string outra = std::to_string(novaEmpresa());
-    ASSERT_EQ(get(conta() + "Cancel_FaixaNumeracao/" + outra + "/" + std::to_string(faixaB)), nullptr);
-    ASSERT_EQ(get(conta() + "Cancel_Carteira/" + outra + "/" + std::to_string(carteiraB)), nullptr);
-    ASSERT_EQ(del(conta() + "Conta/" + outra + "/" + std::to_string(b)), 200);
+    ASSERT_EQ(getStatus(conta() + "Cancel_FaixaNumeracao/" + outra + "/" + std::to_string(faixaB)), 404);
+    ASSERT_EQ(getStatus(conta() + "Cancel_Carteira/" + outra + "/" + std::to_string(carteiraB)), 404);
+    ASSERT_EQ(del(conta() + "Conta/" + outra + "/" + std::to_string(b)), 404);
     EXPECT_EQ(inteiro("SELECT COUNT(*) FROM FAIXA_NOSSONUMERO WHERE CARTEIRA_ID = ?", {carteiraB}), 2);
     EXPECT_EQ(inteiro("SELECT COUNT(*) FROM CONTA WHERE CONTA_ID = ?", {b}), 1);
 

@@ -119,7 +119,7 @@ TEST_F(Documentos, CTeOSDetailsSaveAndCloneKeepEveryGroup)
     EXPECT_EQ(get(os() + "ClonarCTeOS/" + e() + "/987654"), (Json{{"result", {false}}}));
     // Detail delete only by the owner company; then the document with its rows.
     const int64_t dup = n(d["CTeOSDuplicata"][0]["DUPLICATA_OS_ID"]);
-    get(os() + "Cancel_CTeOSDuplicata/" + std::to_string(dup) + "/" + std::to_string(novaEmpresa()));
+    EXPECT_EQ(getStatus(os() + "Cancel_CTeOSDuplicata/" + std::to_string(dup) + "/" + std::to_string(novaEmpresa())), 404);
     EXPECT_EQ(conta("DUPLICATA_OS", "DUPLICATA_OS_ID", dup), 1);
     get(os() + "Cancel_CTeOSDuplicata/" + std::to_string(dup) + "/" + e());
     EXPECT_EQ(conta("DUPLICATA_OS", "DUPLICATA_OS_ID", dup), 0);
@@ -236,7 +236,8 @@ TEST_F(Documentos, PaymentEventsNestTheirInstalmentsAndComponents)
     // Payment deletes through either class, only by the owner company.
     const int64_t pag = n(d["Pg_Oper_InfPag"][1]["PG_OPER_INFPAG_ID"]);
     const int64_t comp = n(d["Pg_Oper_InfPag"][0]["Pg_Oper_Comp"][0]["PG_OPER_COMP_ID"]);
-    get(base("TfSMMDFe") + "Cancel_Pg_Oper_Comp/" + std::to_string(comp) + "/" + std::to_string(novaEmpresa()));
+    EXPECT_EQ(getStatus(base("TfSMMDFe") + "Cancel_Pg_Oper_Comp/" + std::to_string(comp) + "/" + std::to_string(novaEmpresa())),
+              404);
     EXPECT_EQ(conta("PG_OPER_COMP", "PG_OPER_COMP_ID", comp), 1);
     get(base("TfSMMDFe") + "Cancel_Pg_Oper_Comp/" + std::to_string(comp) + "/" + e());
     EXPECT_EQ(conta("PG_OPER_COMP", "PG_OPER_COMP_ID", comp), 0);

@@ -129,7 +129,7 @@ TEST_F(CTe, BadBodiesAndEditsOfOtherCompaniesWriteNothing)
         {"element without key", "POST", novo(emp_, {{"CteObsCont", Json::array({{{"CAMPO", "x"}}})}}).dump(), 400},
         {"element not an object", "POST", novo(emp_, {{"CteObsCont", Json::array({1})}}).dump(), 400},
         {"edit of another company's CT-e", "PUT",
-         Json{{"CONHECIMENTO_ID", id}, {"EMP_EMITENTE_ID", novaEmpresa()}, {"SERIE", "X"}}.dump(), 200},
+         Json{{"CONHECIMENTO_ID", id}, {"EMP_EMITENTE_ID", novaEmpresa()}, {"SERIE", "X"}}.dump(), 404},
     };
     const int64_t antes = inteiro("SELECT COUNT(*) FROM CONHECIMENTO");
     for (const auto& c : casos) {
@@ -219,20 +219,22 @@ TEST_F(CTe, DetailDeletesReachOnlyRowsOfTheCallersCompany)
         std::string empresa;
         const char* tabela;
         int64_t restantes;
+        int status;
     };
+    // Refused (another company's row, or one already gone) with 404; the
+    // inert delete of the places answers null and deletes nothing.
     const std::vector<Caso> casos{
-        {"Cancel_CTeQuantCarga", qc, outra, "QUANTCAR", 1},
-        {"Cancel_CTeQuantCarga", qc, e(), "QUANTCAR", 0},
-        {"Cancel_CTeQuantCarga", qc, e(), "QUANTCAR", 0},   // twice: nothing, no error
-        {"Cancel_CTeDocAntNFe", nfe, outra, "DOCANT_NFE", 1},
-        {"Cancel_CTeDocAntNFe", nfe, e(), "DOCANT_NFE", 0},
-        {"Cancel_CteFatDup", dup, e(), "DUPLICATA", 0},
-        {"Cancel_CTeLocalDifR", ld, e(), "LOCALDIF", 1},
+        {"Cancel_CTeQuantCarga", qc, outra, "QUANTCAR", 1, 404},
+        {"Cancel_CTeQuantCarga", qc, e(), "QUANTCAR", 0, 200},
+        {"Cancel_CTeQuantCarga", qc, e(), "QUANTCAR", 0, 404},   // twice: already gone
+        {"Cancel_CTeDocAntNFe", nfe, outra, "DOCANT_NFE", 1, 404},
+        {"Cancel_CTeDocAntNFe", nfe, e(), "DOCANT_NFE", 0, 200},
+        {"Cancel_CteFatDup", dup, e(), "DUPLICATA", 0, 200},
+        {"Cancel_CTeLocalDifR", ld, e(), "LOCALDIF", 1, 200},
     };
     const char* chaves[] = {"QUANTCAR_ID", "DOCANT_NFE_ID", "DUPLICATA_ID", "LOCALDIF_ID"};
     for (const auto& k : casos) {
-        EXPECT_EQ(get(cte() + k.metodo + "/" + std::to_string(k.chave) + "/" + k.empresa),
-                  Json())
+        EXPECT_EQ(getStatus(cte() + k.metodo + "/" + std::to_string(k.chave) + "/" + k.empresa), k.status)
             << k.metodo;
         std::string coluna;
         for (const char* ch : chaves)
@@ -242,7 +244,7 @@ TEST_F(CTe, DetailDeletesReachOnlyRowsOfTheCallersCompany)
         EXPECT_EQ(conta(k.tabela, coluna, k.chave), k.restantes) << k.metodo << " " << k.empresa;
     }
     // The CT-e itself: not by another company; then with every detail row.
-    EXPECT_EQ(del(cte() + "CTe/" + outra + "/" + std::to_string(id)), 200);
+    EXPECT_EQ(del(cte() + "CTe/" + outra + "/" + std::to_string(id)), 404);
     EXPECT_EQ(conta("CONHECIMENTO", "CONHECIMENTO_ID", id), 1);
     EXPECT_EQ(del(cte() + "CTe/" + e() + "/" + std::to_string(id)), 200);
     EXPECT_EQ(conta("CONHECIMENTO", "CONHECIMENTO_ID", id), 0);
@@ -324,8 +326,8 @@ TEST_F(CTe, TheListReadsItsPartyFiltersByPosition)
     // neither edited nor deleted.
     const int64_t outroAmbiente = salva(novo(emp_, {{"CLI_REMETENTE_ID", rem}}));
     numera(emp_, outroAmbiente, 3, "A", "", "10/12/2026", 99);
-    EXPECT_EQ(put(cte() + "CTe/1", novo(emp_, {{"CONHECIMENTO_ID", outroAmbiente}, {"SERIE", "X"}})), 200);
-    EXPECT_EQ(del(cte() + "CTe/" + e() + "/" + std::to_string(outroAmbiente)), 200);
+    EXPECT_EQ(put(cte() + "CTe/1", novo(emp_, {{"CONHECIMENTO_ID", outroAmbiente}, {"SERIE", "X"}})), 404);
+    EXPECT_EQ(del(cte() + "CTe/" + e() + "/" + std::to_string(outroAmbiente)), 404);
     EXPECT_EQ(texto("SELECT SERIE FROM CONHECIMENTO WHERE CONHECIMENTO_ID = ?", {Value{outroAmbiente}}), "1");
     const int64_t dia10 = trandor::Date::fromBr("10/12/2026").serial();
     auto f = [](const char* papel, std::vector<int64_t> ids) {

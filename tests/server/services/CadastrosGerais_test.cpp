@@ -71,15 +71,15 @@ TEST_F(CadastrosGerais, EveryCompanySeesTheSameRowsThroughInsertEditAndDelete)
         ASSERT_EQ(put(b + g.area + "/1", Json{{g.chave, id}, {g.campo, valor + " editado"}}), 200);
         EXPECT_EQ(texto(std::string("SELECT ") + g.campo + " FROM " + g.tabela + " WHERE " + g.chave + " = ?", {id}),
                   valor + " editado");
-        // A key that names no row changes nothing.
-        EXPECT_EQ(put(b + g.area + "/1", Json{{g.chave, id + 100000}, {g.campo, "x"}}), 200);
+        // A key that names no row changes nothing, and says so.
+        EXPECT_EQ(put(b + g.area + "/1", Json{{g.chave, id + 100000}, {g.campo, "x"}}), 404);
         EXPECT_EQ(inteiro(std::string("SELECT COUNT(*) FROM ") + g.tabela + " WHERE " + g.campo + " = 'x'"), 0);
         // An empty body answers 204.
         EXPECT_EQ(post(b + g.area, nullptr), 204);
 
-        // DELETE of a key that names no row deletes nothing; the row's own key deletes it.
+        // DELETE of a key that names no row deletes nothing (404); the row's own key deletes it.
         const int64_t antes = inteiro(std::string("SELECT COUNT(*) FROM ") + g.tabela);
-        EXPECT_EQ(del(b + g.area + "/" + std::to_string(id + 100000)), 200);
+        EXPECT_EQ(del(b + g.area + "/" + std::to_string(id + 100000)), 404);
         EXPECT_EQ(inteiro(std::string("SELECT COUNT(*) FROM ") + g.tabela), antes);
         EXPECT_EQ(del(b + g.area + "/" + std::to_string(id)), 200);
         EXPECT_EQ(inteiro(std::string("SELECT COUNT(*) FROM ") + g.tabela + " WHERE " + g.chave + " = ?", {id}), 0);

@@ -87,7 +87,7 @@ TEST_F(CondPag, PutStoresExactlyTheSentInstalmentsAndSkipsForeignKeys)
 
     // Deleting the term takes its instalments with it; another company's DELETE does nothing.
     const int64_t outra = novaEmpresa();
-    ASSERT_EQ(del(b() + "CondPag/" + std::to_string(outra) + "/" + std::to_string(id)), 200);
+    ASSERT_EQ(del(b() + "CondPag/" + std::to_string(outra) + "/" + std::to_string(id)), 404);
     EXPECT_EQ(inteiro("SELECT COUNT(*) FROM CONDPAG WHERE CONDPAG_ID = ?", {id}), 1);
     ASSERT_EQ(del(b() + "CondPag/" + e() + "/" + std::to_string(id)), 200);
     EXPECT_EQ(inteiro("SELECT COUNT(*) FROM CONDPAG_DET WHERE CONDPAG_ID = ?", {id}), 0);

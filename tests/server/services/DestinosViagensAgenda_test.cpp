@@ -160,7 +160,7 @@ TEST_F(DestinosTeste, AgendaSeriesGoesWithItsOccurrencesAndRemindersStayInTheirC
     EXPECT_EQ(inteiro("SELECT COUNT(*) FROM AGENDA_EVENTOS WHERE AGENDA_EVENTOS_ID = ? AND DATA_LEMBRETE IS NULL", {serie}), 1);
 
     // Deleting the series by another company's key deletes nothing; by its own, its rows go with it.
-    EXPECT_EQ(del(ag + "/" + std::to_string(outra) + "/" + std::to_string(serie)), 200);
+    EXPECT_EQ(del(ag + "/" + std::to_string(outra) + "/" + std::to_string(serie)), 404);
     EXPECT_EQ(inteiro("SELECT COUNT(*) FROM AGENDA_EVENTOS WHERE EMPRESAS_ID = ?", {emp}), 4);
     EXPECT_EQ(del(ag + "/" + std::to_string(emp) + "/" + std::to_string(serie)), 200);
     EXPECT_EQ(inteiro("SELECT COUNT(*) FROM AGENDA_EVENTOS WHERE EMPRESAS_ID = ?", {emp}), 1);

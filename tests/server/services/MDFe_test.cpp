@@ -57,7 +57,7 @@ protected:
             {"MDFeSeguro", Json::array({{{"SEGUROMANIFESTO_ID", -1}, {"APOLICE", "AP1"}, {"AVERBACAO", "AV1"}}})},
             {"MDFeModRod",
              Json::array({{{"MODALRODOVIARIOM_ID", -1}, {"EMPRESAS_ID", emp_},
-                           {"MDFeMotorista", Json::array({{{"MODALROD_MOTORISTAM_ID", -1}}})},
+                           {"MDFeMotorista", Json::array({{{"MODALROD_MOTORISTAM_ID", -1}, {"MOTORISTAS_ID", 1}}})},
                            {"MDFeValePedagio", Json::array({{{"VALPEDAGIOMANIFESTO_ID", -1}, {"TIPO_PESSOA", "F"},
                                                              {"CPF_RESP", "12345678909"}, {"VALOR_VALE", "35,10"}}})},
                            {"MDFeCIOT", Json::array({{{"CIOT_MANIFESTO_ID", -1}, {"TIPO_PESSOA", "J"},
@@ -119,7 +119,7 @@ TEST_F(MDFe, DetailsNestDocumentsUnderTheirUnloadingCity)
     EXPECT_EQ(get(mdfe() + "MDFe_Detalhes/" + std::to_string(outra) + "/" + std::to_string(id))[0]["MANIFESTO_ID"], 0);
     c["EMPRESAS_ID"] = outra;
     c["SERIE"] = "X";
-    ASSERT_EQ(put(mdfe() + "MDFe/1", c), 200);
+    ASSERT_EQ(put(mdfe() + "MDFe/1", c), 404);
     EXPECT_EQ(texto("SELECT SERIE FROM MANIFESTO WHERE MANIFESTO_ID = ?", {Value{id}}), "2");
 }
 
@@ -168,7 +168,7 @@ TEST_F(MDFe, TheListFiltersByStatusLetterAndPeriod)
         EXPECT_EQ(ids, k.ids) << k.caminho;
     }
     // Numbered in another environment: neither edited nor deleted.
-    EXPECT_EQ(del(mdfe() + "MDFe/" + e() + "/" + std::to_string(outroAmbiente)), 200);
+    EXPECT_EQ(del(mdfe() + "MDFe/" + e() + "/" + std::to_string(outroAmbiente)), 404);
     EXPECT_EQ(conta("MANIFESTO", "MANIFESTO_ID", outroAmbiente), 1);
     // Reports: numbered manifests only, every environment; one values row per road modal.
     Json rel = get(mdfe() + "Rel_MDFe_Detalhamento/" + e() + "/0/0/0");
@@ -201,22 +201,23 @@ TEST_F(MDFe, DetailDeletesReachOnlyRowsOfTheCallersCompany)
         const char* tabela;
         const char* coluna;
         int64_t restantes;
+        int status;   // 404: another company's row, or one already gone; the inert delete answers null
     };
     const std::vector<Caso> casos{
-        {"Cancel_MDFeInfDoc", doc, outra, "INFDOCMANIFESTO", "INFDOCMANIFESTO_ID", 1},
-        {"Cancel_MDFeInfDoc", doc, e(), "INFDOCMANIFESTO", "INFDOCMANIFESTO_ID", 0},
-        {"Cancel_MDFeInfDoc", doc, e(), "INFDOCMANIFESTO", "INFDOCMANIFESTO_ID", 0},
-        {"Cancel_MDFeMotorista", mot, e(), "MODALROD_MOTORISTAM", "MODALROD_MOTORISTAM_ID", 0},
-        {"Cancel_MDFeModRod", modal, e(), "MODALRODOVIARIOM", "MODALRODOVIARIOM_ID", 1},
-        {"Cancel_Pg_Oper_InfPrazo", prazo, outra, "PG_OPER_INFPRAZO", "PG_OPER_INFPRAZO_ID", 1},
-        {"Cancel_Pg_Oper_InfPrazo", prazo, e(), "PG_OPER_INFPRAZO", "PG_OPER_INFPRAZO_ID", 0},
+        {"Cancel_MDFeInfDoc", doc, outra, "INFDOCMANIFESTO", "INFDOCMANIFESTO_ID", 1, 404},
+        {"Cancel_MDFeInfDoc", doc, e(), "INFDOCMANIFESTO", "INFDOCMANIFESTO_ID", 0, 200},
+        {"Cancel_MDFeInfDoc", doc, e(), "INFDOCMANIFESTO", "INFDOCMANIFESTO_ID", 0, 404},
+        {"Cancel_MDFeMotorista", mot, e(), "MODALROD_MOTORISTAM", "MODALROD_MOTORISTAM_ID", 0, 200},
+        {"Cancel_MDFeModRod", modal, e(), "MODALRODOVIARIOM", "MODALRODOVIARIOM_ID", 1, 200},
+        {"Cancel_Pg_Oper_InfPrazo", prazo, outra, "PG_OPER_INFPRAZO", "PG_OPER_INFPRAZO_ID", 1, 404},
+        {"Cancel_Pg_Oper_InfPrazo", prazo, e(), "PG_OPER_INFPRAZO", "PG_OPER_INFPRAZO_ID", 0, 200},
     };
     for (const auto& k : casos) {
-        EXPECT_EQ(get(mdfe() + k.metodo + "/" + std::to_string(k.chave) + "/" + k.empresa), Json()) << k.metodo;
+        EXPECT_EQ(getStatus(mdfe() + k.metodo + "/" + std::to_string(k.chave) + "/" + k.empresa), k.status) << k.metodo;
         EXPECT_EQ(conta(k.tabela, k.coluna, k.chave), k.restantes) << k.metodo << " " << k.empresa;
     }
     // The manifest: not by another company; then with every row below it.
-    EXPECT_EQ(del(mdfe() + "MDFe/" + outra + "/" + std::to_string(id)), 200);
+    EXPECT_EQ(del(mdfe() + "MDFe/" + outra + "/" + std::to_string(id)), 404);
     EXPECT_EQ(conta("MANIFESTO", "MANIFESTO_ID", id), 1);
     EXPECT_EQ(del(mdfe() + "MDFe/" + e() + "/" + std::to_string(id)), 200);
     EXPECT_EQ(conta("MANIFESTO", "MANIFESTO_ID", id), 0);

@@ -71,7 +71,7 @@ TEST_F(MovContabil, EntryWithLinksListedAndDeleted)
 
     // Another company's PUT changes nothing; the DELETE takes the links.
     const int64_t outra = novaEmpresa();
-    EXPECT_EQ(put(mov() + "MovContabil/1", Json{{"MOV_CONTABIL_ID", id}, {"EMPRESAS_ID", outra}, {"VALOR", "1,00"}}), 200);
+    EXPECT_EQ(put(mov() + "MovContabil/1", Json{{"MOV_CONTABIL_ID", id}, {"EMPRESAS_ID", outra}, {"VALOR", "1,00"}}), 404);
     EXPECT_EQ(texto("SELECT CAST(VALOR AS VARCHAR(20)) FROM MOV_CONTABIL WHERE MOV_CONTABIL_ID = ?", {id}), "100.00");
     ASSERT_EQ(del(mov() + "MovContabil/" + e() + "/" + s(id)), 200);
     EXPECT_EQ(inteiro("SELECT COUNT(*) FROM MOV_MOT WHERE MOV_CONTABIL_ID = ?", {id}), 0);

@@ -172,8 +172,9 @@ TEST_F(Operadores, AcceptOfNoOperatorChangesNothingAndCancelDeletes)
     ASSERT_EQ(post(op() + "Operadores", Json{{"NOME", "Apagar"}, {"LOGIN", nome}, {"SENHA", "x"}}), 200);
     const int64_t id = idDe(nome);
     const int64_t total = inteiro("SELECT COUNT(*) FROM OPERADORES");
-    for (int64_t chave : {int64_t{0}, int64_t{-1}, int64_t{999999}}) {
-        EXPECT_EQ(put(op() + "Operadores/1", Json{{"OPERADORES_ID", chave}, {"NOME", "Fantasma"}}), 200);
+    // Refused: no key (400), a key of no operator (404).
+    for (auto [chave, status] : {std::pair<int64_t, int>{0, 400}, {-1, 400}, {999999, 404}}) {
+        EXPECT_EQ(put(op() + "Operadores/1", Json{{"OPERADORES_ID", chave}, {"NOME", "Fantasma"}}), status);
         EXPECT_EQ(inteiro("SELECT COUNT(*) FROM OPERADORES WHERE NOME = 'Fantasma'"), 0);
     }
     EXPECT_EQ(inteiro("SELECT COUNT(*) FROM OPERADORES"), total);

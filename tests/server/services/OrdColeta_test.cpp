@@ -145,7 +145,7 @@ TEST_F(OrdColeta, EditKeepsOmittedLinesAndAFailedLineSavesNothing)
               "2026-12-05");
 
     // An edit naming another company writes nothing.
-    EXPECT_EQ(put(oc() + "OrdColeta/1", Json{{"ORDCOLETA_ID", id}, {"EMPRESAS_ID", novaEmpresa()}, {"NUMERO", 99}}), 200);
+    EXPECT_EQ(put(oc() + "OrdColeta/1", Json{{"ORDCOLETA_ID", id}, {"EMPRESAS_ID", novaEmpresa()}, {"NUMERO", 99}}), 404);
     EXPECT_EQ(inteiro("SELECT NUMERO FROM ORDCOLETA WHERE ORDCOLETA_ID = ?", {Value{id}}), 1);
     EXPECT_EQ(post(oc() + "OrdColeta", Json()), 204);
 }
@@ -159,13 +159,15 @@ TEST_F(OrdColeta, DeletesReachOnlyTheCompanysOrders)
     const int64_t linhaId = inteiro("SELECT MIN(ORDCOLETA_DET_ID) FROM ORDCOLETA_DET WHERE ORDCOLETA_ID = ?", {Value{id}});
     // A line is deleted only with the order's company and the order itself.
     const std::string l = std::to_string(linhaId), o = std::to_string(id);
-    for (const std::string& args : {l, l + "/" + std::to_string(novaEmpresa()) + "/" + o, l + "/" + e() + "/" + o + "1"})
-        EXPECT_EQ(srv_->get(oc() + "Cancel_OrdColeta_Det/" + args)->status, 200) << args;
+    // Refused with the reason: the form without company and order (400), another company, another order (404).
+    for (auto [args, status] : {std::pair<std::string, int>{l, 400}, {l + "/" + std::to_string(novaEmpresa()) + "/" + o, 404},
+                                {l + "/" + e() + "/" + o + "1", 404}})
+        EXPECT_EQ(srv_->get(oc() + "Cancel_OrdColeta_Det/" + args)->status, status) << args;
     EXPECT_EQ(inteiro("SELECT COUNT(*) FROM ORDCOLETA_DET WHERE ORDCOLETA_ID = ?", {Value{id}}), 2);
     EXPECT_EQ(srv_->get(oc() + "Cancel_OrdColeta_Det/" + l + "/" + e() + "/" + o)->status, 200);
     EXPECT_EQ(inteiro("SELECT COUNT(*) FROM ORDCOLETA_DET WHERE ORDCOLETA_ID = ?", {Value{id}}), 1);
 
-    EXPECT_EQ(del(oc() + "OrdColeta/" + std::to_string(novaEmpresa()) + "/" + std::to_string(id)), 200);
+    EXPECT_EQ(del(oc() + "OrdColeta/" + std::to_string(novaEmpresa()) + "/" + std::to_string(id)), 404);
     EXPECT_EQ(inteiro("SELECT COUNT(*) FROM ORDCOLETA WHERE ORDCOLETA_ID = ?", {Value{id}}), 1);
     EXPECT_EQ(del(oc() + "OrdColeta/" + e() + "/" + std::to_string(id)), 200);
     EXPECT_EQ(inteiro("SELECT COUNT(*) FROM ORDCOLETA WHERE ORDCOLETA_ID = ?", {Value{id}}), 0);

@@ -142,7 +142,7 @@ TEST_F(Partes, BodyOfAnotherKindSentToClientsStoresAClient)
 
     // A supplier's edit through the clients class finds nothing to change.
     Json alt{{"CLIENTES_ID", forn}, {"EMPRESAS_ID", emp_}, {"NOME", "Trocado"}};
-    EXPECT_EQ(put(clientes() + "Clientes/1", alt), 200);
+    EXPECT_EQ(put(clientes() + "Clientes/1", alt), 404);
     EXPECT_EQ(texto("SELECT NOME FROM CLIENTES WHERE CLIENTES_ID = ?", {Value{forn}}), "Fornecedor Mesmo CNPJ");
 }
 
@@ -236,8 +236,8 @@ TEST_F(Partes, CancelDeletesTheCompanysPartyWithItsChildrenOnly)
     const int64_t id = insereParte("TfSMClientes", "Clientes", parte("Cliente Apagar"));
     const int64_t outra = novaEmpresa();
     // Another company's id, another kind's class: nothing deleted.
-    EXPECT_EQ(del(clientes() + "Clientes/" + std::to_string(outra) + "/" + std::to_string(id)), 200);
-    EXPECT_EQ(del(base("TfSMFornecedores") + "Fornecedores/" + std::to_string(emp_) + "/" + std::to_string(id)), 200);
+    EXPECT_EQ(del(clientes() + "Clientes/" + std::to_string(outra) + "/" + std::to_string(id)), 404);
+    EXPECT_EQ(del(base("TfSMFornecedores") + "Fornecedores/" + std::to_string(emp_) + "/" + std::to_string(id)), 404);
     EXPECT_EQ(inteiro("SELECT COUNT(*) FROM CLIENTES WHERE CLIENTES_ID = ?", {Value{id}}), 1);
 
     EXPECT_EQ(del(clientes() + "Clientes/" + std::to_string(emp_) + "/" + std::to_string(id)), 200);
@@ -263,15 +263,16 @@ TEST_F(Partes, ChildDeletesReachOnlyTheNamedOwnerOfTheCallersCompany)
     // under another register kind, the companies' class.
     struct {
         std::string caminho;
-    } recusas[] = {{fornecedores + "CancelEnderecos/" + std::to_string(end)},
-                   {fornecedores + "CancelEnderecos/" + std::to_string(end) + "/" + std::to_string(outra) + "/" + f},
-                   {fornecedores + "CancelEnderecos/" + std::to_string(end) + "/" + e + "/" + std::to_string(outroForn)},
-                   {fornecedores + "CancelEnderecos/" + std::to_string(endCli) + "/" + e + "/" + std::to_string(cli)},
-                   {clientes() + "CancelEnderecos/" + std::to_string(end) + "/" + e + "/" + f},
-                   {base("TfSMEmpresas") + "CancelEnderecos/" + std::to_string(end) + "/" + e + "/" + e},
-                   {fornecedores + "CancelContatos/" + std::to_string(contato) + "/" + std::to_string(outra) + "/" + f}};
+        int status;
+    } recusas[] = {{fornecedores + "CancelEnderecos/" + std::to_string(end), 400},
+                   {fornecedores + "CancelEnderecos/" + std::to_string(end) + "/" + std::to_string(outra) + "/" + f, 404},
+                   {fornecedores + "CancelEnderecos/" + std::to_string(end) + "/" + e + "/" + std::to_string(outroForn), 404},
+                   {fornecedores + "CancelEnderecos/" + std::to_string(endCli) + "/" + e + "/" + std::to_string(cli), 404},
+                   {clientes() + "CancelEnderecos/" + std::to_string(end) + "/" + e + "/" + f, 404},
+                   {base("TfSMEmpresas") + "CancelEnderecos/" + std::to_string(end) + "/" + e + "/" + e, 404},
+                   {fornecedores + "CancelContatos/" + std::to_string(contato) + "/" + std::to_string(outra) + "/" + f, 404}};
     for (const auto& r : recusas)
-        EXPECT_TRUE(get(r.caminho).is_null()) << r.caminho;
+        EXPECT_EQ(getStatus(r.caminho), r.status) << r.caminho;
     EXPECT_EQ(conta("ENDERECO", "ENDERECO_ID", end), 1);
     EXPECT_EQ(conta("ENDERECO", "ENDERECO_ID", endCli), 1);
     EXPECT_EQ(conta("CONTATOS", "CONTATOS_ID", contato), 1);
@@ -285,9 +286,9 @@ TEST_F(Partes, ChildDeletesReachOnlyTheNamedOwnerOfTheCallersCompany)
     const int64_t endEmp = inteiro("SELECT MIN(ENDERECO_ID) FROM ENDERECO WHERE EMPRESAS_ID = ?", {Value{emp_}});
     ASSERT_GT(endEmp, 0);
     {
-        EXPECT_TRUE(get(base("TfSMEmpresas") + "CancelEnderecos/" + std::to_string(endEmp) + "/" + e + "/" +
-                        std::to_string(outra))
-                        .is_null());
+        EXPECT_EQ(getStatus(base("TfSMEmpresas") + "CancelEnderecos/" + std::to_string(endEmp) + "/" + e + "/" +
+                            std::to_string(outra)),
+                  404);
         EXPECT_EQ(conta("ENDERECO", "ENDERECO_ID", endEmp), 1);
         EXPECT_TRUE(get(base("TfSMEmpresas") + "CancelEnderecos/" + std::to_string(endEmp) + "/" + e + "/" + e).is_null());
         EXPECT_EQ(conta("ENDERECO", "ENDERECO_ID", endEmp), 0);

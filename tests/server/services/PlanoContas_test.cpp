@@ -210,8 +210,8 @@ TEST_F(PlanoContas, RowsStayWithinTheirCompany)
         EXPECT_EQ(get(b + d.area + "/" + std::to_string(outra))[0][d.chave], 0);   // the other company has none
 
         // Neither a PUT nor a DELETE through the other company touches the row.
-        ASSERT_EQ(put(b + d.area + "/1", Json{{d.chave, id}, {"EMPRESAS_ID", outra}, {d.campo, "tomada"}}), 200);
-        ASSERT_EQ(del(b + d.area + "/" + std::to_string(outra) + "/" + std::to_string(id)), 200);
+        ASSERT_EQ(put(b + d.area + "/1", Json{{d.chave, id}, {"EMPRESAS_ID", outra}, {d.campo, "tomada"}}), 404);
+        ASSERT_EQ(del(b + d.area + "/" + std::to_string(outra) + "/" + std::to_string(id)), 404);
         const std::string sel = std::string("SELECT ") + d.campo + " FROM " + d.tabela + " WHERE " + d.chave + " = ?";
         EXPECT_EQ(texto(sel, {id}), valor);
         EXPECT_EQ(inteiro(std::string("SELECT EMPRESAS_ID FROM ") + d.tabela + " WHERE " + d.chave + " = ?", {id}),

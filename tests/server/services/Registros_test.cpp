@@ -95,7 +95,7 @@ TEST_F(Registros, CompanyConfigurationAnswersItsSecretsButNeverLogsThem)
     const int64_t outra = novaEmpresa();
     EXPECT_EQ(put(cfg + "Empresas_Config/1", Json{{"EMPRESAS_CONFIG_ID", id}, {"EMPRESAS_ID", outra},
                                                    {"SMTP_HOST", "invadido"}}),
-              200);
+              404);
     EXPECT_EQ(put(cfg + "Empresas_Config/1", Json{{"EMPRESAS_CONFIG_ID", id}, {"EMPRESAS_ID", emp_},
                                                    {"LOCAL_EXPORTAXML", "D:\\Novo"}}),
               200);
@@ -104,7 +104,7 @@ TEST_F(Registros, CompanyConfigurationAnswersItsSecretsButNeverLogsThem)
     EXPECT_EQ(texto("SELECT LOCAL_EXPORTAXML FROM EMPRESAS_CONFIG WHERE EMPRESAS_CONFIG_ID = ?", {Value{id}}),
               "D:\\Novo");
 
-    EXPECT_EQ(del(cfg + "Empresas_Config/" + std::to_string(outra) + "/" + std::to_string(id)), 200);
+    EXPECT_EQ(del(cfg + "Empresas_Config/" + std::to_string(outra) + "/" + std::to_string(id)), 404);
     EXPECT_EQ(inteiro("SELECT COUNT(*) FROM EMPRESAS_CONFIG WHERE EMPRESAS_CONFIG_ID = ?", {Value{id}}), 1);
     EXPECT_EQ(del(cfg + "Empresas_Config/" + e() + "/" + std::to_string(id)), 200);
     Json vazio = get(cfg + "Empresas_Config/" + e());
@@ -216,8 +216,9 @@ TEST_F(Registros, SellersWithAddressesInsertedEditedAndDeleted)
     const int64_t end = inteiro("SELECT MIN(ENDERECO_ID) FROM ENDERECO WHERE VENDEDOR_ID = ?", {Value{id}});
     // The address goes only with the seller's company and the seller named.
     const std::string en = std::to_string(end), v = std::to_string(id);
-    for (const std::string& args : {en, en + "/" + std::to_string(novaEmpresa()) + "/" + v, en + "/" + e() + "/0"})
-        EXPECT_TRUE(get(ven + "CancelEnderecos/" + args).is_null()) << args;
+    for (auto [args, status] : {std::pair<std::string, int>{en, 400}, {en + "/" + std::to_string(novaEmpresa()) + "/" + v, 404},
+                                {en + "/" + e() + "/0", 400}})
+        EXPECT_EQ(getStatus(ven + "CancelEnderecos/" + args), status) << args;
     EXPECT_EQ(inteiro("SELECT COUNT(*) FROM ENDERECO WHERE VENDEDOR_ID = ?", {Value{id}}), 2);
     EXPECT_TRUE(get(ven + "CancelEnderecos/" + en + "/" + e() + "/" + v).is_null());
     EXPECT_EQ(inteiro("SELECT COUNT(*) FROM ENDERECO WHERE VENDEDOR_ID = ?", {Value{id}}), 1);
@@ -244,12 +245,12 @@ TEST_F(Registros, PriceTablesListCaptionsAndStayWithinTheirCompany)
     EXPECT_TRUE(lista[0]["NUM_EIXOS_TXT"].is_null());
 
     const int64_t outra = novaEmpresa();
-    EXPECT_EQ(put(pre + "Precos/1", Json{{"PRECOS_ID", id}, {"EMPRESAS_ID", outra}, {"DESCRICAO", "Invadida"}}), 200);
+    EXPECT_EQ(put(pre + "Precos/1", Json{{"PRECOS_ID", id}, {"EMPRESAS_ID", outra}, {"DESCRICAO", "Invadida"}}), 404);
     EXPECT_EQ(texto("SELECT DESCRICAO FROM PRECOS WHERE PRECOS_ID = ?", {Value{id}}), "Tabela A");
     EXPECT_EQ(put(pre + "Precos/1", Json{{"PRECOS_ID", id}, {"EMPRESAS_ID", emp_}, {"FRETE_PESO", "99,90"}}), 200);
     EXPECT_EQ(get(pre + "Precos/" + e())[0]["FRETE_PESO"], "99,90");
 
-    EXPECT_EQ(del(pre + "Precos/" + std::to_string(outra) + "/" + std::to_string(id)), 200);
+    EXPECT_EQ(del(pre + "Precos/" + std::to_string(outra) + "/" + std::to_string(id)), 404);
     EXPECT_EQ(inteiro("SELECT COUNT(*) FROM PRECOS WHERE PRECOS_ID = ?", {Value{id}}), 1);
     EXPECT_EQ(del(pre + "Precos/" + e() + "/" + std::to_string(id)), 200);
     EXPECT_EQ(inteiro("SELECT COUNT(*) FROM PRECOS WHERE PRECOS_ID = ?", {Value{id}}), 0);

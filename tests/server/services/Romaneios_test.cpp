@@ -176,24 +176,24 @@ TEST_F(Romaneios, PickupManifestTakesItsOrdersAndLegs)
     // An edit sent under another company changes nothing of the manifest.
     const int64_t outra = novaEmpresa();
     Json alheia{{"ORDCOLETA_SAIDA_ID", m}, {"EMPRESAS_ID", outra}, {"NUMERO", 9}, {"ContViagens", Json::array()}};
-    ASSERT_EQ(put(saida() + "OrdColeta_Saida/1", alheia), 200);
+    ASSERT_EQ(put(saida() + "OrdColeta_Saida/1", alheia), 404);
     edicao["ContViagens"] = Json::array({perna("03/12/2026", "08:00:00", "03/12/2026", "09:00:00")});
     ASSERT_EQ(put(saida() + "OrdColeta_Saida/1", edicao), 200);
     EXPECT_EQ(pernas("ORDCOLETA_SAIDA_ID", m), 1);
-    ASSERT_EQ(put(saida() + "OrdColeta_Saida/1", alheia), 200);
+    ASSERT_EQ(put(saida() + "OrdColeta_Saida/1", alheia), 404);
     EXPECT_EQ(pernas("ORDCOLETA_SAIDA_ID", m), 1);
     EXPECT_EQ(inteiro("SELECT NUMERO FROM ORDCOLETA_SAIDA WHERE ORDCOLETA_SAIDA_ID = ?", {Value{m}}), 1);
 
     // Taking an order off: only with the company that owns it.
     EXPECT_EQ(srv_->get(saida() + "Cancel_OrdColeta_Saida_Det/" + std::to_string(outra) + "/" + std::to_string(o1))->status,
-              200);
+              404);
     EXPECT_EQ(vinculo(o1), m);
     EXPECT_EQ(srv_->get(saida() + "Cancel_OrdColeta_Saida_Det/" + e() + "/" + std::to_string(o1))->status, 200);
     EXPECT_EQ(vinculo(o1), -1);
     EXPECT_EQ(buscaSaida(semFiltro()), (std::set<int64_t>{1, 4}));
 
     // Delete: another company's call deletes nothing; the own one frees the orders.
-    EXPECT_EQ(del(saida() + "OrdColeta_Saida/" + std::to_string(outra) + "/" + std::to_string(m)), 200);
+    EXPECT_EQ(del(saida() + "OrdColeta_Saida/" + std::to_string(outra) + "/" + std::to_string(m)), 404);
     EXPECT_EQ(vinculo(o2), m);
     EXPECT_EQ(del(saida() + "OrdColeta_Saida/" + e() + "/" + std::to_string(m)), 200);
     EXPECT_EQ(inteiro("SELECT COUNT(*) FROM ORDCOLETA_SAIDA WHERE ORDCOLETA_SAIDA_ID = ?", {Value{m}}), 0);
@@ -228,7 +228,7 @@ TEST_F(Romaneios, ManifestSaveNeverTakesAnotherCompanysWork)
     // Taking another company's line off a manifest does nothing.
     executa("UPDATE ORDCOLETA_DET SET ORDCOLETA_ENTREGA_ID = 5 WHERE ORDCOLETA_ID = ?", {Value{alheia}});
     EXPECT_EQ(srv_->get(entrega() + "Cancel_OrdColeta_Entrega_Det/" + e() + "/" + std::to_string(linhasDe(alheia)[0]))->status,
-              200);
+              404);
     EXPECT_EQ(vinculoLinha(linhasDe(alheia)[0]), 5);
 }
 

@@ -73,7 +73,7 @@ TEST_F(Titulos, SavedWithNestedRowsAndDetailedWithTotals)
     ASSERT_EQ(p[0]["TituloMov"].size(), 1u);
     EXPECT_EQ(p[0]["TituloMov"][0]["TituloMovLan"].size(), 1u);
     EXPECT_EQ(p[0]["MovVeiculos"].size(), 1u);
-    ASSERT_EQ(del(pag() + "TitulosPagar/" + e() + "/" + s(t)), 200);
+    ASSERT_EQ(del(pag() + "TitulosPagar/" + e() + "/" + s(t)), 404);
     EXPECT_EQ(inteiro("SELECT COUNT(*) FROM TITULO WHERE TITULO_ID = ?", {t}), 1);
     // An empty body creates nothing.
     EXPECT_EQ(post(rec() + "TitulosReceber", nullptr), 204);
@@ -267,7 +267,7 @@ TEST_F(Titulos, ChildDeletesOnlyInTheCallersCompany)
     const int64_t linha = inteiro("SELECT M.MOV_CONTABIL_ID FROM MOV_CONTABIL M JOIN TITULO_MOV TM"
                                   " ON TM.TITULO_MOV_ID = M.TITULO_MOV_ID WHERE TM.TITULO_ID = ?", {t});
     const int64_t outra = novaEmpresa();
-    ASSERT_EQ(srv_->get(rec() + "Cancel_TituloMovLan/" + s(linha) + "/" + s(outra))->status, 200);
+    ASSERT_EQ(srv_->get(rec() + "Cancel_TituloMovLan/" + s(linha) + "/" + s(outra))->status, 404);
     EXPECT_EQ(inteiro("SELECT COUNT(*) FROM MOV_CONTABIL WHERE MOV_CONTABIL_ID = ?", {linha}), 1);
     ASSERT_EQ(srv_->get(pag() + "Cancel_TituloMovLan/" + s(linha) + "/" + e())->status, 200);
     EXPECT_EQ(inteiro("SELECT COUNT(*) FROM MOV_CONTABIL WHERE MOV_CONTABIL_ID = ?", {linha}), 0);

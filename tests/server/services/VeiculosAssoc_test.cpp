@@ -59,7 +59,7 @@ TEST_F(VeiculosAssoc, WritesAndDeletesOnlyReachTheCompanysVehicles)
 
     // The company comes from the body: another company's body changes nothing.
     ASSERT_EQ(put(veiculos() + "VeiculosAssoc/1", Json{{"VEICULOSASSOC_ID", id}, {"EMPRESAS_ID", outra}, {"DESCRICAO", "X"}}),
-              200);
+              404);
     EXPECT_EQ(descricao(), "Original");
     ASSERT_EQ(put(veiculos() + "VeiculosAssoc/1", Json{{"VEICULOSASSOC_ID", id}, {"EMPRESAS_ID", emp_}, {"DESCRICAO", "Nova"}}),
               200);
@@ -68,7 +68,7 @@ TEST_F(VeiculosAssoc, WritesAndDeletesOnlyReachTheCompanysVehicles)
     EXPECT_EQ(put(veiculos() + "VeiculosAssoc/1", Json{{"VEICULOSASSOC_ID", id}, {"DESCRICAO", "Y"}}), 400);
     EXPECT_EQ(descricao(), "Nova");
 
-    ASSERT_EQ(del(veiculos() + "VeiculosAssoc/" + std::to_string(outra) + "/" + std::to_string(id)), 200);
+    ASSERT_EQ(del(veiculos() + "VeiculosAssoc/" + std::to_string(outra) + "/" + std::to_string(id)), 404);
     EXPECT_EQ(descricao(), "Nova");
     ASSERT_EQ(del(veiculos() + "VeiculosAssoc/" + e() + "/" + std::to_string(id)), 200);
     EXPECT_EQ(descricao(), "<null>");
