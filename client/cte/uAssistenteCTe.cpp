@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "client/cte/uSituacoesTributarias.h"
 #include "client/cte/uControlCTe.h"
 #include "client/cte/uDBGridCTe.h"
 #include "client/cte/uDmCTe.h"
@@ -217,10 +218,8 @@ void TfForEditCTe_Rapid::On_Create()
     FrTipoTomador->Listar_Cte_TipoTomador();
     FrSeguradora->Listar_Seguradora();
     try {
-        FrSitTributaria->DataSet = ConsultaServidorCTe("TfSMSitTributaria/SitTributaria/" + std::to_string(EmpresaId));
-        FrSitTributaria->CampoExibicao = "CODIGO";
-        FrSitTributaria->CampoValor = "ST_ID";
-        FrSitTributaria->Listar();
+        ListarSituacoesTributarias(*FrSitTributaria,
+                                   ConsultaServidorCTe("TfSMSitTributaria/SitTributaria/" + std::to_string(EmpresaId)));
     } catch (const std::exception& e) {
         TrataErro("Não foi possível carregar as situações tributárias.", e);
     }
@@ -383,7 +382,7 @@ void TfForEditCTe_Rapid::RecalculaICMS()
         bool& f;
         ~Fim() { f = false; }
     } fim{recalculando_};
-    const auto r = trandor::client::CalculaICMS(FrSitTributaria->GetValor_Texto(), DoEdit(edValBasCalcIcms),
+    const auto r = trandor::client::CalculaICMS(FrSitTributaria->ValorField("CODIGO"), DoEdit(edValBasCalcIcms),
                                                 DoEdit(edPercRedBasCalcIcms), DoEdit(edPercAliqIcms));
     if (r.zerado)
         for (auto* e : {edValBasCalcIcms, edPercAliqIcms, edValIcms})
@@ -416,7 +415,8 @@ void TfForEditCTe_Rapid::CalculaImpostos()
                                       FrDestino->FrUnidadesFederais->GetValorToInteger()))
                 edPercAliqIcms->setValue(a->toDouble());
     }
-    const auto r = trandor::client::CalculaICMS(st->GetValor_Texto(), DoEdit(edValBasCalcIcms),
+    // The situation's code: the combo shows code and caption.
+    const auto r = trandor::client::CalculaICMS(st->ValorField("CODIGO"), DoEdit(edValBasCalcIcms),
                                                 DoEdit(edPercRedBasCalcIcms), DoEdit(edPercAliqIcms));
     if (r.zerado) {
         for (auto* e : {edValBasCalcIcms, edPercAliqIcms, edValIcms})

@@ -1,4 +1,6 @@
 #include "client/cte/uDmCTe.h"
+
+#include "client/cte/uCarregaListaCTe.h"
 #include "client/framework/uControlBase.h"
 #include "client/registers/uDmCadastro.h"
 #include "client/cte/uArquivosFiscais.h"
@@ -112,19 +114,36 @@ void TfDmCTe::ConfiguraDetalhes()
 
 // ---------------------------------------------------------------- loading
 
+std::string TfDmCTe::UrlLista(int AEmp_Cod, int AStatus, int ADataInicial, int ADataFinal,
+                              const std::string& Cb_Remetente, const std::string& Cb_Destinatario,
+                              const std::string& Cb_Expedidor, const std::string& Cb_Recebedor,
+                              const std::string& Cb_Tomador) const
+{
+    const int emp = AEmp_Cod == 0 ? EmpresaId : AEmp_Cod;
+    auto q = [](const std::string& nome, const std::string& v) { return nome + "=" + EscapaSegmento(v); };
+    return URLServidor + "TfSMCTe/CTe/" + Num(emp) + "/" + Num(AStatus) + "/" + Num(ADataInicial) + "/" +
+           Num(ADataFinal) + "?" + q("Cb_Remetente", Cb_Remetente) + "&" + q("Cb_Destinatario", Cb_Destinatario) +
+           "&" + q("Cb_Expedidor", Cb_Expedidor) + "&" + q("Cb_Recebedor", Cb_Recebedor) + "&" +
+           q("Cb_Tomador", Cb_Tomador);
+}
+
+TCarregaListaCTe& TfDmCTe::CarregaLista()
+{
+    if (!carregaLista_) carregaLista_ = std::make_unique<TCarregaListaCTe>(FDMemTableDados);
+    return *carregaLista_;
+}
+
 bool TfDmCTe::ConsultarCTe(int AEmp_Cod, int AStatus, int ADataInicial, int ADataFinal,
                            const std::string& Cb_Remetente, const std::string& Cb_Destinatario,
                            const std::string& Cb_Expedidor, const std::string& Cb_Recebedor,
                            const std::string& Cb_Tomador)
 {
     try {
+        // The whole list now: a load of the list screen under way is dropped.
+        if (carregaLista_) carregaLista_->Abandona();
         FDMemTableDados->close();
-        const int emp = AEmp_Cod == 0 ? EmpresaId : AEmp_Cod;
-        auto q = [](const std::string& nome, const std::string& v) { return nome + "=" + EscapaSegmento(v); };
-        const std::string url = URLServidor + "TfSMCTe/CTe/" + Num(emp) + "/" + Num(AStatus) + "/" +
-                                Num(ADataInicial) + "/" + Num(ADataFinal) + "?" + q("Cb_Remetente", Cb_Remetente) +
-                                "&" + q("Cb_Destinatario", Cb_Destinatario) + "&" + q("Cb_Expedidor", Cb_Expedidor) +
-                                "&" + q("Cb_Recebedor", Cb_Recebedor) + "&" + q("Cb_Tomador", Cb_Tomador);
+        const std::string url = UrlLista(AEmp_Cod, AStatus, ADataInicial, ADataFinal, Cb_Remetente, Cb_Destinatario,
+                                         Cb_Expedidor, Cb_Recebedor, Cb_Tomador);
         const TRespostaRest r = EnviaRequisicao("GET", url, "", RestUsuario, RestSenha);
         if (!r.ok())
             throw std::runtime_error(r.erro.empty() ? MensagemDoServidor(r) : r.erro);
@@ -138,6 +157,21 @@ bool TfDmCTe::ConsultarCTe(int AEmp_Cod, int AStatus, int ADataInicial, int ADat
         }
         FDMemTableDados->enableControls();
         FDMemTableDados->last();
+        return true;
+    } catch (const std::exception& e) {
+        TrataErro("Não foi possível localizar os dados do conhecimento. \rEntre em contato com a Quorvel Sistemas.", e);
+        return false;
+    }
+}
+
+bool TfDmCTe::ConsultarCTeAosPoucos(int AEmp_Cod, int AStatus, int ADataInicial, int ADataFinal,
+                                    const std::string& Cb_Remetente, const std::string& Cb_Destinatario,
+                                    const std::string& Cb_Expedidor, const std::string& Cb_Recebedor,
+                                    const std::string& Cb_Tomador)
+{
+    try {
+        CarregaLista().Inicia(UrlLista(AEmp_Cod, AStatus, ADataInicial, ADataFinal, Cb_Remetente, Cb_Destinatario,
+                                       Cb_Expedidor, Cb_Recebedor, Cb_Tomador));
         return true;
     } catch (const std::exception& e) {
         TrataErro("Não foi possível localizar os dados do conhecimento. \rEntre em contato com a Quorvel Sistemas.", e);

@@ -22,6 +22,8 @@
 
 namespace trandor::client {
 
+class TCarregaListaCTe;
+
 class TfDmCTe : public TfDmDocumentoCTe {
 public:
     TfDmCTe();
@@ -42,6 +44,13 @@ public:
     bool ConsultarCTe(int AEmp_Cod, int AStatus, int ADataInicial, int ADataFinal, const std::string& Cb_Remetente,
                       const std::string& Cb_Destinatario, const std::string& Cb_Expedidor,
                       const std::string& Cb_Recebedor, const std::string& Cb_Tomador);
+    // The list as the list screen loads it: the newest CT-e at once, the whole
+    // list behind them (CarregaLista). Reports a failure and answers false.
+    bool ConsultarCTeAosPoucos(int AEmp_Cod, int AStatus, int ADataInicial, int ADataFinal,
+                               const std::string& Cb_Remetente, const std::string& Cb_Destinatario,
+                               const std::string& Cb_Expedidor, const std::string& Cb_Recebedor,
+                               const std::string& Cb_Tomador);
+    TCarregaListaCTe& CarregaLista();
     bool ConsultarCTe_Detalhes(int ACTe_Id);
     bool ConsultarCTeNum(int ACTe_Id);
     void ConfiguraDetalhes();
@@ -129,6 +138,12 @@ protected:
     void aposAutorizacao(int ACTe_Id) override;
     // The payment form the CT-e was entered with (layouts 3.00 and 4.00 do not carry it).
     void completaImpressao(fisc::cte::Conhecimento& documento, int ACTe_Id) override;
+
+private:
+    std::string UrlLista(int AEmp_Cod, int AStatus, int ADataInicial, int ADataFinal, const std::string& Cb_Remetente,
+                         const std::string& Cb_Destinatario, const std::string& Cb_Expedidor,
+                         const std::string& Cb_Recebedor, const std::string& Cb_Tomador) const;
+    std::unique_ptr<TCarregaListaCTe> carregaLista_;
 };
 
 extern TfDmCTe* fDmCTe;

@@ -2,6 +2,7 @@
 
 #include "client/cte/uArquivosFiscais.h"
 #include "client/cte/uAverbacao.h"
+#include "client/cte/uCarregaListaCTe.h"
 #include "client/cte/uDBGridCTe.h"
 #include "client/cte/uDmCTe.h"
 #include "client/cte/uExportaCTe.h"
@@ -29,12 +30,15 @@
 #include "common/DateTime.h"
 #include "common/uFuncoes.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QTableView>
+#include <QTimer>
 #include <QUrl>
 
 #include <filesystem>
@@ -178,6 +182,11 @@ TfForListCTe::TfForListCTe(TfDmCTe* dm, QWidget* parent) : TfForListPadrao(paren
     Liga(nbiImpNFe, [this] { nbiImpNFeClick(); });
     Liga(nbiExpArqXML, [this] { nbiExpArqXMLClick(); });
     Liga(nbiAverbacao, naLinha([this] { GravaAverbacao(); }));
+    connect(&dm_->CarregaLista(), &TCarregaListaCTe::listaPronta, this, [this] { aplicaListaCompleta(); });
+    connect(&dm_->CarregaLista(), &TCarregaListaCTe::falhou, this, [](const QString& msg) {
+        TrataErro("Não foi possível localizar os dados do conhecimento. \rEntre em contato com a Quorvel Sistemas.",
+                  std::runtime_error(msg.toStdString()));
+    });
     Criado();
 }
 
@@ -243,6 +252,7 @@ void TfForListCTe::On_Close()
 
 void TfForListCTe::On_Destroy()
 {
+    dm_->CarregaLista().Abandona();
     dm_->LimparDados();
     TfForListPadrao::On_Destroy();
 }
@@ -289,12 +299,52 @@ void TfForListCTe::ApplicationEventsIdle()
 
 void TfForListCTe::Bt_FiltrarClick()
 {
-    dm_->ConsultarCTe(0, std::max(0, Rg_Status->ItemIndex()), FrDataIniFin->DataInicial(), FrDataIniFin->DataFinal(),
-                      FrCb_Remetente->GetJSON_Selecionados().dump(), FrCb_Destinatario->GetJSON_Selecionados().dump(),
-                      FrCb_Expedidor->GetJSON_Selecionados().dump(), FrCb_Recebedor->GetJSON_Selecionados().dump(),
-                      FrCb_Tomador->GetJSON_Selecionados().dump());
+    // The newest CT-e show at once; the whole list takes their place when it
+    // has been read (aplicaListaCompleta).
+    dm_->ConsultarCTeAosPoucos(0, std::max(0, Rg_Status->ItemIndex()), FrDataIniFin->DataInicial(),
+                               FrDataIniFin->DataFinal(), FrCb_Remetente->GetJSON_Selecionados().dump(),
+                               FrCb_Destinatario->GetJSON_Selecionados().dump(),
+                               FrCb_Expedidor->GetJSON_Selecionados().dump(),
+                               FrCb_Recebedor->GetJSON_Selecionados().dump(),
+                               FrCb_Tomador->GetJSON_Selecionados().dump());
     // A company without CT-e is answered with one empty row: the list shows none.
     if (dm_->FDMemTableDados->active()) DescartaLinhaVazia(*dm_->FDMemTableDados);
+}
+
+bool TfForListCTe::ListaCompleta() const { return !dm_->CarregaLista().Carregando(); }
+
+void TfForListCTe::aplicaListaCompleta()
+{
+    auto& carga = dm_->CarregaLista();
+    if (!carga.Pronta()) return;
+    // Not while one of the list's operations runs or another screen's
+    // question is open: it works on the rows and the selection it was given.
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (AcaoEmCurso() || (modal && modal != window())) {
+        QTimer::singleShot(200, this, [this] { aplicaListaCompleta(); });
+        return;
+    }
+    auto* grade = fFrDbGrid->GridDBView;
+    const std::vector<int> selecionados = fFrDbGrid->IdSelec();
+    carga.Aplica();
+    DataSourceToGridView(dm_->FDMemTableDados.get());
+    // The CT-e the user had chosen stay chosen.
+    if (selecionados.size() > 1) {
+        auto& t = *dm_->FDMemTableDados;
+        const int f = t.fieldIndex("CONHECIMENTO_ID");
+        const auto& vistas = t.viewRows();
+        bool primeiro = true;
+        for (int linha = 0; f >= 0 && linha < static_cast<int>(vistas.size()); ++linha) {
+            const auto* id = std::get_if<int64_t>(&t.rawRow(vistas[static_cast<std::size_t>(linha)])[static_cast<std::size_t>(f)]);
+            if (id && std::find(selecionados.begin(), selecionados.end(), static_cast<int>(*id)) != selecionados.end()) {
+                grade->selecionaLinha(linha, !primeiro);
+                primeiro = false;
+            }
+        }
+    }
+    // The grid was scrolled over the first page: the row the user is on stays in sight.
+    QTableView* tabela = grade->tabela();
+    if (tabela->currentIndex().isValid()) tabela->scrollTo(tabela->currentIndex());
 }
 
 void TfForListCTe::SomenteAutorizados()

@@ -56,7 +56,10 @@ public:
     void On_Destroy() override;
     void ApplicationEventsIdle() override;
 
+    // Lists the CT-e of the filters: the newest at once, the whole list when
+    // it has been read (ListaCompleta).
     void Bt_FiltrarClick();
+    bool ListaCompleta() const;
     // The list as a picker of documents already authorised (a manifest's
     // CT-e, the events of a CT-e): only authorised CT-e are listed, and the
     // status filter stays on "Autorizados".
@@ -101,6 +104,7 @@ public:
 
 private:
     void reconsulta();
+    void aplicaListaCompleta();
     void clona(const char* aviso, void (TfDmCTe::*operacao)(int));
     TfDmCTe* dm_ = nullptr;
     std::unique_ptr<TDBGridCTe> DbGridCTe_;

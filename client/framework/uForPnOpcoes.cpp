@@ -1,5 +1,7 @@
 #include "client/framework/uForPnOpcoes.h"
 
+#include <QPointer>
+
 #include "client/shell/uTrataErros.h"
 #include "common/Quorvel.h"
 
@@ -67,7 +69,12 @@ void TfForPnOpcoes::OrdenaTabulacao()
 void TfForPnOpcoes::Liga(TNavBarItem* item, std::function<void()> acao)
 {
     QObject::disconnect(item, &QToolButton::clicked, this, nullptr);
-    connect(item, &QToolButton::clicked, this, [acao = std::move(acao)] { ExecutaProtegido(acao); });
+    connect(item, &QToolButton::clicked, this, [this, acao = std::move(acao)] {
+        QPointer<TfForPnOpcoes> tela(this);   // an operation may close the screen
+        ++acoesEmCurso_;
+        ExecutaProtegido(acao);
+        if (tela) --acoesEmCurso_;
+    });
 }
 
 } // namespace trandor::client

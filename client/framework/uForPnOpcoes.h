@@ -27,6 +27,9 @@ public:
     // Puts the options panel's items last in the Tab order, in the order the
     // panel shows them (run each time the screen is shown).
     void OrdenaTabulacao();
+    // Whether an operation of one of the panel's items is running (it may be
+    // waiting on a question or on the server meanwhile).
+    bool AcaoEmCurso() const { return acoesEmCurso_ > 0; }
 
 protected:
     // Binds an item's click to an operation; an exception never leaves the click.
@@ -36,6 +39,7 @@ protected:
 
 private:
     std::function<void()> ajustaPainel_;
+    int acoesEmCurso_ = 0;
 };
 
 } // namespace trandor::client

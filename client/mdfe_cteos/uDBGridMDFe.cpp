@@ -86,7 +86,7 @@ DECL(TDBGridMDFe_CIOT, "MDFE_CIOT", "CIOT_MANIFESTO_ID",
 DECL(TDBGridMDFe_Pg_Oper_InfPag, "MDFE_PG_OPER_INFPAG", "PG_OPER_INFPAG_ID",
      {{"Tipo", "PESSOA_F_J", "Tipo"}, {"CNPJCPF", "CNPJ_CPF", "CNPJ/CPF"}, {"Nome", "NOME", "Nome"},
       {"NomeFantasia", "NOME_FANTASIA", "Nome Fantasia"}, {"ValContrato", "VAL_CONTRATO", "Valor Contrato", M, R},
-      {"IndPag", "IND_PAG", "Indicador da Pagamento"}, {"Banco", "COD_BANCO", "Banco"},
+      {"IndPag", "IND_PAG_TXT", "Indicador da Pagamento"}, {"Banco", "COD_BANCO", "Banco"},
       {"Agencia", "COD_AGENCIA", "Anencia"}, {"CNPJIpef", "CNPJ_IPEF", "CNPJ Ipef"}})
 DECL(TDBGridMDFe_Pg_Oper_Comp, "MDFE_PG_OPER_COMP", "PG_OPER_COMP_ID",
      {{"Tipo", "TIPO_COMP_TXT", "Tipo"}, {"Descricao", "DESC_COMP", "Descrição"},

@@ -1,5 +1,6 @@
 #include "client/mdfe_cteos/uForEditCTeOS.h"
 
+#include "client/cte/uSituacoesTributarias.h"
 #include "client/cte/uForEditCTe_Detalhes.h"
 #include "client/cte/uFrCTe.h"
 #include "client/cte/uLeituraCampos.h"
@@ -415,10 +416,8 @@ void TfForEditCTeOS::On_Create()
     Fr_UFDestino->Listar_UnidadesFederais();
     Fr_CondPag->Listar_CondPag();
     try {
-        Fr_ST->DataSet = ConsultaServidorCTe("TfSMSitTributaria/SitTributaria/" + std::to_string(EmpresaId));
-        Fr_ST->CampoExibicao = "CODIGO";
-        Fr_ST->CampoValor = "ST_ID";
-        Fr_ST->Listar();
+        ListarSituacoesTributarias(*Fr_ST,
+                                   ConsultaServidorCTe("TfSMSitTributaria/SitTributaria/" + std::to_string(EmpresaId)));
     } catch (const std::exception& e) {
         TrataErro("Não foi possível carregar as situações tributárias.", e);
     }
@@ -693,7 +692,8 @@ void TfForEditCTeOS::RecalculaICMS()
         bool& f;
         ~Fim() { f = false; }
     } fim{recalculando_};
-    const auto r = CalculaICMS(Fr_ST->GetValor_Texto(), DoEdit(EdValBasCalc), DoEdit(EdPercRedBasCalc),
+    // The situation's code: the combo shows code and caption.
+    const auto r = CalculaICMS(Fr_ST->ValorField("CODIGO"), DoEdit(EdValBasCalc), DoEdit(EdPercRedBasCalc),
                                DoEdit(EdPercAliqICMS));
     if (r.zerado) {
         for (QDoubleSpinBox* e : {static_cast<QDoubleSpinBox*>(EdValBasCalc),

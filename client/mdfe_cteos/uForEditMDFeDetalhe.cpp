@@ -335,6 +335,74 @@ bool ChaveNoManifesto(pd::Dataset& docs, const std::string& chave, int64_t excet
     return false;
 }
 
+void EscrevePessoaExibida(pd::Dataset& t, const char* campoTipo, const char* campoDoc, const char* cnpj, const char* cpf)
+{
+    const std::string tipo = t.findField("TIPO_PESSOA") ? Trim(t.fieldByName("TIPO_PESSOA").asString()) : "";
+    if (campoTipo && t.findField(campoTipo))
+        t.fieldByName(campoTipo).setString(tipo == "F" ? "Fisica" : tipo == "J" ? "Jurídica" : "");
+    if (campoDoc && t.findField(campoDoc)) {
+        const char* origem = tipo == "F" ? cpf : tipo == "J" ? cnpj : nullptr;
+        t.fieldByName(campoDoc).setString(origem && t.findField(origem) ? t.fieldByName(origem).asString() : "");
+    }
+}
+
+namespace {
+
+// A number of the wire, as text ("1.000,5", "1000.5") or as a JSON number.
+trandor::Currency NumeroDe(const nlohmann::ordered_json& j)
+{
+    if (j.is_number()) return trandor::Currency::fromDouble(j.get<double>());
+    if (!j.is_string()) return {};
+    const std::string t = j.get<std::string>();
+    return trandor::Currency::parse(t).value_or(trandor::Currency::parseDot(t).value_or(trandor::Currency{}));
+}
+
+} // namespace
+
+trandor::Currency PesoDasQuantidades(const std::vector<TQuantidadeCTe>& quantidades)
+{
+    auto kg = [](const TQuantidadeCTe& q) -> std::optional<trandor::Currency> {
+        if (q.unidade == "01") return q.quantidade;
+        if (q.unidade == "02") return q.quantidade * int64_t{1000};
+        return std::nullopt;
+    };
+    auto medida = [](const TQuantidadeCTe& q) { return QString::fromStdString(RetiraAcentos(q.medida)).trimmed().toUpper(); };
+    // The kind of weight counted: the gross weight when the CT-e states it,
+    // else the kind of its first row of weight; rows of other kinds (net,
+    // cubed) are not added to it.
+    std::optional<QString> tipo;
+    for (const auto& q : quantidades)
+        if (kg(q) && (!tipo || medida(q).contains("BRUTO")) && !(tipo && tipo->contains("BRUTO"))) tipo = medida(q);
+    trandor::Currency total;
+    for (const auto& q : quantidades)
+        if (auto p = kg(q); p && tipo && medida(q) == *tipo) total += *p;
+    return total;
+}
+
+trandor::Currency PesoDoCTe(int64_t conhecimentoId)
+{
+    if (conhecimentoId <= 0) return {};
+    const TRespostaRest r = EnviaRequisicao("GET", URLServidor + "TfSMCTe/CTe_Detalhes/" + std::to_string(EmpresaId) +
+                                                       "/" + std::to_string(conhecimentoId),
+                                            "", RestUsuario, RestSenha);
+    if (!r.ok()) return {};
+    const auto j = nlohmann::ordered_json::parse(r.corpo, nullptr, false);
+    if (!j.is_array() || j.empty() || !j[0].is_object() || !j[0].contains("CTeQuantCarga")) return {};
+    std::vector<TQuantidadeCTe> quantidades;
+    for (const auto& q : j[0]["CTeQuantCarga"]) {
+        if (!q.is_object()) continue;
+        int64_t unidade = 0;
+        const auto& u = q.value("ITEMSCOMBO_ID_UNI_MEDIDA", nlohmann::ordered_json());
+        if (u.is_number_integer()) unidade = u.get<int64_t>();
+        else if (u.is_string()) ValorParaInteiro(pd::Value(u.get<std::string>()), unidade);
+        std::string legenda;
+        if (unidade > 0 && DmItemsCombo().Localiza(static_cast<int>(unidade)))
+            legenda = Trim(cte_campos::Txt(*DmItemsCombo().FDMemTableItemsCombo, "CTE_LEGENDA"));
+        quantidades.push_back({legenda, TextoDe(q, "TIP_MEDIDA"), NumeroDe(q.value("QUANTIDADE", nlohmann::ordered_json()))});
+    }
+    return PesoDasQuantidades(quantidades);
+}
+
 void BuscarChaveCTe(TfDmMDFe& dm, const std::vector<nlohmann::ordered_json>& ctes)
 {
     pd::Dataset& mun = *dm.FDMemTableMDFeInfMunicipiosD;
@@ -353,7 +421,14 @@ void BuscarChaveCTe(TfDmMDFe& dm, const std::vector<nlohmann::ordered_json>& cte
                     trandor::Currency::parseDot(TextoDe(c, f)).value_or(trandor::Currency{}));
             };
             t.fieldByName("CHAVE").setString(TextoDe(c, "CHAVE_ACESSO"));
-            t.fieldByName("PESO_CARGA").setCurrency(moeda("PESO_CARGA"));
+            // The CT-e's weight: its own, or that of its quantity rows of weight.
+            trandor::Currency peso = moeda("PESO_CARGA");
+            if (!(peso > trandor::Currency{})) {
+                int64_t id = 0;
+                ValorParaInteiro(pd::Value(TextoDe(c, "CONHECIMENTO_ID")), id);
+                peso = PesoDoCTe(id);
+            }
+            t.fieldByName("PESO_CARGA").setCurrency(peso);
             t.fieldByName("VALOR_CARGA").setCurrency(moeda("VAL_CARGA"));
             t.fieldByName("COD_BARRA").setString("");
         });
@@ -660,6 +735,7 @@ std::unique_ptr<TfForEditMDFeDetalhe> CriaEditorMDFe(const std::string& nome, Tf
                        c.Validador->ValidaTextoEssencial(c.B["NUM_COMPROVANTE"]) &&
                        c.Validador->ValidaValorPositivo(c.B["VALOR_VALE"]);
             };
+            e->AoGravar = [](pd::Dataset& t) { EscrevePessoaExibida(t, nullptr, "CNPJ_CPF_RESP", "CNPJ_RESP", "CPF_RESP"); };
         } else {
             auto* num = Texto(e.get(), "Ed_NumeroCIOT", 12);
             e->Campos->addRow("Numero CIOT", num);
@@ -671,6 +747,7 @@ std::unique_ptr<TfForEditMDFeDetalhe> CriaEditorMDFe(const std::string& nome, Tf
                 return c.Validador->ValidaTipoPessoa(c.B["TIPO_PESSOA"]) &&
                        c.Validador->ValidaTextoEssencial(c.B["NUMERO_CIOT"]);
             };
+            e->AoGravar = [](pd::Dataset& t) { EscrevePessoaExibida(t, "PESSOA_F_J", "CNPJ_CPF", "CNPJ", "CPF"); };
         }
         return e;
     }
@@ -687,10 +764,13 @@ std::unique_ptr<TfForEditMDFeDetalhe> CriaEditorMDFe(const std::string& nome, Tf
         e->Campos->addRow("Valor do Componente", valor);
         e->Declara = [=](TControlMDFeDetalhe& c) {
             c.Liga("TIPO_COMP", "Tipo de Componente", tipo);
-            auto* txt = c.Liga("TIPO_COMP_TXT", "Tipo de Componente", tipo);
-            txt->SetCtrlMode(cmExibicao);
             c.Liga("DESC_COMP", "Descrição do Componente", desc);
             c.Liga("VALOR_COMP", "Valor do Componente", valor);
+        };
+        // The caption of the type, which the list shows.
+        e->AoGravar = [tipo](pd::Dataset& t) {
+            if (t.findField("TIPO_COMP_TXT"))
+                t.fieldByName("TIPO_COMP_TXT").setString(tipo->GetValorToInteger() > 0 ? tipo->GetValor_Texto() : "");
         };
         e->Regras = [](TControlMDFeDetalhe& c) {
             return c.Validador->ValidaId(c.B["TIPO_COMP"]) && c.Validador->ValidaTextoEssencial(c.B["DESC_COMP"]) &&
@@ -776,6 +856,13 @@ std::unique_ptr<TfForEditMDFeDetalhe> CriaEditorPagamento(TfDmMDFe& dm, QWidget*
     e->AoCriarLinha = [](pd::Dataset& t) {
         if (t.findField("EMPRESAS_ID"))
             t.fieldByName("EMPRESAS_ID").setInteger(EmpresaId);
+    };
+    // The list shows the kind of person, the document and the form of payment
+    // by their captions.
+    e->AoGravar = [indPag](pd::Dataset& t) {
+        EscrevePessoaExibida(t, "PESSOA_F_J", "CNPJ_CPF", "CNPJ", "CPF");
+        if (t.findField("IND_PAG_TXT"))
+            t.fieldByName("IND_PAG_TXT").setString(indPag->GetValorToInteger() > 0 ? indPag->GetValor_Texto() : "");
     };
     e->Declara = [=](TControlMDFeDetalhe& c) {
         c.LigaPessoa("TIPO_PESSOA", "Tipo de Pessoa", p->cbTipoPessoa, p->edCNPJ);

@@ -10,6 +10,9 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "common/Currency.h"
 
 #include "client/framework/uControlModelo.h"
 #include "client/framework/uDmItemsCombo.h"
@@ -112,9 +115,26 @@ void ExcluiSelecionadosMDFe(TfFrListPadrao& lista, bool permitido, const std::fu
 // rows), each as the JSON object of its row; empty when nothing was chosen.
 std::vector<nlohmann::ordered_json> LinhasEscolhidas(TfForListPadrao& lista);
 
+// A quantity row of a CT-e: the code of its unit ("01" KG, "02" TON, ...),
+// its kind of measure ("PESO BRUTO") and the quantity.
+struct TQuantidadeCTe {
+    std::string unidade;
+    std::string medida;
+    trandor::Currency quantidade;
+};
+// The weight the quantity rows of a CT-e state, in kilograms (a row in TON
+// times 1000): the sum of its rows of the gross weight ("PESO BRUTO") when
+// it has any, else of the rows of the kind of its first row of weight, so
+// that net and cubed weights are not added to the gross one. Rows in other
+// units (M3, UNIDADE, ...) are no weight.
+trandor::Currency PesoDasQuantidades(const std::vector<TQuantidadeCTe>& quantidades);
+// The weight of a CT-e of the working company from its quantity rows, as the
+// server holds them; 0 when it has none or cannot be read.
+trandor::Currency PesoDoCTe(int64_t conhecimentoId);
 // "Buscar Chave CT-e": one document of the current unloading municipality
-// per chosen CT-e row (CHAVE_ACESSO, PESO_CARGA, VAL_CARGA), with the next
-// negative keys and an empty bar code.
+// per chosen CT-e row (CHAVE_ACESSO, VAL_CARGA, and PESO_CARGA or, when the
+// CT-e states no weight of its own, the weight of its quantity rows), with
+// the next negative keys and an empty bar code.
 // The payment institution or the bank of a payment group: paid through an
 // IPEF, its CNPJ (valid); without one, through a bank, whose bank and agency
 // are then required (the document takes one or the other).
@@ -123,6 +143,13 @@ bool ValidaIPEFOuBanco(TCustomValidador& v, TControlBase* cnpjIpef, TControlBase
 // `exceto` holds the key.
 bool ChaveNoManifesto(platform::dataset::Dataset& docs, const std::string& chave, int64_t exceto);
 void BuscarChaveCTe(TfDmMDFe& dm, const std::vector<nlohmann::ordered_json>& ctes);
+// The row's person as its list shows it, the way the server answers it for a
+// stored row: into `campoTipo` the kind ("Fisica", "Jurídica") and into
+// `campoDoc` the row's CPF or CNPJ (the fields `cpf` and `cnpj`), by its
+// TIPO_PESSOA. A row made on the screen shows them at once, not only after the
+// manifest is saved and opened again. Fields the table lacks (or null) are skipped.
+void EscrevePessoaExibida(platform::dataset::Dataset& t, const char* campoTipo, const char* campoDoc,
+                          const char* cnpj, const char* cpf);
 // "Buscar Averbação": one insurance row of the manifest per chosen
 // endorsement (SEGURADORA_ID, APOLICE, AVERBACAO), the insurer's CNPJ, name
 // and, for an endorsement without policy, its policy from the register.

@@ -177,6 +177,11 @@ const TDeclEdicao& DeclPg_Oper_InfPag()
                  .G(i)},
             {R(TTipoRegra::TextoEssencial, "NOME"), ipefOuBanco});
         d.Grupos = {c, i};
+        // The list of the event's groups shows the person at once.
+        d.AposGravarDados = [](TControlCadastro& k) {
+            if (auto* t = k.Form()->Tabela) EscrevePessoaExibida(*t, "PESSOA_F_J", "CNPJ_CPF", "CNPJ", "CPF");
+            return true;
+        };
         d.MontaEdicao = [](TfForEditCadastro& f) {
             if (!fDmPg_Oper_MDFe)
                 return;

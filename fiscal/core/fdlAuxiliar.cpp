@@ -1,5 +1,7 @@
 #include "fiscal/core/fdlAuxiliar.h"
 
+#include "common/Cp1252.h"
+
 #include "fiscal/core/FiscDFeUtil.h"
 #include "fiscal/core/FiscValidador.h"
 #include "fiscal/core/FiscTextoUtil.h"
@@ -36,6 +38,13 @@ int valorHex(char c)
     return -1;
 }
 
+// A character an XML text may hold (tab, line breaks, and from the blank on).
+bool CaractereXml(char32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+
 } // namespace
 
 std::string DecodificarTextoXml(std::string_view texto)
@@ -53,7 +62,7 @@ std::string DecodificarTextoXml(std::string_view texto)
     r = SubstituirTodos(std::move(r), "&gt;", ">");
     r = SubstituirTodos(std::move(r), "&quot;", "\"");
     r = SubstituirTodos(std::move(r), "&#39;", "'");
-    // Hexadecimal references: two digits a byte, taken in the ANSI code page.
+    // Hexadecimal references of two digits: a byte, taken in the ANSI code page.
     // Each round replaces one reference (every occurrence of it) by a text
     // with fewer characters, so the loop ends.
     for (std::size_t p = r.find("&#x"); p != std::string::npos; p = r.find("&#x")) {
@@ -64,7 +73,13 @@ std::string DecodificarTextoXml(std::string_view texto)
         for (char c : digitos)
             if (valorHex(c) < 0) hex = false;
         std::string troca;
-        if (hex) {
+        if (hex && !digitos.empty() && digitos.size() != 2 && digitos.size() <= 6) {
+            // Any other length is the character of that number ("&#xA;", a
+            // line break; "&#x20AC;"); a control character is dropped.
+            char32_t codigo = 0;
+            for (char c : digitos) codigo = codigo * 16 + static_cast<char32_t>(valorHex(c));
+            if (CaractereXml(codigo)) trandor::appendUtf8(troca, codigo);
+        } else if (hex) {
             std::string bytes;
             for (std::size_t i = 0; i + 1 < digitos.size(); i += 2)
                 bytes += static_cast<char>(valorHex(digitos[i]) * 16 + valorHex(digitos[i + 1]));
@@ -73,6 +88,21 @@ std::string DecodificarTextoXml(std::string_view texto)
             troca = digitos;
         }
         r = SubstituirTodos(std::move(r), entidade, troca);
+    }
+    // Decimal references ("&#10;", "&#233;"): the character of that number.
+    for (std::size_t p = r.find("&#"); p != std::string::npos; p = r.find("&#", p)) {
+        std::size_t fim = p + 2;
+        char32_t codigo = 0;
+        while (fim < r.size() && r[fim] >= '0' && r[fim] <= '9' && codigo <= 0x10FFFF)
+            codigo = codigo * 10 + static_cast<char32_t>(r[fim++] - '0');
+        if (fim == p + 2 || fim >= r.size() || r[fim] != ';' || codigo > 0x10FFFF) {
+            p += 2;
+            continue;
+        }
+        std::string troca;
+        if (CaractereXml(codigo)) trandor::appendUtf8(troca, codigo);
+        r.replace(p, fim + 1 - p, troca);
+        p += troca.size();
     }
     return Trim(r);
 }

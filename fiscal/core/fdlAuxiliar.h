@@ -16,8 +16,10 @@ std::string LimparTextoXml(bool retirarEspacos, std::string_view texto, bool ret
                            std::string_view quebraLinha = {}, bool trocarQuebra = true);
 
 // Element or attribute text back to plain text: a CDATA section is unwrapped
-// (nothing inside decoded); otherwise the five entities and the hexadecimal
-// character references are replaced. Trimmed.
+// (nothing inside decoded); otherwise the five entities and the character
+// references are replaced: a hexadecimal one of two digits as a byte of the
+// ANSI code page, the others ("&#xA;", "&#10;": a line break) as the
+// character of that number. Trimmed.
 std::string DecodificarTextoXml(std::string_view texto);
 
 // The decimal text of the value, zero-filled on the left, its rightmost

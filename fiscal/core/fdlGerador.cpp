@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "fiscal/core/FiscElementosLidos.h"
 #include "fiscal/core/FiscTextoUtil.h"
 #include "fiscal/core/FiscValidador.h"
 #include "fiscal/core/fdlAuxiliar.h"
@@ -48,7 +49,133 @@ std::vector<std::string> dividirLinhas(const std::string& s)
     return r;
 }
 
+// A decimal or whole number of a field ("-12", "1500", "1500.5"); false for
+// any other text.
+bool NumeroDoCampo(std::string_view texto, long double& valor)
+{
+    const std::string t = Trim(texto);
+    if (t.empty()) return false;
+    std::size_t i = 0;
+    bool negativo = false;
+    if (t[0] == '-' || t[0] == '+') {
+        negativo = t[0] == '-';
+        i = 1;
+    }
+    long double r = 0, escala = 0;
+    bool digito = false;
+    for (; i < t.size(); ++i) {
+        const char c = t[i];
+        if (c >= '0' && c <= '9') {
+            digito = true;
+            if (escala == 0)
+                r = r * 10 + (c - '0');
+            else {
+                r += (c - '0') / escala;
+                escala *= 10;
+            }
+        } else if (c == '.' && escala == 0) {
+            escala = 10;
+        } else {
+            return false;
+        }
+    }
+    valor = negativo ? -r : r;
+    return digito;
+}
+
+// Element text of a read field: the five special characters escaped, and the
+// line breaks and tabs as character references, so they come back as they
+// were (a parser turns a bare CR LF into LF).
+std::string EscaparTextoLido(std::string_view texto)
+{
+    std::string r;
+    r.reserve(texto.size());
+    for (char c : texto) {
+        switch (c) {
+        case '&': r += "&amp;"; break;
+        case '<': r += "&lt;"; break;
+        case '>': r += "&gt;"; break;
+        case '"': r += "&quot;"; break;
+        case '\'': r += "&#39;"; break;
+        case '\r': r += "&#13;"; break;
+        case '\n': r += "&#10;"; break;
+        case '\t': r += "&#9;"; break;
+        default: r += c;
+        }
+    }
+    return r;
+}
+
 } // namespace
+
+int& TGerador::TNivelLido::Ocorrencias(const std::string& filho)
+{
+    for (auto& [nome, n] : filhos)
+        if (nome == filho) return n;
+    filhos.emplace_back(filho, 0);
+    return filhos.back().second;
+}
+
+int TGerador::ProximaOcorrencia(std::string_view nome) const
+{
+    if (niveisLidos_.empty()) return 1;
+    for (const auto& [filho, n] : niveisLidos_.back().filhos)
+        if (filho == nome) return n + 1;
+    return 1;
+}
+
+std::string TGerador::CaminhoLido(std::string_view nome, int ocorrencia) const
+{
+    if (!ElementosLidos) return {};
+    if (niveisLidos_.empty() || niveisLidos_.back().caminho.empty())
+        return ElementosLidos->Ancora(nome) ? TElementosLidos::Passo(nome, 1) : std::string();
+    return niveisLidos_.back().caminho + "/" + TElementosLidos::Passo(nome, ocorrencia);
+}
+
+bool TGerador::GrupoLido(std::string_view TAG) const
+{
+    const std::string nome = Trim(TAG);
+    const std::string caminho = CaminhoLido(nome, ProximaOcorrencia(nome));
+    return !caminho.empty() && ElementosLidos->Existe(caminho);
+}
+
+const std::string* TGerador::AtributoLido(std::string_view TAG, std::string_view Atributo) const
+{
+    const std::string nome = Trim(TAG);
+    const std::string caminho = CaminhoLido(nome, ProximaOcorrencia(nome));
+    return caminho.empty() ? nullptr : ElementosLidos->Atributo(caminho, Atributo);
+}
+
+// The read document's text of the field about to be written, when the value
+// being written is still the one it holds (the same text, number, date).
+const std::string* TGerador::TextoLido(TdfeTipoCampo Tipo, const std::string& tag, const std::string& conteudo)
+{
+    const std::string caminho = CaminhoLido(tag, ProximaOcorrencia(tag));
+    if (caminho.empty()) return nullptr;
+    const std::string* lido = ElementosLidos->Texto(caminho);
+    if (!lido) return nullptr;
+    using T = TdfeTipoCampo;
+    switch (Tipo) {
+    case T::tcInt: case T::tcInt64:
+    case T::tcDe1: case T::tcDe2: case T::tcDe3: case T::tcDe4: case T::tcDe5:
+    case T::tcDe6: case T::tcDe7: case T::tcDe8: case T::tcDe10: {
+        long double a = 0, b = 0;
+        if (!NumeroDoCampo(conteudo, a) || !NumeroDoCampo(*lido, b)) return nullptr;
+        const int casas = Tipo == T::tcInt || Tipo == T::tcInt64 ? 0 : CasasDecimais(Tipo);
+        long double escala = 1;
+        for (int i = 0; i < casas; ++i) escala *= 10;
+        return std::round(a * escala) == std::round(b * escala) ? lido : nullptr;
+    }
+    default: {
+        // A parser reads a line break written as CR LF as LF.
+        auto quebras = [](std::string t) {
+            t = SubstituirTodos(std::move(t), "\r\n", "\n");
+            return SubstituirTodos(std::move(t), "\r", "\n");
+        };
+        return quebras(Trim(conteudo)) == quebras(Trim(*lido)) ? lido : nullptr;
+    }
+    }
+}
 
 void TGerador::LimparArquivo()
 {
@@ -60,6 +187,7 @@ void TGerador::LimparArquivo()
     tagNivel_.clear();
     IDNivel.clear();
     Opcoes.nivelIdentacao_ = 0;
+    niveisLidos_.clear();
 }
 
 std::string TGerador::identacao() const
@@ -92,6 +220,25 @@ void TGerador::wGrupo(std::string_view TAG, std::string_view ID, bool Identar)
     // writers that use one list it in FIgnorarTagIdentacao to keep the indentation.
 
     gtNivel(ID);
+
+    if (ElementosLidos) {
+        std::string nome = Trim(fechamento ? TAG.substr(1) : TAG);
+        nome = nome.substr(0, nome.find(' '));
+        if (fechamento) {
+            for (std::size_t i = niveisLidos_.size(); i-- > 0;)
+                if (niveisLidos_[i].nome == nome) {
+                    niveisLidos_.resize(i);
+                    break;
+                }
+        } else {
+            const bool vazio = !nome.empty() && nome.back() == '/';
+            if (vazio) nome.pop_back();
+            const int n = ProximaOcorrencia(nome);
+            std::string caminho = CaminhoLido(nome, n);
+            if (!niveisLidos_.empty()) niveisLidos_.back().Ocorrencias(nome) = n;
+            if (!vazio) niveisLidos_.push_back({nome, std::move(caminho), {}});
+        }
+    }
 
     // First attribute to the delimited-text output.
     std::size_t ig = texto.find("=\"");
@@ -246,6 +393,23 @@ void TGerador::wCampo(TdfeTipoCampo Tipo, std::string_view ID, std::string_view 
     wAlerta(id, tag, Descricao, msg);
 
     if (Opcoes.SomenteValidar) return;
+
+    if (ElementosLidos) {
+        const std::string tagLida = Trim(TAG);
+        if (const std::string* lido = TextoLido(Tipo, tagLida, conteudo)) {
+            gtCampo(tag, conteudo);
+            if (!niveisLidos_.empty()) ++niveisLidos_.back().Ocorrencias(tagLida);
+            if (!atributo.empty()) atributo = " " + atributo;
+            ArquivoFormatoXML += identacao();
+            if (lido->empty())
+                ArquivoFormatoXML += "<" + tag + atributo + "/>";
+            else
+                ArquivoFormatoXML += "<" + tag + atributo + ">" + EscaparTextoLido(*lido) + "</" + tag + ">";
+            if (Opcoes.IdentarXML) ArquivoFormatoXML += "\r\n";
+            return;
+        }
+        if ((obrigatorio || !vazio) && !niveisLidos_.empty()) ++niveisLidos_.back().Ocorrencias(tagLida);
+    }
 
     gtCampo(tag, vazio ? std::string() : conteudo);
 

@@ -18,6 +18,7 @@
 
 namespace fisc {
 
+class TElementosLidos;
 class TGerador;
 
 inline constexpr const char* kCNPJAlfanumericoRecusado =
@@ -61,6 +62,11 @@ public:
     std::string FIgnorarTagNivel;
     // … or are written one indentation level up.
     std::string FIgnorarTagIdentacao;
+    // The document the model being written was read from, if any (set by the
+    // document writer for each run). A field whose value is still the one the
+    // document holds is written with the document's own text, and an optional
+    // field the document carried is written even when it is zero or empty.
+    const TElementosLidos* ElementosLidos = nullptr;
 
     // Clears the outputs, the alerts and the level path for a new document.
     void LimparArquivo();
@@ -97,7 +103,27 @@ public:
 
     const std::string& TagNivel() const { return tagNivel_; }
 
+    // Whether the read document (ElementosLidos) has the next occurrence of
+    // the group TAG at the place being written: the writer then writes a
+    // group it would leave out for being empty or zero.
+    bool GrupoLido(std::string_view TAG) const;
+    // An attribute of the read document's next occurrence of the group TAG
+    // at the place being written; nullptr when there is none.
+    const std::string* AtributoLido(std::string_view TAG, std::string_view Atributo) const;
+
 private:
+    // The open groups while a read document's paths are followed.
+    struct TNivelLido {
+        std::string nome;
+        std::string caminho;  // empty above the document's anchors
+        std::vector<std::pair<std::string, int>> filhos;
+        int& Ocorrencias(const std::string& filho);
+    };
+    std::vector<TNivelLido> niveisLidos_;
+    std::string CaminhoLido(std::string_view nome, int ocorrencia) const;
+    int ProximaOcorrencia(std::string_view nome) const;
+    const std::string* TextoLido(TdfeTipoCampo Tipo, const std::string& tag, const std::string& conteudo);
+
     std::string tagNivel_;
     std::vector<std::string> linhasTXT_;  // the delimited output while it is being filled
 

@@ -22,11 +22,13 @@
 // group the document carries.
 #pragma once
 #include "fiscal/core/fdlRespTec.h"
+#include <memory>
 #include <string>
 
 #include "common/Currency.h"
 #include "common/DateTime.h"
 #include "fiscal/core/FiscDataHoraFuso.h"
+#include "fiscal/core/FiscElementosLidos.h"
 #include "fiscal/core/fdlConversao.h"
 #include "fiscal/core/fdlSignature.h"
 #include "fiscal/cte/fdlCTeColecao.h"
@@ -804,6 +806,9 @@ public:
     TdetGTV detGTV;
     TProcCTe procCTe;
     TSignature signature;
+    // The document the model was last read from (TCTeR), so that writing it
+    // again keeps what the document holds; none for a model the program filled.
+    std::shared_ptr<const TElementosLidos> ElementosLidos;
 };
 
 } // namespace fisc::cte

@@ -82,17 +82,17 @@ void LerLacres(TCampos& c, const std::string& pai, std::string_view tag, TLacreC
 }
 
 // The apportioned quantity of a transport unit: its own qtdRat comes after
-// its cargo units, which may carry one of their own, so it is taken only
-// when the first closing qtdRat lies after the last cargo unit's closing tag.
+// its cargo units, which may carry one of their own, so it is looked for
+// only after the last cargo unit's closing tag.
 double QtdRatUnidTransp(const std::string& g)
 {
-    const std::size_t p1 = g.find("</infUnidCarga>");
-    const std::size_t p2 = g.find("<qtdRat>");
-    const std::size_t p3 = g.find("</qtdRat>");
-    const std::size_t pos1 = p1 == std::string::npos ? 0 : p1 + 1;
-    const std::size_t pos3 = p3 == std::string::npos ? 0 : p3 + 1;
-    if (!(pos1 < pos3) || p2 == std::string::npos || p3 < p2 + 8) return 0;
-    double d = TextoParaNumero(g.substr(p2 + 8, p3 - p2 - 8), 0);
+    const std::size_t fimCargas = g.rfind("</infUnidCarga>");
+    const std::size_t de = fimCargas == std::string::npos ? 0 : fimCargas + 15;
+    const std::size_t a = g.find("<qtdRat>", de);
+    if (a == std::string::npos) return 0;
+    const std::size_t b = g.find("</qtdRat>", a + 8);
+    if (b == std::string::npos) return 0;
+    double d = TextoParaNumero(g.substr(a + 8, b - a - 8), 0);
     // Four decimals, ties to even.
     double r = std::nearbyint(d * 10000.0) / 10000.0;
     return std::isfinite(r) ? r : 0;
@@ -121,6 +121,7 @@ bool TCTeR::LerXml()
     TCTe& cte = *FCTe;
     TCampos c(Leitor);
     const std::string& texto = Leitor.Arquivo;
+    cte.ElementosLidos = TElementosLidos::Ler(texto, {"infCte", "infCTeSupl"});
 
     c.Em(Extrai(texto, "infCte"));
     cte.infCTe.Id = c.Atributo("Id", "infCte");

@@ -63,6 +63,12 @@ TCTeW::TEnderecoAjustado TCTeW::AjustarEnderecoMunicipio(int cMun, const std::st
         r.cMun = 9999999;
         r.xMun = "EXTERIOR";
         r.UF = "EX";
+        // A document read from another issuer keeps the foreign place as it
+        // wrote it ("Exterior").
+        if (Gerador.ElementosLidos) {
+            if (UpperAscii(Trim(xMun)) == "EXTERIOR") r.xMun = Trim(xMun);
+            if (UpperAscii(Trim(UF)) == "EX") r.UF = Trim(UF);
+        }
     }
     if (Opcoes.NormatizarMunicipios) {
         if (r.cMun == 0 && r.xMun != "EXTERIOR") {
@@ -171,6 +177,7 @@ bool TCTeW::GerarXml()
 {
     TCTe& cte = *FCTe;
     Gerador.LimparArquivo();
+    Gerador.ElementosLidos = cte.ElementosLidos.get();
     // The CT-e schemas (3.00a and 4.00) take a CNPJ of digits only.
     Gerador.Opcoes.AceitaCNPJAlfanumerico = false;
 
@@ -519,8 +526,11 @@ void TCTeW::GerarEntrega()
 void TCTeW::GerarObs(const char* tag, int idLista, TObsContCollection& lista, int maxTexto, const char* desc)
 {
     for (auto& o : lista) {
-        const std::string campo = LimparTextoXml(Gerador.Opcoes.RetirarEspacos, o.xCampo,
-                                                 Gerador.Opcoes.RetirarAcentos, Gerador.Opcoes.QuebraLinha, true);
+        std::string campo = LimparTextoXml(Gerador.Opcoes.RetirarEspacos, o.xCampo, Gerador.Opcoes.RetirarAcentos,
+                                           Gerador.Opcoes.QuebraLinha, true);
+        // The field name as the read document wrote it, while it is unchanged.
+        if (const std::string* lido = Gerador.AtributoLido(tag, "xCampo"); lido && Trim(*lido) == Trim(o.xCampo))
+            campo = LimparTextoXml(false, *lido, false, "\n", false);
         Gerador.wGrupo(std::string(tag) + " xCampo=\"" + campo + "\"", Id(idLista + 1));
         Gerador.wCampo(T::tcStr, Id(idLista + 2), "xTexto", 1, maxTexto, 1, o.xTexto, desc);
         Gerador.wGrupo(std::string("/") + tag);
@@ -653,7 +663,8 @@ void TCTeW::GerarvPrest()
 void TCTeW::GerarComp()
 {
     for (auto& c : FCTe->vPrest.Comp) {
-        if (Vazio(c.xNome) || c.vComp == trandor::Currency{}) continue;
+        // A component of zero is left out, unless the document read had it.
+        if ((Vazio(c.xNome) || c.vComp == trandor::Currency{}) && !Gerador.GrupoLido("Comp")) continue;
         Gerador.wGrupo("Comp", "#211");
         Gerador.wCampo(T::tcStr, "#212", "xNome", 1, 15, 1, c.xNome, "Nome do Componente");
         Gerador.wCampo(T::tcDe2, "#213", "vComp", 1, 15, 1, c.vComp, "Valor do Componente");
@@ -755,7 +766,9 @@ void TCTeW::GerarICMSUFFim()
     const trandor::Currency z{};
     const bool zerados = u.vBCUFFim == z && u.pFCPUFFim == z && u.pICMSUFFim == z && u.vFCPUFFim == z &&
                          u.vICMSUFFim == z && u.vICMSUFIni == z;
-    if (zerados && (ide.UFIni == ide.UFFim || ide.indIEToma != TpcnindIEDest::inNaoContribuinte)) return;
+    if (zerados && (ide.UFIni == ide.UFFim || ide.indIEToma != TpcnindIEDest::inNaoContribuinte) &&
+        !Gerador.GrupoLido("ICMSUFFim"))
+        return;
     Gerador.wGrupo("ICMSUFFim", "#248a");
     Gerador.wCampo(T::tcDe2, "#", "vBCUFFim", 1, 15, 1, u.vBCUFFim, "Valor da BC do ICMS");
     Gerador.wCampo(T::tcDe2, "#", "pFCPUFFim", 1, 5, 1, u.pFCPUFFim, "Alíquota do imposto");
@@ -781,7 +794,9 @@ void TCTeW::GerarInfTribFed()
     const TinfTribFed& f = FCTe->imp.infTribFed;
     const trandor::Currency z{};
     const bool obrigatorio = INSSObrigatorio();
-    if (!(f.vPIS > z || f.vCOFINS > z || f.vIR > z || f.vINSS > z || f.vCSLL > z || obrigatorio)) return;
+    if (!(f.vPIS > z || f.vCOFINS > z || f.vIR > z || f.vINSS > z || f.vCSLL > z || obrigatorio) &&
+        !Gerador.GrupoLido("infTribFed"))
+        return;
     Gerador.wGrupo("infTribFed", "#125");
     Gerador.wCampo(T::tcDe2, "#", "vPIS", 1, 15, 0, f.vPIS, "Valor do PIS");
     Gerador.wCampo(T::tcDe2, "#", "vCOFINS", 1, 15, 0, f.vCOFINS, "Valor do COFINS");
@@ -859,7 +874,7 @@ void TCTeW::GerarInfServico()
     TinfServico& s = FCTe->infCTeNorm.infServico;
     Gerador.wGrupo("infServico", "#132");
     Gerador.wCampo(T::tcStr, "#133", "xDescServ", 1, 30, 1, s.xDescServ, "Descrição do Serviço");
-    if (s.qCarga > trandor::Currency{}) {
+    if (s.qCarga > trandor::Currency{} || Gerador.GrupoLido("infQ")) {
         Gerador.wGrupo("infQ", "#134");
         Gerador.wCampo(T::tcDe4, "#135", "qCarga", 1, 15, 1, s.qCarga, "Quantidade de Carga");
         Gerador.wGrupo("/infQ");
@@ -1107,7 +1122,7 @@ void TCTeW::GerarCobr()
     const TCobr& c = FCTe->infCTeNorm.cobr;
     const trandor::Currency z{};
     const bool temFat = !Vazio(c.fat.nFat) || c.fat.vOrig > z || c.fat.vDesc > z || c.fat.vLiq > z;
-    if (!temFat && c.dup.Count() == 0) return;
+    if (!temFat && c.dup.Count() == 0 && !Gerador.GrupoLido("cobr")) return;
     Gerador.wGrupo("cobr", "#384");
     GerarFat();
     GerarDup();
@@ -1118,7 +1133,7 @@ void TCTeW::GerarFat()
 {
     const TFat& f = FCTe->infCTeNorm.cobr.fat;
     const trandor::Currency z{};
-    if (Vazio(f.nFat) && !(f.vOrig > z) && !(f.vDesc > z) && !(f.vLiq > z)) return;
+    if (Vazio(f.nFat) && !(f.vOrig > z) && !(f.vDesc > z) && !(f.vLiq > z) && !Gerador.GrupoLido("fat")) return;
     Gerador.wGrupo("fat", "#385");
     Gerador.wCampo(T::tcStr, "#386", "nFat", 1, 60, 0, f.nFat, "Número da fatura");
     Gerador.wCampo(T::tcDe2, "#387", "vOrig", 1, 15, 0, f.vOrig, "Valor Original da Fatura");

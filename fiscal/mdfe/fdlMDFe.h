@@ -20,11 +20,13 @@
 // indReentrega is text ("1" or empty).
 #pragma once
 #include "fiscal/core/fdlRespTec.h"
+#include <memory>
 #include <string>
 
 #include "common/Currency.h"
 #include "common/DateTime.h"
 #include "fiscal/core/FiscDataHoraFuso.h"
+#include "fiscal/core/FiscElementosLidos.h"
 #include "fiscal/core/FiscObjectList.h"
 #include "fiscal/core/fdlConversao.h"
 #include "fiscal/core/fdlSignature.h"
@@ -443,6 +445,9 @@ public:
     TprodPred prodPred;
     TProcMDFe procMDFe;
     TSignature signature;
+    // The document the model was last read from (TMDFeR), so that writing it
+    // again keeps what the document holds; none for a model the program filled.
+    std::shared_ptr<const TElementosLidos> ElementosLidos;
 };
 
 } // namespace fisc::mdfe

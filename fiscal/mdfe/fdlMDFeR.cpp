@@ -48,18 +48,22 @@ void LerProp(TCampos& c, const std::string& veiculo, Tprop& p)
     p.tpProp = Conv(StrToTpProp, c.Str("tpProp"));
 }
 
-// The vehicle's own UF: with an owner group in the vehicle, only a UF right
-// after </tpCar> is the vehicle's (the owner's UF is inside prop).
+// The vehicle's own UF: with an owner group in the vehicle, only a UF after
+// the owner group is the vehicle's (the owner's UF is inside prop; the
+// vehicle's comes after tpCar, blanks and line breaks between them or not).
 template <class V>
 void LerUFVeiculo(TCampos& c, const std::string& g, V& v)
 {
-    if (g.find("<prop>") == std::string::npos) {
+    const std::size_t prop = g.find("<prop>");
+    if (prop == std::string::npos) {
         v.UF = c.Em(g).Str("UF");
         return;
     }
-    const std::string marca = "</tpCar><UF>";
-    const std::size_t p = g.find(marca);
-    if (p != std::string::npos) v.UF = g.substr(p + marca.size(), 2);
+    const std::size_t fimProp = g.find("</prop>", prop);
+    const std::size_t tpCar = g.find("</tpCar>", fimProp == std::string::npos ? prop : fimProp);
+    if (tpCar == std::string::npos) return;
+    const std::size_t uf = g.find_first_not_of(" \t\r\n", tpCar + 8);
+    if (uf != std::string::npos && g.compare(uf, 4, "<UF>") == 0) v.UF = g.substr(uf + 4, 2);
 }
 
 // The fields a tractor and a trailer share, their UF and their owner.
@@ -178,6 +182,7 @@ bool TMDFeR::LerXml()
     TCampos c(Leitor);
     const std::string& texto = Leitor.Arquivo;
     c.Em(texto);
+    m.ElementosLidos = TElementosLidos::Ler(texto, {"infMDFe", "infMDFeSupl"});
 
     m.infMDFe.Id = c.Atributo("Id", "infMDFe");
     if (OnlyNumber(m.infMDFe.Id).empty()) throw std::runtime_error("Não encontrei o atributo: Id");
@@ -217,6 +222,8 @@ bool TMDFeR::LerXml()
     if (auto g = Extrai(texto, "protMDFe"); !g.empty()) {
         c.Em(g);
         LerDadosProtocolo(c, m.procMDFe, m.procMDFe.chMDFe, "chMDFe");
+        // The protocol's own Id, written back when the document is written.
+        m.procMDFe.Id = TextoEntre(TextoEntre(g, "<infProt", ">"), "Id=\"", "\"");
     }
     return true;
 }

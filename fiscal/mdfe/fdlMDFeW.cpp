@@ -179,6 +179,7 @@ bool TMDFeW::GerarXml()
 {
     TMDFe& m = *FMDFe;
     Gerador.LimparArquivo();
+    Gerador.ElementosLidos = m.ElementosLidos.get();
 
     bool ok = false;
     FVersaoDF = DblToVersaoMDFe(ok, m.infMDFe.versao);

@@ -35,7 +35,8 @@ std::string ProtocoloDaConsulta(const std::string& resposta, const std::string& 
 std::string TextoProtMDFe(const TProcMDFe& p, const std::string& versao)
 {
     const auto x = EscaparTextoXml;
-    std::string r = "<protMDFe versao=\"" + x(versao) + "\"><infProt>";
+    std::string r = "<protMDFe versao=\"" + x(versao) + "\"><infProt" +
+                    (Trim(p.Id).empty() ? std::string() : " Id=\"" + x(p.Id) + "\"") + ">";
     r += "<tpAmb>" + TpAmbToStr(p.tpAmb) + "</tpAmb>";
     r += "<verAplic>" + x(p.verAplic) + "</verAplic>";
     r += "<chMDFe>" + x(p.chMDFe) + "</chMDFe>";

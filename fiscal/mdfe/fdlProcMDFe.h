@@ -31,6 +31,7 @@ public:
     TdfeTipoAmbiente tpAmb = TdfeTipoAmbiente::taProducao;
     std::string verAplic;
     std::string chMDFe;
+    std::string Id;  // the protocol's own Id (infProt), when it has one
     TDataHoraFuso dhRecbto;
     std::string nProt;
     std::string digVal;

@@ -10,6 +10,7 @@
 #include "common/uFuncoes.h"
 
 #include <array>
+#include <charconv>
 
 namespace trandor::server {
 
@@ -204,6 +205,14 @@ std::vector<int64_t> idsDoFiltro(const Json& lista, const char* papel)
 
 // The conditions of the filters (one id an equality, several a list of any
 // length), each id an integer parameter; roles joined with AND.
+// A whole number of a query parameter, digits only; false for any other text.
+bool ValorParaInteiroEstrito(const std::string& texto, int64_t& n)
+{
+    if (texto.empty() || texto.size() > 18) return false;
+    auto [p, ec] = std::from_chars(texto.data(), texto.data() + texto.size(), n);
+    return ec == std::errc() && p == texto.data() + texto.size();
+}
+
 void filtraPartes(platform::firebird::Transaction& tx, std::string& sql,
                   std::vector<std::pair<std::string, Value>>& params, const std::vector<std::vector<int64_t>>& filtros)
 {
@@ -272,7 +281,19 @@ JsonText TfSMCTe::CTe(int AEmp_Cod, int AStatus, int ADataInicial, int ADataFina
         params.emplace_back("DATA_FINAL", Value{trandor::Date::fromSerial(ADataFinal)});
     }
     filtraPartes(FDTransaction(), sql, params, filtros);
-    sql += " ORDER BY C.CONHECIMENTO_ID";
+    // The first page of the list, read by the list screen while it reads the
+    // whole list: after the five filters, "Limite" gives at most that many
+    // CT-e, the newest first.
+    int64_t limite = 0;
+    for (size_t p = kPapeis.size(); p < campos.size(); ++p)
+        if (int64_t n = 0; campos[p].first == "Limite" && ValorParaInteiroEstrito(campos[p].second, n) && n > 0)
+            limite = n;
+    if (limite > 0) {
+        sql += " ORDER BY C.CONHECIMENTO_ID DESC ROWS :LIMITE";
+        params.emplace_back("LIMITE", Value{limite});
+    } else {
+        sql += " ORDER BY C.CONHECIMENTO_ID";
+    }
     return AbreConsultaJson("FDQueryCTe", sql, params);
 }
 

@@ -58,7 +58,9 @@ GrupoDocumento GrupoPagamento(const std::string& ligacao)
 {
     GrupoDocumento g = grupoPg("Pg_Oper_InfPag", "PG_OPER_INFPAG", "PI", ligacao,
                                ", CASE PI.TIPO_PESSOA WHEN 'F' THEN 'Fisica' WHEN 'J' THEN 'Jurídica' END AS PESSOA_F_J,"
-                               " CASE PI.TIPO_PESSOA WHEN 'F' THEN PI.CPF WHEN 'J' THEN PI.CNPJ END AS CNPJ_CPF");
+                               " CASE PI.TIPO_PESSOA WHEN 'F' THEN PI.CPF WHEN 'J' THEN PI.CNPJ END AS CNPJ_CPF,"
+                               " IP.CAPTION AS IND_PAG_TXT",
+                               " LEFT JOIN ITEMSCOMBO IP ON IP.ITEMSCOMBO_ID = PI.IND_PAG");
     g.grupos = {grupoPg("Pg_Oper_InfPrazo", "PG_OPER_INFPRAZO", "PP", "PG_OPER_INFPAG_ID"),
                 grupoPg("Pg_Oper_Comp", "PG_OPER_COMP", "PC", "PG_OPER_INFPAG_ID", ", TC.CAPTION AS TIPO_COMP_TXT",
                         " LEFT JOIN ITEMSCOMBO TC ON TC.ITEMSCOMBO_ID = PC.TIPO_COMP")};

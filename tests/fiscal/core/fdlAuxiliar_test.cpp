@@ -46,6 +46,12 @@ TEST(fdlAuxiliar, DecodificarTextoXml)
         {"&#x4;", ""},                                       // odd last digit dropped
         {"a&#xZZ;b", "aZZb"},                                // not hexadecimal: the digits stay
         {"&#x26;#x41;", "A"},                                // decoding can form a new reference
+        {"linha 1&#xA;linha 2", "linha 1\nlinha 2"},          // other lengths: the character of that number
+        {"linha 1&#xD;&#xA;linha 2", "linha 1\r\nlinha 2"},
+        {"linha 1&#13;&#10;linha 2", "linha 1\r\nlinha 2"},  // decimal references
+        {"caf&#233; &#8364;5 &#x20AC;5", "café €5 €5"},
+        {"a&#1;b&#x1;c", "abc"},                              // control characters dropped
+        {"&#12a; &#;", "&#12a; &#;"},                         // no reference: kept
         {"  texto  ", "texto"},
     };
     for (const auto& c : casos) EXPECT_EQ(DecodificarTextoXml(c.texto), c.esperado) << c.texto;

@@ -41,29 +41,12 @@ void ProtocoloAutorizado(TCTe& cte)
     p.xMotivo = "Autorizado o uso do CT-e";
 }
 
-// The one loss the layout's reading rule makes on purpose: a transport unit
-// whose cargo units carry their own apportioned quantity reads 0 for its own.
-void SemPerdaDeRateio(TCTe& cte)
-{
-    auto ajustar = [](auto& transps) {
-        for (auto& t : transps) {
-            bool cargaComRateio = false;
-            for (auto& c : t.infUnidCarga) cargaComRateio = cargaComRateio || c.qtdRat != 0;
-            if (cargaComRateio) t.qtdRat = 0;
-        }
-    };
-    for (auto& d : cte.infCTeNorm.infDoc.infNF) ajustar(d.infUnidTransp);
-    for (auto& d : cte.infCTeNorm.infDoc.infNFe) ajustar(d.infUnidTransp);
-    for (auto& d : cte.infCTeNorm.infDoc.infOutros) ajustar(d.infUnidTransp);
-}
-
 class LeituraIdaEVolta : public ::testing::TestWithParam<TCasoDocumento> {};
 
 TEST_P(LeituraIdaEVolta, DocumentoLidoGeraOMesmoXml)
 {
     TCTe original;
     GetParam().preencher(original);
-    SemPerdaDeRateio(original);
     const std::string xml = Gerar(original);
     ASSERT_FALSE(xml.empty());
 
@@ -79,7 +62,6 @@ TEST_P(LeituraIdaEVolta, ProcessadoComProtocoloEAssinatura)
 {
     TCTe original;
     GetParam().preencher(original);
-    SemPerdaDeRateio(original);
     Gerar(original);  // computes the key
     ProtocoloAutorizado(original);
     original.signature.URI = "#" + original.infCTe.Id;
@@ -340,7 +322,7 @@ TEST(CTeR, UnidadesDeTransporteECarga)
     const Caso casos[] = {
         {"<infUnidTransp><tpUnidTransp>1</tpUnidTransp><idUnidTransp>ABC1234</idUnidTransp>"
          "<infUnidCarga><tpUnidCarga>1</tpUnidCarga><idUnidCarga>C1</idUnidCarga><qtdRat>2.5</qtdRat></infUnidCarga>"
-         "<qtdRat>10</qtdRat></infUnidTransp>", 1, 0, 0},
+         "<qtdRat>10</qtdRat></infUnidTransp>", 1, 10, 0},
         {"<infUnidTransp><tpUnidTransp>1</tpUnidTransp><idUnidTransp>ABC1234</idUnidTransp>"
          "<infUnidCarga><tpUnidCarga>1</tpUnidCarga><idUnidCarga>C1</idUnidCarga></infUnidCarga>"
          "<qtdRat>10</qtdRat></infUnidTransp>", 1, 10, 0},
