@@ -233,8 +233,7 @@ bool TfDmAverbacao::buscaXML(const char* metodo, int id, const char* erro)
             EnviaRequisicao("GET", URLServidor + "TfSMAverbacao/" + metodo + "/" + std::to_string(EmpresaId) + "/" +
                                        std::to_string(id),
                             "", RestUsuario, RestSenha);
-        if (!r.ok())
-            throw std::runtime_error(r.erro.empty() ? MensagemDoServidor(r) : r.erro);
+        ExigeResposta(r);
         if (!r.corpo.empty()) {
             FDMemTableXML->disableControls();
             try {

@@ -118,7 +118,6 @@ bool TfDmCTe::ConsultarCTe(int AEmp_Cod, int AStatus, int ADataInicial, int ADat
                            const std::string& Cb_Tomador)
 {
     try {
-        FDMemTableDados->close();
         const int emp = AEmp_Cod == 0 ? EmpresaId : AEmp_Cod;
         auto q = [](const std::string& nome, const std::string& v) { return nome + "=" + EscapaSegmento(v); };
         const std::string url = URLServidor + "TfSMCTe/CTe/" + Num(emp) + "/" + Num(AStatus) + "/" +
@@ -126,8 +125,9 @@ bool TfDmCTe::ConsultarCTe(int AEmp_Cod, int AStatus, int ADataInicial, int ADat
                                 "&" + q("Cb_Destinatario", Cb_Destinatario) + "&" + q("Cb_Expedidor", Cb_Expedidor) +
                                 "&" + q("Cb_Recebedor", Cb_Recebedor) + "&" + q("Cb_Tomador", Cb_Tomador);
         const TRespostaRest r = EnviaRequisicao("GET", url, "", RestUsuario, RestSenha);
-        if (!r.ok())
-            throw std::runtime_error(r.erro.empty() ? MensagemDoServidor(r) : r.erro);
+        ExigeResposta(r);
+        // What the list showed stays until a new answer came.
+        FDMemTableDados->close();
         FDMemTableDados->clearFields();
         FDMemTableDados->disableControls();
         try {

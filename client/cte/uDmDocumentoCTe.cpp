@@ -916,8 +916,7 @@ bool TfDmDocumentoCTe::buscaXML(const std::string& recurso, int id)
         const TRespostaRest r = EnviaRequisicao(
             "GET", URLServidor + doc_.classe + "/" + recurso + "/" + std::to_string(EmpresaId) + "/" + std::to_string(id),
             "", RestUsuario, RestSenha);
-        if (!r.ok())
-            throw std::runtime_error(r.erro.empty() ? MensagemDoServidor(r) : r.erro);
+        ExigeResposta(r);
         if (r.corpo.empty())
             return true;
         FDMemTableXMLGravado->disableControls();

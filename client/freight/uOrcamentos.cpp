@@ -647,7 +647,7 @@ void TfForRelOrcamentos::CarregaEmpresa()
         const std::string url = URLServidor + "TfSMOrcamentos/Rel_Orcamentos/" + std::to_string(EmpresaId) +
                                 "?lJAOrcamentos=" + EscapaSegmento(AJSON_Selecionados.dump());
         const auto r = EnviaRequisicao("GET", url, "", RestUsuario, RestSenha, 25000);
-        if (!r.ok()) throw std::runtime_error(r.erro.empty() ? MensagemDoServidor(r) : r.erro);
+        ExigeResposta(r);
         auto j = nlohmann::ordered_json::parse(r.corpo);
         if (j.is_object() && j.contains("result")) j = j["result"][0];
         if (j.is_string()) j = nlohmann::ordered_json::parse(j.get<std::string>());

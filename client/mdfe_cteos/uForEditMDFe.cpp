@@ -43,8 +43,7 @@ std::function<void(pd::Dataset&)> Carrega(const std::string& caminho)
 {
     return [caminho](pd::Dataset& ds) {
         const TRespostaRest r = EnviaRequisicao("GET", URLServidor + caminho, "", RestUsuario, RestSenha);
-        if (!r.ok())
-            throw std::runtime_error(r.erro.empty() ? MensagemDoServidor(r) : r.erro);
+        ExigeResposta(r);
         ds.clearFields();
         pd::fromJson(ds, r.corpo.empty() ? "[]" : r.corpo);
         DescartaLinhaVazia(ds);

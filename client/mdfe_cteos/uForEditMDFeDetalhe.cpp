@@ -427,8 +427,7 @@ void CarregaSeguradoras(pd::Dataset& ds)
 {
     const TRespostaRest r = EnviaRequisicao("GET", URLServidor + "TfSMSeguradora/Seguradora", "", RestUsuario,
                                             RestSenha);
-    if (!r.ok())
-        throw std::runtime_error(r.erro.empty() ? MensagemDoServidor(r) : r.erro);
+    ExigeResposta(r);
     ds.clearFields();
     pd::fromJson(ds, r.corpo.empty() ? "[]" : r.corpo);
     DescartaLinhaVazia(ds);

@@ -43,8 +43,7 @@ nlohmann::json TProxyServidor::envia(const std::string& verbo, const std::string
                                      const std::vector<std::string>& args, const std::string& corpo, int limiteMs)
 {
     TRespostaRest r = EnviaRequisicao(verbo, Url(metodo, args), corpo, RestUsuario, RestSenha, limiteMs);
-    if (!r.ok())
-        throw TErroServidor(r.status, MensagemDoServidor(r));
+    ExigeResposta(r);
     return Resultado(r.corpo);
 }
 

@@ -1,6 +1,8 @@
 #include "client/shell/uTrataErros.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QPointer>
 #include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -21,7 +23,51 @@ namespace trandor::client {
 
 namespace {
 std::string g_emailSuporte = "suporte@quorvel.com.br";
+
+// An outage is told once per action of the user: from the notice until the
+// next key or button the user presses, a second notice, and the error
+// reports that follow from the same outage, are not shown.
+bool g_avisadoNestaAcao = false;
+
+class FimDaAcao : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress || e->type() == QEvent::MouseButtonPress)
+            g_avisadoNestaAcao = false;
+        return QObject::eventFilter(o, e);
+    }
+};
+
+void ObservaAcoesDoUsuario()
+{
+    static QPointer<FimDaAcao> filtro;
+    if (!filtro && QCoreApplication::instance()) {
+        filtro = new FimDaAcao(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(filtro);
+    }
+}
 } // namespace
+
+void AvisaIndisponivel(const std::string& texto)
+{
+    ObservaAcoesDoUsuario();
+    if (g_avisadoNestaAcao)
+        return;
+    Dialogos().Mensagem(texto, TTipoMensagem::Informacao, mbOK, 0, 0);
+    g_avisadoNestaAcao = true;
+}
+
+bool AvisadoNestaAcao()
+{
+    return g_avisadoNestaAcao;
+}
+
+void NovaAcaoDoUsuario()
+{
+    g_avisadoNestaAcao = false;
+}
 
 void SetEmailSuporte(const std::string& endereco)
 {
@@ -131,6 +177,13 @@ void TfTrataErros::BtEnviarClick()
 
 void TrataErroForm(const std::string& Mensagem, const std::exception* E)
 {
+    if (E && dynamic_cast<const TIndisponivel*>(E)) {
+        AvisaIndisponivel(E->what());
+        return;
+    }
+    // What failed after an outage the user was just told of follows from it.
+    if (g_avisadoNestaAcao)
+        return;
     Dialogos().TrataErroForm(Mensagem, E ? std::string(E->what()) : std::string());
 }
 
@@ -168,7 +221,14 @@ void InstalaTrataErroCliente()
 {
     SetTrataErroHandler([](const std::string& msg, const std::string& detalhe) {
         try {
-            Dialogos().TrataErroForm(msg, detalhe);
+            if (!g_avisadoNestaAcao)
+                Dialogos().TrataErroForm(msg, detalhe);
+        } catch (...) {
+        }
+    });
+    SetAvisoIndisponivelHandler([](const std::string& texto) {
+        try {
+            AvisaIndisponivel(texto);
         } catch (...) {
         }
     });
