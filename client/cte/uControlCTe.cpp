@@ -307,7 +307,7 @@ bool GravaCTeEOfereceEmissao(TfDmCTe& dm)
     try {
         if (!dm.Gravar()) {
             if (!dm.UltimaFalhaAvisada)
-                MensagemErro("Não foi possivel gravar dados");
+                MensagemErro("Não foi possível gravar dados");
             return false;
         }
         MensagemInformacao("Dado gravado com sucesso");
@@ -316,7 +316,7 @@ bool GravaCTeEOfereceEmissao(TfDmCTe& dm)
             dm.EmitirCTe(id);
         return true;
     } catch (const std::exception& e) {
-        TrataErroForm("Não foi possivel gravar dados", &e);
+        TrataErroForm("Não foi possível gravar dados", &e);
         return false;
     }
 }

@@ -257,7 +257,7 @@ void TfDmCTe::Incluir()
         NovaLinhaUnica(*FDMemTableCteFat, "FATURA_ID", "CONHECIMENTO_ID", 0);
     } catch (const std::exception& e) {
         Cancelar();
-        TrataErroForm("Não foi possivel iniciar inclusão de dados", &e);
+        TrataErroForm("Não foi possível iniciar inclusão de dados", &e);
     }
 }
 

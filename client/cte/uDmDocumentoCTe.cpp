@@ -371,7 +371,7 @@ void TfDmDocumentoCTe::armazenaDuplicado(int ACTe_Id, const std::string& chavePr
 bool TfDmDocumentoCTe::transmite(Conhecimento& documento, int ACTe_Id, bool versaoAnterior)
 {
     if (!configura("", versaoAnterior)) {
-        TrataErro("Não foi possivel carregar as configuracões do " + doc_.sigla);
+        TrataErro("Não foi possível carregar as configuracões do " + doc_.sigla);
         return false;
     }
     try {

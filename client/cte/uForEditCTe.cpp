@@ -373,7 +373,7 @@ void TfForEditCTe::Carregar(int AID)
         if (ControlCTe)
             ControlCTe->CarregarDados();
     } catch (const std::exception& e) {
-        TrataErroForm("Não foi possivel configurar dados", &e);
+        TrataErroForm("Não foi possível configurar dados", &e);
     }
 }
 

@@ -156,9 +156,9 @@ void TfForEditTitulos_GeradorMultiplos::Gravar()
     try {
         const auto r = TProxyServidor(Perfil.classe).Chama(Perfil.stem + "_GeradorMultiplos", Argumentos());
         if (RespostaBooleana(r)) MensagemInformacao("Dados do " + sufixo + " gravados com sucesso");
-        else MensagemErro("Não foi possivel gravar dados do " + sufixo);
+        else MensagemErro("Não foi possível gravar dados do " + sufixo);
     } catch (const std::exception& e) {
-        TrataErroForm("Não foi possivel gravar dados do " + sufixo, &e);
+        TrataErroForm("Não foi possível gravar dados do " + sufixo, &e);
     }
     Fechar();
 }
@@ -273,10 +273,10 @@ void TfForEditTitulos_Baixa::Gravar()
                                        ArgMoeda(ValorDe(EdValTaxas)), ArgMoeda(ValorDe(EdValJuros)),
                                        std::to_string(ParcelaAberta(Perfil).id)});
             if (RespostaBooleana(r)) MensagemInformacao("Dados da baixa gravados com sucesso");
-            else MensagemErro("Não foi possivel gravar dados da baixa");
+            else MensagemErro("Não foi possível gravar dados da baixa");
         }
     } catch (const std::exception& e) {
-        TrataErroForm("Não foi possivel gravar dados da baixa", &e);
+        TrataErroForm("Não foi possível gravar dados da baixa", &e);
     }
     Fechar();
 }

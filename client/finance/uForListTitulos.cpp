@@ -252,9 +252,9 @@ void TfForListTitulos::ExecutaAcao(int tipo, int ATitulo_Id)
                                            std::to_string(t.fieldByName("CENTRO_CUSTO_ID").asInteger()),
                                            ArgMoeda(parcela.restante), std::to_string(parcela.id)});
                 if (RespostaBooleana(r)) MensagemInformacao("Dados da baixa gravados com sucesso");
-                else MensagemErro("Não foi possivel gravar dados da baixa");
+                else MensagemErro("Não foi possível gravar dados da baixa");
             } catch (const std::exception& e) {
-                TrataErroForm("Não foi possivel gravar dados da baixa", &e);
+                TrataErroForm("Não foi possível gravar dados da baixa", &e);
             }
             break;
         }
@@ -262,9 +262,9 @@ void TfForListTitulos::ExecutaAcao(int tipo, int ATitulo_Id)
             try {
                 const auto r = TProxyServidor(Perfil.classe).Chama(Perfil.stem + "_BaixaExclusao", {emp, id});
                 if (RespostaBooleana(r)) MensagemInformacao("Baixas excluidas com sucesso");
-                else MensagemErro("Não foi possivel excluir dados da baixa");
+                else MensagemErro("Não foi possível excluir dados da baixa");
             } catch (const std::exception& e) {
-                TrataErroForm("Não foi possivel excluir dados da baixa", &e);
+                TrataErroForm("Não foi possível excluir dados da baixa", &e);
             }
             break;
         }
@@ -287,7 +287,7 @@ void TfForListTitulos::Deletar()
         for (int id : fFrDbGrid->IdSelec()) {
             if (!dm.FDMemTableDados->locate({"TITULO_ID"}, {int64_t{id}})) continue;
             if (!dm.Excluir(id)) {
-                MensagemErro("Não foi possivel excluir dados");
+                MensagemErro("Não foi possível excluir dados");
                 break;
             }
         }

@@ -173,7 +173,7 @@ void TfDmCTeOS::Incluir()
                 t->emptyDataset();
     } catch (const std::exception& e) {
         Cancelar();
-        TrataErroForm("Não foi possivel iniciar inclusão de dados", &e);
+        TrataErroForm("Não foi possível iniciar inclusão de dados", &e);
     }
 }
 

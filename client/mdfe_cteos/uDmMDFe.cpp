@@ -253,7 +253,7 @@ void TfDmMDFe::Incluir()
             Esvazia(*t);
     } catch (const std::exception& e) {
         Cancelar();
-        TrataErroForm("Não foi possivel iniciar inclusão de dados", &e);
+        TrataErroForm("Não foi possível iniciar inclusão de dados", &e);
     }
 }
 

@@ -350,7 +350,7 @@ bool TfDmPadrao::ExecutaExclusoesPendentes()
             TProxyServidor(e.classe).Chama(e.metodo, e.argumentos);
         } catch (...) {
             ok = false;
-            MensagemErro("Não foi possivel excluir dados do registro: " + std::to_string(e.id));
+            MensagemErro("Não foi possível excluir dados do registro: " + std::to_string(e.id));
         }
     }
     return ok;

@@ -1,6 +1,9 @@
 #include "client/shell/uTrataErros.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMessageBox>
+#include <QWindow>
 #include <QDesktopServices>
 #include <QPointer>
 #include <QFile>
@@ -34,9 +37,35 @@ public:
     using QObject::QObject;
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::KeyPress || e->type() == QEvent::MouseButtonPress)
-            g_avisadoNestaAcao = false;
+        switch (e->type()) {
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:   // a shortcut's key press reaches no widget as such
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (!NumaCaixa(o))
+                g_avisadoNestaAcao = false;
+            break;
+        default:
+            break;
+        }
         return QObject::eventFilter(o, e);
+    }
+
+private:
+    // The key or click that answers a message box or the error report
+    // (the notice's own "OK") ends no action.
+    static bool NumaCaixa(QObject* o)
+    {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w)
+            if (auto* janela = qobject_cast<QWindow*>(o))
+                for (QWidget* t : QApplication::topLevelWidgets())
+                    if (t->windowHandle() == janela)
+                        w = t;
+        if (!w)
+            return false;
+        QWidget* janela = w->window();
+        return qobject_cast<QMessageBox*>(janela) || qobject_cast<TfTrataErros*>(janela);
     }
 };
 

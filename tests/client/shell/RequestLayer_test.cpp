@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -343,6 +344,10 @@ TEST_F(RequestLayerServidor, ServidorForaDoArDitoComoTalUmaVezPorAcao)
         QKeyEvent tecla(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
         QApplication::sendEvent(&tela, &tecla);   // the user presses a key: a new action
         c.chamada();
+        // The user answers the notice: that key ends no action.
+        QMessageBox caixa;
+        QKeyEvent ok(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(&caixa, &ok);
         // What fails after it, in the same action, follows from the outage.
         c.chamada();
         TrataErro(kMsgErroInesperado, std::runtime_error(kMsgNenhumRegistro));
