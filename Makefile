@@ -1,10 +1,10 @@
-# Trandor: make run | make test | make bench | make deps
+# Trandor: make run | make test | make bench | make bench-quick | make deps
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build test run bench fuzz clean
+.PHONY: all deps configure build test run bench bench-quick fuzz clean
 
 all: build
 
@@ -35,6 +35,11 @@ bench: deps
 	cmake -S . -B $(BUILD)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTRANDOR_BENCH=ON -DTRANDOR_TESTS=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD)-bench -j $(JOBS)
 	tools/bench.sh $(BUILD)-bench
+
+# Every benchmark once on small sizes, from the ordinary build (configured
+# with -DTRANDOR_BENCH=ON, as CI does): they must still build, seed and run.
+bench-quick: build
+	BENCH_QUICK=1 tools/bench.sh $(BUILD)
 
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD)-fuzz -G Ninja -DTRANDOR_FUZZ=ON -DTRANDOR_WITH_QT=OFF -DTRANDOR_TESTS=OFF $(CMAKE_FLAGS)

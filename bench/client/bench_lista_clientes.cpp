@@ -2,7 +2,11 @@
 // the list table, grid columns built, first paint) of a company with 10,000
 // and with 100,000 clients, each with its principal address; median of
 // several openings and the memory the open screen holds (resident set
-// growth). Other arguments (as tools/bench.sh passes) are ignored.
+// growth); no goals of their own. Each client has a CNPJ of its own, as the
+// register requires. BENCH_QUICK: 500 and 2,000 clients.
+// Other arguments (as tools/bench.sh passes) are ignored.
+#include "bench/Objetivos.h"
+#include "bench/Semeadura.h"
 #include "tests/client/shell/ClienteNoServidor.h"
 #include "client/registers/uCadastros.h"
 #include "client/registers/uDmCadastro.h"
@@ -62,7 +66,7 @@ void semeia(trandor::test::ServidorTeste& srv, int64_t empresa, int de, int tota
     const int64_t municipio = escalar(tx, "SELECT MIN(MUNICIPIOS_ID) FROM MUNICIPIOS");
     Query c(tx, "INSERT INTO CLIENTES (CLIENTES_ID, EMPRESAS_ID, ID_INTERNO, NOME, NOMEFANTASIA, TIPO_PESSOA, CNPJ,"
                 " INSCESTADUAL, FONE, EMAIL, TIPOCADASTRO_ID, STATUS)"
-                " VALUES (0, :EMP, :N, :NOME, :NOME, 'J', '11222333000181', 'ISENTO', '1133334444', 'c@x.com.br',"
+                " VALUES (0, :EMP, :N, :NOME, :NOME, 'J', :CNPJ, 'ISENTO', '1133334444', 'c@x.com.br',"
                 " :TIPO, 'S') RETURNING CLIENTES_ID");
     Query e(tx, "INSERT INTO ENDERECO (ENDERECO_ID, CLIENTES_ID, TIPO_ENDERECO_ID, STATUS, CEP, LOGRADOURO,"
                 " NUMERO, BAIRRO, MUNICIPIOS_ID, PAISES_ID)"
@@ -71,6 +75,7 @@ void semeia(trandor::test::ServidorTeste& srv, int64_t empresa, int de, int tota
         c.set("EMP", Value{empresa});
         c.set("N", Value{int64_t{i}});
         c.set("NOME", Value{std::string("Cliente ") + std::to_string(i)});
+        c.set("CNPJ", Value{trandor::bench::CNPJValido(i)});
         c.set("TIPO", Value{cliente});
         c.execute();
         e.set("CLI", c.returnedValue("CLIENTES_ID"));
@@ -105,10 +110,11 @@ int main(int argc, char** argv)
     EmpresaId = static_cast<int>(empresa);
     const auto& decl = DeclCadastro("Clientes");
     int semeados = 0;
-    for (int total : {10000, 100000}) {
+    const int pequena = trandor::bench::Tamanho(10000, 500), grande = trandor::bench::Tamanho(100000, 2000);
+    for (int total : {pequena, grande}) {
         semeia(srv, empresa, semeados + 1, total);
         semeados = total;
-        const int rodadas = total > 10000 ? 3 : 7;
+        const int rodadas = trandor::bench::Rapido() ? 2 : total > pequena ? 3 : 7;
         std::vector<double> tempos;
         double memoria = 0;
         for (int r = 0; r < rodadas; ++r) {
@@ -129,6 +135,9 @@ int main(int argc, char** argv)
         std::printf("lista de clientes, %d clientes: abertura mediana %.1f ms (%d aberturas), memória da tela aberta "
                     "%.1f MB\n",
                     total, mediana(tempos), rodadas, memoria);
+        const std::string n = std::to_string(total) + " clients";
+        trandor::bench::Figura("client list screen opened, " + n, mediana(tempos), "ms");
+        trandor::bench::Figura("client list screen, memory it holds, " + n, memoria, "MB");
     }
     return 0;
 }

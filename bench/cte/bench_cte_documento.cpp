@@ -1,7 +1,9 @@
 // One normal road CT-e with its optional groups, in process: building the
 // model, writing, signing and validating against the 4.00 schema, next to
 // signing the same document alone, in the same run. The goal is the whole
-// road within 2x of the signature alone (compare the two lines).
+// road, as the emission takes it (the signed tree validated in memory),
+// within 2x of the signature alone.
+#include "bench/ObjetivosGoogle.h"
 #include "fiscal/core/FiscSSLCertificado.h"
 #include "fiscal/core/FiscSSLXml.h"
 #include "fiscal/core/FiscSSLXmlSign.h"
@@ -102,3 +104,16 @@ void BM_MontarEscreverCTe(benchmark::State& st) {
 BENCHMARK(BM_MontarEscreverCTe)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    using namespace trandor::bench;
+    return ExecutaBenchmarks(argc, argv, [](const Medidas& m) {
+        const double assinatura = m.Segundos("BM_AssinarCTe");
+        Objetivo("CT-e built, written, signed and validated in the tree / signature alone",
+                 m.Segundos("BM_MontarEscreverAssinarEValidarNaArvore") / assinatura, "", Meta::NoMaximo, 2);
+        Figura("the same with the schema validation on its own parse / signature alone",
+               m.Segundos("BM_MontarEscreverAssinarValidarCTe") / assinatura, "");
+        Figura("model and writer alone / signature alone", m.Segundos("BM_MontarEscreverCTe") / assinatura, "");
+    });
+}

@@ -1,7 +1,9 @@
 // 100 CT-e in one process through the component: signing and validation
 // alone, next to signing, validation and the synchronous 4.00 submission to
 // the stub authority (mutual TLS on 127.0.0.1) with its authorised answer
-// applied. Time per document; the cost of the send is the ratio of the two.
+// applied. Time per document; the cost of the send is the ratio of the two
+// (no goal of its own). BENCH_QUICK: 3 CT-e.
+#include "bench/ObjetivosGoogle.h"
 #include "tests/fiscal/cte/ComponenteTeste.h"
 
 #include <benchmark/benchmark.h>
@@ -50,7 +52,7 @@ void BM_CTeAssinarValidar(benchmark::State& st) {
         d.Validar();
     }
 }
-BENCHMARK(BM_CTeAssinarValidar)->Iterations(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CTeAssinarValidar)->Iterations(trandor::bench::Tamanho(100, 3))->Unit(benchmark::kMicrosecond);
 
 void BM_CTeAssinarValidarEnviar(benchmark::State& st) {
     auto& a = A();
@@ -60,6 +62,17 @@ void BM_CTeAssinarValidarEnviar(benchmark::State& st) {
             st.SkipWithError("não autorizado");
     }
 }
-BENCHMARK(BM_CTeAssinarValidarEnviar)->Iterations(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CTeAssinarValidarEnviar)->Iterations(trandor::bench::Tamanho(100, 3))->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    using namespace trandor::bench;
+    return ExecutaBenchmarks(argc, argv, [](const Medidas& m) {
+        const double so = m.Segundos("BM_CTeAssinarValidar"), enviar = m.Segundos("BM_CTeAssinarValidarEnviar");
+        Figura("CT-e signed and validated", so * 1e3, "ms");
+        Figura("CT-e signed, validated and sent to the stub authority", enviar * 1e3, "ms");
+        Figura("with the send / without", enviar / so, "");
+    });
+}

@@ -2,7 +2,9 @@
 // the list table, the grid's column set with its status colours, first
 // paint) of a company with 50,000 CT-e, half of them authorised; median of
 // several openings and the memory the open screen holds (resident set
-// growth). Other arguments (as tools/bench.sh passes) are ignored.
+// growth); no goals of their own. BENCH_QUICK: 1,000 CT-e.
+// Other arguments (as tools/bench.sh passes) are ignored.
+#include "bench/Objetivos.h"
 #include "tests/client/shell/ClienteNoServidor.h"
 #include "client/cte/uDmCTe.h"
 #include "client/cte/uForListCTe.h"
@@ -28,7 +30,7 @@ using platform::firebird::Transaction;
 
 namespace {
 
-constexpr int kTotal = 50000;
+const int kTotal = trandor::bench::Tamanho(50000, 1000);
 
 double mediana(std::vector<double> v)
 {
@@ -90,7 +92,7 @@ int main(int argc, char** argv)
     EmpresaId = static_cast<int>(empresa);
     semeia(srv, empresa);
     TfDmCTe dm;
-    const int rodadas = 5;
+    const int rodadas = trandor::bench::Tamanho(5, 2);
     std::vector<double> tempos;
     double memoria = 0;
     for (int r = 0; r < rodadas; ++r) {
@@ -111,5 +113,8 @@ int main(int argc, char** argv)
     }
     std::printf("lista de CT-e, %d CT-e: abertura mediana %.1f ms (%d aberturas), memória da tela aberta %.1f MB\n",
                 kTotal, mediana(tempos), rodadas, memoria);
+    const std::string n = std::to_string(kTotal) + " CT-e";
+    trandor::bench::Figura("CT-e list screen opened, " + n, mediana(tempos), "ms");
+    trandor::bench::Figura("CT-e list screen, memory it holds, " + n, memoria, "MB");
     return 0;
 }

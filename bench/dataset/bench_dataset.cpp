@@ -3,6 +3,8 @@
 // own dump() of the same data already built as JSON and parse() of the same
 // text. The "ratio" counter is our time over nlohmann's; the goals are the
 // load (with fields, and inferring them) <= 0.7 and the dump <= 0.4.
+// BENCH_QUICK: 500 rows.
+#include "bench/ObjetivosGoogle.h"
 #include "platform/dataset/JsonCodec.h"
 
 #include <benchmark/benchmark.h>
@@ -19,7 +21,7 @@ using trandor::Time;
 
 namespace {
 
-constexpr int kRows = 10000;
+const int kRows = trandor::bench::Tamanho(10000, 500);
 
 FieldDef fd(const char* name, FieldKind kind)
 {
@@ -152,4 +154,13 @@ BENCHMARK(BM_LoadInferred)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    using namespace trandor::bench;
+    return ExecutaBenchmarks(argc, argv, [](const Medidas& m) {
+        Objetivo("dump / nlohmann dump", m.Contador("BM_Dump", "ratio"), "", Meta::NoMaximo, 0.4);
+        Objetivo("load / nlohmann parse", m.Contador("BM_Load", "ratio"), "", Meta::NoMaximo, 0.7);
+        Objetivo("load inferring the fields / nlohmann parse", m.Contador("BM_LoadInferred", "ratio"), "",
+                 Meta::NoMaximo, 0.7);
+    });
+}

@@ -2,7 +2,9 @@
 // reading a 10,000-row list of mixed kinds (money, dates, text) into a
 // dataset, one prepared insert executed again and again, a short
 // transaction with one lookup (a request's typical read), and a take and
-// return of a pooled attachment.
+// return of a pooled attachment. No goals of their own: the figures are
+// the floor the server's benchmarks stand on. BENCH_QUICK: 500 rows.
+#include "bench/ObjetivosGoogle.h"
 #include "platform/firebird/ConnectionPool.h"
 #include "platform/firebird/Query.h"
 #include "platform/firebird/ScriptRunner.h"
@@ -15,7 +17,7 @@ using namespace platform::firebird;
 
 namespace {
 
-constexpr int kRows = 10000;
+const int kRows = trandor::bench::Tamanho(10000, 500);
 
 struct Database {
     trandor::test::TempDir dir{"trandor-fb-bench"};
@@ -113,4 +115,13 @@ BENCHMARK(BM_PoolTakeReturn);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    using namespace trandor::bench;
+    return ExecutaBenchmarks(argc, argv, [](const Medidas& m) {
+        Figura("list of " + std::to_string(kRows) + " rows into a dataset", m.Segundos("BM_OpenList") * 1e3, "ms");
+        Figura("prepared insert", m.Segundos("BM_PreparedInsert") * 1e6, "us");
+        Figura("lookup in a short transaction", m.Segundos("BM_LookupInShortTransaction") * 1e6, "us");
+        Figura("pooled attachment taken and returned", m.Segundos("BM_PoolTakeReturn") * 1e6, "us");
+    });
+}

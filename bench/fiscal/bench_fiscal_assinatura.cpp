@@ -1,6 +1,7 @@
 // Signing and checking one 20 KB fiscal document in process, next to the
 // raw RSA-2048 signature of the same SHA-1 digest, in the same run. The goal
-// is the XML signature within 2.5x of the raw one (compare the two lines).
+// is the XML signature within 2.5x of the raw one.
+#include "bench/ObjetivosGoogle.h"
 #include "fiscal/core/FiscSSLCertificado.h"
 #include "fiscal/core/FiscSSLXmlSign.h"
 #include "tests/support/TempDir.h"
@@ -82,3 +83,14 @@ void BM_RSA2048SomenteAssinaturaDoDigest(benchmark::State& st) {
 BENCHMARK(BM_RSA2048SomenteAssinaturaDoDigest)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    using namespace trandor::bench;
+    return ExecutaBenchmarks(argc, argv, [](const Medidas& m) {
+        const double rsa = m.Segundos("BM_RSA2048SomenteAssinaturaDoDigest");
+        Objetivo("XML signature of 20 KB / raw RSA-2048 signature", m.Segundos("BM_AssinarXml20KB") / rsa, "",
+                 Meta::NoMaximo, 2.5);
+        Figura("XML signature of 20 KB and its check", m.Segundos("BM_AssinarEVerificarXml20KB") * 1e6, "us");
+    });
+}

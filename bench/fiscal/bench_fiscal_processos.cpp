@@ -6,7 +6,8 @@
 // (the component's certificate and the compiled schema kept from document
 // to document, each signed document written to its file). The "ratio"
 // counter is ours over the floor; the goal for the program that signs many
-// is <= 0.3.
+// is <= 0.3. BENCH_QUICK: 2 iterations each.
+#include "bench/ObjetivosGoogle.h"
 #include "fiscal/core/FiscDFeSSL.h"
 #include "fiscal/core/FiscSSLXml.h"
 #include "fiscal/cte/fdlCTeW.h"
@@ -120,7 +121,7 @@ void BM_UmProcessoPorDocumento(benchmark::State& st) {
     }
     st.counters["ratio"] = nosso / piso;
 }
-BENCHMARK(BM_UmProcessoPorDocumento)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_UmProcessoPorDocumento)->Unit(benchmark::kMillisecond)->Iterations(trandor::bench::Tamanho(30, 2));
 
 // Each iteration: ten documents through the component's facade (certificate
 // and schema kept), against one pair of xmlsec1 and xmllint; the ratio is per
@@ -154,8 +155,16 @@ void BM_ProgramaQueAssinaMuitos(benchmark::State& st) {
     }
     st.counters["ratio"] = nosso / piso;
 }
-BENCHMARK(BM_ProgramaQueAssinaMuitos)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_ProgramaQueAssinaMuitos)->Unit(benchmark::kMillisecond)->Iterations(trandor::bench::Tamanho(30, 2));
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    using namespace trandor::bench;
+    return ExecutaBenchmarks(argc, argv, [](const Medidas& m) {
+        Figura("one process per document / xmlsec1 and xmllint", m.Contador("BM_UmProcessoPorDocumento", "ratio"), "");
+        Objetivo("a program that signs many, per document / xmlsec1 and xmllint",
+                 m.Contador("BM_ProgramaQueAssinaMuitos", "ratio"), "", Meta::NoMaximo, 0.3);
+    });
+}

@@ -2,7 +2,9 @@
 // lines, one volume) read from a folder (median of several loads), then
 // imported as CT-e through the selection dialog against the real server:
 // one CT-e per NF-e, and grouped into 10 sender and recipient pairs (time of
-// one run each, CT-e stored checked). Other arguments are ignored.
+// one run each, CT-e stored checked); no goals of their own. BENCH_QUICK:
+// 20 NF-e. Other arguments are ignored.
+#include "bench/Objetivos.h"
 #include "tests/client/shell/ClienteNoServidor.h"
 #include "client/cte/uDmCTe.h"
 #include "client/cte/uForSelecionaNFe.h"
@@ -32,7 +34,7 @@ namespace fx = trandor::test::nfe;
 
 namespace {
 
-constexpr int kNotas = 500;
+const int kNotas = trandor::bench::Tamanho(500, 20);
 
 // Ticks every NF-e (grouped or not) and imports; every box is answered with its first button.
 class TDialogosBench : public TServicoDialogos {
@@ -109,6 +111,7 @@ int main(int argc, char** argv)
     }
     std::sort(leituras.begin(), leituras.end());
     std::printf("leitura de %d arquivos de NF-e: mediana %.1f ms (7 leituras)\n", kNotas, leituras[3]);
+    trandor::bench::Figura("folder of " + std::to_string(kNotas) + " NF-e files read", leituras[3], "ms");
 
     // importing through the real server
     trandor::test::ServidorTeste srv;
@@ -144,6 +147,9 @@ int main(int argc, char** argv)
         std::printf("importação de %d NF-e %s: %.1f s (%lld CT-e, %.1f ms por NF-e)\n", kNotas,
                     agrupar ? "agrupadas por par" : "uma a uma", t / 1000.0, static_cast<long long>(esperados),
                     t / kNotas);
+        trandor::bench::Figura(std::string("NF-e imported as CT-e, ") + (agrupar ? "grouped by pair" : "one by one") +
+                                   ", per NF-e",
+                               t / kNotas, "ms");
     }
     SetDialogos(nullptr);
     return 0;

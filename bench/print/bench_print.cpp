@@ -1,6 +1,8 @@
 // DACTE prints of 100 road CT-e: one PDF file per CT-e (PDFs per second),
 // and the 100 DACTE in one prepared report written to a stream. Reports the
-// peak resident memory of the process.
+// peak resident memory of the process (no goals of their own).
+// BENCH_QUICK: 5 CT-e.
+#include "bench/ObjetivosGoogle.h"
 #include "tests/fiscal/print/ImpressaoTeste.h"
 
 #include <QApplication>
@@ -15,7 +17,7 @@ using namespace impressao_teste;
 
 namespace {
 
-constexpr int kDocumentos = 100;
+const int kDocumentos = trandor::bench::Tamanho(100, 5);
 
 struct Lote {
     TFiscCTe componente;
@@ -86,8 +88,12 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    using namespace trandor::bench;
+    return ExecutaBenchmarks(argc, argv, [](const Medidas& m) {
+        Figura("DACTE, one PDF file per CT-e", m.Contador("BM_DACTE100PdfFiles", "pdfs_per_second"), "PDF/s");
+        Figura("DACTE of every CT-e in one report to a stream",
+               m.Contador("BM_DACTE100InOneReportToStream", "documents_per_second"), "CT-e/s");
+        Figura("DACTE datasets filled only", m.Contador("BM_DACTEFillDatasetsOnly", "documents_per_second"), "CT-e/s");
+        Figura("peak resident", m.Contador("BM_DACTE100InOneReportToStream", "peak_rss_MB"), "MB");
+    });
 }

@@ -1,5 +1,7 @@
 // Renders a 100-page report (5,000 rows) to PDF. Reports pages per second
-// and the peak resident memory of the process.
+// and the peak resident memory of the process (no goals of their own).
+// BENCH_QUICK: 5 pages.
+#include "bench/ObjetivosGoogle.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportOutput.h"
 
@@ -12,6 +14,8 @@
 using namespace platform::report;
 
 namespace {
+
+const int kLinhas = trandor::bench::Tamanho(5000, 250);
 
 class Rows : public ReportDataSource {
 public:
@@ -55,7 +59,7 @@ void BM_Report100PagesToPdf(benchmark::State& state)
     for (auto _ : state) {
         Report r;
         r.loadFromJson(kTemplate);
-        r.setDataSource("frDBDataset", std::make_shared<Rows>(5000));
+        r.setDataSource("frDBDataset", std::make_shared<Rows>(kLinhas));
         r.prepare();
         QBuffer out;
         out.open(QIODevice::WriteOnly);
@@ -77,7 +81,7 @@ void BM_Report100PagesPrepareOnly(benchmark::State& state)
     for (auto _ : state) {
         Report r;
         r.loadFromJson(kTemplate);
-        r.setDataSource("frDBDataset", std::make_shared<Rows>(5000));
+        r.setDataSource("frDBDataset", std::make_shared<Rows>(kLinhas));
         r.prepare();
         benchmark::DoNotOptimize(r.prepared().pageCount());
     }
@@ -90,8 +94,10 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    using namespace trandor::bench;
+    return ExecutaBenchmarks(argc, argv, [](const Medidas& m) {
+        Figura("report to PDF", m.Contador("BM_Report100PagesToPdf", "pages_per_second"), "pages/s");
+        Figura("report to PDF, peak resident", m.Contador("BM_Report100PagesToPdf", "peak_rss_MB"), "MB");
+        Figura("report prepared only", m.Segundos("BM_Report100PagesPrepareOnly") * 1e3, "ms");
+    });
 }

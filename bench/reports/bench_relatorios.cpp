@@ -7,6 +7,8 @@
 // under 128 MB), the memory the loaded screen holds, and how far above it the
 // printing goes. The same with four times the entries (about 4,000 pages)
 // shows the printing takes no more memory for more pages.
+// BENCH_QUICK: 60 accounts of 20 entries, once each.
+#include "bench/ObjetivosGoogle.h"
 #include "client/reports/uForRelFin.h"
 #include "client/shell/uGlobais.h"
 #include "client/shell/uPrograma.h"
@@ -30,7 +32,7 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-constexpr int kContas = 60, kLancamentos = 540;
+const int kContas = 60, kLancamentos = trandor::bench::Tamanho(540, 20);
 
 // The ledger's answer with `vezes` times the entries of each account.
 std::string Livro(int vezes)
@@ -164,7 +166,7 @@ void BM_LivroRazaoPdf(benchmark::State& state)
     state.counters["printing_above_loaded_MB"] = double(impressaoKb - carregadoKb) / 1024.0;
 }
 // 1,015 pages first: the peak of the process is its own.
-BENCHMARK(BM_LivroRazaoPdf)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_LivroRazaoPdf)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(trandor::bench::Tamanho(2, 1));
 BENCHMARK(BM_LivroRazaoPdf)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace
@@ -179,9 +181,23 @@ int main(int argc, char** argv)
     int rc = 0;
     {
         QApplication app(argc, argv);
-        benchmark::Initialize(&argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
+        using namespace trandor::bench;
+        rc = ExecutaBenchmarks(argc, argv, [](const Medidas& m) {
+            const Medida& mil = m["BM_LivroRazaoPdf/1"];
+            const Medida& quatro = m["BM_LivroRazaoPdf/4"];
+            auto c = [](const Medida& x, const char* n) {
+                auto it = x.contadores.find(n);
+                return it == x.contadores.end() ? 0.0 : it->second;
+            };
+            Figura("ledger of " + std::to_string(static_cast<int>(c(mil, "pages"))) + " pages to PDF",
+                   c(mil, "pages_per_second"), "pages/s");
+            Objetivo("ledger, peak resident of the client", c(mil, "peak_rss_MB"), "MB", Meta::NoMaximo, 128);
+            Figura("ledger, the loaded screen", c(mil, "loaded_MB"), "MB");
+            Figura("ledger, printing above the loaded screen", c(mil, "printing_above_loaded_MB"), "MB");
+            Figura("ledger of " + std::to_string(static_cast<int>(c(quatro, "pages"))) +
+                       " pages, printing above the loaded screen",
+                   c(quatro, "printing_above_loaded_MB"), "MB");
+        });
     }
     for (const auto& s : servidores)
         if (s.pid > 0) {

@@ -2,6 +2,7 @@
 // median of several runs, elapsed seconds, the key of an INSERT … RETURNING
 // and the timing of a script run by isql-fb on the test server's database.
 #pragma once
+#include "bench/Semeadura.h"
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
 #include "tests/support/server/ServidorTeste.h"
@@ -82,7 +83,7 @@ inline std::pair<int64_t, int64_t> insereClientes(const trandor::test::ServidorT
         c.set("EMP", Value{empresa});
         c.set("N", Value{int64_t{i}});
         c.set("NOME", Value{"Cliente " + std::to_string(i)});
-        c.set("CNPJ", Value{std::to_string(10000000000000LL + i)});
+        c.set("CNPJ", Value{CNPJValido(i)});
         c.set("TIPO", Value{tipoCliente});
         c.execute();
         const Value id = c.returnedValue("CLIENTES_ID");

@@ -5,6 +5,7 @@
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
 
+#include "bench/Objetivos.h"
 #include "common/Currency.h"
 #include "common/DateTime.h"
 
@@ -133,15 +134,39 @@ inline MemoriaChamada memoriaDaChamada(int porta, const std::string& usuario, co
     return m;
 }
 
-// "peak above before / JSON" with the goal (under 2), and "after above before / JSON".
+// "peak above before / JSON" and "after above before / JSON" of one call.
 inline void imprimeMemoria(const char* rotulo, const MemoriaChamada& m)
 {
     const double mb = m.bytes / 1048576.0;
     const double pico = (m.picoKb - m.antesKb) / 1024.0 / mb, depois = (m.depoisKb - m.antesKb) / 1024.0 / mb;
     std::printf("  %s: JSON %.1f MB; resident before %ld KB, peak %ld KB, after %ld KB\n", rotulo, mb, m.antesKb,
                 m.picoKb, m.depoisKb);
-    std::printf("    peak above before / JSON %.2f (goal < 2: %s); after above before / JSON %.2f\n", pico,
-                pico < 2 ? "met" : "NOT met", depois);
+    std::printf("    peak above before / JSON %.2f; after above before / JSON %.2f\n", pico, depois);
+}
+
+// The server's memory around `rodadas` calls of one answer, each printed;
+// the median of the peaks above before over the JSON size is declared
+// against its goal (at most twice the JSON), the median after as a figure.
+// False when a call failed.
+inline bool memoriaEmRodadas(const std::string& rotulo, int porta, const std::string& usuario,
+                             const std::string& senha, const std::string& caminho, int rodadas = 3)
+{
+    std::vector<double> picos, depois;
+    for (int volta = 1; volta <= rodadas; ++volta) {
+        const MemoriaChamada m = memoriaDaChamada(porta, usuario, senha, caminho);
+        if (m.bytes <= 0) {
+            std::fprintf(stderr, "%s: the call failed\n", rotulo.c_str());
+            return false;
+        }
+        imprimeMemoria((rotulo + ", call " + std::to_string(volta)).c_str(), m);
+        const double mb = m.bytes / 1048576.0;
+        picos.push_back((m.picoKb - m.antesKb) / 1024.0 / mb);
+        depois.push_back((m.depoisKb - m.antesKb) / 1024.0 / mb);
+    }
+    trandor::bench::Objetivo(rotulo + ", peak above before / JSON (median)", mediana(picos), "",
+                             trandor::bench::Meta::NoMaximo, 2);
+    trandor::bench::Figura(rotulo + ", after above before / JSON (median)", mediana(depois), "");
+    return true;
 }
 
 } // namespace benchserver

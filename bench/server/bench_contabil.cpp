@@ -3,7 +3,9 @@
 // over a chart of 85 accounts, over REST on 127.0.0.1, each as a ratio to
 // isql-fb running the same statements on the same database (median of
 // several runs each); then the server's resident memory around the ledger's
-// answer as a ratio to its JSON size (goal: the peak under 2 times).
+// answer as a ratio to its JSON size (goal: the peak at most 2 times, median
+// of three calls); the ratios to isql-fb have no goal of their own.
+// BENCH_QUICK: 2,000 entries, two runs, one call.
 // Other arguments (as tools/bench.sh passes) are ignored.
 #include "bench/server/ApoioBench.h"
 #include "bench/server/TabelaBench.h"
@@ -30,8 +32,8 @@ using trandor::bench::segundos;
 
 namespace {
 
-constexpr int kLancamentos = 100000;
-constexpr int kRodadas = 5;
+const int kLancamentos = trandor::bench::Tamanho(100000, 2000);
+const int kRodadas = trandor::bench::Tamanho(5, 2);
 
 // The server's statements with their values written in.
 std::string scriptLivro(int64_t empresa)
@@ -164,11 +166,12 @@ int main()
                 isqlLivro, livro / isqlLivro);
     std::printf("  Rel_Fin_Balancete, one year: %.4f s (%zu bytes); isql-fb %.4f s; ratio %.2f\n", balancete,
                 bBalancete, isqlBalancete, balancete / isqlBalancete);
+    trandor::bench::Figura("Rel_Fin_LivroRazao, one year / isql-fb", livro / isqlLivro, "");
+    trandor::bench::Figura("Rel_Fin_Balancete, one year / isql-fb", balancete / isqlBalancete, "");
     // The server's memory around the ledger's answer, read by curl.
-    for (int volta = 1; volta <= 3; ++volta)
-        benchserver::imprimeMemoria(("Rel_Fin_LivroRazao memory, call " + std::to_string(volta)).c_str(),
-                                    benchserver::memoriaDaChamada(srv.porta(), o.usuario, o.senha,
-                                                                  "/datasnap/rest/TfSMMovContabil/Rel_Fin_LivroRazao" +
-                                                                      periodo + "?a=[]&b=[]"));
-    return 0;
+    const bool ok = benchserver::memoriaEmRodadas("Rel_Fin_LivroRazao memory", srv.porta(), o.usuario, o.senha,
+                                                  "/datasnap/rest/TfSMMovContabil/Rel_Fin_LivroRazao" + periodo +
+                                                      "?a=[]&b=[]",
+                                                  trandor::bench::Tamanho(3, 1));
+    return ok ? 0 : 1;
 }

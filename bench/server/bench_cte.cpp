@@ -6,7 +6,9 @@
 //   (b) the list CTe of a company with 10,000 numbered CT-e;
 // then the server's resident memory around the list's answer, and around
 // the values report and the detailed report of every CT-e, each as a ratio
-// to its JSON size (goal: the peak under 2 times).
+// to its JSON size (goal: the peak at most 2 times, median of three calls);
+// the ratios to isql-fb have no goal of their own.
+// BENCH_QUICK: 300 CT-e, two runs, one call each.
 // Other arguments (as tools/bench.sh passes) are ignored.
 #include "bench/server/ApoioBench.h"
 #include "bench/server/TabelaBench.h"
@@ -31,8 +33,8 @@ using trandor::bench::segundos;
 
 namespace {
 
-constexpr int kCTe = 10000;
-constexpr int kRodadas = 7;
+const int kCTe = trandor::bench::Tamanho(10000, 300);
+const int kRodadas = trandor::bench::Tamanho(7, 2);
 
 // The joins of the server's CT-e selections.
 const char* const kJuncoes =
@@ -114,12 +116,13 @@ int main()
         Transaction tx(*b);
         Query emp(tx, "INSERT INTO EMPRESAS (EMPRESAS_ID, NOME, ID_INTERNO) VALUES (0, 'Bench', 1) RETURNING EMPRESAS_ID");
         empresa = insere(emp);
-        Query cli(tx, "INSERT INTO CLIENTES (CLIENTES_ID, EMPRESAS_ID, NOME, CNPJ) VALUES (0, :E, :N, '11222333000181')"
-                      " RETURNING CLIENTES_ID");
+        Query cli(tx, "INSERT INTO CLIENTES (CLIENTES_ID, EMPRESAS_ID, NOME, TIPO_PESSOA, CNPJ)"
+                      " VALUES (0, :E, :N, 'J', :CNPJ) RETURNING CLIENTES_ID");
         std::vector<int64_t> clientes;
         for (int i = 0; i < 50; ++i) {
             cli.set("E", Value{empresa});
             cli.set("N", Value{"Cliente " + std::to_string(i)});
+            cli.set("CNPJ", Value{trandor::bench::CNPJValido(i)});
             clientes.push_back(insere(cli));
         }
         Query c(tx, "INSERT INTO CONHECIMENTO (CONHECIMENTO_ID, EMP_EMITENTE_ID, SERIE, DATA_EMISS, CLI_REMETENTE_ID,"
@@ -203,6 +206,8 @@ int main()
                 detalhes, bDetalhes, isqlDetalhes, detalhes / isqlDetalhes);
     std::printf("  CTe list of %d CT-e: %.4f s (%zu bytes); isql-fb %.4f s; ratio %.2f\n", kCTe, lista, bLista,
                 isqlLista, lista / isqlLista);
+    trandor::bench::Figura("CTe_Detalhes, 50 NF-e and 10 instalments / isql-fb", detalhes / isqlDetalhes, "");
+    trandor::bench::Figura("CTe list of " + std::to_string(kCTe) + " CT-e / isql-fb", lista / isqlLista, "");
     // The server's memory around the list's answer and the two CT-e reports
     // of every CT-e (no period, no party filter; the detailed one with its
     // groups), read by curl.
@@ -212,10 +217,10 @@ int main()
         {"Rel_CTe_Valores", "Rel_CTe_Valores/" + e + semFiltros},
         {"Rel_CTe_Detalhamento", "Rel_CTe_Detalhamento/" + e + semFiltros},
     };
+    bool ok = true;
     for (const auto& [rotulo, caminho] : chamadas)
-        for (int volta = 1; volta <= 3; ++volta)
-            benchserver::imprimeMemoria((rotulo + " memory, call " + std::to_string(volta)).c_str(),
-                                        benchserver::memoriaDaChamada(srv.porta(), o.usuario, o.senha,
-                                                                      "/datasnap/rest/TfSMCTe/" + caminho));
-    return 0;
+        ok = benchserver::memoriaEmRodadas(rotulo + " memory", srv.porta(), o.usuario, o.senha,
+                                           "/datasnap/rest/TfSMCTe/" + caminho, trandor::bench::Tamanho(3, 1)) &&
+             ok;
+    return ok ? 0 : 1;
 }

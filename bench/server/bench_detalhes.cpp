@@ -7,7 +7,9 @@
 // Then the server's memory: resident before the load, at its highest, and
 // the lowest it gets within a minute after 150 connections of database reads
 // (goal: back under 60 MB).
+// BENCH_QUICK: 200 clients, one round of one second, two seconds idle.
 // Other arguments (as tools/bench.sh passes) are ignored.
+#include "bench/Objetivos.h"
 #include "platform/rest/BasicAuth.h"
 #include "tests/support/server/ServidorTeste.h"
 
@@ -15,6 +17,7 @@
 #include "CargaWrk.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 using namespace benchserver;
 using platform::dataset::Value;
@@ -23,9 +26,10 @@ using platform::firebird::Transaction;
 
 namespace {
 
-constexpr int kClientes = 2000;
-constexpr int kSegundos = 5;
-constexpr int kRodadas = 3;
+const int kClientes = trandor::bench::Tamanho(2000, 200);
+const int kSegundos = trandor::bench::Tamanho(5, 1);
+const int kRodadas = trandor::bench::Tamanho(3, 1);
+const int kOcioso = trandor::bench::Tamanho(60, 2);
 
 } // namespace
 
@@ -70,7 +74,7 @@ int main()
     const auto fimCarga = std::chrono::steady_clock::now();
     long menor = rssKb();
     double abaixoEm = -1;
-    while (trandor::bench::segundos(fimCarga) < 60) {
+    while (trandor::bench::segundos(fimCarga) < kOcioso) {
         const long agora = rssKb();
         menor = std::min(menor, agora);
         if (abaixoEm < 0 && agora < 60 * 1024)
@@ -89,9 +93,17 @@ int main()
                 e > 0 && d150 / e >= 0.04 ? "met" : "NOT met");
     std::printf("  detail at 150 / detail at 16         %10.2f  (goal >= 1: %s)\n", d16 > 0 ? d150 / d16 : 0,
                 d16 > 0 && d150 >= d16 ? "met" : "NOT met");
-    std::printf("  resident memory: idle %ld KB, peak %ld KB, lowest within a minute after the load %ld KB"
+    std::printf("  resident memory: idle %ld KB, peak %ld KB, lowest within %d s after the load %ld KB"
                 " (goal < 60 MB: %s%s)\n",
-                rssOcioso, pico, menor, menor < 60 * 1024 ? "met" : "NOT met",
+                rssOcioso, pico, kOcioso, menor, menor < 60 * 1024 ? "met" : "NOT met",
                 abaixoEm >= 0 ? (", after " + std::to_string(static_cast<int>(abaixoEm)) + " s").c_str() : "");
+    using trandor::bench::Meta;
+    using trandor::bench::Objetivo;
+    trandor::bench::Figura("EchoString, 150 connections", e, "calls/s");
+    trandor::bench::Figura("Clientes_Detalhes, 150 connections", d150, "calls/s");
+    Objetivo("detail at 150 connections / EchoString", e > 0 ? d150 / e : 0, "", Meta::NoMinimo, 0.04);
+    Objetivo("detail at 150 connections / detail at 16", d16 > 0 ? d150 / d16 : 0, "", Meta::NoMinimo, 1);
+    Objetivo("resident, lowest within a minute after the load", menor / 1024.0, "MB", Meta::NoMaximo, 60);
+    Objetivo("load rounds with answers that were not 2xx", erros ? 1 : 0, "", Meta::NoMaximo, 0);
     return 0;
 }

@@ -6,7 +6,9 @@
 // database reads on 150 connections, and 150 new connections right after it
 // (goal: no answer refused).
 // Needs wrk; without nginx (a Debian package the build does not need) the
-// comparison is skipped and said so. Other arguments are ignored.
+// comparison is skipped and said so. BENCH_QUICK: one round of one second.
+// Other arguments are ignored.
+#include "bench/Objetivos.h"
 #include "platform/rest/BasicAuth.h"
 #include "tests/support/server/ServidorTeste.h"
 
@@ -20,6 +22,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 
@@ -27,8 +30,8 @@ using namespace benchserver;
 
 namespace {
 
-constexpr int kSegundos = 5;
-constexpr int kRodadas = 3;
+const int kSegundos = trandor::bench::Tamanho(5, 1);
+const int kRodadas = trandor::bench::Tamanho(3, 1);
 constexpr int kConexoes = 150;
 constexpr const char* kEco = "/datasnap/rest/TfServerMethods/EchoString/abc";
 
@@ -140,6 +143,8 @@ int main()
             std::printf("  wrk -t%d: nginx %10.0f req/s, EchoString %10.0f req/s, ratio %.3f (goal >= 0.9: %s)%s\n",
                         threads, n, e, n > 0 ? e / n : 0, n > 0 && e / n >= 0.9 ? "met" : "NOT met",
                         erros ? "  SOME ANSWERS FAILED" : "");
+            trandor::bench::Objetivo("EchoString / nginx, wrk -t" + std::to_string(threads), n > 0 ? e / n : 0, "",
+                                     trandor::bench::Meta::NoMinimo, 0.9);
             std::printf("           rounds (EchoString / nginx):");
             for (int i = 0; i < kRodadas; ++i)
                 std::printf(" %.0f/%.0f", eco[i], ngx[i]);
@@ -163,5 +168,7 @@ int main()
     std::printf("  %d new connections right after a burst of database reads, %d rounds: %d answers refused"
                 " (goal 0: %s)\n",
                 kConexoes, kRodadas, recusas, recusas == 0 ? "met" : "NOT met");
+    trandor::bench::Objetivo("answers refused to new connections right after a burst of database reads", recusas, "",
+                             trandor::bench::Meta::NoMaximo, 0);
     return 0;
 }

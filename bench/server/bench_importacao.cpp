@@ -1,15 +1,23 @@
-// bench_importacao: the server's memory while CT-e of about 7.5 MB each are
-// imported at once, sent as the client sends them (the upload form, POST
+// bench_importacao: the server's memory and its answers while CT-e of about
+// 7.5 MB each (an authorised CT-e with some 100,000 NF-e keys) are imported,
+// sent as the client sends them (the upload form, POST
 // "ImportaCTe_ArquivoXML") by curl processes on 127.0.0.1, so the senders'
-// memory is not counted: 12 at once and 24 at once, three rounds each, each
-// round with documents of its own. Resident memory is read before the round,
-// at its highest during it (sampled every 2 ms) and a second after it, each
-// as the rise above before over the size of the documents in flight (the XML
-// texts), and the lowest while the server idles for a minute, against
-// where it started. Goals: the peak under 4 times the documents in flight,
-// and the idle memory back near its start. Figures are medians of the three
-// rounds. Callers that found no room within the wait are answered 503.
-// Other arguments (as tools/bench.sh passes) are ignored.
+// memory is not counted.
+//  (a) One import at a time, three of them: the resident memory's rise
+//      above before at its highest (sampled every 2 ms) over the document's
+//      XML size (goal: at most 8, the median), and the time of one import.
+//  (b) 12 at once, three rounds, each round with documents of its own, each
+//      sender doing as the client does: a 503 "Servidor ocupado" is waited
+//      out (two seconds) and the document sent again. How many were imported
+//      (goal: all 12), how many busy answers came (a figure: the server
+//      queues a caller for its wait, then answers busy), the time of the
+//      round, the peak above before over the documents in flight (goal:
+//      under 4, the median) and a second after the round.
+//  (c) The lowest resident memory while the server idles for a minute,
+//      against where it started (a figure).
+// BENCH_QUICK: documents of about 150 KB, one of (a), one round of (b), two
+// seconds idle. Other arguments (as tools/bench.sh passes) are ignored.
+#include "bench/Objetivos.h"
 #include "bench/server/ApoioBench.h"
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
@@ -27,6 +35,8 @@
 #include <vector>
 
 using trandor::bench::mediana;
+using trandor::bench::Meta;
+using trandor::bench::Objetivo;
 
 namespace {
 
@@ -54,7 +64,10 @@ std::string executa(const std::string& cmd)
     return out;
 }
 
-constexpr std::size_t kTamanhoAlvo = 7500u * 1024u;   // bytes of XML per CT-e
+const std::size_t kTamanhoAlvo = trandor::bench::Tamanho<std::size_t>(7500u * 1024u, 150u * 1024u);
+const int kSozinhos = trandor::bench::Tamanho(3, 1);
+const int kRodadas = trandor::bench::Tamanho(3, 1);
+constexpr int kEmVoo = 12;
 
 // An authorised CT-e of `numero` grown to about kTamanhoAlvo with NF-e.
 std::string CTeGrande(int numero)
@@ -80,11 +93,46 @@ std::string Upload(const std::string& xml, const std::string& nome)
     return "[\"" + bytes + "\"," + std::to_string(xml.size()) + ",\"" + nome + "\"]";
 }
 
-struct Rodada {
-    double emVooMb = 0;        // XML of the documents in flight
-    double pico = 0, depois = 0;   // rise above before / documents in flight
-    int aceitos = 0, ocupados = 0;
+// The resident memory around a shell command: before, at its highest, and
+// a second after; and what the command wrote.
+struct Medida {
+    long antes = 0, pico = 0, depois = 0;
+    double segundos = 0;
+    std::string saida;
 };
+
+Medida mede(const std::string& comandos)
+{
+    Medida m;
+    ::malloc_trim(0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    m.antes = rssKb();
+    std::atomic<bool> fim{false};
+    std::atomic<long> pico{m.antes};
+    std::thread amostra([&] {
+        while (!fim) {
+            pico = std::max(pico.load(), rssKb());
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    const auto t0 = std::chrono::steady_clock::now();
+    m.saida = executa(comandos);
+    m.segundos = trandor::bench::segundos(t0);
+    fim = true;
+    amostra.join();
+    m.pico = pico;
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    m.depois = rssKb();
+    return m;
+}
+
+int conta(const std::string& texto, const std::string& o_que)
+{
+    int n = 0;
+    for (std::size_t p = 0; (p = texto.find(o_que, p)) != std::string::npos; p += o_que.size())
+        ++n;
+    return n;
+}
 
 } // namespace
 
@@ -109,91 +157,107 @@ int main()
     const auto pasta = srv.home() / "bench-importacao";
     std::filesystem::create_directories(pasta);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    std::printf("bench_importacao (CT-e of about %.1f MB each, upload form, curl on 127.0.0.1)\n",
+    std::printf("bench_importacao (CT-e of about %.2f MB each, upload form, curl on 127.0.0.1)\n",
                 kTamanhoAlvo / 1048576.0);
-    // Every document of every round is written first; what making them took
+    // The documents of each measure are written just before it (so that
+    // no more than a round's files sit on disk), and what making them took
     // goes back to the system before anything is measured.
     struct Lote {
-        int emVoo;
-        double emVooMb = 0;
+        double mb = 0;
         std::string comandos;
+        std::vector<std::filesystem::path> arquivos;
     };
-    std::vector<Lote> lotes;
     int numero = 1;
-    for (int emVoo : {12, 24})
-        for (int volta = 1; volta <= 3; ++volta) {
-            Lote l{emVoo};
-            for (int i = 0; i < emVoo; ++i, ++numero) {
-                const std::string xml = CTeGrande(numero);
-                l.emVooMb += xml.size() / 1048576.0;
-                const auto arq = pasta / ("cte-" + std::to_string(numero) + ".json");
-                std::ofstream(arq, std::ios::binary) << Upload(xml, "cte-" + std::to_string(numero) + ".xml");
-                l.comandos += "curl -s -w ' %{http_code}\\n' -m 300 -u '" + srv.opcoes().usuario + ":" +
-                              srv.opcoes().senha + "' -H 'Content-Type: application/json' --data-binary @'" +
-                              arq.string() + "' 'http://127.0.0.1:" + std::to_string(srv.porta()) +
-                              "/datasnap/rest/TfSMCTe/%22ImportaCTe_ArquivoXML%22/" + std::to_string(empresa) + "' & ";
-            }
-            l.comandos += "wait";
-            lotes.push_back(std::move(l));
+    auto lote = [&](int documentos) {
+        Lote l;
+        for (int i = 0; i < documentos; ++i, ++numero) {
+            const std::string xml = CTeGrande(numero);
+            l.mb += xml.size() / 1048576.0;
+            const auto arq = pasta / ("cte-" + std::to_string(numero) + ".json");
+            std::ofstream(arq, std::ios::binary) << Upload(xml, "cte-" + std::to_string(numero) + ".xml");
+            l.arquivos.push_back(arq);
+            const std::string curl = "curl -s -w ' %{http_code}' -m 300 -u '" + srv.opcoes().usuario + ":" +
+                                     srv.opcoes().senha + "' -H 'Content-Type: application/json' --data-binary @'" +
+                                     arq.string() + "' 'http://127.0.0.1:" + std::to_string(srv.porta()) +
+                                     "/datasnap/rest/TfSMCTe/%22ImportaCTe_ArquivoXML%22/" +
+                                     std::to_string(empresa) + "'";
+            // Busy: said, waited out and sent again, for up to ten minutes.
+            l.comandos += "( for i in $(seq 300); do r=$(" + curl +
+                          "); case \"$r\" in *' 503') echo ocupado; sleep 2;; *) break;; esac; done;"
+                          " echo \"$r\" ) & ";
         }
+        l.comandos += "wait";
+        return l;
+    };
+    auto apaga = [](const Lote& l) {
+        for (const auto& a : l.arquivos)
+            std::filesystem::remove(a);
+    };
     ::malloc_trim(0);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const long inicio = rssKb();
-    for (int emVoo : {12, 24}) {
-        std::vector<Rodada> rodadas;
-        int volta = 0;
-        for (const Lote& l : lotes) {
-            if (l.emVoo != emVoo)
-                continue;
-            ++volta;
-            Rodada r;
-            r.emVooMb = l.emVooMb;
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
-            const long antes = rssKb();
-            std::atomic<bool> fim{false};
-            std::atomic<long> pico{antes};
-            std::thread amostra([&] {
-                while (!fim) {
-                    pico = std::max(pico.load(), rssKb());
-                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-                }
-            });
-            const std::string codigos = executa(l.comandos);
-            fim = true;
-            amostra.join();
-            std::this_thread::sleep_for(std::chrono::seconds(1));
-            const long depois = rssKb();
-            for (std::size_t p = 0; (p = codigos.find("[true]", p)) != std::string::npos; p += 6)
-                ++r.aceitos;
-            for (std::size_t p = 0; (p = codigos.find(" 503", p)) != std::string::npos; p += 4)
-                ++r.ocupados;
-            r.pico = (pico - antes) / 1024.0 / r.emVooMb;
-            r.depois = (depois - antes) / 1024.0 / r.emVooMb;
-            std::printf("  %d at once, round %d: %.1f MB in flight; resident before %ld KB, peak %ld KB, after %ld KB;"
-                        " imported: %d, answered 503: %d\n",
-                        emVoo, volta, r.emVooMb, antes, pico.load(), depois, r.aceitos, r.ocupados);
-            rodadas.push_back(r);
-        }
-        std::vector<double> picos, depois;
-        for (const auto& r : rodadas) {
-            picos.push_back(r.pico);
-            depois.push_back(r.depois);
-        }
-        const double p = mediana(picos), d = mediana(depois);
-        std::printf("  %d at once (median of 3): peak above before / documents in flight %.2f (goal < 4: %s);"
-                    " after above before / documents in flight %.2f\n",
-                    emVoo, p, p < 4 ? "met" : "NOT met", d);
+
+    // (a) one at a time
+    std::vector<Lote> sozinhos, rodadas;
+    std::vector<double> picos, tempos;
+    bool falhou = false;
+    for (int i = 0; i < kSozinhos; ++i) {
+        sozinhos.push_back(lote(1));
+        const Medida m = mede(sozinhos[static_cast<std::size_t>(i)].comandos);
+        apaga(sozinhos[static_cast<std::size_t>(i)]);
+        const bool importado = conta(m.saida, "{\"result\":[true]} 200") == 1;
+        falhou = falhou || !importado;
+        const double pico = (m.pico - m.antes) / 1024.0 / sozinhos[static_cast<std::size_t>(i)].mb;
+        std::printf("  alone, import %d: %.1f MB of XML; resident before %ld KB, peak %ld KB, after %ld KB;"
+                    " peak above before / XML %.2f; %.1f s; %s\n",
+                    i + 1, sozinhos[static_cast<std::size_t>(i)].mb, m.antes, m.pico, m.depois, pico, m.segundos,
+                    importado ? "imported" : ("NOT imported:" + m.saida.substr(0, 300)).c_str());
+        picos.push_back(pico);
+        tempos.push_back(m.segundos);
     }
-    // Idle again: the server gives back what the busy time took (attachments
-    // idle for half a minute closed, freed memory returned): the lowest
-    // resident memory within a minute.
+    Objetivo("one import, peak above before / its XML (median)", mediana(picos), "", Meta::NoMaximo,
+             8);
+    trandor::bench::Figura("one import of " + std::to_string(static_cast<int>(kTamanhoAlvo / 1024)) + " KB (median)",
+                           mediana(tempos), "s");
+
+    // (b) 12 at once
+    std::vector<double> picosRodada, depoisRodada, temposRodada;
+    int importados = kEmVoo, ocupados = 0;
+    for (int i = 0; i < kRodadas; ++i) {
+        rodadas.push_back(lote(kEmVoo));
+        const Medida m = mede(rodadas[static_cast<std::size_t>(i)].comandos);
+        apaga(rodadas[static_cast<std::size_t>(i)]);
+        const int aceitos = conta(m.saida, "{\"result\":[true]} 200"), recusas = conta(m.saida, "ocupado");
+        importados = std::min(importados, aceitos);
+        ocupados = std::max(ocupados, recusas);
+        const double pico = (m.pico - m.antes) / 1024.0 / rodadas[static_cast<std::size_t>(i)].mb;
+        const double depois = (m.depois - m.antes) / 1024.0 / rodadas[static_cast<std::size_t>(i)].mb;
+        std::printf("  %d at once, round %d: %.1f MB in flight; resident before %ld KB, peak %ld KB, after %ld KB;"
+                    " imported: %d, answered 503: %d; %.1f s\n",
+                    kEmVoo, i + 1, rodadas[static_cast<std::size_t>(i)].mb, m.antes, m.pico, m.depois, aceitos, recusas, m.segundos);
+        picosRodada.push_back(pico);
+        depoisRodada.push_back(depois);
+        temposRodada.push_back(m.segundos);
+    }
+    Objetivo("12 at once, imported (fewest of the rounds)", importados, "", Meta::NoMinimo, kEmVoo);
+    trandor::bench::Figura("12 at once, busy answers waited out and sent again (most of the rounds)", ocupados, "");
+    trandor::bench::Figura("12 at once, until the last was imported (median)", mediana(temposRodada), "s");
+    Objetivo("12 at once, peak above before / documents in flight (median)", mediana(picosRodada), "",
+             Meta::NoMaximo, 4);
+    trandor::bench::Figura("12 at once, a second after above before / documents in flight (median)",
+                           mediana(depoisRodada), "");
+
+    // (c) Idle again: the server gives back what the busy time took
+    // (attachments idle for half a minute closed, freed memory returned).
     long ocioso = rssKb();
-    for (int i = 0; i < 240; ++i) {
+    const int quartos = trandor::bench::Tamanho(240, 8);
+    for (int i = 0; i < quartos; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
         ocioso = std::min(ocioso, rssKb());
     }
-    std::printf("  idle, lowest within a minute after the last round: resident %ld KB, start %ld KB; above start /"
-                " documents of one round of 12 %.2f\n",
-                ocioso, inicio, (ocioso - inicio) / 1024.0 / lotes.front().emVooMb);
-    return 0;
+    std::printf("  idle, lowest within %d s after the last round: resident %ld KB, start %ld KB\n", quartos / 4,
+                ocioso, inicio);
+    trandor::bench::Figura("idle after the rounds, lowest above the start / documents of one round",
+                           (ocioso - inicio) / 1024.0 / rodadas.front().mb, "");
+    return falhou ? 1 : 0;
 }

@@ -3,7 +3,9 @@
 // 127.0.0.1: resident memory before the call, at its highest during it
 // (sampled every 2 ms) and after it, each as a ratio to the JSON size.
 // Goals: the peak above the memory before under 2 times the JSON size, and
-// the memory after back near where it was before.
+// the memory after back near where it was before (a figure: no number was
+// set for "near"). Figures are medians of three calls.
+// BENCH_QUICK: 2,000 rows, one call.
 // Other arguments (as tools/bench.sh passes) are ignored.
 #include "platform/dataset/JsonCodec.h"
 #include "platform/firebird/Query.h"
@@ -22,7 +24,7 @@ using platform::firebird::Query;
 
 namespace {
 
-constexpr int kLinhas = 100000;
+const int kLinhas = trandor::bench::Tamanho(100000, 2000);
 
 class TfSMBenchResposta : public trandor::server::TfServerMethods {
 public:
@@ -59,14 +61,8 @@ int main()
     }
     srv.inicia();
     std::printf("bench_resposta (list of %d x %d, curl on 127.0.0.1)\n", kLinhas, kColunas);
-    for (int volta = 1; volta <= 3; ++volta) {
-        const MemoriaChamada m =
-            memoriaDaChamada(srv.porta(), o.usuario, o.senha, "/datasnap/rest/TfSMBenchResposta/Lista");
-        if (m.bytes <= 0) {
-            std::cerr << "lista falhou\n";
-            return 1;
-        }
-        imprimeMemoria(("call " + std::to_string(volta)).c_str(), m);
-    }
-    return 0;
+    return memoriaEmRodadas("list of " + std::to_string(kLinhas) + " rows", srv.porta(), o.usuario, o.senha,
+                            "/datasnap/rest/TfSMBenchResposta/Lista", trandor::bench::Tamanho(3, 1))
+               ? 0
+               : 1;
 }

@@ -7,7 +7,9 @@
 //  (b) one list of 10,000 rows x 30 columns served as JSON, against isql-fb
 //      fetching the same rows into /dev/null (median of several runs each;
 //      goal: within 1.5x of the engine alone).
+// BENCH_QUICK: 500 rows, one second of load each.
 // Other arguments (as tools/bench.sh passes) are ignored.
+#include "bench/Objetivos.h"
 #include "platform/dataset/JsonCodec.h"
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
@@ -33,7 +35,7 @@ using namespace benchserver;
 
 namespace {
 
-constexpr int kLinhas = 10000;
+const int kLinhas = trandor::bench::Tamanho(10000, 500);
 
 class TfSMBench : public trandor::server::TfServerMethods {
 public:
@@ -155,7 +157,7 @@ int main(int argc, char** argv)
 
     // (a) 150 keep-alive connections.
     const std::string auth = "Basic " + platform::rest::base64Encode(o.usuario + ":" + o.senha);
-    const int dur = 5;
+    const int dur = trandor::bench::Tamanho(5, 1);
     auto pagina = wrk(srv.porta(), "/", "", dur, conexoes);
     auto eco = wrk(srv.porta(), "/datasnap/rest/TfServerMethods/EchoString/abc", auth, dur, conexoes);
     auto linha = wrk(srv.porta(), "/datasnap/rest/TfSMBench/Linha/5000", auth, dur, conexoes);
@@ -182,11 +184,12 @@ int main(int argc, char** argv)
                 }
                 total += n;
             });
-        std::this_thread::sleep_for(std::chrono::seconds(3));
+        const int duracao = trandor::bench::Tamanho(3, 1);
+        std::this_thread::sleep_for(std::chrono::seconds(duracao));
         fim = true;
         for (auto& t : ts)
             t.join();
-        return total / 3.0;
+        return total / static_cast<double>(duracao);
     };
     const double motor1 = motorSozinho(1, false), motor8 = motorSozinho(8, false), motor8l = motorSozinho(8, true);
 
@@ -204,7 +207,14 @@ int main(int argc, char** argv)
                 " 8 threads read-only %.0f/s\n", motor1, motor8, motor8l);
     std::printf("  (b) list %d x %d as JSON   %.3f s (%zu bytes)\n", kLinhas, kColunas, http, bytes);
     std::printf("      isql-fb to /dev/null   %.3f s\n", isql);
-    std::printf("      ratio server / engine  %.2f  (goal <= 1.50: %s)\n", http / isql,
-                http / isql <= 1.5 ? "met" : "NOT met");
-    return 0;
+    using trandor::bench::Figura;
+    Figura("default page, " + std::to_string(conexoes) + " connections", pagina.rps, "req/s");
+    Figura("EchoString / default page", pagina.rps > 0 ? eco.rps / pagina.rps : 0, "");
+    Figura("one-row dataset read / default page", pagina.rps > 0 ? linha.rps / pagina.rps : 0, "");
+    Figura("one-row read, read-only / read-write method", linhaEscrita.rps > 0 ? linha.rps / linhaEscrita.rps : 0,
+           "");
+    Figura("resident under load (peak)", rssCarga / 1024.0, "MB");
+    trandor::bench::Objetivo("list of " + std::to_string(kLinhas) + " x 30 as JSON / isql-fb to /dev/null", http / isql,
+                             "", trandor::bench::Meta::NoMaximo, 1.5);
+    return pagina.rps > 0 && eco.rps > 0 && linha.rps > 0 && linhaEscrita.rps > 0 ? 0 : 1;
 }

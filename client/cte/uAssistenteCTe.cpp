@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -179,16 +180,22 @@ TfForEditCTe_Rapid::TfForEditCTe_Rapid(TfDmCTe* dm, QWidget* parent)
     i->addRow("R$ Crédito Outorgado/Presumido", edValCredOutPres);
     i->addRow("Informações Adicionais de Interesse do Fisco", memoInfo);
 
+    // The wizard's buttons under the pages, outside what scrolls: a page taller
+    // than the screen scrolls and the buttons stay in view.
     auto* botoes = new QHBoxLayout;
-    btVoltar = new QPushButton("&Voltar", raiz);
-    btProximo = new QPushButton("&Próximo", raiz);
-    btCancelar = new QPushButton("&Cancelar", raiz);
-    btGravar = new QPushButton("&Gravar", raiz);
+    btVoltar = new QPushButton("&Voltar", this);
+    btProximo = new QPushButton("&Próximo", this);
+    btCancelar = new QPushButton("&Cancelar", this);
+    btGravar = new QPushButton("&Gravar", this);
     botoes->addStretch(1);
     for (auto* b : {btVoltar, btProximo, btCancelar, btGravar})
         botoes->addWidget(b);
-    v->addLayout(botoes);
     LayoutControlGroup_Root->insertWidget(0, raiz, 1);
+    LayoutControl->removeWidget(AreaRolagem);
+    auto* coluna = new QVBoxLayout;
+    coluna->addWidget(AreaRolagem, 1);
+    coluna->addLayout(botoes);
+    LayoutControl->insertLayout(0, coluna, 1);
     Criado();
 }
 
@@ -235,8 +242,10 @@ void TfForEditCTe_Rapid::On_Create()
     connect(edValTotPrestServ, &QDoubleSpinBox::valueChanged, this, [this](double v) { edValReceb->setValue(v); });
     connect(edValReceb, &QDoubleSpinBox::valueChanged, this, [this](double v) {
         edValBasCalcIcms->setValue(v);
-        ExecutaProtegido([this] { VerificaCalculoAutomatico(); });
+        ExecutaProtegido([this] { RecalculaValores(); });
     });
+    for (auto* e : {edValBasCalcIcms, edPercRedBasCalcIcms, edPercAliqIcms})
+        connect(e, &QDoubleSpinBox::valueChanged, this, protegido([this] { RecalculaICMS(); }));
     for (auto* c : {FrOrigem->FrUnidadesFederais, FrDestino->FrUnidadesFederais, FrSitTributaria})
         connect(c, &TfFrComboDataset::valorMudou, this, protegido([this] { VerificaCalculoAutomatico(); }));
     connect(FrRemetente, &TfFrEditComboDataset::selecionado, this, protegido([this] { Remetente_Change(); }));
@@ -352,6 +361,37 @@ void TfForEditCTe_Rapid::VerificaCalculoAutomatico()
         CalculaImpostos();
 }
 
+void TfForEditCTe_Rapid::RecalculaValores()
+{
+    using trandor::Currency;
+    if (!cbAutoCalc->isChecked())
+        return;
+    auto* st = FrSitTributaria;
+    if (st->GetValorToInteger() > 0 && st->DataSet) {
+        const Currency perc = Currency::parse(st->ValorField("PERC_CALC_TRIB")).value_or(Currency{});
+        edValTotProd->setValue(ICMSDaBase(DoEdit(edValReceb), Currency{}, perc).toDouble());
+    }
+    RecalculaICMS();
+}
+
+void TfForEditCTe_Rapid::RecalculaICMS()
+{
+    if (!cbAutoCalc->isChecked() || recalculando_)
+        return;
+    recalculando_ = true;
+    struct Fim {
+        bool& f;
+        ~Fim() { f = false; }
+    } fim{recalculando_};
+    const auto r = trandor::client::CalculaICMS(FrSitTributaria->GetValor_Texto(), DoEdit(edValBasCalcIcms),
+                                                DoEdit(edPercRedBasCalcIcms), DoEdit(edPercAliqIcms));
+    if (r.zerado)
+        for (auto* e : {edValBasCalcIcms, edPercAliqIcms, edValIcms})
+            e->setValue(0);
+    else
+        edValIcms->setValue(r.valor.toDouble());
+}
+
 void TfForEditCTe_Rapid::CalculaImpostos()
 {
     using trandor::Currency;
@@ -360,15 +400,22 @@ void TfForEditCTe_Rapid::CalculaImpostos()
         edPercRedBasCalcIcms->setValue(
             Currency::parse(st->ValorField("ICMS_PERC_RED_BAS_CALC")).value_or(Currency{}).toDouble());
         const Currency perc = Currency::parse(st->ValorField("PERC_CALC_TRIB")).value_or(Currency{});
-        edValTotProd->setValue(
-            Currency::fromRaw(perc.raw() * DoEdit(edValReceb).raw() / (100 * Currency::kScale)).toDouble());
+        edValTotProd->setValue(ICMSDaBase(DoEdit(edValReceb), Currency{}, perc).toDouble());
     }
-    edValBasCalcIcms->setValue(edValReceb->value());
-    // without a rate for the two states the rate shown stays
-    if (AliquotaICMS)
-        if (auto a = AliquotaICMS(FrOrigem->FrUnidadesFederais->GetValorToInteger(),
-                                  FrDestino->FrUnidadesFederais->GetValorToInteger()))
-            edPercAliqIcms->setValue(a->toDouble());
+    {
+        // The value is set once below, from the final base and rate.
+        recalculando_ = true;
+        struct Fim {
+            bool& f;
+            ~Fim() { f = false; }
+        } fim{recalculando_};
+        edValBasCalcIcms->setValue(edValReceb->value());
+        // without a rate for the two states the rate shown stays
+        if (AliquotaICMS)
+            if (auto a = AliquotaICMS(FrOrigem->FrUnidadesFederais->GetValorToInteger(),
+                                      FrDestino->FrUnidadesFederais->GetValorToInteger()))
+                edPercAliqIcms->setValue(a->toDouble());
+    }
     const auto r = trandor::client::CalculaICMS(st->GetValor_Texto(), DoEdit(edValBasCalcIcms),
                                                 DoEdit(edPercRedBasCalcIcms), DoEdit(edPercAliqIcms));
     if (r.zerado) {
@@ -442,7 +489,7 @@ void TfForEditCTe_Rapid::Gravar()
 {
     if (!ControlCTe || !ControlCTe->GravarDados())
         return;   // the message is shown on the page of the offending control
-    gravou_ = GravaCTeEOfereceEmissao(*dm_);
+    gravou_ = GravaCTeEOfereceEmissao(*dm_, cbAutoCalc->isChecked());
     // A save that did not go through keeps the screen open with what was typed.
     if (gravou_)
         Fechar();

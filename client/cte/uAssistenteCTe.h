@@ -89,6 +89,10 @@ public:
     // received value by the situation's code).
     void VerificaCalculoAutomatico();
     void CalculaImpostos();
+    // While ticked, the total of taxes follows the value to receive and the
+    // ICMS value the base, reduction and rate, whichever of them changes.
+    void RecalculaValores();
+    void RecalculaICMS();
     // The ICMS rate between two states; none when the register has no row for them.
     std::function<std::optional<trandor::Currency>(int ufOrigem, int ufDestino)> AliquotaICMS;
     void WzCTePageChanged();
@@ -108,6 +112,7 @@ private:
     std::unique_ptr<TfDmICMSAliq> aliq_;
     std::vector<std::unique_ptr<TDBGridCTeDecl>> grades_;
     bool gravou_ = false;
+    bool recalculando_ = false;
 };
 
 // The wizard while it is open (the CT-e control set works in quick mode then).

@@ -1,6 +1,7 @@
 #include "client/cte/uBlocosCTe.h"
 
 #include "client/cte/uLeituraCampos.h"
+#include "client/cte/uRegrasFrCTe.h"
 #include "common/uFuncoes.h"
 
 namespace trandor::client::cte_blocos {
@@ -224,6 +225,24 @@ void PreencheImposto(TImp& imp, Dataset& c, TFontesCTe& f)
         imp.vTotTrib = tot;
     if (!Trim(Txt(c, "INF_ADFISCO")).empty())
         imp.infAdFisco = Trim(Txt(c, "INF_ADFISCO"));
+}
+
+void ConfereICMSCalculado(Dataset& c, TFontesCTe& f)
+{
+    const int st = static_cast<int>(Int(c, "ST_ID"));
+    Dataset* sit = st > 0 ? f.SitTributaria(st) : nullptr;
+    if (!sit)
+        return;
+    const std::string cod = Txt(*sit, "CODIGO");
+    if (!SituacaoComValorICMS(cod))
+        return;
+    const auto base = Moeda(c, "VAL_BASE_CALC_ICMS"), reducao = Moeda(c, "PERC_RED_BC"),
+               aliquota = Moeda(c, "PERC_ALIQUOTA_ICMS");
+    const auto calculado = CalculaICMS(cod, base, reducao, aliquota);
+    const std::string erro = ICMSDivergente(Moeda(c, "VAL_ICMS"), calculado.valor, base,
+                                            cod == "00" ? trandor::Currency{} : reducao, aliquota);
+    if (!erro.empty())
+        throw std::runtime_error(erro);
 }
 
 } // namespace trandor::client::cte_blocos

@@ -50,6 +50,11 @@ void PreencheValPrest(fisc::cte::TVPrest& v, Dataset& linha, Dataset& componente
 // 41, 51, 60, 90A, 90B, SN; any other leaves the default), the total of
 // taxes when above zero and the fiscal remarks when not blank.
 void PreencheImposto(fisc::cte::TImp& imp, Dataset& linha, TFontesCTe& f);
+// Raises, saying what does not agree, when the ICMS value of the row
+// (VAL_ICMS) is not what the automatic calculation gives from its base,
+// reduction and rate for its tax situation (the situations whose group
+// carries the value: 00, 20, 90A, 90B).
+void ConfereICMSCalculado(Dataset& linha, TFontesCTe& f);
 
 // The issuer group from the selected company's row.
 void PreencheEmitente(fisc::cte::TEmit& e, Dataset& emp, TFontesCTe& f);

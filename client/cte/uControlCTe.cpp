@@ -7,6 +7,7 @@
 #include <QTabWidget>
 
 #include "client/cte/uAssistenteCTe.h"
+#include "client/cte/uChavesCTe.h"
 #include "client/cte/uDmCTe.h"
 #include "client/cte/uFrCTe.h"
 #include "client/cte/uLeituraCampos.h"
@@ -302,7 +303,7 @@ bool TControlCTeLocalDif::GravarDados()
 
 int RetornaAmbienteCTe() { return fClientModule->GetfServerMethodsClient()->RetornaAmbiente(EmpresaId); }
 
-bool GravaCTeEOfereceEmissao(TfDmCTe& dm)
+bool GravaCTeEOfereceEmissao(TfDmCTe& dm, bool calculoAutomatico)
 {
     try {
         if (!dm.Gravar()) {
@@ -313,7 +314,7 @@ bool GravaCTeEOfereceEmissao(TfDmCTe& dm)
         MensagemInformacao("Dado gravado com sucesso");
         const int id = dm.Id_Retorno;
         if (id > 0 && MensagemConfirmacao("Deseja emitir o CT-e?", mbSim | mbNao) == mrYes)
-            dm.EmitirCTe(id);
+            dm.EmitirCTe(id, calculoAutomatico);
         return true;
     } catch (const std::exception& e) {
         TrataErroForm("Não foi possível gravar dados", &e);
@@ -502,11 +503,35 @@ bool TControlCTe::ValidaDocumentos()
          InclusaoRapida() ? fForEditCTe_Rapid->PageDocumentos : nullptr);
     const auto servico = CaptionDoItem(B("ITEMSCOMBO_ID_TIPO_SERVICO")->CtrlValueToInt());
     if (!servico || *servico == "Redespacho intermediário")
+        return ValidaChaves();
+    if (!(TemLinhas(dm_.FDMemTableCTeInfDocNFe) || TemLinhas(dm_.FDMemTableCTeInfDocNF) ||
+          TemLinhas(dm_.FDMemTableCTeInfDocOutros))) {
+        Validador->GerarMsg("Documentos de Transporte Mínimo de 1 registro requerido");
+        return false;
+    }
+    return ValidaChaves();
+}
+
+// The keys of the documents carried (and, for a substitute CT-e, of its
+// substitution page): every one the key of the document it stands for.
+bool TControlCTe::ValidaChaves()
+{
+    TChavesCTe cab;
+    if (!InclusaoRapida()) {
+        cab.finalidade = cte_campos::CodigoOuZero(CodigoDoItem(B("FINALIDADE_ID")->CtrlValueToInt()));
+        cab.chaveOriginal = B("CHAVE_ORIGINAL")->CtrlValueToStr();
+        cab.chaveAnulacao = B("CHAVE_ANULACAO")->CtrlValueToStr();
+        cab.tipoDocSubst = CaptionDoItem(B("ITEMSCOMBO_ID_TIPO_DOC_SUBS")->CtrlValueToInt()).value_or("");
+        cab.chaveTomadorCTe = B("CHAVE_TOMADOR_CTE")->CtrlValueToStr();
+        cab.chaveTomadorNFe = B("CHAVE_TOMADOR_NFE")->CtrlValueToStr();
+    }
+    const auto recusadas = ConfereChavesCTe(cab, dm_.FDMemTableCTeInfDocNFe.get(), dm_.FDMemTableCTeDocAnt.get(),
+                                            dm_.FDMemTableCTeDocAntNFe.get());
+    if (recusadas.empty())
         return true;
-    if (TemLinhas(dm_.FDMemTableCTeInfDocNFe) || TemLinhas(dm_.FDMemTableCTeInfDocNF) ||
-        TemLinhas(dm_.FDMemTableCTeInfDocOutros))
-        return true;
-    Validador->GerarMsg("Documentos de Transporte Mínimo de 1 registro requerido");
+    if (tela_ && !InclusaoRapida() && recusadas.front().rfind("CTe de Substituição", 0) == 0)
+        raiz(tela_->TabSheetCTe_Subst, nullptr);
+    Validador->GerarMsg(TextoChavesRecusadas(recusadas));
     return false;
 }
 

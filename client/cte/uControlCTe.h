@@ -60,8 +60,9 @@ int RetornaAmbienteCTe();
 // The save of the CT-e screens once the control set wrote the record: the
 // data module sends it; "Dado gravado com sucesso" and the question "Deseja
 // emitir o CT-e?" (Yes emits it), or "Não foi possível gravar dados". True
-// when the server took the CT-e.
-bool GravaCTeEOfereceEmissao(TfDmCTe& dm);
+// when the server took the CT-e. `calculoAutomatico`: the screen's "Cálculo
+// automático" is ticked (the emission checks the ICMS against it).
+bool GravaCTeEOfereceEmissao(TfDmCTe& dm, bool calculoAutomatico = false);
 
 class TControlCTe : public TControlModelo {
 public:
@@ -108,6 +109,7 @@ private:
     bool ValidaTransporte();
     bool ValidaCarga();
     bool ValidaDocumentos();
+    bool ValidaChaves();
     bool ValidaImpostos();
     bool ValidaOrcamento();
     TfDmCTe& dm_;

@@ -83,7 +83,11 @@ public:
 
     // --- building the model ---
     fisc::cte::Conhecimento* MontarCTe();
+    // Refused, with a message naming each key, when a key it carries cannot
+    // be what it stands for (ChavesRecusadas).
     bool GerarDadosCTe(fisc::cte::Conhecimento& documento);
+    // The keys of the loaded CT-e that cannot be what they stand for, one line each.
+    std::vector<std::string> ChavesRecusadas();
     bool GerarBlocoIde(fisc::cte::TCTe& cte);
     bool GerarBlocoInfComplementar(fisc::cte::TCTe& cte);
     bool GerarBlocoEmitente(fisc::cte::TCTe& cte);
@@ -105,7 +109,9 @@ public:
     bool GerarBlocoInfCteAnulacao(fisc::cte::TCTe& cte);
 
     // --- emission, transmission, cancellation, stored XML, e-mail ---
-    void EmitirCTe(int ACTe_Id);
+    // `calculoAutomatico`: emitted from a screen whose "Cálculo automático"
+    // is ticked (the ICMS must follow from its base and rate).
+    void EmitirCTe(int ACTe_Id, bool calculoAutomatico = false);
     bool TransmitirCTe(fisc::cte::Conhecimento& documento, int ACTe_Id);
     void CancelarCTe(int ACTe_Id);
     bool ImprimeDacte(int ACTe_Id);
@@ -121,6 +127,8 @@ public:
 
 protected:
     void aposAutorizacao(int ACTe_Id) override;
+    // The payment form the CT-e was entered with (layouts 3.00 and 4.00 do not carry it).
+    void completaImpressao(fisc::cte::Conhecimento& documento, int ACTe_Id) override;
 };
 
 extern TfDmCTe* fDmCTe;

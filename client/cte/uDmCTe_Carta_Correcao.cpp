@@ -201,6 +201,42 @@ void TfDmCTe_Carta_Correcao::NovaLinha(int campoCorrId, const std::string& descr
     d.fieldByName("NUM_ITEM").setValue(int64_t{numItem});
     d.fieldByName("VALOR_ALTERADO").setValue(valor);
     d.post();
+    CompletaLinha();
+}
+
+void TfDmCTe_Carta_Correcao::CompletaLinha()
+{
+    auto& d = *FDMemTableCTe_Carta_Correcao_Det;
+    if (!d.active() || d.isEmpty())
+        return;
+    Dataset* item = dmCTe_->Fontes().ItemCombo(static_cast<int>(Int(d, "CAMPO_CORR_ID")));
+    if (!item)
+        return;
+    const std::string grupo = Txt(*item, "CTE_LEGENDA"), campo = Txt(*item, "CAPTION");
+    std::string descricao = Trim(Txt(d, "DESCRICAO"));
+    if (descricao.empty())
+        descricao = Trim(Txt(*item, "DESCRICAO")).empty() ? campo : Trim(Txt(*item, "DESCRICAO"));
+    if (Txt(d, "GRUPO_ALTERADO") == grupo && Txt(d, "CAMPO_ALTERADO") == campo && Txt(d, "DESCRICAO") == descricao)
+        return;
+    const bool emEdicao = d.state() == pd::State::Edit || d.state() == pd::State::Insert;
+    if (!emEdicao)
+        d.edit();
+    for (const auto& [nome, valor] : {std::pair<const char*, std::string>{"DESCRICAO", descricao},
+                                      {"GRUPO_ALTERADO", grupo}, {"CAMPO_ALTERADO", campo}})
+        if (auto* f = d.findField(nome))
+            f->setValue(valor);
+    if (!emEdicao)
+        d.post();
+}
+
+void TfDmCTe_Carta_Correcao::CompletaLinhas()
+{
+    auto& d = *FDMemTableCTe_Carta_Correcao_Det;
+    if (!d.active())
+        return;
+    for (d.first(); !d.eof(); d.next())
+        CompletaLinha();
+    d.first();
 }
 
 void TfDmCTe_Carta_Correcao::CarregaCartaEmitida(const std::string& A_ChaveAcesso)

@@ -37,6 +37,12 @@ public:
     void CarregaCartaEmitida(const std::string& A_ChaveAcesso);
     // Appends a line to the current letter (negative key until saved).
     void NovaLinha(int campoCorrId, const std::string& descricao, int numItem, const std::string& valor);
+    // What the current line changes, from its field item: the description
+    // (DESCRICAO, kept when the line has one), the group (GRUPO_ALTERADO,
+    // the item's CTE_LEGENDA) and the field (CAMPO_ALTERADO, its CAPTION).
+    // Every line of the current letter with CompletaLinhas.
+    void CompletaLinha();
+    void CompletaLinhas();
     void Emitir(int ACTe_Carta_Correcao_Id);
     void ImpEvento(int ACTe_Carta_Correcao_Id);
     void LimparDados();

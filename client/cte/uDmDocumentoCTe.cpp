@@ -282,13 +282,6 @@ std::filesystem::path TfDmDocumentoCTe::pastaDocumento(const TCTe& cte)
     return FiscCTe().Configuracoes().Arquivos().GetPathCTe(cte.ide.dhEmi.Valor, cte.emit.CNPJ, "", cte.ide.modelo);
 }
 
-std::filesystem::path TfDmDocumentoCTe::pastaEventos()
-{
-    Dataset* emp = Fontes().Empresa();
-    return FiscCTe().Configuracoes().Arquivos().GetPathEvento(TdfeTpEvento::teCancelamento,
-                                                              emp ? Txt(*emp, "CNPJ") : std::string());
-}
-
 void TfDmDocumentoCTe::guardaXMLLocal(const std::filesystem::path& pasta, const std::string& nome,
                                       const std::string& xml)
 {
@@ -590,6 +583,7 @@ void TfDmDocumentoCTe::consultaReservado(int ACTe_Id)
         const bool temDocumento = FiscCTe().Conhecimentos().Count() > 0;
         if (situacao == TSituacaoNumero::Autorizado && temDocumento) {
             Conhecimento& documento = *FiscCTe().Conhecimentos().Items(0);
+            completaImpressao(documento, ACTe_Id);
             armazenaAutorizado(documento, ACTe_Id,
                                {"A", c.XMotivo, c.CTeChave(), documento.XMLOriginal(), e.chave + "-procCTe.xml", "",
                                 c.Protocolo, "A", c.XMotivo},
@@ -619,6 +613,18 @@ void TfDmDocumentoCTe::SalvaXMLTemp(const std::string& xml)
 }
 
 // ---------------------------------------------------------------- cancellation
+
+std::string TitulosQueFicamDoCancelado(const std::string& chave)
+{
+    try {
+        const auto r = TProxyServidor("TfSMTitulosReceber")
+                           .Chama("TitulosReceber_CTeCancelado", {std::to_string(EmpresaId), Trim(chave)});
+        return r.is_string() ? r.get<std::string>() : std::string();
+    } catch (const std::exception& e) {
+        return "Não foi possível consultar os títulos a receber do CT-e cancelado: " + std::string(e.what()) +
+               "\rConfira no financeiro se algum título deste CT-e precisa de devolução ou de baixa no banco.";
+    }
+}
 
 void TfDmDocumentoCTe::cancela(int ACTe_Id)
 {
@@ -685,14 +691,30 @@ void TfDmDocumentoCTe::cancela(int ACTe_Id)
             Caixa("Evento de Cancelamento registrado com sucesso\r\rChave de Acesso :" + ret.chCTe + "\r" +
                       "Protocolo :" + ret.nProt,
                   TTipoMensagem::Informacao);
-            char seq[16];
-            std::snprintf(seq, sizeof seq, "%02d", ret.nSeqEvento > 0 ? ret.nSeqEvento : 1);
-            const std::string nome = "110111" + Trim(SoNumeros(ret.chCTe)) + seq + "-procEventoCTe.xml";
-            guardaXMLLocal(pastaEventos(), nome, ret.XML);
+            // One file per event: the name the component keeps it under (the
+            // digits of the event's identifier: type, key and sequence as the
+            // layout writes them), in the folder it keeps it in.
+            const auto& inf = FiscCTe().EventoCTe().Evento.Items(0).InfEvento;
+            std::string id = SoNumeros(inf.Id);
+            if (id.size() < 52) {
+                char seq[16];
+                std::snprintf(seq, sizeof seq, "%02d", ret.nSeqEvento > 0 ? ret.nSeqEvento : 1);
+                id = "110111" + Trim(SoNumeros(ret.chCTe)) + seq;
+            }
+            const std::string nome = id + "-procEventoCTe.xml";
+            guardaXMLLocal(FiscCTe().Configuracoes().Arquivos().GetPathEvento(TdfeTpEvento::teCancelamento, inf.CNPJ,
+                                                                              inf.detEvento.IE),
+                           nome, ret.XML);
             if (!gravaXMLServidor("GravaXML_Cancelado", ACTe_Id,
                                   {"C", ret.xMotivo, ret.chCTe, ret.XML, nome, "", ret.nProt, "C", ret.xMotivo, motivo},
                                   "O cancelamento do " + doc_.sigla + " foi registrado pela SEFAZ"))
                 return;
+            // The CT-e's open receivables went with it; what was received or
+            // sent to the bank stays, and the clerk is told what each needs.
+            if (doc_.modelo == fisc::cte::TModeloCTe::moCTe) {
+                const std::string ficam = TitulosQueFicamDoCancelado(chave);
+                if (!ficam.empty()) Caixa(ficam, TTipoMensagem::Aviso);
+            }
             buscaXML("BuscaXML_Autorizado", ACTe_Id);
             if (!xmlEncontrado()) {
                 Caixa("Arquivo XML do Conhecimento não encontrado.", TTipoMensagem::Aviso);
@@ -784,10 +806,13 @@ void TfDmDocumentoCTe::enviaEmail(int ACTe_Id, const std::function<void(TfForEnv
         FiscCTe().Conhecimentos().Clear();
         FiscCTe().EventoCTe().Evento.Clear();
         DACTE().Cancelada = cancelado;
+        // The cancellation's own protocol and time in the DACTE's protocol box.
+        DACTE().ProtocoloCancelamento = cancelado ? ProtocoloDoEvento(xmlEvento) : std::string();
         form.Anexa(pasta.caminho(),
                    {nomeCTe, xmlCTe, xmlEvento, doc_.sufixoEventoEmail,
-                    [this](const std::string& xml) {
+                    [this, ACTe_Id](const std::string& xml) {
                         FiscCTe().Conhecimentos().LoadFromString(xml);
+                        completaImpressao(*FiscCTe().Conhecimentos().Items(0), ACTe_Id);
                         FiscCTe().Conhecimentos().Items(0)->ImprimirPDF();
                     },
                     [this](const std::string& xml) {
@@ -882,6 +907,7 @@ bool TfDmDocumentoCTe::configura(const std::string& PathPdf, bool versaoAnterior
         d.MargemEsquerda = 6;
         d.MargemDireita = 2;
         d.Cancelada = false;   // a reprint of a cancelled document sets it
+        d.ProtocoloCancelamento.clear();
         // The company's CT-e folder of the month unless the caller names one.
         d.SetPathPDF(Trim(PathPdf).empty()
                          ? c.Arquivos().GetPathCTe(trandor::DateTime::now(), Txt(*emp, "CNPJ"), "",

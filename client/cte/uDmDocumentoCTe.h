@@ -108,6 +108,11 @@ struct TConfigFiscCTe {
     std::string UF;                     // state of the company (web services, time zone)
 };
 
+// After a CT-e's cancellation was stored: the text of its receivables that
+// stay (settled, or sent to the bank) and what each needs; empty when none
+// stays (the open ones went with the cancellation).
+std::string TitulosQueFicamDoCancelado(const std::string& chave);
+
 // The names and texts of one document of the family.
 struct TDocumentoCTe {
     std::string classe;          // "TfSMCTe": records, stored XML, clones, detail deletes
@@ -159,6 +164,11 @@ public:
     // anything else keeps it reserved. The box says what was found.
     void ConsultaSefaz(int id) { consultaReservado(id); }
 
+    // Set while a document is emitted from a screen whose "Cálculo
+    // automático" is ticked: the model is refused when its ICMS value is not
+    // what the calculation gives from its base, reduction and rate.
+    bool ConfereICMSAutomatico = false;
+
     // Writes the text (with its XML declaration) to "temp.xml" in the program folder.
     void SalvaXMLTemp(const std::string& xml);
     // The e-mail's working folders go under "XML/Temp" in the program folder.
@@ -193,6 +203,10 @@ protected:
     bool transmite(fisc::cte::Conhecimento& documento, int id, bool versaoAnterior);
     // After a stored authorisation (the CT-e offers the e-mail).
     virtual void aposAutorizacao(int /*id*/) {}
+    // A document read back from its stored XML, before it is printed: what
+    // the layout does not carry is taken from the stored record (the CT-e's
+    // payment form).
+    virtual void completaImpressao(fisc::cte::Conhecimento& /*documento*/, int /*id*/) {}
 
     // The cancellation event of the stored document.
     void cancela(int id);
@@ -219,7 +233,6 @@ private:
                           const std::string& oque);
     void guardaXMLLocal(const std::filesystem::path& pasta, const std::string& nome, const std::string& xml);
     std::filesystem::path pastaDocumento(const fisc::cte::TCTe& cte);
-    std::filesystem::path pastaEventos();
     bool armazenaAutorizado(fisc::cte::Conhecimento& documento, int id, const std::vector<std::string>& args,
                             const std::string& info);
     void armazenaDenegado(fisc::cte::Conhecimento& documento, int id, int cStat, const std::string& motivo,

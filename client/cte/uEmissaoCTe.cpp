@@ -12,6 +12,7 @@
 
 #include "client/cte/uArquivosFiscais.h"
 #include "client/cte/uDmCTe.h"
+#include "client/cte/uExportaCTe.h"
 #include "client/cte/uForEditEmissao.h"
 #include "client/cte/uForEnvioEmail.h"
 #include "client/cte/uLeituraCampos.h"
@@ -41,8 +42,13 @@ using cte_campos::Txt;
 
 // ---------------------------------------------------------------- emission
 
-void TfDmCTe::EmitirCTe(int ACTe_Id)
+void TfDmCTe::EmitirCTe(int ACTe_Id, bool calculoAutomatico)
 {
+    ConfereICMSAutomatico = calculoAutomatico;
+    struct Fim {
+        bool& f;
+        ~Fim() { f = false; }
+    } fim{ConfereICMSAutomatico};
     emite(
         ACTe_Id,
         UsarVersaoCTeAnterior ? "Emissão de Conhecimento de Transporte Eletrônico - Versão 3.0"
@@ -60,6 +66,11 @@ void TfDmCTe::aposAutorizacao(int ACTe_Id)
 {
     if (Fontes().ConfigEmail() && Pergunta("Deseja Transmitir por Email?"))
         TransmiteEmail(ACTe_Id);
+}
+
+void TfDmCTe::completaImpressao(Conhecimento& documento, int ACTe_Id)
+{
+    PoeFormaPagamento(*this, documento, ACTe_Id);
 }
 
 void TfDmCTe::CancelarCTe(int ACTe_Id) { cancela(ACTe_Id); }

@@ -47,14 +47,13 @@ std::optional<fisc::cte::TcteFormaPagamento> FormaPagamentoGravada(TfDmCTe& dm, 
     }
 }
 
-// A document read from a layout that has no payment form takes the stored CT-e's.
+} // namespace
+
 void PoeFormaPagamento(TfDmCTe& dm, fisc::cte::Conhecimento& doc, int cteId)
 {
     if (cteId > 0 && doc.CTe().infCTe.versao >= 3.00)
         if (auto forma = FormaPagamentoGravada(dm, cteId)) doc.CTe().ide.forPag = *forma;
 }
-
-} // namespace
 
 void ImprimeDacteXML(TfDmCTe& dm, const std::string& xmlCTe, bool cancelado, int cteId)
 {
@@ -63,6 +62,10 @@ void ImprimeDacteXML(TfDmCTe& dm, const std::string& xmlCTe, bool cancelado, int
     c.LoadFromString(xmlCTe);
     if (c.Count() > 0) PoeFormaPagamento(dm, *c.Items(0), cteId);
     dm.DACTE().Cancelada = cancelado;
+    // The cancellation's own protocol and time, from its stored event.
+    dm.DACTE().ProtocoloCancelamento.clear();
+    if (cancelado && cteId > 0 && dm.ImprimeEventoCancelamento(cteId) && Int(*dm.FDMemTableDACTe, "NUMERO") > 0)
+        dm.DACTE().ProtocoloCancelamento = fisc::cte::ProtocoloDoEvento(Txt(*dm.FDMemTableDACTe, "ARQ_XML"));
     c.Imprimir();
 }
 
@@ -82,8 +85,10 @@ int ExportaCTeXML(TfDmCTe& dm, const std::vector<int>& ids, const fs::path& past
     auto& f = dm.FiscCTe();
     f.Conhecimentos().Clear();
     std::vector<bool> cancelados;   // per loaded document: its print carries the cancelled mark
+    std::vector<std::string> protocolos;   // and the cancellation's protocol and time
     for (int id : ids) {
         dm.ImprimeDacte(id);
+        const std::size_t antes = cancelados.size();
         if (Int(*dm.FDMemTableDACTe, "NUMERO") > 0) {
             f.Conhecimentos().LoadFromString(Txt(*dm.FDMemTableDACTe, "ARQ_XML"));
             if (f.Conhecimentos().Count() > 0)
@@ -93,7 +98,12 @@ int ExportaCTeXML(TfDmCTe& dm, const std::vector<int>& ids, const fs::path& past
         }
         dm.ImprimeEventoCancelamento(id);
         auto& canc = *dm.FDMemTableDACTe;
+        protocolos.resize(cancelados.size());
         if (Int(canc, "NUMERO") <= 0) continue;
+        // The documents this CT-e's stored XML gave.
+        for (std::size_t k = antes; k < cancelados.size(); ++k)
+            if (cancelados[k])
+                protocolos[k] = fisc::cte::ProtocoloDoEvento(Txt(canc, "ARQ_XML"));
         const fs::path pastaCanc = pastaXml / "Cancelamentos";
         fs::create_directories(pastaCanc);
         // The stored name comes from the server: only a plain file name is used.
@@ -117,7 +127,9 @@ int ExportaCTeXML(TfDmCTe& dm, const std::vector<int>& ids, const fs::path& past
         GravaArquivo(pastaXml / (std::to_string(d->CTe().ide.nCT) + "_" + chave + ".xml"), d->XMLOriginal());
         if (pdf) {
             dm.DACTE().SetPathPDF(pastaPdf.string());
-            dm.DACTE().Cancelada = static_cast<std::size_t>(i) < cancelados.size() && cancelados[static_cast<std::size_t>(i)];
+            const auto k = static_cast<std::size_t>(i);
+            dm.DACTE().Cancelada = k < cancelados.size() && cancelados[k];
+            dm.DACTE().ProtocoloCancelamento = dm.DACTE().Cancelada && k < protocolos.size() ? protocolos[k] : std::string();
             d->ImprimirPDF();
         }
     }

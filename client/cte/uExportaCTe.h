@@ -6,9 +6,18 @@
 #include <string>
 #include <vector>
 
+namespace fisc::cte {
+class Conhecimento;
+}
+
 namespace trandor::client {
 
 class TfDmCTe;
+
+// A document read from a layout that has no payment form (3.00, 4.00)
+// takes the one the stored CT-e `cteId` was entered with; it keeps its
+// own when that cannot be read.
+void PoeFormaPagamento(TfDmCTe& dm, fisc::cte::Conhecimento& doc, int cteId);
 
 // Prints the authorised CT-e of the text (with the cancelled mark when
 // `cancelado`). Layouts 3.00 and 4.00 carry no payment form: the DACTE of

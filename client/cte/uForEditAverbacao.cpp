@@ -1,9 +1,13 @@
 #include "client/cte/uForEditAverbacao.h"
 
+#include "client/framework/uFrEditCombo.h"
+
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QToolButton>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -164,7 +168,21 @@ TfForEditAverbacao::TfForEditAverbacao(TfDmAverbacao* dm, QWidget* parent)
     Ed_Apolice->setMaxLength(60);
     AdicionaEditor("Data da Averbação", edData);
     AdicionaEditor("Tipo", FrTipo_Averbacao);
-    AdicionaEditor("Seguradora", FrSeguradora);
+    // The insurer: picked from the list, or looked up in the insurers' register
+    // (where a missing one is registered and comes back picked).
+    auto* linhaSeguradora = new QWidget(Lcg_Dados);
+    auto* ls = new QHBoxLayout(linhaSeguradora);
+    ls->setContentsMargins(0, 0, 0, 0);
+    ls->setSpacing(1);
+    BtProcuraSeguradora = new QToolButton(linhaSeguradora);
+    BtProcuraSeguradora->setObjectName("BtProcuraSeguradora");
+    BtProcuraSeguradora->setText("…");
+    BtProcuraSeguradora->setToolTip("Abrir tela de pesquisa (e cadastrar uma seguradora)");
+    BtProcuraSeguradora->setFocusPolicy(Qt::NoFocus);
+    ls->addWidget(FrSeguradora, 1);
+    ls->addWidget(BtProcuraSeguradora);
+    AjustaLarguraAoCampo(FrSeguradora);
+    Lcg_DadosLayout->addRow("Seguradora", linhaSeguradora);
     AdicionaEditor("Apólice", Ed_Apolice);
 
     auto* chaves = new QGroupBox("Detalhamento das Chaves Averbadas", Lcg_Dados);
@@ -196,6 +214,8 @@ TfForEditAverbacao::TfForEditAverbacao(TfDmAverbacao* dm, QWidget* parent)
     MemoXML->hide();
 
     connect(BtProcura, &QPushButton::clicked, this, [this] { ExecutaProtegido([this] { BtProcuraClick(); }); });
+    connect(BtProcuraSeguradora, &QToolButton::clicked, this,
+            [this] { ExecutaProtegido([this] { BtProcuraSeguradoraClick(); }); });
     connect(FrSeguradora, &QComboBox::currentIndexChanged, this,
             [this] { ExecutaProtegido([this] { SeguradoraAlterada(); }); });
     EscolheCTe = EscolheCTeNaLista;
@@ -226,6 +246,23 @@ void TfForEditAverbacao::carregaListas()
                 FrSeguradora->addItem(QString::fromStdString(Txt(*seguradoras_, "NOME")),
                                       static_cast<int>(Int(*seguradoras_, "SEGURADORA_ID")));
     }
+}
+
+void TfForEditAverbacao::BtProcuraSeguradoraClick()
+{
+    const auto* fonte = TfFrEditCombo::Fonte(TListagem_Seguradora);
+    if (!fonte || !fonte->abrePicker) return;
+    const int id = fonte->abrePicker();
+    if (id <= 0) return;
+    // The list read again (the insurer may be new), the type kept, the insurer chosen.
+    const int tipo = FrTipo_Averbacao->currentIndex();
+    carregaListas();
+    {
+        const QSignalBlocker b(FrTipo_Averbacao);
+        FrTipo_Averbacao->setCurrentIndex(tipo);
+    }
+    SelecionaId(FrSeguradora, id);
+    FrSeguradora->setFocus();
 }
 
 int TfForEditAverbacao::IdSelecionado(const QComboBox* c) const

@@ -21,6 +21,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
+class QToolButton;
 
 namespace trandor::client {
 
@@ -59,6 +60,7 @@ public:
     QDateEdit* edData = nullptr;
     QComboBox* FrTipo_Averbacao = nullptr;
     QComboBox* FrSeguradora = nullptr;
+    QToolButton* BtProcuraSeguradora = nullptr;   // the insurers' register as a picker
     QLineEdit* Ed_Apolice = nullptr;
     QSpinBox* EdNumeroDoc = nullptr;
     QLineEdit* edChave = nullptr;
@@ -82,6 +84,8 @@ public:
     void On_Close() override;
     void CarregarDados();
     void BtProcuraClick();
+    // The insurers' register as a picker; the insurer picked (or registered there) is chosen.
+    void BtProcuraSeguradoraClick();
     void SeguradoraAlterada();
 
     std::string TipoSelecionado() const;

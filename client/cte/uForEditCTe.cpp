@@ -369,19 +369,29 @@ void TfForEditCTe::Modificar(int AID)
 void TfForEditCTe::Carregar(int AID)
 {
     TfForEditPadrao::Carregar(AID);
+    // The stored values are shown as the document holds them.
+    fFrCte->SetCarregando(true);
     try {
-        if (ControlCTe)
+        if (ControlCTe) {
             ControlCTe->CarregarDados();
+            // The parties as the document holds them: a choice the load left
+            // where it already was changes nothing by itself, so each block
+            // is put in the state its choices give (its own address shown and
+            // locked, another place open with the place loaded).
+            fFrCte->LocalColetaChange();
+            fFrCte->LocalEntregaChange();
+        }
     } catch (const std::exception& e) {
         TrataErroForm("Não foi possível configurar dados", &e);
     }
+    fFrCte->SetCarregando(false);
 }
 
 void TfForEditCTe::Gravar()
 {
     if (!ControlCTe || !ControlCTe->GravarDados())
         return;
-    gravou_ = GravaCTeEOfereceEmissao(*dm_);
+    gravou_ = GravaCTeEOfereceEmissao(*dm_, fFrCte->fFrCTe_ImpServ->cbAutoCalc->isChecked());
     // A save that did not go through keeps the screen open with what was typed.
     if (gravou_)
         Fechar();

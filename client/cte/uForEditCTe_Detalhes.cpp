@@ -19,6 +19,7 @@
 #include "client/registers/uControlCadastro.h"
 #include "client/registers/uForEditCadastro.h"
 #include "client/shell/uTrataErros.h"
+#include "fiscal/core/FiscDFeUtil.h"
 
 namespace trandor::client {
 
@@ -34,10 +35,22 @@ TRegra R(TTipoRegra tipo, std::string campo, int n = 0)
     return r;
 }
 
-// A required access key: not blank, then 44 characters.
+// A required access key: not blank, then 44 characters, then the key of
+// an electronic document the list can carry (an NF-e, or a CT-e: the one a
+// complement or an annulment refers to) whose check digit agrees.
 std::vector<TRegra> RegrasChave()
 {
-    return {R(TTipoRegra::TextoEssencial, "CHAVE_ACESSO"), R(TTipoRegra::LengthMin, "CHAVE_ACESSO", 44)};
+    TRegra chave;
+    chave.tipo = TTipoRegra::Funcao;
+    chave.funcao = [](TControlCadastro& c) {
+        TControlBase* b = c.B("CHAVE_ACESSO");
+        const std::string motivo = fisc::ConfereChaveAcesso(b->CtrlValueToStr(), {55, 57});
+        if (motivo.empty())
+            return true;
+        c.Validador->GerarMsg(b->Caption().toStdString() + ": " + motivo + ".");
+        return false;
+    };
+    return {R(TTipoRegra::TextoEssencial, "CHAVE_ACESSO"), R(TTipoRegra::LengthMin, "CHAVE_ACESSO", 44), chave};
 }
 
 TDeclEdicao Edicao(std::string nome, std::string chave, QString titulo, std::vector<TCampo> campos,
@@ -108,7 +121,7 @@ const TDeclEdicao& DeclCTeOrdemColeta()
                          Cp("SERIE", "Série", E::Texto, "edSerie", "Serie").Tam(3).G(g),
                          Cp("NUMERO", "Número", E::Texto, "edNumero", "Número").Tam(6).G(g),
                          Cp("INSC_ESTADUAL", "Inscrição Estadual", E::Texto, "edInscEstadual", "Insc. Estadual").Tam(14).G(e),
-                         Cp("FONE", "Fone", E::Mascara, "edFone", "Fone").Mask("!(99)99999-9999;0; ").G(e),
+                         Cp("FONE", "Fone", E::Fone, "edFone", "Fone").G(e),
                          Cp("CNPJ", "CNPJ", E::Mascara, "edCNPJ", "CNPJ").Mask("!99.999.999/9999-99;0; ").G(e),
                          Cp("COD_INTERNO", "Código interno", E::Texto, "edCodInterno", "Código Interno").Tam(10).G(e),
                          Cp("ESTADOS_ID", "UF", E::ComboItens, "FrUF", "UF").Cat(kCategoriaUF).G(e)});
@@ -188,7 +201,7 @@ const TDeclEdicao& DeclCTeDocAntNFe()
     static const TDeclEdicao d =
         Edicao("CTE_DOCANTNFE", "DOCANT_NFE_ID", "Documentos Anteriores - Nota fiscal eletrônica",
                {Cp("CHAVE_ACESSO", "Chave de Acesso", E::Texto, "edChaveAcesso", "Chave de Acesso")
-                    .Tam(44)
+                    .Tam(44).Tipo(tdInteiro)
                     .G("Dados do Documento Fiscal Eletronico")},
                RegrasChave());
     return d;
@@ -217,7 +230,7 @@ const TDeclEdicao& DeclCTeInfDocNF()
             {Cp("MODELO_ID", "Modelo", E::ComboItens, "FrModelo", "Modelo NF").Cat("CTe_InfDoc_ModeloNF").G(g),
              Cp("MODELO_TXT", "Modelo", E::Externo, "FrModelo").Modo(cmExibicao),
              Cp("NATOP_ID", "Natureza da Operação", E::Lookup, "FrCfop", "CFOP").Lista(TListagem_CFOP).G(g),
-             Cp("PESO_TOT", "Peso total", E::Moeda, "edPeso", "Peso").G(g),
+             Cp("PESO_TOT", "Peso total", E::Moeda, "edPeso", "Peso").Dec(4).G(g),
              Cp("VAL_ICMS_SUB", "Valor ICMS Subst. Trib.", E::Moeda, "edValIcmsSub", "ICMS ST").G(g),
              Cp("VAL_BASE_ICMS_SUB", "Valor base de cálc. ICMS Subst. Trib.", E::Moeda, "edValBaseIcmsSub",
                 "Base de Calculo ICMS ST").G(g),
@@ -241,7 +254,7 @@ const TDeclEdicao& DeclCTeInfDocNFe()
     static const TDeclEdicao d = [] {
         const QString g = "Informações do Documento Eletrônico";
         auto d = Edicao("CTE_INFDOCNFE", "INFDOC_NFE_ID", "Transporte de Documentos - Nota fiscal eletrônica",
-                        {Cp("CHAVE_ACESSO", "Chave de Acesso", E::Texto, "edChaveAcesso", "Chave de Acesso").Tam(44).G(g),
+                        {Cp("CHAVE_ACESSO", "Chave de Acesso", E::Texto, "edChaveAcesso", "Chave de Acesso").Tam(44).Tipo(tdInteiro).G(g),
                          Cp("PIN_SUFRAMA", "PIN SUFRAMA", E::Texto, "edPin", "PIN").Tam(9).G(g),
                          Cp("DATA_PREV_ENT", "Data Prevista Entrega", E::Data, "edDataPrevEnt",
                             "Data de Previsão de Entrega").G(g)},
@@ -318,7 +331,7 @@ const TDeclEdicao& DeclCTeQuantCarga()
                              .G(g),
                          Cp("CAPTION_UNI_MEDIDA", "Unidade de Medida", E::Externo, "FrUnidade").Modo(cmExibicao),
                          Cp("TIP_MEDIDA", "Tipo de Medida", E::Texto, "edTipMedida", "Tipo").G(g),
-                         Cp("QUANTIDADE", "Quantidade", E::Moeda, "edQuantidade", "Quantidade").G(g)});
+                         Cp("QUANTIDADE", "Quantidade", E::Moeda, "edQuantidade", "Quantidade").Dec(4).G(g)});
         // While including, the unit names the type of measure.
         d.AoIncluir = [](TfForEditCadastro& f) {
             auto* u = f.Ed<TfFrComboDataset>("FrUnidade");

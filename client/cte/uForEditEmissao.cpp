@@ -114,6 +114,7 @@ TfForEditCancelamento::TfForEditCancelamento(QWidget* parent) : TfForEditEmissao
     edChave = new QLineEdit(this);
     edChave->setObjectName("edChave");
     edChave->setMaxLength(44);
+    DeclaraTipoDado(edChave, tdInteiro);   // 44 digits, shown whole
     edProtocolo = new QLineEdit(this);
     edProtocolo->setObjectName("edProtocolo");
     edRecibo = new QLineEdit(this);

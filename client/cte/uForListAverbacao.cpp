@@ -47,7 +47,6 @@ void TDBGridAverbacao::CriaObjetos()
     Coluna("C_STATUS", "Status");
     Coluna("DATA_AVERBACAO", "Data", tdNenhum, ta_Centro);
     Coluna("TIPO_AVERBACAO_TXT", "Tipo");
-    Coluna("SEGURADORA_ID", "Seguradora");
     Coluna("SEGURADORA_TXT", "Seguradora");
     Coluna("APOLICE", "Apolice");
     Coluna("AVERBACAO", "N° Averbação", tdNenhum, ta_Direita);

@@ -12,6 +12,7 @@
 #include "client/shell/uSysManager.h"
 #include "client/shell/uTrataErros.h"
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -273,6 +274,8 @@ void TfForEditCTe_CartaCorrecao::Carregar(int AID)
     TfForEditPadrao::Carregar(AID);
     try {
         if (ControlCTe_Carta_Correcao) ControlCTe_Carta_Correcao->CarregarDados();
+        // Lines stored without what they change show it from their field.
+        dm_->CompletaLinhas();
     } catch (const std::exception& e) {
         TrataErroForm("Não foi possível configurar dados", &e);
     }
@@ -382,6 +385,31 @@ void TfForEditCTe_CartaCorrecao_Det::On_Create()
     Fr_CampoID->Listar_Categoria("CartaCorrecao_CTe");
     Ed_Campo->hide();
     Ed_Grupo->hide();
+    // A field typed into the box and confirmed with Enter is chosen as one picked in the drop-down.
+    if (auto* ed = Fr_CampoID->cbDataSet->lineEdit())
+        connect(ed, &QLineEdit::returnPressed, this, [this] { EscolheCampoDigitado(); });
+}
+
+void TfForEditCTe_CartaCorrecao_Det::EscolheCampoDigitado()
+{
+    auto* cb = Fr_CampoID->cbDataSet;
+    const QString texto = cb->currentText().trimmed();
+    if (texto.isEmpty() || (cb->currentIndex() >= 0 && cb->itemText(cb->currentIndex()) == cb->currentText()))
+        return;
+    // The item of that name (case aside); else the only one that starts with it.
+    int achado = cb->findText(texto, Qt::MatchFixedString);
+    if (achado < 0) {
+        for (int i = 0; i < cb->count(); ++i)
+            if (cb->itemText(i).startsWith(texto, Qt::CaseInsensitive)) {
+                if (achado >= 0) {
+                    achado = -1;
+                    break;
+                }
+                achado = i;
+            }
+    }
+    if (achado >= 0)
+        cb->setCurrentIndex(achado);
 }
 
 void TfForEditCTe_CartaCorrecao_Det::Show()
@@ -411,8 +439,13 @@ void TfForEditCTe_CartaCorrecao_Det::Modificar(int AID)
 
 void TfForEditCTe_CartaCorrecao_Det::Gravar()
 {
+    EscolheCampoDigitado();
     if (!ControlCTe_Carta_Correcao_Det || !ControlCTe_Carta_Correcao_Det->GravarDados()) return;
+    // The description, group and field the chosen item names (the line may have been another field before).
     auto& d = *dm_->FDMemTableCTe_Carta_Correcao_Det;
+    if (d.state() == pd::State::Edit || d.state() == pd::State::Insert)
+        d.fieldByName("DESCRICAO").setValue(std::string());
+    dm_->CompletaLinha();
     if (d.state() == pd::State::Edit || d.state() == pd::State::Insert) d.post();
     DbState = dbsNenhum;
     Fechar();

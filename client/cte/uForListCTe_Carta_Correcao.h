@@ -119,6 +119,9 @@ public:
     void Incluir() override;
     void Modificar(int AID) override;
     void Gravar() override;
+    // The field typed into "Campo a Modificar" (its name, case aside, or the
+    // only one that starts with the text) becomes the chosen one.
+    void EscolheCampoDigitado();
 
 private:
     TfDmCTe_Carta_Correcao* dm_;

@@ -12,6 +12,9 @@
 #include "client/shell/uTrataErros.h"
 
 #include <QBuffer>
+#include <QEvent>
+#include <QFileDialog>
+#include <QPainter>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -205,12 +208,40 @@ TfForEditCTe_Comp_Entrega::TfForEditCTe_Comp_Entrega(TfDmCTe_Comp_Entrega* dm, Q
     FrLogotipo = new TfFrLogotipo(img);
     FrLogotipo->setObjectName("FrLogotipo");
     imgLay->addWidget(FrLogotipo);
+    // A delivery photo is a JPEG or PNG as often as a bitmap; it is shown
+    // whole, in its own proportions (the picture kept is the one read).
+    FrLogotipo->OpenPictureDialog = [this] {
+        return QFileDialog::getOpenFileName(this, "Imagem Capturada da Entrega", {}, kTiposImagem);
+    };
+    FrLogotipo->Logo->installEventFilter(this);
     LayoutControlGroup_Root->addWidget(img, 1);
     connect(BtProcuraDoc, &QPushButton::clicked, this, [this] { ExecutaProtegido([this] { BtProcuraDocClick(); }); });
     Criado();
 }
 
 TfForEditCTe_Comp_Entrega::~TfForEditCTe_Comp_Entrega() = default;
+
+const char* const TfForEditCTe_Comp_Entrega::kTiposImagem =
+    "Imagens (*.jpg *.jpeg *.png *.bmp *.JPG *.JPEG *.PNG *.BMP);;JPEG (*.jpg *.jpeg *.JPG *.JPEG);;"
+    "PNG (*.png *.PNG);;Bitmaps (*.bmp *.BMP)";
+
+bool TfForEditCTe_Comp_Entrega::eventFilter(QObject* o, QEvent* e)
+{
+    // The picture fitted into the frame without changing its proportions.
+    if (FrLogotipo && o == FrLogotipo->Logo && e->type() == QEvent::Paint && FrLogotipo->Logo->TemImagem()) {
+        auto* logo = FrLogotipo->Logo;
+        const QPixmap imagem = logo->pixmap();
+        const QRect area = logo->contentsRect();
+        const QSize tamanho = imagem.size().scaled(area.size(), Qt::KeepAspectRatio);
+        const QRect alvo(area.x() + (area.width() - tamanho.width()) / 2,
+                         area.y() + (area.height() - tamanho.height()) / 2, tamanho.width(), tamanho.height());
+        QPainter pintor(logo);
+        pintor.setRenderHint(QPainter::SmoothPixmapTransform);
+        pintor.drawPixmap(alvo, imagem);
+        return true;
+    }
+    return TfForEditPadrao::eventFilter(o, e);
+}
 
 void TfForEditCTe_Comp_Entrega::On_Create()
 {

@@ -89,6 +89,11 @@ public:
     void BtProcuraDocClick();
     // The picture shown, as BMP bytes (empty when none).
     std::string ImagemBMP() const;
+    // The kinds of picture the open dialog offers: those the program reads.
+    static const char* const kTiposImagem;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     TfDmCTe_Comp_Entrega* dm_;

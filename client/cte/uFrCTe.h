@@ -80,6 +80,15 @@ public:
     void CalculaImpostos();
     void CalculaICMS();
     void ZeraICMS();
+    // While "Cálculo automático" is ticked: the total of taxes follows the
+    // value to receive, and the ICMS value follows the base, the reduction
+    // and the rate whenever one of them changes (the rate between the
+    // states is asked only when a state or the tax situation changes).
+    void RecalculaValores();
+    void RecalculaICMS();
+    // A stored CT-e being put on the screen: the loaded values stay as the
+    // document holds them (nothing is recomputed meanwhile).
+    void SetCarregando(bool carregando) { carregando_ = carregando; }
     void VerificaGerarParcelas();
     void GerarParcelas();
 
@@ -88,6 +97,8 @@ private:
     void localMudou(TfFrCTe_Remetente* parte);
     TfDmCTe& dm_;
     std::unique_ptr<TfDmICMSAliq> aliq_;
+    bool carregando_ = false;
+    bool recalculando_ = false;
 };
 
 } // namespace trandor::client

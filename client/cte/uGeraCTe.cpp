@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "client/cte/uBlocosCTe.h"
+#include "client/cte/uChavesCTe.h"
 #include "client/cte/uLeituraCampos.h"
 #include "client/shell/uGlobais.h"
 #include "client/shell/uTrataErros.h"
@@ -268,6 +269,8 @@ bool TfDmCTe::GerarBlocoValImposto(TCTe& cte)
 {
     return Bloco("Erro ao Gerar Bloco de ValImposto", [&] {
         Dataset& c = *FDMemTableCTe;
+        if (ConfereICMSAutomatico)
+            ConfereICMSCalculado(c, Fontes());
         PreencheImposto(cte.imp, c, Fontes());
         return true;
     });
@@ -527,6 +530,23 @@ bool TfDmCTe::GerarBlocoCobranca(TCTe& cte)
     });
 }
 
+std::vector<std::string> TfDmCTe::ChavesRecusadas()
+{
+    TFontesCTe& f = Fontes();
+    Dataset& c = *FDMemTableCTe;
+    TChavesCTe cab;
+    if (auto leg = Legenda(f, static_cast<int>(Int(c, "FINALIDADE_ID"))))
+        cab.finalidade = CodigoOuZero(*leg);
+    cab.chaveOriginal = Txt(c, "CHAVE_ORIGINAL");
+    cab.chaveAnulacao = Txt(c, "CHAVE_ANULACAO");
+    const int idTipo = static_cast<int>(Int(c, "ITEMSCOMBO_ID_TIPO_DOC_SUBS"));
+    if (Dataset* item = idTipo > 0 ? f.ItemCombo(idTipo) : nullptr)
+        cab.tipoDocSubst = Txt(*item, "CAPTION");
+    cab.chaveTomadorCTe = Txt(c, "CHAVE_TOMADOR_CTE");
+    cab.chaveTomadorNFe = Txt(c, "CHAVE_TOMADOR_NFE");
+    return ConfereChavesCTe(cab, FDMemTableCTeInfDocNFe.get(), FDMemTableCTeDocAnt.get(), FDMemTableCTeDocAntNFe.get());
+}
+
 bool TfDmCTe::GerarBlocoSubstituicao(TCTe& cte)
 {
     return Bloco("Erro ao Gerar Bloco de Substituição", [&] {
@@ -598,6 +618,12 @@ bool TfDmCTe::GerarBlocoInfCteAnulacao(TCTe& cte)
 bool TfDmCTe::GerarDadosCTe(Conhecimento& documento)
 {
     try {
+        // No document leaves with a key that cannot be what it stands for.
+        if (const auto recusadas = ChavesRecusadas(); !recusadas.empty()) {
+            TrataErroForm("O CT-e não pode ser emitido com estas chaves de acesso:\r" + TextoChavesRecusadas(recusadas),
+                          nullptr);
+            return false;
+        }
         TCTe& cte = documento.CTe();
         bool ok = GerarBlocoIde(cte) && GerarBlocoInfComplementar(cte) && GerarBlocoEmitente(cte) &&
                   GerarBlocoRemetente(cte) && GerarBlocoDestinatario(cte) && GerarBlocoExpedidor(cte) &&

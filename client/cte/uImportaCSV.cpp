@@ -1,5 +1,7 @@
 #include "client/cte/uImportaCSV.h"
 
+#include "fiscal/core/FiscDFeUtil.h"
+
 #include <algorithm>
 #include <cctype>
 #include <fstream>
@@ -129,10 +131,18 @@ TLeituraCSV<TInfDocNFe> LeCSVInfDocNFe(std::istream& arquivo, Date hoje)
         TInfDocNFe d;
         std::string motivo;
         d.CHAVE_ACESSO = PegaCampoCSV(linha);
-        if (d.CHAVE_ACESSO.empty())
+        if (d.CHAVE_ACESSO.empty()) {
             motivo = "chave de acesso vazia";
-        else
-            Data(PegaCampoBruto(linha), hoje, d.DATA_PREV_ENT, motivo, "data prevista de entrega");
+        } else {
+            // The key of the electronic document carried (an NF-e; a CT-e for
+            // a complement or an annulment), kept as its characters alone.
+            std::erase(d.CHAVE_ACESSO, ' ');
+            motivo = fisc::ConfereChaveAcesso(d.CHAVE_ACESSO, {55, 57});
+            if (!motivo.empty())
+                motivo += " (" + d.CHAVE_ACESSO + ")";
+            else
+                Data(PegaCampoBruto(linha), hoje, d.DATA_PREV_ENT, motivo, "data prevista de entrega");
+        }
         if (!motivo.empty())
             r.recusadas.push_back({n, motivo});
         else

@@ -11,8 +11,9 @@
 //
 // A line that cannot become a correct row is refused with its line number
 // and reason, counted and shown, never written half-right nor skipped in
-// silence: a blank line, an NF-e line without key, a date that is not a
-// date, a value that is negative or not a number.
+// silence: a blank line, an NF-e line without key or whose key is not the
+// key of an NF-e or CT-e (44 digits, the model, the check digit), a date
+// that is not a date, a value that is negative or not a number.
 #pragma once
 #include <filesystem>
 #include <istream>

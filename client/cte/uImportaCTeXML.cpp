@@ -2,6 +2,7 @@
 
 #include "client/cte/uArquivosFiscais.h"
 #include "client/cte/uDmCTe.h"
+#include "client/cte/uDmDocumentoCTe.h"
 #include "client/shell/uClientModule.h"
 #include "client/shell/uGlobais.h"
 #include "client/shell/uRestCliente.h"
@@ -37,6 +38,8 @@ namespace {
 
 struct TEventoLido {
     std::string id, xml, arquivo;
+    bool cancelamento = false;   // a CT-e's cancellation: its receivables may need a word
+    std::string chave;           // the CT-e's access key
 };
 
 void AvisoProgresso(int total, const char* um, const char* varios)
@@ -48,6 +51,18 @@ void AvisoProgresso(int total, const char* um, const char* varios)
 void Avanca()
 {
     if (SysManager && SysManager->AvisoEspera) SysManager->AvisoEspera->IncProgressBar();
+}
+
+// What the server answered for one file: true when it took it; its notice
+// (the values after the result) kept beside the file's name.
+bool Importado(TResultadoImportacaoCTe& r, const std::string& arquivo, const nlohmann::json& valores)
+{
+    const bool ok = !valores.empty() && ComoBool(valores[0]);
+    if (ok)
+        for (std::size_t i = 1; i < valores.size(); ++i)
+            if (valores[i].is_string() && !valores[i].get<std::string>().empty())
+                r.avisos.emplace_back(fs::path(arquivo).filename().string(), valores[i].get<std::string>());
+    return ok;
 }
 
 // A refusal of the server (an answer with an error status) names the file
@@ -101,7 +116,8 @@ TResultadoImportacaoCTe ImportarCTe(TfDmCTe& dm)
                 auto& ev = f.EventoCTe();
                 const int antes = ev.Evento.Count();
                 if (ev.LerXML(a) && ev.Evento.Count() > antes) {
-                    eventos.push_back({ev.Evento.Items(ev.Evento.Count() - 1).InfEvento.Id, ev.XML, a});
+                    const auto& inf = ev.Evento.Items(ev.Evento.Count() - 1).InfEvento;
+                    eventos.push_back({inf.Id, ev.XML, a, inf.tpEvento == fisc::TdfeTpEvento::teCancelamento, inf.chCTe});
                     reconhecidos.insert(a);
                 }
             } catch (const std::exception&) {
@@ -116,6 +132,7 @@ TResultadoImportacaoCTe ImportarCTe(TfDmCTe& dm)
     }
 
     // Sending: the documents first, then their events.
+    std::string avisos;   // the receivables a cancellation left, and what each needs
     try {
         auto* proxy = fClientModule->GetProxy("TfSMCTe");
         const std::string emp = std::to_string(EmpresaId);
@@ -126,7 +143,9 @@ TResultadoImportacaoCTe ImportarCTe(TfDmCTe& dm)
                 Avanca();
                 try {
                     // Written between quotes: the POST takes the name as it is.
-                    if (ComoBool(proxy->ChamaComCorpo("%22ImportaCTe_ArquivoXML%22", ArquivoParaJSON(a), {emp})))
+                    if (Importado(r, a,
+                                  proxy->ChamaImportacaoComCorpo("%22ImportaCTe_ArquivoXML%22", ArquivoParaJSON(a),
+                                                                 {emp}, TProxyServidor::TempoImportacaoMs)))
                         ++r.cteEnviados;
                     else
                         r.recusados.emplace_back(fs::path(a).filename().string(),
@@ -149,9 +168,14 @@ TResultadoImportacaoCTe ImportarCTe(TfDmCTe& dm)
                         break;
                     }
                 try {
-                    if (ComoBool(proxy->Chama("ImportaEvento", {emp, *xml})))
+                    if (Importado(r, ev.arquivo,
+                                  proxy->ChamaImportacao("ImportaEvento", {emp, *xml}, TProxyServidor::TempoImportacaoMs))) {
                         ++r.eventosEnviados;
-                    else
+                        if (ev.cancelamento) {
+                            const std::string ficam = TitulosQueFicamDoCancelado(ev.chave);
+                            if (!ficam.empty()) avisos += (avisos.empty() ? "" : "\r\r") + ficam;
+                        }
+                    } else
                         r.recusados.emplace_back(fs::path(ev.arquivo).filename().string(),
                                                  "O servidor não importou o evento (CT-e não encontrado ou já "
                                                  "registrado).");
@@ -166,11 +190,16 @@ TResultadoImportacaoCTe ImportarCTe(TfDmCTe& dm)
         return r;
     }
     ExibeAvisoEspera("");
-    if (!r.recusados.empty()) {
+    if (!avisos.empty()) MensagemAviso(avisos);
+    if (!r.recusados.empty() || !r.avisos.empty()) {
         std::string texto = "Importação de XML.\r\rCT-e importados: " + std::to_string(r.cteEnviados) +
                             "\rEventos importados: " + std::to_string(r.eventosEnviados) +
                             "\rArquivos não importados: " + std::to_string(r.recusados.size()) + "\r";
         for (const auto& [nome, motivo] : r.recusados) texto += "\r" + nome + ": " + motivo;
+        if (!r.avisos.empty()) {
+            texto += "\r\rImportados com aviso do servidor:\r";
+            for (const auto& [nome, aviso] : r.avisos) texto += "\r" + nome + ": " + aviso;
+        }
         MensagemAviso(texto);
     }
     return r;

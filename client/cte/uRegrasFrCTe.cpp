@@ -34,6 +34,17 @@ std::vector<TDuplicataGerada> GeraParcelas(Currency total, const std::vector<TPa
     return r;
 }
 
+Currency ICMSDaBase(Currency base, Currency reducao, Currency aliquota)
+{
+    // In units of 1/10000: base × (100 − reduction) × rate / (100 × 100), then to the cent.
+    const __int128 cem = static_cast<__int128>(100) * Currency::kScale;
+    const __int128 fator = reducao > Currency{} ? cem - reducao.raw() : cem;
+    const __int128 p = static_cast<__int128>(base.raw()) * fator * aliquota.raw();
+    const __int128 d = cem * cem * (Currency::kScale / 100);   // the quotient in cents
+    const __int128 q = p >= 0 ? (p + d / 2) / d : -((-p + d / 2) / d);
+    return Currency::fromRaw(static_cast<int64_t>(q * (Currency::kScale / 100)));
+}
+
 TICMSCalculado CalculaICMS(const std::string& codigo, Currency base, Currency reducao, Currency aliquota)
 {
     TICMSCalculado r{base, aliquota, {}, false};
@@ -41,11 +52,27 @@ TICMSCalculado CalculaICMS(const std::string& codigo, Currency base, Currency re
         r = {Currency{}, Currency{}, Currency{}, true};
         return r;
     }
-    Currency b = base;
-    if (codigo == "20" && reducao > Currency{})
-        b = base - Percentual(reducao, base);
-    r.valor = Percentual(aliquota, b);
+    const bool reduz = codigo == "20" || codigo == "90A" || codigo == "90B";
+    r.valor = ICMSDaBase(base, reduz ? reducao : Currency{}, aliquota);
     return r;
+}
+
+bool SituacaoComValorICMS(const std::string& codigo)
+{
+    return codigo == "00" || codigo == "20" || codigo == "90A" || codigo == "90B";
+}
+
+std::string ICMSDivergente(Currency valor, Currency esperado, Currency base, Currency reducao, Currency aliquota)
+{
+    if (ArredondaMoeda(valor) == esperado)
+        return {};
+    std::string base_ = "R$ " + base.format(2, ',', '.');
+    if (reducao > Currency{})
+        base_ += " reduzida em " + reducao.format(2, ',', '.') + " %";
+    return "O valor do ICMS (R$ " + valor.format(2, ',', '.') + ") não é o " + aliquota.format(2, ',', '.') + " % da base de cálculo (" +
+           base_ + "), que dá R$ " + esperado.format(2, ',', '.') +
+           ". Com \"Cálculo automático\" marcado o ICMS segue a base e a alíquota: abra o conhecimento, confira "
+           "os valores em \"Impostos e Serviços\" e grave-o de novo.";
 }
 
 std::optional<int> TomadorPorCodigo(int codigo, int remetente, int expedidor, int recebedor, int destinatario)

@@ -34,9 +34,26 @@ struct TICMSCalculado {
     bool zerado = false;         // "40", "41", "51", "60": base, rate and value 0
 };
 
-// The ICMS of the received value `base` for the tax situation's code.
+// rate × base / 100, the base first reduced by `reducao` percent when that
+// is above zero, rounded once to the cent (half away from zero).
+trandor::Currency ICMSDaBase(trandor::Currency base, trandor::Currency reducao, trandor::Currency aliquota);
+
+// The ICMS of the received value `base` for the tax situation's code: the
+// situations whose group carries a base reduction ("20", "90A", "90B")
+// reduce the base for the value (the base itself stays unreduced), the
+// others tax the whole base; the value is rounded to the cent.
 TICMSCalculado CalculaICMS(const std::string& codigo, trandor::Currency base, trandor::Currency reducao,
                            trandor::Currency aliquota);
+
+// Whether the document's group for the tax situation's code carries the
+// ICMS value ("00", "20", "90A", "90B").
+bool SituacaoComValorICMS(const std::string& codigo);
+
+// Why the ICMS value of a document does not follow from its base, reduction
+// and rate as the automatic calculation gives it (`esperado`), in the
+// clerk's words; empty when it does.
+std::string ICMSDivergente(trandor::Currency valor, trandor::Currency esperado, trandor::Currency base,
+                           trandor::Currency reducao, trandor::Currency aliquota);
 
 // The party the taker type's code names (0 sender, 1 shipper, 2 receiver,
 // 3 recipient); nullopt for any other code (the taker is cleared).

@@ -185,7 +185,11 @@ bool IncluirBoleto(TBoleto& bol, TfForEditRemessa& f, const std::string& nossoNu
         b.DataDocumento = mov.fieldByName("DATA_LAN").asDate();
         b.Vencimento = mov.fieldByName("DATA_VENC").asDate();
         b.DataProcessamento = Date::fromSerial(SerialData(f.edDataProc));
-        b.NumeroDocumento = duplicata;
+        // The slip's document number ("seu número"): the duplicate, else the
+        // document, else the title's key - never blank.
+        b.NumeroDocumento = !duplicata.empty()                         ? duplicata
+                            : !Texto(t, "NUMERO_DOCUMENTO").empty() ? Texto(t, "NUMERO_DOCUMENTO")
+                                                                     : std::to_string(t.fieldByName("TITULO_ID").asInteger());
         b.SeuNumero = std::to_string(t.fieldByName("TITULO_ID").asInteger());
         b.ValorDocumento = MoedaDe(t, "VAL_RESTANTE");
         auto* cli = Registro("Clientes", static_cast<int>(t.fieldByName("CLIENTES_ID").asInteger()));
@@ -308,19 +312,13 @@ TfForEditRemessa::TfForEditRemessa(TfForListTitulos* lista, QWidget* parent) : T
             }
             edMsgLocalPag->setText("Pagar preferencialmente nas agências do " +
                                    QString::fromStdString(FrBanco->GetValor_Texto()));
-            // the registered billing of this bank (by the bank number of its kind), else none
-            const int numero = QString::fromStdString(FrBanco->ValorField("NUMERO")).toInt();
-            std::string escolhida;
-            pd::Dataset cobrancas;
-            CarregaLookup("CobrancaRegistrada", cobrancas);
-            for (cobrancas.first(); !cobrancas.eof() && escolhida.empty(); cobrancas.next()) {
-                const auto tipo = TDefaultDados::fStringToTFiscTipoCobranca(Texto(cobrancas, "FISC_COBRANCA"));
-                const auto* d = boleto::DeclaracaoDoBanco(tipo);
-                if (d && numero > 0 && d->numero == numero)
-                    escolhida = Texto(cobrancas, "COBRANCA_REGISTRADA_ID");
-            }
-            FrCobrReg->SetValor(escolhida);
-            emit FrCobrReg->selecionado();
+            EscolheCobrancaDoBanco();
+        });
+    });
+    // A layout chosen after the bank: the bank's registered billing of that layout.
+    connect(FrLayout, &TfFrComboDataset::valorMudou, this, [this] {
+        ExecutaProtegido([this] {
+            if (FrBanco->GetValorToInteger() > 0) EscolheCobrancaDoBanco();
         });
     });
     connect(FrCobrReg, &TfFrEditCombo::selecionado, this, [this] {
@@ -346,6 +344,34 @@ void TfForEditRemessa::Show()
 {
     TfForEditPadrao::Show();
     setWindowTitle("Remessas de Boletos");
+}
+
+void TfForEditRemessa::EscolheCobrancaDoBanco()
+{
+    // The registered billing of this bank (by the bank number of its kind) in
+    // the layout chosen; with no layout chosen, the bank's first one; none
+    // when the bank has none in that layout.
+    const int numero = QString::fromStdString(FrBanco->ValorField("NUMERO")).toInt();
+    const std::string layout =
+        FrLayout->GetValorToInteger() > 0 ? CodigoDoLayout(FrLayout->GetValor_Texto()) : std::string();
+    auto mesmo = [](std::string a, std::string b) {
+        for (auto* t : {&a, &b})
+            for (char& c : *t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return a == b;
+    };
+    std::string escolhida;
+    pd::Dataset cobrancas;
+    CarregaLookup("CobrancaRegistrada", cobrancas);
+    for (cobrancas.first(); !cobrancas.eof() && escolhida.empty(); cobrancas.next()) {
+        const auto tipo = TDefaultDados::fStringToTFiscTipoCobranca(Texto(cobrancas, "FISC_COBRANCA"));
+        const auto* d = boleto::DeclaracaoDoBanco(tipo);
+        if (!d || numero <= 0 || d->numero != numero) continue;
+        if (!layout.empty() && !mesmo(Texto(cobrancas, "LAYOUT_ARQ"), layout)) continue;
+        escolhida = Texto(cobrancas, "COBRANCA_REGISTRADA_ID");
+    }
+    if (escolhida == FrCobrReg->GetValor()) return;
+    FrCobrReg->SetValor(escolhida);
+    emit FrCobrReg->selecionado();
 }
 
 void TfForEditRemessa::FaixaMudou()
@@ -374,8 +400,10 @@ void TfForEditRemessa::Gravar()
     if (!Lista || Lista->fFrDbGrid->IdSelec().empty())
         return falha("Nenhum registro foi informado na tela de lançamentos", nullptr);
     ExibeAvisoEspera("Buscando dados do financeiro");
+    Desistiu = false;
     const bool ok = GerarRemessa(FrLayout->GetValorToInteger());
     ExibeAvisoEspera("");
+    if (!ok && Desistiu) return;   // the user's own "Não": nothing to report
     if (ok) {
         if (MensagemConfirmacao("Arquivo de remessa gerado com sucesso.\rDeseja abrir a pasta?", mbSim | mbNao) ==
             mrYes)
@@ -427,8 +455,15 @@ bool TfForEditRemessa::GerarRemessa(int pLayoutId)
             MensagemConfirmacao(std::to_string(reenvios.size()) +
                                     " título(s) já foram enviados em remessa. Deseja enviá-los novamente com o mesmo "
                                     "nosso número?",
-                                mbSim | mbNao, 0, mrNo) != mrYes)
+                                mbSim | mbNao, 0, mrNo) != mrYes) {
             reenvios.clear();
+            if (novos.empty()) {
+                // Nothing else was selected: the user ended it.
+                Desistiu = true;
+                ExibeAvisoEspera("");
+                return false;
+            }
+        }
         // The numbers of the batch are taken on the server at once: two
         // remittances never carry the same bank-slip number.
         if (!novos.empty()) {

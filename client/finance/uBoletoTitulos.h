@@ -59,9 +59,14 @@ public:
 
     void Show() override;
     void Gravar() override;
-    // Builds the boletos of the selected titles and writes the file.
+    // Builds the boletos of the selected titles and writes the file; false
+    // also when the user answered "Não" and nothing was left to send
+    // (`Desistiu`: then nothing is reported).
     bool GerarRemessa(int pLayoutId);
+    bool Desistiu = false;
     void FaixaMudou();
+    // The chosen bank's registered billing in the chosen layout.
+    void EscolheCobrancaDoBanco();
 };
 
 class TfForEditRetorno : public TfForEditPadrao {

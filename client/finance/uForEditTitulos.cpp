@@ -6,6 +6,7 @@
 #include "client/registers/uDmCadastro.h"
 #include "client/shell/uClientModule.h"
 #include "client/shell/uGlobais.h"
+#include "client/shell/uRestCliente.h"
 #include "client/shell/uTrataErros.h"
 
 #include <QDate>
@@ -257,6 +258,16 @@ void TfForEditTitulos_Baixa::Gravar()
         EdValBaixa->setFocus();
         return;   // the editor stays open
     }
+    // More than is open is not principal: the excess goes as interest or fine.
+    const TParcelaAberta parcela = ParcelaAberta(Perfil);
+    if (ValorDe(EdValBaixa) > parcela.restante) {
+        MensagemErro("O valor a baixar (R$ " + ValorDe(EdValBaixa).format(2, ',', '.') +
+                     ") é maior que o saldo em aberto do título (R$ " + parcela.restante.format(2, ',', '.') +
+                     "). Informe o que passar do saldo como juros ou multa.");
+        EdValBaixa->setFocus();
+        return;   // the editor stays open
+    }
+    const int titulo = static_cast<int>(DmTitulos(Perfil).FDMemTable->fieldByName("TITULO_ID").asInteger());
     try {
         if (EmpresaHabilitaContab && FrContaContab->GetValorToInteger() <= 0) {
             MensagemErro("Informe a conta contábil para a Baixa dos Movimentos");
@@ -271,10 +282,19 @@ void TfForEditTitulos_Baixa::Gravar()
                                        ArgMoeda(ValorDe(EdValBaixa)), ArgMoeda(ValorDe(EdValDescontos)),
                                        ArgMoeda(ValorDe(EdValCorrecao)), ArgMoeda(ValorDe(EdValMulta)),
                                        ArgMoeda(ValorDe(EdValTaxas)), ArgMoeda(ValorDe(EdValJuros)),
-                                       std::to_string(ParcelaAberta(Perfil).id)});
+                                       std::to_string(parcela.id)});
             if (RespostaBooleana(r)) MensagemInformacao("Dados da baixa gravados com sucesso");
+            else if (BaixadoPorOutro(Perfil, titulo, parcela.id)) MensagemErro(kMsgTituloJaBaixado);
             else MensagemErro("Não foi possível gravar dados da baixa");
         }
+    } catch (const TErroServidor& e) {
+        if (e.status == 400) {
+            // Refused with its reason (more than is open now, an account missing): the
+            // clerk corrects what was typed.
+            MensagemErro(e.what());
+            return;
+        }
+        TrataErroForm("Não foi possível gravar dados da baixa", &e);
     } catch (const std::exception& e) {
         TrataErroForm("Não foi possível gravar dados da baixa", &e);
     }

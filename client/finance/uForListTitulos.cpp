@@ -8,6 +8,7 @@
 #include "client/registers/uForEditCadastro.h"
 #include "client/shell/uClientModule.h"
 #include "client/shell/uGlobais.h"
+#include "client/shell/uRestCliente.h"
 #include "client/shell/uTrataErros.h"
 
 #include <QFormLayout>
@@ -235,6 +236,10 @@ void TfForListTitulos::ExecutaAcao(int tipo, int ATitulo_Id)
         }
         case 4: {
             if (!ConsultarTitulos_Detalhes(Perfil, ATitulo_Id)) break;
+            if (TituloJaBaixado(Perfil)) {
+                MensagemErro(kMsgTituloJaBaixado);
+                break;
+            }
             auto* f = new TfForEditTitulos_Baixa(Perfil);
             FormAcao = f;
             ExibeFormModal(f);
@@ -243,6 +248,10 @@ void TfForListTitulos::ExecutaAcao(int tipo, int ATitulo_Id)
         case 5: {
             try {
                 if (!ConsultarTitulos_Detalhes(Perfil, ATitulo_Id)) break;
+                if (TituloJaBaixado(Perfil)) {
+                    MensagemErro(kMsgTituloJaBaixado);
+                    break;
+                }
                 auto& t = *dm.FDMemTable;
                 // the open instalment, for what is still open on it
                 const TParcelaAberta parcela = ParcelaAberta(Perfil);
@@ -252,7 +261,11 @@ void TfForListTitulos::ExecutaAcao(int tipo, int ATitulo_Id)
                                            std::to_string(t.fieldByName("CENTRO_CUSTO_ID").asInteger()),
                                            ArgMoeda(parcela.restante), std::to_string(parcela.id)});
                 if (RespostaBooleana(r)) MensagemInformacao("Dados da baixa gravados com sucesso");
-                else MensagemErro("Não foi possível gravar dados da baixa");
+                else MensagemErro(BaixadoPorOutro(Perfil, ATitulo_Id, parcela.id) ? kMsgTituloJaBaixado
+                                                                                  : "Não foi possível gravar dados da baixa");
+            } catch (const TErroServidor& e) {
+                if (e.status == 400) MensagemErro(e.what());   // refused with its reason
+                else TrataErroForm("Não foi possível gravar dados da baixa", &e);
             } catch (const std::exception& e) {
                 TrataErroForm("Não foi possível gravar dados da baixa", &e);
             }
@@ -277,10 +290,48 @@ void TfForListTitulos::ExecutaAcao(int tipo, int ATitulo_Id)
     Bt_FiltrarClick();
 }
 
+std::string ImpedimentoExclusaoTitulo(platform::dataset::Dataset& t)
+{
+    auto texto = [&](const char* c) {
+        auto* f = t.findField(c);
+        return f && !f->isNull() ? f->asString() : std::string();
+    };
+    std::string quem = "título " + texto("TITULO_ID");
+    std::string extra;
+    if (!texto("NUMERO_DOCUMENTO").empty()) extra = "documento " + texto("NUMERO_DOCUMENTO");
+    if (!texto("NUMERO_DUPLICATA").empty())
+        extra += (extra.empty() ? "" : ", ") + std::string("duplicata ") + texto("NUMERO_DUPLICATA");
+    if (!extra.empty()) quem += " (" + extra + ")";
+    const std::string situacao = texto("SITUACAO_CAPTION");
+    const auto* baixado = t.findField("VAL_BAIXADO");
+    if (situacao == "Baixado" || situacao == "Baixa parcial" || (baixado && !baixado->isNull() && baixado->asCurrency() > Currency{}))
+        return quem + ": tem baixa registrada; exclua as baixas do título antes";
+    if (!texto("NOSSO_NUMERO").empty() || !texto("DATA_REMESSA").empty())
+        return quem + ": foi enviado ao banco em remessa" +
+               (texto("NOSSO_NUMERO").empty() ? std::string() : " (nosso número " + texto("NOSSO_NUMERO") + ")") +
+               "; o boleto precisa ser baixado no banco antes";
+    return {};
+}
+
 void TfForListTitulos::Deletar()
 {
     TfForListPadrao::Deletar();
     auto& dm = DmTitulos(Perfil);
+    // Only open titles never sent to the bank go: with any other among the
+    // selected ones, nothing is deleted and the screen says which and why.
+    std::string impedidos;
+    if (PossuiRegistroSelecionado())
+        for (int id : fFrDbGrid->IdSelec()) {
+            if (!dm.FDMemTableDados->locate({"TITULO_ID"}, {int64_t{id}})) continue;
+            const std::string motivo = ImpedimentoExclusaoTitulo(*dm.FDMemTableDados);
+            if (!motivo.empty()) impedidos += "\n- " + motivo + ".";
+        }
+    if (!impedidos.empty()) {
+        MensagemErro("Nenhum título foi excluído. Só um título em aberto e que não foi enviado ao banco pode ser "
+                     "excluído:" + impedidos);
+        Bt_FiltrarClick();
+        return;
+    }
     if (PossuiRegistroSelecionado() &&
         MensagemConfirmacao("Deseja realmente excluir o(s) registro(s) selecionado(s)?", mbSim | mbNao, 0, mrNo) ==
             mrYes) {

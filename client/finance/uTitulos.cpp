@@ -624,4 +624,43 @@ TParcelaAberta ParcelaAberta(const TPerfilTitulos& p)
     return r;
 }
 
+const char* const kMsgTituloJaBaixado = "Título já baixado por outro usuário.";
+
+bool TituloJaBaixado(const TPerfilTitulos& p)
+{
+    auto& dm = DmTitulos(p);
+    auto& t = *dm.FDMemTable;
+    if (t.isEmpty()) return false;
+    if (auto* s = t.findField("SITUACAO_CAPTION"); s && !s->isNull() && s->asString() == "Baixado") return true;
+    auto* mov = dm.Detalhe("TituloMov");
+    if (!mov || !mov->active() || mov->isEmpty()) return false;
+    bool algumaParcela = false;
+    for (mov->first(); !mov->eof(); mov->next()) {
+        auto* id = mov->findField("TITULO_MOV_ID");
+        if (!id || id->isNull() || id->asInteger() <= 0) continue;   // the empty row of no instalment
+        algumaParcela = true;
+        auto* pag = mov->findField("DATA_PAG");
+        if (!pag || pag->isNull()) return false;
+    }
+    return algumaParcela;
+}
+
+bool BaixadoPorOutro(const TPerfilTitulos& p, int ATitulo_Id, int parcela)
+{
+    try {
+        if (!ConsultarTitulos_Detalhes(p, ATitulo_Id)) return false;
+        if (TituloJaBaixado(p)) return true;
+        if (parcela <= 0) return false;
+        auto* mov = DmTitulos(p).Detalhe("TituloMov");
+        if (!mov || !mov->active()) return false;
+        for (mov->first(); !mov->eof(); mov->next())
+            if (mov->fieldByName("TITULO_MOV_ID").asInteger() == parcela) {
+                auto* pag = mov->findField("DATA_PAG");
+                return pag && !pag->isNull();
+            }
+    } catch (...) {
+    }
+    return false;
+}
+
 } // namespace trandor::client

@@ -83,6 +83,17 @@ struct TParcelaAberta {
 };
 TParcelaAberta ParcelaAberta(const TPerfilTitulos& p);
 
+// What a clerk is told when the title was settled meanwhile (by another
+// clerk, another workstation): "Título já baixado por outro usuário.".
+extern const char* const kMsgTituloJaBaixado;
+// The title loaded in the data module has nothing left to settle: every
+// instalment is paid (or it reads "Baixado").
+bool TituloJaBaixado(const TPerfilTitulos& p);
+// After a settlement the server did not take: the title is loaded again and
+// the instalment the settlement went to (`parcela`, 0: the first open one) is
+// found paid.
+bool BaixadoPorOutro(const TPerfilTitulos& p, int ATitulo_Id, int parcela);
+
 // One reminder of a title due soon.
 struct TAvisoTitulo {
     Date vencimento;

@@ -14,6 +14,8 @@
 #include "common/Quorvel.h"
 
 #include <QAbstractSpinBox>
+#include <QLabel>
+#include <QVBoxLayout>
 #include <QFormLayout>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -342,6 +344,36 @@ TfFrListDetalheFrota* MontaListaFrota(TfForEditCadastro& f, const QString& grupo
     f.RegistraEditor(nome, lista);
     lista->CriaGrade();
     return lista;
+}
+
+const char* const kMsgValoresPagos =
+    "Há parcela deste lançamento já paga: os valores não podem ser alterados (o título a pagar continua como foi "
+    "pago). Para alterá-los, exclua antes a baixa do título a pagar. Os demais dados podem ser alterados.";
+
+bool TemParcelaPaga(TfDmCadastro& dm)
+{
+    for (const char* detalhe : {"Parcelamentos", "PedagioDet"}) {
+        auto* t = dm.Detalhe(detalhe);
+        if (!t || !t->active() || !t->findField("TITULO_PAGO")) continue;
+        for (int r = 0; r < t->rawRowCount(); ++r)
+            if (ValorParaTexto(t->rawRow(r)[t->fieldIndex("TITULO_PAGO")]) == "S") return true;
+    }
+    return false;
+}
+
+void TravaValoresPagos(TfForEditCadastro& f, TfDmCadastro& dm, const std::vector<std::string>& editores)
+{
+    if (!dm.DB_Editando() || !TemParcelaPaga(dm)) return;
+    for (const auto& n : editores)
+        if (QWidget* w = f.Editor(n)) w->setEnabled(false);
+    for (const char* n : {"FrListParcelamentos", "FrListPedagio_Det", "BtGerarParc", "FrCondPag", "edQtdParc"})
+        if (QWidget* w = f.Editor(n)) w->setEnabled(false);
+    if (f.findChild<QLabel*>("LbValoresPagos")) return;
+    auto* aviso = new QLabel(QString::fromUtf8(kMsgValoresPagos), &f);
+    aviso->setObjectName("LbValoresPagos");
+    aviso->setWordWrap(true);
+    aviso->setStyleSheet("QLabel { color: #8a1c00; font-weight: bold; padding: 4px; }");
+    f.LayoutControlGroup_Root->insertWidget(0, aviso);
 }
 
 TDeclCadastro CustoFrota(const std::string& stem, const QString& titulo, const std::string& acao,

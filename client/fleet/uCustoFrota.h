@@ -122,6 +122,17 @@ private:
 TfFrListDetalheFrota* MontaListaFrota(TfForEditCadastro& f, const QString& grupo, const std::string& nome,
                                       TfFrListDetalheFrota* lista);
 
+// While a payable of the open entry is paid, in part or whole (an
+// instalment or, for tolls, a passage reads TITULO_PAGO "S"), the editors
+// of its amounts (and the instalment and passage lists, the payment term
+// and "Gerar Parcelas") are disabled and the label "LbValoresPagos" above
+// them says why; the rest of the entry stays editable. The server refuses
+// such a change too.
+bool TemParcelaPaga(TfDmCadastro& dm);
+void TravaValoresPagos(TfForEditCadastro& f, TfDmCadastro& dm, const std::vector<std::string>& editores);
+// The text of that label.
+extern const char* const kMsgValoresPagos;
+
 // A kind's declaration with what every kind shares (list, open record with
 // its instalments nested, the company's rows).
 TDeclCadastro CustoFrota(const std::string& stem, const QString& titulo, const std::string& acao,

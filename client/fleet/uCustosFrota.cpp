@@ -14,6 +14,8 @@
 #include <QDateTime>
 #include <QFormLayout>
 
+#include <map>
+
 namespace trandor::client {
 
 namespace {
@@ -126,7 +128,7 @@ std::function<void(TfForEditCadastro&)> montaParcelado(std::string lookupVeiculo
 TDeclCadastro consumoComb()
 {
     auto d = CustoFrota("ConsumoComb", "Consumo de Combustível", "ActListConsumoComb", "VEIC_CONSUMO_ID", "VEIC_CONSUMO");
-    d.Decimais = {"QUANT_LITROS"};
+    d.Decimais = {"QUANT_LITROS", "VALOR_UNITARIO"};
     auto& e = d.Edicao;
     const QString g1 = "Dados Cadastrais", g2 = "Informações sobre o Abastecimento", g3 = "Dados Financeiros";
     e.Grupos = {g1, g2, g3};
@@ -138,8 +140,8 @@ TDeclCadastro consumoComb()
                 Cp("COMBUSTIVEIS_ID", "Combustiveis", E::Lookup, "FrCombustiveis", "Combustíveis").Lista(TListagem_Combustiveis).G(g1),
                 Cp("NUM_DOC", "N° Documento", E::Spin, "Ed_NumDoc", "N° Documento").G(g2),
                 Cp("KM_VERIF", "Km Verif", E::Spin, "Ed_KmVerif", "Km Verificada").G(g2),
-                Cp("QUANT_LITROS", "Quantidade", E::Moeda, "Ed_Quant", "Litros").G(g2),
-                Cp("VALOR_UNITARIO", "Valor Unitário", E::Moeda, "Ed_ValorUnit", "R$ Valor Unit.").G(g2),
+                Cp("QUANT_LITROS", "Quantidade", E::Moeda, "Ed_Quant", "Litros").Dec(4).G(g2),
+                Cp("VALOR_UNITARIO", "Valor Unitário", E::Moeda, "Ed_ValorUnit", "R$ Valor Unit.").Dec(4, 3).G(g2),
                 Cp("VALOR_TOTAL", "Valor Total", E::Moeda, "Ed_ValorTotal", "R$ Valor Total").G(g2),
                 data("DATA_VENCIMENTO", "Data de Vencimento", "Ed_DataVencimento", "Data de Vencimento").G(g3),
                 dataPag().G(g3),
@@ -149,7 +151,6 @@ TDeclCadastro consumoComb()
                 V(T::Positivo, "VALOR_UNITARIO"),  V(T::Positivo, "VALOR_TOTAL"),    V(T::Data, "DATA_VENCIMENTO"),
                 V(T::ContaPag, "CONTA_PAG_ID")});
     e.MontaEdicao = [](TfForEditCadastro& f) {
-        if (auto* u = f.Ed<TCurrencyEdit>("Ed_ValorUnit")) u->setDecimals(3);
         LigaVeiculo(f, "FrVeiculoAssoc",
                     {"Ed_KmVerif", "", "FrCombustiveis", "FrCentro_Custos", "FrMotoristas", true, true});
         LigaCalculo(f, "Ed_Quant", "Ed_ValorUnit", "Ed_ValorTotal", false);
@@ -162,7 +163,7 @@ TDeclCadastro consumoComb()
                        {"NUM_DOC", "Num. Doc", tdNenhum, ta_Direita},
                        {"KM_VERIF", "Km Verificada", tdNenhum, ta_Direita},
                        {"QUANT_LITROS", "Quant. Litros", tdNumeroReal, ta_Direita},
-                       {"VALOR_UNITARIO", "Valor Unit.", tdRealMoeda, ta_Direita},
+                       {"VALOR_UNITARIO", "Valor Unit.", tdNumeroReal_3, ta_Direita},
                        {"VALOR_TOTAL", "Valor Total", tdRealMoeda, ta_Direita},
                        {"VEICULO", "Veículos"},
                        {"MOTORISTA", "Motoristas"},
@@ -237,7 +238,7 @@ TDeclCadastro seguro()
                 Cp("VIGENCIA_FIM", "Data Final", E::Externo, "edFin"),
                 Cp("VALOR_FIXO", "Valor Segurado", E::Moeda, "edValFix", "Valor Segurado").G(g2),
                 Cp("VALOR_FRANQUIA", "Valor Franquia", E::Moeda, "edValFran", "Valor Franquia").G(g2),
-                Cp("PERC_FIPE", "% Fipe", E::Moeda, "edPercFipe", "% Fipe").G(g2),
+                Cp("PERC_FIPE", "% Fipe", E::Moeda, "edPercFipe", "% Fipe").Dec(4).G(g2),
                 Cp("VALOR_PREMIO", "Valor Premio", E::Moeda, "edValPremio", "Valor Prêmio").G(g2)};
     e.Campos = junta(e.Campos, financeiro("Cond. Pagamento", "QTD_PARC"));
     e.Regras = junta(regrasCabecalho("DATA_SEGURO", a),
@@ -396,7 +397,7 @@ TDeclCadastro trocaOleo()
                 Cp("KM_PROX_TROCA", "Km Prox. Troca", E::Spin, "edKmProxTroca", "Km Próxima Troca").G(g2),
                 Cp("TIPO_OLEO", "Tipo", E::Texto, "edTipo", "Tipo").G(g2),
                 Cp("MARCA_OLEO", "Marca", E::Texto, "edMarca", "Marca").G(g2),
-                Cp("QUANT_LITROS", "Litros", E::Spin, "edQtdLt", "Litros").G(g2),
+                Cp("QUANT_LITROS", "Litros", E::Moeda, "edQtdLt", "Litros").Dec(4).G(g2),
                 Cp("VALOR_UNIT", "Val. Unitário", E::Moeda, "edValUni", "Valor Unit.").G(g2),
                 Cp("VALOR_TOTAL", "Val. Total", E::Moeda, "edValTot", "Valor Total").G(g2),
                 data("DATA_VENCIMENTO", "Data de Vencimento", "Ed_DataVencimento", "Data de Vencimento").G(g3),
@@ -534,11 +535,11 @@ TDeclCadastro contViagens()
                 Cp("DESTINOS_PARTIDA_ID", "Local de Partida", E::Lookup, "FrDestPart", "Local de Partida").Lista(TListagem_Destino).G(g2),
                 data("DATA_PARTIDA", "Data de Partida", "EdDataPartida", "Data").G(g2),
                 Cp("HORA_PARTIDA", "Hora de Partida", E::Externo, "EdHoraPartida"),
-                Cp("KM_PARTIDA", "Km Inicial", E::Moeda, "EdKmPartida", "Km Inicial").G(g2),
+                Cp("KM_PARTIDA", "Km Inicial", E::Moeda, "EdKmPartida", "Km Inicial").Dec(4, 3).G(g2),
                 Cp("DESTINOS_CHEGADA_ID", "Destino de Chegada", E::Lookup, "FrDestCheg", "Destino de Chegada").Lista(TListagem_Destino).G(g3),
                 data("DATA_CHEGADA", "Data de Chegada", "EdDataChegada", "Data").G(g3),
                 Cp("HORA_CHEGADA", "Hora de Chegada", E::Externo, "EdHoraChegada"),
-                Cp("KM_CHEGADA", "Km Final", E::Moeda, "EdKmChegada", "Km Final").G(g3),
+                Cp("KM_CHEGADA", "Km Final", E::Moeda, "EdKmChegada", "Km Final").Dec(4, 3).G(g3),
                 Cp("OBSERVACAO", "Observação", E::Memo, "memoObs").G(g4)};
     e.Regras = {V(T::Lookup, "MOTIVOS_VIAGENS_ID"),  V(T::Lookup, "VEICULOSASSOC_ID"), V(T::Lookup, "MOTORISTAS_ID"),
                 V(T::Lookup, "DESTINOS_PARTIDA_ID"), V(T::Data, "DATA_PARTIDA"),       V(T::Hora, "HORA_PARTIDA"),
@@ -547,8 +548,6 @@ TDeclCadastro contViagens()
     e.MontaEdicao = [](TfForEditCadastro& f) {
         horario(f, "EdHoraPartida", "Partida", "Hora");
         horario(f, "EdHoraChegada", "Chegada", "Hora");
-        for (const char* km : {"EdKmPartida", "EdKmChegada"})
-            if (auto* k = f.Ed<TCurrencyEdit>(km)) k->setDecimals(3);
     };
     e.AoIncluir = [](TfForEditCadastro& f) {
         hoje(f, {"EdDataPartida", "EdDataChegada"});
@@ -571,14 +570,49 @@ TDeclCadastro contViagens()
     return d;
 }
 
+// The editors of each kind's amounts: what its payables are made of (the
+// quantity too where it computes the total).
+const std::map<std::string, std::vector<std::string>>& editoresValor()
+{
+    static const std::map<std::string, std::vector<std::string>> m{
+        {"ConsumoComb", {"Ed_Quant", "Ed_ValorUnit", "Ed_ValorTotal"}},
+        {"Licenciamento", {"EdValorIPVA"}},
+        {"Seguro", {"edValPremio"}},
+        {"Pedagio", {"Ed_Valor_Total"}},
+        {"Multas", {"edValor"}},
+        {"TrocaPneus", {"edValor"}},
+        {"TrocaOleo", {"edQtdLt", "edValUni", "edValTot"}},
+        {"Revisao", {"edValTot"}},
+        {"Manutencao", {"edValor"}},
+    };
+    return m;
+}
+
+// A kind whose amounts stay as they were paid while a payable of it is paid.
+TDeclCadastro comValoresPagos(TDeclCadastro d)
+{
+    auto it = editoresValor().find(d.Stem);
+    if (it == editoresValor().end()) return d;
+    const std::string stem = d.Stem;
+    const std::vector<std::string> editores = it->second;
+    auto antes = d.Edicao.AoCarregar;
+    d.Edicao.AoCarregar = [antes, stem, editores](TfForEditCadastro& f) {
+        if (antes) antes(f);
+        TravaValoresPagos(f, DmFrota(stem), editores);
+    };
+    return d;
+}
+
 } // namespace
 
 const std::vector<const TDeclCadastro*>& DeclsFrota()
 {
     static const std::vector<const TDeclCadastro*> todas = [] {
-        static const TDeclCadastro kinds[] = {consumoComb(), seguro(),     licenciamento(), DeclaracaoPedagio(),
-                                              multas(),      trocaPneus(), trocaOleo(),     revisao(),
-                                              manutencao(),  contViagens()};
+        static const TDeclCadastro kinds[] = {
+            comValoresPagos(consumoComb()), comValoresPagos(seguro()),     comValoresPagos(licenciamento()),
+            comValoresPagos(DeclaracaoPedagio()), comValoresPagos(multas()), comValoresPagos(trocaPneus()),
+            comValoresPagos(trocaOleo()),   comValoresPagos(revisao()),    comValoresPagos(manutencao()),
+            contViagens()};
         std::vector<const TDeclCadastro*> r;
         for (const auto& k : kinds) r.push_back(&k);
         return r;

@@ -182,6 +182,7 @@ Valor TControlBase::GetCtrlValue() const
             if (auto* c = qobject_cast<QComboBox*>(w)) return texto(c->currentText());
             return {};
         case cmEd_Padrao2:
+            if (auto* m = qobject_cast<TMaskEdit*>(w); m && !m->EditMask().empty()) return texto(semMascara(m->EditText()));
             if (auto* e = qobject_cast<QLineEdit*>(w)) return texto(semMascara(e->text()));
             return {};
         case cmEd_Padrao3:

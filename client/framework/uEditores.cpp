@@ -1,6 +1,7 @@
 #include "client/framework/uEditores.h"
 
 #include "client/framework/MascaraEdicao.h"
+#include "common/NumeroDigitado.h"
 #include "common/uFuncoes.h"
 
 #include <QButtonGroup>
@@ -9,7 +10,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPointer>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <functional>
 #include <limits>
@@ -132,7 +136,32 @@ void TMaskEdit::focusInEvent(QFocusEvent* e)
 QString TMaskEdit::EditText() const
 {
     if (mascara_.empty() || ConverteMascara(mascara_).guardaLiterais) return text();
-    return QString::fromStdString(RetiraMascara(text().toStdString())).trimmed();
+    // What was typed into the mask's places: its literals (a blank between
+    // the area code and the number too) are not the value.
+    const auto e = entradas();
+    const QString t = displayText();
+    const QString m = inputMask();
+    const QChar branco = m.lastIndexOf(';') >= 0 && m.lastIndexOf(';') + 1 < m.size() ? m[m.lastIndexOf(';') + 1] : QChar(' ');
+    QString r;
+    for (qsizetype i = 0; i < t.size(); ++i)
+        if ((i >= static_cast<qsizetype>(e.size()) || e[static_cast<size_t>(i)]) && t[i] != branco) r += t[i];
+    return QString::fromStdString(RetiraMascara(r.toStdString())).trimmed();
+}
+
+TFoneEdit::TFoneEdit(QWidget* parent) : TMaskEdit(parent)
+{
+    SetEditMask(kMascara10);
+    UseDisplayFormatWhenEditing = true;
+    connect(this, &QLineEdit::textChanged, this, [this] { ajustaMascara(); });
+}
+
+void TFoneEdit::ajustaMascara()
+{
+    const QString digitos = QString::fromStdString(SoNumeros(text().toStdString()));
+    const char* mascara = digitos.size() > 10 ? kMascara11 : kMascara10;
+    if (EditMask() == mascara) return;
+    QSignalBlocker b(this);
+    TrocaMascara(mascara, digitos);
 }
 
 TCurrencyEdit::TCurrencyEdit(QWidget* parent) : QDoubleSpinBox(parent)
@@ -141,29 +170,57 @@ TCurrencyEdit::TCurrencyEdit(QWidget* parent) : QDoubleSpinBox(parent)
     setDecimals(2);
     setRange(-1e13, 1e13);
     setAlignment(Qt::AlignRight);
-    setGroupSeparatorShown(false);
+    setGroupSeparatorShown(false);   // shown as the grids and labels show money: "2000,00"
+}
+
+void TCurrencyEdit::SetDecimais(int mantidos, int mostrados)
+{
+    mostrados_ = mostrados;
+    setDecimals(mantidos);
+    setValue(value());   // shown again with the new decimals
 }
 
 QString TCurrencyEdit::textFromValue(double v) const
 {
-    return QString::number(v, 'f', decimals()).replace('.', ',');
+    QString t = QString::number(v, 'f', decimals());
+    const bool negativo = t.startsWith('-');
+    if (negativo) t.remove(0, 1);
+    const qsizetype ponto = t.indexOf('.');
+    QString inteiros = ponto < 0 ? t : t.left(ponto);
+    QString fracao = ponto < 0 ? QString() : t.mid(ponto + 1);
+    while (fracao.size() > DecimaisMinimos() && fracao.endsWith('0')) fracao.chop(1);
+    QString r = inteiros;
+    if (!fracao.isEmpty()) r += ',' + fracao;
+    // "-0,00" is plain zero
+    if (negativo && r.contains(QRegularExpression("[1-9]"))) r.prepend('-');
+    return r;
 }
 
 double TCurrencyEdit::valueFromText(const QString& t) const
 {
-    QString s = t;
-    s.remove(' ').remove('%').replace(',', '.');
-    return s.toDouble();
+    const auto n = LeNumeroDigitado(t.toStdString());
+    if (!n || n->Vazio()) return 0;
+    return QString::fromStdString(n->FormaPonto()).toDouble();
 }
 
 QValidator::State TCurrencyEdit::validate(QString& t, int&) const
 {
-    QString s = t;
-    s.remove(' ').remove('%');
-    if (s.isEmpty() || s == "-") return QValidator::Intermediate;
-    bool ok = false;
-    QString(s).replace(',', '.').toDouble(&ok);
-    return ok ? QValidator::Acceptable : QValidator::Invalid;
+    const auto n = LeNumeroDigitado(t.toStdString());
+    if (!n) return QValidator::Invalid;
+    if (n->negativo && minimum() >= 0) return QValidator::Invalid;
+    if (static_cast<int>(n->decimais.size()) > decimals()) return QValidator::Invalid;
+    if (n->Vazio()) return QValidator::Intermediate;
+    const double v = QString::fromStdString(n->FormaPonto()).toDouble();
+    // beyond the limit on the side the typing moves away from zero: no key makes it fit
+    if ((v > maximum() && maximum() >= 0) || (v < minimum() && minimum() <= 0)) return QValidator::Invalid;
+    if (v > maximum() || v < minimum()) return QValidator::Intermediate;
+    return n->pontoNoFim ? QValidator::Intermediate : QValidator::Acceptable;
+}
+
+void TCurrencyEdit::fixup(QString& t) const
+{
+    // a thousands mark typed last stands for nothing
+    while (t.endsWith('.')) t.chop(1);
 }
 
 namespace {
@@ -208,58 +265,109 @@ TDateEdit::TDateEdit(QWidget* parent) : QDateEdit(parent)
 }
 
 namespace {
-// Digits typed into a date or a time part by part, as the clerk types them
-// ("15/01/2027", "15012027", "07:30:00", "073000"): an empty field starts
-// from `inicio` and, like a whole selection, is typed from its first part; a
-// part typed in full moves on to the next one, and the separator typed then
-// is taken as done. False when the key is not such a digit or separator
-// (the edit's own handling then takes it).
-bool DigitaPorPartes(QDateTimeEdit& ed, QKeyEvent* e, bool& avancou, bool vazio, const std::function<void()>& inicio,
-                     const std::function<void(QKeyEvent*)>& teclaDoEditor)
+
+// The digits of a date or a time typed over its text from the cursor, as
+// TDigitacaoPorPosicao says. The text is the edit's fixed-width display
+// ("dd/MM/yyyy", "HH:mm:ss", "hh:mm"): its parts are its runs of digits.
+// False when the key is neither a digit nor a separator (the edit's own
+// handling then takes it).
+bool DigitaPorPosicao(QDateTimeEdit& ed, QLineEdit* texto, QKeyEvent* e, TDigitacaoPorPosicao& st, bool vazio,
+                      const std::function<void()>& inicio)
 {
-    const QString t = e->text();
+    const QString k = e->text();
     const bool semModificador = !(e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
-    const bool digito = semModificador && t.size() == 1 && t[0].isDigit();
-    const bool separador = semModificador && t.size() == 1 && !t[0].isLetterOrNumber() && t[0].isPrint() && t[0] != ' ';
-    if (separador && avancou) {
-        avancou = false;   // the part was full and the cursor already moved on
-        e->accept();
-        return true;
-    }
-    avancou = false;
-    if (!digito)
+    const bool digito = semModificador && k.size() == 1 && k[0].isDigit();
+    const bool separador = semModificador && k.size() == 1 && !k[0].isLetterOrNumber() && k[0].isPrint() && k[0] != ' ';
+    if (!texto || (!digito && !separador)) {
+        st = {};
         return false;
-    QLineEdit* texto = ed.findChild<QLineEdit*>();
-    const bool tudo = texto && texto->hasSelectedText() && texto->selectedText().size() >= texto->text().trimmed().size();
-    if (vazio || tudo) {
-        // A new value: typed from its first part.
-        if (vazio) inicio();
-        ed.setSelectedSection(ed.sectionAt(0));
     }
-    const QDateTimeEdit::Section antes = ed.currentSection();
-    teclaDoEditor(e);
-    if (ed.currentSection() != antes) {
-        avancou = true;
+    e->accept();
+    auto limites = [](const QString& s, int pos, int& ini, int& fim) {
+        ini = pos;
+        while (ini > 0 && s[ini - 1].isDigit()) --ini;
+        fim = pos;
+        while (fim < s.size() && s[fim].isDigit()) ++fim;
+    };
+    // A part on its way ("38" before the "1" of 31) is not a date, and the
+    // edit shows the last valid one meanwhile: the typing goes on over the
+    // text as typed.
+    auto atual = [&] {
+        return st.proxima == texto->cursorPosition() && st.mostrado == texto->text() ? st.texto : texto->text();
+    };
+    auto aplica = [&](const QString& s, int cursor) {
+        texto->setText(s);
+        texto->setCursorPosition(cursor);
+        st.proxima = texto->cursorPosition();
+        st.texto = s;
+        st.mostrado = texto->text();
+    };
+    if (separador) {
+        if (vazio) return true;
+        const QString s = atual();
+        const int pos = texto->cursorPosition();
+        if (st.avancou && pos == st.proxima) {
+            st.avancou = false;   // the part was full and the cursor already moved on
+            return true;
+        }
+        if (pos >= s.size() || !s[pos].isDigit()) {
+            // between parts (or at the end): on to the next part, if any
+            int p = pos;
+            while (p < s.size() && !s[p].isDigit()) ++p;
+            if (p < s.size()) aplica(s, p);
+            st.digitados = 0;
+            return true;
+        }
+        int ini = 0, fim = 0;
+        limites(s, pos, ini, fim);
+        QString novo = s;
+        if (st.parte == ini && pos == st.proxima && st.digitados > 0 && st.digitados < fim - ini)
+            novo.replace(ini, fim - ini, s.mid(ini, st.digitados).rightJustified(fim - ini, '0'));
+        st = {};
+        aplica(novo, fim < s.size() ? fim + 1 : fim);
         return true;
     }
-    // A part typed in full moves on to the next one.
-    const int indice = ed.currentSectionIndex();
-    if (indice + 1 >= ed.sectionCount()) return true;
-    const int largura = ed.currentSection() == QDateTimeEdit::YearSection ? 4 : 2;
-    const QString parte = ed.sectionText(ed.currentSection());
-    if (parte.size() >= largura && texto && texto->cursorPosition() > 0) {
-        ed.setCurrentSectionIndex(indice + 1);
-        ed.setSelectedSection(ed.currentSection());
-        avancou = true;
+    int pos = texto->cursorPosition();
+    const bool tudo = texto->hasSelectedText() && texto->selectedText().size() >= texto->text().trimmed().size();
+    if (vazio) {
+        inicio();
+        pos = 0;
+        st = {};
+    } else if (tudo) {
+        pos = 0;
+        st = {};
+    } else if (texto->hasSelectedText()) {
+        pos = texto->selectionStart();
+        st = {};
     }
+    QString s = vazio || tudo || texto->hasSelectedText() ? texto->text() : atual();
+    while (pos < s.size() && !s[pos].isDigit()) ++pos;
+    if (pos >= s.size()) return true;   // past the last digit: nothing to overwrite
+    int ini = 0, fim = 0;
+    limites(s, pos, ini, fim);
+    if (st.parte != ini || st.proxima != pos) {
+        st.parte = ini;
+        st.digitados = 0;
+    }
+    s[pos] = k[0];
+    ++st.digitados;
+    int cursor = pos + 1;
+    st.avancou = false;
+    if (cursor == fim && fim < s.size()) {
+        cursor = fim + 1;   // a full part: on past the separator
+        st.avancou = true;
+        st.parte = -1;
+        st.digitados = 0;
+    }
+    aplica(s, cursor);
     return true;
 }
+
 } // namespace
 
 void TDateEdit::keyPressEvent(QKeyEvent* e)
 {
-    if (!DigitaPorPartes(*this, e, avancou_, Vazio(), [this] { setDate(QDate::currentDate()); },
-                         [this](QKeyEvent* k) { QDateEdit::keyPressEvent(k); }))
+    if (!DigitaPorPosicao(*this, lineEdit(), e, digitacao_, Vazio(), [this] { setDate(QDate::currentDate()); }))
         QDateEdit::keyPressEvent(e);
 }
 
@@ -273,11 +381,10 @@ TTimeEdit::TTimeEdit(QWidget* parent) : QTimeEdit(parent)
 // A blank time typed from its hour (the clock's time under the digits typed).
 void TTimeEdit::keyPressEvent(QKeyEvent* e)
 {
-    if (!DigitaPorPartes(*this, e, avancou_, Vazio(), [this] {
-                             const QTime agora = QTime::currentTime();
-                             setTime(QTime(agora.hour(), agora.minute(), agora.second()));
-                         },
-                         [this](QKeyEvent* k) { QTimeEdit::keyPressEvent(k); }))
+    if (!DigitaPorPosicao(*this, lineEdit(), e, digitacao_, Vazio(), [this] {
+            const QTime agora = QTime::currentTime();
+            setTime(QTime(agora.hour(), agora.minute(), agora.second()));
+        }))
         QTimeEdit::keyPressEvent(e);
 }
 

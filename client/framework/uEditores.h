@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimeEdit>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -56,7 +57,26 @@ private:
     bool trocouNaTecla_ = false;   // TrocaMascara ran while a key was typed
 };
 
-// A number with a fixed count of decimals ("0.00;"), no spin buttons.
+// A phone number: 10 digits show as "(11) 9876-5123", 11 (a mobile) as
+// "(11) 98765-1234"; the mask follows the digits as they are typed, pasted
+// or loaded, and the field keeps the digits only (EditText).
+class TFoneEdit : public TMaskEdit {
+    Q_OBJECT
+public:
+    explicit TFoneEdit(QWidget* parent = nullptr);
+    static constexpr const char* kMascara10 = "!(99) 9999-99999;0; ";   // room for the 11th digit typed
+    static constexpr const char* kMascara11 = "!(99) 99999-9999;0; ";
+
+private:
+    void ajustaMascara();
+};
+
+// A number (money, percent, quantity) typed the Brazilian way, no spin
+// buttons: the comma is the decimal point and dots only mark thousands
+// ("2.000,00", "1.234.567,89", "0,5"; LeNumeroDigitado), typed or pasted.
+// It keeps up to decimals() decimals (what its column holds; more are
+// refused as they are typed) and shows the value as the grids and labels
+// show money, with at least DecimaisMinimos() of them ("2000,00", "6,159").
 class TCurrencyEdit : public QDoubleSpinBox {
     Q_OBJECT
 public:
@@ -64,13 +84,33 @@ public:
     QString textFromValue(double v) const override;
     double valueFromText(const QString& t) const override;
     QValidator::State validate(QString& t, int& pos) const override;
+    void fixup(QString& t) const override;
+    // Decimals kept and decimals always shown (-1: as many as kept).
+    void SetDecimais(int mantidos, int mostrados = -1);
+    int DecimaisMinimos() const { return mostrados_ < 0 ? decimals() : std::min(mostrados_, decimals()); }
+
+private:
+    int mostrados_ = -1;
 };
 
-// A date that may be blank (the minimum date shows as empty). A date typed
-// over the whole text, or into the empty field from a click anywhere in it,
-// is taken from its first part (the day): "15/01/2027" and "15012027" both
-// give 15/01/2027. A part typed in full moves on to the next one, and the
-// separator typed after it is then passed over.
+// How digits typed into a date or a time land: as in a masked field, each
+// digit overwrites the one at the cursor and the cursor moves on, over the
+// separators, so typing from anywhere keeps every digit typed ("05012027"
+// after Home gives 05/01/2027). A whole selection, or the empty field, is
+// typed from its first part; a separator typed after a part typed short
+// fills it with zeros on the left ("5/1/2027") and moves to the next part;
+// one typed right after a full part is passed over.
+struct TDigitacaoPorPosicao {
+    int parte = -1;      // where the part being typed starts
+    int digitados = 0;   // digits typed into it so far
+    int proxima = -1;    // where the last key left the cursor
+    bool avancou = false;   // the last digit filled its part and moved on
+    QString texto;          // the text as typed (a part on its way may not be a date yet)
+    QString mostrado;       // what the edit showed then (another value since: typed anew)
+};
+
+// A date that may be blank (the minimum date shows as empty), typed as
+// TDigitacaoPorPosicao says.
 class TDateEdit : public QDateEdit {
     Q_OBJECT
 public:
@@ -82,10 +122,11 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    bool avancou_ = false;   // the last digit filled its part and moved on
+    TDigitacaoPorPosicao digitacao_;
 };
 
-// A time of day that may be blank (midnight shows as empty).
+// A time of day that may be blank (midnight shows as empty), typed as
+// TDigitacaoPorPosicao says.
 class TTimeEdit : public QTimeEdit {
     Q_OBJECT
 public:
@@ -97,7 +138,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    bool avancou_ = false;   // the last digit filled its part and moved on
+    TDigitacaoPorPosicao digitacao_;
 };
 
 // Captioned radio buttons with one chosen item (ItemIndex -1: none).

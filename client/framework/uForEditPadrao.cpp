@@ -1,5 +1,8 @@
 #include "client/framework/uForEditPadrao.h"
 
+#include "client/framework/MascaraEdicao.h"
+#include "client/framework/uEditores.h"
+
 #include "client/shell/uDialogos.h"
 #include "client/shell/uSysManager.h"
 #include "client/shell/uTrataErros.h"
@@ -8,6 +11,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QTabBar>
@@ -21,6 +25,10 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <QDateTimeEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QStyleOptionSpinBox>
 #include <algorithm>
 #include <cmath>
 
@@ -48,20 +56,158 @@ void TfForEditPadrao::AdicionaEditor(const QString& caption, QWidget* editor)
     Lcg_DadosLayout->addRow(caption, editor);
 }
 
+namespace {
+
+constexpr int kMaisLargo = 70;   // characters of a free text shown at most; longer texts scroll
+
+QChar digitoMaisLargo(const QFontMetrics& fm)
+{
+    QChar r('0');
+    for (char c = '0'; c <= '9'; ++c)
+        if (fm.horizontalAdvance(QChar(c)) > fm.horizontalAdvance(r)) r = QChar(c);
+    return r;
+}
+
+bool deDigitos(TTipoDado t)
+{
+    switch (t) {
+    case tdNumeroReal: case tdPercentual: case tdRealMoeda: case tdNumeroReal_3: case tdNumeroReal_4:
+    case tdTelefone9: case tdTelefone8: case tdInteiro: case tdId: case tdRenavam: case tdCep: case tdCPF:
+    case tdCNPJ: return true;
+    default: return false;
+    }
+}
+
+// The input mask's text with every place filled with the widest character it takes.
+QString mascaraCheia(const QString& mascara, const QFontMetrics& fm)
+{
+    const qsizetype fim = mascara.lastIndexOf(';');
+    const QString corpo = fim < 0 ? mascara : mascara.left(fim);
+    const QChar digito = digitoMaisLargo(fm);
+    QString r;
+    for (qsizetype i = 0; i < corpo.size(); ++i) {
+        const QChar c = corpo[i];
+        if (c == '\\' && i + 1 < corpo.size()) r += corpo[++i];
+        else if (QStringLiteral("<>![]{}").contains(c)) continue;
+        else if (QStringLiteral("90Dd#").contains(c)) r += digito;
+        else if (QStringLiteral("AaNnXxHhBb").contains(c)) r += QChar('W');
+        else r += c;
+    }
+    return r;
+}
+
+// The width of a line edit that shows `texto` whole (the frame, the margins
+// of the text and the cursor included).
+int larguraDaLinha(const QLineEdit* e, const QString& texto)
+{
+    const QFontMetrics fm(e->font());
+    const QMargins tm = e->textMargins();
+    const QMargins cm = e->contentsMargins();
+    const int conteudo = fm.horizontalAdvance(texto) + 2 * 2 + 1 + tm.left() + tm.right() + cm.left() + cm.right();
+    QStyleOptionFrame opt;
+    opt.initFrom(e);
+    opt.rect = e->rect();
+    opt.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
+    opt.midLineWidth = 0;
+    opt.state |= QStyle::State_Sunken;
+    return e->style()->sizeFromContents(QStyle::CT_LineEdit, &opt, QSize(conteudo, fm.height()), e).width();
+}
+
+// The width of a spin, number, date or time box that shows `texto` whole.
+int larguraDaCaixa(const QAbstractSpinBox* s, const QString& texto)
+{
+    const QFontMetrics fm(s->font());
+    QStyleOptionSpinBox opt;
+    opt.initFrom(s);
+    opt.frame = s->hasFrame();
+    opt.buttonSymbols = s->buttonSymbols();
+    opt.subControls = QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxEditField;
+    if (s->buttonSymbols() != QAbstractSpinBox::NoButtons) opt.subControls |= QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
+    if (auto* d = qobject_cast<const QDateTimeEdit*>(s); d && d->calendarPopup()) opt.subControls |= QStyle::SC_ComboBoxArrow;
+    const int conteudo = fm.horizontalAdvance(texto) + 2 * 2 + 1 + 2;
+    int w = s->style()->sizeFromContents(QStyle::CT_SpinBox, &opt, QSize(conteudo, fm.height()), s).width();
+    // the drop-down of a date's calendar sits where the buttons would
+    if (auto* d = qobject_cast<const QDateTimeEdit*>(s); d && d->calendarPopup())
+        w += s->style()->pixelMetric(QStyle::PM_ScrollBarExtent, &opt, s);
+    return w;
+}
+
+} // namespace
+
+void TfForEditPadrao::DeclaraTipoDado(QWidget* editor, TTipoDado tipo)
+{
+    if (editor) editor->setProperty("TipoDado", static_cast<int>(tipo));
+}
+
+int TfForEditPadrao::LarguraDoCampo(const QWidget* editor)
+{
+    if (!editor) return 0;
+    const QFontMetrics fm(editor->font());
+    const QChar digito = digitoMaisLargo(fm);
+    const QVariant tipo = editor->property("TipoDado");
+    const bool digitos = tipo.isValid() && deDigitos(static_cast<TTipoDado>(tipo.toInt()));
+    if (auto* e = qobject_cast<const QLineEdit*>(editor)) {
+        if (!e->inputMask().isEmpty()) {
+            // a mask that grows with what is typed (the phone's 11th digit) shows its widest form
+            QString cheia = mascaraCheia(e->inputMask(), fm);
+            if (qobject_cast<const TFoneEdit*>(e))
+                cheia = mascaraCheia(ConverteMascara(TFoneEdit::kMascara11).mascara, fm);
+            return larguraDaLinha(e, cheia);
+        }
+        if (e->maxLength() >= 32767) return 0;
+        if (digitos) return larguraDaLinha(e, QString(e->maxLength(), digito));
+        const int caracteres = std::clamp(e->maxLength(), 4, kMaisLargo);
+        return larguraDaLinha(e, QString()) + fm.averageCharWidth() * caracteres;
+    }
+    if (auto* d = qobject_cast<const QDoubleSpinBox*>(editor)) {
+        const double maior = std::max(std::abs(d->maximum()), std::abs(d->minimum()));
+        QString t = d->textFromValue(maior);
+        for (QChar& c : t) if (c.isDigit()) c = digito;
+        if (d->minimum() < 0) t.prepend('-');
+        // decimals typed past those shown
+        if (auto* c = qobject_cast<const TCurrencyEdit*>(d); c && c->DecimaisMinimos() < c->decimals()) {
+            if (!t.contains(',')) t += ',';
+            t += QString(c->decimals() - c->DecimaisMinimos(), digito);
+        }
+        return larguraDaCaixa(d, t);
+    }
+    if (auto* n = qobject_cast<const QSpinBox*>(editor)) {
+        const auto casas = std::max(QString::number(n->maximum()).size(), QString::number(n->minimum()).size());
+        return larguraDaCaixa(n, n->prefix() + QString(std::max<qsizetype>(casas, 4), digito) + n->suffix());
+    }
+    if (auto* d = qobject_cast<const QDateTimeEdit*>(editor)) {
+        QString t = d->displayFormat();
+        for (QChar& c : t) if (c.isLetter()) c = digito;
+        return larguraDaCaixa(d, t);
+    }
+    return 0;
+}
+
+void TfForEditPadrao::AlargaCampos(QWidget* raiz)
+{
+    if (!raiz) return;
+    for (QWidget* w : raiz->findChildren<QWidget*>()) {
+        if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            // the text of a spin or combo box is sized with its box
+            if (qobject_cast<QAbstractSpinBox*>(e->parentWidget()) || qobject_cast<QComboBox*>(e->parentWidget())) continue;
+            if (e->inputMask().isEmpty() && !e->property("TipoDado").isValid()) continue;
+        } else if (!qobject_cast<QAbstractSpinBox*>(w)) {
+            continue;
+        }
+        const int precisa = LarguraDoCampo(w);
+        if (precisa <= 0) continue;
+        if (w->minimumWidth() == w->maximumWidth()) {
+            if (w->maximumWidth() < precisa) w->setFixedWidth(precisa);
+        } else if (w->minimumWidth() < precisa) {
+            w->setMinimumWidth(precisa);
+        }
+    }
+}
+
 void TfForEditPadrao::AjustaLarguraAoCampo(QWidget* editor)
 {
-    const QFontMetrics fm(editor->font());
-    constexpr int kMaisLargo = 70;   // characters shown at most; longer texts scroll
-    if (auto* e = qobject_cast<QLineEdit*>(editor); e && e->maxLength() < 32767) {
-        const int caracteres = std::clamp(e->maxLength(), 4, kMaisLargo);
-        e->setFixedWidth(fm.averageCharWidth() * caracteres + 16);
-    } else if (auto* n = qobject_cast<QSpinBox*>(editor)) {
-        const auto digitos = std::max(QString::number(n->maximum()).size(), QString::number(n->minimum()).size());
-        n->setFixedWidth(fm.horizontalAdvance(QString(std::max<qsizetype>(digitos, 4), QLatin1Char('9'))) + 40);
-    } else if (auto* d = qobject_cast<QDoubleSpinBox*>(editor)) {
-        const QString maior = QString::number(std::max(std::abs(d->maximum()), std::abs(d->minimum())), 'f', d->decimals());
-        d->setFixedWidth(fm.horizontalAdvance(maior + "-.") + 40);
-    }
+    const int w = LarguraDoCampo(editor);
+    if (w > 0) editor->setFixedWidth(w);
 }
 
 bool TfForEditPadrao::FormKeyDown(QKeyEvent* e)
@@ -161,6 +307,8 @@ QStringList TfForEditPadrao::retrato() const
     QStringList r;
     for (QWidget* w : findChildren<QWidget*>()) {
         if (w->window() != this || NavBar->isAncestorOf(w)) continue;
+        // A control of the screen's view (not of the record) changes nothing.
+        if (w->property(kForaDoRegistro).toBool()) continue;
         QWidget* pai = w->parentWidget();
         if (auto* s = qobject_cast<QAbstractSpinBox*>(w)) {
             r << "s" + s->text();

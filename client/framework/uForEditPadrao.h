@@ -39,11 +39,23 @@ public:
     // Puts an editor in the data group with its layout caption, sized by
     // AjustaLarguraAoCampo.
     void AdicionaEditor(const QString& caption, QWidget* editor);
-    // A text editor with a length limit and a number editor get the width of
-    // what their column holds (a text of up to 80 characters is not a line
-    // across the screen, a code of 9 digits is not a tiny box); other editors
-    // are left as they are.
+    // An editor gets the width of the longest value its field holds, at the
+    // screen's font: a masked field (CPF, plate, RENAVAM, phone, postal
+    // code) its mask filled with the widest characters, a number or a text
+    // of digits (DeclaraTipoDado) its widest digits, a date or time its
+    // format, a free text its length limit in average characters (at most
+    // 70: longer texts scroll). Other editors are left as they are.
     static void AjustaLarguraAoCampo(QWidget* editor);
+    // The width AjustaLarguraAoCampo gives (0: an editor it leaves alone).
+    static int LarguraDoCampo(const QWidget* editor);
+    // Every masked, number, date and digits field under `raiz` made at
+    // least as wide as its longest value, whatever placed it and whatever
+    // changed its decimals or range since (every window does it when it is
+    // shown); fields are widened, never narrowed.
+    static void AlargaCampos(QWidget* raiz);
+    // The kind of data of a text editor, which its width follows (a text of
+    // digits: an access key, a protocol, a code).
+    static void DeclaraTipoDado(QWidget* editor, TTipoDado tipo);
 
     // The screen may be shown: its Incluir or Modificar opened a record. A
     // descendant whose data module could not open one calls
@@ -59,6 +71,9 @@ public:
     // What the editors and lists of the screen show differs from what they
     // showed when the record was opened.
     virtual bool AlteracoesPendentes() const;
+    // The property that leaves a control out of that comparison: it changes
+    // how the screen shows the record, not the record ("Mostrar senha").
+    static constexpr const char* kForaDoRegistro = "ForaDoRegistro";
     // Takes what the screen shows now as the record as opened (done each time
     // the screen is shown).
     void MarcaSemAlteracoes();

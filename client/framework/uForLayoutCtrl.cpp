@@ -1,4 +1,5 @@
 #include "client/framework/uForLayoutCtrl.h"
+#include "client/framework/uGeometriaNaTela.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -55,25 +56,37 @@ void TfForLayoutCtrl::showEvent(QShowEvent* e)
     CabeNaTela();
 }
 
+TGeometriaNaTela GeometriaNaTela(const QRect& livre, const QPoint& posicao, const QSize& tamanho,
+                                 const QSize& desejado, const QSize& moldura)
+{
+    TGeometriaNaTela r;
+    const QSize maximo(std::max(200, livre.width() - moldura.width()), std::max(150, livre.height() - moldura.height()));
+    r.tamanho = tamanho.expandedTo(desejado).boundedTo(maximo);
+    // The whole frame (the window and its title bar) inside the free area.
+    const QSize quadro = r.tamanho + moldura;
+    r.posicao.setX(std::clamp(posicao.x(), livre.left(), std::max(livre.left(), livre.right() + 1 - quadro.width())));
+    r.posicao.setY(std::clamp(posicao.y(), livre.top(), std::max(livre.top(), livre.bottom() + 1 - quadro.height())));
+    return r;
+}
+
 void TfForLayoutCtrl::CabeNaTela()
 {
     QScreen* tela = screen() ? screen() : QGuiApplication::primaryScreen();
     if (!tela) return;
     const QRect livre = tela->availableGeometry();
-    // The window manager's frame; before the window is mapped it is not known yet.
+    // The window manager's frame; before the window is mapped it is not known
+    // yet, and the frame is then put where the window is asked to go, its
+    // title bar above the window: the estimate counts in both the size and
+    // the place.
     QSize moldura = frameGeometry().size() - size();
     if (moldura.width() <= 0 && moldura.height() <= 0 && !testAttribute(Qt::WA_Mapped) &&
         QGuiApplication::platformName() != "offscreen")
         moldura = QSize(8, 38);
-    const QSize maximo(std::max(200, livre.width() - moldura.width()), std::max(150, livre.height() - moldura.height()));
     // As large as its content asks (a design size smaller than the content
     // would only add scroll bars), never larger than the screen.
-    const QSize novo = size().expandedTo(sizeHint()).boundedTo(maximo);
-    if (novo != size()) resize(novo);
-    QRect g = frameGeometry();
-    int x = std::clamp(g.left(), livre.left(), std::max(livre.left(), livre.right() + 1 - g.width()));
-    int y = std::clamp(g.top(), livre.top(), std::max(livre.top(), livre.bottom() + 1 - g.height()));
-    if (x != g.left() || y != g.top()) move(x, y);
+    const auto g = GeometriaNaTela(livre, frameGeometry().topLeft(), size(), sizeHint(), moldura);
+    if (g.tamanho != size()) resize(g.tamanho);
+    if (g.posicao != frameGeometry().topLeft()) move(g.posicao);
 }
 
 void TfForLayoutCtrl::EnableAll(bool _bEnable)

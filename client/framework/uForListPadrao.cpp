@@ -180,6 +180,18 @@ void TfForListSelecao::On_Create()
     CaptionTela.clear();
 }
 
+void TfForListSelecao::Incluir()
+{
+    TfForListPadrao::Incluir();
+    if (!AoIncluir) return;
+    const int id = AoIncluir();
+    if (id <= 0) return;
+    IdIncluido = id;
+    IdSelecionado = id;
+    Acao = acaoSelec;
+    Fechar();
+}
+
 void TfForListSelecao::Show()
 {
     TfForListPadrao::Show();

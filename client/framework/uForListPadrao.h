@@ -71,8 +71,14 @@ class TfForListSelecao : public TfForListPadrao {
 public:
     explicit TfForListSelecao(QWidget* parent = nullptr);
     QString CaptionTela;
+    // Registers a record the list lacks (the register's edit screen) and
+    // answers its key, or -1; set, "Incluir" is offered and the record saved
+    // is the one picked (IdIncluido, IdSelecionado, Acao = acaoSelec).
+    std::function<int()> AoIncluir;
+    int IdIncluido = 0;
     void On_Create() override;
     void Show() override;
+    void Incluir() override;
 };
 
 } // namespace trandor::client

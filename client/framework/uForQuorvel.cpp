@@ -1,5 +1,8 @@
 #include "client/framework/uForQuorvel.h"
 
+#include "client/framework/uForEditPadrao.h"
+#include "client/shell/uRodaDoMouse.h"
+
 #include "client/shell/PosSaver.h"
 #include "client/shell/uTrataErros.h"
 #include "common/Quorvel.h"
@@ -15,6 +18,7 @@ TfForQuorvel::TfForQuorvel(QWidget* parent) : QDialog(parent)
 {
     FormPosSaver1 = new TFormPosSaver(this);
     qApp->installEventFilter(this);
+    GuardaRodaDoMouse();
 }
 
 TfForQuorvel::~TfForQuorvel()
@@ -47,6 +51,7 @@ void TfForQuorvel::showEvent(QShowEvent* e)
     Criado();
     fechando_ = false;
     ExecutaProtegido([this] { Show(); });
+    ExecutaProtegido([this] { TfForEditPadrao::AlargaCampos(this); });
 }
 
 void TfForQuorvel::done(int r)

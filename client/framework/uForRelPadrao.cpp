@@ -559,11 +559,35 @@ void TfForRelPadrao::ExportaArquivo(const std::string& extensao, bool ignoraErro
             MensagemConfirmacao("O arquivo \"" + arquivo.filename().string() + "\" já existe. Deseja substituí-lo?",
                                 mbSim | mbNao) != mrYes)
             return;
-        pr::exportReport(Report->prepared(), formato, arquivo, InfoPdf(windowTitle()));
+        ExportaExpandido([&] { pr::exportReport(Report->prepared(), formato, arquivo, InfoPdf(windowTitle())); });
     } catch (...) {
         if (!ignoraErros) throw;
     }
     frxPreview->refresh();
+}
+
+void TfForRelPadrao::ExportaExpandido(const std::function<void()>& exporta)
+{
+    // An export holds what the report shows expanded (a collapsed group's
+    // charts and rows included); the preview is left as it was.
+    if (expandido_) {
+        exporta();
+        return;
+    }
+    struct Volta {
+        TfForRelPadrao* f;
+        ~Volta()
+        {
+            f->expandido_ = false;
+            try {
+                f->MostraRelatorio();
+            } catch (...) {
+            }
+        }
+    } volta{this};
+    expandido_ = true;
+    MostraRelatorio();
+    exporta();
 }
 
 void TfForRelPadrao::nbiExpPdfClick()
@@ -724,7 +748,7 @@ void TfForRelPadrao::nbiEmailClick()
                     fs::remove(pdf, ec);   // never mail a stale file
                     fDmEmpresas->FDMemTableEmpresas->first();
                     MostraRelatorio();
-                    pr::exportPdf(Report->prepared(), pdf, InfoPdf(windowTitle()));
+                    ExportaExpandido([&] { pr::exportPdf(Report->prepared(), pdf, InfoPdf(windowTitle())); });
                 }
             } catch (...) {
                 ExibeAvisoEspera("");

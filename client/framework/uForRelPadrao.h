@@ -4,7 +4,8 @@
 // page footer "Pagina N de M"), the embedded preview with its toolbar, the
 // options "Atualizar", "Imprimir", "Tela Cheia", "Email", "Expandir",
 // "Comprimir", "Ampliar", "Reduzir", "Sair", and the exports to PDF, XLS, DOC,
-// HTML, CSV and JPEG into the "Exportacoes" folder.
+// HTML, CSV and JPEG into the "Exportacoes" folder; an export (and the PDF of
+// "Email") holds the report as it shows expanded.
 //
 // A report screen declares its columns (or changes the page in
 // MontaModelo), binds frDataset to its own table in On_Create, and
@@ -193,6 +194,9 @@ private:
     void AplicaZoom(double fator);
     void AtualizaTextoZoom();
     void ExportaArquivo(const std::string& extensao, bool ignoraErros);
+    // Runs `exporta` on the report prepared with its groups expanded, then
+    // prepares it again as the preview showed it.
+    void ExportaExpandido(const std::function<void()>& exporta);
     void AtualizaPaineis();
     // Opens the installed composer with the file attached (SetComposerEmail).
     void EnviaArquivoEmail(const std::filesystem::path& pdf, const std::string& assunto);

@@ -3,6 +3,7 @@
 #include "client/framework/uDBGridLookups.h"
 #include "client/framework/uDmItemsCombo.h"
 #include "client/framework/uForListPadrao.h"
+#include "client/framework/uFrEditCombo.h"
 #include "client/framework/uPaises_UF_Cidades.h"
 #include "client/shell/uTrataErros.h"
 
@@ -317,6 +318,7 @@ void TfFrComboDataset::Listar_Registro(TListagem listagem, const std::string& ex
     CampoTitulo = titulo;
     CampoValor = valor;
     if (maxTexto > 0 && cbDataSet->lineEdit()) cbDataSet->lineEdit()->setMaxLength(maxTexto);
+    recarrega_ = carregar;
     carregar(*DataSet);
     Listar();
 }
@@ -376,12 +378,23 @@ void TfFrComboDataset::BtProcuraClick()
             grade->MontaColunas();
         }
         FListSelecao->HabilitaCheckSelecao = true;
+        // A register's rows: a missing record can be registered from here (its
+        // edit screen over this one) and comes back picked.
+        const auto* fonte = TfFrEditCombo::Fonte(Listagem);
+        FListSelecao->AoIncluir = fonte && fonte->incluir && recarrega_ ? fonte->incluir : std::function<int()>{};
+        FListSelecao->nbiInc->setVisible(bool(FListSelecao->AoIncluir));
         ExibeFormModal(FListSelecao);
-        if (FListSelecao->Acao == acaoSelec && DataSet->active() && !DataSet->isEmpty())
+        const int incluido = FListSelecao->Acao == acaoSelec ? FListSelecao->IdIncluido : 0;
+        if (incluido <= 0 && FListSelecao->Acao == acaoSelec && DataSet->active() && !DataSet->isEmpty())
             SetValor(DataSet->fieldByName(CampoValor).value());
         FDBGridModelo = nullptr;
         grade.reset();
         LiberaForm(FListSelecao);
+        if (incluido > 0) {
+            recarrega_(*DataSet);   // the record just registered is listed here too
+            Listar();
+            SetValor(Valor{int64_t{incluido}});
+        }
     } catch (...) {
         FDBGridModelo = nullptr;
         LiberaForm(FListSelecao);

@@ -145,6 +145,8 @@ signals:
     void valorMudou();
 
 private:
+    // How the rows of a register were loaded (Listar_Registro), to load them again after the picker.
+    std::function<void(platform::dataset::Dataset&)> recarrega_;
     void padroesCategoria();
     int linhaDoValor(const Valor& v) const;
     Valor celula(int linhaRaw, const std::string& campo) const;

@@ -13,9 +13,9 @@ namespace trandor::client {
 TfFrDadosContato::TfFrDadosContato(QWidget* parent) : TfFrLayoutCtrl(parent)
 {
     auto* g = new QGridLayout();
-    edFone = new TMaskEdit(this);
+    edFone = new TFoneEdit(this);
     edFone->setObjectName("edFone");
-    edFax = new TMaskEdit(this);
+    edFax = new TFoneEdit(this);
     edFax->setObjectName("edFax");
     edEmail = new QLineEdit(this);
     edEmail->setObjectName("edEmail");
@@ -31,31 +31,7 @@ TfFrDadosContato::TfFrDadosContato(QWidget* parent) : TfFrLayoutCtrl(parent)
     g->addWidget(new QLabel("Site", this), 2, 0);
     g->addWidget(edSite, 2, 1, 1, 3);
     LayoutControlGroup_Root->addLayout(g);
-    for (auto* e : {edFone, edFax}) {
-        e->SetEditMask(kMascaraFone11);
-        e->UseDisplayFormatWhenEditing = true;
-        e->installEventFilter(this);
-        connect(e, &QLineEdit::textChanged, this, [this, e] { edFonePropertiesChange(e); });
-    }
-}
-
-void TfFrDadosContato::edFonePropertiesChange(TMaskEdit* ed)
-{
-    try {
-        std::string t = RetiraEspacos(RetiraMascara(ed->text().toStdString()));
-        QString digitos = QString::fromStdString(t);
-        if (digitos.size() <= 10) {
-            if (ed->EditMask() != kMascaraFone10) {
-                QSignalBlocker b(ed);
-                ed->TrocaMascara(kMascaraFone10, digitos);
-            }
-        } else if (ed->EditMask() != kMascaraFoneLongo) {
-            QSignalBlocker b(ed);
-            ed->TrocaMascara(kMascaraFoneLongo, digitos);
-        }
-    } catch (...) {
-    }
-    QApplication::processEvents();
+    for (auto* e : {edFone, edFax}) e->installEventFilter(this);
 }
 
 bool TfFrDadosContato::eventFilter(QObject* obj, QEvent* ev)

@@ -1,5 +1,5 @@
 // TfFrDadosContato: phone, mobile, e-mail and web site of a party; the phone
-// masks follow the number of digits typed.
+// editors show 10 or 11 digits (TFoneEdit).
 #pragma once
 #include "client/framework/uEditores.h"
 #include "client/framework/uFrLayoutCtrl.h"
@@ -14,7 +14,6 @@ public:
     TMaskEdit* edFax = nullptr;
     QLineEdit* edEmail = nullptr;
     QLineEdit* edSite = nullptr;
-    void edFonePropertiesChange(TMaskEdit* ed);
 
 protected:
     bool eventFilter(QObject* obj, QEvent* ev) override;

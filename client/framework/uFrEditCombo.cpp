@@ -69,6 +69,12 @@ std::map<TListagem, TfFrEditCombo::TFonteLookup>& fontes()
 
 void TfFrEditCombo::RegistraFonte(TListagem l, TFonteLookup f) { fontes()[l] = std::move(f); }
 
+const TfFrEditCombo::TFonteLookup* TfFrEditCombo::Fonte(TListagem l)
+{
+    auto it = fontes().find(l);
+    return it == fontes().end() ? nullptr : &it->second;
+}
+
 TfFrEditCombo::TfFrEditCombo(QWidget* parent) : TfFrEditComboDataset(parent)
 {
     disconnect(BtProcura, &QToolButton::clicked, this, nullptr);

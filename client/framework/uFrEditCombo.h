@@ -27,8 +27,13 @@ public:
         std::function<void()> limpar;
         // Opens the register's list as a picker; the chosen key, or -1 when none was chosen.
         std::function<int()> abrePicker;
+        // Opens the register's edit screen for a new record over the current
+        // screen; the key of the record saved, or -1 when none was.
+        std::function<int()> incluir;
     };
     static void RegistraFonte(TListagem l, TFonteLookup f);
+    // The register's rows and picker, or nullptr when the kind has none.
+    static const TFonteLookup* Fonte(TListagem l);
 
     explicit TfFrEditCombo(QWidget* parent = nullptr);
     ~TfFrEditCombo() override;

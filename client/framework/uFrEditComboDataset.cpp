@@ -1,6 +1,8 @@
 #include "client/framework/uFrEditComboDataset.h"
 
+#include "client/framework/uControlBase.h"
 #include "client/framework/uForQuorvel.h"
+#include "client/framework/uGridDBView.h"
 #include "client/shell/uTrataErros.h"
 
 #include <QApplication>
@@ -10,6 +12,9 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QToolButton>
+
+#include <set>
+#include <vector>
 
 #include "common/uFuncoes.h"
 
@@ -113,18 +118,54 @@ bool TfFrEditComboDataset::FiltraDados(const std::string& texto, const std::stri
             if (DataSet->active()) DataSet->first();
             return true;
         }
-        std::string p;
-        switch (TipoPesq) {
-        case tpParcialinicio: p = texto + "%"; break;
-        case tpParcialMeio: p = "%" + texto + "%"; break;
-        case tpParcialFim: p = "%" + texto; break;
-        case tpExata: p = texto; break;
+        // As the list filters do: accents and case do not count ("SAO PAULO" finds "São Paulo").
+        const QString busca = TextoDeBusca(QString::fromStdString(texto));
+        auto confere = [&](const QString& valor) {
+            const QString v = TextoDeBusca(valor);
+            switch (TipoPesq) {
+            case tpParcialinicio: return v.startsWith(busca);
+            case tpParcialMeio: return v.contains(busca);
+            case tpParcialFim: return v.endsWith(busca);
+            case tpExata: return v == busca;
+            }
+            return false;
+        };
+        const int iCampo = DataSet->active() ? DataSet->fieldIndex(campo) : -1;
+        const pd::Field* chave = DataSet->active() ? DataSet->findField(KeyField) : nullptr;
+        if (iCampo < 0 || !chave) {
+            // Without the column or the key there is nothing to match: the filter names what is missing.
+            std::string p = TipoPesq == tpParcialinicio ? texto + "%"
+                            : TipoPesq == tpParcialFim  ? "%" + texto
+                            : TipoPesq == tpExata       ? texto
+                                                        : "%" + texto + "%";
+            DataSet->setFilter(campo + " Like " + QuotedStr(p));
+            DataSet->setFiltered(true);
+            return DataSet->active() && !DataSet->isEmpty();
         }
-        std::string maius = QString::fromStdString(p).toUpper().toStdString();
-        std::string cond = campo + " Like " + QuotedStr(p) + " or " + campo + " Like " + QuotedStr(maius);
-        ColocaParenteses(cond, true);
-        DataSet->setFilter(cond);
-        DataSet->setFiltered(true);
+        const int iChave = DataSet->fieldIndex(KeyField);
+        const bool chaveNumerica = chave->kind() == pd::FieldKind::Integer || chave->kind() == pd::FieldKind::LargeInt ||
+                                   chave->kind() == pd::FieldKind::AutoInc;
+        std::vector<std::string> chaves;
+        std::set<std::string> vistas;
+        const int total = DataSet->rawRowCount();
+        for (int i = 0; i < total; ++i) {
+            const auto& linha = DataSet->rawRow(i);
+            if (!confere(QString::fromStdString(ValorParaTexto(linha[iCampo])))) continue;
+            std::string k = ValorParaTexto(linha[iChave]);
+            if (k.empty()) continue;
+            if (vistas.insert(k).second) chaves.push_back(std::move(k));
+        }
+        if (static_cast<int>(vistas.size()) < total) {
+            // The rows found, by their keys.
+            std::string cond;
+            for (const auto& k : chaves) {
+                if (!cond.empty()) cond += " or ";
+                cond += KeyField + " = " + (chaveNumerica ? k : QuotedStr(k));
+            }
+            if (cond.empty()) cond = KeyField + " <> " + KeyField;   // none
+            DataSet->setFilter(cond);
+            DataSet->setFiltered(true);
+        }
         if (DataSet->active() && !DataSet->isEmpty()) DataSet->first();
         return DataSet->active() && !DataSet->isEmpty();
     } catch (const std::exception& e) {

@@ -11,6 +11,15 @@
 
 namespace trandor::client {
 
+namespace {
+std::string apara(std::string s)
+{
+    const auto i = s.find_first_not_of(" \t");
+    if (i == std::string::npos) return {};
+    return s.substr(i, s.find_last_not_of(" \t") - i + 1);
+}
+} // namespace
+
 TfFrRegional::TfFrRegional(QWidget* parent) : TfFrLayoutCtrl(parent)
 {
     auto* g = new QGridLayout();
@@ -51,13 +60,22 @@ void TfFrRegional::FrPaisesEdComboPropertiesChange()
 {
     if (ajustando_) return;
     if (FrPaises->GetValorToInteger() <= 0) return;
+    // While the clerk types, the lookup's rows follow the text and its current
+    // row is not the country chosen: nothing changes until a country is.
+    try {
+        if (FrPaises->ValorField(FrPaises->CampoValor) != FrPaises->GetValor()) return;
+    } catch (...) {
+        return;
+    }
     ajustando_ = true;
     try {
         bool brasil = FrPaises->ValorField("NOME_PAIS") == "BRASIL";
         if (!brasil) {
             FrUnidadesFederais->LoadUF("EX");
             FrCidades->LoadNomeMunicipio("EXTERIOR");
-        } else {
+        } else if (apara(FrUnidadesFederais->GetValor_Texto()) == "EX") {
+            // Back from abroad: the foreign state and city no longer hold. A
+            // Brazilian state and its city are still valid and stay.
             FrUnidadesFederais->LimparCampo();
             FrCidades->LimparCampo(false);
         }

@@ -4,7 +4,10 @@
 #include "common/IniFile.h"
 
 #include <QHBoxLayout>
+#include <QAbstractItemDelegate>
 #include <QHeaderView>
+#include <QStyleOptionViewItem>
+#include <QTableView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -118,6 +121,7 @@ TGridDBView::TGridDBView(QWidget* parent)
     connect(this, &TGridDBView::contagemMudou, this, [this] {
         contagem_->setText(textoContagem());
         limpaFiltro_->setVisible(filtroAtivo());
+        if (larguraPendente_ && proxy_->rowCount() > 0) ajustaLarguras();
     });
     contagem_->setText(textoContagem());
 
@@ -198,9 +202,40 @@ QString TGridDBView::nomeDaColuna(int coluna) const
 
 void TGridDBView::ajustaLarguras()
 {
-    tabela_->resizeColumnsToContents();
-    for (int c = 0; c < modelo_->columnCount(); ++c) folgaParaSeta(c);
+    for (int c = 0; c < modelo_->columnCount(); ++c) ajustaColuna(c);
+    // Fitted to no rows: fitted again when the first rows arrive.
+    larguraPendente_ = proxy_->rowCount() == 0;
     reposicionaFiltros();
+}
+
+// The width of the column's widest value among the rows (the first thousand),
+// whether or not they are in view: a grid fitted before it was laid out (its
+// viewport a few pixels high) would otherwise fit only its first row.
+int TGridDBView::larguraDoConteudo(int coluna) const
+{
+    const int linhas = std::min(proxy_->rowCount(), 1000);
+    QStyleOptionViewItem opcao;
+    opcao.initFrom(tabela_);
+    opcao.widget = tabela_;
+    opcao.font = tabela_->font();
+    opcao.fontMetrics = tabela_->fontMetrics();
+    opcao.decorationSize = tabela_->iconSize();
+    opcao.features = QStyleOptionViewItem::HasDisplay;
+    int largura = 0;
+    for (int l = 0; l < linhas; ++l) {
+        const QModelIndex i = proxy_->index(l, coluna);
+        QAbstractItemDelegate* d = tabela_->itemDelegateForIndex(i);
+        if (d) largura = std::max(largura, d->sizeHint(opcao, i).width());
+    }
+    return largura + (tabela_->showGrid() ? 1 : 0);
+}
+
+void TGridDBView::ajustaColuna(int coluna)
+{
+    auto* h = tabela_->horizontalHeader();
+    const int largura = std::max(larguraDoConteudo(coluna), h->sectionSizeHint(coluna));
+    h->resizeSection(coluna, largura);
+    folgaParaSeta(coluna);
 }
 
 // A column fitted to its contents still shows its whole caption with the sort
@@ -441,8 +476,7 @@ void TGridDBView::restauraLayout(const IniFile& ini)
         std::string sec = "Coluna_" + nomeDaColuna(c).toStdString();
         if (!ini.SectionExists(sec)) {
             posicoes.emplace_back(n + c, c);
-            tabela_->resizeColumnToContents(c);
-            folgaParaSeta(c);
+            ajustaColuna(c);
             continue;
         }
         posicoes.emplace_back(ini.ReadInteger(sec, "Posicao", c), c);

@@ -61,7 +61,8 @@ public:
     int colunaPorNome(const QString& nome) const;   // -1 when none
     QString nomeDaColuna(int coluna) const;
     int numeroDeColunas() const { return modelo_->columnCount(); }
-    void ajustaLarguras();                           // best fit
+    // Every column as wide as its widest value (and its caption with the sort arrow).
+    void ajustaLarguras();
 
     void setFiltroLinhaVisivel(bool on);
     bool filtroLinhaVisivel() const;
@@ -109,6 +110,8 @@ private:
     void seguirCursor(int linha);
     void aposFiltrar();
     void folgaParaSeta(int coluna);
+    int larguraDoConteudo(int coluna) const;
+    void ajustaColuna(int coluna);
     void marcaFiltros();
 
     DatasetTableModel* modelo_;
@@ -122,6 +125,7 @@ private:
     std::vector<QString> nomes_;
     bool ordenacaoExterna_ = false;
     bool seguindo_ = false;
+    bool larguraPendente_ = false;   // the columns follow their content (no width set by the clerk)
 };
 
 } // namespace trandor::client

@@ -75,7 +75,7 @@ const TDeclEdicao& EdicaoLinha()
         e.Campos = {
             Cp("DATA", "Data", E::Data, "EdDataNF", "Data de Emissão").G(nf),
             Cp("NUMERO_NF", "Número NF", E::Spin, "EdNumNF", "Numero NF").G(nf),
-            Cp("CHAVE_ACESSO", "Chave de Acesso", E::Texto, "EdChaveAcessoNF", "Chave de Acesso").Tam(44).G(nf),
+            Cp("CHAVE_ACESSO", "Chave de Acesso", E::Texto, "EdChaveAcessoNF", "Chave de Acesso").Tam(44).Tipo(tdInteiro).G(nf),
             Cp("VALOR_NF", "R$ Valor NF", E::Moeda, "EdValorNF", "Valor NF (R$)").G(nf),
             Cp("DESTINATARIO_ID", "Destinatário", E::Lookup, "Fr_Destinatario", "Destinatário").Lista(TListagem_Cliente).G(nf),
             Cp("PAISES_DESTINO_ID", "País", E::Externo, "FrPaises"),
@@ -84,13 +84,13 @@ const TDeclEdicao& EdicaoLinha()
             Cp("UF_DESTINO", "UF", E::Externo, "FrUnidadesFederais").Modo(cmExibicao),
             Cp("MUNICIPIOS_DESTINO_ID", "Município", E::Externo, "FrCidades"),
             Cp("NOME_MUNICIPIO_DESTINO", "Município", E::Externo, "FrCidades").Modo(cmExibicao),
-            Cp("PESO", "Peso", E::Moeda, "Ed_Peso", "Peso Bruto (kg)").G(outras),
-            Cp("VOLUMES", "Volumes", E::Moeda, "Ed_Volumes", "Volumes").G(outras),
-            Cp("COMPRIMENTO", "Comprimento", E::Moeda, "Ed_Comprimento", "Comprimento (cm)").G(outras),
-            Cp("LARGURA", "Largura", E::Moeda, "Ed_Largura", "Largura (cm)").G(outras),
-            Cp("ALTURA", "Altura", E::Moeda, "Ed_Altura", "Altura (cm)").G(outras),
-            Cp("PESO_CUBADO", "Peso Cubado", E::Moeda, "Ed_Peso_Cubado", "Peso Cubado (kg)").G(outras),
-            Cp("MT_CUBICOS", "M3", E::Moeda, "Ed_Mt_Cubicos", "Mt³").G(outras),
+            Cp("PESO", "Peso", E::Moeda, "Ed_Peso", "Peso Bruto (kg)").Dec(4).G(outras),
+            Cp("VOLUMES", "Volumes", E::Moeda, "Ed_Volumes", "Volumes").Dec(4).G(outras),
+            Cp("COMPRIMENTO", "Comprimento", E::Moeda, "Ed_Comprimento", "Comprimento (cm)").Dec(4).G(outras),
+            Cp("LARGURA", "Largura", E::Moeda, "Ed_Largura", "Largura (cm)").Dec(4).G(outras),
+            Cp("ALTURA", "Altura", E::Moeda, "Ed_Altura", "Altura (cm)").Dec(4).G(outras),
+            Cp("PESO_CUBADO", "Peso Cubado", E::Moeda, "Ed_Peso_Cubado", "Peso Cubado (kg)").Dec(4).G(outras),
+            Cp("MT_CUBICOS", "M3", E::Moeda, "Ed_Mt_Cubicos", "Mt³").Dec(4).G(outras),
             Cp("TEMPO_PERMANENCIA_ID", "Permanência Entrega", E::ComboItens, "FrOC_Tempo_Permanencia",
                "Permanência Entrega").Cat("OC_Tempo_Permanencia").G(outras),
         };
@@ -111,7 +111,6 @@ const TDeclEdicao& EdicaoLinha()
             if (auto* nf = f.Ed<QSpinBox>("EdNumNF")) nf->setMinimum(1);
             for (const char* c : kDimensoes)
                 if (auto* ed = f.Ed<TCurrencyEdit>(c)) {
-                    ed->setDecimals(2);
                     ed->setAlignment(Qt::AlignRight);
                     QObject::connect(ed, &QAbstractSpinBox::editingFinished, &f,
                                      [&f] { ExecutaProtegido([&f] { CalculaCubagem(f); }); });

@@ -72,7 +72,8 @@ public:
     bool GerarBlocoModalRodoviario(fisc::cte::TCTe& cte);
 
     // --- emission, cancellation, stored XML, prints, export, e-mail ---
-    void EmitirCTeOS(int ACTeOS_Id);
+    // `calculoAutomatico`: emitted from the screen with "Cálculo automático" ticked.
+    void EmitirCTeOS(int ACTeOS_Id, bool calculoAutomatico = false);
     bool TransmitirCTeOS(fisc::cte::Conhecimento& documento, int ACTeOS_Id);
     void CancelarCTeOS(int ACTeOS_Id);
     bool ImprimeDacteOS(int ACTeOS_Id);

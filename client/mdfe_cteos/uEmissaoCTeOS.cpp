@@ -32,8 +32,13 @@ const char* kXmlDoConhecimento = "Arquivo XML do Conhecimento não encontrado.";
 const char* kXmlEvento = "Arquivo XML do Evento não encontrado.";
 } // namespace
 
-void TfDmCTeOS::EmitirCTeOS(int ACTeOS_Id)
+void TfDmCTeOS::EmitirCTeOS(int ACTeOS_Id, bool calculoAutomatico)
 {
+    ConfereICMSAutomatico = calculoAutomatico;
+    struct Fim {
+        bool& f;
+        ~Fim() { f = false; }
+    } fim{ConfereICMSAutomatico};
     emite(
         ACTeOS_Id, "Emissão de Conhecimento de Transporte Eletrônico - OS",
         [&] {
@@ -68,6 +73,10 @@ void TfDmCTeOS::ImprimeDacteOSGravado(int ACTeOS_Id)
         FiscCTe().Conhecimentos().Clear();
         FiscCTe().Conhecimentos().LoadFromString(Txt(*FDMemTableDACTeOS, "ARQ_XML"));
         DACTE().Cancelada = RegistroCancelado(*FDMemTableDACTeOS);
+        // The cancellation's own protocol and time, from its stored event.
+        DACTE().ProtocoloCancelamento.clear();
+        if (DACTE().Cancelada && ImprimeEventoCancelamentoOS(ACTeOS_Id) && xmlEncontrado())
+            DACTE().ProtocoloCancelamento = ProtocoloDoEvento(Txt(*FDMemTableDACTeOS, "ARQ_XML"));
         FiscCTe().Conhecimentos().Imprimir();
     } catch (const std::exception& e) {
         TrataErro("Não foi possível imprimir o DACTE OS.", e);
@@ -149,15 +158,21 @@ bool TfDmCTeOS::ExportaXML(const std::vector<int>& ids,
         FiscCTe().Conhecimentos().Clear();
         feito = true;
         std::vector<bool> cancelados;   // per loaded document: its print carries the cancelled mark
+        std::vector<std::string> protocolos;   // and the cancellation's protocol and time
         for (int id : ids) {
             ImprimeDacteOS(id);
+            const std::size_t antes = cancelados.size();
             if (xmlEncontrado()) {
                 FiscCTe().Conhecimentos().LoadFromString(Txt(*FDMemTableDACTeOS, "ARQ_XML"));
                 cancelados.resize(static_cast<std::size_t>(FiscCTe().Conhecimentos().Count()),
                                   RegistroCancelado(*FDMemTableDACTeOS));
             }
             ImprimeEventoCancelamentoOS(id);
+            protocolos.resize(cancelados.size());
             if (xmlEncontrado()) {
+                for (std::size_t k = antes; k < cancelados.size(); ++k)
+                    if (cancelados[k])
+                        protocolos[k] = ProtocoloDoEvento(Txt(*FDMemTableDACTeOS, "ARQ_XML"));
                 // The stored name already ends in ".xml": it is not added twice.
                 const std::string nome = NomeSeguro(Txt(*FDMemTableDACTeOS, "ARQ_NOME"));
                 if (nome.empty())
@@ -186,7 +201,10 @@ bool TfDmCTeOS::ExportaXML(const std::vector<int>& ids,
             GravaArquivo(pastaXml / nome, d.XMLOriginal());
             if (comPdf) {
                 DACTE().SetPathPDF(pastaPdf.string());
-                DACTE().Cancelada = static_cast<std::size_t>(i) < cancelados.size() && cancelados[static_cast<std::size_t>(i)];
+                const auto k = static_cast<std::size_t>(i);
+                DACTE().Cancelada = k < cancelados.size() && cancelados[k];
+                DACTE().ProtocoloCancelamento =
+                    DACTE().Cancelada && k < protocolos.size() ? protocolos[k] : std::string();
                 d.ImprimirPDF();
             }
         }

@@ -861,12 +861,19 @@ bool TfDmMDFe::LerXmlMDFe()
 
 void TfDmMDFe::SalvarRegistrosMDFe()
 {
-    // What the server did not take, one a line, for the user at the end.
-    std::vector<std::string> recusados;
+    // What the server did not take, and what it took with a notice (a
+    // certificate whose chain it did not check), one a line, for the user at the end.
+    std::vector<std::string> recusados, avisos;
     auto envia = [&](const std::string& oque, const std::function<nlohmann::json()>& chamada) {
         try {
-            if (!ComoBool(chamada()))
+            const nlohmann::json valores = chamada();
+            if (valores.empty() || !ComoBool(valores[0])) {
                 recusados.push_back(oque);
+                return;
+            }
+            for (std::size_t i = 1; i < valores.size(); ++i)
+                if (valores[i].is_string() && !valores[i].get<std::string>().empty())
+                    avisos.push_back(oque + ": " + valores[i].get<std::string>());
         } catch (const std::exception& e) {
             recusados.push_back(oque + ": " + e.what());
         }
@@ -890,8 +897,9 @@ void TfDmMDFe::SalvarRegistrosMDFe()
                 envia("MDF-e " + TiraPrimeiro(m.MDFe().infMDFe.Id, "MDFe") + " (" +
                           std::filesystem::path(nome).filename().string() + ")",
                       [&] {
-                          return proxy->ChamaComCorpo("%22ImportaMDFe_ArquivoXML%22", ArquivoParaJSON(texto, nome),
-                                                      {Num(EmpresaId)});
+                          return proxy->ChamaImportacaoComCorpo("%22ImportaMDFe_ArquivoXML%22",
+                                                                ArquivoParaJSON(texto, nome), {Num(EmpresaId)},
+                                                                TProxyServidor::TempoImportacaoMs);
                       });
             }
         }
@@ -909,8 +917,8 @@ void TfDmMDFe::SalvarRegistrosMDFe()
                 for (const auto& [eid, texto] : aXmlEveImp)
                     if (eid == id) {
                         envia("Evento " + TiraPrimeiro(id, "ID"), [&] {
-                            return proxy->ChamaComCorpo("ImportaEvento", nlohmann::json::array({texto}),
-                                                        {Num(EmpresaId)});
+                            return proxy->ChamaImportacaoComCorpo("ImportaEvento", nlohmann::json::array({texto}),
+                                                                  {Num(EmpresaId)}, TProxyServidor::TempoImportacaoMs);
                         });
                         break;
                     }
@@ -924,8 +932,18 @@ void TfDmMDFe::SalvarRegistrosMDFe()
         std::string lista;
         for (const auto& r : recusados)
             lista += "\r- " + r;
+        if (!avisos.empty()) {
+            lista += "\r\rImportados com aviso do servidor:";
+            for (const auto& a : avisos)
+                lista += "\r- " + a;
+        }
         Caixa("O servidor não importou " + std::to_string(recusados.size()) + " documento(s):" + lista,
               TTipoMensagem::Erro);
+    } else if (!avisos.empty()) {
+        std::string lista;
+        for (const auto& a : avisos)
+            lista += "\r- " + a;
+        Caixa("Importados com aviso do servidor:" + lista, TTipoMensagem::Aviso);
     }
 }
 

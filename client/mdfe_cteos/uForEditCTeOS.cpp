@@ -225,7 +225,16 @@ TfForEditCTeOS::TfForEditCTeOS(TfDmCTeOS* dm, QWidget* parent) : TfForEditPadrao
 
     connect(EdValPrestServ, &QDoubleSpinBox::valueChanged, this, [this] { EdValPrestServPropertiesChange(); });
     connect(EdValReceber, &QDoubleSpinBox::valueChanged, this, [this] { EdValReceberPropertiesChange(); });
-    connect(CbAutoCalc, &QCheckBox::toggled, this, [this] { CbAutoCalcPropertiesChange(); });
+    connect(CbAutoCalc, &QCheckBox::toggled, this, [this] {
+        CbAutoCalcPropertiesChange();
+        ExecutaProtegido([this] { RecalculaICMS(); });
+    });
+    // Connected after the two propagations above: the value follows the final base.
+    for (QDoubleSpinBox* e : {static_cast<QDoubleSpinBox*>(EdValReceber), static_cast<QDoubleSpinBox*>(EdValBasCalc),
+                              static_cast<QDoubleSpinBox*>(EdPercRedBasCalc),
+                              static_cast<QDoubleSpinBox*>(EdPercAliqICMS)})
+        connect(e, &QDoubleSpinBox::valueChanged, this, [this] { ExecutaProtegido([this] { RecalculaICMS(); }); });
+    connect(Fr_ST, &TfFrComboDataset::valorMudou, this, [this] { ExecutaProtegido([this] { RecalculaICMS(); }); });
     EdValICMS->installEventFilter(this);
     auto* ocioso = new QTimer(this);
     connect(ocioso, &QTimer::timeout, this, [this] { ApplicationEventsIdle(); });
@@ -635,7 +644,7 @@ void TfForEditCTeOS::Gravar()
             const int id = dm_->Id_Retorno;
             if (id > 0 &&
                 MensagemConfirmacao("Deseja emitir o CT-e OS agora?", mbSim | mbNao, 0, mrNo) == mrYes)
-                dm_->EmitirCTeOS(id);
+                dm_->EmitirCTeOS(id, CbAutoCalc->isChecked());
         } else if (!dm_->UltimaFalhaAvisada) {
             MensagemErro("Não foi possível gravar dados");
         }
@@ -673,6 +682,26 @@ void TfForEditCTeOS::EdValICMSEnter()
 {
     if (auto v = ValorICMSCTeOS(DoEdit(EdValBasCalc), DoEdit(EdPercRedBasCalc), DoEdit(EdPercAliqICMS)))
         EdValICMS->setValue(v->toDouble());
+}
+
+void TfForEditCTeOS::RecalculaICMS()
+{
+    if (!CbAutoCalc->isChecked() || carregando_ || recalculando_)
+        return;
+    recalculando_ = true;
+    struct Fim {
+        bool& f;
+        ~Fim() { f = false; }
+    } fim{recalculando_};
+    const auto r = CalculaICMS(Fr_ST->GetValor_Texto(), DoEdit(EdValBasCalc), DoEdit(EdPercRedBasCalc),
+                               DoEdit(EdPercAliqICMS));
+    if (r.zerado) {
+        for (QDoubleSpinBox* e : {static_cast<QDoubleSpinBox*>(EdValBasCalc),
+                                  static_cast<QDoubleSpinBox*>(EdPercAliqICMS), static_cast<QDoubleSpinBox*>(EdValICMS)})
+            e->setValue(0);
+        return;
+    }
+    EdValICMS->setValue(r.valor.toDouble());
 }
 
 void TfForEditCTeOS::CbAutoCalcPropertiesChange()

@@ -86,6 +86,10 @@ public:
     void EdValReceberPropertiesChange();
     void EdValICMSEnter();
     void CbAutoCalcPropertiesChange();
+    // While "Cálculo automático" is ticked the ICMS value follows the base,
+    // the reduction and the rate (and the tax situation's code) whenever one
+    // of them changes; a record being loaded keeps its own.
+    void RecalculaICMS();
     // The charter date and time only for an "Eventual" charter.
     void Fr_TipoFretamentoChange();
 
@@ -108,6 +112,7 @@ private:
     std::vector<std::unique_ptr<TDBGridCTeDecl>> grades_;
     bool gravou_ = false;
     bool carregando_ = false;
+    bool recalculando_ = false;
 };
 
 extern TfForEditCTeOS* fForEditCTeOS;

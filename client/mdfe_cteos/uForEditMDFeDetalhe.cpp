@@ -1,5 +1,7 @@
 #include "client/mdfe_cteos/uForEditMDFeDetalhe.h"
 
+#include "fiscal/core/FiscDFeUtil.h"
+
 #include <QComboBox>
 #include <QTimer>
 #include <QFormLayout>
@@ -559,6 +561,11 @@ std::unique_ptr<TfForEditMDFeDetalhe> CriaEditorMDFe(const std::string& nome, Tf
             const std::string texto = Trim(k->CtrlValueToStr());
             if (!cte_campos::ChaveAcessoValida(texto)) {
                 v.GerarLog(k, "inválido ou não informado");
+                return false;
+            }
+            // A manifest carries CT-e and NF-e.
+            if (const std::string motivo = fisc::ConfereChaveAcesso(texto, {55, 57}); !motivo.empty()) {
+                v.GerarMsg(k->Caption().toStdString() + ": " + motivo + ".");
                 return false;
             }
             // The row being edited (new or stored) is the table's current one.

@@ -155,6 +155,8 @@ bool TfDmCTeOS::GerarBlocoValPrestServ(TCTe& cte)
 bool TfDmCTeOS::GerarBlocoValImposto(TCTe& cte)
 {
     return Bloco("Erro ao Gerar Bloco de ValImposto ", [&] {
+        if (ConfereICMSAutomatico)
+            ConfereICMSCalculado(*FDMemTableCTeOS, Fontes());
         PreencheImposto(cte.imp, *FDMemTableCTeOS, Fontes());
         return true;
     });

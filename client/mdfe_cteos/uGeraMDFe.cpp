@@ -6,6 +6,7 @@
 #include "client/cte/uArquivosFiscais.h"
 #include "client/cte/uLeituraCampos.h"
 #include "client/mdfe_cteos/uDmMDFe.h"
+#include "fiscal/core/FiscDFeUtil.h"
 #include "client/shell/uDialogos.h"
 #include "client/shell/uGlobais.h"
 #include "client/shell/uSysManager.h"
@@ -305,7 +306,14 @@ bool TfDmMDFe::GerarBlocoInfDoc(TMDFe& mdfe)
             auto& mun = mdfe.infDoc.infMunDescarga.New();
             mun.cMunDescarga = Inteiro(m, "COD_MUNICIPIO");
             mun.xMunDescarga = Txt(m, "NOME_MUNICIPIO");
+            int linha = 0;
             ParaCada(*FDMemTableMDFeInfDoc, [&](Dataset& d) {
+                // No manifest leaves with a key that is not a CT-e's or an NF-e's.
+                ++linha;
+                if (const std::string motivo = ConfereChaveAcesso(Txt(d, "CHAVE"), {55, 57}); !motivo.empty())
+                    throw std::runtime_error("documento " + std::to_string(linha) + " do município de descarga " +
+                                             Txt(m, "NOME_MUNICIPIO") + ": " + motivo + " (" + Trim(Txt(d, "CHAVE")) +
+                                             ")");
                 if (tipo == "1") {
                     mun.infCTe.New().chCTe = Txt(d, "CHAVE");
                     ++QuantCTe;

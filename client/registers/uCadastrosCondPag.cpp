@@ -31,7 +31,7 @@ const TDeclEdicao& edicaoParcela()
         e.Campos = {Cp("PAGO", "Baixado", E::Check, "Cb_Pago").Itens({"Gerar como Baixado"}).Modo(cmCheckB_Boolean),
                     Cp("NUM_PARCELA", "N° Parcela", E::Spin, "Ed_Num_Parcela", "N° Parcela"),
                     Cp("DIAS_INTERVALO", "Dias Intervalo", E::Spin, "Ed_Dias_Intervalo", "Intervalo"),
-                    Cp("PERC_AMORTIZACAO", "% Amortização", E::Moeda, "Ed_Perc_Amortizacao", "% Amortização")};
+                    Cp("PERC_AMORTIZACAO", "% Amortização", E::Moeda, "Ed_Perc_Amortizacao", "% Amortização").Dec(4)};
         e.Regras = {{R::ValorPositivo, "NUM_PARCELA"}, {R::ValorPositivo, "DIAS_INTERVALO"}};
         return e;
     }();

@@ -87,12 +87,12 @@ TDeclCadastro precos()
                 Cp("DESCRICAO", "Descrição", E::Texto, "Ed_Descricao", "Descrição").Tam(80),
                 Cp("DESP_ADICIONAL", "R$ Despesas Adic.", E::Moeda, "Ed_Desp_Adicional", "Desp. Adicionais R$/Km").G(taxas),
                 Cp("FRETE_PESO", "R$ Frete Peso", E::Moeda, "Ed_Frete_Peso", "Frete Peso R$/Kg").G(taxas),
-                Cp("PERC_GRIS", "% GRIS", E::Moeda, "Ed_Perc_GRIS", "% GRIS").G(taxas),
-                Cp("PERC_AD_VALOREM", "% AD Valorem", E::Moeda, "Ed_Perc_Ad_Valorem", "% Ad Valorem").G(taxas),
-                Cp("PERC_DIF_ACESSO", "% Dificuldade Acesso", E::Moeda, "Ed_Perc_Dif_Acesso").G(""),
-                Cp("PERC_DIF_ENTREGA", "% Dificuldade Entrega", E::Moeda, "Ed_Perc_Dif_Entrega").G(""),
-                Cp("PERC_RESTRICAO", "% Restrição", E::Moeda, "Ed_Perc_Restricao").G(""),
-                Cp("PERC_TRIBUTOS", "% Tributos", E::Moeda, "Ed_Perc_Tributos", "% Tributos").G(taxas),
+                Cp("PERC_GRIS", "% GRIS", E::Moeda, "Ed_Perc_GRIS", "% GRIS").Dec(4).G(taxas),
+                Cp("PERC_AD_VALOREM", "% AD Valorem", E::Moeda, "Ed_Perc_Ad_Valorem", "% Ad Valorem").Dec(4).G(taxas),
+                Cp("PERC_DIF_ACESSO", "% Dificuldade Acesso", E::Moeda, "Ed_Perc_Dif_Acesso").Dec(4).G(""),
+                Cp("PERC_DIF_ENTREGA", "% Dificuldade Entrega", E::Moeda, "Ed_Perc_Dif_Entrega").Dec(4).G(""),
+                Cp("PERC_RESTRICAO", "% Restrição", E::Moeda, "Ed_Perc_Restricao").Dec(4).G(""),
+                Cp("PERC_TRIBUTOS", "% Tributos", E::Moeda, "Ed_Perc_Tributos", "% Tributos").Dec(4).G(taxas),
                 Cp("CATEGORIA_TRANSP", "Categoria do Transporte", E::ComboItens, "Fr_CTe_Categoria_Transp",
                    "Categoria do Transporte")
                     .Cat("CTe_Categoria_Transp")

@@ -90,7 +90,7 @@ TDeclEdicao edicaoContatos(const QString& dono)
                     .Modo(cmExibicaoValorField)
                     .Cat("DESCRICAO"),
                 Cp("NOME_CONTATO", "Nome", E::Texto, "EdNomeContato", "Nome").Tam(80),
-                Cp("FONE", "Fone", E::Mascara, "EdFone", "Telefone").Mask("!(99)99999-9999;0; "),
+                Cp("FONE", "Fone", E::Fone, "EdFone", "Telefone"),
                 Cp("EMAIL", "Email", E::Texto, "EdEmail", "Email").Tam(60),
                 Cp("OBSERVACAO", "Observação", E::Memo, "MemoObservacao", "Observações")};
     return e;
@@ -513,8 +513,8 @@ TDeclCadastro comEndereco(const std::string& stem, const std::string& chave, con
                 Cp("STATUS", "Ativo", E::Combo, "Cb_Status", "Status").Itens({"Sim", "Não"}).Modo(cmCb_Padrao3),
                 Cp("CPF", "CPF", E::Mascara, "edCPF", "CPF").Mask("!999999999-99;0; "),
                 Cp("NOME", "Nome", E::Texto, "edNome", "Nome").Tam(60),
-                Cp("FONE_1", "Telefone 1", E::Mascara, "edFone1", "Telefone 1").Mask("!(99)9999-99999;0; ").G(cont),
-                Cp("FONE_2", "Telefone 2", E::Mascara, "edFone2", "Telefone 2").Mask("!(99)9999-99999;0; ").G(cont),
+                Cp("FONE_1", "Telefone 1", E::Fone, "edFone1", "Telefone 1").G(cont),
+                Cp("FONE_2", "Telefone 2", E::Fone, "edFone2", "Telefone 2").G(cont),
                 Cp("DATA_NASCIMENTO", "Data de Nascimento", E::Data, "EdDataNasc", "Data de Nascimento").G(cont),
                 Cp("EMAIL", "Email", E::Texto, "edEmail", "Email").Tam(60).G(cont)};
     if (motorista) {
@@ -526,7 +526,7 @@ TDeclCadastro comEndereco(const std::string& stem, const std::string& chave, con
         e.Campos.push_back(Cp("RG_EXPEDIDOR", "Expedidor RG", E::Texto, "Ed_RGExpedidor", "Orgão Expedidor").Tam(60).G(rg));
     }
     e.Campos.push_back(
-        Cp("PERC_COMISSAO", "% Comissão", E::Moeda, "edPercComissao", "% Comissão").G("Outras Informações"));
+        Cp("PERC_COMISSAO", "% Comissão", E::Moeda, "edPercComissao", "% Comissão").Dec(4).G("Outras Informações"));
     e.Regras = {{R::ValorPositivo, "ID_INTERNO"}, {R::Unico, "ID_INTERNO"},   {R::Cpf, "CPF"},
                 {R::UnicoNaInclusao, "CPF"},      {R::Nome, "NOME"},          {R::LengthMin, "FONE_1", 10},
                 {R::LengthMin, "FONE_2", 10},     {R::EnderecoPrincipal, "Enderecos"}};

@@ -112,7 +112,8 @@ const TDeclCadastro& Declaracao()
             }
             AplicaHabilitacaoContabil(f);
         };
-        e.AposGravar = [](TfForEditCadastro&) {
+        e.AposGravar = [](TfForEditCadastro& f) {
+            AvisaGruposContabeis(f);
             // The accounting switch takes effect at once in the main window.
             if (!fDmEmpresas) return;
             fDmEmpresas->AbasteceVarGlobal(EmpresaId);
@@ -143,6 +144,28 @@ public:
 };
 
 } // namespace
+
+std::string GruposContabeisVazios(TfForEditCadastro& f)
+{
+    auto* cb = f.Ed<QCheckBox>("Cb_Habilitar_Contab");
+    if (!cb || !cb->isChecked()) return {};
+    std::string faltam;
+    for (const auto* grupo : {&kContasReceber[7], &kContasPagar[6]}) {
+        auto* fr = f.Ed<TfFrEditCombo>(grupo->controle);
+        if (fr && fr->GetValorToInteger() > 0) continue;
+        faltam += std::string("\n- \"") + grupo->rotulo + "\" (" + grupo->caption + ")";
+    }
+    if (faltam.empty()) return {};
+    return "A contabilidade está habilitada, mas estas contas estão vazias:" + faltam +
+           "\n\nSem elas os clientes e fornecedores ficam sem conta contábil, e os lançamentos automáticos dos seus "
+           "títulos (CT-e, baixas, custos de frota) não são gravados até que sejam informadas.";
+}
+
+void AvisaGruposContabeis(TfForEditCadastro& f)
+{
+    const std::string aviso = GruposContabeisVazios(f);
+    if (!aviso.empty()) MensagemAviso(aviso);
+}
 
 void AplicaHabilitacaoContabil(TfForEditCadastro& f)
 {

@@ -4,6 +4,8 @@
 // post to, kept in the company's own row).
 #pragma once
 
+#include <string>
+
 namespace trandor::client {
 
 class TfForEditCadastro;
@@ -13,6 +15,11 @@ void AbreConfigEmp();
 // The enabling rule of the financial settings: the 25 account fields are
 // enabled exactly when "Habilitar Contas Contabeis" is checked.
 void AplicaHabilitacaoContabil(TfForEditCadastro& f);
+// With "Habilitar Contas Contabeis" checked, the client and supplier group
+// accounts that are empty, as the warning the screen shows after a save
+// names them (empty when both are set or accounting is off).
+std::string GruposContabeisVazios(TfForEditCadastro& f);
+void AvisaGruposContabeis(TfForEditCadastro& f);
 
 // Makes the two settings commands, the accounting export and the agenda open
 // their screens, and starts the agenda's reminders with the main window.

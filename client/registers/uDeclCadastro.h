@@ -24,6 +24,7 @@ enum class TEditor {
     Texto,       // QLineEdit (tamanho: at most that many characters)
     Spin,        // QSpinBox
     Mascara,     // TMaskEdit (mascara in the system's notation)
+    Fone,        // TFoneEdit (10 or 11 digits)
     Moeda,       // TCurrencyEdit
     Data,        // TDateEdit
     Memo,        // QPlainTextEdit
@@ -54,6 +55,10 @@ struct TCampo {
     TListagem listagem = TListagem_Selecao;   // register of a lookup
     QString grupo = "Dados";       // layout group ("Aba|Grupo" on a tab page; "" = none: the hook places it)
     QString dica{};                // hint
+    // Number editors: the decimals the column holds (money 2, the other
+    // decimals 4) and the decimals always shown; -1: the editor's own.
+    int decimais = -1;
+    int decimaisMostrados = -1;
 
     // Fluent settings of the declarations.
     TCampo& Tam(int n) { tamanho = n; return *this; }
@@ -65,6 +70,7 @@ struct TCampo {
     TCampo& Lista(TListagem l) { listagem = l; return *this; }
     TCampo& G(QString g) { grupo = std::move(g); return *this; }
     TCampo& Dica(QString d) { dica = std::move(d); return *this; }
+    TCampo& Dec(int mantidos, int mostrados = 2) { decimais = mantidos; decimaisMostrados = mostrados; return *this; }
 };
 
 // A declared field: binding and column, caption, editor kind, editor name and layout caption.

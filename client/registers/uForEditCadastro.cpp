@@ -126,9 +126,11 @@ void TfForEditCadastro::montaEditores()
                 w = e;
                 break;
             }
+            case TEditor::Fone: w = new TFoneEdit(this); break;
             case TEditor::Moeda: {
                 auto* e = new TCurrencyEdit(this);
                 e->setRange(-999999999999.0, 999999999999.0);
+                if (c.decimais >= 0) e->SetDecimais(c.decimais, c.decimaisMostrados);
                 w = e;
                 break;
             }
@@ -170,7 +172,8 @@ void TfForEditCadastro::montaEditores()
             continue;   // another binding's editor (a display binding), or one the hook places
         }
         if (!c.dica.isEmpty()) w->setToolTip(c.dica);
-        AjustaLarguraAoCampo(w);   // as wide as its column holds
+        if (c.tipo != tdNenhum) DeclaraTipoDado(w, c.tipo);
+        AjustaLarguraAoCampo(w);   // as wide as its longest value
         if (!c.grupo.isEmpty()) Grupo(c.grupo)->addRow(c.rotulo, w);
         else w->hide();   // bound but not on the screen
     }

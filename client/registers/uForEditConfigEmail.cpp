@@ -41,6 +41,7 @@ TfForEditConfigEmail::TfForEditConfigEmail(QWidget* parent) : TfForEditPadrao(pa
     edSenha = nome(new QLineEdit, "edSenha");
     edSenha->setEchoMode(QLineEdit::Password);
     cbMostrarSenha = nome(new QCheckBox("Mostrar senha"), "cbMostrarSenha");
+    cbMostrarSenha->setProperty(kForaDoRegistro, true);   // shows the password, changes no setting
     edHostSmtp = nome(new QLineEdit, "edHostSmtp");
     edPortaServSmtp = nome(new QSpinBox, "edPortaServSmtp");
     edPortaServSmtp->setRange(0, 65535);

@@ -26,6 +26,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -121,8 +122,14 @@ TDadosDC Carrega(bool comHistoricos)
     return d;
 }
 
-// The entries of the period, as the server lists them.
-std::vector<TLancamentoDC> Lancamentos(int inicio, int fim)
+// Where an entry comes from, to name it when it cannot go to the file.
+struct TOrigemDC {
+    int MovId = 0, TituloId = 0;
+    std::string Documento, Duplicata;
+};
+
+// The entries of the period, as the server lists them, and where each comes from.
+std::vector<TLancamentoDC> Lancamentos(int inicio, int fim, std::vector<TOrigemDC>& origens)
 {
     const nlohmann::json r = TProxyServidor("TfSMMovContabil")
                                  .Chama("MovContabil", {std::to_string(EmpresaId), std::to_string(inicio),
@@ -142,8 +149,52 @@ std::vector<TLancamentoDC> Lancamentos(int inicio, int fim)
         x.ContaCredId = inteiroJson(o, "PLANO_CONTAS_CRED_ID");
         x.ContaDebId = inteiroJson(o, "PLANO_CONTAS_DEB_ID");
         l.push_back(std::move(x));
+        origens.push_back({inteiroJson(o, "MOV_CONTABIL_ID"), inteiroJson(o, "TITULO_ID"), textoJson(o, "TITULO_DOCUMENTO"),
+                           textoJson(o, "TITULO_DUPLICATA")});
     }
     return l;
+}
+
+// The entries that cannot go to the file: a side without an account of the
+// company's chart (the outside product would take a line with no account).
+// Empty when every entry has both.
+std::string LancamentosSemConta(const std::vector<TLancamentoDC>& l, const std::vector<TOrigemDC>& origens,
+                                const std::vector<TContaDC>& contas)
+{
+    auto existe = [&](int id) {
+        return id > 0 && std::any_of(contas.begin(), contas.end(), [id](const TContaDC& c) { return c.Id == id; });
+    };
+    constexpr size_t kMaximo = 20;
+    std::vector<std::string> linhas;
+    size_t total = 0;
+    for (size_t i = 0; i < l.size(); ++i) {
+        const bool deb = existe(l[i].ContaDebId), cred = existe(l[i].ContaCredId);
+        if (deb && cred) continue;
+        if (++total > kMaximo) continue;
+        const TOrigemDC& o = origens[i];
+        std::string quem;
+        if (o.TituloId > 0) {
+            quem = "título " + std::to_string(o.TituloId);
+            std::string extra;
+            if (!o.Documento.empty()) extra = "documento " + o.Documento;
+            if (!o.Duplicata.empty()) extra += (extra.empty() ? "" : ", ") + std::string("duplicata ") + o.Duplicata;
+            if (!extra.empty()) quem += " (" + extra + ")";
+            quem += ", lançamento " + std::to_string(o.MovId);
+        } else {
+            quem = "lançamento " + std::to_string(o.MovId);
+        }
+        const char* falta = !deb && !cred ? "sem conta a débito e a crédito" : !deb ? "sem conta a débito" : "sem conta a crédito";
+        linhas.push_back("- " + quem + " de " + l[i].DataLan.formatBr() + ", R$ " + l[i].Valor.format(2, ',', '.') + ": " +
+                         falta);
+    }
+    if (total == 0) return {};
+    std::string texto = "A exportação não foi feita: estes lançamentos não têm conta contábil a débito ou a crédito e "
+                        "não podem ir para o arquivo:";
+    for (const auto& x : linhas) texto += "\n" + x;
+    if (total > kMaximo) texto += "\n... e mais " + std::to_string(total - kMaximo) + " lançamento(s).";
+    texto += "\n\nInforme as contas que faltam (no título, no cadastro do cliente ou fornecedor, ou em "
+             "\"Configurações Gerais de Uso da Empresa\") e exporte de novo.";
+    return texto;
 }
 
 void Escreve(const std::filesystem::path& arquivo, const std::string& bytes)
@@ -243,11 +294,22 @@ void TfForExportaDC::Exportar()
             TDadosDC d;
             if (cbPlanCont->isChecked() || cbHistPad->isChecked() || cbMov->isChecked())
                 d = Carrega(cbHistPad->isChecked() || cbMov->isChecked());
+            // The entries are checked before anything is written: a line without
+            // its account refuses the export, and neither file is touched.
+            std::vector<TLancamentoDC> lancamentos;
+            if (cbMov->isChecked()) {
+                std::vector<TOrigemDC> origens;
+                lancamentos = Lancamentos(FrDataIniFin->DataInicial(), FrDataIniFin->DataFinal(), origens);
+                const std::string semConta = LancamentosSemConta(lancamentos, origens, d.contas);
+                if (!semConta.empty()) {
+                    ExibeAvisoEspera("");
+                    MensagemErro(semConta);
+                    return;
+                }
+            }
             Escreve(pasta / "CWPlanoContas.EXP",
                     ArquivoPlanoContasDC(d.grupos, d.contas, d.historicos, d.cnpj, cbPlanCont->isChecked(),
                                          cbHistPad->isChecked()));
-            std::vector<TLancamentoDC> lancamentos;
-            if (cbMov->isChecked()) lancamentos = Lancamentos(FrDataIniFin->DataInicial(), FrDataIniFin->DataFinal());
             Escreve(pasta / "CWLANC.EXP", ArquivoLancamentosDC(std::move(lancamentos), d.contas, d.historicos));
             ExibeAvisoEspera("");
         }

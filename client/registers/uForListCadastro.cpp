@@ -104,17 +104,28 @@ void TfForListCadastro::AbreEdicao(int id)
     LiberaForm(FormEdicao);
     // The list was read again: the row just saved (or the one the user was on) stays selected,
     // so that the next "Editar" opens the same record.
+    int64_t nova = 0;
     try {
         if (id < 1) {
             std::vector<int64_t> novas;
             for (int64_t c : chaves())
                 if (!antes.count(c)) novas.push_back(c);
-            if (novas.size() == 1) alvo = novas.front();
+            if (novas.size() == 1) alvo = nova = novas.front();
         }
         auto& l = dm.Lista();
         if (alvo > 0 && l.active() && !l.isEmpty() && l.findField(Decl.Grade.Chave))
             l.locate({Decl.Grade.Chave}, {alvo});
     } catch (...) {
+    }
+    // Opened as a picker (from a document's lookup): the record just registered is the one picked.
+    if (nova > 0 && HabilitaCheckSelecao) {
+        auto& l = dm.Lista();
+        if (!l.active() || !l.locate({Decl.Grade.Chave}, {nova})) return;
+        fFrDbGrid->GridDBView->selecionaLinha(l.recNo() - 1, HabilitaMultiSelecao);
+        if (HabilitaMultiSelecao) return;   // more may be picked with it
+        Acao = acaoSelec;
+        IdSelecionado = static_cast<int>(nova);
+        Fechar();
     }
 }
 
@@ -176,6 +187,20 @@ int SelecionaCadastro(const TDeclCadastro& decl)
     return id;
 }
 
+int IncluiCadastro(const TDeclCadastro& decl)
+{
+    // The register's list as a picker, not shown: its "Incluir" opens the edit
+    // screen, and a record saved there is the one it picks.
+    int id = -1;
+    TfForListCadastro* f = new TfForListCadastro(decl);
+    f->HabilitaCheckSelecao = true;
+    f->HabilitaMultiSelecao = false;
+    f->nbiInc->Click();
+    if (f->Acao == acaoSelec) id = f->IdSelecionado;
+    LiberaForm(f);
+    return id;
+}
+
 void RegistraCadastro(const TDeclCadastro& decl)
 {
     const TDeclCadastro* d = &decl;
@@ -199,7 +224,8 @@ void RegistraCadastro(const TDeclCadastro& decl)
                                       if (recarrega) dm.Consultar(0);
                                       destino.copyFrom(l, true);
                                   },
-                                  [d] { DmCadastro(*d).LimparDados(); }, [d] { return SelecionaCadastro(*d); }});
+                                  [d] { DmCadastro(*d).LimparDados(); }, [d] { return SelecionaCadastro(*d); },
+                                  [d] { return IncluiCadastro(*d); }});
     TfFrCbSelecao::RegistraLista(decl.Listagem, [d] { return new TfForListCadastro(*d); });
     // The drop-down frames' search screen shows the register's own columns and title.
     TfFrComboDataset::RegistraGradeSelecao(

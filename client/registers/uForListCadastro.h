@@ -51,5 +51,7 @@ private:
 void RegistraCadastro(const TDeclCadastro& decl);
 // Opens a register's list as a picker; the chosen key, or -1 when none.
 int SelecionaCadastro(const TDeclCadastro& decl);
+// The register's edit screen for a new record; the key saved, or -1 when none was.
+int IncluiCadastro(const TDeclCadastro& decl);
 
 } // namespace trandor::client

@@ -97,6 +97,7 @@ void TfForRelDFe::On_Create()
             tabelas[d.tabela] = Detalhe(master, std::string("FDMemTable") + d.tabela, d.tabela, d.chave, d.chave, d.dataset);
         }
     }
+    GruposEmLinha = true;
     FrDataIniFin = Periodo(Grupo("Data de Emissão"), "FrDataIniFin", "DATA_EMISSAO", true);
     auto* status = Grupo("Status");
     Rg_Status = Radio(status, "Rg_Status",

@@ -267,7 +267,17 @@ QGroupBox* TfForRelGerencial::Grupo(const QString& titulo)
 {
     auto* g = new QGroupBox(titulo, lcgPageOpcoes);
     new QVBoxLayout(g);
-    lcgPageOpcoesLayout->addWidget(g);
+    if (!GruposEmLinha) {
+        lcgPageOpcoesLayout->addWidget(g);
+        return g;
+    }
+    // Side by side, each as high as its content, so the preview keeps the height of the window.
+    if (!linhaGrupos_) {
+        linhaGrupos_ = new QHBoxLayout();
+        linhaGrupos_->addStretch(1);
+        lcgPageOpcoesLayout->addLayout(linhaGrupos_);
+    }
+    linhaGrupos_->insertWidget(linhaGrupos_->count() - 1, g, 0, Qt::AlignTop);
     return g;
 }
 

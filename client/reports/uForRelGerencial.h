@@ -25,6 +25,8 @@ class QCheckBox;
 class QGroupBox;
 class QRadioButton;
 
+class QHBoxLayout;
+
 namespace trandor::client {
 
 class TfFrCbSelecao;
@@ -72,6 +74,8 @@ protected:
 
     // Filters in "Opções".
     QGroupBox* Grupo(const QString& titulo);
+    // The filter groups side by side in one row (screens with several short groups).
+    bool GruposEmLinha = false;
     TfFrDataIniFin* Periodo(QGroupBox* grupo, const char* nome, const std::string& campo, bool ultimos30);
     TfFrCbSelecao* Selecao(QGroupBox* grupo, const char* nome, const QString& rotulo, TListagem listagem,
                            const std::string& campo);
@@ -80,6 +84,7 @@ protected:
 
 private:
     std::vector<TTabelaRelatorio> tabelas_;
+    QHBoxLayout* linhaGrupos_ = nullptr;
 };
 
 // ---- the report request

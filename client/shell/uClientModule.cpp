@@ -37,31 +37,55 @@ nlohmann::json TProxyServidor::Resultado(const std::string& corpo)
 }
 
 int TProxyServidor::TempoLimitePadraoMs = 25000;
+int TProxyServidor::TempoImportacaoMs = 5 * 60 * 1000;
 int TfServerMethodsClient::TempoBackupMs = 6 * 60 * 60 * 1000;
 
-nlohmann::json TProxyServidor::envia(const std::string& verbo, const std::string& metodo,
-                                     const std::vector<std::string>& args, const std::string& corpo, int limiteMs)
+TRespostaRest TProxyServidor::envia(const std::string& verbo, const std::string& metodo,
+                                    const std::vector<std::string>& args, const std::string& corpo, int limiteMs)
 {
-    TRespostaRest r = EnviaRequisicao(verbo, Url(metodo, args), corpo, RestUsuario, RestSenha, limiteMs);
+    TRespostaRest r = EnviaRequisicaoNaVez(verbo, Url(metodo, args), corpo, RestUsuario, RestSenha, limiteMs);
     ExigeResposta(r);
-    return Resultado(r.corpo);
+    return r;
 }
 
 nlohmann::json TProxyServidor::Chama(const std::string& metodo, const std::vector<std::string>& args)
 {
-    return envia("GET", metodo, args, {}, TempoLimitePadraoMs);
+    return Resultado(envia("GET", metodo, args, {}, TempoLimitePadraoMs).corpo);
 }
 
 nlohmann::json TProxyServidor::ChamaComLimite(const std::string& metodo, const std::vector<std::string>& args,
                                               int limiteMs)
 {
-    return envia("GET", metodo, args, {}, limiteMs);
+    return Resultado(envia("GET", metodo, args, {}, limiteMs).corpo);
 }
 
 nlohmann::json TProxyServidor::ChamaComCorpo(const std::string& metodo, const nlohmann::json& corpo,
                                              const std::vector<std::string>& args)
 {
-    return envia("POST", metodo, args, corpo.dump(-1, ' ', true), TempoLimitePadraoMs);
+    return Resultado(envia("POST", metodo, args, corpo.dump(-1, ' ', true), TempoLimitePadraoMs).corpo);
+}
+
+namespace {
+// The result and, when the server gave one, its notice.
+nlohmann::json ComAviso(const TRespostaRest& r)
+{
+    nlohmann::json valores = nlohmann::json::array({TProxyServidor::Resultado(r.corpo)});
+    if (!r.aviso.empty())
+        valores.push_back(r.aviso);
+    return valores;
+}
+} // namespace
+
+nlohmann::json TProxyServidor::ChamaImportacao(const std::string& metodo, const std::vector<std::string>& args,
+                                               int limiteMs)
+{
+    return ComAviso(envia("GET", metodo, args, {}, limiteMs));
+}
+
+nlohmann::json TProxyServidor::ChamaImportacaoComCorpo(const std::string& metodo, const nlohmann::json& corpo,
+                                                       const std::vector<std::string>& args, int limiteMs)
+{
+    return ComAviso(envia("POST", metodo, args, corpo.dump(-1, ' ', true), limiteMs));
 }
 
 namespace {

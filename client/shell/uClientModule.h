@@ -13,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "client/shell/uRestCliente.h"
+
 namespace trandor::client {
 
 class TProxyServidor {
@@ -31,17 +33,27 @@ public:
 
     // The method's result from an answer: result[0] of the envelope, or the bare value.
     static nlohmann::json Resultado(const std::string& corpo);
+    // The calls of an import: with their own time limit (a large document
+    // takes long on the server); they answer an array of the result and,
+    // when the server gave one, its notice (a certificate whose chain it
+    // did not check).
+    nlohmann::json ChamaImportacao(const std::string& metodo, const std::vector<std::string>& args, int limiteMs);
+    nlohmann::json ChamaImportacaoComCorpo(const std::string& metodo, const nlohmann::json& corpo,
+                                           const std::vector<std::string>& args, int limiteMs);
 
     // How long a call waits for the server's answer (the request layer's 25 s).
     static int TempoLimitePadraoMs;
+    // How long an import's call waits (a document of several MB takes the
+    // server a while, after its turn among the other large imports).
+    static int TempoImportacaoMs;
 
 protected:
     // A call with its own time limit (long server operations).
     nlohmann::json ChamaComLimite(const std::string& metodo, const std::vector<std::string>& args, int limiteMs);
 
 private:
-    nlohmann::json envia(const std::string& verbo, const std::string& metodo, const std::vector<std::string>& args,
-                         const std::string& corpo, int limiteMs);
+    TRespostaRest envia(const std::string& verbo, const std::string& metodo, const std::vector<std::string>& args,
+                        const std::string& corpo, int limiteMs);
     std::string classe_;
 };
 

@@ -211,7 +211,7 @@ bool TfDmPadrao::executa(const TRequisicaoRest& rq, Dataset* ADataset, const nlo
         std::string texto = rq.comCorpo && corpo ? corpo->dump(-1, ' ', true) : std::string();
         if (rq.comCorpo && !corpo)
             texto = "{}";
-        TRespostaRest r = EnviaRequisicao(rq.verbo, rq.url, texto, RestUsuario, RestSenha, 25000);
+        TRespostaRest r = EnviaRequisicaoNaVez(rq.verbo, rq.url, texto, RestUsuario, RestSenha, 25000);
         if (r.status == 0 && (r.semConexao || (!sondado && !TestaServidor(HostServidor, porta)))) {
             if (op == roGet)
                 HabilitaControles();

@@ -20,6 +20,7 @@
 #include "client/shell/uForPrincipal.h"
 #include "client/shell/uGlobais.h"
 #include "client/shell/uPersonalizacao.h"
+#include "client/shell/uRodaDoMouse.h"
 #include "client/shell/uSysManager.h"
 #include "client/shell/uTrataErros.h"
 #include "common/ExeDiretorio.h"
@@ -120,6 +121,7 @@ int ExecutaPrograma(int argc, char** argv)
     PreparaNavegadorEmbutido();
     QApplication app(argc, argv);
     app.setApplicationName("Trandor");
+    GuardaRodaDoMouse();
     CarregaTraducoesQt();
     app.setQuitOnLastWindowClosed(false);
     InstalaTrataErroCliente();

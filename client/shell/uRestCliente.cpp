@@ -1,6 +1,8 @@
 #include "client/shell/uRestCliente.h"
 
 #include "client/shell/uMensagens.h"
+#include "client/shell/uAguardar.h"
+#include "client/shell/uSysManager.h"
 
 #include <QAuthenticator>
 #include <QByteArray>
@@ -102,6 +104,14 @@ TRespostaRest EnviaRequisicao(std::string_view verbo, const std::string& url, co
     r.status = st.isValid() ? st.toInt() : 0;
     r.corpo = reply->readAll().toStdString();
     r.tempoEsgotado = estourou;
+    if (const QByteArray aviso = reply->rawHeader("Trandor-Aviso"); !aviso.isEmpty()) {
+        try {
+            const auto j = nlohmann::json::parse(aviso.toStdString());
+            r.aviso = j.is_string() ? j.get<std::string>() : aviso.toStdString();
+        } catch (...) {
+            r.aviso = aviso.toStdString();
+        }
+    }
     if (estourou)
         r.erro = "Tempo de espera esgotado (" + std::to_string(timeoutMs) + " ms) aguardando o servidor";
     else if (r.status == 0)
@@ -141,6 +151,52 @@ void ExigeResposta(const TRespostaRest& r)
     if (r.semConexao)
         throw TErroSemServidor();
     throw TErroServidor(r.status, MensagemDoServidor(r));
+}
+
+bool ServidorOcupado(const TRespostaRest& r)
+{
+    if (!r.erro.empty() || r.status != 503)
+        return false;
+    try {
+        const auto j = nlohmann::json::parse(r.corpo);
+        return j.is_string() && j.get<std::string>() == "Servidor ocupado, tente novamente";
+    } catch (...) {
+        return false;
+    }
+}
+
+int EsperaServidorOcupadoMs = 10 * 60 * 1000;
+
+TRespostaRest EnviaRequisicaoNaVez(std::string_view verbo, const std::string& url, const std::string& corpo,
+                                   const std::string& usuario, const std::string& senha, int timeoutMs)
+{
+    TRespostaRest r = EnviaRequisicao(verbo, url, corpo, usuario, senha, timeoutMs);
+    if (!ServidorOcupado(r))
+        return r;
+    // The notice as it was, put back once the server takes the request.
+    TAvisoEspera* aviso = SysManager ? SysManager->AvisoEspera.get() : nullptr;
+    const bool visivel = aviso && aviso->Visivel();
+    const std::string antes = aviso ? aviso->Mensagem() : std::string();
+    const auto limite = Relogio::now() + std::chrono::milliseconds(EsperaServidorOcupadoMs);
+    int pausaMs = 1000;
+    for (int tentativa = 2; ServidorOcupado(r) && Relogio::now() < limite; ++tentativa) {
+        ExibeAvisoEspera("Servidor ocupado com outros envios grandes: aguardando a vez (tentativa " +
+                         std::to_string(tentativa) + ")");
+        const auto resta = std::chrono::duration_cast<std::chrono::milliseconds>(limite - Relogio::now()).count();
+        QEventLoop pausa;
+        QTimer::singleShot(static_cast<int>(std::min<long long>(pausaMs, std::max<long long>(resta, 0))), &pausa,
+                           &QEventLoop::quit);
+        pausa.exec(QEventLoop::ExcludeUserInputEvents);
+        pausaMs = std::min(pausaMs * 2, 8000);
+        r = EnviaRequisicao(verbo, url, corpo, usuario, senha, timeoutMs);
+    }
+    if (aviso) {
+        if (visivel)
+            aviso->Exibir(antes);
+        else
+            aviso->Recolher();
+    }
+    return r;
 }
 
 bool TestaConexaoTCP(const std::string& host, int porta, int timeoutMs)

@@ -19,6 +19,10 @@ struct TRespostaRest {
     // (connection refused or lost, host not found, network down).
     bool semConexao = false;
     bool tempoEsgotado = false; // no answer within the time
+    // The server's notice beside the answer (an import taken on the CNPJ in
+    // its certificate alone): header "Trandor-Aviso", a JSON text, read
+    // here; empty when there is none.
+    std::string aviso;
     bool ok() const { return erro.empty() && status >= 200 && status < 300; }
 };
 
@@ -58,6 +62,23 @@ void ExigeResposta(const TRespostaRest& r);
 // and PUT) goes as application/json.
 TRespostaRest EnviaRequisicao(std::string_view verbo, const std::string& url, const std::string& corpo,
                               const std::string& usuario, const std::string& senha, int timeoutMs = 25000);
+
+// The server's busy answer: a large request (an import, an upload) found no
+// room in the server's memory budget within the server's wait, and was
+// answered 503 "Servidor ocupado, tente novamente" before anything of it was
+// read or done: it may be sent again as it was.
+bool ServidorOcupado(const TRespostaRest& r);
+
+// How long a request the server answers busy keeps being sent again (ms).
+extern int EsperaServidorOcupadoMs;
+
+// Sends as EnviaRequisicao does; while the server answers busy, shows the
+// wait notice saying the server is busy, pauses (the screens keep painting)
+// and sends the request again, until the server takes it or
+// EsperaServidorOcupadoMs has passed; the wait notice is then put back as
+// it was. Answers the last answer.
+TRespostaRest EnviaRequisicaoNaVez(std::string_view verbo, const std::string& url, const std::string& corpo,
+                                   const std::string& usuario, const std::string& senha, int timeoutMs = 25000);
 
 // True when a TCP connection to host:port is made within the time.
 bool TestaConexaoTCP(const std::string& host, int porta, int timeoutMs = 2000);

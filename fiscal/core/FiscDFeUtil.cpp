@@ -325,6 +325,63 @@ std::string NormalizarChaveAcesso(std::string_view chave)
     return s.substr(i);
 }
 
+std::string NomeDoModelo(int modelo)
+{
+    switch (modelo) {
+    case 55: return "NF-e";
+    case 57: return "CT-e";
+    case 58: return "MDF-e";
+    case 65: return "NFC-e";
+    case 67: return "CT-e OS";
+    default: return "modelo " + std::to_string(modelo);
+    }
+}
+
+std::string ConfereChaveAcesso(std::string_view chave, std::initializer_list<int> modelos)
+{
+    // What was typed, without the blanks, dots and dashes a key is often written with.
+    std::string s;
+    for (char c : chave)
+        if (c != ' ' && c != '.' && c != '-' && c != '/' && c != '\t')
+            s += c;
+    if (s.empty())
+        return "chave de acesso não informada";
+    if (s.size() != 44)
+        return "a chave de acesso deve ter 44 dígitos e tem " + std::to_string(s.size());
+    // Digits, but for the issuer's places, which may hold an alphanumeric CNPJ.
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        const bool digito = c >= '0' && c <= '9';
+        const bool letraDoCnpj = i >= 6 && i < 20 && c >= 'A' && c <= 'Z';
+        if (!digito && !letraDoCnpj)
+            return "a chave de acesso tem caracteres que não são números";
+    }
+    const int modelo = (s[20] - '0') * 10 + (s[21] - '0');
+    // "NF-e (modelo 55)", or "modelo 33" for a number no document has.
+    auto documento = [](int m) {
+        const std::string n = NomeDoModelo(m), numero = "modelo " + std::to_string(m);
+        return n == numero ? n : n + " (" + numero + ")";
+    };
+    if (std::find(modelos.begin(), modelos.end(), modelo) == modelos.end()) {
+        std::string esperados;
+        std::size_t i = 0;
+        for (int m : modelos) {
+            if (i > 0)
+                esperados += i + 1 == modelos.size() ? " ou " : ", ";
+            esperados += documento(m);
+            ++i;
+        }
+        return "a chave de acesso é de " + documento(modelo) + ", não de " + esperados;
+    }
+    int dv = 0;
+    if (!CalcularDVChaveAcesso(s.substr(0, 43), dv))
+        return "a chave de acesso tem caracteres que não são números";
+    if (dv != s[43] - '0')
+        return "o dígito verificador da chave de acesso não confere: o último dígito seria " + std::to_string(dv) +
+               ", não " + std::string(1, s[43]);
+    return {};
+}
+
 bool ValidarChave(std::string_view chave)
 {
     try {

@@ -8,6 +8,7 @@
 // CPF), 21-22 model, 23-25 series, 26-34 number, 35 emission type, 36-43
 // numeric code, 44 modulo-11 check digit.
 #pragma once
+#include <initializer_list>
 #include <istream>
 #include <string>
 #include <string_view>
@@ -72,6 +73,16 @@ bool CalcularDVChaveAcesso(std::string_view chave43, int& digito);
 // punctuation and a leading document prefix dropped.
 std::string NormalizarChaveAcesso(std::string_view chave);
 bool ValidarChave(std::string_view chave);
+// Why `chave` cannot be the access key of a document of one of the models
+// `modelos` (55 NF-e, 57 CT-e, 58 MDF-e, 65 NFC-e, 67 CT-e OS): empty, not
+// 44 characters, characters a key cannot hold, a model not among them, a
+// check digit that does not agree with the other 43; in the clerk's words
+// ("o dígito verificador da chave não confere: …"). Empty when it can.
+// Blanks and punctuation typed inside the key are not counted.
+std::string ConfereChaveAcesso(std::string_view chave, std::initializer_list<int> modelos);
+// The document a model number names ("NF-e" for 55, "CT-e" for 57 …); the
+// number itself for another one.
+std::string NomeDoModelo(int modelo);
 std::string FormatarChaveAcessoGrupos(std::string_view chave);
 std::string FormatarNumeroDocumento(std::string_view numero);
 

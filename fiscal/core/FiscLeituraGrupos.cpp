@@ -14,7 +14,7 @@ namespace {
 
 // The group that ends at the first closing tag found from `de` on; `proximo`
 // receives the position after that closing tag (npos when there is none).
-std::string UmGrupo(std::string_view texto, const std::string& inicio, std::size_t de, std::size_t& proximo)
+std::string_view UmGrupo(std::string_view texto, const std::string& inicio, std::size_t de, std::size_t& proximo)
 {
     proximo = std::string_view::npos;
     if (de > texto.size()) return {};
@@ -33,29 +33,42 @@ std::string UmGrupo(std::string_view texto, const std::string& inicio, std::size
     if (a == std::string_view::npos) a = corte.find("<" + inicio + " ");
     if (a == std::string_view::npos) a = corte.find("<" + inicio + ":");
     if (a == std::string_view::npos) return {};
-    return TrimRight(corte.substr(a));
+    std::string_view g = corte.substr(a);
+    while (!g.empty() && static_cast<unsigned char>(g.back()) <= 0x20)   // as TrimRight
+        g.remove_suffix(1);
+    return g;
 }
 
 } // namespace
 
 std::string Extrai(std::string_view texto, std::string_view tag)
 {
+    return std::string(ExtraiVista(texto, tag));
+}
+
+std::string_view ExtraiVista(std::string_view texto, std::string_view tag)
+{
     std::size_t proximo = 0;
     return UmGrupo(texto, Trim(tag), 0, proximo);
+}
+
+void ParaCadaOcorrencia(std::string_view texto, std::string_view tag, const std::function<void(std::string)>& f)
+{
+    const std::string inicio = Trim(tag);
+    std::size_t de = 0;
+    for (;;) {
+        std::size_t proximo = 0;
+        const std::string_view g = UmGrupo(texto, inicio, de, proximo);
+        if (g.empty()) break;
+        f(std::string(g));
+        de = proximo;
+    }
 }
 
 std::vector<std::string> Ocorrencias(std::string_view texto, std::string_view tag)
 {
     std::vector<std::string> r;
-    const std::string inicio = Trim(tag);
-    std::size_t de = 0;
-    for (;;) {
-        std::size_t proximo = 0;
-        std::string g = UmGrupo(texto, inicio, de, proximo);
-        if (g.empty()) break;
-        r.push_back(std::move(g));
-        de = proximo;
-    }
+    ParaCadaOcorrencia(texto, tag, [&](std::string g) { r.push_back(std::move(g)); });
     return r;
 }
 

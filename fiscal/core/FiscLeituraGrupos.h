@@ -6,6 +6,7 @@
 // read in time proportional to its length. Fields are then read with the tag
 // reader over the group's text.
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,8 +21,13 @@ namespace fisc::leitura {
 
 // The first occurrence of the group in texto; empty when absent.
 std::string Extrai(std::string_view texto, std::string_view tag);
+// The same as a view into texto (a large group read where it lies).
+std::string_view ExtraiVista(std::string_view texto, std::string_view tag);
 // Every occurrence, first to last, until one is missing.
 std::vector<std::string> Ocorrencias(std::string_view texto, std::string_view tag);
+// The same handed over one at a time, as each is cut out (a group repeated
+// many times is never held whole).
+void ParaCadaOcorrencia(std::string_view texto, std::string_view tag, const std::function<void(std::string)>& f);
 
 // Field reads over a group's text through the tag reader.
 class TCampos {
@@ -31,6 +37,13 @@ public:
     TCampos& Em(const std::string& texto)
     {
         L.Grupo = texto;
+        return *this;
+    }
+    // A group cut out just for this: taken, not copied (a document's large
+    // groups sit in memory once).
+    TCampos& Em(std::string&& texto)
+    {
+        L.Grupo = std::move(texto);
         return *this;
     }
     std::string Str(std::string_view tag, std::string_view parada = {});

@@ -58,6 +58,11 @@ std::string TextoDaFalha(CURLcode rc, const char* detalhe) {
         (d.find("subject name") != std::string::npos || d.find("does not match") != std::string::npos))
         return "o certificado do serviço é de outro endereço (o nome do servidor não confere)";
     switch (rc) {
+    // Only https is spoken to the services (the requests carry the company's
+    // certificate or password): an address of another kind is never called.
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        return "o endereço do serviço não usa conexão segura (https): a chamada não foi feita";
+    case CURLE_URL_MALFORMAT: return "o endereço do serviço é inválido";
     case CURLE_COULDNT_RESOLVE_HOST: return "o endereço do serviço não foi encontrado";
     case CURLE_COULDNT_RESOLVE_PROXY: return "o endereço do proxy não foi encontrado";
     case CURLE_COULDNT_CONNECT: return "não houve resposta do serviço (conexão recusada)";

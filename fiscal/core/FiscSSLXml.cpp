@@ -1,5 +1,7 @@
 #include "fiscal/core/FiscSSLXml.h"
 
+#include <cstring>
+#include <algorithm>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlschemas.h>
@@ -145,6 +147,27 @@ xmlSchemaPtr SchemaCompilado(const std::string& arquivo, std::string& msgErro) {
 
 void InicializarBibliotecasXml() { std::call_once(g_init, Inicializar); }
 
+namespace {
+
+// The text handed to the parser piece by piece where it lies: reading from
+// memory would first copy the whole text into the parser's own buffer.
+struct TextoEmPartes {
+    const std::string* texto;
+    std::size_t lido = 0;
+};
+
+int LeParte(void* contexto, char* buffer, int tamanho) {
+    auto& t = *static_cast<TextoEmPartes*>(contexto);
+    const std::size_t n = std::min(static_cast<std::size_t>(std::max(tamanho, 0)), t.texto->size() - t.lido);
+    std::memcpy(buffer, t.texto->data() + t.lido, n);
+    t.lido += n;
+    return static_cast<int>(n);
+}
+
+int FechaTexto(void*) { return 0; }
+
+} // namespace
+
 xmlDoc* LerXmlSeguro(const std::string& xml, std::string& msgErro) {
     InicializarBibliotecasXml();
     xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
@@ -153,7 +176,8 @@ xmlDoc* LerXmlSeguro(const std::string& xml, std::string& msgErro) {
         return nullptr;
     }
     const int opcoes = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-    xmlDocPtr doc = xmlCtxtReadMemory(ctxt, xml.data(), static_cast<int>(xml.size()), nullptr, nullptr, opcoes);
+    TextoEmPartes partes{&xml};
+    xmlDocPtr doc = xmlCtxtReadIO(ctxt, LeParte, FechaTexto, &partes, nullptr, nullptr, opcoes);
     if (!doc) {
         xmlErrorPtr e = xmlCtxtGetLastError(ctxt);
         msgErro = (e && e->message) ? e->message : "XML inválido";

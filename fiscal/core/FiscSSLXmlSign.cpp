@@ -472,6 +472,44 @@ std::vector<xmlNodePtr> FilhosDSig(xmlNodePtr pai, const xmlChar* nome) {
 
 } // namespace
 
+namespace {
+
+// What the vouched-for text of a document holds: the outer element and the
+// document element with their attributes and namespaces only, and the
+// signed group and the protocol whole.
+struct TextoVisivel {
+    xmlNodePtr raiz, docEl, inf, prot;
+};
+
+bool DentroDe(xmlNodePtr n, xmlNodePtr topo) {
+    for (; n && topo; n = n->parent)
+        if (n == topo)
+            return true;
+    return false;
+}
+
+int VisivelNoTextoAssinado(void* dados, xmlNodePtr node, xmlNodePtr parent) {
+    const auto& v = *static_cast<const TextoVisivel*>(dados);
+    // An attribute or a namespace is seen through the element that holds it.
+    const bool doElemento = node && (node->type == XML_ATTRIBUTE_NODE || node->type == XML_NAMESPACE_DECL);
+    xmlNodePtr dono = doElemento ? parent : node;
+    if (DentroDe(dono, v.inf) || DentroDe(dono, v.prot))
+        return 1;
+    return (dono == v.raiz || dono == v.docEl) && (doElemento || node->type == XML_ELEMENT_NODE) ? 1 : 0;
+}
+
+int EscreveEmTexto(void* texto, const char* bytes, int n) {
+    static_cast<std::string*>(texto)->append(bytes, static_cast<size_t>(n));
+    return n;
+}
+
+} // namespace
+
+namespace {
+bool VerificarAssinaturaNaArvore(DocPtr doc, const std::string& docElement, const std::string& infElement,
+                                 const std::string& protElement, TAssinaturaDocumento& r, std::string& msgErro);
+} // namespace
+
 bool VerificarAssinaturaDocumento(const std::string& xml, const std::string& docElement,
                                   const std::string& infElement, const std::string& protElement,
                                   TAssinaturaDocumento& r, std::string& msgErro) {
@@ -481,7 +519,25 @@ bool VerificarAssinaturaDocumento(const std::string& xml, const std::string& doc
     xmlDocPtr d = LerXmlSeguro(xml, msgErro);
     if (!d)
         return false;
-    DocPtr doc(d, xmlFreeDoc);
+    return VerificarAssinaturaNaArvore(DocPtr(d, xmlFreeDoc), docElement, infElement, protElement, r, msgErro);
+}
+
+bool VerificarAssinaturaDocumento(std::string&& xml, const std::string& docElement, const std::string& infElement,
+                                  const std::string& protElement, TAssinaturaDocumento& r, std::string& msgErro) {
+    InicializarBibliotecasXml();
+    msgErro.clear();
+    r = {};
+    xmlDocPtr d = LerXmlSeguro(xml, msgErro);
+    std::string().swap(xml);   // the tree holds all that is needed from here on
+    if (!d)
+        return false;
+    return VerificarAssinaturaNaArvore(DocPtr(d, xmlFreeDoc), docElement, infElement, protElement, r, msgErro);
+}
+
+namespace {
+
+bool VerificarAssinaturaNaArvore(DocPtr doc, const std::string& docElement, const std::string& infElement,
+                                 const std::string& protElement, TAssinaturaDocumento& r, std::string& msgErro) {
     xmlNodePtr raiz = xmlDocGetRootElement(doc.get());
 
     std::vector<xmlNodePtr> grupos, protocolos;
@@ -592,30 +648,24 @@ bool VerificarAssinaturaDocumento(const std::string& xml, const std::string& doc
     r.Certificado = LerDadosCertificado(cert.get());
 
     // The vouched-for text: outer element, document element, the signed
-    // group and the protocol, written in canonical form (no comments).
-    DocPtr novo(xmlNewDoc(X("1.0")), xmlFreeDoc);
-    xmlNodePtr docEl = inf->parent;
-    xmlNodePtr topo = xmlDocCopyNode(raiz, novo.get(), 2);
-    xmlDocSetRootElement(novo.get(), topo);
-    xmlNodePtr destino = topo;
-    if (docEl != raiz) {
-        destino = xmlDocCopyNode(docEl, novo.get(), 2);
-        xmlAddChild(topo, destino);
-    }
-    xmlAddChild(destino, xmlDocCopyNode(inf, novo.get(), 1));
-    if (!protocolos.empty())
-        xmlAddChild(topo, xmlDocCopyNode(protocolos.front(), novo.get(), 1));
-    xmlChar* buf = nullptr;
-    const int n = xmlC14NDocDumpMemory(novo.get(), nullptr, XML_C14N_1_0, nullptr, 0, &buf);
-    if (n < 0 || !buf) {
-        xmlFree(buf);
+    // group and the protocol, written in canonical form (no comments) straight
+    // from the document's tree into the text (no copy of the tree, no buffer
+    // of the whole text beside it: a document of many MB sits in memory once
+    // as a tree and once as this text).
+    TextoVisivel v{raiz, inf->parent, inf, protocolos.empty() ? nullptr : protocolos.front()};
+    xmlOutputBufferPtr saida = xmlOutputBufferCreateIO(EscreveEmTexto, nullptr, &r.TextoAssinado, nullptr);
+    const int n = saida ? xmlC14NExecute(doc.get(), VisivelNoTextoAssinado, &v, XML_C14N_1_0, nullptr, 0, saida) : -1;
+    if (saida && xmlOutputBufferClose(saida) < 0)
+        r.TextoAssinado.clear();
+    if (n < 0 || r.TextoAssinado.empty()) {
+        r.TextoAssinado.clear();
         msgErro = "Falha ao ler o conteúdo assinado";
         return false;
     }
-    r.TextoAssinado.assign(reinterpret_cast<const char*>(buf), static_cast<size_t>(n));
-    xmlFree(buf);
     return true;
 }
+
+} // namespace
 
 bool VerificarCadeiaCertificado(const std::string& der, const std::string& arquivoCA,
                                 std::chrono::system_clock::time_point quando, std::string& msgErro) {

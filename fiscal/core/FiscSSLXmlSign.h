@@ -63,6 +63,11 @@ struct TAssinaturaDocumento {
 bool VerificarAssinaturaDocumento(const std::string& xml, const std::string& docElement,
                                   const std::string& infElement, const std::string& protElement,
                                   TAssinaturaDocumento& assinatura, std::string& msgErro);
+// The same taking the text: it is let go as soon as it is parsed, so a large
+// document sits in memory as its tree only while it is checked.
+bool VerificarAssinaturaDocumento(std::string&& xml, const std::string& docElement,
+                                  const std::string& infElement, const std::string& protElement,
+                                  TAssinaturaDocumento& assinatura, std::string& msgErro);
 
 // True when the certificate (DER) chains to one of the certificates of the
 // PEM bundle arquivoCA and was valid at `quando`; otherwise false with the

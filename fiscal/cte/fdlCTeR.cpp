@@ -121,7 +121,6 @@ bool TCTeR::LerXml()
     TCTe& cte = *FCTe;
     TCampos c(Leitor);
     const std::string& texto = Leitor.Arquivo;
-    Leitor.Grupo = texto;
 
     c.Em(Extrai(texto, "infCte"));
     cte.infCTe.Id = c.Atributo("Id", "infCte");
@@ -520,10 +519,12 @@ void TCTeR::LerInfCTeNorm(const std::string& g)
             item.qCarga = c.Cur("qCarga", TdfeTipoCampo::tcDe4);
         }
     }
-    if (auto x = Extrai(g, "infDoc"); !x.empty()) {
+    // The documents of a large CT-e are many: their group is read where it
+    // lies, each document as it is cut out.
+    if (auto x = ExtraiVista(g, "infDoc"); !x.empty()) {
         TInfDoc& d = n.infDoc;
         d.infNF.Clear();
-        for (const auto& nf : Ocorrencias(x, "infNF")) {
+        ParaCadaOcorrencia(x, "infNF", [&](const std::string& nf) {
             auto& item = d.infNF.New();
             c.Em(nf);
             item.nRoma = c.Str("nRoma");
@@ -543,18 +544,18 @@ void TCTeR::LerInfCTeNorm(const std::string& g)
             item.PIN = c.Str("PIN");
             item.dPrev = c.Dat("dPrev");
             LerUnidades(nf, item.infUnidTransp, item.infUnidCarga);
-        }
+        });
         d.infNFe.Clear();
-        for (const auto& nfe : Ocorrencias(x, "infNFe")) {
+        ParaCadaOcorrencia(x, "infNFe", [&](const std::string& nfe) {
             auto& item = d.infNFe.New();
             c.Em(nfe);
             item.chave = c.Str("chave");
             item.PIN = c.Str("PIN");
             item.dPrev = c.Dat("dPrev");
             LerUnidades(nfe, item.infUnidTransp, item.infUnidCarga);
-        }
+        });
         d.infOutros.Clear();
-        for (const auto& o : Ocorrencias(x, "infOutros")) {
+        ParaCadaOcorrencia(x, "infOutros", [&](const std::string& o) {
             auto& item = d.infOutros.New();
             c.Em(o);
             item.tpDoc = Conv(StrToTipoDocumento, c.Str("tpDoc"));
@@ -564,7 +565,7 @@ void TCTeR::LerInfCTeNorm(const std::string& g)
             item.vDocFisc = c.Cur("vDocFisc");
             item.dPrev = c.Dat("dPrev");
             LerUnidades(o, item.infUnidTransp, item.infUnidCarga);
-        }
+        });
     }
     LerDocAnt(g);
 

@@ -203,7 +203,11 @@ std::string MarcaDAgua(const TCTe& cte, const TOpcoesDACTE& op)
 {
     const std::string doc = EhOS(cte) ? "CT-e OS" : "CT-e";
     const TdfeTipoEmissao emis = cte.ide.tpEmis;
-    if (cte.ide.tpAmb == TdfeTipoAmbiente::taHomologacao) return doc + " sem Valor Fiscal\r\nHOMOLOGAÇÃO";
+    // A cancelled document says so also under the homologation mark.
+    if (cte.ide.tpAmb == TdfeTipoAmbiente::taHomologacao)
+        return (cte.procCTe.cStat == 101 || op.Cancelada ? doc + " Cancelado\r\nsem Valor Fiscal"
+                                                         : doc + " sem Valor Fiscal") +
+               "\r\nHOMOLOGAÇÃO";
     if (emis == TdfeTipoEmissao::teContingencia || emis == TdfeTipoEmissao::teFSDA) return {};
     if (op.Protocolo.empty() && cte.procCTe.nProt.empty()) return doc + " sem Autorização\r\nde Uso da SEFAZ";
     if (cte.procCTe.cStat == 101 || op.Cancelada) return doc + " Cancelado";
@@ -264,9 +268,17 @@ void CarregaParametros(TDadosDACTE& d, const TCTe& cte, const TOpcoesDACTE& op)
         return;
     }
     l.s("Contingencia_ID", "");
-    l.s("Contingencia_Descricao", op.Cancelada || cStat == 101 ? "PROTOCOLO DE HOMOLOGAÇÃO DO CANCELAMENTO"
-                                  : cStat == 110               ? "PROTOCOLO DE DENEGAÇÃO DE USO"
-                                                               : "PROTOCOLO DE AUTORIZAÇÃO DE USO");
+    // A cancelled CT-e shows the cancellation's protocol and time under the
+    // cancellation's title; when they are not known, its authorisation
+    // under the authorisation's title (never one under the other's).
+    if (op.Cancelada && !op.ProtocoloCancelamento.empty() && cStat != 101) {
+        l.s("Contingencia_Descricao", "PROTOCOLO DE HOMOLOGAÇÃO DO CANCELAMENTO");
+        l.s("Contingencia_Valor", op.ProtocoloCancelamento);
+        return;
+    }
+    l.s("Contingencia_Descricao", cStat == 101   ? "PROTOCOLO DE HOMOLOGAÇÃO DO CANCELAMENTO"
+                                  : cStat == 110 ? "PROTOCOLO DE DENEGAÇÃO DE USO"
+                                                 : "PROTOCOLO DE AUTORIZAÇÃO DE USO");
     if (!op.Protocolo.empty())
         l.s("Contingencia_Valor", op.Protocolo);
     else if (emis != TdfeTipoEmissao::teContingencia && emis != TdfeTipoEmissao::teFSDA && cte.procCTe.nProt.empty())
@@ -560,6 +572,23 @@ void CarregaOS(TDadosDACTE& d, const TCTe& cte)
 }
 
 } // namespace
+
+std::string ProtocoloDoEvento(const std::string& xmlEvento)
+{
+    if (xmlEvento.empty())
+        return {};
+    TEventoCTe ev;
+    try {
+        if (!ev.LerXMLFromString(xmlEvento) || ev.Evento.Count() == 0)
+            return {};
+    } catch (const std::exception&) {
+        return {};
+    }
+    const auto& r = ev.Evento.Items(ev.Evento.Count() - 1).RetInfEvento;
+    if (Trim(r.nProt).empty())
+        return {};
+    return Trim(r.nProt) + " " + FormatarDataHora(r.dhRegEvento.Valor);
+}
 
 // --- the datasets -----------------------------------------------------------------------
 

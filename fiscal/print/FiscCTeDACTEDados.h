@@ -20,6 +20,9 @@ namespace fisc::cte {
 struct TOpcoesDACTE {
     std::string Protocolo;
     bool Cancelada = false;
+    // A cancelled CT-e: the cancellation's protocol and time as printed
+    // (ProtocoloDoEvento); empty when it is not known.
+    std::string ProtocoloCancelamento;
     bool ExibeResumoCanhoto = false;
     TPosRecibo PosCanhoto = TPosRecibo::prCabecalho;
     bool ImprimeDescPorc = false;
@@ -27,6 +30,11 @@ struct TOpcoesDACTE {
     std::string URLConsulta;         // the authority's public consultation address of the CT-e
     std::string ChaveContingencia;   // the contingency key the CT-e component builds for the CT-e
 };
+
+// The protocol and registration time of the registered event in a
+// procEventoCTe text, as the DACTE prints a protocol ("nProt dd/mm/aaaa
+// hh:mm:ss"); empty when the text holds no registered event.
+std::string ProtocoloDoEvento(const std::string& xmlEvento);
 
 // The credit line printed when the printer's Sistema text is empty.
 extern const char* const kCreditoSistema;

@@ -29,6 +29,7 @@ TOpcoesDACTE TFiscCTeDACTEFR::Opcoes(const TCTe& cte) const
     TOpcoesDACTE op;
     op.Protocolo = Protocolo;
     op.Cancelada = Cancelada;
+    op.ProtocoloCancelamento = ProtocoloCancelamento;
     op.ExibeResumoCanhoto = ExibeResumoCanhoto;
     op.PosCanhoto = PosCanhoto;
     op.ImprimeDescPorc = ImprimeDescPorc;

@@ -35,6 +35,9 @@ public:
     std::string FastFileEvento;         // event template, same two forms
     std::string FastFileInutilizacao;   // voiding template: a file path only
     int EspessuraBorda = 1;
+    // With Cancelada: the cancellation's protocol and time as printed
+    // (ProtocoloDoEvento of the stored event); empty when not known.
+    std::string ProtocoloCancelamento;
 
     // The documents of the last preparation.
     const TCTe* CTE = nullptr;

@@ -4,8 +4,9 @@
 #include "fiscal/print/FiscImpressaoReport.h"
 
 #include "platform/report/ReportBarcode.h"
-#include "platform/report/ReportPreview.h"
+#include "platform/report/ReportPreviewWindow.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QDialog>
 #include <QFile>
@@ -13,7 +14,6 @@
 #include <QGuiApplication>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cctype>
@@ -72,15 +72,16 @@ QImage ImagemQrCode(const std::string& texto)
 Saidas SaidasPadrao()
 {
     Saidas s;
-    s.preview = [](const PreparedReport& p, const TFiscDFeReport&, const std::string& titulo) {
-        QDialog janela;
-        janela.setWindowTitle(QString::fromStdString(titulo));
-        auto* layout = new QVBoxLayout(&janela);
-        auto* visor = new platform::report::ReportPreview(&janela);
-        visor->setReport(&p);
-        layout->addWidget(visor);
-        janela.resize(900, 1000);
-        janela.exec();
+    s.preview = [](const PreparedReport& p, const TFiscDFeReport& cfg, const std::string& titulo) {
+        // The preview of the report screens: print, exports, find, zoom and pages,
+        // over the window the clerk is working in and within its screen.
+        platform::report::ReportPreviewWindow janela(p, QString::fromStdString(titulo), QApplication::activeWindow());
+        if (!cfg.Impressora.empty()) janela.setPrinterName(QString::fromStdString(cfg.Impressora));
+        janela.setCopies(std::max(1, cfg.NumCopias()));
+        janela.setPdfInfo(InfoPDF(cfg, titulo));
+        const std::string pasta = cfg.PathPDF();
+        if (!pasta.empty()) janela.setExportFolder(fs::path(pasta));
+        janela.run();
     };
     s.imprimir = [](const PreparedReport& p, const TFiscDFeReport& cfg) {
         QPrinter impressora(QPrinter::HighResolution);

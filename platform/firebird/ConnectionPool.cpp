@@ -31,6 +31,7 @@ ConnectionPool::Lease& ConnectionPool::Lease::operator=(Lease&& o) noexcept
         pool_ = o.pool_;
         att_ = std::move(o.att_);
         failed_ = o.failed_;
+        generation_ = o.generation_;
         o.pool_ = nullptr;
     }
     return *this;
@@ -39,7 +40,7 @@ ConnectionPool::Lease& ConnectionPool::Lease::operator=(Lease&& o) noexcept
 void ConnectionPool::Lease::release()
 {
     if (pool_ && att_)
-        pool_->giveBack(std::move(att_), failed_);
+        pool_->giveBack(std::move(att_), failed_, generation_);
     pool_ = nullptr;
     att_.reset();
     failed_ = false;
@@ -67,8 +68,9 @@ ConnectionPool::Lease ConnectionPool::take()
                 if (!check || entry.att->ping()) {
                     lock.lock();
                     ++served_;
+                    const std::size_t generation = generation_;
                     lock.unlock();
-                    return Lease(this, std::move(entry.att));
+                    return Lease(this, std::move(entry.att), generation);
                 }
                 entry.att.reset();
                 lock.lock();
@@ -78,6 +80,7 @@ ConnectionPool::Lease ConnectionPool::take()
             if (leased_ + opening_ < options_.maxSize) {
                 ++opening_;
                 auto money = money_;
+                const std::size_t generation = generation_;
                 lock.unlock();
                 std::unique_ptr<Attachment> att;
                 try {
@@ -98,7 +101,7 @@ ConnectionPool::Lease ConnectionPool::take()
                 --opening_;
                 ++leased_;
                 ++served_;
-                return Lease(this, std::move(att));
+                return Lease(this, std::move(att), generation);
             }
         }
         // Nothing now: wait for one to come back. A wake-up is re-checked
@@ -113,7 +116,7 @@ ConnectionPool::Lease ConnectionPool::take()
     }
 }
 
-void ConnectionPool::giveBack(std::unique_ptr<Attachment> att, bool failed)
+void ConnectionPool::giveBack(std::unique_ptr<Attachment> att, bool failed, std::size_t generation)
 {
     // Clean before pooling: nothing of this call survives into the next one.
     bool keep = true;
@@ -127,7 +130,7 @@ void ConnectionPool::giveBack(std::unique_ptr<Attachment> att, bool failed)
     {
         std::lock_guard lock(mutex_);
         --leased_;
-        if (keep && !draining_ && idle_.size() < options_.maxSize)
+        if (keep && !draining_ && generation == generation_ && idle_.size() < options_.maxSize)
             idle_.push_back(Idle{std::move(att), std::chrono::steady_clock::now(), failed});
         else
             drop = std::move(att);
@@ -220,6 +223,32 @@ std::size_t ConnectionPool::served() const
 {
     std::lock_guard lock(mutex_);
     return served_;
+}
+
+std::size_t ConnectionPool::discardAll()
+{
+    std::vector<Idle> closing;
+    {
+        std::lock_guard lock(mutex_);
+        ++generation_;
+        closing.swap(idle_);
+    }
+    const std::size_t n = closing.size();
+    // Detached outside the lock; a detach the engine refuses still lets the
+    // attachment go.
+    for (auto& e : closing) {
+        try {
+            e.att.reset();
+        } catch (...) {
+        }
+    }
+    return n;
+}
+
+std::size_t ConnectionPool::discards() const
+{
+    std::lock_guard lock(mutex_);
+    return generation_;
 }
 
 std::size_t ConnectionPool::closeIdle()

@@ -10,6 +10,9 @@
 //
 // closeIdle() closes what idled long (the server calls it while quiet).
 //
+// discardAll() (after the engine failed under a call) closes every
+// attachment as it becomes free, so the next calls attach anew.
+//
 // drain() (for backup and restore) makes new takers wait, waits for the
 // leased attachments to come back, closes every attachment, and keeps the
 // pool closed until the returned guard goes away.
@@ -44,7 +47,10 @@ public:
     class Lease {
     public:
         Lease() = default;
-        Lease(Lease&& o) noexcept : pool_(o.pool_), att_(std::move(o.att_)), failed_(o.failed_) { o.pool_ = nullptr; }
+        Lease(Lease&& o) noexcept : pool_(o.pool_), att_(std::move(o.att_)), failed_(o.failed_), generation_(o.generation_)
+        {
+            o.pool_ = nullptr;
+        }
         Lease& operator=(Lease&& o) noexcept;
         ~Lease() { release(); }
         Attachment& operator*() const { return *att_; }
@@ -58,10 +64,14 @@ public:
 
     private:
         friend class ConnectionPool;
-        Lease(ConnectionPool* pool, std::unique_ptr<Attachment> att) : pool_(pool), att_(std::move(att)) {}
+        Lease(ConnectionPool* pool, std::unique_ptr<Attachment> att, std::size_t generation)
+            : pool_(pool), att_(std::move(att)), generation_(generation)
+        {
+        }
         ConnectionPool* pool_ = nullptr;
         std::unique_ptr<Attachment> att_;
         bool failed_ = false;
+        std::size_t generation_ = 0;
     };
 
     // Throws FirebirdError when the database cannot be opened or no
@@ -81,6 +91,15 @@ public:
     // Throws FirebirdError (and leaves the pool open) when the leased
     // attachments do not all come back within the time-out.
     DrainGuard drain(std::chrono::milliseconds timeout);
+
+    // The engine failed under the attachments (a full disk, an I/O error of
+    // the database's file, a lost connection): every idle attachment is
+    // closed now and every leased one when it comes back, so the calls after
+    // it attach anew and nothing of the failed state serves again.
+    // Answers how many were closed now.
+    std::size_t discardAll();
+    // Times discardAll() was called.
+    std::size_t discards() const;
 
     const ConnectionParams& params() const { return params_; }
     void setMoneyColumns(MoneyColumns columns);
@@ -102,7 +121,7 @@ private:
         std::chrono::steady_clock::time_point since;
         bool suspect = false;   // the last call on it failed
     };
-    void giveBack(std::unique_ptr<Attachment> att, bool failed);
+    void giveBack(std::unique_ptr<Attachment> att, bool failed, std::size_t generation);
     void endDrain();
 
     ConnectionParams params_;
@@ -117,6 +136,7 @@ private:
     std::size_t leased_ = 0;
     std::size_t opening_ = 0;
     bool draining_ = false;
+    std::size_t generation_ = 0;   // raised by discardAll()
     std::shared_ptr<const MoneyColumns> money_;
 };
 

@@ -107,7 +107,28 @@ FirebirdError errorFrom(Firebird::IStatus* status)
         fb_sqlstate(state, errors);
     if (message.empty())
         message = "Firebird error " + std::to_string(gdsCode);
-    return FirebirdError(message, sqlCode, gdsCode, state);
+    // Every GDS code of the status, and the operating system's error number
+    // (a full disk is told by it).
+    std::vector<intptr_t> codes;
+    int osError = 0;
+    for (const intptr_t* e = errors; e && *e != isc_arg_end;) {
+        const intptr_t kind = e[0];
+        if (kind == isc_arg_gds || kind == isc_arg_warning) {
+            if (kind == isc_arg_gds)
+                codes.push_back(e[1]);
+            e += 2;
+        } else if (kind == isc_arg_unix) {
+            osError = static_cast<int>(e[1]);
+            e += 2;
+        } else if (kind == isc_arg_cstring) {
+            e += 3;
+        } else {
+            e += 2;   // a number, a string, an interpreted text or another system's code
+        }
+    }
+    if (codes.empty() && gdsCode)
+        codes.push_back(gdsCode);
+    return FirebirdError(message, sqlCode, std::move(codes), osError, state);
 }
 
 platform::dataset::FieldKind kindForType(unsigned sqlType, int scale, int subType, bool money)

@@ -1,5 +1,7 @@
 #include "platform/firebird/FirebirdError.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <string_view>
 
@@ -8,6 +10,34 @@ namespace platform::firebird {
 FirebirdError::FirebirdError(const std::string& message, int sqlCode, intptr_t gdsCode, std::string sqlState)
     : std::runtime_error(message), sqlCode_(sqlCode), gdsCode_(gdsCode), sqlState_(std::move(sqlState))
 {
+}
+
+FirebirdError::FirebirdError(const std::string& message, int sqlCode, std::vector<intptr_t> gdsCodes, int osError,
+                             std::string sqlState)
+    : std::runtime_error(message),
+      sqlCode_(sqlCode),
+      gdsCode_(gdsCodes.empty() ? 0 : gdsCodes.front()),
+      sqlState_(std::move(sqlState)),
+      codes_(std::move(gdsCodes)),
+      osError_(osError)
+{
+}
+
+EngineFault FirebirdError::engineFault() const
+{
+    auto has = [&](intptr_t c) {
+        return gdsCode_ == c || std::find(codes_.begin(), codes_.end(), c) != codes_.end();
+    };
+    if (has(gds::bugCheck))
+        return EngineFault::Bugcheck;
+    const bool io = has(gds::ioError) || has(gds::ioReadError) || has(gds::ioWriteError);
+    if (io && (osError_ == ENOSPC || osError_ == EDQUOT))
+        return EngineFault::DiskFull;
+    if (io)
+        return EngineFault::Io;
+    if (has(gds::shutdown) || has(gds::attShutdown) || has(gds::networkError) || has(gds::lostConnection))
+        return EngineFault::Lost;
+    return EngineFault::None;
 }
 
 void FirebirdError::setStatement(std::string sql, std::vector<LoggedParam> params)

@@ -30,10 +30,27 @@ enum class DataRefusal {
     RuleRefused,        // a rule of the database (a trigger's exception) refused it with a text of its own
 };
 
+// What a failure says about the database engine or its files, as opposed
+// to the statement: the caller is told in plain words, and the pool does not
+// hand out again the attachments that saw it.
+enum class EngineFault {
+    None,
+    DiskFull,       // a write found no space left on the database's file system
+    Io,             // another read or write of the database's file failed
+    Bugcheck,       // the engine stopped itself ("internal consistency check"): this process cannot attach again
+    Lost,           // the connection to the database was lost or the database was shut down
+};
+
 class FirebirdError : public std::runtime_error {
 public:
     explicit FirebirdError(const std::string& message, int sqlCode = 0, intptr_t gdsCode = 0,
                            std::string sqlState = {});
+    // With every code of the engine's status (GDS codes and an operating
+    // system error number, 0 when none).
+    FirebirdError(const std::string& message, int sqlCode, std::vector<intptr_t> gdsCodes, int osError,
+                  std::string sqlState);
+
+    EngineFault engineFault() const;
 
     int sqlCode() const { return sqlCode_; }
     // A row locked by another transaction (after the lock time-out) or an
@@ -66,6 +83,8 @@ private:
     int sqlCode_;
     intptr_t gdsCode_;
     std::string sqlState_;
+    std::vector<intptr_t> codes_;
+    int osError_ = 0;
     std::string sql_;
     std::vector<LoggedParam> params_;
 };
@@ -82,6 +101,13 @@ constexpr intptr_t ioError = 335544344;        // isc_io_error (database file mi
 constexpr intptr_t lockTimeout = 335544510;    // isc_lock_timeout
 constexpr intptr_t updateConflict = 335544451; // isc_update_conflict
 constexpr intptr_t userException = 335544517;  // isc_except (EXCEPTION raised by a trigger or procedure)
+constexpr intptr_t bugCheck = 335544333;       // isc_bug_check (internal consistency check)
+constexpr intptr_t ioReadError = 335544736;    // isc_io_read_err
+constexpr intptr_t ioWriteError = 335544737;   // isc_io_write_err
+constexpr intptr_t shutdown = 335544528;       // isc_shutdown
+constexpr intptr_t attShutdown = 335544856;    // isc_att_shutdown
+constexpr intptr_t networkError = 335544721;   // isc_network_error
+constexpr intptr_t lostConnection = 335544741; // isc_lost_db_connection
 } // namespace gds
 
 } // namespace platform::firebird

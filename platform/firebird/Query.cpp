@@ -637,13 +637,16 @@ struct Query::Impl {
     }
 
     // The fields of a streamed answer, as the caller adjusts them.
-    static Dataset adjustedStructure(const std::string& name, std::vector<FieldDef> defs, const JsonAdjust& adjust)
+    static Dataset adjustedStructure(const std::string& name, std::vector<FieldDef> defs, const JsonAdjust& adjust,
+                                     const std::function<void(Dataset&)>& details = {})
     {
         if (adjust.fields)
             adjust.fields(defs);
         Dataset ds(name);
         for (auto& f : defs)
             ds.addField(std::move(f));
+        if (details)
+            details(ds);
         return ds;
     }
 };
@@ -814,24 +817,55 @@ Dataset Query::open(std::string datasetName)
     });
 }
 
-void Query::openJson(std::string& out, std::string datasetName, const JsonAdjust& adjust)
+void Query::openJson(std::string& out, std::string datasetName, const JsonAdjust& adjust,
+                     const std::function<void(Dataset&)>& details)
 {
-    auto write = [&](platform::dataset::JsonRowStream& saida, std::vector<Value> row) {
+    if (!(d_->flags & Firebird::IStatement::FLAG_HAS_CURSOR)) {
+        Dataset ds = open(std::move(datasetName));
+        if (!adjust.fields && !adjust.row && !details) {
+            out += platform::dataset::toJson(ds);
+            return;
+        }
+        Dataset estrutura = Impl::adjustedStructure(ds.name(), ds.fieldDefs(), adjust, details);
+        platform::dataset::JsonRowStream saida(estrutura, out);
+        for (int r = 0; r < ds.rawRowCount(); ++r) {
+            std::vector<Value> row = ds.rawRow(r);
+            if (adjust.row)
+                adjust.row(row);
+            saida.row(std::move(row));
+        }
+        saida.finish();
+        return;
+    }
+    Dataset estrutura = Impl::adjustedStructure(datasetName, fieldDefs(), adjust, details);
+    platform::dataset::JsonRowStream saida(estrutura, out);
+    openJson(saida, adjust);
+    saida.finish();
+}
+
+std::vector<FieldDef> Query::fieldDefs()
+{
+    return d_->withContext([&] {
+        const auto cols = d_->columns();
+        std::vector<FieldDef> defs;
+        defs.reserve(cols->size());
+        for (const auto& c : *cols)
+            defs.push_back(c.def);
+        return defs;
+    });
+}
+
+void Query::openJson(platform::dataset::JsonRowStream& saida, const JsonAdjust& adjust)
+{
+    auto write = [&](std::vector<Value> row) {
         if (adjust.row)
             adjust.row(row);
         saida.row(std::move(row));
     };
     if (!(d_->flags & Firebird::IStatement::FLAG_HAS_CURSOR)) {
-        Dataset ds = open(std::move(datasetName));
-        if (!adjust.fields && !adjust.row) {
-            out += platform::dataset::toJson(ds);
-            return;
-        }
-        Dataset estrutura = Impl::adjustedStructure(ds.name(), ds.fieldDefs(), adjust);
-        platform::dataset::JsonRowStream saida(estrutura, out);
+        Dataset ds = open();
         for (int r = 0; r < ds.rawRowCount(); ++r)
-            write(saida, ds.rawRow(r));
-        saida.finish();
+            write(ds.rawRow(r));
         return;
     }
     d_->withContext([&] {
@@ -839,19 +873,13 @@ void Query::openJson(std::string& out, std::string datasetName, const JsonAdjust
         Impl::InMessage in;
         d_->buildInput(in);
         const auto cols = d_->columns();
-        std::vector<FieldDef> defs;
-        defs.reserve(cols->size());
-        for (const auto& c : *cols)
-            defs.push_back(c.def);
-        Dataset estrutura = Impl::adjustedStructure(datasetName, std::move(defs), adjust);
-        platform::dataset::JsonRowStream saida(estrutura, out);
         Firebird::IResultSet* rs =
             d_->stmt->openCursor(&st, d_->tra(), in.meta ? in.meta : d_->inMeta,
                                  in.buffer.empty() ? nullptr : in.buffer.data(), d_->outMeta, 0);
         try {
             std::vector<unsigned char> buf(d_->outMeta->getMessageLength(&st));
             for (unsigned n = 1; rs->fetchNext(&st, buf.data()) == Firebird::IStatus::RESULT_OK; ++n) {
-                write(saida, d_->readRow(*cols, buf.data()));
+                write(d_->readRow(*cols, buf.data()));
                 if (n % kRowsPerTurn == 0)
                     ReadTurn::letOthersIn();
             }
@@ -860,7 +888,15 @@ void Query::openJson(std::string& out, std::string datasetName, const JsonAdjust
             rs->release();
             throw;
         }
-        saida.finish();
+    });
+}
+
+std::string Query::plan()
+{
+    return d_->withContext([&] {
+        Status st;
+        const char* p = d_->stmt->getPlan(&st, false);
+        return std::string(p ? p : "");
     });
 }
 

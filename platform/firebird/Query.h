@@ -11,6 +11,7 @@
 // parameter values, with the values of parameters marked secret redacted.
 #pragma once
 #include "platform/dataset/Dataset.h"
+#include "platform/dataset/JsonCodec.h"
 #include "platform/firebird/FirebirdError.h"
 
 #include <cstdint>
@@ -83,9 +84,22 @@ public:
         std::function<void(std::vector<platform::dataset::FieldDef>&)> fields;
         std::function<void(std::vector<Value>&)> row;
     };
-    void openJson(std::string& out, std::string datasetName = {}, const JsonAdjust& adjust = {});
+    // `details` may add details to the structure before the first row
+    // (datasets already read, linked to it by key): each row is then written
+    // with its detail rows nested, as toJson nests them.
+    void openJson(std::string& out, std::string datasetName = {}, const JsonAdjust& adjust = {},
+                  const std::function<void(platform::dataset::Dataset&)>& details = {});
+    // The statement's result columns as a dataset's fields (the kinds open()
+    // gives them).
+    std::vector<platform::dataset::FieldDef> fieldDefs();
+    // Runs a SELECT and writes its rows to a stream already begun on a
+    // structure of these columns: the rows of several statements make one
+    // answer. `adjust.row` changes each row before it is written.
+    void openJson(platform::dataset::JsonRowStream& saida, const JsonAdjust& adjust = {});
     // The first column of the first row (NULL when there is no row).
     Value scalar();
+    // The engine's plan of the statement ("PLAN (C ORDER …)"), as isql shows it.
+    std::string plan();
 
     // The parameters as a query log shows them (secret values redacted).
     std::vector<LoggedParam> loggedParams() const;

@@ -90,6 +90,8 @@ bool RestAccount::acceptsHeader(const std::string* authorization) const
 {
     if (!authorization)
         return false;
+    if (!header_.empty() && constantTimeEquals(*authorization, header_))
+        return true;
     auto c = parseBasicAuthorization(*authorization);
     return c && accepts(*c);
 }

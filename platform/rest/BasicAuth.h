@@ -28,7 +28,8 @@ class RestAccount {
 public:
     RestAccount() = default;
     RestAccount(std::string user, std::string password)
-        : user_(std::move(user)), password_(std::move(password)) {}
+        : user_(std::move(user)), password_(std::move(password)),
+          header_(user_.empty() ? std::string() : "Basic " + base64Encode(user_ + ":" + password_)) {}
     // An account without a user name accepts nobody.
     bool accepts(const Credentials& c) const;
     bool acceptsHeader(const std::string* authorization) const;
@@ -37,6 +38,9 @@ public:
 private:
     std::string user_;
     std::string password_;
+    // The header as clients write it, compared first (in constant time too)
+    // so the common case decodes nothing.
+    std::string header_;
 };
 
 } // namespace platform::rest

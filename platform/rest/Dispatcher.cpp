@@ -18,8 +18,8 @@ void answerError(HttpResponse& res, int status, const std::string& message)
 
 } // namespace
 
-Dispatcher::Dispatcher(RestAccount account, Invoker invoker)
-    : account_(std::move(account)), invoker_(std::move(invoker))
+Dispatcher::Dispatcher(RestAccount account, Invoker invoker, QuickCall quick)
+    : account_(std::move(account)), invoker_(std::move(invoker)), quick_(std::move(quick))
 {
 }
 
@@ -34,8 +34,30 @@ HeadAccess Dispatcher::checkHead(const HttpRequest& req, HttpResponse& res) cons
 {
     if (req.path.rfind("/datasnap", 0) != 0)
         return HeadAccess::Public;
-    if (account_.acceptsHeader(req.header("Authorization")))
+    if (account_.acceptsHeader(req.header("Authorization"))) {
+        if (quick_ && (req.method == "GET" || req.method == "HEAD")) {
+            // Class and method only: the arguments (a signed XML may travel
+            // in one) are not decoded here.
+            std::string_view rest = req.path;
+            std::string_view segs[4];
+            int n = 0;
+            if (!rest.empty() && rest.front() == '/')
+                rest.remove_prefix(1);
+            for (; n < 4 && !rest.empty(); ++n) {
+                const size_t slash = rest.find('/');
+                segs[n] = rest.substr(0, slash);
+                rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+            }
+            if (n == 4 && segs[0] == "datasnap" && segs[1] == "rest" && !segs[2].empty()) {
+                std::string method = percentDecode(segs[3]);
+                if (method.size() > 2 && method.front() == '"' && method.back() == '"')
+                    method = method.substr(1, method.size() - 2);
+                if (!method.empty() && quick_(percentDecode(segs[2]), method))
+                    return HeadAccess::Quick;
+            }
+        }
         return HeadAccess::Authenticated;
+    }
     res.status = 401;
     res.headers.emplace_back("WWW-Authenticate", "Basic realm=\"REST\"");
     res.contentType = "application/json";
@@ -45,7 +67,10 @@ HeadAccess Dispatcher::checkHead(const HttpRequest& req, HttpResponse& res) cons
 
 void Dispatcher::handle(const HttpRequest& req, HttpResponse& res) const
 {
-    switch (req.accountAccepted ? HeadAccess::Authenticated : checkHead(req, res)) {
+    HeadAccess access = req.accountAccepted ? HeadAccess::Authenticated : checkHead(req, res);
+    if (access == HeadAccess::Quick)
+        access = HeadAccess::Authenticated;
+    switch (access) {
     case HeadAccess::Public:
         res.status = 200;
         res.contentType = "text/html";
@@ -54,6 +79,7 @@ void Dispatcher::handle(const HttpRequest& req, HttpResponse& res) const
     case HeadAccess::Refused:
         return;
     case HeadAccess::Authenticated:
+    case HeadAccess::Quick:
         break;
     }
     auto segs = splitPath(req.path);
@@ -77,9 +103,9 @@ void Dispatcher::handle(const HttpRequest& req, HttpResponse& res) const
         answerError(res, 405, "Método HTTP não suportado: " + req.method);
         return;
     }
-    RestCall call{req, std::move(segs[2]), std::move(method), {}, {}, &res};
+    RestCall call{req, std::move(segs[2]), std::move(method), {},
+                  (req.method == "GET" || req.method == "HEAD") ? req.query : req.body, &res};
     call.args.assign(std::make_move_iterator(segs.begin() + 4), std::make_move_iterator(segs.end()));
-    call.content = (req.method == "GET" || req.method == "HEAD") ? req.query : req.body;
 
     // Answers are made per call (a settlement reached by GET among them):
     // no cache along the way may keep or replay one.

@@ -23,8 +23,9 @@ struct RestCall {
     std::string methodName;          // after the verb rule, e.g. "updateClientes"
     std::vector<std::string> args;   // decoded path segments after the method
     // The request content: the body (POST, PUT, DELETE), or for GET the raw
-    // query string as sent (see UrlCodec's queryFields to read it by position).
-    std::string content;
+    // query string as sent (see UrlCodec's queryFields to read it by position);
+    // the request's own text, not a copy (an upload of many MB sits in memory once).
+    const std::string& content;
     // The answer being made. An invoker that writes a large answer in pieces
     // (HttpResponse::write: the bare JSON, as the formatter would leave it)
     // makes that the answer; its RestResult is then not used. Status 200 and
@@ -49,15 +50,19 @@ private:
 };
 
 using Invoker = std::function<RestResult(const RestCall&)>;
+// True for a class and method (as sent, before decoding) whose call neither
+// needs the database nor waits: the listener answers it on its event loop.
+using QuickCall = std::function<bool(const std::string& className, const std::string& methodName)>;
 
 class Dispatcher {
 public:
-    Dispatcher(RestAccount account, Invoker invoker);
+    Dispatcher(RestAccount account, Invoker invoker, QuickCall quick = {});
     // Checks the account (unless the listener's head check already accepted
     // it), then routes the call.
     void handle(const HttpRequest& req, HttpResponse& res) const;
     // The listener's head check: paths under "/datasnap" need the account
-    // (the 401 answer is filled here), the others are public.
+    // (the 401 answer is filled here), the others are public; a GET of a
+    // quick call with the account is HeadAccess::Quick.
     HeadAccess checkHead(const HttpRequest& req, HttpResponse& res) const;
 
     // The page answered outside "/datasnap".
@@ -66,6 +71,7 @@ public:
 private:
     RestAccount account_;
     Invoker invoker_;
+    QuickCall quick_;
 };
 
 } // namespace platform::rest

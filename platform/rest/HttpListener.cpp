@@ -27,6 +27,7 @@
 #include <deque>
 #include <functional>
 #include <limits>
+#include <list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -119,7 +120,10 @@ public:
 
     // One read of what has arrived, without waiting. Throws
     // ParseFailure{503} when a head would go beyond the budget.
-    Got readSome()
+    // `mayWait`: a TLS record that needs to write first may wait for the
+    // socket (a worker); an event loop answers Again and is woken by the
+    // socket's writability instead.
+    Got readSome(bool mayWait = true)
     {
         compact(false);
         char tmp[16384];
@@ -134,8 +138,13 @@ public:
                     drained_ = true;
                     return Got::Again;
                 }
-                if (e == SSL_ERROR_WANT_WRITE)
+                if (e == SSL_ERROR_WANT_WRITE) {
+                    if (!mayWait) {
+                        drained_ = true;
+                        return Got::Again;
+                    }
                     return waitFd(fd_, POLLOUT, writeTimeoutMs_) > 0 ? Got::Again : Got::Closed;
+                }
                 ERR_clear_error();
                 return Got::Closed;
             }
@@ -221,6 +230,76 @@ public:
             data.remove_prefix(static_cast<size_t>(n));
         }
         return true;
+    }
+
+    enum class Wrote { All, Again, Closed };
+
+    // Writes what the socket takes now, without waiting; `done` counts the
+    // bytes of `data` written so far (a TLS write retried after Again must
+    // be given the same bytes again).
+    Wrote tryWrite(std::string_view data, size_t& done)
+    {
+        while (done < data.size()) {
+            const std::string_view rest = data.substr(done);
+            ssize_t n;
+            if (ssl_) {
+                ERR_clear_error();
+                n = SSL_write(ssl_, rest.data(), static_cast<int>(std::min<size_t>(rest.size(), 1 << 20)));
+                if (n <= 0) {
+                    const int e = SSL_get_error(ssl_, static_cast<int>(n));
+                    if (e == SSL_ERROR_WANT_WRITE || e == SSL_ERROR_WANT_READ)
+                        return Wrote::Again;
+                    ERR_clear_error();
+                    return Wrote::Closed;
+                }
+            } else {
+                n = ::send(fd_, rest.data(), rest.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+                    return Wrote::Again;
+                if (n <= 0)
+                    return Wrote::Closed;
+            }
+            done += static_cast<size_t>(n);
+        }
+        return Wrote::All;
+    }
+
+    // Reads and drops what has arrived (a refused request's body): Again
+    // once the socket is empty, Closed at its end, Data when more than
+    // `limit` bytes were dropped in all.
+    Got discard(size_t& dropped, size_t limit)
+    {
+        buf_.clear();
+        start_ = 0;
+        char tmp[65536];
+        for (;;) {
+            const ssize_t n = ::recv(fd_, tmp, sizeof tmp, MSG_DONTWAIT);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+                return Got::Again;
+            if (n <= 0)
+                return Got::Closed;
+            dropped += static_cast<size_t>(n);
+            if (dropped > limit)
+                return Got::Data;
+        }
+    }
+
+    // Gives the buffer's memory back (a connection about to wait idle after
+    // a large request).
+    void release()
+    {
+        if (start_ >= buf_.size()) {
+            std::string().swap(buf_);
+            start_ = 0;
+        } else if (buf_.capacity() > (256u << 10)) {
+            buf_.erase(0, start_);
+            start_ = 0;
+            buf_.shrink_to_fit();
+        }
     }
 
 private:
@@ -407,10 +486,18 @@ struct HttpListener::Impl {
 
     // After a request or answer this large the freed memory goes back to the system.
     static constexpr std::size_t kLargeBytes = 4u << 20;
+    // What a refused request may still send (and is read and dropped) before
+    // its connection is closed, and for how long.
+    static constexpr std::size_t kLingerBytes = 32u << 20;
+    static constexpr auto kLingerTime = std::chrono::seconds(2);
+    // A worker busy with one call this long counts as stuck (a call waiting
+    // on a lock, an import, a slow peer): while calls are queued, a new
+    // worker takes its place.
+    static constexpr auto kStall = std::chrono::milliseconds(50);
 
     // What the listener knows of one open connection for the bookkeeping of
-    // places and time limits (read by the accepting thread and the clock
-    // under the listener's lock, changed by the worker that serves it).
+    // places and time limits (read by the accepting loop and the clock
+    // under the listener's lock, changed by the thread that serves it).
     struct ConnState {
         std::atomic<int64_t> since{0};          // accepted, or last answer sent (steady clock, ns)
         std::atomic<bool> authenticated{false}; // a request passed the head check with the REST account
@@ -419,19 +506,29 @@ struct HttpListener::Impl {
         // No longer counted against the places: displaced, or its peer has
         // gone while a worker still holds it.
         std::atomic<bool> released{false};
-        std::atomic<bool> owned{false};         // a worker holds it (it is not waiting for input)
+        std::atomic<bool> owned{false};         // a thread holds it (it is not waiting for input)
         std::atomic<int64_t> deadline{0};       // while it waits for input: when it is cut (0: never)
         std::atomic<bool> cut{false};           // its time ran out: shut down once
     };
 
-    // One open connection. An event (one per arrival of input: edge
-    // triggered, the socket is registered once) hands it to the worker that
-    // takes it; a worker that finds it taken leaves word that more came, and
-    // the holder serves again before letting it go. The holder reads all
-    // that has arrived, serves it, and either lets the connection wait or
-    // closes it; only the holder closes it. A closed connection's record
-    // stays (an event may still be on its way to a worker) and serves a
-    // later connection.
+    // What a turn of serving a connection ends in.
+    enum class Turn {
+        Wait,       // it waits for more input (in its event loop)
+        Close,      // it is done
+        HandedOff,  // a worker holds it now
+        Next,       // (one request) the next request may be read
+    };
+
+    // One open connection. It belongs to one event loop, which reads its
+    // heads; a request that needs more than the loop may do (its body, the
+    // database, anything that waits) goes with its connection to a worker,
+    // which serves it and whatever else has come before letting the
+    // connection wait in its loop again. An event (one per arrival of
+    // input: edge triggered, the socket is registered once) goes to the
+    // loop; when a worker holds the connection the loop leaves word that
+    // more came, and the worker serves again before letting it go. Only
+    // its holder closes it. A closed connection's record stays (an event
+    // may still be on its way) and serves a later connection.
     struct Conn {
         // 0: waiting, nobody holds it; 1: held (or closed); 2: held, and more came.
         std::atomic<int> run{0};
@@ -445,8 +542,29 @@ struct HttpListener::Impl {
         HttpRequest req;
         Clock::time_point waitStart;      // accepted, or last answer sent
         std::optional<Clock::time_point> headStart;   // first byte of the head being read
+        // Handed to a worker: the request whose head was checked by the loop …
+        std::optional<HttpRequest> pending;
+        HeadAccess pendingAccess = HeadAccess::Authenticated;
+        // … or the rest of an answer the loop could not write at once, and
+        // what comes after it.
+        std::string unsent;
+        size_t unsentDone = 0;
+        Turn afterUnsent = Turn::Next;
+        bool lingerAfterUnsent = false;
+        // A refused request's connection: what still arrives is dropped
+        // until its peer closes, kLingerBytes have come or lingerUntil.
+        bool lingering = false;
+        size_t lingered = 0;
+        Clock::time_point lingerUntil;
     };
     static int64_t ticks(Clock::time_point t) { return t.time_since_epoch().count(); }
+
+    // One event loop: its own epoll set, in which its connections and the
+    // shared listening socket and stop signal are registered.
+    struct Loop {
+        int epollFd = -1;
+        std::thread thread;
+    };
 
     ListenerOptions opt;
     Handler handler;
@@ -454,12 +572,13 @@ struct HttpListener::Impl {
     SSL_CTX* ctx = nullptr;
 
     int listenFd = -1;
-    int epollFd = -1;
     int wakeFd = -1;
     int boundPort = 0;
     std::atomic<bool> isRunning{false};
-    // Tags of the listening socket and the stop signal in the event set.
+    // Tags of the listening socket and the stop signal in the event sets.
     char listenTag = 0, wakeTag = 0;
+    std::vector<std::unique_ptr<Loop>> loops;
+    std::atomic<unsigned> nextLoop{0};
 
     std::mutex m;
     std::unordered_map<int, Conn*> conns;    // every open connection, by socket
@@ -470,15 +589,25 @@ struct HttpListener::Impl {
     // connection counts only against the total.
     std::map<std::string, int> perAddress;
     int releasedCount = 0;
-    std::atomic<int> idle{0};            // workers waiting for an event
-    int liveThreads = 0;
     bool stopping = false;
     std::atomic<bool> stoppingFlag{false};   // stopping, read without the lock
-    std::map<std::thread::id, std::thread> threads;
-    std::vector<std::thread::id> finished;
-    // The clock: cuts connections whose time ran out, joins workers that left.
+    // The clock: cuts connections whose time ran out, joins workers that
+    // left, and adds workers when queued calls stall.
     std::thread clockThread;
     std::condition_variable clockCv;
+
+    // The workers and their queue of connections handed over by the loops.
+    std::mutex workMutex;
+    std::condition_variable workCv;
+    std::deque<std::pair<Conn*, Clock::time_point>> work;
+    int idleWorkers = 0;
+    int startingWorkers = 0;   // started, not yet looking for work
+    int liveWorkers = 0;
+    // When each worker took the call it serves (0: none), so the clock can
+    // tell the stuck ones.
+    std::list<std::atomic<int64_t>> busySince;
+    std::map<std::thread::id, std::thread> threads;
+    std::vector<std::thread::id> finished;
 
     // The memory budget of large requests: what the admitted ones are
     // charged, and the callers waiting their turn (tickets in arrival order).
@@ -501,11 +630,15 @@ struct HttpListener::Impl {
         std::size_t cost_;
     };
 
-    // What a request of `size` bytes is charged: size times the weight, never
-    // more than the whole budget (written so that nothing can wrap).
-    std::size_t largeCost(std::size_t size) const
+    // What a request of `size` bytes is charged: what the application says
+    // (largeRequestCharge), else size times the weight; never more than the
+    // whole budget (written so that nothing can wrap).
+    std::size_t largeCost(const HttpRequest& req, std::size_t size) const
     {
         const std::size_t budget = std::max<std::size_t>(opt.largeRequestBudgetBytes, 1);
+        if (opt.largeRequestCharge)
+            if (const std::size_t charge = opt.largeRequestCharge(req, size); charge > 0)
+                return std::min(charge, budget);
         const std::size_t weight = std::max<std::size_t>(opt.largeRequestWeight, 1);
         return size > budget / weight ? budget : std::max<std::size_t>(size * weight, 1);
     }
@@ -569,6 +702,14 @@ struct HttpListener::Impl {
 
     int maxThreads() const { return std::max(opt.poolThreads, opt.maxConnections) + 1; }
 
+    int loopsWanted() const
+    {
+        if (opt.eventLoops > 0)
+            return std::min(opt.eventLoops, 256);
+        const unsigned cores = std::thread::hardware_concurrency();
+        return static_cast<int>(std::clamp(cores, 1u, 64u));
+    }
+
     bool chargeHead(const std::string& address, std::size_t more)
     {
         std::lock_guard lk(budgetMutex);
@@ -605,7 +746,7 @@ struct HttpListener::Impl {
     }
 
     // The connection no longer holds a place (its socket stays open until
-    // the worker that holds it, if any, closes it).
+    // the thread that holds it, if any, closes it).
     void releaseLocked(Conn& c)
     {
         if (c.st.released.exchange(true))
@@ -697,25 +838,20 @@ struct HttpListener::Impl {
                 releaseLocked(*of[i]);
     }
 
-    // Registers the connection for its input, once (edge triggered).
-    void watch(Conn& c)
+    // Registers the connection in one loop's event set, once (edge
+    // triggered): its input, and its room for output (a TLS record or an
+    // answer the loop could not write whole waits for it).
+    void watch(Conn& c, Loop& loop)
     {
         epoll_event ev{};
-        ev.events = EPOLLIN | EPOLLRDHUP | EPOLLET;
+        ev.events = EPOLLIN | EPOLLOUT | EPOLLRDHUP | EPOLLET;
         ev.data.ptr = &c;
-        if (::epoll_ctl(epollFd, EPOLL_CTL_ADD, c.fd, &ev) != 0)
+        if (::epoll_ctl(loop.epollFd, EPOLL_CTL_ADD, c.fd, &ev) != 0)
             ::shutdown(c.fd, SHUT_RDWR);
     }
 
-    void armListener(bool first)
-    {
-        epoll_event ev{};
-        ev.events = EPOLLIN | EPOLLONESHOT;
-        ev.data.ptr = &listenTag;
-        ::epoll_ctl(epollFd, first ? EPOLL_CTL_ADD : EPOLL_CTL_MOD, listenFd, &ev);
-    }
-
-    // Takes the connections waiting on the listening socket.
+    // Takes the connections waiting on the listening socket; each goes to
+    // the next loop in turn.
     void acceptAll()
     {
         for (int n = 0; n < 64; ++n) {
@@ -729,11 +865,11 @@ struct HttpListener::Impl {
                     std::this_thread::sleep_for(std::chrono::milliseconds(20));
                 return;
             }
-            admit(fd, addressText(sa));
+            admit(fd, addressText(sa), *loops[nextLoop++ % loops.size()]);
         }
     }
 
-    void admit(int fd, std::string address)
+    void admit(int fd, std::string address, Loop& loop)
     {
         int one = 1;
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
@@ -784,6 +920,11 @@ struct HttpListener::Impl {
         c->head.reset();
         c->req = HttpRequest{};
         c->headStart.reset();
+        c->pending.reset();
+        c->unsent.clear();
+        c->unsentDone = 0;
+        c->lingering = false;
+        c->lingered = 0;
         c->waitStart = Clock::now();
         c->st.since = ticks(c->waitStart);
         c->st.deadline = ticks(c->waitStart + headTime());
@@ -805,7 +946,7 @@ struct HttpListener::Impl {
         ++perAddress[c->address];
         conns.emplace(fd, c);
         c->run = 0;   // ready: the first event may take it
-        watch(*c);
+        watch(*c, loop);
     }
 
     void refuseConnection(int fd)
@@ -821,7 +962,7 @@ struct HttpListener::Impl {
         ::close(fd);
     }
 
-    // Closes a connection the calling worker holds; its record stays held
+    // Closes a connection the calling thread holds; its record stays held
     // until a new connection takes it.
     void closeConn(Conn& c)
     {
@@ -835,106 +976,184 @@ struct HttpListener::Impl {
         c.stream.reset();   // TLS close and the head budget
         c.head.reset();
         c.req = HttpRequest{};
+        c.pending.reset();
+        std::string().swap(c.unsent);
         ::close(c.fd);      // under the lock: nobody else may shut a reused number
         c.fd = -1;
         freeRecords.push_back(&c);
     }
 
-    // Keeps one worker waiting for events while the others serve.
-    void spare()
+    // ---- the event loops ----
+
+    void loopRun(Loop& loop)
     {
-        if (idle.load() > 0)
+        epoll_event evs[64];
+        for (;;) {
+            const int n = ::epoll_wait(loop.epollFd, evs, 64, -1);
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                return;
+            }
+            for (int i = 0; i < n; ++i) {
+                void* tag = evs[i].data.ptr;
+                if (tag == &wakeTag || stoppingFlag)
+                    return;
+                if (tag == &listenTag) {
+                    acceptAll();
+                    continue;
+                }
+                Conn& c = *static_cast<Conn*>(tag);
+                int state = 0;
+                if (!c.run.compare_exchange_strong(state, 1)) {
+                    // Another thread holds it: it serves this input too.
+                    if (state == 1)
+                        c.run.compare_exchange_strong(state, 2);
+                    continue;
+                }
+                drive(c, true);
+            }
+        }
+    }
+
+    // Serves a connection the calling thread holds until it waits for
+    // input, is closed or goes to a worker.
+    void drive(Conn& c, bool inLoop)
+    {
+        for (;;) {
+            c.st.owned = true;
+            Turn t = Turn::Close;
+            try {
+                t = serveReady(c, inLoop);
+            } catch (...) {
+                t = Turn::Close;
+            }
+            if (t == Turn::HandedOff)
+                return;
+            if (t != Turn::Wait || stoppingFlag) {
+                closeConn(c);
+                return;
+            }
+            c.st.deadline = deadlineOf(c);
+            c.st.owned = false;
+            int held = 1;
+            if (c.run.compare_exchange_strong(held, 0))
+                return;
+            c.run = 1;   // more came while it was held: served now
+        }
+    }
+
+    // ---- the workers ----
+
+    // Gives a held connection to a worker: one that waits takes it, else a
+    // new one is started while fewer than the kept number run; beyond that
+    // the clock adds one when the call has waited kStall.
+    void handOff(Conn& c)
+    {
+        std::unique_lock lk(workMutex);
+        work.emplace_back(&c, Clock::now());
+        if (idleWorkers + startingWorkers >= static_cast<int>(work.size())) {
+            lk.unlock();
+            workCv.notify_one();
             return;
-        std::lock_guard lk(m);
-        if (stopping || idle.load() > 0 || liveThreads >= maxThreads())
+        }
+        if (liveWorkers < opt.poolThreads)
+            startWorkerLocked();
+        lk.unlock();
+        workCv.notify_one();
+    }
+
+    void startWorkerLocked()
+    {
+        if (stoppingFlag || liveWorkers >= maxThreads())
             return;
-        ++liveThreads;
-        std::thread t([this] { workerLoop(); });
+        ++liveWorkers;
+        ++startingWorkers;
+        std::thread t([this] { workerRun(); });
         auto id = t.get_id();
         threads.emplace(id, std::move(t));
     }
 
-    void workerLoop()
+    void workerRun()
     {
+        std::unique_lock lk(workMutex);
+        --startingWorkers;
+        busySince.emplace_back(0);
+        const auto mine = std::prev(busySince.end());
         for (;;) {
-            epoll_event ev{};
-            ++idle;
-            const int n = ::epoll_wait(epollFd, &ev, 1, 5000);
-            --idle;
             if (stoppingFlag)
                 break;
-            if (n < 0) {
-                if (errno == EINTR)
-                    continue;
-                break;
-            }
-            if (n == 0) {
-                std::lock_guard lk(m);
-                if (liveThreads > opt.poolThreads)
-                    break;
+            if (work.empty()) {
+                ++idleWorkers;
+                const bool woke = workCv.wait_for(lk, std::chrono::seconds(5), [this] {
+                    return stoppingFlag || !work.empty();
+                });
+                --idleWorkers;
+                if (!woke && liveWorkers > opt.poolThreads)
+                    break;   // idle past its time, beyond the kept number
                 continue;
             }
-            if (ev.data.ptr == &wakeTag)
-                break;
-            spare();
-            if (ev.data.ptr == &listenTag) {
-                acceptAll();
-                armListener(false);
-                continue;
-            }
-            Conn& c = *static_cast<Conn*>(ev.data.ptr);
-            int state = 0;
-            if (!c.run.compare_exchange_strong(state, 1)) {
-                // Another worker holds it: it serves this input too.
-                if (state == 1)
-                    c.run.compare_exchange_strong(state, 2);
-                continue;
-            }
-            for (;;) {
-                c.st.owned = true;
-                bool keep = false;
-                try {
-                    keep = serveReady(c) && !stoppingFlag;
-                } catch (...) {
-                    keep = false;
-                }
-                if (!keep) {
-                    closeConn(c);
-                    break;
-                }
-                c.st.deadline = deadlineOf(c);
-                c.st.owned = false;
-                int held = 1;
-                if (c.run.compare_exchange_strong(held, 0))
-                    break;
-                c.run = 1;   // more came while it was held: served now
-            }
+            Conn* c = work.front().first;
+            work.pop_front();
+            mine->store(ticks(Clock::now()));
+            lk.unlock();
+            drive(*c, false);
+            mine->store(0);
+            lk.lock();
         }
-        std::lock_guard lk(m);
-        --liveThreads;
+        busySince.erase(mine);
+        --liveWorkers;
         finished.push_back(std::this_thread::get_id());
     }
 
-    // Every few hundred milliseconds: cuts the connections whose time ran
-    // out while they waited for input (a head not whole within the head
-    // time, a keep-alive connection idle past its time), and joins the
-    // workers that left.
+    // While calls are queued, workers stuck on one call past kStall are
+    // replaced, so as many as the kept number make progress.
+    void growForStalls()
+    {
+        std::lock_guard lk(workMutex);
+        if (work.empty())
+            return;
+        const int64_t old = ticks(Clock::now() - kStall);
+        int stuck = 0;
+        for (const auto& since : busySince) {
+            const int64_t t = since.load();
+            if (t != 0 && t <= old)
+                ++stuck;
+        }
+        const int wanted = std::min(static_cast<int>(work.size()), opt.poolThreads);
+        for (int moving = liveWorkers - stuck; moving < wanted; ++moving)
+            startWorkerLocked();
+    }
+
+    // Every 50 milliseconds: adds workers for stalled calls; every 200 cuts
+    // the connections whose time ran out while they waited for input (a
+    // head not whole within the head time, a keep-alive connection idle past
+    // its time, a refused request's linger), and joins the workers that left.
     void clockLoop()
     {
         std::unique_lock lk(m);
+        int tick = 0;
         while (!stopping) {
-            clockCv.wait_for(lk, std::chrono::milliseconds(200));
+            clockCv.wait_for(lk, std::chrono::milliseconds(50));
             if (stopping)
                 break;
+            lk.unlock();
+            growForStalls();
+            lk.lock();
+            if (++tick % 4 != 0)
+                continue;
             const int64_t now = ticks(Clock::now());
             for (const auto& [fd, c] : conns) {
                 ConnState& st = c->st;
                 const int64_t d = st.deadline;
                 if (!st.owned && d != 0 && now >= d && !st.cut.exchange(true))
-                    ::shutdown(fd, SHUT_RDWR);   // its worker sees the end and closes it
+                    ::shutdown(fd, SHUT_RDWR);   // its holder sees the end and closes it
             }
             std::vector<std::thread> toJoin;
-            reapLocked(toJoin);
+            {
+                std::lock_guard wl(workMutex);
+                reapLocked(toJoin);
+            }
             lk.unlock();
             for (auto& t : toJoin)
                 t.join();
@@ -949,9 +1168,12 @@ struct HttpListener::Impl {
     // authenticated (or is still in its TLS handshake) must send its whole
     // head within the head time from its accept or last answer; an
     // authenticated one may idle for the keep-alive time, and once its next
-    // head has begun has the head time for it.
+    // head has begun has the head time for it. A refused request's
+    // connection lingers a short while.
     int64_t deadlineOf(const Conn& c) const
     {
+        if (c.lingering)
+            return ticks(c.lingerUntil);
         if (!c.handshaken || !c.st.authenticated)
             return ticks(c.waitStart + headTime());
         if (c.headStart)
@@ -984,12 +1206,38 @@ struct HttpListener::Impl {
         return !st.evicted && !stoppingFlag;
     }
 
-    // Serves what has arrived on a connection the worker holds: the TLS
-    // handshake, the head being read, and every request whose head is in
-    // (a request's body is read and its answer written by this worker).
-    // True when the connection waits for more input, false when it is done.
-    bool serveReady(Conn& c)
+    // After refusing a request whose body may still be arriving: stop
+    // sending, then read and drop what the client still sends for a short
+    // while, so the refusal is read by the client instead of lost to a reset.
+    // The connection waits in its loop meanwhile (no thread is held).
+    Turn linger(Conn& c)
     {
+        if (c.ssl)
+            return Turn::Close;
+        ::shutdown(c.fd, SHUT_WR);
+        c.lingering = true;
+        c.lingered = 0;
+        c.lingerUntil = Clock::now() + kLingerTime;
+        c.stream->release();
+        return drain(c);
+    }
+
+    Turn drain(Conn& c)
+    {
+        if (Clock::now() >= c.lingerUntil)
+            return Turn::Close;
+        return c.stream->discard(c.lingered, kLingerBytes) == Stream::Got::Again ? Turn::Wait : Turn::Close;
+    }
+
+    // Serves what has arrived on a connection the calling thread holds: the
+    // TLS handshake, the head being read, and every request whose head is
+    // in. In an event loop (`inLoop`) nothing waits: a request that needs
+    // more goes to a worker with its connection. A worker serves it, then
+    // goes on with what else has come.
+    Turn serveReady(Conn& c, bool inLoop)
+    {
+        if (c.lingering)
+            return drain(c);
         while (!c.handshaken) {
             ERR_clear_error();
             const int r = SSL_accept(c.ssl);
@@ -999,16 +1247,49 @@ struct HttpListener::Impl {
             }
             const int e = SSL_get_error(c.ssl, r);
             if (e == SSL_ERROR_WANT_READ)
-                return true;   // all that came is read: the rest comes with an event
+                return Turn::Wait;   // all that came is read: the rest comes with an event
+            if (e == SSL_ERROR_WANT_WRITE && inLoop)
+                return Turn::Wait;   // room to write comes with an event
             if (e != SSL_ERROR_WANT_WRITE || waitFd(c.fd, POLLOUT, waitMs(opt.readTimeoutSeconds)) <= 0) {
                 ERR_clear_error();
-                return false;
+                return Turn::Close;
             }
         }
         Stream& s = *c.stream;
+        if (!c.unsent.empty()) {
+            // The rest of an answer the loop could not write at once.
+            Turn after = c.afterUnsent;
+            if (inLoop) {
+                const Stream::Wrote w = s.tryWrite(c.unsent, c.unsentDone);
+                if (w == Stream::Wrote::Again)
+                    return Turn::Wait;
+                if (w == Stream::Wrote::Closed)
+                    return Turn::Close;
+            } else if (!s.writeAll(std::string_view(c.unsent).substr(c.unsentDone))) {
+                return Turn::Close;
+            }
+            std::string().swap(c.unsent);
+            c.unsentDone = 0;
+            if (c.lingerAfterUnsent)
+                return linger(c);
+            if (after != Turn::Next)
+                return after;
+            if (!mark(c.st, c.address, false, false))
+                return Turn::Close;
+            c.waitStart = Clock::now();
+        }
+        if (c.pending) {
+            // A request whose head the loop checked, served here.
+            HttpRequest req = std::move(*c.pending);
+            c.pending.reset();
+            const Turn t = serveRequest(c, req, 0, inLoop, true);
+            if (t != Turn::Next)
+                return t;
+            c.waitStart = Clock::now();
+        }
         for (;;) {
             if (stoppingFlag)
-                return false;
+                return Turn::Close;
             if (!c.head) {
                 c.head.emplace(opt.maxRequestLine, opt.maxHeaderBytes);
                 c.req = HttpRequest{};
@@ -1025,11 +1306,11 @@ struct HttpListener::Impl {
                     }
                     if (!s.pending().empty() && !c.headStart)
                         c.headStart = Clock::now();
-                    const Stream::Got got = s.readSome();
+                    const Stream::Got got = s.readSome(!inLoop);
                     if (got == Stream::Got::Closed)
-                        return false;
+                        return Turn::Close;
                     if (got == Stream::Got::Again && !s.moreBuffered())
-                        return true;   // the rest of the head comes with a later event
+                        return Turn::Wait;   // the rest of the head comes with a later event
                 }
             } catch (const ParseFailure& f) {
                 failure = f.status;
@@ -1039,21 +1320,24 @@ struct HttpListener::Impl {
             c.headStart.reset();
             HttpRequest req = std::move(c.req);
             c.req = HttpRequest{};
-            if (!serveRequest(c, req, failure))
-                return false;
+            const Turn t = serveRequest(c, req, failure, inLoop, false);
+            if (t != Turn::Next)
+                return t;
             c.waitStart = Clock::now();
             // A request sent right behind the last one (pipelined) is served
             // now: no event will announce bytes already buffered or not
             // read yet.
             if (s.pending().empty() && !s.moreBuffered() && s.drained())
-                return true;
+                return Turn::Wait;
         }
     }
 
     // One request whose head is in (or was refused with `failure`): the
-    // head check, the body, the handler and the answer. False when the
-    // connection is done after it.
-    bool serveRequest(Conn& c, HttpRequest& req, int failure)
+    // head check, the body, the handler and the answer. `resumed`: the head
+    // check was made by the loop, which handed the request over. In a loop
+    // only what needs no waiting is served there (a refusal, the public
+    // page, a quick call without a body); the rest is handed to a worker.
+    Turn serveRequest(Conn& c, HttpRequest& req, int failure, bool inLoop, bool resumed)
     {
         Stream& s = *c.stream;
         const std::string& address = c.address;
@@ -1068,39 +1352,60 @@ struct HttpListener::Impl {
             res.body = reasonPhrase(failure);
         } else {
             HeadAccess access = HeadAccess::Authenticated;
-            if (headCheck) {
-                try {
-                    access = headCheck(req, res);
-                } catch (...) {
-                    res = HttpResponse{};
-                    res.status = 500;
-                    res.contentType = "text/plain";
-                    res.body = reasonPhrase(500);
-                    access = HeadAccess::Refused;
+            if (resumed) {
+                access = c.pendingAccess;
+            } else {
+                if (headCheck) {
+                    try {
+                        access = headCheck(req, res);
+                    } catch (...) {
+                        res = HttpResponse{};
+                        res.status = 500;
+                        res.contentType = "text/plain";
+                        res.body = reasonPhrase(500);
+                        access = HeadAccess::Refused;
+                    }
+                }
+                const bool authenticated = access == HeadAccess::Authenticated || access == HeadAccess::Quick;
+                req.accountAccepted = headCheck && authenticated;
+                if (!mark(c.st, address, true, authenticated))
+                    return Turn::Close;
+                if (authenticated && inLoop) {
+                    bool quick = false;
+                    if (access == HeadAccess::Quick) {
+                        try {
+                            quick = BodyReader(req, opt.maxBodyBytes, opt.maxHeaderBytes).done();
+                        } catch (const ParseFailure&) {
+                            quick = false;   // the worker answers the refusal
+                        }
+                    }
+                    if (!quick) {
+                        c.pending.emplace(std::move(req));
+                        c.pendingAccess = access;
+                        handOff(c);
+                        return Turn::HandedOff;
+                    }
                 }
             }
-            req.accountAccepted = headCheck && access == HeadAccess::Authenticated;
-            if (!mark(c.st, address, true, access == HeadAccess::Authenticated))
-                return false;
             if (access == HeadAccess::Refused) {
                 bodyLeft = true;
             } else {
                 bool bodyRead = false;
                 bool noRoom = false;
                 try {
-                    if (access == HeadAccess::Authenticated) {
+                    if (access == HeadAccess::Authenticated || access == HeadAccess::Quick) {
                         if (const std::size_t size = requestSize(req); size >= opt.largeRequestBytes) {
-                            const std::size_t cost = largeCost(size);
+                            const std::size_t cost = largeCost(req, size);
                             if (!admitLarge(cost)) {
                                 if (stoppingFlag)
-                                    return false;
+                                    return Turn::Close;
                                 noRoom = true;
                                 throw ParseFailure{503};
                             }
                             admission.emplace(*this, cost);
                         }
                         if (!readBody(s, req))
-                            return false;
+                            return Turn::Close;
                         bodyRead = true;
                     } else {
                         // A framing that is refused is refused here too.
@@ -1119,13 +1424,17 @@ struct HttpListener::Impl {
                 }
                 if (!failure) {
                     keep = (bodyRead || !bodyLeft) && wantsKeepAlive(req);
-                    sink.emplace(s, req.method == "HEAD", req.version == "HTTP/1.0", keep);
-                    res.sink = &*sink;
+                    // A loop writes nothing while the handler runs: what a
+                    // quick call writes gathers in its body.
+                    if (!inLoop) {
+                        sink.emplace(s, req.method == "HEAD", req.version == "HTTP/1.0", keep);
+                        res.sink = &*sink;
+                    }
                     try {
                         handler(req, res);
                     } catch (...) {
                         if (res.committed())
-                            return false;   // cut short: no closing chunk
+                            return Turn::Close;   // cut short: no closing chunk
                         res = HttpResponse{};
                         res.status = 500;
                         res.contentType = "text/plain";
@@ -1137,42 +1446,44 @@ struct HttpListener::Impl {
             }
         }
         const std::string method = std::move(req.method);
-        const bool large = req.body.size() + req.path.size() >= kLargeBytes || res.body.size() >= kLargeBytes ||
-                           res.committed() || admission;
+        const bool large = req.body.capacity() + req.path.size() >= kLargeBytes ||
+                           res.body.capacity() >= kLargeBytes || res.committed() || admission;
         req = HttpRequest{};   // the request's memory goes before the answer is written
-        const bool written = res.committed() ? sink->finish(res) : writeResponse(s, method, res, keep);
-        res = HttpResponse{};  // and the answer's as soon as it is sent
-        admission.reset();
-        if (large)
-            ::malloc_trim(0);  // a large list would otherwise stay in the process for good
-        if (!written)
-            return false;
-        if (failure || bodyLeft) {
-            lingeringClose(c.fd, c.ssl != nullptr);
-            return false;
+        const bool linger = failure || bodyLeft;
+        if (inLoop) {
+            std::string out = responseHead(res, keep, BodyFraming::Length);
+            if (answerHasBody(res) && method != "HEAD")
+                out += res.body;
+            res = HttpResponse{};
+            size_t done = 0;
+            const Stream::Wrote w = s.tryWrite(out, done);
+            if (w == Stream::Wrote::Closed)
+                return Turn::Close;
+            if (w == Stream::Wrote::Again) {
+                // The peer is slow to take it: the rest waits for room in
+                // the loop, then what comes after.
+                c.unsent = std::move(out);
+                c.unsentDone = done;
+                c.lingerAfterUnsent = linger;
+                c.afterUnsent = keep ? Turn::Next : Turn::Close;
+                return Turn::Wait;
+            }
+        } else {
+            const bool written = res.committed() ? sink->finish(res) : writeResponse(s, method, res, keep);
+            res = HttpResponse{};  // the answer's memory goes as soon as it is sent
+            admission.reset();
+            if (large) {
+                s.release();
+                ::malloc_trim(0);  // a large list would otherwise stay in the process for good
+            }
+            if (!written)
+                return Turn::Close;
         }
+        if (linger)
+            return this->linger(c);
         if (!keep)
-            return false;
-        return mark(c.st, address, false, false);
-    }
-
-    // After refusing a request whose body is still arriving: stop sending,
-    // then read and drop what the client still sends for a short while, so
-    // the refusal is read by the client instead of lost to a reset.
-    static void lingeringClose(int fd, bool tls)
-    {
-        if (tls)
-            return;
-        ::shutdown(fd, SHUT_WR);
-        auto fim = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        char buf[16384];
-        while (std::chrono::steady_clock::now() < fim) {
-            if (waitFd(fd, POLLIN, 500) <= 0)
-                return;
-            ssize_t n = ::recv(fd, buf, sizeof buf, 0);
-            if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR))
-                return;
-        }
+            return Turn::Close;
+        return mark(c.st, address, false, false) ? Turn::Next : Turn::Close;
     }
 
     static bool wantsKeepAlive(const HttpRequest& req)
@@ -1297,34 +1608,56 @@ int HttpListener::start()
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&sa), &len);
     d_->boundPort = sa.ss_family == AF_INET6 ? ntohs(reinterpret_cast<sockaddr_in6*>(&sa)->sin6_port)
                                              : ntohs(reinterpret_cast<sockaddr_in*>(&sa)->sin_port);
-    d_->epollFd = ::epoll_create1(EPOLL_CLOEXEC);
     d_->wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (d_->epollFd < 0 || d_->wakeFd < 0) {
+    bool ok = d_->wakeFd >= 0;
+    const int nLoops = d_->loopsWanted();
+    for (int i = 0; ok && i < nLoops; ++i) {
+        auto loop = std::make_unique<Impl::Loop>();
+        loop->epollFd = ::epoll_create1(EPOLL_CLOEXEC);
+        ok = loop->epollFd >= 0;
+        if (ok) {
+            // The stop signal stays ready once given: every loop sees it.
+            epoll_event wake{};
+            wake.events = EPOLLIN;
+            wake.data.ptr = &d_->wakeTag;
+            // Each arrival on the listening socket wakes one loop, which
+            // takes what is waiting and hands it round the loops.
+            epoll_event lev{};
+            lev.events = EPOLLIN | EPOLLEXCLUSIVE;
+            lev.data.ptr = &d_->listenTag;
+            ok = ::epoll_ctl(loop->epollFd, EPOLL_CTL_ADD, d_->wakeFd, &wake) == 0 &&
+                 ::epoll_ctl(loop->epollFd, EPOLL_CTL_ADD, fd, &lev) == 0;
+        }
+        d_->loops.push_back(std::move(loop));
+    }
+    if (!ok) {
         ::close(fd);
-        if (d_->epollFd >= 0)
-            ::close(d_->epollFd);
+        for (auto& l : d_->loops)
+            if (l->epollFd >= 0)
+                ::close(l->epollFd);
+        d_->loops.clear();
         if (d_->wakeFd >= 0)
             ::close(d_->wakeFd);
-        d_->epollFd = d_->wakeFd = -1;
+        d_->wakeFd = -1;
         throw std::runtime_error("epoll falhou");
     }
-    // The stop signal stays ready once given: every worker sees it.
-    epoll_event wake{};
-    wake.events = EPOLLIN;
-    wake.data.ptr = &d_->wakeTag;
-    ::epoll_ctl(d_->epollFd, EPOLL_CTL_ADD, d_->wakeFd, &wake);
     d_->listenFd = fd;
-    d_->armListener(true);
     {
         std::lock_guard lk(d_->m);
         d_->stopping = false;
         d_->stoppingFlag = false;
-        d_->liveThreads = 1;
-        std::thread t([this] { d_->workerLoop(); });
-        auto id = t.get_id();
-        d_->threads.emplace(id, std::move(t));
+    }
+    {
+        std::lock_guard lk(d_->workMutex);
+        d_->liveWorkers = 0;
+        d_->idleWorkers = 0;
+        d_->startingWorkers = 0;
     }
     d_->isRunning = true;
+    for (auto& l : d_->loops) {
+        Impl::Loop* loop = l.get();
+        loop->thread = std::thread([this, loop] { d_->loopRun(*loop); });
+    }
     d_->clockThread = std::thread([this] { d_->clockLoop(); });
     return d_->boundPort;
 }
@@ -1345,14 +1678,21 @@ void HttpListener::stop()
         std::lock_guard lk(d_->largeMutex);   // callers waiting for the budget give up
     }
     d_->largeCv.notify_all();
+    {
+        std::lock_guard lk(d_->workMutex);    // idle workers leave
+    }
+    d_->workCv.notify_all();
     const uint64_t one = 1;
     (void)!::write(d_->wakeFd, &one, sizeof one);
     if (d_->clockThread.joinable())
         d_->clockThread.join();
+    for (auto& l : d_->loops)
+        if (l->thread.joinable())
+            l->thread.join();
     for (;;) {
         std::map<std::thread::id, std::thread> all;
         {
-            std::lock_guard lk(d_->m);
+            std::lock_guard lk(d_->workMutex);
             all.swap(d_->threads);
             d_->finished.clear();
         }
@@ -1361,6 +1701,11 @@ void HttpListener::stop()
         for (auto& [id, t] : all)
             if (t.joinable())
                 t.join();
+    }
+    {
+        std::lock_guard lk(d_->workMutex);
+        d_->work.clear();   // connections still queued are closed below
+        d_->liveWorkers = 0;
     }
     {
         std::lock_guard lk(d_->m);
@@ -1373,12 +1718,13 @@ void HttpListener::stop()
         d_->records.clear();
         d_->perAddress.clear();
         d_->releasedCount = 0;
-        d_->liveThreads = 0;
     }
     ::close(d_->listenFd);
-    ::close(d_->epollFd);
+    for (auto& l : d_->loops)
+        ::close(l->epollFd);
+    d_->loops.clear();
     ::close(d_->wakeFd);
-    d_->listenFd = d_->epollFd = d_->wakeFd = -1;
+    d_->listenFd = d_->wakeFd = -1;
     d_->isRunning = false;
 }
 
@@ -1393,8 +1739,13 @@ int HttpListener::openConnections() const
 
 int HttpListener::threadCount() const
 {
-    std::lock_guard lk(d_->m);
-    return d_->liveThreads;
+    std::lock_guard lk(d_->workMutex);
+    return d_->liveWorkers;
+}
+
+int HttpListener::loopCount() const
+{
+    return static_cast<int>(d_->loops.size());
 }
 
 } // namespace platform::rest

@@ -1,8 +1,11 @@
-// The HTTP/1.1 listener of the server: an event loop over epoll whose
-// workers (a pool that keeps a number of threads and grows while every one
-// is busy) wait together for input on every open connection; a connection
-// holds a worker only while one of its requests is read and served, so idle
-// keep-alive connections and heads still arriving cost no thread. A cap on
+// The HTTP/1.1 listener of the server: one event loop per processor, each
+// with its own epoll set and its share of the connections (handed round as
+// they are accepted), reads request heads and answers what needs no waiting
+// (refusals, the public page, quick calls); every other request goes with
+// its connection to a pool of workers (kept threads, more when calls
+// stall), which reads its body, runs the call and writes the answer, so a
+// slow call holds no loop. Idle keep-alive connections and heads still
+// arriving cost no thread. A cap on
 // open connections beyond which a connection is refused with a fixed text
 // (the place of a client that hung up is free at once, even while its call
 // still runs), and optional TLS from a PEM certificate and key. The request target is kept
@@ -105,12 +108,26 @@ enum class HeadAccess {
     Refused,        // the check's answer goes out at once; the body is never read
     Public,         // served without credentials (a body, if any, is not read)
     Authenticated,  // the REST account: the body is read and the connection keeps its place
+    // The REST account, and a call that neither needs the database nor
+    // waits for anything (an echo): without a body it is answered on the
+    // event loop that read it, in one piece (what it writes gathers in the
+    // body); with one it is served as Authenticated.
+    Quick,
 };
 
 struct ListenerOptions {
     std::string host = "0.0.0.0";
     int port = 0;                              // 0: any free port (see HttpListener::port)
-    int poolThreads = 50;                      // worker threads kept while idle
+    // Event loops (each a thread with its own epoll set) that read request
+    // heads and answer what needs no waiting; 0: one per processor.
+    int eventLoops = 0;
+    // Worker threads that serve the calls the loops hand over (bodies, the
+    // database, everything that may wait): as many as this serve at once and
+    // are kept while idle, the calls beyond wait in arrival order. A worker
+    // busy with one call for 50 ms counts as stuck (a lock, an import, a slow
+    // peer): while calls wait, a new one takes its place, up to one per
+    // connection.
+    int poolThreads = 50;
     int maxConnections = 1000;                 // open connections served at once (LIMITE_CONEXOES)
     // Request line (method, target, version): a signed CT-e of a few hundred
     // KB, percent-encoded, in one path segment fits with room to spare.
@@ -143,6 +160,11 @@ struct ListenerOptions {
     // A charge beyond the whole budget runs alone.
     std::size_t largeRequestBytes = 1u << 20;
     std::size_t largeRequestWeight = 32;
+    // What the application charges a large request instead, when it knows
+    // what the request really takes (an import that reads its upload once):
+    // called with the request's head and size before the body is read; 0
+    // keeps size times largeRequestWeight. Never more than the whole budget.
+    std::function<std::size_t(const HttpRequest& head, std::size_t size)> largeRequestCharge;
     std::size_t largeRequestBudgetBytes = 256u << 20;
     int largeRequestWaitSeconds = 20;
     std::string tlsCertificate;                // PEM files; both empty: plain HTTP
@@ -171,7 +193,9 @@ public:
     bool running() const;
     int port() const;
     int openConnections() const;
+    // Worker threads alive now (the event loops are not counted).
     int threadCount() const;
+    int loopCount() const;
 
     static const char* reasonPhrase(int status);
 

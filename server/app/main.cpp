@@ -6,13 +6,19 @@
 #include "server/core/LogServidor.h"
 #include "server/core/Servidor.h"
 
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <thread>
 
 namespace {
+
+// What a stop may take before the process ends regardless.
+constexpr int kSegundosParaEncerrar = 8;
 
 void uso()
 {
@@ -76,9 +82,34 @@ int main(int argc, char** argv)
         trandor::server::LogErro(e.what());
         return 1;
     }
-    int sinal = 0;
-    sigwait(&sinais, &sinal);
-    trandor::server::LogInfo(std::string("Encerrando (") + strsignal(sinal) + ")");
+    // Until a signal, or until the database engine can no longer serve in
+    // this process (then the exit is an error, so a supervisor starts the
+    // server again).
+    int codigo = 0;
+    for (;;) {
+        const timespec meioSegundo{0, 500'000'000};
+        const int sinal = sigtimedwait(&sinais, nullptr, &meioSegundo);
+        if (sinal > 0) {
+            trandor::server::LogInfo(std::string("Encerrando (") + strsignal(sinal) + ")");
+            break;
+        }
+        if (servidor.FalhaFatal()) {
+            trandor::server::LogErro("Encerrando: o banco de dados precisa ser aberto de novo por um novo processo");
+            codigo = 3;
+            break;
+        }
+    }
+    // The stop ends within its time even when calls are stuck inside the
+    // database engine (they cannot be interrupted): past it the process
+    // ends without waiting for them.
+    std::thread([codigo] {
+        std::this_thread::sleep_for(std::chrono::seconds(kSegundosParaEncerrar));
+        trandor::server::LogErro("O encerramento não terminou em " + std::to_string(kSegundosParaEncerrar) +
+                                 " s (chamadas presas no banco de dados); processo encerrado");
+        std::_Exit(codigo ? codigo : 1);
+    }).detach();
     servidor.Para();
+    if (codigo)
+        std::_Exit(codigo);   // the engine's own clean-up may hang after its failure
     return 0;
 }

@@ -7,7 +7,9 @@
 #include "server/core/uConfigServidor.h"
 #include "server/core/uGlobaisServidor.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace trandor::server {
 
@@ -16,6 +18,10 @@ struct ContextoServidor {
     ConfigServidor config;
     platform::firebird::ConnectionParams banco;
     std::shared_ptr<platform::firebird::ConnectionPool> pool;
+    // Called (once per failure seen) when the database engine can no longer
+    // serve in this process (it stopped itself after an internal error),
+    // with the engine's text for the log.
+    std::function<void(const std::string&)> motorPerdido;
 
     static std::shared_ptr<ContextoServidor> atual();
     static void define(std::shared_ptr<ContextoServidor> contexto);

@@ -144,4 +144,37 @@ std::optional<std::string> MensagemRecusa(const FirebirdError& erro, const Legen
     return std::nullopt;
 }
 
+std::optional<std::string> MensagemFalhaMotor(platform::firebird::EngineFault falha)
+{
+    using platform::firebird::EngineFault;
+    switch (falha) {
+    case EngineFault::None:
+        return std::nullopt;
+    case EngineFault::DiskFull:
+        return "Erro ao gravar no banco de dados: disco cheio";
+    case EngineFault::Io:
+        return "Erro ao ler ou gravar o arquivo do banco de dados";
+    case EngineFault::Bugcheck:
+        return "O banco de dados parou por um erro interno; o servidor precisa ser reiniciado";
+    case EngineFault::Lost:
+        return "A conexão com o banco de dados foi perdida; tente novamente";
+    }
+    return std::nullopt;
+}
+
+std::string SemCaminhoDoBanco(std::string texto, const std::string& banco)
+{
+    auto troca = [&](const std::string& de) {
+        if (de.size() < 3)
+            return;
+        for (size_t p = texto.find(de); p != std::string::npos; p = texto.find(de, p))
+            texto.replace(p, de.size(), "banco de dados"), p += 14;
+    };
+    troca(banco);
+    const size_t barra = banco.find_last_of("/\\:");
+    if (barra != std::string::npos)
+        troca(banco.substr(barra + 1));
+    return texto;
+}
+
 } // namespace trandor::server

@@ -25,4 +25,14 @@ std::string NomeCampo(std::string_view coluna, const LegendasCampos* legendas = 
 std::optional<std::string> MensagemRecusa(const platform::firebird::FirebirdError& erro,
                                           const LegendasCampos* legendas = nullptr);
 
+// The message for a failure of the database engine or its files (a full
+// disk, an I/O error, a lost connection, the engine stopped); nullopt for a
+// failure of the statement. Neither the file's path nor the engine's text is
+// part of it.
+std::optional<std::string> MensagemFalhaMotor(platform::firebird::EngineFault falha);
+
+// `texto` with every occurrence of the database's path (or its file name)
+// replaced by "banco de dados".
+std::string SemCaminhoDoBanco(std::string texto, const std::string& banco);
+
 } // namespace trandor::server

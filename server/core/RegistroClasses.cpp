@@ -24,7 +24,7 @@ std::string RegistroClasses::dobra(std::string_view s)
 
 void RegistroClasses::registraClasse(std::string nome, std::string base, FabricaClasse fabrica, bool provisoria)
 {
-    std::lock_guard lk(mutex_);
+    std::unique_lock lk(mutex_);
     InfoClasse& c = classes_[dobra(nome)];
     if (c.criar && !c.provisoria && provisoria)
         return;   // the class's own registration already took the place
@@ -34,19 +34,20 @@ void RegistroClasses::registraClasse(std::string nome, std::string base, Fabrica
     c.provisoria = provisoria;
 }
 
-void RegistroClasses::registraMetodo(std::string classe, std::string metodo, FuncaoMetodo funcao, bool somenteLeitura)
+void RegistroClasses::registraMetodo(std::string classe, std::string metodo, FuncaoMetodo funcao, bool somenteLeitura,
+                                     bool imediato)
 {
-    std::lock_guard lk(mutex_);
+    std::unique_lock lk(mutex_);
     InfoClasse& c = classes_[dobra(classe)];
     if (c.nome.empty())
         c.nome = classe;
     std::string chave = dobra(metodo);
-    c.metodos[chave] = InfoMetodo{std::move(metodo), std::move(funcao), somenteLeitura};
+    c.metodos[chave] = InfoMetodo{std::move(metodo), std::move(funcao), somenteLeitura, imediato};
 }
 
 std::optional<RegistroClasses::Resolucao> RegistroClasses::resolve(std::string_view classe, std::string_view metodo) const
 {
-    std::lock_guard lk(mutex_);
+    std::shared_lock lk(mutex_);
     auto it = classes_.find(dobra(classe));
     if (it == classes_.end() || !it->second.criar)
         return std::nullopt;
@@ -57,7 +58,7 @@ std::optional<RegistroClasses::Resolucao> RegistroClasses::resolve(std::string_v
         auto m = c->metodos.find(chave);
         if (m != c->metodos.end())
             return Resolucao{pedida.nome, m->second.nome, pedida.nome + "." + m->second.nome, pedida.criar,
-                             m->second.chamar, m->second.somenteLeitura};
+                             m->second.chamar, m->second.somenteLeitura, m->second.imediato};
         if (c->base.empty())
             break;
         auto b = classes_.find(dobra(c->base));
@@ -66,9 +67,29 @@ std::optional<RegistroClasses::Resolucao> RegistroClasses::resolve(std::string_v
     return std::nullopt;
 }
 
+bool RegistroClasses::imediato(std::string_view classe, std::string_view metodo) const
+{
+    std::shared_lock lk(mutex_);
+    auto it = classes_.find(dobra(classe));
+    if (it == classes_.end() || !it->second.criar)
+        return false;
+    const std::string chave = dobra(metodo);
+    const InfoClasse* c = &it->second;
+    for (int nivel = 0; c && nivel < 16; ++nivel) {
+        auto m = c->metodos.find(chave);
+        if (m != c->metodos.end())
+            return m->second.imediato;
+        if (c->base.empty())
+            break;
+        auto b = classes_.find(dobra(c->base));
+        c = b == classes_.end() ? nullptr : &b->second;
+    }
+    return false;
+}
+
 std::vector<std::string> RegistroClasses::classes() const
 {
-    std::lock_guard lk(mutex_);
+    std::shared_lock lk(mutex_);
     std::vector<std::string> out;
     for (const auto& [k, c] : classes_)
         if (c.criar)
@@ -78,7 +99,7 @@ std::vector<std::string> RegistroClasses::classes() const
 
 std::vector<InfoMetodo> RegistroClasses::metodos(std::string_view classe) const
 {
-    std::lock_guard lk(mutex_);
+    std::shared_lock lk(mutex_);
     std::vector<InfoMetodo> out;
     auto it = classes_.find(dobra(classe));
     if (it != classes_.end())
@@ -89,7 +110,7 @@ std::vector<InfoMetodo> RegistroClasses::metodos(std::string_view classe) const
 
 bool RegistroClasses::publicada(std::string_view classe) const
 {
-    std::lock_guard lk(mutex_);
+    std::shared_lock lk(mutex_);
     auto it = classes_.find(dobra(classe));
     return it != classes_.end() && it->second.criar;
 }

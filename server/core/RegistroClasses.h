@@ -28,7 +28,9 @@
 //
 // Methods that only read (lists, details, lookups, reports) are registered
 // with m.leitura(…) instead of m(…): their call runs in a read-only
-// transaction, which costs the engine less and refuses any write. A later
+// transaction, which costs the engine less and refuses any write. Methods
+// that never touch the database nor wait (EchoString, HoraServidor, …) are
+// registered with m.imediato(…): the listener answers them on its event loop. A later
 // registration of the same name (either kind) takes the earlier one's place.
 //
 // Registration order between files does not matter. A class may be entered
@@ -54,6 +56,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -86,6 +89,7 @@ struct InfoMetodo {
     std::string nome;
     FuncaoMetodo chamar;
     bool somenteLeitura = false;
+    bool imediato = false;
 };
 
 struct InfoClasse {
@@ -101,7 +105,8 @@ public:
     static RegistroClasses& instancia();
 
     void registraClasse(std::string nome, std::string base, FabricaClasse fabrica, bool provisoria = false);
-    void registraMetodo(std::string classe, std::string metodo, FuncaoMetodo funcao, bool somenteLeitura = false);
+    void registraMetodo(std::string classe, std::string metodo, FuncaoMetodo funcao, bool somenteLeitura = false,
+                        bool imediato = false);
 
     struct Resolucao {
         std::string classe;            // registered spelling
@@ -110,9 +115,12 @@ public:
         FabricaClasse criar;
         FuncaoMetodo chamar;
         bool somenteLeitura = false;
+        bool imediato = false;
     };
     // nullopt when the class is not published or has no such method (own or inherited).
     std::optional<Resolucao> resolve(std::string_view classe, std::string_view metodo) const;
+    // True when the method (own or inherited) was registered as immediate.
+    bool imediato(std::string_view classe, std::string_view metodo) const;
 
     std::vector<std::string> classes() const;   // published classes, registered spelling
     // The methods a class publishes itself (not those of its base), registered spelling.
@@ -121,7 +129,8 @@ public:
 
 private:
     static std::string dobra(std::string_view s);
-    mutable std::mutex mutex_;
+    // Registrations take it whole; every call's look-up shares it.
+    mutable std::shared_mutex mutex_;
     std::map<std::string, InfoClasse> classes_;   // key: folded name
 };
 
@@ -259,6 +268,15 @@ public:
     RegistraMetodos& leitura(std::string nome, M metodo)
     {
         RegistroClasses::instancia().registraMetodo(classe_, std::move(nome), detail::fazMetodo(metodo), true);
+        return *this;
+    }
+    // A method that neither touches the database nor waits for anything (an
+    // echo, the server's clock): answered on the listener's event loop, with
+    // no hand-over to a worker.
+    template <class M>
+    RegistraMetodos& imediato(std::string nome, M metodo)
+    {
+        RegistroClasses::instancia().registraMetodo(classe_, std::move(nome), detail::fazMetodo(metodo), false, true);
         return *this;
     }
 

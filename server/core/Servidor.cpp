@@ -5,8 +5,10 @@
 #include "platform/rest/Dispatcher.h"
 #include "platform/rest/HttpListener.h"
 #include "server/core/ContextoServidor.h"
+#include "server/core/CustoRequisicao.h"
 #include "server/core/InvocadorServidor.h"
 #include "server/core/LogServidor.h"
+#include "server/core/RegistroClasses.h"
 #include "server/db/uAtualizaBanco.h"
 
 #include <malloc.h>
@@ -29,6 +31,10 @@ struct Servidor::Impl {
     std::shared_ptr<ContextoServidor> contexto;
     std::unique_ptr<platform::rest::Dispatcher> dispatcher;
     std::unique_ptr<platform::rest::HttpListener> listener;
+
+    // The engine's failure that this process cannot recover from.
+    mutable std::mutex travaFalha;
+    std::optional<std::string> falhaFatal;
 
     // The quiet-time housekeeping (see the header).
     std::thread manutencao;
@@ -110,6 +116,23 @@ void preparaBanco(const platform::firebird::ConnectionParams& params, const Dire
     }
 }
 
+// What the process's allocator keeps of freed memory is bounded, whatever
+// the number of threads: blocks of 1 MB and more (request bodies, answers,
+// documents) are mapped apart and go back to the system when freed (by
+// default the threshold rises to 32 MB with the first large block freed, and
+// each thread's arena then keeps up to 64 MB for good), a free top of a
+// heap above 8 MB is given back, and the arenas are at most one per
+// processor.
+void limitaMemoriaRetida()
+{
+    static std::once_flag uma;
+    std::call_once(uma, [] {
+        ::mallopt(M_MMAP_THRESHOLD, 1 << 20);
+        ::mallopt(M_TRIM_THRESHOLD, 8 << 20);
+        ::mallopt(M_ARENA_MAX, static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 2u, 64u)));
+    });
+}
+
 // The listener may hold LIMITE_CONEXOES sockets besides the database's
 // files: the soft limit of open files is raised toward the hard one to fit.
 void ajustaLimiteArquivos(int conexoes)
@@ -134,6 +157,10 @@ void Servidor::Inicia()
         return;
     // Whatever umask the server was started with, what it writes is its owner's only.
     MascaraSoDoDono();
+    // Large blocks (uploads, imported XML, answers' texts) are mapped on
+    // their own and go back to the system when freed; heap tops are trimmed
+    // and the arenas bounded, so refused or finished requests leave nothing.
+    limitaMemoriaRetida();
     const fs::path home = ResolveHomeServidor(d_->opcoes.home);
     d_->dirs = DiretoriosServidor::de(home);
     ForcaDiretorio(home);
@@ -163,6 +190,15 @@ void Servidor::Inicia()
     // imports and long reads filled); the next call attaches again.
     po.keepIdle = 0;
     contexto->pool = std::make_shared<platform::firebird::ConnectionPool>(params, po);
+    Impl* impl = d_.get();
+    contexto->motorPerdido = [impl](const std::string& texto) {
+        std::lock_guard lk(impl->travaFalha);
+        if (impl->falhaFatal)
+            return;
+        impl->falhaFatal = texto;
+        LogErro("O banco de dados parou por um erro interno do Firebird (" + texto +
+                "); o servidor não consegue voltar a abri-lo neste processo e precisa ser reiniciado");
+    };
     ContextoServidor::define(contexto);
     d_->contexto = contexto;
 
@@ -170,13 +206,23 @@ void Servidor::Inicia()
     platform::rest::ListenerOptions lo;
     lo.host = d_->opcoes.host;
     lo.port = d_->config.porta;
-    lo.poolThreads = 50;
+    // Calls served at once: the engine takes a few statements at a time
+    // (see ReadTurns), so more workers than processors only queue inside it;
+    // a call stuck on a lock or an import gets a new worker in its place.
+    lo.poolThreads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 8u, 32u));
     lo.maxConnections = d_->config.limiteConexoes;
     lo.maxBodyBytes = d_->config.limiteCorpo;
+    // Imports and uploads are charged what they really take, as their classes say.
+    lo.largeRequestCharge = [](const platform::rest::HttpRequest& q, std::size_t tamanho) {
+        return CustoRequisicao(q.method, q.path, tamanho);
+    };
     lo.tlsCertificate = d_->config.tlsCertificado;
     lo.tlsKey = d_->config.tlsChave;
     d_->dispatcher = std::make_unique<platform::rest::Dispatcher>(
-        platform::rest::RestAccount(d_->config.restUsuario, d_->config.restSenha), &InvocaMetodo);
+        platform::rest::RestAccount(d_->config.restUsuario, d_->config.restSenha), &InvocaMetodo,
+        [](const std::string& classe, const std::string& metodo) {
+            return RegistroClasses::instancia().imediato(classe, metodo);
+        });
     auto* dispatcher = d_->dispatcher.get();
     d_->listener = std::make_unique<platform::rest::HttpListener>(
         lo,
@@ -214,6 +260,12 @@ void Servidor::Para()
             ContextoServidor::define(nullptr);
         d_->contexto.reset();
     }
+}
+
+std::optional<std::string> Servidor::FalhaFatal() const
+{
+    std::lock_guard lk(d_->travaFalha);
+    return d_->falhaFatal;
 }
 
 bool Servidor::Ativo() const { return d_->listener && d_->listener->running(); }

@@ -36,6 +36,12 @@ public:
     bool Ativo() const;
     int Porta() const;   // the bound port (the one asked for, or a free one when 0)
 
+    // Set once the database engine can no longer serve in this process (it
+    // stopped itself after an internal error, a full disk among the causes):
+    // the engine's text. Calls are answered 503 meanwhile; the daemon then
+    // exits with an error so that its supervisor starts it again.
+    std::optional<std::string> FalhaFatal() const;
+
     const ConfigServidor& Config() const;
     const DiretoriosServidor& Diretorios() const;
 

@@ -102,7 +102,27 @@ void TfServerMethods::FinalizaChamada(bool sucesso)
 
 const std::string& TfServerMethods::ConteudoRequisicao() const
 {
-    return (chamada_ ? chamada_ : &semChamada_)->conteudo;
+    static const std::string vazio;
+    const ChamadaRest* c = chamada_ ? chamada_ : &semChamada_;
+    return c->conteudo ? *c->conteudo : vazio;
+}
+
+void TfServerMethods::AdicionaCabecalho(std::string nome, std::string valor)
+{
+    if (chamada_ && chamada_->resposta)
+        chamada_->resposta->headers.emplace_back(std::move(nome), std::move(valor));
+}
+
+void TfServerMethods::LiberaConteudo()
+{
+    ChamadaRest* c = chamada_ ? chamada_ : &semChamada_;
+    if (!c->conteudo)
+        return;
+    // The text is the listener's request (an object of its own, not a
+    // constant), which reads nothing of the body once the method runs.
+    std::string& texto = const_cast<std::string&>(*c->conteudo);
+    std::string().swap(texto);
+    c->conteudo = nullptr;
 }
 
 std::vector<std::pair<std::string, std::string>> TfServerMethods::CamposConteudo() const
@@ -356,10 +376,10 @@ std::string TfServerMethods::IDSessao()
 namespace {
 const RegistraClasse<TfServerMethods> classeServerMethods("TfServerMethods", "");
 const RegistraMetodos<TfServerMethods> metodosServerMethods("TfServerMethods", [](auto& m) {
-    m("EchoString", &TfServerMethods::EchoString);
-    m("ReverseString", &TfServerMethods::ReverseString);
-    m("HoraServidor", &TfServerMethods::HoraServidor);
-    m("IDSessao", &TfServerMethods::IDSessao);
+    m.imediato("EchoString", &TfServerMethods::EchoString);
+    m.imediato("ReverseString", &TfServerMethods::ReverseString);
+    m.imediato("HoraServidor", &TfServerMethods::HoraServidor);
+    m.imediato("IDSessao", &TfServerMethods::IDSessao);
 });
 } // namespace
 

@@ -44,9 +44,12 @@ struct ContextoServidor;
 
 // The REST call as the method sees it (DataSnap's invocation metadata).
 struct ChamadaRest {
-    std::string conteudo;                                   // body; for GET the raw query string
+    // The body; for GET the raw query string: the request's own text (a
+    // large upload sits in memory once), or a text of the caller's own.
+    const std::string* conteudo = nullptr;
     int status = 200;                                       // a method may set 204
     const platform::rest::HttpRequest* requisicao = nullptr;
+    platform::rest::HttpResponse* resposta = nullptr;       // the answer being made (its headers)
     bool somenteLeitura = false;                            // the method only reads: a read-only transaction
 };
 
@@ -77,6 +80,10 @@ public:
     void DefineChamada(ChamadaRest* chamada) { chamada_ = chamada; }
     // The request content (POST/PUT body, or GET's raw query string).
     const std::string& ConteudoRequisicao() const;
+    // For a method that has made of the content all it needs (an upload
+    // turned into the file's bytes): the content's memory goes now instead of
+    // after the answer. The content reads empty from then on.
+    void LiberaConteudo();
     // The query content's name=value fields, decoded, in the order sent.
     std::vector<std::pair<std::string, std::string>> CamposConteudo() const;
     // When the content is empty: sets the answer to 204 and answers true.
@@ -84,6 +91,9 @@ public:
     // The content parsed as JSON, order of pairs kept (400 when it is not JSON).
     nlohmann::ordered_json ConteudoJSON() const;
     void DefineStatus(int status);
+    // A header of the answer (the answer's body keeps its wire form); none
+    // outside a REST call.
+    void AdicionaCabecalho(std::string nome, std::string valor);
 
     // ---- routines every area class uses ----
     const DiretoriosServidor& Diretorios() const;

@@ -84,11 +84,16 @@ DeclaracaoDocumento declaracao()
                            " LEFT JOIN ITEMSCOMBO MO ON MO.ITEMSCOMBO_ID = DN.MODELO_ID", "DOCANT_ID"),
                      grupo("CTeDocAntNFe", "DOCANT_NFE", "DE", {}, {}, "DOCANT_ID")};
     GrupoDocumento modal = grupo("CTeModalRodoviario", "MODALRODOVIARIO", "MR", {}, {}, "CONHECIMENTO_ID", false);
+    // The road modal's row holds no column of its own (the RNTRC is the
+    // company's) but the emission builds the modal from it; the invoice's row
+    // is the one the screen always edits.
+    modal.linhaEstrutural = true;
     modal.grupos = {grupo("CTeOrdemColeta", "ORDEMCOLETA", "OC", ", UF.UF",
                           " LEFT JOIN ESTADOS UF ON UF.ESTADOS_ID = OC.ESTADOS_ID", "MODALRODOVIARIO_ID")};
     GrupoDocumento fatura = grupo("CteFat", "FATURA", "FA", ", FP.CAPTION AS FORMA_PAG_TXT",
                                   " LEFT JOIN ITEMSCOMBO FP ON FP.ITEMSCOMBO_ID = FA.ITEMSCOMBO_ID_FORMA_PGTO",
                                   "CONHECIMENTO_ID", false);
+    fatura.linhaEstrutural = true;
     fatura.grupos = {grupo("CteFatDup", "DUPLICATA", "DU", {}, {}, "FATURA_ID")};
 
     d.grupos = {
@@ -114,9 +119,8 @@ DeclaracaoDocumento declaracao()
 
 // ---------------------------------------------------------------- the master
 
-const char* const kJuncoes =
-    " FROM CONHECIMENTO C"
-    " LEFT JOIN CONHECIMENTO_NUM N ON N.CONHECIMENTO_ID = C.CONHECIMENTO_ID"
+// The lookups of a CT-e row C and its number row N.
+const std::string kJuncoesDoCTe =
     " LEFT JOIN MUNICIPIOS MO ON MO.MUNICIPIOS_ID = C.MUNICIPIOS_ID_ORIGEM"
     " LEFT JOIN ESTADOS UO ON UO.ESTADOS_ID = MO.ESTADOS_ID"
     " LEFT JOIN MUNICIPIOS MD ON MD.MUNICIPIOS_ID = C.MUNICIPIOS_ID_DESTINO"
@@ -134,6 +138,17 @@ const char* const kJuncoes =
     " LEFT JOIN ITEMSCOMBO AM ON AM.ITEMSCOMBO_ID = N.AMBIENTE"
     " LEFT JOIN ITEMSCOMBO FE ON FE.ITEMSCOMBO_ID = N.FORMA_EMISSAO"
     " LEFT JOIN ITEMSCOMBO FP ON FP.ITEMSCOMBO_ID = N.FORMA_IMPRESSAO";
+
+const std::string kJuncoes = " FROM CONHECIMENTO C"
+                             " LEFT JOIN CONHECIMENTO_NUM N ON N.CONHECIMENTO_ID = C.CONHECIMENTO_ID" + kJuncoesDoCTe;
+
+// The reports take numbered CT-e only, so they are read from the number
+// pool, in the order of its report indexes (IX_CTE_NUM_REL_VALORES,
+// IX_CTE_NUM_REL_DETALHE): the rows come in the order printed, and the
+// engine sorts nothing.
+const std::string kOrigemRelatorio = " FROM CONHECIMENTO_NUM N"
+                                     " JOIN CONHECIMENTO C ON C.CONHECIMENTO_ID = N.CONHECIMENTO_ID";
+const std::string kJuncoesRelatorio = kOrigemRelatorio + kJuncoesDoCTe;
 
 // The company's CT-e in its current environment (a CT-e without a number
 // row, or whose row has no environment, counts for both).
@@ -502,6 +517,27 @@ JsonText TfSMCTe::relatorio(int64_t empresa, int status, int cnpjNome, int dataI
             throw ErroRequisicao("Filtro de participantes inválido (posição " + std::to_string(p + 1) + ")");
         filtros[p] = idsDoFiltro(lista, kPapeis[p]);
     }
+    std::vector<std::pair<std::string, Value>> params{{"EMPRESA", Value{empresa}}};
+    const bool periodo = dataIni > 0 && dataFim > 0;
+    if (periodo) {
+        params.emplace_back("DATA_INICIAL", Value{trandor::Date::fromSerial(dataIni)});
+        params.emplace_back("DATA_FINAL", Value{trandor::Date::fromSerial(dataFim)});
+    }
+    std::string partes;
+    filtraPartes(FDTransaction(), partes, params, filtros);
+    std::string chaves;
+    const std::string sql = SqlRelatorio(status, cnpjNome, periodo, detalhado, partes, &chaves);
+    if (!detalhado)
+        return AbreConsultaJson("FDQueryCTe", sql, params);
+    // The groups of the reported CT-e are read first (by their keys); the
+    // CT-e themselves go to the answer's text as they are read, each with
+    // its groups, as the lists go.
+    return AbreConsultaJsonComGrupos("FDQueryCTe", sql, chaves, params);
+}
+
+std::string TfSMCTe::SqlRelatorio(int status, int cnpjNome, bool periodo, bool detalhado, const std::string& partes,
+                                  std::string* sqlChaves)
+{
     const std::string sep = detalhado ? "' - '" : "'-'";
     auto codigo = [&](const std::string& a) { return a + ".CTE_LEGENDA || " + sep + " || " + a + ".CAPTION"; };
     auto parte = [&](const std::string& a) {
@@ -522,29 +558,31 @@ JsonText TfSMCTe::relatorio(int64_t empresa, int status, int cnpjNome, int dataI
                       " N.C_STATUS, N.DATA_EMISSAO, N.HORA_EMISSAO, UPPER(N.STATUS) AS STATUS";
     if (!detalhado)
         sql += ", C.NATOP_ID AS CFOP";
-    sql += std::string(kJuncoes) +
+    std::string condicao = " WHERE C.EMP_EMITENTE_ID = :EMPRESA AND N.NUMERO IS NOT NULL";
+    if (status == 1)
+        condicao += " AND N.C_STATUS = 'A'";
+    else if (status == 2)
+        condicao += " AND N.C_STATUS = 'C'";
+    // The detailed report goes by CT-e within each status: its index gives
+    // that order only when the period is no way into the pool ("+ 0" keeps
+    // the engine from reading the period by the values report's index, which
+    // would leave it to sort every CT-e of the period with its columns).
+    if (periodo)
+        condicao += detalhado ? " AND N.DATA_EMISSAO + 0 BETWEEN :DATA_INICIAL AND :DATA_FINAL"
+                              : " AND N.DATA_EMISSAO BETWEEN :DATA_INICIAL AND :DATA_FINAL";
+    condicao += partes;
+    // Numbered CT-e only: the number row leads, and its report index gives
+    // the order (its own CONHECIMENTO_ID is the CT-e's).
+    sql += kJuncoesRelatorio +
            " LEFT JOIN ITEMSCOMBO FN ON FN.ITEMSCOMBO_ID = N.FIN_EMISSAO"
            " LEFT JOIN NATOP NT ON NT.NATOP_ID = C.NATOP_ID"
-           " LEFT JOIN ST STT ON STT.ST_ID = C.ST_ID"
-           " WHERE C.EMP_EMITENTE_ID = :EMPRESA AND N.NUMERO IS NOT NULL";
-    std::vector<std::pair<std::string, Value>> params{{"EMPRESA", Value{empresa}}};
-    if (status == 1)
-        sql += " AND N.C_STATUS = 'A'";
-    else if (status == 2)
-        sql += " AND N.C_STATUS = 'C'";
-    if (dataIni > 0 && dataFim > 0) {
-        sql += " AND N.DATA_EMISSAO BETWEEN :DATA_INICIAL AND :DATA_FINAL";
-        params.emplace_back("DATA_INICIAL", Value{trandor::Date::fromSerial(dataIni)});
-        params.emplace_back("DATA_FINAL", Value{trandor::Date::fromSerial(dataFim)});
-    }
-    filtraPartes(FDTransaction(), sql, params, filtros);
-    sql += detalhado ? " ORDER BY N.C_STATUS, C.CONHECIMENTO_ID"
-                     : " ORDER BY N.C_STATUS, N.DATA_EMISSAO, C.CONHECIMENTO_ID";
-    if (!detalhado)
-        return AbreConsultaJson("FDQueryCTe", sql, params);
-    Dataset ds = AbreConsulta("FDQueryCTe", sql, params);
-    AbreGrupos(ds);
-    return JsonText{platform::dataset::toJson(ds)};
+           " LEFT JOIN ST STT ON STT.ST_ID = C.ST_ID" +
+           condicao;
+    sql += detalhado ? " ORDER BY N.C_STATUS, N.CONHECIMENTO_ID"
+                     : " ORDER BY N.C_STATUS, N.DATA_EMISSAO, N.CONHECIMENTO_ID";
+    if (sqlChaves)
+        *sqlChaves = "SELECT C.CONHECIMENTO_ID" + kOrigemRelatorio + condicao;
+    return sql;
 }
 
 JsonText TfSMCTe::Rel_CTe_Detalhamento(int AEmp_Cod, int AStatus, int ACNPJ_Nome, int ADataInicial, int ADataFinal)

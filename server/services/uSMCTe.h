@@ -71,6 +71,13 @@ public:
     // ---- report data ----
     JsonText Rel_CTe_Detalhamento(int AEmp_Cod, int AStatus, int ACNPJ_Nome, int ADataInicial, int ADataFinal);
     JsonText Rel_CTe_Valores(int AEmp_Cod, int AStatus, int ACNPJ_Nome, int ADataInicial, int ADataFinal);
+    // The statement of a report (values, or detailed with its groups): the
+    // company (:EMPRESA), the status, the period (:DATA_INICIAL,
+    // :DATA_FINAL) when `periodo`, and `partes`, the party conditions with
+    // their own parameters; `sqlChaves` gets the statement of the reported
+    // CT-e's keys.
+    static std::string SqlRelatorio(int status, int cnpjNome, bool periodo, bool detalhado, const std::string& partes,
+                                    std::string* sqlChaves = nullptr);
 
     // The CT-e and the duplicates its receivable titles come from; nullopt
     // when the company has no such CT-e.

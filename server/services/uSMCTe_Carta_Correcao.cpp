@@ -17,7 +17,10 @@ namespace db = trandor::serverdb;
 namespace {
 const EscritaLinha kCarta{"CARTA_CORR_CTE", "CARTA_CORR_CTE_ID", {"NUMERO", "AMBIENTE_ID"}, {}, "", 0};
 const TabelaEvento kCartas{"CARTA_CORR_CTE", "CARTA_CORR_CTE_ID"};
-const char* const kDetSql = "SELECT D.*, I.DESCRICAO FROM CARTA_CORR_DET_CTE D"
+// Each correction with what it changes, from its field item: the field's
+// description, the group of the XML that holds it and the field's tag.
+const char* const kDetSql = "SELECT D.*, I.DESCRICAO, I.CTE_LEGENDA AS GRUPO_ALTERADO, I.CAPTION AS CAMPO_ALTERADO"
+                            " FROM CARTA_CORR_DET_CTE D"
                             " LEFT JOIN ITEMSCOMBO I ON I.ITEMSCOMBO_ID = D.CAMPO_CORR_ID";
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "fiscal/core/FiscDFeUtil.h"
 #include "fiscal/cte/FiscCTe.h"
 #include "fiscal/cte/FiscCTeConhecimentos.h"
+#include "fiscal/cte/fdlCTeR.h"
 #include "fiscal/cte/fdlEnvEventoCTe.h"
 #include "platform/firebird/Query.h"
 #include "server/core/LogServidor.h"
@@ -10,6 +11,8 @@
 #include "server/services/uSMCTe.h"
 #include "server/services/uSMCTeNum.h"
 #include "server/services/uSMImportacaoXML.h"
+
+#include <malloc.h>
 
 #include <filesystem>
 #include <fstream>
@@ -391,7 +394,7 @@ bool TImportacaoCTe::SalvarConhecimento()
         const auto& h = ide.dhEmi.Valor.time;
         const double horaEmi = dataEmi > 0 ? 1.0 + (h.hour * 3600 + h.minute * 60 + h.second) / 86400.0 : 0;
         return num.GravaXML_Importado(emp_, ide.nCT, static_cast<int>(cteId), dataEmi, horaEmi, "A", p.xMotivo,
-                                      p.chCTe, xml_, p.chCTe + "-cte.xml", "", p.nProt, "A", p.xMotivo);
+                                      p.chCTe, std::move(xml_), p.chCTe + "-cte.xml", "", p.nProt, "A", p.xMotivo);
     });
 }
 
@@ -620,57 +623,70 @@ auto recusaComMotivo(F f)
     }
 }
 
-bool importaCTe(TfServerMethods& chamada, int emp, const std::string& xml)
+ResultadoImportacao importaCTe(TfServerMethods& chamada, int emp, std::string xml)
 {
     if (apara(xml).empty())
-        return false;
+        return {};
     // The first document of the text, byte for byte as received: what is
     // checked and what is stored.
-    const std::string guardado = ConfereTextoImportado(xml, {"</cteProc>", "</procCTe>", "</CTe>"});
+    std::string guardado = ConfereTextoImportado(std::move(xml), {"</cteProc>", "</procCTe>", "</CTe>"});
     ConfereEmpresa(chamada.FDTransaction(), emp);
-    TFiscCTe leitura;   // reads only: no certificate, no transport
-    auto& lidos = leitura.Conhecimentos();
-    lidos.Clear();
-    try {
-        if (!lidos.LoadFromString(SemBOM(guardado), false) || lidos.Count() == 0)
-            throw ErroRequisicao("O XML não é um CT-e");
-    } catch (const ErroRequisicao&) {
-        throw;
-    } catch (const std::exception& e) {
-        throw ErroRequisicao(std::string("O XML não é um CT-e legível: ") + e.what());
-    }
-    if (lidos.Items(0)->CTe().ide.modelo == 67 || guardado.find("</CTeOS>") != std::string::npos)
-        throw ErroRequisicao("O XML é de um CT-e OS (modelo 67): a importação de CT-e recebe só CT-e (modelo 57),"
-                             " e o CT-e OS não é importado pelo servidor");
+    const auto cteOS = [] {
+        return ErroRequisicao("O XML é de um CT-e OS (modelo 67): a importação de CT-e recebe só CT-e (modelo 57),"
+                              " e o CT-e OS não é importado pelo servidor");
+    };
+    if (guardado.find("</CTeOS>") != std::string::npos)
+        throw cteOS();
+    if (guardado.find("</CTe>") == std::string::npos)
+        throw ErroRequisicao("O XML não é um CT-e");
 
-    // The model is read again from what the signature vouches for only.
-    TFiscCTe comp;
-    auto& col = comp.Conhecimentos();
-    const TCTe* modelo = nullptr;
+    // The document is parsed once, for its signature; the model is read once,
+    // from what the signature vouches for only. Meanwhile the text received
+    // waits on disk for the store.
+    const TextoGuardado recebido(chamada, guardado);
+    TCTe modelo;
+    bool cadeia = false;
     recusaComMotivo([&] {
-        const auto a = ConfereAssinatura(guardado, "CTe", "infCte", "protCTe", "CT-e");
-        if (!col.LoadFromString(a.TextoAssinado, false) || col.Count() == 0)
-            throw ImportacaoRecusada("O CT-e assinado não pôde ser lido");
-        modelo = &col.Items(0)->CTe();
-        const auto& p = modelo->procCTe;
-        ConfereProtocolo(modelo->infCTe.Id, "CTe", p.chCTe, p.cStat, p.nProt, p.digVal, a.DigestValue, "CT-e");
-        ConfereCertificado(chamada, a, modelo->emit.CNPJ, modelo->ide.dhEmi, "CT-e");
+        auto a = ConfereAssinatura(std::move(guardado), "CTe", "infCte", "protCTe", "CT-e");
+        try {
+            {
+                TCTeR leitor(modelo);
+                leitor.Leitor.Arquivo = std::move(a.TextoAssinado);
+                leitor.LerXml();
+            }
+            ::malloc_trim(0);   // what reading cut out of the text goes back before the rows are written
+        } catch (const std::exception& e) {
+            throw ImportacaoRecusada(std::string("O CT-e assinado não pôde ser lido: ") + e.what());
+        }
+        const auto& p = modelo.procCTe;
+        ConfereProtocolo(modelo.infCTe.Id, "CTe", p.chCTe, p.cStat, p.nProt, p.digVal, a.DigestValue, "CT-e");
+        cadeia = ConfereCertificado(chamada, a, modelo.emit.CNPJ, modelo.ide.dhEmi, "CT-e");
         return true;
     });
-    return recusaComMotivo([&] {
-        return ExecutaImportacao(chamada, [&] { return TImportacaoCTe(chamada, *modelo, emp, guardado).SalvarCTe(); });
+    if (modelo.ide.modelo == 67)
+        throw cteOS();
+    const bool ok = recusaComMotivo([&] {
+        return ExecutaImportacao(chamada,
+                                 [&] { return TImportacaoCTe(chamada, modelo, emp, recebido.Texto()).SalvarCTe(); });
     });
+    if (!ok)
+        return {};
+    if (!cadeia)
+        return AceitoSemCadeia("CT-e " + modelo.procCTe.chCTe, emp, modelo.emit.CNPJ);
+    return {true, {}};
 }
 
-bool importaEvento(TfServerMethods& chamada, int emp, const std::string& xml)
+ResultadoImportacao importaEvento(TfServerMethods& chamada, int emp, const std::string& xml)
 {
     if (apara(xml).empty())
-        return false;
+        return {};
     ConfereTextoImportado(xml);
     ConfereEmpresa(chamada.FDTransaction(), emp);
     TFiscCTe comp;
     auto& ev = comp.EventoCTe();
     ev.Evento.Clear();
+    bool cadeia = true;
+    std::string cnpj;
     recusaComMotivo([&] {
         const auto a = ConfereAssinatura(xml, "eventoCTe", "infEvento", "retEventoCTe", "evento");
         try {
@@ -697,39 +713,19 @@ bool importaEvento(TfServerMethods& chamada, int emp, const std::string& xml)
         // The event is the issuer's: its CNPJ is the one in the key.
         if (inf.chCTe.size() != 44 || inf.CNPJ != fisc::ExtrairCNPJCPFChaveAcesso(inf.chCTe))
             throw ImportacaoRecusada("O evento não é do emitente do CT-e");
-        ConfereCertificado(chamada, a, inf.CNPJ, inf.dhEvento, "evento");
+        cadeia = ConfereCertificado(chamada, a, inf.CNPJ, inf.dhEvento, "evento");
+        cnpj = a.Certificado.CNPJ;
         return true;
     });
     const auto& item = ev.Evento.Items(0);
-    return recusaComMotivo([&] {
+    const bool ok = recusaComMotivo([&] {
         return ExecutaImportacao(chamada, [&] { return TImportacaoCTe(chamada, item, emp, xml).SalvarEventoCTe(); });
     });
-}
-
-// The upload array written under a name of its own in the temporary
-// folder, read back and removed; nullopt when it cannot be written.
-std::optional<std::string> leUpload(TfServerMethods& chamada, const nlohmann::ordered_json& arr)
-{
-    namespace fs = std::filesystem;
-    static std::atomic<unsigned long> seq{0};
-    const fs::path pasta = chamada.Diretorios().DirTemporarios /
-                           ("importa-" + std::to_string(reinterpret_cast<uintptr_t>(&chamada)) + "-" +
-                            std::to_string(++seq));
-    std::error_code ec;
-    fs::create_directories(pasta, ec);
-    std::optional<std::string> texto;
-    // The file keeps only the name part of the name it was sent with.
-    nlohmann::ordered_json copia = arr;
-    if (copia.size() == 3 && copia[2].is_string())
-        copia[2] = fs::path(copia[2].get<std::string>()).filename().string();
-    const std::string arq = chamada.SalvaArquivoJSON(copia, pasta);
-    if (!arq.empty()) {
-        std::ifstream in(arq, std::ios::binary);
-        std::string s((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        texto = std::move(s);
-    }
-    fs::remove_all(pasta, ec);
-    return texto;
+    if (!ok)
+        return {};
+    if (!cadeia)
+        return AceitoSemCadeia("Evento " + item.InfEvento.Id + " do CT-e " + item.InfEvento.chCTe, emp, cnpj);
+    return {true, {}};
 }
 
 std::vector<std::string> booleano(bool b) { return {b ? "true" : "false"}; }
@@ -744,26 +740,28 @@ const bool registrado = [] {
             if (!campos.empty())
                 xml = !campos.front().second.empty() ? campos.front().second : campos.front().first;
         }
-        return booleano(importaCTe(s, detail::converte<int>(a, 0), xml));
+        return RespostaImportacao(s, importaCTe(s, detail::converte<int>(a, 0), std::move(xml)));
     });
     reg.registraMetodo(cls, "ImportaCTe_Ansi", [](TfServerMethods& s, const std::vector<std::string>& a) {
         if (s.ConteudoVazio())
             return booleano(false);
-        return booleano(importaCTe(s, detail::converte<int>(a, 0), a.size() > 1 ? a[1] : std::string()));
+        return RespostaImportacao(s, importaCTe(s, detail::converte<int>(a, 0), a.size() > 1 ? a[1] : std::string()));
     });
     reg.registraMetodo(cls, "ImportaCTe_ArquivoXML", [](TfServerMethods& s, const std::vector<std::string>& a) {
         if (s.ConteudoRequisicao().size() > 5 * kTamanhoMaximoXML)
             throw ErroRequisicao("Arquivo maior que o limite");
-        auto corpo = s.ConteudoJSON();
-        if (!corpo.is_array())
+        // The file's bytes straight from the request, whose text then goes:
+        // only the XML stays for the import.
+        auto texto = BytesDoUpload(s.ConteudoRequisicao());
+        if (!texto) {
+            s.ConteudoJSON();   // a text that is no JSON at all is refused (400)
             return booleano(false);
-        auto texto = leUpload(s, corpo);
-        if (!texto)
-            return booleano(false);
-        return booleano(importaCTe(s, detail::converte<int>(a, 0), *texto));
+        }
+        s.LiberaConteudo();
+        return RespostaImportacao(s, importaCTe(s, detail::converte<int>(a, 0), std::move(*texto)));
     });
     reg.registraMetodo(cls, "ImportaEvento", [](TfServerMethods& s, const std::vector<std::string>& a) {
-        return booleano(importaEvento(s, detail::converte<int>(a, 0), a.size() > 1 ? a[1] : std::string()));
+        return RespostaImportacao(s, importaEvento(s, detail::converte<int>(a, 0), a.size() > 1 ? a[1] : std::string()));
     });
     // Kept for the client: the importer prepares and closes nothing that outlives a call.
     reg.registraMetodo(cls, "ImportaCTe_AbreDataSet",

@@ -1,7 +1,12 @@
 #include "server/services/uSMCustoFrota.h"
 
+#include "server/services/uSMFinanceiro.h"
 #include "server/services/uSMTitulosPagar.h"
 
+#include "common/uFuncoes.h"
+
+#include <map>
+#include <optional>
 
 namespace trandor::server {
 
@@ -94,7 +99,10 @@ DeclaracaoFilho FilhoParcelamentos(const std::string& ligacao)
     f.chave = "VEIC_PARCELAMENTOS_ID";
     f.ligacao = ligacao;
     f.alias = "VP";
-    f.sql = "SELECT VP.* FROM VEIC_PARCELAMENTOS VP";
+    // TITULO_PAGO: "S" while a payable of the instalment (a toll passage's
+    // too) has a settlement, in part or whole; the entry's amounts are then kept.
+    f.sql = "SELECT VP.*, IIF(EXISTS (SELECT 1 FROM TITULO T WHERE T.VEIC_PARCELAMENTOS_ID = VP.VEIC_PARCELAMENTOS_ID"
+            " AND FN_TITULO_COM_BAIXA(T.TITULO_ID) = 1), 'S', 'N') AS TITULO_PAGO FROM VEIC_PARCELAMENTOS VP";
     // The other kinds' link columns never come from a body.
     for (const char* c : {"VEIC_CONSUMO_ID", "VEIC_LICENCIAMENTO_ID", "VEIC_SEGUROS_ID", "PEDAGIO_ID", "VEIC_MULTAS_ID",
                           "VEIC_PNEUS_ID", "VEIC_OLEO_ID", "VEIC_REVISAO_ID", "VEIC_MANUTENCAO_ID"})
@@ -109,6 +117,166 @@ TfSMCustoFrota::TfSMCustoFrota(const DeclaracaoCustoFrota& declaracao)
 {
 }
 
+namespace {
+
+// The amounts of each kind's row: what its payables are made of.
+const std::vector<std::string>& ColunasValor(const std::string& tabela)
+{
+    static const std::map<std::string, std::vector<std::string>> valores{
+        {"VEIC_CONSUMO", {"VALOR_UNITARIO", "VALOR_TOTAL"}},
+        {"VEIC_LICENCIAMENTO", {"VALOR_IPVA"}},
+        {"VEIC_SEGUROS", {"VALOR_PREMIO"}},
+        {"PEDAGIO", {"VALOR_TOTAL"}},
+        {"VEIC_MULTAS", {"VALOR_MULTA"}},
+        {"VEIC_PNEUS", {"VALOR"}},
+        {"VEIC_OLEO", {"VALOR_UNIT", "VALOR_TOTAL"}},
+        {"VEIC_REVISAO", {"VALOR_TOTAL"}},
+        {"VEIC_MANUTENCAO", {"VALOR_TOTAL"}},
+    };
+    static const std::vector<std::string> nenhum;
+    auto it = valores.find(tabela);
+    return it == valores.end() ? nenhum : it->second;
+}
+
+// A money member of a body ("1.909,60", "1909.60" or a number); nullopt
+// when it is absent or unreadable.
+std::optional<trandor::Currency> Moeda(const Json& corpo, const std::string& chave)
+{
+    auto it = corpo.find(chave);
+    if (it == corpo.end())
+        return std::nullopt;
+    if (it->is_null())
+        return trandor::Currency{};
+    if (it->is_number())
+        return trandor::Currency::fromDouble(it->get<double>());
+    if (it->is_string()) {
+        const std::string t = it->get<std::string>();
+        if (t.find_first_not_of(" ") == std::string::npos)
+            return trandor::Currency{};
+        return trandor::Currency::parse(t);
+    }
+    return std::nullopt;
+}
+
+bool Diferente(const std::optional<trandor::Currency>& novo, const Value& guardado)
+{
+    if (!novo)
+        return false;   // not sent (or unreadable: the row's own check refuses it)
+    trandor::Currency antes;
+    if (auto c = std::get_if<trandor::Currency>(&guardado))
+        antes = *c;
+    else if (auto n = std::get_if<int64_t>(&guardado))
+        antes = trandor::Currency::fromInt(*n);
+    else if (auto d = std::get_if<double>(&guardado))
+        antes = trandor::Currency::fromDouble(*d);
+    return ArredondaMoeda(*novo) != ArredondaMoeda(antes);
+}
+
+} // namespace
+
+int64_t TfSMCustoFrota::tituloPago(int64_t id)
+{
+    const auto& d = Declaracao();
+    std::string sql = "SELECT FIRST 1 T.TITULO_ID FROM TITULO T JOIN VEIC_PARCELAMENTOS VP"
+                      " ON VP.VEIC_PARCELAMENTOS_ID = T.VEIC_PARCELAMENTOS_ID WHERE VP." + d.chave + " = :ID"
+                      " AND FN_TITULO_COM_BAIXA(T.TITULO_ID) = 1";
+    if (frota_.pedagio)
+        sql = "SELECT FIRST 1 T.TITULO_ID FROM TITULO T WHERE FN_TITULO_COM_BAIXA(T.TITULO_ID) = 1 AND"
+              " (T.VEIC_PARCELAMENTOS_ID IN (SELECT VP.VEIC_PARCELAMENTOS_ID FROM VEIC_PARCELAMENTOS VP"
+              " WHERE VP.PEDAGIO_ID = :ID) OR T.PEDAGIO_DET_ID IN (SELECT PD.PEDAGIO_DET_ID FROM PEDAGIO_DET PD"
+              " WHERE PD.PEDAGIO_ID = :ID))";
+    Query q(FDTransaction(), sql);
+    q.set("ID", Value{id});
+    Value v = q.scalar();
+    auto n = std::get_if<int64_t>(&v);
+    return n ? *n : 0;
+}
+
+void TfSMCustoFrota::conferePago(int64_t id, const Json& corpo)
+{
+    const int64_t pago = tituloPago(id);
+    if (pago <= 0)
+        return;
+    // While a payable is paid the amounts stay as they were paid; the rest of the entry may change.
+    const std::string recusa = "O lançamento tem parcela paga (título a pagar " + std::to_string(pago) +
+                               "): os valores não podem ser alterados. Para alterá-los, exclua antes a baixa do "
+                               "título a pagar.";
+    Transaction& tx = FDTransaction();
+    const auto& d = Declaracao();
+    auto parcelas = corpo.find("Parcelamentos");
+    if (parcelas != corpo.end()) {
+        // An edit that drops a paid instalment is refused by the database,
+        // with a message naming the instalment.
+        Query q(tx, "SELECT VP.VEIC_PARCELAMENTOS_ID FROM VEIC_PARCELAMENTOS VP WHERE VP." + d.chave + " = :ID"
+                    " AND EXISTS (SELECT 1 FROM TITULO T WHERE T.VEIC_PARCELAMENTOS_ID = VP.VEIC_PARCELAMENTOS_ID"
+                    " AND T.PEDAGIO_DET_ID IS NULL AND FN_TITULO_COM_BAIXA(T.TITULO_ID) = 1)");
+        q.set("ID", Value{id});
+        Dataset pagas = q.open();
+        for (pagas.first(); !pagas.eof(); pagas.next()) {
+            bool citada = false;
+            if (parcelas->is_array())
+                for (const auto& e : *parcelas)
+                    if (auto k = InteiroDoCorpo(e, "VEIC_PARCELAMENTOS_ID"); k && *k == pagas.field(0).asInteger())
+                        citada = true;
+            if (!citada)
+                return;
+        }
+    }
+    const auto& colunas = ColunasValor(d.tabela);
+    if (!colunas.empty()) {
+        std::string lista;
+        for (const auto& c : colunas)
+            lista += (lista.empty() ? "" : ", ") + c;
+        Query q(tx, "SELECT " + lista + " FROM " + d.tabela + " WHERE " + d.chave + " = :ID");
+        q.set("ID", Value{id});
+        Dataset atual = q.open();
+        if (!atual.isEmpty())
+            for (size_t i = 0; i < colunas.size(); ++i)
+                if (Diferente(Moeda(corpo, colunas[i]), atual.field(static_cast<int>(i)).value()))
+                    throw ErroRequisicao(recusa);
+    }
+    // The instalments: the same ones, with the same values.
+    if (auto it = parcelas; it != corpo.end()) {
+        Query q(tx, "SELECT VEIC_PARCELAMENTOS_ID, VALOR FROM VEIC_PARCELAMENTOS WHERE " + d.chave + " = :ID");
+        q.set("ID", Value{id});
+        Dataset atuais = q.open();
+        std::map<int64_t, Value> guardadas;
+        for (atuais.first(); !atuais.eof(); atuais.next())
+            guardadas[atuais.field(0).asInteger()] = atuais.field(1).value();
+        size_t vistas = 0;
+        if (it->is_array())
+            for (const auto& e : *it) {
+                if (!e.is_object())
+                    continue;
+                auto k = InteiroDoCorpo(e, "VEIC_PARCELAMENTOS_ID");
+                auto g = k ? guardadas.find(*k) : guardadas.end();
+                if (g == guardadas.end() || Diferente(Moeda(e, "VALOR"), g->second))
+                    throw ErroRequisicao(recusa);
+                ++vistas;
+            }
+        if (vistas != guardadas.size())
+            throw ErroRequisicao(recusa);
+    }
+    // A toll's passages: none added, none with another value.
+    if (auto it = frota_.pedagio ? corpo.find("PedagioDet") : corpo.end(); it != corpo.end() && it->is_array()) {
+        Query q(tx, "SELECT PEDAGIO_DET_ID, VALOR_TOTAL, VALOR_EIXO FROM PEDAGIO_DET WHERE PEDAGIO_ID = :ID");
+        q.set("ID", Value{id});
+        Dataset atuais = q.open();
+        std::map<int64_t, std::pair<Value, Value>> guardadas;
+        for (atuais.first(); !atuais.eof(); atuais.next())
+            guardadas[atuais.field(0).asInteger()] = {atuais.field(1).value(), atuais.field(2).value()};
+        for (const auto& e : *it) {
+            if (!e.is_object())
+                continue;
+            auto k = InteiroDoCorpo(e, "PEDAGIO_DET_ID");
+            auto g = k ? guardadas.find(*k) : guardadas.end();
+            if (g == guardadas.end() || Diferente(Moeda(e, "VALOR_TOTAL"), g->second.first) ||
+                Diferente(Moeda(e, "VALOR_EIXO"), g->second.second))
+                throw ErroRequisicao(recusa);
+        }
+    }
+}
+
 void TfSMCustoFrota::AjustaRegistro(Dataset& linha, const Json& corpo, ModoGravacao modo)
 {
     corpo_ = corpo;
@@ -117,6 +285,8 @@ void TfSMCustoFrota::AjustaRegistro(Dataset& linha, const Json& corpo, ModoGrava
     if (modo != ModoGravacao::Edicao)
         return;
     const auto id = InteiroDoCorpo(corpo, Declaracao().chave);
+    if (id && *id > 0)
+        conferePago(*id, corpo);
     auto it = corpo.find("Parcelamentos");
     // The instalments the body still names (by key) stay and are changed in
     // place; every other instalment of the cost goes, with its open payable.
@@ -215,6 +385,40 @@ void TfSMCustoFrota::geraTitulosPedagio(int64_t id)
         liga.set("TITULO", Value{titulo});
         liga.execute();
     }
+}
+
+namespace {
+
+// A save stores only the rows the clerk filled.
+void DescartaVazias(Json& corpo)
+{
+    if (!corpo.is_object())
+        return;
+    if (auto it = corpo.find("Parcelamentos"); it != corpo.end())
+        financeiro::DescartaLinhasVazias(*it, "VEIC_PARCELAMENTOS_ID", {"VALOR", "DATA_VENCIMENTO", "PARCELAS"});
+    if (auto it = corpo.find("PedagioDet"); it != corpo.end())
+        financeiro::DescartaLinhasVazias(*it, "PEDAGIO_DET_ID",
+                                         {"VALOR_TOTAL", "VALOR_EIXO", "CLIENTES_ID", "PRACA_PEDAGIO", "DATA_PEDAGIO"});
+}
+
+} // namespace
+
+void TfSMCustoFrota::InsereCusto()
+{
+    auto corpo = Corpo();
+    if (!corpo)
+        return;
+    DescartaVazias(*corpo);
+    GravaRegistro(*corpo, ModoGravacao::Inclusao);
+}
+
+void TfSMCustoFrota::AlteraCusto(int)
+{
+    auto corpo = Corpo();
+    if (!corpo)
+        return;
+    DescartaVazias(*corpo);
+    GravaRegistro(*corpo, ModoGravacao::Edicao);
 }
 
 void TfSMCustoFrota::Cancel_Parcelamento(int AVeic_Parcelamentos_Id, int AEmp_Cod)

@@ -14,6 +14,10 @@
 //     cost go with it, and a paid (or partly settled) one refuses the
 //     deletion, and with it the cost's save or delete, with a message naming
 //     the instalment (database triggers, versions 3.12 and 3.22);
+//   - while a payable of the cost is paid, in part or whole, an edit may not
+//     change the entry's amounts (value columns, instalments and their
+//     values, a toll's passages): refused with 400 saying why; the
+//     instalment rows carry TITULO_PAGO ("S"/"N") for the screens;
 //   - `Cancel_Parcelamento`, `Cancel_PedagioDet` and `DispensaAviso` where the
 //     kind has them; the child deletes reach only rows of the caller's company.
 #pragma once
@@ -65,6 +69,12 @@ class TfSMCustoFrota : public TfSMCadastro {
 public:
     explicit TfSMCustoFrota(const DeclaracaoCustoFrota& declaracao);
 
+    // POST and PUT of a cost: as the register engine's, with the new
+    // instalments and passages the clerk left blank (the wire's empty row)
+    // dropped from the body first.
+    void InsereCusto();
+    void AlteraCusto(int AIgnorado);
+
     // GET Cancel_Parcelamento/{AVeic_Parcelamentos_Id}/{AEmp_Cod}
     void Cancel_Parcelamento(int AVeic_Parcelamentos_Id, int AEmp_Cod);
     // GET Cancel_PedagioDet/{APedagioDet_Id}/{AEmp_Cod}
@@ -80,6 +90,13 @@ protected:
 private:
     void geraTitulos(int64_t id);
     void geraTitulosPedagio(int64_t id);
+    // A payable of the cost (of a toll passage too) with a settlement, in
+    // part or whole; 0 when none.
+    int64_t tituloPago(int64_t id);
+    // While one is, an edit that changes the entry's amounts (its value
+    // columns, its instalments or their values, a toll's passages) is
+    // refused (400) saying why; the rest of the entry may change.
+    void conferePago(int64_t id, const nlohmann::ordered_json& corpo);
     // An open payable of that link is deleted (it is written again); true
     // when a paid or partly settled one is there (it is kept and nothing is written).
     bool preparaTitulo(const char* coluna, int64_t chave);
@@ -93,6 +110,8 @@ void RegistraCustoFrota(const DeclaracaoCustoFrota& d)
 {
     RegistraCadastro<T>(d.cadastro);
     RegistraMetodos<T> metodos(d.cadastro.classe, [&](auto& m) {
+        m("Update" + d.cadastro.area, &TfSMCustoFrota::InsereCusto);
+        m("Accept" + d.cadastro.area, &TfSMCustoFrota::AlteraCusto);
         if (d.cancelaParcelamento)
             m("Cancel_Parcelamento", &TfSMCustoFrota::Cancel_Parcelamento);
         if (d.pedagio)

@@ -202,6 +202,25 @@ JsonText TfSMDocumento::AbreConsultaJson(const std::string& nome, const std::str
     });
 }
 
+JsonText TfSMDocumento::AbreConsultaJsonComGrupos(const std::string& nome, const std::string& sql,
+                                                  const std::string& sqlChaves,
+                                                  const std::vector<std::pair<std::string, Value>>& params)
+{
+    Dataset documentos = AbreConsulta(nome, sqlChaves, params);
+    const std::vector<int64_t> chaves = chavesDe(documentos, decl_.chave);
+    std::vector<std::pair<const GrupoDocumento*, std::shared_ptr<Dataset>>> grupos;
+    for (const auto& g : decl_.grupos)
+        grupos.emplace_back(&g, leGrupo(chaves, g));
+    return consulta(nome, sql, params, [&](Query& q) {
+        std::string texto;
+        q.openJson(texto, nome, {}, [&](Dataset& estrutura) {
+            for (const auto& [g, ds] : grupos)
+                estrutura.addDetail(g->nome, ds, {{decl_.chave, g->ligacao}});
+        });
+        return JsonText{std::move(texto)};
+    });
+}
+
 const GrupoDocumento* TfSMDocumento::Grupo(const std::string& nome) const
 {
     std::vector<const GrupoDocumento*> caminho;
@@ -219,6 +238,11 @@ void TfSMDocumento::AbreGrupos(Dataset& mestre, const std::vector<std::string>& 
 void TfSMDocumento::abreGrupo(Dataset& pai, const std::string& chavePai, const GrupoDocumento& g,
                               const std::vector<std::string>&)
 {
+    pai.addDetail(g.nome, leGrupo(chavesDe(pai, chavePai), g), {{chavePai, g.ligacao}});
+}
+
+std::shared_ptr<Dataset> TfSMDocumento::leGrupo(const std::vector<int64_t>& chaves, const GrupoDocumento& g)
+{
     std::string base = g.sql + " WHERE ";
     if (!g.condicao.empty())
         base += g.condicao + " AND ";
@@ -226,8 +250,7 @@ void TfSMDocumento::abreGrupo(Dataset& pai, const std::string& chavePai, const G
     auto ds = std::make_shared<Dataset>();
     try {
         const std::string ordem = g.ordem.empty() ? g.alias + "." + g.chave : g.ordem;
-        *ds = AbrePorChaves(FDTransaction(), base, " ORDER BY " + ordem, chavesDe(pai, chavePai),
-                            "FDQuery" + g.nome);
+        *ds = AbrePorChaves(FDTransaction(), base, " ORDER BY " + ordem, chaves, "FDQuery" + g.nome);
     } catch (const FirebirdError& e) {
         GravaLogSQL(e, NomeModulo(), "FDQuery" + g.nome);
         throw;
@@ -236,7 +259,7 @@ void TfSMDocumento::abreGrupo(Dataset& pai, const std::string& chavePai, const G
     for (const auto& sub : g.grupos)
         abreGrupo(*ds, g.chave, sub, {});
     ds->first();
-    pai.addDetail(g.nome, ds, {{chavePai, g.ligacao}});
+    return ds;
 }
 
 std::optional<int64_t> TfSMDocumento::GravaDocumento(const Json& corpo, ModoGravacao modo,
@@ -322,7 +345,7 @@ void TfSMDocumento::gravaGrupo(const GrupoDocumento& g, const Json& lista, ModoG
         if (!elemento.is_object())
             throw ErroRequisicao(g.nome + ": cada elemento deve ser um objeto JSON");
         // The wire's empty group (one all-empty row), or a new row left blank.
-        if (ElementoVazio(elemento, g.chave, {g.ligacao}) && !temSubgrupos(elemento, g))
+        if (!g.linhaEstrutural && ElementoVazio(elemento, g.chave, {g.ligacao}) && !temSubgrupos(elemento, g))
             continue;
         auto chave = InteiroDoCorpo(elemento, g.chave);
         if (!chave)

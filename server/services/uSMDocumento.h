@@ -45,6 +45,7 @@ struct GrupoDocumento {
     bool cancelaInerte = false;   // the delete is published but deletes nothing
     std::vector<std::string> moeda;   // computed columns read as money (sums, procedure outputs)
     bool somenteLeitura = false;  // read with the document, never written by a save
+    bool linhaEstrutural = false; // the document's one row of this group, kept even with nothing of its own
     std::vector<GrupoDocumento> grupos;   // groups below this one
 };
 
@@ -121,6 +122,12 @@ protected:
     // reports without groups: the rows never sit in memory as a dataset).
     JsonText AbreConsultaJson(const std::string& nome, const std::string& sql,
                               const std::vector<std::pair<std::string, platform::dataset::Value>>& params);
+    // The same with the document's groups nested in each row as the details
+    // nest them: the groups of the documents whose keys `sqlChaves` selects
+    // (with the same parameters) are read first, by those keys; the rows then
+    // go to the answer's text as they are read, each with its groups.
+    JsonText AbreConsultaJsonComGrupos(const std::string& nome, const std::string& sql, const std::string& sqlChaves,
+                                       const std::vector<std::pair<std::string, platform::dataset::Value>>& params);
 
 private:
     template <class Abre>
@@ -128,6 +135,8 @@ private:
                   const std::vector<std::pair<std::string, platform::dataset::Value>>& params, Abre abre);
     void abreGrupo(platform::dataset::Dataset& pai, const std::string& chavePai, const GrupoDocumento& g,
                    const std::vector<std::string>& somente);
+    // A group's rows for the parents of those keys, its own groups nested.
+    std::shared_ptr<platform::dataset::Dataset> leGrupo(const std::vector<int64_t>& chaves, const GrupoDocumento& g);
     void gravaGrupo(const GrupoDocumento& g, const nlohmann::ordered_json& lista, ModoGravacao modo, int64_t pai);
     void excluiDetalhes(const nlohmann::ordered_json& excluidos, int64_t documento);
     // The SELECT of the key of the document a row of the group hangs under

@@ -134,6 +134,152 @@ std::pair<trandor::Currency, std::string> SaldoDC(trandor::Currency debitos, tra
     return {-s, "C"};
 }
 
+namespace {
+
+bool temValor(const Json& v)
+{
+    if (v.is_null())
+        return false;
+    if (v.is_array())
+        return !v.empty();
+    if (v.is_boolean())
+        return v.get<bool>();
+    if (v.is_number())
+        return v.get<double>() != 0;
+    if (v.is_string()) {
+        const std::string t = v.get<std::string>();
+        if (t.find_first_not_of(" \t") == std::string::npos)
+            return false;
+        if (auto c = trandor::Currency::parse(t))
+            return c->raw() != 0;
+        return true;
+    }
+    return true;
+}
+
+} // namespace
+
+void DescartaLinhasVazias(Json& lista, const std::string& chave, const std::vector<std::string>& preenchidas)
+{
+    if (!lista.is_array())
+        return;
+    Json mantidas = Json::array();
+    for (auto& e : lista) {
+        bool manter = true;
+        if (e.is_object()) {
+            auto k = InteiroDoCorpo(e, chave);
+            if (!k || *k <= 0) {
+                manter = false;
+                for (const auto& c : preenchidas)
+                    if (auto it = e.find(c); it != e.end() && temValor(*it))
+                        manter = true;
+            }
+        }
+        if (manter)
+            mantidas.push_back(std::move(e));
+    }
+    lista = std::move(mantidas);
+}
+
+bool ContabilidadeHabilitada(Transaction& tx, int64_t empresa)
+{
+    Query q(tx, "SELECT HABILITAR_CONTAB FROM EMPRESAS WHERE EMPRESAS_ID = :EMP");
+    q.set("EMP", Value{empresa});
+    Value v = q.scalar();
+    auto s = std::get_if<std::string>(&v);
+    return s && !s->empty() && ((*s)[0] == 'S' || (*s)[0] == 's');
+}
+
+namespace {
+
+const char* const kConfiguracao = "\"Configurações Gerais de Uso da Empresa\"";
+
+// The company accounts as "Configurações Gerais de Uso da Empresa" names them.
+const std::pair<const char*, const char*> kRotulosContas[] = {
+    {"CR_CONTA_CAIXA", "Contas a Receber - Conta Caixa"},
+    {"CR_CONTA_JUROS", "Contas a Receber - Conta Juros"},
+    {"CR_CONTA_MULTAS", "Contas a Receber - Conta Multas"},
+    {"CR_CONTA_CORRECAO", "Contas a Receber - Conta Correção"},
+    {"CR_CONTA_DESCONTO", "Contas a Receber - Conta Desconto"},
+    {"CR_CONTA_TAXAS", "Contas a Receber - Conta Taxas"},
+    {"CR_CONTA_CTE", "Contas a Receber - Conta CTe"},
+    {"CR_GRUPO_CLIENTES", "Contas a Receber - Grupo de Clientes"},
+    {"CP_CONTA_CAIXA", "Contas a Pagar - Conta Caixa"},
+    {"CP_CONTA_JUROS", "Contas a Pagar - Conta Juros"},
+    {"CP_CONTA_MULTAS", "Contas a Pagar - Conta Multas"},
+    {"CP_CONTA_CORRECAO", "Contas a Pagar - Conta Correção"},
+    {"CP_CONTA_DESCONTO", "Contas a Pagar - Conta Desconto"},
+    {"CP_CONTA_TAXAS", "Contas a Pagar - Conta Taxas"},
+    {"CP_GRUPO_FORNECEDORES", "Contas a Pagar - Grupo de Fornecedores"},
+    {"CF_COMBUSTIVEIS", "Controle de Frota - Conta Combustiveis"},
+    {"CF_SEGUROS", "Controle de Frota - Conta Seguros"},
+    {"CF_LICENCIAMENTO", "Controle de Frota - Conta Licenciamento"},
+    {"CF_MULTAS", "Controle de Frota - Conta Multas"},
+    {"CF_TROCAPNEUS", "Controle de Frota - Conta Troca de Pneus"},
+    {"CF_TROCAOLEO", "Controle de Frota - Conta Troca de Oleo"},
+    {"CF_REVISAO", "Controle de Frota - Conta Revisão"},
+    {"CF_MANUTENCAO", "Controle de Frota - Conta Manutenção"},
+    {"CF_PEDAGIO", "Controle de Frota - Conta Pedágio"},
+};
+
+} // namespace
+
+std::string RotuloContaEmpresa(const std::string& coluna)
+{
+    for (const auto& [c, r] : kRotulosContas)
+        if (coluna == c)
+            return r;
+    return coluna;
+}
+
+std::string FaltaContaEmpresa(const std::string& coluna)
+{
+    return "falta a conta \"" + RotuloContaEmpresa(coluna) + "\" (informe-a em " + kConfiguracao + ")";
+}
+
+std::string FaltaContaContraparte(Transaction& tx, int64_t empresa, int64_t cliente, bool receber)
+{
+    const std::string papel = receber ? "cliente" : "fornecedor";
+    if (cliente <= 0)
+        return std::string(receber ? "o título não tem cliente" : "o título não tem fornecedor") +
+               " (a sua conta contábil é a outra partida)";
+    Query q(tx, "SELECT C.NOME FROM CLIENTES C WHERE C.CLIENTES_ID = :CLI AND C.EMPRESAS_ID = :EMP");
+    q.set("CLI", Value{cliente});
+    q.set("EMP", Value{empresa});
+    Value v = q.scalar();
+    const std::string* nome = std::get_if<std::string>(&v);
+    const std::string quem = "o " + papel + (nome ? " \"" + *nome + "\"" : " " + std::to_string(cliente));
+    const std::string grupo = receber ? "CR_GRUPO_CLIENTES" : "CP_GRUPO_FORNECEDORES";
+    // `grupo` is one of this unit's own names.
+    if (Inteiro(tx, "SELECT " + grupo + " FROM EMPRESAS WHERE EMPRESAS_ID = :EMP", {{"EMP", Value{empresa}}}) <= 0)
+        return quem + " não tem conta contábil e falta a conta \"" + RotuloContaEmpresa(grupo) + "\" (informe-a em " +
+               kConfiguracao + " e crie a conta no cadastro do " + papel + ")";
+    return quem + " não tem conta contábil (informe-a no cadastro do " + papel + ")";
+}
+
+void ExigeContas(Transaction& tx, int64_t empresa, const std::vector<PartidaDupla>& partidas)
+{
+    auto umLado = [](const PartidaDupla& p) { return (p.debito.conta > 0) != (p.credito.conta > 0); };
+    if (std::none_of(partidas.begin(), partidas.end(), umLado))
+        return;
+    if (!ContabilidadeHabilitada(tx, empresa))
+        return;
+    std::vector<std::string> faltas;
+    for (const auto& p : partidas) {
+        if (!umLado(p))
+            continue;
+        const LadoConta& l = p.debito.conta > 0 ? p.credito : p.debito;
+        const std::string f = l.falta.empty() ? std::string("uma das contas não foi informada") : l.falta;
+        if (std::find(faltas.begin(), faltas.end(), f) == faltas.end())
+            faltas.push_back(f);
+    }
+    std::string texto;
+    for (const auto& f : faltas)
+        texto += (texto.empty() ? "" : "; ") + f;
+    throw ErroRequisicao("A contabilidade está habilitada e o lançamento ficaria sem conta a débito ou a crédito: " +
+                         texto + ". Nada foi gravado.");
+}
+
 } // namespace trandor::server::financeiro
 
 namespace trandor::server::financeiro {

@@ -7,6 +7,8 @@
 #include "platform/firebird/Transaction.h"
 #include "server/core/uServerMethods.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -53,6 +55,47 @@ int64_t Inteiro(platform::firebird::Transaction& tx, const std::string& sql, con
 
 // The balance of a pair of sums: |D - C| and "D" when D - C >= 0, else "C".
 std::pair<trandor::Currency, std::string> SaldoDC(trandor::Currency debitos, trandor::Currency creditos);
+
+// ---- both sides of the entries the system writes by itself
+
+// Whether the company keeps accounts (EMPRESAS.HABILITAR_CONTAB "S").
+bool ContabilidadeHabilitada(platform::firebird::Transaction& tx, int64_t empresa);
+
+// The caption of a company account of "Configurações Gerais de Uso da
+// Empresa" by its column ("CR_CONTA_CTE": "Contas a Receber - Conta CTe").
+std::string RotuloContaEmpresa(const std::string& coluna);
+// What is missing when a side takes a company account that is not set.
+std::string FaltaContaEmpresa(const std::string& coluna);
+// What is missing when a side takes the counterpart's own account (a
+// client of a receivable, a supplier of a payable) and it has none: the
+// counterpart, or its account, and the group of the configuration under
+// which the account is made when that is not set either.
+std::string FaltaContaContraparte(platform::firebird::Transaction& tx, int64_t empresa, int64_t cliente,
+                                  bool receber);
+
+// A save stores only the rows the user filled: the new rows (key 0 or
+// less) of a body's child list in which none of `preenchidas` holds a value
+// (null, empty, zero, an empty list) are dropped from `lista` - the wire's
+// empty row, a driver link without its driver. Rows with a key stay.
+void DescartaLinhasVazias(nlohmann::ordered_json& lista, const std::string& chave,
+                          const std::vector<std::string>& preenchidas);
+
+// One side of an entry the system writes: its account (0 none) and what to
+// say when it has none.
+struct LadoConta {
+    int64_t conta = 0;
+    std::string falta;
+};
+// One entry the system writes, its debit and its credit.
+struct PartidaDupla {
+    LadoConta debito, credito;
+};
+// With the company's accounting switched on, an entry is never written with
+// one side missing: refuses the call (400) saying which accounts are missing
+// and where to set them, so nothing of it is stored. An entry with neither
+// account (a settlement with no money account chosen) leaves the books as
+// they are and is taken, as the accounting export refuses it later.
+void ExigeContas(platform::firebird::Transaction& tx, int64_t empresa, const std::vector<PartidaDupla>& partidas);
 
 } // namespace trandor::server::financeiro
 

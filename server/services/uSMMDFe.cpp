@@ -7,6 +7,7 @@
 #include "server/services/uSMPg_Oper_MDFe.h"
 
 #include "fiscal/mdfe/fdlEnvEventoMDFe.h"
+#include "fiscal/mdfe/fdlMDFeR.h"
 #include "fiscal/mdfe/fdlManifestosMDFe.h"
 
 #include "platform/dataset/JsonCodec.h"
@@ -16,6 +17,8 @@
 
 #include "common/DateTime.h"
 #include "common/uFuncoes.h"
+
+#include <malloc.h>
 
 #include <atomic>
 #include <filesystem>
@@ -399,85 +402,78 @@ auto recusaComMotivo(F f)
 
 } // namespace
 
-bool TfSMMDFe::importa(int64_t empresa, const std::string& xml)
+ResultadoImportacao TfSMMDFe::importa(int64_t empresa, std::string xml)
 {
     if (AparaTexto(xml).empty())
-        return false;
+        return {};
     // Only the first document of the text is imported, byte for byte as
-    // received; its model is read again from what the signature vouches for.
-    const std::string guardado = ConfereTextoImportado(xml, {"</mdfeProc>", "</procMDFe>", "</MDFe>"});
+    // received; it is parsed once, for its signature, and its model is read
+    // once, from what the signature vouches for.
+    std::string guardado = ConfereTextoImportado(std::move(xml), {"</mdfeProc>", "</procMDFe>", "</MDFe>"});
     ConfereEmpresa(FDTransaction(), empresa);
-    fisc::mdfe::TManifestos lidos;
-    try {
-        if (!lidos.LoadFromString(SemBOM(guardado)) || lidos.Count() == 0)
-            throw ErroRequisicao("O XML não é um MDF-e");
-    } catch (const ErroRequisicao&) {
-        throw;
-    } catch (const std::exception& e) {
-        throw ErroRequisicao(std::string("O XML não é um MDF-e legível: ") + e.what());
-    }
-    fisc::mdfe::TManifestos docs;
-    const fisc::mdfe::TMDFe* modelo = nullptr;
+    if (guardado.find("</MDFe>") == std::string::npos)
+        throw ErroRequisicao("O XML não é um MDF-e");
+    // Meanwhile the text received waits on disk for the store.
+    const TextoGuardado recebido(*this, guardado);
+    fisc::mdfe::TMDFe modelo;
+    bool cadeia = false;
     recusaComMotivo([&] {
-        const auto a = ConfereAssinatura(guardado, "MDFe", "infMDFe", "protMDFe", "MDF-e");
-        if (!docs.LoadFromString(a.TextoAssinado) || docs.Count() == 0)
-            throw ImportacaoRecusada("O MDF-e assinado não pôde ser lido");
-        modelo = &docs.Items(0).MDFe();
-        const auto& p = modelo->procMDFe;
-        ConfereProtocolo(modelo->infMDFe.Id, "MDFe", p.chMDFe, p.cStat, p.nProt, p.digVal, a.DigestValue, "MDF-e");
-        ConfereCertificado(*this, a, modelo->emit.CNPJCPF, modelo->Ide.dhEmi, "MDF-e");
+        auto a = ConfereAssinatura(std::move(guardado), "MDFe", "infMDFe", "protMDFe", "MDF-e");
+        try {
+            {
+                fisc::mdfe::TMDFeR leitor(modelo);
+                leitor.Leitor.Arquivo = std::move(a.TextoAssinado);
+                leitor.LerXml();
+            }
+            ::malloc_trim(0);   // what reading cut out of the text goes back before the rows are written
+        } catch (const std::exception& e) {
+            throw ImportacaoRecusada(std::string("O MDF-e assinado não pôde ser lido: ") + e.what());
+        }
+        const auto& p = modelo.procMDFe;
+        ConfereProtocolo(modelo.infMDFe.Id, "MDFe", p.chMDFe, p.cStat, p.nProt, p.digVal, a.DigestValue, "MDF-e");
+        cadeia = ConfereCertificado(*this, a, modelo.emit.CNPJCPF, modelo.Ide.dhEmi, "MDF-e");
         return true;
     });
-    return recusaComMotivo([&] {
-        return ExecutaImportacao(*this,
-                                 [&] { return TImportacaoMDFe(*this, *modelo, empresa, guardado).SalvarMDFe(); });
+    const bool ok = recusaComMotivo([&] {
+        return ExecutaImportacao(
+            *this, [&] { return TImportacaoMDFe(*this, modelo, empresa, recebido.Texto()).SalvarMDFe(); });
     });
+    if (!ok)
+        return {};
+    if (!cadeia)
+        return AceitoSemCadeia("MDF-e " + modelo.procMDFe.chMDFe, empresa, modelo.emit.CNPJCPF);
+    return {true, {}};
 }
 
-bool TfSMMDFe::ImportaMDFe_ArquivoXML(int AEmp_Cod)
+ResultadoImportacao TfSMMDFe::ImportaMDFe_ArquivoXML(int AEmp_Cod)
 {
     if (ConteudoVazio())
-        return false;
-    Json upload = ConteudoJSON();
-    if (!upload.is_array())
-        return false;
-    // The file name without its folder part (either separator), made unique
-    // so that two imports at once never share a temporary file.
-    if (upload.size() >= 3 && upload[2].is_string()) {
-        std::string nome = upload[2].get<std::string>();
-        const auto barra = nome.find_last_of("/\\");
-        if (barra != std::string::npos)
-            nome = nome.substr(barra + 1);
-        static std::atomic<uint64_t> sequencia{0};
-        upload[2] = nome.empty() ? nome : "mdfe-" + std::to_string(++sequencia) + "-" + nome;
+        return {};
+    // The file's bytes straight from the request, whose text then goes: only
+    // the XML stays for the import.
+    auto xml = BytesDoUpload(ConteudoRequisicao());
+    if (!xml) {
+        ConteudoJSON();   // a text that is no JSON at all is refused (400)
+        return {};
     }
-    const std::string arquivo = SalvaArquivoJSON(upload, Diretorios().DirTemporarios);
-    if (arquivo.empty())
-        return false;
-    std::string xml;
-    {
-        std::ifstream in(std::filesystem::path(arquivo), std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        xml = s.str();
-    }
-    std::error_code ec;
-    std::filesystem::remove(std::filesystem::path(arquivo), ec);
-    return importa(AEmp_Cod, xml);
+    LiberaConteudo();
+    return importa(AEmp_Cod, std::move(*xml));
 }
 
-bool TfSMMDFe::ImportaMDFe(int AEmp_Cod, std::string aXMLManifesto)
+ResultadoImportacao TfSMMDFe::ImportaMDFe(int AEmp_Cod, std::string aXMLManifesto)
 {
-    return importa(AEmp_Cod, aXMLManifesto);
+    return importa(AEmp_Cod, std::move(aXMLManifesto));
 }
 
-bool TfSMMDFe::ImportaEvento(int AEmp_Cod, std::string aXMLEvento)
+ResultadoImportacao TfSMMDFe::ImportaEvento(int AEmp_Cod, std::string aXMLEvento)
 {
     if (AparaTexto(aXMLEvento).empty())
-        return false;
+        return {};
     ConfereTextoImportado(aXMLEvento);
     ConfereEmpresa(FDTransaction(), AEmp_Cod);
     fisc::mdfe::TEventoMDFe evento;
+    bool cadeia = true;
+    std::string cnpj;
     recusaComMotivo([&] {
         const auto a = ConfereAssinatura(aXMLEvento, "eventoMDFe", "infEvento", "retEventoMDFe", "evento");
         try {
@@ -504,13 +500,21 @@ bool TfSMMDFe::ImportaEvento(int AEmp_Cod, std::string aXMLEvento)
         const std::string emitente = chave.size() == 44 ? fisc::ExtrairCNPJCPFChaveAcesso(chave) : std::string();
         if (emitente.empty() || ev.InfEvento.CNPJCPF != emitente)
             throw ImportacaoRecusada("O evento não é do emitente do MDF-e");
-        ConfereCertificado(*this, a, ev.InfEvento.CNPJCPF, ev.InfEvento.DataEvento, "evento");
+        cadeia = ConfereCertificado(*this, a, ev.InfEvento.CNPJCPF, ev.InfEvento.DataEvento, "evento");
+        cnpj = a.Certificado.CNPJ;
         return true;
     });
-    return recusaComMotivo([&] {
+    const bool ok = recusaComMotivo([&] {
         return ExecutaImportacao(
             *this, [&] { return TImportacaoMDFe(*this, evento, AEmp_Cod, aXMLEvento).SalvarEventoMDFe(); });
     });
+    if (!ok)
+        return {};
+    if (!cadeia) {
+        const auto& inf = evento.Evento.Items(0).InfEvento;
+        return AceitoSemCadeia("Evento " + inf.Id + " do MDF-e " + inf.Chave, AEmp_Cod, cnpj);
+    }
+    return {true, {}};
 }
 
 // ---------------------------------------------------------------- publication
@@ -533,15 +537,28 @@ const RegistraMetodos<TfSMMDFe> metodos("TfSMMDFe", [](auto& m) {
     m.leitura("BuscaXML_Encerrado", &TfSMMDFe::BuscaXML_Encerrado);
     m.leitura("Rel_MDFe_Detalhamento", &TfSMMDFe::Rel_MDFe_Detalhamento);
     m.leitura("Rel_MDFe_Valores", &TfSMMDFe::Rel_MDFe_Valores);
-    m("ImportaMDFe", &TfSMMDFe::ImportaMDFe);
-    m("ImportaEvento", &TfSMMDFe::ImportaEvento);
 });
+// The imports answer their Boolean and, when the certificate's chain was not
+// checked, the notice after it.
+template <class... A>
+FuncaoMetodo importacao(ResultadoImportacao (TfSMMDFe::*m)(A...))
+{
+    return [m](TfServerMethods& base, const std::vector<std::string>& args) {
+        auto& obj = dynamic_cast<TfSMMDFe&>(base);
+        auto chama = [&]<std::size_t... I>(std::index_sequence<I...>) {
+            return (obj.*m)(detail::converte<std::decay_t<A>>(args, I)...);
+        };
+        return RespostaImportacao(obj, chama(std::index_sequence_for<A...>{}));
+    };
+}
 const bool importacoes = [] {
     auto& r = RegistroClasses::instancia();
     // POST TfSMMDFe/%22ImportaMDFe_ArquivoXML%22/{AEmp_Cod}: the quoted name is taken as it is.
-    r.registraMetodo("TfSMMDFe", "ImportaMDFe_ArquivoXML", detail::fazMetodo(&TfSMMDFe::ImportaMDFe_ArquivoXML));
-    r.registraMetodo("TfSMMDFe", "updateImportaMDFe", ComCorpo(detail::fazMetodo(&TfSMMDFe::ImportaMDFe)));
-    r.registraMetodo("TfSMMDFe", "updateImportaEvento", ComCorpo(detail::fazMetodo(&TfSMMDFe::ImportaEvento)));
+    r.registraMetodo("TfSMMDFe", "ImportaMDFe", importacao(&TfSMMDFe::ImportaMDFe));
+    r.registraMetodo("TfSMMDFe", "ImportaEvento", importacao(&TfSMMDFe::ImportaEvento));
+    r.registraMetodo("TfSMMDFe", "ImportaMDFe_ArquivoXML", importacao(&TfSMMDFe::ImportaMDFe_ArquivoXML));
+    r.registraMetodo("TfSMMDFe", "updateImportaMDFe", ComCorpo(importacao(&TfSMMDFe::ImportaMDFe)));
+    r.registraMetodo("TfSMMDFe", "updateImportaEvento", ComCorpo(importacao(&TfSMMDFe::ImportaEvento)));
     return true;
 }();
 const bool grupos = (RegistraGruposDocumento<TfSMMDFe>(TfSMMDFe::DeclaracaoMDFe()), true);

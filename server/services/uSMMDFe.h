@@ -15,6 +15,7 @@
 // `ImportaEvento`).
 #pragma once
 #include "server/services/uSMDocumento.h"
+#include "server/services/uSMImportacaoXML.h"
 
 #include <cstdint>
 #include <string>
@@ -50,9 +51,11 @@ public:
     JsonText Rel_MDFe_Valores(int AEmp_Cod, int AStatus, int ADataInicial, int ADataFinal);
 
     // ---- import of MDF-e and of their events (uSMMDFeImportacao.h) ----
-    bool ImportaMDFe_ArquivoXML(int AEmp_Cod);   // body: the uploaded file
-    bool ImportaMDFe(int AEmp_Cod, std::string aXMLManifesto);
-    bool ImportaEvento(int AEmp_Cod, std::string aXMLEvento);
+    // Each answers whether it stored the document, and the notice of a
+    // certificate taken by its CNPJ alone (uSMImportacaoXML.h).
+    ResultadoImportacao ImportaMDFe_ArquivoXML(int AEmp_Cod);   // body: the uploaded file
+    ResultadoImportacao ImportaMDFe(int AEmp_Cod, std::string aXMLManifesto);
+    ResultadoImportacao ImportaEvento(int AEmp_Cod, std::string aXMLEvento);
 
     // The manifest `id` of the company in its current environment.
     bool Localiza(int64_t empresa, int64_t id);
@@ -62,7 +65,7 @@ private:
     JsonText grava(ModoGravacao modo);
     JsonText buscaXML(int64_t empresa, int64_t id, const char* letra);
     JsonText relatorio(int64_t empresa, int status, int dataIni, int dataFim, bool detalhado);
-    bool importa(int64_t empresa, const std::string& xml);
+    ResultadoImportacao importa(int64_t empresa, std::string xml);
 
     platform::dataset::Dataset mdfe_;
 };

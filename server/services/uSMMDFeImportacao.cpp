@@ -500,7 +500,7 @@ bool TImportacaoMDFe::SalvarConhecimento()
     num.UsaTransacaoDe(sm_);
     const auto& prot = m.procMDFe;
     const bool ok = num.GravaXML_ImportadoSemData(static_cast<int>(pEmp_Cod), m.Ide.nMDF, static_cast<int>(*id), "A",
-                                                  prot.xMotivo, prot.chMDFe, pXML, prot.chMDFe + "-mdfe.xml", "",
+                                                  prot.xMotivo, prot.chMDFe, std::move(pXML), prot.chMDFe + "-mdfe.xml", "",
                                                   prot.nProt, "A", prot.xMotivo);
     num.FinalizaChamada(true);
     return ok;

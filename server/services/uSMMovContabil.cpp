@@ -1,6 +1,7 @@
 #include "server/services/uSMMovContabil.h"
 
 #include "server/services/CondicaoChaves.h"
+#include "server/services/uSMDocumento.h"
 
 #include "platform/dataset/JsonCodec.h"
 #include "platform/firebird/Query.h"
@@ -67,6 +68,8 @@ Dataset novoDataset(const std::string& nome, const std::vector<std::pair<std::st
     return ds;
 }
 
+const char* const kDescricaoDiferenca = "DIFERENÇA: LANÇAMENTOS SEM CONTA A DÉBITO OU A CRÉDITO";
+
 const char* const kContaLivro =
     " P.ESTRUTURAM AS PLANO_CONTAS_TXT_ESTRUTURAM, P.DESCRICAO AS PLANO_CONTAS_TXT_DESCRICAO,"
     " P.REDUZIDO AS PLANO_CONTAS_TXT_REDUZIDO, P.ESTRUTURAM || ' - ' || P.DESCRICAO AS PLANO_CONTAS_TXT_NOMECONTA";
@@ -92,7 +95,13 @@ JsonText TfSMMovContabil::MovContabil(int AEmp_Cod, int ADataInicial, int ADataF
         params.emplace_back("INI", Value{Date::fromSerial(ADataInicial)});
         params.emplace_back("FIM", Value{Date::fromSerial(ADataFinal)});
     }
-    return fin::AbreConsultaJson(*this, NomeModulo(), "FDQueryMovContabil", sql + " ORDER BY ML.MOV_CONTABIL_ID",
+    // With the title a line belongs to (TITULO_ID, TITULO_DOCUMENTO,
+    // TITULO_DUPLICATA), so an export can name it.
+    return fin::AbreConsultaJson(*this, NomeModulo(), "FDQueryMovContabil",
+                                 "SELECT X.*, TMX.TITULO_ID, TX.NUMERO_DOCUMENTO AS TITULO_DOCUMENTO,"
+                                 " TX.NUMERO_DUPLICATA AS TITULO_DUPLICATA FROM (" + sql + ") X"
+                                 " LEFT JOIN TITULO_MOV TMX ON TMX.TITULO_MOV_ID = X.TITULO_MOV_ID"
+                                 " LEFT JOIN TITULO TX ON TX.TITULO_ID = TMX.TITULO_ID ORDER BY X.MOV_CONTABIL_ID",
                                  params);
 }
 
@@ -111,6 +120,13 @@ JsonText TfSMMovContabil::grava(ModoGravacao modo)
     if (ConteudoVazio())
         return JsonText{"null"};
     Json corpo = ConteudoJSON();
+    // A link the clerk did not fill (the wire's empty row) is not stored.
+    if (corpo.is_object()) {
+        if (auto it = corpo.find("MovMotoristas"); it != corpo.end())
+            fin::DescartaLinhasVazias(*it, "MOV_MOT_ID", {"MOTORISTAS_ID"});
+        if (auto it = corpo.find("MovVeiculos"); it != corpo.end())
+            fin::DescartaLinhasVazias(*it, "MOV_VEIC_ID", {"VEICULOSASSOC_ID"});
+    }
     GravaDocumento(corpo, modo, [this](int64_t empresa, int64_t id) {
         return fin::Inteiro(FDTransaction(),
                             "SELECT COUNT(*) FROM MOV_CONTABIL WHERE MOV_CONTABIL_ID = :ID AND EMPRESAS_ID = :EMP",
@@ -187,17 +203,70 @@ JsonText TfSMMovContabil::Rel_Fin_LivroRazao(int AEmp_Cod, int ADataInicial, int
     }
     comum += filtroContas(AEmp_Cod, listas[0], "P.ESTRUTURAM", params);
     comum += CondicaoLista(FDTransaction(), "M.CENTRO_CUSTO_ID", listas[1], "CC_", params);
-    auto lado = [&](const char* coluna, bool credito) {
+    auto lado = [&](const char* coluna, bool credito, const std::string& conta) {
         return std::string("SELECT M.MOV_CONTABIL_ID, M.DATA_LAN, M.EMPRESAS_ID, ") +
                (credito ? "M.VALOR" : "CAST(0 AS NUMERIC(18,2))") + " AS VAL_CRED, " +
                (credito ? "CAST(0 AS NUMERIC(18,2))" : "M.VALOR") + " AS VAL_DEB, M.OBSERVACAO, M.HIST_PAD_ID,"
                " M.HIST_VAR, M." + coluna + " AS PLANO_CONTAS_ID," + kContaLivro +
                " FROM MOV_CONTABIL M LEFT JOIN PLANO_CONTAS P ON P.PLANO_CONTAS_ID = M." + coluna +
-               " WHERE M.EMPRESAS_ID = :EMPRESA AND M." + coluna + " IS NOT NULL" + comum;
+               " WHERE M.EMPRESAS_ID = :EMPRESA AND M." + coluna + " IS NOT NULL" + comum + conta;
     };
-    const std::string sql = lado("PLANO_CONTAS_CRED_ID", true) + " UNION ALL " + lado("PLANO_CONTAS_DEB_ID", false) +
-                            " ORDER BY 10, 2, 1 DESC";
-    return fin::AbreConsultaJson(*this, NomeModulo(), "FDQueryLivroRazao", sql, params, {"VAL_CRED", "VAL_DEB"});
+    // The lines of one account structure, both sides, by date and entry.
+    auto linhas = [&](const std::string& conta) {
+        return lado("PLANO_CONTAS_CRED_ID", true, conta) + " UNION ALL " +
+               lado("PLANO_CONTAS_DEB_ID", false, conta) + " ORDER BY 2, 1 DESC";
+    };
+    // The lines go in the order of their account's structure (ORDER BY 10,
+    // 2, 1 DESC over all of them, as one statement would give them), one
+    // structure at a time: the engine sorts no more than one account's lines
+    // at once, and the rows go to the answer's text as they are read. The
+    // structures are those of the accounts with lines of the selection, in
+    // order, each once; lines of no structure (an account missing or without
+    // one) come first, as NULL sorts first.
+    auto temLinhas = [&](const char* coluna) {
+        return std::string("EXISTS (SELECT 1 FROM MOV_CONTABIL M WHERE M.") + coluna +
+               " = P.PLANO_CONTAS_ID AND M.EMPRESAS_ID = :EMPRESA" + comum + ")";
+    };
+    const std::string sqlEstruturas = "SELECT P.ESTRUTURAM FROM PLANO_CONTAS P WHERE P.ESTRUTURAM IS NOT NULL AND (" +
+                                      temLinhas("PLANO_CONTAS_CRED_ID") + " OR " + temLinhas("PLANO_CONTAS_DEB_ID") +
+                                      ") ORDER BY P.ESTRUTURAM";
+    const char* const nome = "FDQueryLivroRazao";
+    const auto abre = [&](const std::string& sql) {
+        auto q = std::make_unique<Query>(FDTransaction(), sql);
+        for (const auto& [n, v] : params)
+            if (ExisteParametro(q.get(), n))
+                q->set(n, v);
+        return q;
+    };
+    try {
+        std::vector<std::string> estruturas;
+        {
+            Dataset ds = abre(sqlEstruturas)->open();
+            for (int r = 0; r < ds.rawRowCount(); ++r)
+                if (auto e = std::get_if<std::string>(&ds.rawRow(r)[0]); e && (estruturas.empty() || estruturas.back() != *e))
+                    estruturas.push_back(*e);
+        }
+        auto porEstrutura = abre(linhas(" AND P.ESTRUTURAM = :ESTRUTURA"));
+        const auto ajuste = AjusteMoeda({"VAL_CRED", "VAL_DEB"});
+        std::vector<FieldDef> campos = porEstrutura->fieldDefs();
+        ajuste.fields(campos);
+        Dataset estrutura(nome);
+        for (auto& c : campos)
+            estrutura.addField(std::move(c));
+        std::string texto;
+        platform::dataset::JsonRowStream saida(estrutura, texto);
+        if (listas[0].empty())
+            abre(linhas(" AND P.ESTRUTURAM IS NULL"))->openJson(saida, ajuste);
+        for (const auto& e : estruturas) {
+            porEstrutura->set("ESTRUTURA", Value{e});
+            porEstrutura->openJson(saida, ajuste);
+        }
+        saida.finish();
+        return JsonText{std::move(texto)};
+    } catch (const platform::firebird::FirebirdError& e) {
+        GravaLogSQL(e, NomeModulo(), nome);
+        throw;
+    }
 }
 
 JsonText TfSMMovContabil::saldoLivro(int empresa, int ini, int fim, Lado lado, Periodo periodo, const char* consulta)
@@ -377,8 +446,44 @@ JsonText TfSMMovContabil::Rel_Fin_Balancete(int AEmp_Cod, int ADataInicial, int 
         adicionaConta(ds, somas,
                       {Value{anterior}, Value{dcAnterior}, Value{deb}, Value{cred}, Value{saldo}, Value{dc}});
     }
+    if (listas[0].empty())
+        linhaDiferenca(ds, comuns, params, aparte);
     ds.first();
     return JsonText{platform::dataset::toJson(ds)};
+}
+
+void TfSMMovContabil::linhaDiferenca(Dataset& ds, const std::string& comuns, const fin::Parametros& params,
+                                     bool aparte)
+{
+    // An entry with one side only never reaches the other side's accounts:
+    // the books do not balance by its value. The line carries what is
+    // missing on each side (debits without credit under credits, credits
+    // without debit under debits), so the columns add up with it.
+    auto soma = [](const char* lado, const char* data) {
+        return std::string("COALESCE(SUM(IIF(") + lado + " AND " + data + ", M.VALOR, 0)), 0)";
+    };
+    const char* soDebito = "M.PLANO_CONTAS_DEB_ID IS NOT NULL AND M.PLANO_CONTAS_CRED_ID IS NULL";
+    const char* soCredito = "M.PLANO_CONTAS_CRED_ID IS NOT NULL AND M.PLANO_CONTAS_DEB_ID IS NULL";
+    const std::string sql = "SELECT " + soma(soCredito, "M.DATA_LAN < :INI") + ", " +
+                            soma(soDebito, "M.DATA_LAN < :INI") + ", " +
+                            soma(soCredito, "M.DATA_LAN BETWEEN :INI AND :FIM") + ", " +
+                            soma(soDebito, "M.DATA_LAN BETWEEN :INI AND :FIM") + ", " +
+                            soma(soCredito, "M.DATA_LAN <= :FIM") + ", " + soma(soDebito, "M.DATA_LAN <= :FIM") +
+                            " FROM MOV_CONTABIL M WHERE M.EMPRESAS_ID = :EMPRESA" + comuns;
+    Dataset d = fin::AbreConsulta(*this, NomeModulo(), "FDQueryBalancete", sql, params);
+    if (d.isEmpty())
+        return;
+    std::vector<Currency> v;
+    for (int i = 0; i < 6; ++i)
+        v.push_back(d.field(i).isNull() ? Currency{} : d.field(i).asCurrency());
+    const Currency zero;
+    if (v[0] == zero && v[1] == zero && v[2] == zero && v[3] == zero && v[4] == zero && v[5] == zero)
+        return;
+    auto [anterior, dcAnterior] = fin::SaldoDC(v[0], v[1]);
+    auto [saldo, dc] = aparte ? fin::SaldoDC(v[4], v[5]) : fin::SaldoDC(v[0] + v[2], v[1] + v[3]);
+    ds.appendRow({Value{}, Value{std::string()}, Value{std::string()}, Value{std::string("NAO")},
+                  Value{std::string(kDescricaoDiferenca)}, Value{anterior}, Value{dcAnterior}, Value{v[2]}, Value{v[3]},
+                  Value{saldo}, Value{dc}});
 }
 
 // ---------------------------------------------------------------- balances of settled titles

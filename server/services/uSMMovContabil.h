@@ -5,6 +5,9 @@
 // the ledger lines and per-account sums, the balance sheet, the trial
 // balance and the balances of settled titles.
 //
+// The trial balance ends with a line for the difference that entries with
+// one side only leave (the missing side's sums), so it adds up.
+//
 // Balances follow the chart's structure: an account receives the sums of
 // every account whose structure begins with its own prefix (PC_RETORNA_CONTA),
 // shown as |debits - credits| with "D" (0 or more) or "C".
@@ -52,6 +55,10 @@ private:
     std::string filtroContas(int64_t empresa, const std::vector<int64_t>& contas, const std::string& coluna,
                              financeiro::Parametros& params);
     JsonText grava(ModoGravacao modo);
+    // The trial balance's last line when entries with one side only make
+    // the books differ (none when they balance).
+    void linhaDiferenca(platform::dataset::Dataset& ds, const std::string& comuns,
+                        const financeiro::Parametros& params, bool aparte);
 };
 
 } // namespace trandor::server

@@ -379,7 +379,7 @@ bool TfSMNumeracao::grava(const Estado& e)
         else
             x.set("ID", Value{*id});
         x.set("EMPRESA", Value{e.empresa});
-        x.set("ARQ_XML", texto(e.xml));
+        x.set("ARQ_XML", Value{std::move(e.xml)});   // its last use: a large document is not copied
         x.set("ARQ_NOME", texto(e.nome));
         x.set("ARQ_DATA", e.xmlSemData ? Value{} : Value{e.data});
         x.set("ARQ_HORA", e.xmlSemData ? Value{} : Value{e.hora});
@@ -394,6 +394,11 @@ bool TfSMNumeracao::grava(const Estado& e)
     // only once: a state stored again creates none.
     if (!repetido && e.titulos && decl_.titulos && e.cStatus == "A")
         criaTitulos(e.empresa, e.doc);
+    // A cancelled CT-e bills no more: its open receivables that never went
+    // to the bank go with it, in this transaction; what was received or sent
+    // to the bank stays (TitulosReceber_CTeCancelado tells what each needs).
+    if (decl_.titulos && e.cStatus == "C" && e.doc > 0)
+        RemoveTitulosAbertosConhecimento(tx, e.empresa, e.doc);
     return true;
 }
 
@@ -568,8 +573,9 @@ bool TfSMNumeracao::GravaXML_Importado(int AEmp_Cod, int ADoc_Numero, int ADoc_I
     e.empresa = AEmp_Cod;
     e.numero = ADoc_Numero;
     e.doc = ADoc_Id;
-    e.cStatus = A_CStatus, e.status = A_Status, e.chave = A_Chave_Acesso, e.xml = A_Arq_Xml, e.nome = A_Arq_Nome;
-    e.recibo = A_Recibo, e.protocolo = A_Protocolo, e.cStatusXml = A_C_Status_Xml, e.statusXml = A_Status_Xml;
+    e.cStatus = A_CStatus, e.status = A_Status, e.chave = A_Chave_Acesso, e.xml = std::move(A_Arq_Xml);
+    e.nome = A_Arq_Nome, e.recibo = A_Recibo, e.protocolo = A_Protocolo, e.cStatusXml = A_C_Status_Xml;
+    e.statusXml = A_Status_Xml;
     e.gravaChave = true;
     e.vincula = true;
     e.titulos = true;

@@ -27,7 +27,10 @@
 // transaction; storing the same state twice writes nothing the second time,
 // and a document without a pool row answers false.
 // For the CT-e the authorised and imported states also create the
-// receivable titles of the CT-e's duplicates in that transaction.
+// receivable titles of the CT-e's duplicates in that transaction, and the
+// cancelled state removes those still open that never went to the bank
+// (a settled one or one sent to the bank stays, and
+// TfSMTitulosReceber.TitulosReceber_CTeCancelado says what each needs).
 //
 // The members with an XML argument are published twice: GET with every
 // argument as a path segment, and POST (…/update<Name> as the dispatcher

@@ -173,6 +173,10 @@ TfSMTitulos::TfSMTitulos(const PerfilTitulos& perfil) : TfSMDocumento(Declaracao
 
 int64_t GravaTituloGerado(Transaction& tx, const PerfilTitulos& p, const TituloGerado& t)
 {
+    std::vector<fin::PartidaDupla> partidas{{{t.contaDeb, t.faltaDeb}, {t.contaCred, t.faltaCred}}};
+    if (t.pagamento)
+        partidas.push_back({{t.baixaDeb, t.faltaBaixaDeb}, {t.baixaCred, t.faltaBaixaCred}});
+    fin::ExigeContas(tx, t.empresa, partidas);
     Query titulo(tx, "INSERT INTO TITULO (TITULO_ID, EMPRESAS_ID, LAN_NAT_ID, CLIENTES_ID, CENTRO_CUSTO_ID,"
                      " HIST_PAD_ID, NUMERO_DOCUMENTO, NUMERO_PEDIDO, NUMERO_DUPLICATA, DUPLICATA_ID,"
                      " VEIC_PARCELAMENTOS_ID)"
@@ -372,6 +376,62 @@ JsonText TfSMTitulos::Rel_Fin_Titulos(int AEmp_Cod, int ADataEmissao_Ini, int AD
 
 // ---------------------------------------------------------------- saving and deleting
 
+namespace {
+
+// The rows a title's save takes only when the clerk filled them.
+void descartaVazias(Json& corpo)
+{
+    if (auto it = corpo.find("TituloMov"); it != corpo.end() && it->is_array()) {
+        for (auto& parcela : *it)
+            if (parcela.is_object())
+                if (auto l = parcela.find("TituloMovLan"); l != parcela.end())
+                    fin::DescartaLinhasVazias(*l, "MOV_CONTABIL_ID",
+                                              {"VALOR", "PLANO_CONTAS_DEB_ID", "PLANO_CONTAS_CRED_ID"});
+        fin::DescartaLinhasVazias(*it, "TITULO_MOV_ID", {"DATA_VENC", "DATA_LAN", "TituloMovLan"});
+    }
+    if (auto it = corpo.find("MovMotoristas"); it != corpo.end())
+        fin::DescartaLinhasVazias(*it, "MOV_MOT_ID", {"MOTORISTAS_ID"});
+    if (auto it = corpo.find("MovVeiculos"); it != corpo.end())
+        fin::DescartaLinhasVazias(*it, "MOV_VEIC_ID", {"VEICULOSASSOC_ID"});
+}
+
+std::vector<int64_t> chavesExcluidas(const Json& corpo, const char* grupo)
+{
+    std::vector<int64_t> r;
+    auto ex = corpo.find(kExcluidosDocumento);
+    if (ex == corpo.end() || !ex->is_object())
+        return r;
+    auto g = ex->find(grupo);
+    if (g == ex->end() || !g->is_array())
+        return r;
+    for (const auto& k : *g)
+        if (k.is_number_integer())
+            r.push_back(k.get<int64_t>());
+    return r;
+}
+
+const char* const kParcelaComBaixa =
+    "A parcela tem baixa registrada e não pode ser excluída: exclua as baixas do título antes.";
+const char* const kLinhaDeBaixa =
+    "O lançamento é de uma baixa e só sai com a exclusão das baixas do título.";
+
+bool parcelaComBaixa(Transaction& tx, int64_t parcela)
+{
+    return fin::Inteiro(tx, "SELECT COUNT(*) FROM TITULO_MOV TM WHERE TM.TITULO_MOV_ID = :ID AND (TM.DATA_PAG IS NOT NULL"
+                            " OR EXISTS (SELECT 1 FROM MOV_CONTABIL M WHERE M.TITULO_MOV_ID = TM.TITULO_MOV_ID"
+                            " AND M.FLAG_BAIXA = 'S'))",
+                        {{"ID", Value{parcela}}}) > 0;
+}
+
+bool linhaDeBaixa(Transaction& tx, int64_t linha)
+{
+    return fin::Inteiro(tx, "SELECT COUNT(*) FROM MOV_CONTABIL WHERE MOV_CONTABIL_ID = :ID AND FLAG_BAIXA = 'S'"
+                            " AND TITULO_MOV_ID IS NOT NULL",
+                        {{"ID", Value{linha}}}) > 0;
+}
+
+} // namespace
+
 void TfSMTitulos::grava(ModoGravacao modo)
 {
     if (ConteudoVazio())
@@ -379,8 +439,18 @@ void TfSMTitulos::grava(ModoGravacao modo)
     Json corpo = ConteudoJSON();
     if (corpo.is_object() && modo == ModoGravacao::Inclusao)
         corpo["LAN_NAT_ID"] = fin::ItemObrigatorio(FDTransaction(), perfil_.natureza, "Lan_Tipo");
-    if (corpo.is_object() && modo == ModoGravacao::Edicao)
+    if (corpo.is_object() && modo == ModoGravacao::Edicao) {
         corpo.erase("LAN_NAT_ID");   // a title keeps its nature
+        // Settlements go only by their reversal, never as rows deleted on the screen.
+        for (int64_t k : chavesExcluidas(corpo, "TituloMov"))
+            if (parcelaComBaixa(FDTransaction(), k))
+                throw ErroRequisicao(kParcelaComBaixa);
+        for (int64_t k : chavesExcluidas(corpo, "TituloMovLan"))
+            if (linhaDeBaixa(FDTransaction(), k))
+                throw ErroRequisicao(kLinhaDeBaixa);
+    }
+    if (corpo.is_object())
+        descartaVazias(corpo);
     GravaDocumento(corpo, modo, [this](int64_t empresa, int64_t id) { return localiza(empresa, id); });
 }
 
@@ -394,14 +464,61 @@ void TfSMTitulos::AcceptTitulos(int)
     grava(ModoGravacao::Edicao);
 }
 
+std::string DescreveTitulo(Transaction& tx, int64_t titulo)
+{
+    Query q(tx, "SELECT NUMERO_DOCUMENTO, NUMERO_DUPLICATA FROM TITULO WHERE TITULO_ID = :ID");
+    q.set("ID", Value{titulo});
+    Dataset t = q.open();
+    std::string r = "título " + std::to_string(titulo);
+    if (t.isEmpty())
+        return r;
+    std::string extra;
+    if (!t.field(0).isNull())
+        extra = "documento " + t.field(0).asString();
+    if (!t.field(1).isNull() && !AparaTexto(t.field(1).asString()).empty())
+        extra += (extra.empty() ? "" : ", ") + std::string("duplicata ") + AparaTexto(t.field(1).asString());
+    return extra.empty() ? r : r + " (" + extra + ")";
+}
+
+std::string ImpedimentoExclusao(Transaction& tx, int64_t titulo)
+{
+    Query q(tx, "SELECT FN_TITULO_COM_BAIXA(T.TITULO_ID), T.NOSSO_NUMERO, T.DATA_REMESSA FROM TITULO T"
+                " WHERE T.TITULO_ID = :ID");
+    q.set("ID", Value{titulo});
+    Dataset t = q.open();
+    if (t.isEmpty())
+        return {};
+    const std::string quem = "O " + DescreveTitulo(tx, titulo);
+    if (t.field(0).asInteger() == 1)
+        return quem + " tem baixa registrada e não pode ser excluído: exclua as baixas do título antes.";
+    if (!t.field(1).isNull() || !t.field(2).isNull())
+        return quem + " foi enviado ao banco em remessa" +
+               (t.field(1).isNull() ? std::string() : " (nosso número " + t.field(1).asString() + ")") +
+               " e não pode ser excluído: o boleto precisa ser baixado no banco antes.";
+    return {};
+}
+
 void TfSMTitulos::CancelTitulos(int AEmp_Cod, int ATitulo_Id)
 {
     if (!localiza(AEmp_Cod, ATitulo_Id))
         throw ErroNaoEncontrado(kMsgRegistroNaoEncontrado);
+    // Only an open title that never went to the bank may go.
+    const std::string impedimento = ImpedimentoExclusao(FDTransaction(), ATitulo_Id);
+    if (!impedimento.empty())
+        throw ErroRequisicao(impedimento);
     Query q(FDTransaction(), "DELETE FROM TITULO WHERE TITULO_ID = :ID AND EMPRESAS_ID = :EMP");
     q.set("ID", Value{int64_t{ATitulo_Id}});
     q.set("EMP", Value{int64_t{AEmp_Cod}});
     q.execute();
+}
+
+bool TfSMTitulos::CancelaGrupo(const std::string& nome, int64_t id, int64_t empresa)
+{
+    if (id > 0 && nome == "TituloMov" && parcelaComBaixa(FDTransaction(), id))
+        throw ErroRequisicao(kParcelaComBaixa);
+    if (id > 0 && nome == "TituloMovLan" && linhaDeBaixa(FDTransaction(), id))
+        throw ErroRequisicao(kLinhaDeBaixa);
+    return TfSMDocumento::CancelaGrupo(nome, id, empresa);
 }
 
 // ---------------------------------------------------------------- settlement
@@ -478,6 +595,8 @@ bool TfSMTitulos::naParcela(int64_t empresa, int64_t titulo, int64_t parcela, Es
         }
         passo(tx, *p);
         return true;
+    } catch (const ErroRequisicao&) {
+        throw;   // refused with its reason (more than is open, accounts missing); the call rolls back
     } catch (const std::exception& e) {
         LogErro(perfil_.classe + ": " + e.what());
         FDTransaction().rollback();
@@ -519,9 +638,36 @@ void exigeValorPositivo(Currency valor)
 
 } // namespace
 
-void TfSMTitulos::linhasBaixa(Transaction& tx, const Parcela& p, int64_t empresa, Date data, int64_t contaBaixa,
-                              int64_t centro, Currency valBaixa, const Acrescimos& extras,
-                              const std::string& observacao)
+namespace {
+
+const char* const kFaltaContaBaixa = "a conta contábil da baixa não foi informada";
+
+std::string moeda(Currency v)
+{
+    return "R$ " + v.format(2, ',', '.');
+}
+
+} // namespace
+
+struct TfSMTitulos::LinhaDeBaixa {
+    Linha linha;
+    std::string faltaDeb, faltaCred;
+};
+
+void TfSMTitulos::gravaLinhas(Transaction& tx, int64_t empresa, const std::vector<LinhaDeBaixa>& linhas)
+{
+    std::vector<fin::PartidaDupla> partidas;
+    for (const auto& l : linhas)
+        partidas.push_back({{l.linha.deb, l.faltaDeb}, {l.linha.cred, l.faltaCred}});
+    fin::ExigeContas(tx, empresa, partidas);
+    for (const auto& l : linhas)
+        insereLinha(tx, l.linha);
+}
+
+std::vector<TfSMTitulos::LinhaDeBaixa> TfSMTitulos::linhasBaixa(Transaction& tx, const Parcela& p, int64_t empresa,
+                                                                Date data, int64_t contaBaixa, int64_t centro,
+                                                                Currency valBaixa, const Acrescimos& extras,
+                                                                const std::string& observacao)
 {
     const Currency zero;
     Currency liquido = valBaixa;
@@ -533,27 +679,32 @@ void TfSMTitulos::linhasBaixa(Transaction& tx, const Parcela& p, int64_t empresa
     const int64_t cli = contaCliente(tx, empresa, p.cliente);
     const std::string& cp = perfil_.prefixoContas;
     const bool rec = perfil_.receber;
+    const std::string faltaCli = cli > 0 ? std::string() : fin::FaltaContaContraparte(tx, empresa, p.cliente, rec);
     Linha base = linhaBaixa(tx, perfil_, p.id, empresa, data, centro);
     base.observacao = observacao;
+    std::vector<LinhaDeBaixa> linhas;
+    // `conta` on the company's side: debit of a receivable, credit of a payable.
+    auto adiciona = [&](Linha l, int64_t conta, const std::string& faltaConta, bool contaADebito) {
+        l.deb = contaADebito ? conta : cli;
+        l.cred = contaADebito ? cli : conta;
+        linhas.push_back({l, contaADebito ? faltaConta : faltaCli, contaADebito ? faltaCli : faltaConta});
+    };
 
     Linha baixa = base;
     baixa.valor = liquido;
-    if (contaBaixa > 0) {
-        baixa.deb = rec ? contaBaixa : cli;
-        baixa.cred = rec ? cli : contaBaixa;
-    }
     baixa.histVar = historico("VLR BAIXA DOC. ", p.documento, p.duplicata, p.clienteNome);
-    insereLinha(tx, baixa);
+    if (contaBaixa > 0)
+        adiciona(baixa, contaBaixa, {}, rec);
+    else
+        linhas.push_back({baixa, kFaltaContaBaixa, kFaltaContaBaixa});   // no money account: no accounts at all
 
     if (extras.descontos > zero) {
         Linha l = base;
         l.natureza = fin::ItemObrigatorio(tx, "Desconto", "MovContab_NatValor");
         l.valor = extras.descontos;
-        const int64_t conta = contaEmpresa(tx, empresa, cp + "CONTA_DESCONTO");
-        l.deb = rec ? conta : cli;
-        l.cred = rec ? cli : conta;
         l.histVar = historico(perfil_.histDesconto, p.documento, p.duplicata, p.clienteNome);
-        insereLinha(tx, l);
+        adiciona(l, contaEmpresa(tx, empresa, cp + "CONTA_DESCONTO"), fin::FaltaContaEmpresa(cp + "CONTA_DESCONTO"),
+                 rec);
     }
     const int64_t natAcrescimo = fin::ItemObrigatorio(tx, "Acréscimo", "MovContab_NatValor");
     const std::pair<Currency, std::pair<const char*, const char*>> acrescimos[] = {
@@ -567,12 +718,18 @@ void TfSMTitulos::linhasBaixa(Transaction& tx, const Parcela& p, int64_t empresa
         Linha l = base;
         l.natureza = natAcrescimo;
         l.valor = valor;
-        const int64_t c = contaEmpresa(tx, empresa, cp + conta.first);
-        l.deb = rec ? cli : c;
-        l.cred = rec ? c : cli;
         l.histVar = historico(conta.second, p.documento, p.duplicata, p.clienteNome);
-        insereLinha(tx, l);
+        adiciona(l, contaEmpresa(tx, empresa, cp + conta.first), fin::FaltaContaEmpresa(cp + conta.first), !rec);
     }
+    return linhas;
+}
+
+void TfSMTitulos::exigeSaldo(const Parcela& p, Currency valBaixa)
+{
+    // More than is open is not principal: the excess goes as interest or fine.
+    if (valBaixa > p.restante)
+        throw ErroRequisicao("O valor a baixar (" + moeda(valBaixa) + ") é maior que o saldo em aberto do título (" +
+                             moeda(p.restante) + "). Informe o que passar do saldo como juros ou multa.");
 }
 
 bool TfSMTitulos::BaixaManual(int AEmp_Cod, int ATitulo_Id, Date DataLan, int Id_Conta_Baixa, int Id_CentroCustos,
@@ -581,8 +738,10 @@ bool TfSMTitulos::BaixaManual(int AEmp_Cod, int ATitulo_Id, Date DataLan, int Id
 {
     exigeValorPositivo(ValBaixa);
     return naParcela(AEmp_Cod, ATitulo_Id, ATituloMov_Id, EscolhaParcela::Aberta, [&](Transaction& tx, const Parcela& p) {
-        linhasBaixa(tx, p, AEmp_Cod, DataLan, Id_Conta_Baixa, Id_CentroCustos, ValBaixa,
-                    {ValDescontos, ValCorrecao, ValMulta, ValTaxas, ValJuros}, {});
+        exigeSaldo(p, ValBaixa);
+        gravaLinhas(tx, AEmp_Cod,
+                    linhasBaixa(tx, p, AEmp_Cod, DataLan, Id_Conta_Baixa, Id_CentroCustos, ValBaixa,
+                                {ValDescontos, ValCorrecao, ValMulta, ValTaxas, ValJuros}, {}));
         // The whole amount still open on the instalment closes it; less is a partial settlement.
         if (ValBaixa >= p.restante)
             dataPagamento(tx, p.id, Value{DataLan});
@@ -594,14 +753,20 @@ bool TfSMTitulos::BaixaAutomatica(int AEmp_Cod, int ATitulo_Id, Date DataLan, in
 {
     exigeValorPositivo(ValBaixa);
     return naParcela(AEmp_Cod, ATitulo_Id, ATituloMov_Id, EscolhaParcela::Aberta, [&](Transaction& tx, const Parcela& p) {
+        exigeSaldo(p, ValBaixa);
         const int64_t cli = contaCliente(tx, AEmp_Cod, p.cliente);
-        const int64_t caixa = contaEmpresa(tx, AEmp_Cod, perfil_.prefixoContas + "CONTA_CAIXA");
+        const std::string coluna = perfil_.prefixoContas + "CONTA_CAIXA";
+        const int64_t caixa = contaEmpresa(tx, AEmp_Cod, coluna);
+        const std::string faltaCli =
+            cli > 0 ? std::string() : fin::FaltaContaContraparte(tx, AEmp_Cod, p.cliente, perfil_.receber);
         Linha l = linhaBaixa(tx, perfil_, p.id, AEmp_Cod, DataLan, Id_CentroCustos);
         l.valor = ValBaixa;
         l.deb = perfil_.receber ? caixa : cli;
         l.cred = perfil_.receber ? cli : caixa;
         l.histVar = historico("VLR BAIXA DOC. ", p.documento, p.duplicata, p.clienteNome);
-        insereLinha(tx, l);
+        const std::string faltaCaixa = fin::FaltaContaEmpresa(coluna);
+        gravaLinhas(tx, AEmp_Cod,
+                    {{l, perfil_.receber ? faltaCaixa : faltaCli, perfil_.receber ? faltaCli : faltaCaixa}});
         dataPagamento(tx, p.id, Value{DataLan});
     });
 }
@@ -697,19 +862,21 @@ int TfSMTitulos::BaixaRetorno(int AEmp_Cod, int ACobrancaRegistrada_Id, int ACar
     // What the payer paid settles the title, with the discount and the
     // interest the bank reports; the bank's fee is the company's expense.
     const Currency zero;
-    linhasBaixa(tx, *p, AEmp_Cod, DataLan, Id_Conta_Baixa, Id_CentroCustos, ValPago + (ValDescontos > zero ? ValDescontos : zero) -
-                    (ValJuros > zero ? ValJuros : zero),
-                {ValDescontos, zero, zero, zero, ValJuros}, marca);
+    auto linhas = linhasBaixa(tx, *p, AEmp_Cod, DataLan, Id_Conta_Baixa, Id_CentroCustos,
+                              ValPago + (ValDescontos > zero ? ValDescontos : zero) - (ValJuros > zero ? ValJuros : zero),
+                              {ValDescontos, zero, zero, zero, ValJuros}, marca);
     if (ValTarifa > zero) {
         Linha l = linhaBaixa(tx, perfil_, p->id, AEmp_Cod, DataLan, Id_CentroCustos);
         l.natureza = fin::ItemObrigatorio(tx, "Renegociado", "MovContab_NatValor");   // counts in no total
         l.valor = ValTarifa;
-        l.deb = contaEmpresa(tx, AEmp_Cod, perfil_.prefixoContas + "CONTA_TAXAS");
+        const std::string coluna = perfil_.prefixoContas + "CONTA_TAXAS";
+        l.deb = contaEmpresa(tx, AEmp_Cod, coluna);
         l.cred = Id_Conta_Baixa > 0 ? Id_Conta_Baixa : 0;
         l.histVar = historico("VLR TARIFA BANCARIA DOC. ", p->documento, p->duplicata, p->clienteNome);
         l.observacao = marca;
-        insereLinha(tx, l);
+        linhas.push_back({l, fin::FaltaContaEmpresa(coluna), kFaltaContaBaixa});
     }
+    gravaLinhas(tx, AEmp_Cod, linhas);
     // Paid in full (the discount counts as paid, the interest as owed) closes the instalment;
     // a partial payment leaves it open for the rest.
     const Currency quitado = ValPago + (ValDescontos > zero ? ValDescontos : zero) - (ValJuros > zero ? ValJuros : zero);
@@ -756,9 +923,16 @@ bool TfSMTitulos::GeradorMultiplos(int AEmp_Cod, int Quantidade, int Intervalo, 
             t.observacao = Observacao;
             t.motorista = Id_Motorista;
             t.veiculo = Id_Veiculo;
+            // Numbered in the series as a CT-e's duplicates are: the
+            // remittance sends it as the slip's document number.
+            t.numeroDuplicata = std::to_string(i) + "/" + std::to_string(Quantidade);
+            t.faltaDeb = "a conta de débito dos títulos não foi informada";
+            t.faltaCred = "a conta de crédito dos títulos não foi informada";
             GravaTituloGerado(tx, perfil_, t);
             venc = venc.addDays(Intervalo);
         }
+    } catch (const ErroRequisicao&) {
+        throw;   // refused with its reason (accounts missing); the call rolls back
     } catch (const std::exception& e) {
         LogErro(perfil_.classe + ": " + e.what());
         tx.rollback();

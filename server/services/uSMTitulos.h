@@ -30,6 +30,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace trandor::server {
 
@@ -64,16 +65,27 @@ struct TituloGerado {
     trandor::Currency valor;
     int64_t contaDeb = 0, contaCred = 0;                  // gross line (0: empty side)
     int64_t baixaDeb = 0, baixaCred = 0;                  // settlement line, when paid
+    // What is missing when one side of a line above is empty while the
+    // company keeps accounts (the save is then refused, financeiro::ExigeContas).
+    std::string faltaDeb, faltaCred, faltaBaixaDeb, faltaBaixaCred;
     std::string histVar, observacao;                      // of the gross line
     int64_t motorista = 0, veiculo = 0;                   // links (0: none)
 };
 
 // Writes a generated title in `tx`; answers its key. Throws on any failure,
-// or when an items-combo entry the rows need is missing.
+// when an items-combo entry the rows need is missing, or (400) when the
+// company keeps accounts and a line would have one side without account.
 int64_t GravaTituloGerado(platform::firebird::Transaction& tx, const PerfilTitulos& perfil, const TituloGerado& t);
 
 // The bank-slip number as stored and compared: its digits without leading zeros.
 std::string NossoNumeroNormalizado(const std::string& numero);
+
+// A title as the user knows it: "título 12 (documento 77, duplicata 1/1)".
+std::string DescreveTitulo(platform::firebird::Transaction& tx, int64_t titulo);
+// Why a title may not be deleted: it has a settlement, in part or whole
+// (its reversal comes first), or it went to the bank in a remittance (the
+// bank's write-off comes first). Empty when it may: open and never sent.
+std::string ImpedimentoExclusao(platform::firebird::Transaction& tx, int64_t titulo);
 
 // Answers of the return's settlement of one title.
 constexpr int kRetornoNaoEncontrado = 0;   // no title sent under that number (or the bank's key disagrees)
@@ -133,6 +145,10 @@ public:
     // The company's title of this nature (an empty dataset when none).
     platform::dataset::Dataset AbreTitulo(int64_t empresa, int64_t id);
 
+    // Cancel_<Detail>: an instalment with settlements, or a settlement line
+    // (its reversal removes it), is never deleted on its own (400).
+    bool CancelaGrupo(const std::string& nome, int64_t id, int64_t empresa);
+
 protected:
     // The titles' SELECT with their totals, for a condition and an order.
     std::string sqlTitulos(const std::string& condicao, const std::string& ordem) const;
@@ -153,11 +169,20 @@ private:
     // none, when one to settle is already paid, or on any failure.
     bool naParcela(int64_t empresa, int64_t titulo, int64_t parcela, EscolhaParcela escolha,
                    const std::function<void(platform::firebird::Transaction&, const Parcela&)>& passo);
+    struct LinhaDeBaixa;   // a line of a settlement, with what to say of a side without account
     // The settlement line of `valBaixa` (net of the discount, plus the
     // surcharges) and one line per discount or surcharge above zero.
-    void linhasBaixa(platform::firebird::Transaction& tx, const Parcela& p, int64_t empresa, trandor::Date data,
-                     int64_t contaBaixa, int64_t centro, trandor::Currency valBaixa, const Acrescimos& extras,
-                     const std::string& observacao);
+    std::vector<LinhaDeBaixa> linhasBaixa(platform::firebird::Transaction& tx, const Parcela& p, int64_t empresa,
+                                          trandor::Date data, int64_t contaBaixa, int64_t centro,
+                                          trandor::Currency valBaixa, const Acrescimos& extras,
+                                          const std::string& observacao);
+    // Writes them; with the company keeping accounts, none when any would
+    // have one side without account (400).
+    static void gravaLinhas(platform::firebird::Transaction& tx, int64_t empresa,
+                            const std::vector<LinhaDeBaixa>& linhas);
+    // A settlement of more than the instalment's open value is refused
+    // (400), the open value in the message.
+    static void exigeSaldo(const Parcela& p, trandor::Currency valBaixa);
     void grava(ModoGravacao modo);
 
     const PerfilTitulos& perfil_;

@@ -61,6 +61,14 @@ int64_t IncluiTituloParcelamento(platform::firebird::Transaction& tx, int AEmp_C
             t.baixaCred = fin::Inteiro(tx, "SELECT PLANO_CONTAS_ID FROM PLANO_CONTAS WHERE PLANO_CONTAS_ID = :ID"
                                            " AND EMPRESAS_ID = :EMP",
                                        {{"ID", Value{int64_t{Id_ContaPag}}}, {"EMP", Value{int64_t{AEmp_Cod}}}});
+        // What to say when the company keeps accounts and a side is empty.
+        if (t.contaDeb <= 0)
+            t.faltaDeb = fin::FaltaContaEmpresa(coluna);
+        if (fornecedor <= 0)
+            t.faltaCred = t.faltaBaixaDeb = fin::FaltaContaContraparte(tx, AEmp_Cod, Id_Cli_For, false);
+        if (t.baixaCred <= 0)
+            t.faltaBaixaCred = Id_ContaPag > 0 ? "a conta de pagamento informada não é do plano de contas da empresa"
+                                               : "a conta de pagamento do lançamento não foi informada";
     }
     return GravaTituloGerado(tx, PerfilPagar(), t);
 }

@@ -34,6 +34,15 @@ struct TituloConhecimento {
 // failure, or when one of the items-combo entries the rows need is missing.
 bool IncluiTituloConhecimento(platform::firebird::Transaction& tx, const TituloConhecimento& t);
 
+// The receivables of a cancelled CT-e (`cteId`, of the company) that are
+// still open and never went to the bank are deleted in `tx`; the others
+// stay.
+void RemoveTitulosAbertosConhecimento(platform::firebird::Transaction& tx, int64_t empresa, int64_t cteId);
+// What stays of a CT-e's receivables and, title by title, what each needs
+// (the refund of what was settled, the bank's write-off of the slip); empty
+// when nothing is to be done.
+std::string PendenciasTitulosConhecimento(platform::firebird::Transaction& tx, int64_t empresa, int64_t cteId);
+
 class TfSMTitulosReceber : public TfSMTitulos {
 public:
     TfSMTitulosReceber() : TfSMTitulos(PerfilReceber()) {}
@@ -44,6 +53,13 @@ public:
     bool TitulosReceber_IncluirConhecimentos(int AEmp_Cod, int Id_CTePedido, int Id_CTeNumero, int Id_Duplicata,
                                              std::string Txt_Duplicata, trandor::Date DataVenc_Duplicata,
                                              trandor::Currency Valor_Duplicata, int Id_Cli_For, int Id_CentroCustos);
+
+    // GET TitulosReceber_CTeCancelado/{AEmp_Cod}/{AChave_Acesso}: after the
+    // CT-e of that key was cancelled, the text of its receivables that stay
+    // and what each needs ("" when none, or when the CT-e is not cancelled).
+    // The cancellation store answers only whether it stored (the wire sends
+    // a boolean bare of anything after it), so the screens ask this next.
+    std::string TitulosReceber_CTeCancelado(int AEmp_Cod, std::string AChave_Acesso);
 };
 
 } // namespace trandor::server

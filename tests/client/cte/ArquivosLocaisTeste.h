@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace trandor::client::teste {
 
@@ -19,6 +20,19 @@ inline std::filesystem::path ArquivoLocal(const std::filesystem::path& raiz, con
         if (e.is_regular_file() && e.path().filename() == nome)
             return e.path();
     return {};
+}
+
+// The names of the files under `raiz` whose name holds `trecho`.
+inline std::vector<std::string> ArquivosCom(const std::filesystem::path& raiz, const std::string& trecho)
+{
+    std::vector<std::string> r;
+    std::error_code ec;
+    if (!std::filesystem::exists(raiz, ec))
+        return r;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(raiz, ec))
+        if (e.is_regular_file() && e.path().filename().string().find(trecho) != std::string::npos)
+            r.push_back(e.path().filename().string());
+    return r;
 }
 
 inline std::string LeArquivo(const std::filesystem::path& p)

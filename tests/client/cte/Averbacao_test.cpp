@@ -13,6 +13,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableView>
+#include <QToolButton>
 
 #include <cstdlib>
 
@@ -20,12 +22,16 @@
 #include "client/cte/uForEditAverbacao.h"
 #include "client/cte/uForListAverbacao.h"
 #include "client/framework/uPoliticaStatus.h"
+#include "client/framework/uFrDbGrid.h"
+#include "client/framework/uGridDBView.h"
+#include "client/registers/uCadastros.h"
 #include "client/cte/uDmDocumentoCTe.h"
 #include "client/framework/uDmItemsCombo.h"
 #include "fiscal/ane/FiscANe.h"
 #include "tests/client/cte/ImportacaoTeste.h"
 #include "tests/support/fiscal/StubAutoridade.h"
 #include "tests/support/fiscal/TestPki.h"
+#include "tests/support/PortaMorta.h"
 
 using namespace trandor::client;
 using namespace trandor::client::teste;
@@ -425,3 +431,97 @@ TEST_F(AverbacaoFluxo, CTeSemXMLGravadoNaoPodeSerEscolhido)
 }
 
 } // namespace
+
+// A new company has no insurer yet: the editor's search opens the insurers'
+// register, where the clerk registers one; it comes back chosen, with its
+// policy, and the record is saved.
+TEST_F(AverbacaoFluxo, SeguradoraCadastradaPelaTelaDaAverbacao)
+{
+    RegistraCadastrosDeclarados();
+    TfForEditAverbacao f(av.get());
+    f.Incluir();
+    ASSERT_TRUE(f.PreparadoParaEdicao()) << dialogos.resumo();
+    f.show();
+    ASSERT_EQ(f.FrSeguradora->count(), 1);   // the blank item only
+    ASSERT_NE(f.BtProcuraSeguradora, nullptr);
+    EXPECT_TRUE(f.BtProcuraSeguradora->isVisible());
+    std::vector<std::string> telas;
+    dialogos.aoExibirForm = [&](QDialog& d) {
+        d.show();
+        QApplication::processEvents();
+        telas.push_back(d.windowTitle().toStdString());
+        if (auto* lista = dynamic_cast<TfForListPadrao*>(&d)) {
+            EXPECT_TRUE(lista->nbiSelec->isVisible());
+            EXPECT_TRUE(lista->nbiInc->isVisible()) << "sem Incluir no seletor";
+            lista->nbiInc->Click();
+            d.hide();
+            return int(QDialog::Rejected);
+        }
+        // the register's edit screen, over the endorsement
+        d.findChild<QSpinBox*>("EdCodInterno")->setValue(7);
+        d.findChild<QLineEdit*>("edCNPJ")->setText("33164021000100");
+        d.findChild<QLineEdit*>("edNome")->setText("Seguradora Cadastrada Agora");
+        d.findChild<QLineEdit*>("EdApolice")->setText("AP-NOVA-1");
+        if (auto* e = dynamic_cast<TfForEditPadrao*>(&d)) e->nbiGravar->Click();
+        d.hide();
+        return int(QDialog::Accepted);
+    };
+    f.BtProcuraSeguradora->click();
+    QApplication::processEvents();
+    dialogos.aoExibirForm = nullptr;
+    ASSERT_EQ(telas.size(), 2u) << dialogos.resumo();
+    EXPECT_EQ(telas[0], "Listagem de Seguradoras");
+    EXPECT_EQ(f.FrSeguradora->currentText().toStdString(), "Seguradora Cadastrada Agora") << dialogos.resumo();
+    EXPECT_GT(f.IdSelecionado(f.FrSeguradora), 0);
+    EXPECT_EQ(f.Ed_Apolice->text().toStdString(), "AP-NOVA-1");
+    EXPECT_EQ(f.FrTipo_Averbacao->currentText().toStdString(), "CTe");
+    EXPECT_EQ(sql("SELECT NOME FROM SEGURADORA").size(), 1u);
+    EXPECT_TRUE(dialogos.erros.empty()) << dialogos.resumo();
+}
+
+// The list shows the insurer once, by name.
+TEST_F(AverbacaoFluxo, ListaMostraASeguradoraUmaVezPeloNome)
+{
+    const int64_t seg = insere("INSERT INTO SEGURADORA (SEGURADORA_ID, NOME, APOLICE) VALUES (0, 'Seguradora Exemplo',"
+                               " 'AP-1') RETURNING SEGURADORA_ID",
+                               "SEGURADORA_ID");
+    insere("UPDATE AVERBACAO SET SEGURADORA_ID = " + std::to_string(seg) + " WHERE AVERBACAO_ID = " +
+               std::to_string(id) + " RETURNING AVERBACAO_ID",
+           "AVERBACAO_ID");
+    TfForListAverbacao lista(av.get());
+    lista.show();
+    QApplication::processEvents();
+    auto* t = lista.fFrDbGrid->GridDBView->tabela();
+    std::vector<int> colunas;
+    for (int c = 0; c < t->model()->columnCount(); ++c)
+        if (!t->isColumnHidden(c) && t->model()->headerData(c, Qt::Horizontal).toString() == "Seguradora")
+            colunas.push_back(c);
+    ASSERT_EQ(colunas.size(), 1u);
+    ASSERT_EQ(t->model()->rowCount(), 1);
+    EXPECT_EQ(t->model()->index(0, colunas[0]).data().toString().toStdString(), "Seguradora Exemplo");
+}
+
+// A send that could not reach the insurer says why, in Portuguese.
+TEST_F(AverbacaoFluxo, EnvioQueNaoChegaDizACausa)
+{
+    trandor::test::PortaMorta fechada;
+    const std::string porta = std::to_string(fechada.porta());
+    struct Caso {
+        std::string url;
+        const char* causa;
+    };
+    for (const Caso& c : {Caso{"https://127.0.0.1:" + porta + "/20/index.soap", "conexão recusada"},
+                          Caso{"http://127.0.0.1:" + porta + "/20/index.soap", "não usa conexão segura (https)"}}) {
+        SCOPED_TRACE(c.url);
+        trandor::test::writeFile(home.path() / "FiscANeServicos.ini",
+                                 "[ANe_ATM_H]\r\nANeAverbacao_2.00=" + c.url + "\r\n");
+        dialogos.mensagens.clear();
+        av->EmitirAverbacao(id);
+        ASSERT_EQ(dialogos.mensagens.size(), 3u) << dialogos.resumo();
+        const std::string& texto = dialogos.mensagens[2].texto;
+        EXPECT_EQ(texto.rfind("O sistema não foi capaz de enviar o AN-e para a seguradora.", 0), 0u) << texto;
+        EXPECT_NE(texto.find(c.causa), std::string::npos) << texto;
+        EXPECT_EQ(texto.find("erro 1 "), std::string::npos) << texto;
+        EXPECT_EQ(estado(), (std::vector<std::string>{"", ""}));
+    }
+}

@@ -250,8 +250,12 @@ protected:
             return e->result();
         }
         if (auto* m = qobject_cast<TfForEnvioEmail*>(&f)) {
-            for (int i = 0; i < m->listArquivos->count(); ++i)
-                anexos.push_back(std::filesystem::path(m->listArquivos->item(i)->text().toStdString()).filename().string());
+            for (int i = 0; i < m->listArquivos->count(); ++i) {
+                const std::string arquivo = m->listArquivos->item(i)->text().toStdString();
+                anexos.push_back(std::filesystem::path(arquivo).filename().string());
+                if (arquivo.ends_with("-cte.pdf"))
+                    dacteEmail = trandor::test::pdfText(arquivo);
+            }
             pastaEmail = std::filesystem::path(m->listArquivos->item(0)->text().toStdString()).parent_path();
             m->Ed_Email->setText("cliente@example.com");
             m->btEnviar->click();
@@ -272,6 +276,7 @@ protected:
     bool contingencia = false;
     std::string motivo = "Erro na digitacao do valor do frete";
     std::vector<std::string> titulos, anexos;
+    std::string dacteEmail;   // the text of the DACTE the last e-mail carried
     std::filesystem::path pastaEmail;
     std::function<void()> aoVisualizar = [] {};
 };
@@ -488,7 +493,10 @@ TEST_F(EmissaoCTe, CancelamentoEEmailComOsArquivos)
     EXPECT_NE(stub->recebidas()[0].body.find("<xJust>Erro na digitacao do valor do frete</xJust>"), std::string::npos);
     EXPECT_EQ(letra(), "C");
     dm->ImprimeEventoCancelamento(cteId);
-    EXPECT_EQ(cte_campos::Txt(*dm->FDMemTableDACTe, "ARQ_NOME"), "110111" + chave + "01-procEventoCTe.xml");
+    // One file per event, under the event's own identifier, stored under that name.
+    EXPECT_EQ(cte_campos::Txt(*dm->FDMemTableDACTe, "ARQ_NOME"), "110111" + chave + "001-procEventoCTe.xml");
+    EXPECT_EQ(ArquivosCom(home.path() / "XML", "110111" + chave),
+              std::vector<std::string>{"110111" + chave + "001-procEventoCTe.xml"});
     EXPECT_NE(cte_campos::Txt(*dm->FDMemTableDACTe, "ARQ_XML").find("<procEventoCTe"), std::string::npos);
     EXPECT_EQ(previas, 1);   // the event printed
 
@@ -501,6 +509,31 @@ TEST_F(EmissaoCTe, CancelamentoEEmailComOsArquivos)
         EXPECT_NE(msgs[1].dados.find("filename=\"" + n + "\""), std::string::npos) << n;
     EXPECT_EQ(anexos.size(), 4u);
     EXPECT_FALSE(std::filesystem::exists(pastaEmail));
+}
+
+// The DACTE of the e-mail that follows the authorisation, read back from
+// the authorised XML (layout 4.00 carries no payment form), says the form
+// the CT-e was entered with, "A pagar", not "Pago".
+TEST_F(EmissaoCTe, EmailLevaAFormaDePagamentoDoCTe)
+{
+    const std::string aPagar = Sql(*srv, "SELECT MIN(ITEMSCOMBO_ID) FROM ITEMSCOMBO WHERE NOMECAMPO = 'CTe_FormaPagto' "
+                                         "AND CAPTION = 'A pagar'", true);
+    ASSERT_FALSE(aPagar.empty());
+    fontes.itens.appendRow({int64_t{std::stoi(aPagar)}, std::string("1"), std::string("A pagar")});
+    Sql(*srv, "UPDATE FATURA SET ITEMSCOMBO_ID_FORMA_PGTO = " + aPagar + " WHERE CONHECIMENTO_ID = " +
+                  std::to_string(cteId), false);
+    const auto [chave, digest] = previsto();
+    stub->rota("/CTeRecepcaoSinc_4.00", "", RetCTe(Prot("4.00", chave, digest, 100, "Autorizado o uso do CT-e")));
+    dialogos.respostas = {mrNo, mrYes};
+    dm->EmitirCTe(cteId);   // the e-mail is offered and sent
+    ASSERT_EQ(smtp.aguardar(1).size(), 1u) << dialogos.resumo();
+    ASSERT_FALSE(dacteEmail.empty());
+    EXPECT_NE(dacteEmail.find("A Pagar"), std::string::npos) << dacteEmail.substr(0, 2000);
+    // And sent again from the list's "Email".
+    dacteEmail.clear();
+    dm->TransmiteEmail(cteId);
+    ASSERT_EQ(smtp.aguardar(2).size(), 2u) << dialogos.resumo();
+    EXPECT_NE(dacteEmail.find("A Pagar"), std::string::npos);
 }
 
 TEST_F(EmissaoCTe, CancelamentoRegistradoSemGravacaoFicaGuardadoERepete)
@@ -526,7 +559,7 @@ TEST_F(EmissaoCTe, CancelamentoRegistradoSemGravacaoFicaGuardadoERepete)
                                        "no servidor.") != std::string::npos)
         << dialogos.resumo();
     // The event is kept beside the program and waits for the server.
-    const auto local = ArquivoLocal(home.path() / "XML" / "Eventos", "110111" + chave + "01-procEventoCTe.xml");
+    const auto local = ArquivoLocal(home.path() / "XML" / "Eventos", "110111" + chave + "001-procEventoCTe.xml");
     ASSERT_TRUE(std::filesystem::exists(local));
     EXPECT_NE(Le(local).find("<procEventoCTe"), std::string::npos);
     ASSERT_EQ(dm->GravacoesPendentes().size(), 1u);

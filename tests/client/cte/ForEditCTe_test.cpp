@@ -19,6 +19,7 @@
 #include <QToolButton>
 
 #include <filesystem>
+#include <optional>
 
 #include "client/cte/uAssistenteCTe.h"
 #include "client/cte/uControlCTe.h"
@@ -44,7 +45,9 @@ using namespace trandor::client::teste;
 
 namespace {
 
-std::string Chave(char c, int n = 44) { return std::string(n, c); }
+// A key for the tests: a valid NF-e key of its own for each character, or
+// that character repeated when another length is asked for.
+std::string Chave(char c, int n = 44) { return n == 44 ? cte_teste::ChaveNFe(c) : std::string(n, c); }
 
 class ForEditCTe : public BaseCTeTeste {
 protected:
@@ -54,7 +57,6 @@ protected:
         for (auto [id, nome] : {std::pair{9101, "Remetente Ltda"}, std::pair{9102, "Destinatario Ltda"}, std::pair{9103, "Outro Ltda"}})
             executa("INSERT INTO CLIENTES (CLIENTES_ID, EMPRESAS_ID, ID_INTERNO, NOME) VALUES (" + std::to_string(id) +
                           ", " + std::to_string(EmpresaId) + ", " + std::to_string(id) + ", '" + nome + "')");
-        executa("INSERT INTO NATOP (NATOP_ID, CFOP, DESCRICAO, INDIC_CTE) VALUES (9007, '5353', 'Prestação de serviço', 'S')");
         executa("INSERT INTO ST (ST_ID, CODIGO, ICMS_PERC_RED_BAS_CALC, PERC_CALC_TRIB) VALUES (9031, '00', 0, 0)");
         executa("INSERT INTO ST (ST_ID, CODIGO, ICMS_PERC_RED_BAS_CALC, PERC_CALC_TRIB) VALUES (9032, 'SN', 0, 0)");
     }
@@ -105,7 +107,7 @@ protected:
         auto* fr = f.fFrCte;
         fr->fFrCTe_Dados->FrCteRemetente->FrClientes->SetValor("9101");
         fr->fFrCTe_Dados->FrCteDestinatario->FrClientes->SetValor("9102");
-        fr->fFrCTe_Transp->FrCfop->SetValor("9007");
+        fr->fFrCTe_Transp->FrCfop->SetValor("30");
         fr->fFrCTe_Carga->edProdPredom->setText("Cimento");
         fr->fFrCTe_Carga->edPesoCarga->setValue(3.5);
         linha(*dm->FDMemTableCTeQuantCarga, "QUANTCAR_ID", {{"TIP_MEDIDA", "QUILOS"}, {"QUANTIDADE", "10"}});
@@ -144,7 +146,7 @@ TEST_F(ForEditCTe, RegrasNaOrdemComMensagemEPagina)
         {[&] { t->FrTipoTomador->SetIndexByCaption("Remetente"); }, {"Natureza de Operação não informado."},
          fr->TabSheetCTe_Transp},
         {[&] {
-             t->FrCfop->SetValor("9007");
+             t->FrCfop->SetValor("30");
              t->edSerie->clear();
          },
          {"Série do CT-e Está vazio."}, fr->TabSheetCTe_Transp},
@@ -202,7 +204,7 @@ TEST_F(ForEditCTe, FinalidadeDeixaPaginasDeForaEACargaSemRegra)
     auto* t = fr->fFrCTe_Transp;
     fr->fFrCTe_Dados->FrCteRemetente->FrClientes->SetValor("9101");
     fr->fFrCTe_Dados->FrCteDestinatario->FrClientes->SetValor("9102");
-    t->FrCfop->SetValor("9007");
+    t->FrCfop->SetValor("30");
     struct Caso {
         const char* finalidade;
         bool carga, substituicao;
@@ -663,7 +665,7 @@ protected:
         w->show();
         w->FrRemetente->SetValor("9101");
         w->FrDestinatario->SetValor("9102");
-        w->FrCfop->SetValor("9007");
+        w->FrCfop->SetValor("30");
         w->edProdPredom->setText("Cimento");
         linha(*dm->FDMemTableCTeQuantCarga, "QUANTCAR_ID", {{"TIP_MEDIDA", "QUILOS"}});
         w->edValTotPrestServ->setValue(300.00);
@@ -797,7 +799,7 @@ TEST_F(AssistenteCTe, ICMSDigitadoFicaECalculaComoNaEdicao)
     w->show();
     w->FrRemetente->SetValor("9101");
     w->FrDestinatario->SetValor("9102");
-    w->FrCfop->SetValor("9007");
+    w->FrCfop->SetValor("30");
     w->edProdPredom->setText("Cimento");
     linha(*dm->FDMemTableCTeQuantCarga, "QUANTCAR_ID", {{"TIP_MEDIDA", "QUILOS"}});
     w->FrOrigem->FrUnidadesFederais->SetValor(Valor(int64_t{sp}));
@@ -896,4 +898,26 @@ TEST_F(ForEditCTe, FormaDePagamentoEscolhidaVaiParaODocumentoEODACTE)
     auto* doc = dm->MontarCTe();
     ASSERT_NE(doc, nullptr) << dialogos.resumo();
     EXPECT_EQ(doc->CTe().ide.forPag, fisc::cte::TcteFormaPagamento::fpAPagar);
+}
+
+// In the quick entry too, "Cálculo automático" keeps the ICMS on the values
+// as they change: the service value changed after the situation was chosen,
+// and a rate that changes.
+TEST_F(AssistenteCTe, ICMSSegueOValorMudado)
+{
+    auto* w = new TfForEditCTe_Rapid(dm.get());
+    w->Incluir();
+    w->show();
+    w->AliquotaICMS = [](int, int) { return std::optional<trandor::Currency>(*trandor::Currency::parse("12,00")); };
+    ASSERT_TRUE(w->cbAutoCalc->isChecked());
+    w->edValTotPrestServ->setValue(2350.00);
+    w->FrSitTributaria->SetValor(Valor(int64_t{9031}));   // "00"
+    EXPECT_DOUBLE_EQ(w->edValIcms->value(), 282.00);
+    w->edValTotPrestServ->setValue(2800.00);
+    EXPECT_DOUBLE_EQ(w->edValBasCalcIcms->value(), 2800.00);
+    EXPECT_DOUBLE_EQ(w->edValIcms->value(), 336.00);
+    w->edPercAliqIcms->setValue(7.00);
+    EXPECT_DOUBLE_EQ(w->edValIcms->value(), 196.00);
+    w->btCancelar->click();
+    delete w;
 }

@@ -4,6 +4,8 @@
 // sender, and the pages a finality enables; the column sets of the grids.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -270,4 +272,70 @@ TEST_F(FrCTe, ValoresDatasEDocumentoDoTomador)
     i->edPercAliqIcms->setValue(12.00);
     i->edValIcmsEnter();
     EXPECT_DOUBLE_EQ(i->edValIcms->value(), 54.00);
+}
+
+// With "Cálculo automático" ticked the ICMS follows every value it comes
+// from (service value, value to receive, base, reduction, rate), not only a
+// change of state or situation; unticked, or while a stored CT-e is being
+// put on the screen, the values stay as they are.
+TEST_F(FrCTe, ICMSSegueOsValoresComCalculoAutomatico)
+{
+    auto st = std::make_shared<platform::dataset::Dataset>();
+    platform::dataset::fromJsonValue(*st, Json::array({{{"ST_ID", 1}, {"CODIGO", "00"}, {"ICMS_PERC_RED_BAS_CALC", "0,00"}, {"PERC_CALC_TRIB", "10,00"}},
+                                                       {{"ST_ID", 2}, {"CODIGO", "20"}, {"ICMS_PERC_RED_BAS_CALC", "20,00"}, {"PERC_CALC_TRIB", "0,00"}}}));
+    fr->CarregaSitTributaria(st);
+    int consultas = 0;
+    fr->AliquotaICMS = [&consultas](int, int) {
+        ++consultas;
+        return std::optional<Currency>(*Currency::parse("12,00"));
+    };
+    auto* i = fr->fFrCTe_ImpServ;
+    ASSERT_TRUE(i->cbAutoCalc->isChecked());
+    i->edValTotPrestServ->setValue(2350.00);
+    i->FrSitTributaria->SetValor(Valor(int64_t{1}));
+    fr->TributacaoChange();
+    EXPECT_EQ(i->edValIcms->value(), 282.00);
+
+    struct Caso {
+        const char* passo;
+        std::function<void()> muda;
+        double base, icms;
+    };
+    const Caso casos[] = {
+        {"valor da prestação", [&] { i->edValTotPrestServ->setValue(2800.00); }, 2800.00, 336.00},
+        {"valor a receber", [&] { i->edValReceb->setValue(2500.00); }, 2500.00, 300.00},
+        {"alíquota", [&] { i->edPercAliqIcms->setValue(7.00); }, 2500.00, 175.00},
+        {"base", [&] { i->edValBasCalcIcms->setValue(1000.01); }, 1000.01, 70.00},   // 70,0007 to the cent
+        {"situação 20 com redução", [&] { i->FrSitTributaria->SetValor(Valor(int64_t{2})); fr->TributacaoChange(); }, 2500.00, 240.00},
+        {"redução", [&] { i->edPercRedBasCalcIcms->setValue(10.00); }, 2500.00, 270.00},
+    };
+    for (const Caso& c : casos) {
+        c.muda();
+        EXPECT_DOUBLE_EQ(i->edValBasCalcIcms->value(), c.base) << c.passo;
+        EXPECT_DOUBLE_EQ(i->edValIcms->value(), c.icms) << c.passo;
+    }
+    // The total of taxes follows the value to receive (10 % under "00").
+    i->FrSitTributaria->SetValor(Valor(int64_t{1}));
+    fr->TributacaoChange();
+    const int antes = consultas;
+    i->edValReceb->setValue(3000.00);
+    EXPECT_DOUBLE_EQ(i->edValTotProd->value(), 300.00);
+    EXPECT_DOUBLE_EQ(i->edValIcms->value(), 360.00);
+    // Only a change of situation (or state) asks the server for the rate of the states.
+    EXPECT_EQ(consultas, antes);
+
+    // A stored CT-e put on the screen keeps the values it holds.
+    fr->SetCarregando(true);
+    i->edValReceb->setValue(1000.00);
+    i->edValBasCalcIcms->setValue(1000.00);
+    i->edValIcms->setValue(99.99);
+    fr->SetCarregando(false);
+    EXPECT_DOUBLE_EQ(i->edValIcms->value(), 99.99);
+
+    // Unticked, the typed values stay whatever changes.
+    i->cbAutoCalc->setChecked(false);
+    i->edValIcms->setValue(50.00);
+    i->edValTotPrestServ->setValue(4000.00);
+    i->edPercAliqIcms->setValue(17.00);
+    EXPECT_DOUBLE_EQ(i->edValIcms->value(), 50.00);
 }

@@ -73,6 +73,12 @@ struct Caso {
 TEST_F(GeraCTe, RegistrosDaoOXmlDasRegras)
 {
     const std::string nfe1 = cte_teste::ChaveNFe(101), nfe2 = cte_teste::ChaveNFe(102);
+    // A complement or an annulment lists the CT-e it refers to.
+    const std::string cte1 = cte_teste::ChaveCTe(201), cte2 = cte_teste::ChaveCTe(202);
+    auto refereCTe = [&](nlohmann::ordered_json& r) {
+        r["CTeInfDocNFe"][0]["CHAVE_ACESSO"] = cte1;
+        r["CTeInfDocNFe"][1]["CHAVE_ACESSO"] = cte2;
+    };
     const std::vector<Caso> casos = {
         {"normal sem configuração: homologação, emissão normal, tomador remetente, CST 00, cobrança",
          {},
@@ -129,11 +135,11 @@ TEST_F(GeraCTe, RegistrosDaoOXmlDasRegras)
          [](auto& r, auto&) { r["VAL_TOTTRIB"] = "250,00"; r["INF_ADFISCO"] = " Regime especial "; },
          {"<vTotTrib>250.00</vTotTrib><infAdFisco>Regime especial</infAdFisco>"}},
         {"complemento 4.00: uma chave por documento",
-         [](auto& r, auto&) { r["FINALIDADE_ID"] = kFinComplemento; },
-         {"<tpCTe>1</tpCTe>", "<infCteComp><chCTe>" + nfe1 + "</chCTe></infCteComp><infCteComp><chCTe>" + nfe2 + "</chCTe></infCteComp>"},
+         [&](auto& r, auto&) { r["FINALIDADE_ID"] = kFinComplemento; refereCTe(r); },
+         {"<tpCTe>1</tpCTe>", "<infCteComp><chCTe>" + cte1 + "</chCTe></infCteComp><infCteComp><chCTe>" + cte2 + "</chCTe></infCteComp>"},
          {"<infCTeNorm>"}},
-        {"anulação", [](auto& r, auto&) { r["FINALIDADE_ID"] = kFinAnulacao; },
-         {"<tpCTe>2</tpCTe>", "<infCteAnu><chCte>" + nfe2 + "</chCte><dEmi>"}, {"<infCTeNorm>"}, true},
+        {"anulação", [&](auto& r, auto&) { r["FINALIDADE_ID"] = kFinAnulacao; refereCTe(r); },
+         {"<tpCTe>2</tpCTe>", "<infCteAnu><chCte>" + cte2 + "</chCte><dEmi>"}, {"<infCTeNorm>"}, true},
         {"finalidade de código fora da tabela é normal", [](auto& r, auto&) { r["FINALIDADE_ID"] = kFinCodigo7; },
          {"<infCTeNorm>", "<tpCTe>0</tpCTe>"}},
         {"destinatário estrangeiro",
@@ -169,9 +175,11 @@ TEST_F(GeraCTe, ComplementoDoLayout300GuardaSoAUltimaChave)
 {
     UsarVersaoCTeAnterior = true;
     registro["FINALIDADE_ID"] = kFinComplemento;
+    registro["CTeInfDocNFe"][0]["CHAVE_ACESSO"] = cte_teste::ChaveCTe(201);
+    registro["CTeInfDocNFe"][1]["CHAVE_ACESSO"] = cte_teste::ChaveCTe(202);
     auto* doc = Monta();
     ASSERT_NE(doc, nullptr) << dialogos.resumo();
-    EXPECT_EQ(doc->CTe().infCteComp.chave, cte_teste::ChaveNFe(102));
+    EXPECT_EQ(doc->CTe().infCteComp.chave, cte_teste::ChaveCTe(202));
     EXPECT_EQ(doc->CTe().infCTe.versao, 3.00);
     EXPECT_NE(doc->XMLOriginal().find("versao=\"3.00\""), std::string::npos);
 }
@@ -282,4 +290,105 @@ TEST_F(GeraCTe, DestinatarioEstrangeiroCadastradoNoServidorVaiParaOXmlValido)
         EXPECT_NE(dest.find(s), std::string::npos) << s << "\n" << dest.substr(0, 800);
     doc->Assinar();
     EXPECT_NO_THROW(doc->Validar()) << doc->ErroValidacaoCompleto();
+}
+
+// Emitted from a screen whose "Cálculo automático" is ticked, a CT-e whose
+// ICMS value does not follow from its base, reduction and rate is refused
+// (the value a change of the service value left behind); the same CT-e
+// emitted otherwise keeps the values typed.
+TEST_F(GeraCTe, ICMSQueNaoSegueABaseERecusadoComCalculoAutomatico)
+{
+    struct Caso {
+        const char* nome;
+        int st;
+        const char *base, *reducao, *aliquota, *icms;
+        bool automatico;
+        const char* recusa;   // nullptr: built
+    };
+    const Caso casos[] = {
+        {"00 com o ICMS de antes da mudança do valor", 1, "2800,00", "0,00", "12,00", "282,00", true, "R$ 336,00"},
+        {"00 recalculado", 1, "2800,00", "0,00", "12,00", "336,00", true, nullptr},
+        {"00: a redução da situação não conta", 1, "1500,00", "20,00", "12,00", "180,00", true, nullptr},
+        {"20 sobre a base reduzida", 2, "1000,00", "20,00", "12,00", "96,00", true, nullptr},
+        {"20 sobre a base inteira", 2, "1000,00", "20,00", "12,00", "120,00", true, "R$ 96,00"},
+        {"90B com redução", 6, "1000,00", "10,00", "7,00", "63,00", true, nullptr},
+        {"60: valores retidos, não calculados", 4, "1000,00", "0,00", "12,00", "5,00", true, nullptr},
+        {"digitado à mão, sem cálculo automático", 1, "2800,00", "0,00", "12,00", "282,00", false, nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        SetUp();
+        registro["ST_ID"] = c.st;
+        registro["VAL_BASE_CALC_ICMS"] = c.base;
+        registro["PERC_RED_BC"] = c.reducao;
+        registro["PERC_ALIQUOTA_ICMS"] = c.aliquota;
+        registro["VAL_ICMS"] = c.icms;
+        dm->ConfereICMSAutomatico = c.automatico;
+        auto* doc = Monta();
+        if (c.recusa) {
+            EXPECT_EQ(doc, nullptr);
+            EXPECT_TRUE(dialogos.viuErro("Erro ao Gerar Bloco de ValImposto")) << dialogos.resumo();
+            EXPECT_NE(dialogos.resumo().find(c.recusa), std::string::npos) << dialogos.resumo();
+            EXPECT_NE(dialogos.resumo().find(std::string("R$ ") + c.icms), std::string::npos) << dialogos.resumo();
+        } else {
+            ASSERT_NE(doc, nullptr) << dialogos.resumo();
+        }
+        TearDown();
+    }
+}
+
+// The keys a CT-e carries are checked before it is built: a mistyped NF-e
+// key, an NF-e where a complement needs the CT-e it complements, a short
+// previous-document key or a substitute's original key of another model
+// stop the emission, each named by where it is.
+TEST_F(GeraCTe, ChaveErradaNaoSaiNoDocumento)
+{
+    std::string errada = cte_teste::ChaveNFe(101);
+    errada[43] = errada[43] == '9' ? '0' : static_cast<char>(errada[43] + 1);
+    struct Caso {
+        const char* nome;
+        std::function<void(nlohmann::ordered_json&)> ajuste;
+        std::vector<std::string> recusas;   // empty: built
+    };
+    const Caso casos[] = {
+        {"NF-e com o dígito errado na linha 2", [&](auto& r) { r["CTeInfDocNFe"][1]["CHAVE_ACESSO"] = errada; },
+         {"Documentos › Documento Fiscal Eletrônico, linha 2: o dígito verificador da chave de acesso não confere",
+          errada}},
+        {"complemento com a chave de uma NF-e", [&](auto& r) { r["FINALIDADE_ID"] = kFinComplemento; },
+         {"Documentos › Documento Fiscal Eletrônico, linha 1: a chave de acesso é de NF-e (modelo 55), não de CT-e"}},
+        {"documento anterior curto",
+         [&](auto& r) {
+             r["CTeDocAnt"] = {{{"DOCANT_ID", 1}, {"CONHECIMENTO_ID", 500},
+                                {"CTeDocAntNFe", {{{"DOCANT_NFE_ID", 1}, {"DOCANT_ID", 1},
+                                                   {"CHAVE_ACESSO", cte_teste::ChaveCTe(77)}}}}},
+                               {{"DOCANT_ID", 2}, {"CONHECIMENTO_ID", 500},
+                                {"CTeDocAntNFe", {{{"DOCANT_NFE_ID", 2}, {"DOCANT_ID", 2},
+                                                   {"CHAVE_ACESSO", "3524031234"}}}}}};
+         },
+         {"Documentos › Documentos Anteriores, linha 2: a chave de acesso deve ter 44 dígitos e tem 10"}},
+        {"substituto com a chave original de uma NF-e",
+         [&](auto& r) {
+             r["FINALIDADE_ID"] = kFinSubstituto;
+             r["CHAVE_ORIGINAL"] = cte_teste::ChaveNFe(5);
+         },
+         {"CTe de Substituição › Chave do CTe Original: a chave de acesso é de NF-e (modelo 55), não de CT-e"}},
+        {"chaves certas", {}, {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        SetUp();
+        if (c.ajuste)
+            c.ajuste(registro);
+        auto* doc = Monta();
+        if (c.recusas.empty()) {
+            EXPECT_NE(doc, nullptr) << dialogos.resumo();
+        } else {
+            EXPECT_EQ(doc, nullptr);
+            EXPECT_NE(dialogos.resumo().find("O CT-e não pode ser emitido com estas chaves de acesso:"), std::string::npos)
+                << dialogos.resumo();
+            for (const auto& r : c.recusas)
+                EXPECT_NE(dialogos.resumo().find(r), std::string::npos) << r << "\n" << dialogos.resumo();
+        }
+        TearDown();
+    }
 }

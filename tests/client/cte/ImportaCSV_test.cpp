@@ -26,22 +26,31 @@ using trandor::Date;
 namespace {
 
 const Date kHoje = Date::fromBr("18/12/2026");
-const std::string kChave = "35221211222333000181550010000010011123456786";
+const std::string kChave = "35221211222333000181550010000010011123456785";
+// The same NF-e with its last digit mistyped.
+const std::string kChaveDigitoErrado = "35221211222333000181550010000010011123456786";
 
 TEST(ImportaCSV, LinhasDeChavesDeNFe)
 {
     struct Caso {
         std::string linha;
         const char* chave;     // nullptr: refused
-        const char* data;      // or the reason
+        std::string data;      // or the reason
     } casos[] = {
         {kChave + ";29/03/2022", kChave.c_str(), "29/03/2022"},
         {"  " + kChave + "  ;  29/03/2022  ", kChave.c_str(), "29/03/2022"},
         {kChave + ";", kChave.c_str(), "18/12/2026"},
         {kChave + ";   ", kChave.c_str(), "18/12/2026"},
         {kChave, kChave.c_str(), "18/12/2026"},
-        {"35221211222333;01/01/2023;sobra", "35221211222333", "01/01/2023"},
-        {"chave-ção", "CHAVE CAO", "18/12/2026"},
+        {"3522 1211 2223 3300 0181 5500 1000 0010 0111 2345 6785;01/01/2023;sobra", kChave.c_str(), "01/01/2023"},
+        {kChaveDigitoErrado + ";29/03/2022", nullptr,
+         "o dígito verificador da chave de acesso não confere: o último dígito seria 5, não 6 (" + kChaveDigitoErrado +
+             ")"},
+        {"35221211222333;01/01/2023;sobra", nullptr, "a chave de acesso deve ter 44 dígitos e tem 14 (35221211222333)"},
+        {"chave-ção", nullptr, "a chave de acesso deve ter 44 dígitos e tem 8 (CHAVECAO)"},
+        {"35221211222333000181650010000010011123456780;", nullptr,
+         "a chave de acesso é de NFC-e (modelo 65), não de NF-e (modelo 55) ou CT-e (modelo 57) "
+         "(35221211222333000181650010000010011123456780)"},
         {kChave + ";31/02/2022", nullptr, "data prevista de entrega inválida: \"31/02/2022\""},
         {kChave + ";2022-03-29", nullptr, "data prevista de entrega inválida: \"2022-03-29\""},
         {"", nullptr, "linha em branco"},
@@ -120,7 +129,8 @@ TEST_F(ImportaCSVDialogo, AcrescentaAsLinhasAoCTeQueOServidorGrava)
     trandor::test::TempDir pasta("trandor-csv");
     const auto nfe = pasta / "chaves.csv";
     const auto outros = pasta / "outros.csv";
-    trandor::test::writeFile(nfe, kChave + ";29/03/2022\r\n\r\n35221211222333000181550010000010021123456781;\r\n");
+    trandor::test::writeFile(nfe, kChave + ";29/03/2022\r\n\r\n35221211222333000181550010000010021123456782;\r\n" +
+                                      kChaveDigitoErrado + ";30/03/2022\r\n");
     trandor::test::writeFile(outros, "DECLARAÇÃO;Peças;;19/11/2018;19/11/2018;5.000,00\r\nOUTROS;;1;;;-3,00\r\n");
 
     dm->Incluir();
@@ -166,7 +176,8 @@ TEST_F(ImportaCSVDialogo, AcrescentaAsLinhasAoCTeQueOServidorGrava)
         vistas.push_back(m.texto);
     const std::vector<std::string> esperadas{
         "Indique o local do arquivo CSV", "O arquivo CSV não se encontra no local indicado",
-        "Importação concluida: 2 registros gravados.\r1 linha recusada:\rLinha 2: linha em branco",
+        "Importação concluida: 2 registros gravados.\r2 linhas recusadas:\rLinha 2: linha em branco\rLinha 4: o dígito "
+        "verificador da chave de acesso não confere: o último dígito seria 5, não 6 (" + kChaveDigitoErrado + ")",
         "Indique o local do arquivo CSV", "O arquivo CSV não se encontra no local indicado",
         "Importação concluida: 1 registro gravado.\r1 linha recusada:\rLinha 2: valor negativo: \"-3,00\""};
     EXPECT_EQ(vistas, esperadas) << dialogos.resumo();
@@ -186,7 +197,7 @@ TEST_F(ImportaCSVDialogo, AcrescentaAsLinhasAoCTeQueOServidorGrava)
     EXPECT_EQ(sql("SELECT CHAVE_ACESSO, DATA_PREV_ENT FROM INFDOC_NFE WHERE CONHECIMENTO_ID = " + id +
                   " ORDER BY INFDOC_NFE_ID"),
               (std::vector<std::vector<std::string>>{{kChave, "29/03/2022"},
-                                                     {"35221211222333000181550010000010021123456781",
+                                                     {"35221211222333000181550010000010021123456782",
                                                       Date::today().formatBr()}}));
     const auto o = sql("SELECT I.CAPTION, O.DESCRICAO, O.DATA_EMISS, O.VAL_DOC FROM INFDOC_OUTRO O"
                        " JOIN ITEMSCOMBO I ON I.ITEMSCOMBO_ID = O.TIPO_DOC_ORIG_ID WHERE O.CONHECIMENTO_ID = " + id);

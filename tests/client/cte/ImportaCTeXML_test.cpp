@@ -74,3 +74,28 @@ TEST_F(ImportaCTeXML, EscolhaCanceladaNadaEnvia)
     EXPECT_TRUE(r.recusados.empty());
     EXPECT_TRUE(dialogos.mensagens.empty()) << dialogos.resumo();
 }
+
+TEST_F(ImportaCTeXML, CertificadoAceitoSemCadeiaVerificadaDitoAoLadoDoArquivo)
+{
+    // The server has no CA bundle (the default): it takes the CT-e and its
+    // cancellation on the CNPJ in the certificate, and says so; the user
+    // reads it beside each file.
+    const auto d = cte_teste::Assina(5111);
+    const std::string cte = grava("conhecimento-5111.xml", cte_teste::Processado(d));
+    const std::string evento = grava("cancelamento-5111.xml", cte_teste::Cancelamento(d.chave));
+    EscolheArquivosXML = [&](const std::string&, const std::string&) { return std::vector<std::string>{cte, evento}; };
+
+    const auto r = ImportarCTe(*dm);
+    EXPECT_EQ(r.cteEnviados, 1) << dialogos.resumo();
+    EXPECT_EQ(r.eventosEnviados, 1) << dialogos.resumo();
+    EXPECT_TRUE(r.recusados.empty()) << dialogos.resumo();
+    ASSERT_EQ(r.avisos.size(), 2u) << dialogos.resumo();
+    EXPECT_EQ(r.avisos[0].first, "conhecimento-5111.xml");
+    EXPECT_EQ(r.avisos[1].first, "cancelamento-5111.xml");
+    const std::string resumo = dialogos.resumo();
+    for (const char* nome : {"conhecimento-5111.xml", "cancelamento-5111.xml"})
+        EXPECT_NE(resumo.find(std::string(nome) + ": Cadeia do certificado não verificada"), std::string::npos)
+            << resumo;
+    EXPECT_NE(resumo.find("CT-e importados: 1"), std::string::npos) << resumo;
+    EXPECT_EQ(letraDaChave(d.chave), "C");
+}

@@ -317,7 +317,8 @@ TEST_F(Boletos, RemessaComNumerosReservadosERetornoBaixaSoOLiquidadoUmaVez)
         };
         l->nbiRemessa->Click();
     }
-    EXPECT_EQ(perguntas[0], "Não foi possível gerar o arquivo de remessa.");   // declined: nothing left to send
+    // Declined with nothing else to send: the user's own no ends it quietly, the question the last word.
+    EXPECT_EQ(perguntas[0], "1 título(s) já foram enviados em remessa. Deseja enviá-los novamente com o mesmo nosso número?");
     EXPECT_EQ(std::filesystem::path(arquivo).filename(), "lote_2.rem");
     EXPECT_NE(LeArquivo(arquivo).find("00000000" + numeros[primeiro]), std::string::npos) << LeArquivo(arquivo);
     EXPECT_EQ(faixa(), 102);   // no new number was taken
@@ -455,8 +456,10 @@ TEST_F(Boletos, RetornoDeCadaBancoBaixaPeloNossoNumeroOValorPago)
     const int clientes = contaContabil("1.01.003", "Clientes");
     const int juros = contaContabil("3.01.001", "Juros recebidos");
     const int taxas = contaContabil("4.01.001", "Tarifas bancarias");
+    // (The company keeps accounts: the automatic settlement below needs its cash account too.)
     sql("UPDATE EMPRESAS SET CR_CONTA_JUROS = " + std::to_string(juros) + ", CR_CONTA_TAXAS = " +
-        std::to_string(taxas) + " WHERE EMPRESAS_ID = " + std::to_string(EmpresaId));
+        std::to_string(taxas) + ", CR_CONTA_CAIXA = " + std::to_string(banco) + " WHERE EMPRESAS_ID = " +
+        std::to_string(EmpresaId));
     sql("UPDATE CLIENTES SET PLANO_CONTAS_ID = " + std::to_string(clientes) + " WHERE CLIENTES_ID = " +
         std::to_string(cliente));
     auto* l = new TfForListTitulos(p);
@@ -588,4 +591,53 @@ TEST_F(Boletos, PesquisaDaCobrancaRegistradaComTituloELegendas)
     EXPECT_EQ(titulo.toStdString(), "Listagem de Cobranças Registrada");
     EXPECT_TRUE(cabecalhos.contains("Nome")) << cabecalhos.join(", ").toStdString();
     for (const QString& c : cabecalhos) EXPECT_FALSE(c.contains('_')) << c.toStdString();
+}
+
+// The bank chosen after the layout, or the layout after the bank: the bank's
+// registered billing of the layout chosen.
+TEST_F(Boletos, OBancoTrazACobrancaRegistradaDoLeiauteEscolhido)
+{
+    TfForEditRemessa r(nullptr);
+    r.show();
+    auto leiaute = [&](const char* codigo) {
+        Preenche(r.FrLayout, std::to_string(DmItemsCombo().LoadRotulo(codigo, "CobrReg_LayoutArq")));
+    };
+    leiaute("c400");
+    Preenche(r.FrBanco, std::to_string(kBradesco));
+    emit r.FrBanco->selecionado();
+    EXPECT_EQ(r.FrCobrReg->GetValor_Texto(), "Bradesco - CNAB 400");
+    EXPECT_EQ(r.FrCobrReg->ValorField("LAYOUT_ARQ"), "c400");
+    leiaute("c240");
+    EXPECT_EQ(r.FrCobrReg->GetValor_Texto(), "Bradesco - CNAB 240");
+    leiaute("c400");
+    EXPECT_EQ(r.FrCobrReg->GetValor_Texto(), "Bradesco - CNAB 400");
+    EXPECT_TRUE(dialogos.erros.empty()) << (dialogos.erros.empty() ? "" : dialogos.erros[0]);
+}
+
+// Titles made by the generator go to the bank with their document number
+// ("seu número"), numbered in their series as a CT-e's duplicates are.
+TEST_F(Boletos, TitulosDoGeradorVaoAoBancoComONumeroDoDocumento)
+{
+    auto* l = new TfForListTitulos(PerfilTitulosReceber());
+    l->show();
+    l->fFrDbGrid->GridDBView->tabela()->selectAll();
+    ASSERT_EQ(l->fFrDbGrid->IdSelec().size(), 3u);
+    const std::string destino = (pasta.path() / "RemessaGerador").string();
+    std::filesystem::create_directories(destino);
+    std::string arquivo;
+    dialogos.aoExibir = [&](QDialog& f) {
+        auto& r = dynamic_cast<TfForEditRemessa&>(f);
+        preencheRemessa(r, destino);
+        dialogos.respostas = {mrNo};
+        r.nbiGravar->Click();
+        arquivo = r.ArquivoGerado;
+    };
+    l->nbiRemessa->Click();
+    ASSERT_FALSE(arquivo.empty()) << dialogos.ultimaCaixa();
+    const std::string texto = LeArquivo(arquivo);
+    std::set<std::string> documentos;
+    for (size_t i = 0; i + 400 <= texto.size(); i += 402)
+        if (texto[i] == '1') documentos.insert(texto.substr(i + 110, 10));   // positions 111-120
+    EXPECT_EQ(documentos, (std::set<std::string>{"1/3       ", "2/3       ", "3/3       "}));
+    LiberaForm(l);
 }

@@ -5,6 +5,7 @@
 #include "tests/client/fleet/FrotaTeste.h"
 
 #include "client/framework/uEditores.h"
+#include "client/shell/uClientModule.h"
 
 using namespace trandor;
 using namespace trandor::client;
@@ -92,6 +93,15 @@ TEST_F(FrotaTeste, CombustivelCalculaValidaEGravaUmaParcelaUmAUm)
     EXPECT_EQ(sql(titulos, true), "1");
 
     // Edited: the one instalment changes in place; clearing the payment date nulls it.
+    // (Its payable was paid at once: the payment is undone on the finance screens first,
+    // or the amounts would stay as they were paid.)
+    ASSERT_TRUE(RespostaBooleana(TProxyServidor("TfSMTitulosPagar")
+                                     .Chama("TitulosPagar_BaixaExclusao",
+                                            {std::to_string(EmpresaId),
+                                             sql("SELECT T.TITULO_ID FROM TITULO T JOIN VEIC_PARCELAMENTOS P ON"
+                                                 " P.VEIC_PARCELAMENTOS_ID = T.VEIC_PARCELAMENTOS_ID WHERE"
+                                                 " P.VEIC_CONSUMO_ID = " + std::to_string(id),
+                                                 true)})));
     dialogos.aoExibir = [&](QDialog& f) {
         auto& e = dynamic_cast<TfForEditCadastro&>(f);
         EXPECT_EQ(Le(e.Editor("Ed_KmVerif")), "120000");   // the stored reading, not the vehicle's proposal

@@ -10,6 +10,7 @@
 #include "client/registers/uFrListDetalhe.h"
 #include "client/shell/uClientModule.h"
 
+#include <QLabel>
 #include <QToolButton>
 
 using namespace trandor;
@@ -182,9 +183,9 @@ TEST_F(FrotaTeste, SeguradoraComCondicaoPreencheCondicaoQuantidadeEParcelas)
     LiberaForm(l);
 }
 
-// An instalment whose payable was paid stays: deleting it on the screen, or
-// generating the instalments again and saving, is refused with the message
-// naming it, and nothing of the paid payable is lost.
+// An instalment whose payable was paid stays: deleting it on the screen is
+// refused with the message naming it, generating the instalments again is not
+// offered, and nothing of the paid payable is lost.
 TEST_F(FrotaTeste, ParcelaComTituloPagoNaoEExcluida)
 {
     auto* l = new TfForListCadastro(DeclFrota("Licenciamento"));
@@ -225,12 +226,11 @@ TEST_F(FrotaTeste, ParcelaComTituloPagoNaoEExcluida)
         lista->Deletar();
         EXPECT_TRUE(contaNaCaixa(mensagem)) << dialogos.ultimaCaixa();
         EXPECT_EQ(dm.Detalhe("Parcelamentos")->recordCount(), 3);   // the row stays on the screen too
-        // generated again and saved: refused as well
-        Preenche(e.Editor("edQtdParc"), "1");
-        static_cast<QToolButton*>(e.Editor("BtGerarParc"))->click();
-        dialogos.caixas.clear();
-        e.nbiGravar->Click();
-        EXPECT_TRUE(contaNaCaixa(mensagem)) << dialogos.ultimaCaixa();
+        // generated again: not offered while an instalment is paid (the
+        // server refuses a save that would drop it, Baixas_test)
+        EXPECT_FALSE(e.Editor("BtGerarParc")->isEnabled());
+        EXPECT_FALSE(e.Editor("edQtdParc")->isEnabled());
+        EXPECT_NE(e.findChild<QLabel*>("LbValoresPagos"), nullptr);
         e.nbiSair->Click();
     };
     l->Editar();

@@ -3,6 +3,7 @@
 #include "tests/client/framework/DialogosTeste.h"
 #include "tests/support/TempDir.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QStyle>
@@ -271,4 +272,48 @@ TEST_F(GradeTeste, ModoSelecaoComOuSemMultiplaSelecao)
     g->bHabilitaMultiSelecao = true;
     g->DbView_Seleciona();
     EXPECT_EQ(fr.GridDBView->tabela()->selectionMode(), QAbstractItemView::MultiSelection);
+}
+
+// The columns fit every value on first show, also the values further down than
+// the grid shows and rows that arrive after the columns were made; the layout
+// file is not there yet (a first use).
+TEST_F(GradeTeste, ColunasCabemOConteudoAoMostrar)
+{
+    auto ds = dados();
+    const std::string longo = "Centro de Custos da Manutenção Pesada da Frota Interestadual";
+    for (int i = 0; i < 40; ++i)
+        ds->appendRow({int64_t{100 + i}, int64_t{100 + i}, i == 35 ? longo : std::string("Oficina")});
+    QWidget janela;
+    auto* fr = new TfFrDbGrid(&janela);
+    janela.resize(900, 300);
+    // Made as a list screen does it: while the screen is being shown, before its layout.
+    std::unique_ptr<TDBGridTeste> g;
+    janela.show();
+    g = TDBGridModelo::Criar<TDBGridTeste>(ds.get(), fr->GridDBView);
+    g->MontaColunas();
+    QApplication::processEvents();
+    auto* v = fr->GridDBView;
+    auto* h = v->tabela()->horizontalHeader();
+    const QFontMetrics fm = v->tabela()->fontMetrics();
+    EXPECT_GE(h->sectionSize(2), fm.horizontalAdvance(QString::fromStdString(longo))) << "Departamento cortado";
+    EXPECT_GE(h->sectionSize(1), fm.horizontalAdvance("139"));
+
+    // Columns made over an empty table: the first rows fit them again.
+    auto vazio = std::make_unique<pd::Dataset>("Vazio");
+    vazio->copyStructure(*ds);
+    vazio->open();
+    TfFrDbGrid fr2;
+    fr2.resize(900, 300);
+    fr2.show();
+    auto g2 = TDBGridModelo::Criar<TDBGridTeste>(vazio.get(), fr2.GridDBView);
+    g2->CustomName = "DEPARTAMENTO_VAZIO";
+    g2->MontaColunas();
+    auto* h2 = fr2.GridDBView->tabela()->horizontalHeader();
+    const int antes = h2->sectionSize(2);
+    EXPECT_LT(antes, fm.horizontalAdvance(QString::fromStdString(longo)));
+    vazio->appendRow({int64_t{1}, int64_t{1}, longo});
+    QApplication::processEvents();
+    EXPECT_GE(h2->sectionSize(2), fm.horizontalAdvance(QString::fromStdString(longo)));
+    g2.reset();
+    g.reset();
 }

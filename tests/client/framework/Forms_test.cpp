@@ -1,6 +1,7 @@
 #include "client/framework/uForEditPadrao.h"
 #include "client/framework/uForListPadrao.h"
 #include "client/framework/uFrPessoa_J_F.h"
+#include "client/framework/uGeometriaNaTela.h"
 #include "client/framework/uNavBar.h"
 #include "tests/client/framework/DialogosTeste.h"
 
@@ -302,4 +303,36 @@ TEST(FormChain, TipoDePessoaEscondidoLevaSuaLegenda)
     pessoa->cbTipoPessoa->show();
     QApplication::processEvents();
     EXPECT_TRUE(pessoa->Lci_cbTipoPessoa->isVisible());
+}
+
+// Where a window goes on the office screen (1366 × 768 less a 30 px panel):
+// the whole frame inside the free area, title bar included, also before the
+// window manager has told its frame (the estimate of 8 × 38 px).
+TEST(GeometriaNaTela, AMolduraInteiraCabeNaAreaLivre)
+{
+    const QRect livre(0, 0, 1366, 738);
+    const QSize moldura(8, 38);
+    struct Caso {
+        const char* nome;
+        QPoint posicao;
+        QSize tamanho, desejado;
+        QSize tamanhoEsperado;
+        QPoint posicaoEsperada;
+    };
+    for (const Caso& c : {
+             // an editor reopened where it was left, low on the screen
+             Caso{"reaberto embaixo", {304, 147}, {758, 636}, {758, 636}, {758, 636}, {304, 64}},
+             // taller than the screen: as tall as the area less the frame, at the top
+             Caso{"mais alto que a tela", {100, 50}, {900, 1000}, {900, 1000}, {900, 700}, {100, 0}},
+             // content asking for more than the design size
+             Caso{"conteúdo maior", {10, 10}, {600, 400}, {800, 500}, {800, 500}, {10, 10}},
+             // off the right edge and above the screen
+             Caso{"fora à direita", {1200, -20}, {500, 300}, {300, 200}, {500, 300}, {858, 0}},
+         }) {
+        SCOPED_TRACE(c.nome);
+        const auto g = GeometriaNaTela(livre, c.posicao, c.tamanho, c.desejado, moldura);
+        EXPECT_EQ(g.tamanho, c.tamanhoEsperado);
+        EXPECT_EQ(g.posicao, c.posicaoEsperada);
+        EXPECT_TRUE(livre.contains(QRect(g.posicao, g.tamanho + moldura)));
+    }
 }

@@ -347,3 +347,49 @@ TEST(RegisterLookup, PickerDasCarteirasMostraAsColunasDaCarteira)
     EXPECT_EQ(seguidas, 1);
     TfFrEditCombo::RegistraFonte(TListagem_Carteira, {});
 }
+
+// Typing finds rows as the list filters do: accents and case do not count,
+// on every search kind.
+TEST(TypeAhead, AcentosEMaiusculasNaoContamComoNosFiltros)
+{
+    test::DialogosTeste dialogos;
+    Janela j;
+    auto* fr = new TfFrEditComboDataset(&j.w);
+    fr->setGeometry(10, 10, 300, 24);
+    fr->show();
+    linhas(*fr->DataSet, {{1, "São Paulo"}, {2, "SÃO JOSÉ DOS CAMPOS"}, {3, "Santos"}, {4, "Jundiaí"}, {5, "Paulínia"}});
+    fr->KeyField = "DEPARTAMENTO_ID";
+    fr->ListField = "DESCRICAO";
+    fr->ColunaExibir = "DESCRICAO";
+    struct Caso {
+        TTipoPesq tipo;
+        const char* texto;
+        std::vector<int> chaves;
+    };
+    for (const Caso& c : {Caso{tpParcialMeio, "SAO PAULO", {1}}, Caso{tpParcialMeio, "sao", {1, 2}},
+                          Caso{tpParcialMeio, "JOSE DOS", {2}}, Caso{tpParcialMeio, "paulin", {5}},
+                          Caso{tpParcialMeio, "PAUL", {1, 5}}, Caso{tpParcialinicio, "jundiai", {4}},
+                          Caso{tpParcialinicio, "PAULO", {}}, Caso{tpParcialFim, "CAMPOS", {2}},
+                          Caso{tpExata, "santos", {3}}, Caso{tpExata, "SANTO", {}},
+                          Caso{tpParcialMeio, "Rio", {}}}) {
+        SCOPED_TRACE(c.texto);
+        fr->TipoPesq = c.tipo;
+        EXPECT_EQ(fr->FiltraDados(c.texto, "DESCRICAO"), !c.chaves.empty());
+        std::vector<int> achadas;
+        for (fr->DataSet->first(); !fr->DataSet->eof(); fr->DataSet->next())
+            achadas.push_back(static_cast<int>(fr->DataSet->fieldByName("DEPARTAMENTO_ID").asInteger()));
+        EXPECT_EQ(achadas, c.chaves);
+    }
+
+    // As the clerk types it: the list shows the city, Enter takes it.
+    fr->TipoPesq = tpParcialMeio;
+    fr->LimparCampo(true);
+    QApplication::processEvents();
+    QTest::keyClicks(fr->EdCombo, "SAO PAULO");
+    ASSERT_TRUE(fr->GridVisivel());
+    EXPECT_EQ(fr->DataSet->recordCount(), 1);
+    QTest::keyClick(fr->EdCombo, Qt::Key_Down);
+    QTest::keyClick(fr->Grid, Qt::Key_Return);
+    EXPECT_EQ(fr->KeyValue, "1");
+    EXPECT_EQ(fr->EdCombo->text().toStdString(), "São Paulo");
+}

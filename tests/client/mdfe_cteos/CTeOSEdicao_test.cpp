@@ -17,6 +17,7 @@
 #include <QToolButton>
 
 #include <cstdlib>
+#include <functional>
 
 #include "client/cte/uLeituraCampos.h"
 #include "server/db/uLookupsBanco.h"
@@ -29,6 +30,7 @@
 #include "client/framework/uGridDBView.h"
 #include "client/mdfe_cteos/uDmCTeOS.h"
 #include "client/mdfe_cteos/uForEditCTeOS.h"
+#include "platform/dataset/JsonCodec.h"
 #include "client/registers/uForEditCadastro.h"
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
@@ -335,4 +337,69 @@ TEST_F(EdicaoCTeOS, SeletorDeCidadesSemOFiltroDoEstadoAnterior)
     EXPECT_EQ(contagens[1].rfind("1 de ", 0), 0u) << contagens[1];
     EXPECT_EQ(contagens[2], cidadesRJ + " registros");
     tela->hide();
+}
+
+// With "Cálculo automático" ticked the ICMS follows the total, the
+// receivable, the base, the reduction and the rate as they change (the
+// tax situation's code decides whether the reduction applies); a record
+// being loaded keeps its own values, and unticked the typed ones stay.
+TEST_F(EdicaoCTeOS, ICMSSegueOsValoresComCalculoAutomatico)
+{
+    tela->Incluir();
+    auto st = std::make_shared<platform::dataset::Dataset>();
+    platform::dataset::fromJsonValue(*st, Json::array({{{"ST_ID", 1}, {"CODIGO", "00"}}, {{"ST_ID", 2}, {"CODIGO", "20"}},
+                                                       {{"ST_ID", 3}, {"CODIGO", "41"}}}));
+    tela->Fr_ST->DataSet = st;
+    tela->Fr_ST->CampoExibicao = "CODIGO";
+    tela->Fr_ST->CampoValor = "ST_ID";
+    tela->Fr_ST->Listar();
+    tela->Fr_ST->SetValor(platform::dataset::Value{int64_t{1}});
+    tela->EdPercAliqICMS->setValue(12);
+    tela->CbAutoCalc->setChecked(true);
+    struct Caso {
+        const char* passo;
+        std::function<void()> muda;
+        double icms;
+    };
+    const Caso casos[] = {
+        {"total", [&] { tela->EdValPrestServ->setValue(2350); }, 282},
+        {"total mudado", [&] { tela->EdValPrestServ->setValue(2800); }, 336},
+        {"a receber", [&] { tela->EdValReceber->setValue(2500); }, 300},
+        {"alíquota", [&] { tela->EdPercAliqICMS->setValue(7); }, 175},
+        {"redução sob 00", [&] { tela->EdPercRedBasCalc->setValue(20); }, 175},
+        {"situação 20", [&] { tela->Fr_ST->SetValor(platform::dataset::Value{int64_t{2}}); }, 140},
+        {"base", [&] { tela->EdValBasCalc->setValue(1000); }, 56},
+        {"situação 41", [&] { tela->Fr_ST->SetValor(platform::dataset::Value{int64_t{3}}); }, 0},
+    };
+    for (const Caso& c : casos) {
+        c.muda();
+        EXPECT_DOUBLE_EQ(tela->EdValICMS->value(), c.icms) << c.passo;
+    }
+    EXPECT_DOUBLE_EQ(tela->EdValBasCalc->value(), 0);   // "41": base and rate too
+
+    // A stored CT-e OS loads as it was stored (into a screen whose box is ticked).
+    {
+        TfDmCTeOS outro;
+        TfForEditCTeOS carregada(&outro);
+        carregada.Fr_ST->DataSet = st;
+        carregada.Fr_ST->CampoExibicao = "CODIGO";
+        carregada.Fr_ST->CampoValor = "ST_ID";
+        carregada.Fr_ST->Listar();
+        carregada.CbAutoCalc->setChecked(true);
+        auto& c = *outro.FDMemTableCTeOS;
+        platform::dataset::fromJsonValue(
+            c, Json::array({{{"CTEOS_ID", 7}, {"VAL_RECEB", "1000,00"}, {"VAL_TOTPREST", "1000,00"}, {"ST_ID", 1},
+                             {"PERC_ALIQUOTA_ICMS", "12,00"}, {"VAL_ICMS", "99,99"}, {"PERC_RED_BC", "0,00"},
+                             {"VAL_BASE_CALC_ICMS", "1000,00"}}}));
+        c.first();
+        carregada.Carregar(7);
+        EXPECT_DOUBLE_EQ(carregada.EdValICMS->value(), 99.99);
+        EXPECT_DOUBLE_EQ(carregada.EdValBasCalc->value(), 1000);
+    }
+
+    // Unticked: typed values stay.
+    tela->CbAutoCalc->setChecked(false);
+    tela->EdValICMS->setValue(50);
+    tela->EdValPrestServ->setValue(4000);
+    EXPECT_DOUBLE_EQ(tela->EdValICMS->value(), 50);
 }

@@ -367,8 +367,10 @@ TEST_F(EmissaoCTeOS, AutorizadoImpressoExportadoEnviadoCanceladoEDeNovo)
     EXPECT_EQ(letra(), "C");
     EXPECT_EQ(titulos.size(), 1u);
     dm->ImprimeEventoCancelamentoOS(osId);
-    const std::string nomeEvento = "110111" + chave + "01-procEventoCTe.xml";
+    // One file per event, under the event's own identifier, stored under that name.
+    const std::string nomeEvento = "110111" + chave + "001-procEventoCTe.xml";
     EXPECT_EQ(cte_campos::Txt(*dm->FDMemTableDACTeOS, "ARQ_NOME"), nomeEvento);
+    EXPECT_EQ(ArquivosCom(home.path() / "XML", "110111" + chave), std::vector<std::string>{nomeEvento});
     titulos.clear();
     dm->ImprimeCancelamentoGravado(osId);
     EXPECT_EQ(titulos.size(), 1u) << dialogos.resumo();

@@ -38,6 +38,9 @@ namespace pd = platform::dataset;
 namespace {
 
 // An access key of 43 given digits followed by its check digit.
+// The first 43 digits of a CT-e key (model 57 at positions 21-22).
+const std::string kChaveCTe43 = std::string(20, '3') + "57" + std::string(21, '3');
+
 std::string ComDigito(std::string k)
 {
     int soma = 0, peso = 2;
@@ -110,8 +113,10 @@ TEST_F(SubRegistrosMDFe, RegrasDosEditores)
          "Chave de Acesso inválido ou não informado."},
         {"InfDoc", [&](auto& e) { txt(e, "Ed_Chave", "3524031234567800019558001000000042100000042X"); },
          "Chave de Acesso inválido ou não informado."},
-        {"InfDoc", [&](auto& e) { txt(e, "Ed_Chave", ComDigito(std::string(43, '3')).c_str()); }, ""},
         {"InfDoc", [&](auto& e) { txt(e, "Ed_Chave", ComDigito(std::string(43, '3')).c_str()); },
+         "Chave de Acesso: a chave de acesso é de modelo 33, não de NF-e (modelo 55) ou CT-e (modelo 57)."},
+        {"InfDoc", [&](auto& e) { txt(e, "Ed_Chave", ComDigito(kChaveCTe43).c_str()); }, ""},
+        {"InfDoc", [&](auto& e) { txt(e, "Ed_Chave", ComDigito(kChaveCTe43).c_str()); },
          "Chave de Acesso já informada neste manifesto."},
         {"Pg_Oper_Comp", [&](auto& e) { txt(e, "Ed_Desc_Componente", "x"); val(e, "Ed_Valor_Componente", 1); },
          "Tipo de Componente não informado."},
@@ -152,7 +157,7 @@ TEST_F(SubRegistrosMDFe, DescargaAbandonadaLevaSeusDocumentos)
     for (int i = 0; i < 2; ++i) {
         auto doc = CriaEditorMDFe("InfDoc", *dm, mun.get());
         doc->Incluir();
-        doc->findChild<QLineEdit*>("Ed_Chave")->setText(QString::fromStdString(ComDigito(std::string(43, char('1' + i)))));
+        doc->findChild<QLineEdit*>("Ed_Chave")->setText(QString::fromStdString(ComDigito(std::string(20, char('1' + i)) + "57" + std::string(21, char('1' + i)))));
         EXPECT_EQ(grava(*doc), "");
         doc->Finaliza();
     }

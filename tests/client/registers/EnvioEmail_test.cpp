@@ -242,3 +242,24 @@ TEST_F(EnvioEmail, ConfiguracaoIncluidaPeloComposerEAlterada)
     EXPECT_EQ(Inteiro(Campo(l[0], "SMTP_PORT")), 465);
     EXPECT_TRUE(dialogos.erros.empty()) << dialogos.erros.front();
 }
+
+TEST_F(EnvioEmail, MostrarSenhaNaoEAlteracaoDaConfiguracao)
+{
+    // "Mostrar senha" only shows the password: leaving asks nothing, while a
+    // changed setting still asks.
+    RegistraEnvioEmail();
+    bool pendente = true, depois = false;
+    dialogos.aoExibir = [&](QDialog& d) {
+        auto& f = dynamic_cast<TfForEditConfigEmail&>(d);
+        f.cbMostrarSenha->setChecked(true);
+        pendente = f.AlteracoesPendentes();
+        f.cbRequerSsl->setChecked(!f.cbRequerSsl->isChecked());
+        depois = f.AlteracoesPendentes();
+        f.cbRequerSsl->setChecked(!f.cbRequerSsl->isChecked());
+        f.nbiSair->click();
+    };
+    TelaRegistrada("ActConfigEmail")();
+    EXPECT_FALSE(pendente);
+    EXPECT_TRUE(depois);
+    EXPECT_TRUE(dialogos.caixas.empty()) << dialogos.ultimaCaixa();
+}

@@ -6,6 +6,7 @@
 #include "tests/client/reports/RelatoriosTeste.h"
 
 #include <QCheckBox>
+#include <QFileDialog>
 
 #include <functional>
 #include <memory>
@@ -78,6 +79,39 @@ TEST_F(RelVeic, EachReportPrintsItsGroupsTotalsChartsAndFooter)
         if (c.graficos) EXPECT_GT(pixelsColoridos(pdf_), 1000);
         else EXPECT_LT(pixelsColoridos(pdf_), 400);   // section titles only
     }
+}
+
+// Exported straight away, with the groups collapsed on the screen: the
+// file holds what the report shows expanded (the year and its pie), and the
+// screen stays as it was.
+TEST_F(RelVeic, TheExpenseChartExportedStraightAwayHoldsThePie)
+{
+    TfForRelVeicDespGrafico f;
+    f.show();
+    QApplication::processEvents();
+    const auto recolhido = home_.path() / "recolhido.pdf";
+    platform::report::exportPdf(f.Report->prepared(), recolhido);
+    const std::string naTela = junta(paginas(recolhido));
+    EXPECT_NE(naTela.find("ABC1D23"), std::string::npos);
+    EXPECT_EQ(naTela.find("PERIODO"), std::string::npos) << "o grupo do veículo começa recolhido";
+
+    std::filesystem::path arquivo;   // the name the export proposes, in its folder
+    dialogos.aoExibir = [&](QDialog& d) {
+        auto* fd = qobject_cast<QFileDialog*>(&d);
+        ASSERT_NE(fd, nullptr);
+        QMetaObject::invokeMethod(fd, "accept");
+        ASSERT_FALSE(fd->selectedFiles().isEmpty());
+        arquivo = fd->selectedFiles().front().toStdString();
+    };
+    f.nbiExpPdfClick();
+    ASSERT_TRUE(std::filesystem::exists(arquivo)) << arquivo;
+    const std::string exportado = junta(paginas(arquivo));
+    for (const char* t : {"ABC1D23", "PERIODO", "2027", "COMBUSTIVEL"})
+        EXPECT_NE(exportado.find(t), std::string::npos) << t << "\n" << exportado;
+    EXPECT_GT(pixelsColoridos(arquivo), 1000);   // the pie is drawn
+    // The preview is as it was.
+    platform::report::exportPdf(f.Report->prepared(), recolhido);
+    EXPECT_EQ(junta(paginas(recolhido)).find("PERIODO"), std::string::npos);
 }
 
 TEST_F(RelVeic, AKindSwitchedOffLeavesTheTotalAndItsSection)

@@ -293,9 +293,10 @@ TEST_F(RequestLayerServidor, GravacaoRecusadaMostraOErroEMantemOQueFoiDigitado)
     dm.tabela->append();
     dm.tabela->fieldByName("DESCRICAO").setString("Digitado pelo usuário");
     EXPECT_FALSE(dm.Gravar());
-    ASSERT_FALSE(dialogos.erros.empty()) << dialogos.resumo();
-    EXPECT_EQ(dialogos.erros[0].mensagem, kMsgFalhaGravacaoServidor);
-    EXPECT_NE(dialogos.erros[0].detalhe.find("HTTP 4"), std::string::npos) << dialogos.resumo();
+    // The server's own words for the refusal, once, as an error.
+    ASSERT_EQ(dialogos.mensagens.size(), 1u) << dialogos.resumo();
+    EXPECT_NE(dialogos.mensagens[0].texto.find("Classe não encontrada"), std::string::npos) << dialogos.resumo();
+    EXPECT_EQ(dialogos.mensagens[0].tipo, TTipoMensagem::Erro);
     EXPECT_FALSE(dialogos.viuMensagem("Dado gravado com sucesso"));
     EXPECT_EQ(dm.DbState, dbsIncluindo);
     EXPECT_EQ(dm.tabela->state(), platform::dataset::State::Insert);

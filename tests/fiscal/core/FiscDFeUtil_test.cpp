@@ -415,3 +415,34 @@ TEST(XmlHelpers, ExtrairDFeXML)
               "<CTe xmlns=\"" + ns + "\"><b>1</b></CTe>");
     EXPECT_EQ(ExtrairDFeXML("<a><b/></a>", "CTe", ns), "");
 }
+
+// A key entering a document is checked for its length, its model and its
+// check digit, each refusal said as the clerk reads it.
+TEST(ChaveAcesso, ConfereChaveDoDocumento)
+{
+    const std::string nfe = "35080599999090910270550010000000015180051273";   // a published homologation NF-e
+    const std::string cte = MontarChaveAcesso(35, "12345678000195", 1, quando(2024, 3, 10), 77, 1, 12345678, 57);
+    const std::string alfa = MontarChaveAcesso(35, "12.ABC.345/01DE-35", 1, quando(2026, 8, 3), 77, 1, 12345678, 55);
+    std::string digitoErrado = nfe;
+    digitoErrado[43] = '4';
+    struct Caso {
+        std::string chave;
+        std::initializer_list<int> modelos;
+        const char* motivo;   // "" when taken
+    };
+    const Caso casos[] = {
+        {nfe, {55}, ""},
+        {"3508 0599 9990 9091 0270 5500 1000 0000 0151 8005 1273", {55}, ""},   // typed in groups
+        {alfa, {55}, ""},
+        {cte, {55, 57}, ""},
+        {digitoErrado, {55}, "o dígito verificador da chave de acesso não confere: o último dígito seria 3, não 4"},
+        {nfe.substr(0, 43), {55}, "a chave de acesso deve ter 44 dígitos e tem 43"},
+        {nfe + "1", {55}, "a chave de acesso deve ter 44 dígitos e tem 45"},
+        {"", {55}, "chave de acesso não informada"},
+        {"3508059999909091027055001000000001518005127X", {55}, "a chave de acesso tem caracteres que não são números"},
+        {cte, {55}, "a chave de acesso é de CT-e (modelo 57), não de NF-e (modelo 55)"},
+        {nfe, {57, 67}, "a chave de acesso é de NF-e (modelo 55), não de CT-e (modelo 57) ou CT-e OS (modelo 67)"},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(ConfereChaveAcesso(c.chave, c.modelos), c.motivo) << c.chave;
+}

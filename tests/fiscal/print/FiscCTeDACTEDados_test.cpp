@@ -114,11 +114,21 @@ TEST(DadosDACTE, WatermarkAndProtocolBoxByEnvironmentAndStatus)
     struct Caso {
         TdfeTipoAmbiente amb; E emis; const char* nProt; int cStat; bool cancelada; int modelo;
         const char* marca; const char* descricao; const char* valor;
+        const char* protocoloCancelamento = "";
     };
     const auto H = TdfeTipoAmbiente::taHomologacao, P = TdfeTipoAmbiente::taProducao;
+    const char* canc = "135240000077777 20/03/2024 09:00:05";
     const Caso casos[] = {
-        {H, E::teNormal, "135", 101, true, 57, "CT-e sem Valor Fiscal\r\nHOMOLOGAÇÃO",
+        // Cancelled in homologation: the cancelled mark with the homologation one.
+        {H, E::teNormal, "135", 101, true, 57, "CT-e Cancelado\r\nsem Valor Fiscal\r\nHOMOLOGAÇÃO",
          "PROTOCOLO DE HOMOLOGAÇÃO DO CANCELAMENTO", "135 15/03/2024 10:31:05"},
+        {H, E::teNormal, "135", 100, true, 57, "CT-e Cancelado\r\nsem Valor Fiscal\r\nHOMOLOGAÇÃO",
+         "PROTOCOLO DE HOMOLOGAÇÃO DO CANCELAMENTO", canc, canc},
+        // The reprint of a cancelled CT-e: the cancellation's protocol and time under its title;
+        // not known, the authorisation's under the authorisation's title.
+        {P, E::teNormal, "135", 100, true, 57, "CT-e Cancelado", "PROTOCOLO DE HOMOLOGAÇÃO DO CANCELAMENTO", canc, canc},
+        {P, E::teNormal, "135", 100, true, 57, "CT-e Cancelado", "PROTOCOLO DE AUTORIZAÇÃO DE USO",
+         "135 15/03/2024 10:31:05"},
         {H, E::teNormal, "135", 100, false, 67, "CT-e OS sem Valor Fiscal\r\nHOMOLOGAÇÃO",
          "PROTOCOLO DE AUTORIZAÇÃO DE USO", "135 15/03/2024 10:31:05"},
         {P, E::teNormal, "", 0, false, 57, "CT-e sem Autorização\r\nde Uso da SEFAZ",
@@ -127,8 +137,8 @@ TEST(DadosDACTE, WatermarkAndProtocolBoxByEnvironmentAndStatus)
          "PROTOCOLO DE AUTORIZAÇÃO DE USO", "CT-e OS sem Autorização de Uso da SEFAZ"},
         {P, E::teNormal, "135", 101, false, 57, "CT-e Cancelado", "PROTOCOLO DE HOMOLOGAÇÃO DO CANCELAMENTO",
          "135 15/03/2024 10:31:05"},
-        {P, E::teNormal, "135", 100, true, 67, "CT-e OS Cancelado", "PROTOCOLO DE HOMOLOGAÇÃO DO CANCELAMENTO",
-         "135 15/03/2024 10:31:05"},
+        {P, E::teNormal, "135", 100, true, 67, "CT-e OS Cancelado", "PROTOCOLO DE HOMOLOGAÇÃO DO CANCELAMENTO", canc,
+         canc},
         {P, E::teNormal, "135", 110, false, 57, "", "PROTOCOLO DE DENEGAÇÃO DE USO", "135 15/03/2024 10:31:05"},
         {P, E::teNormal, "135", 100, false, 57, "", "PROTOCOLO DE AUTORIZAÇÃO DE USO", "135 15/03/2024 10:31:05"},
         {P, E::teFSDA, "", 0, false, 57, "", "DADOS DO CT-E", "3512 3456 7800 0195 5700 1000 0012 34"},
@@ -146,6 +156,7 @@ TEST(DadosDACTE, WatermarkAndProtocolBoxByEnvironmentAndStatus)
         cte->procCTe.cStat = c.cStat;
         TOpcoesDACTE op;
         op.Cancelada = c.cancelada;
+        op.ProtocoloCancelamento = c.protocoloCancelamento;
         op.ChaveContingencia = "351234567800019557001000001234";
         TDadosDACTE d;
         d.CarregaDados(*cte, op);
@@ -369,4 +380,32 @@ TEST(DadosDACTE, PublishedDatasetsAndTheEventFieldsInOrder)
     EXPECT_EQ(nomes, "DescricaoTipoEvento Modelo Serie Numero MesAno Barras ChaveAcesso cOrgao tpAmb dhEvento TipoEvento "
                      "DescEvento nSeqEvento versaoEvento cStat xMotivo nProt dhRegEvento xJust xCondUso grupoAlterado "
                      "campoAlterado valorAlterado nroItemAlterado dhEntrega nDoc xNome latitude longitude nProtCE ");
+}
+
+// The cancellation's protocol and time read from the stored event as the
+// authority registers it (procEventoCTe: the signed request and its answer).
+TEST(DadosDACTE, ProtocoloDoEventoRegistrado)
+{
+    const std::string chave = "35240312345678000195570010000012341102030405";
+    const std::string registrado =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><procEventoCTe versao=\"4.00\" "
+        "xmlns=\"http://www.portalfiscal.inf.br/cte\"><eventoCTe versao=\"4.00\"><infEvento Id=\"ID110111" + chave +
+        "001\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb><CNPJ>12345678000195</CNPJ><chCTe>" + chave +
+        "</chCTe><dhEvento>2024-03-20T08:59:50-03:00</dhEvento><tpEvento>110111</tpEvento><nSeqEvento>1</nSeqEvento>"
+        "<detEvento versaoEvento=\"4.00\"><evCancCTe><descEvento>Cancelamento</descEvento><nProt>135240000000001"
+        "</nProt><xJust>Cancelado por erro na digitacao</xJust></evCancCTe></detEvento></infEvento>"
+        "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo><CanonicalizationMethod "
+        "Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/><SignatureMethod "
+        "Algorithm=\"http://www.w3.org/2000/09/xmldsig#rsa-sha1\"/><Reference URI=\"#ID110111" + chave +
+        "001\"><DigestMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#sha1\"/><DigestValue>AAAA</DigestValue>"
+        "</Reference></SignedInfo><SignatureValue>AAAA</SignatureValue></Signature></eventoCTe>"
+        "<retEventoCTe versao=\"4.00\"><infEvento Id=\"ID135240000077777\"><tpAmb>2</tpAmb><verAplic>SP-CTe-2024"
+        "</verAplic><cOrgao>35</cOrgao><cStat>135</cStat><xMotivo>Evento registrado e vinculado a CT-e</xMotivo>"
+        "<chCTe>" + chave + "</chCTe><tpEvento>110111</tpEvento><xEvento>Cancelamento</xEvento><nSeqEvento>1"
+        "</nSeqEvento><dhRegEvento>2024-03-20T09:00:05-03:00</dhRegEvento><nProt>135240000077777</nProt>"
+        "</infEvento></retEventoCTe></procEventoCTe>";
+    EXPECT_EQ(ProtocoloDoEvento(registrado), "135240000077777 20/03/2024 09:00:05");
+    EXPECT_EQ(ProtocoloDoEvento(""), "");
+    EXPECT_EQ(ProtocoloDoEvento("<procEventoCTe/>"), "");
+    EXPECT_EQ(ProtocoloDoEvento("não é XML"), "");
 }

@@ -2,7 +2,16 @@
 #include "ReportTestSupport.h"
 #include "VerificacaoTeste.h"
 
+#include "platform/report/ReportPreviewWindow.h"
+
+#include <QApplication>
 #include <QFile>
+#include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScreen>
+#include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -123,21 +132,30 @@ TEST_F(DACTE, CTeOSPdf)
     EXPECT_NE(std::find(codigos.begin(), codigos.end(), "CODE-128:" + os->infCTe.Id.substr(3)), codigos.end());
 }
 
-TEST_F(DACTE, CancelledHomologationCTeShowsTheHomologationWatermark)
+TEST_F(DACTE, CancelledHomologationCTeShowsBothMarks)
 {
     auto cte = CTeRodoviario();
     cte->ide.tpAmb = TdfeTipoAmbiente::taHomologacao;
     cte->procCTe.cStat = 101;
     p.ImprimirDACTePDF(cte.get());
     const std::string texto = Texto(p.ArquivoPDF());
-    EXPECT_TRUE(Contem(texto, "CT-e sem Valor Fiscal"));
+    EXPECT_TRUE(Contem(texto, "sem Valor Fiscal"));
     EXPECT_TRUE(Contem(texto, "HOMOLOGAÇÃO"));
-    EXPECT_FALSE(Contem(texto, "CT-e Cancelado"));
+    EXPECT_TRUE(Contem(texto, "CT-e Cancelado"));
     EXPECT_TRUE(Contem(texto, "PROTOCOLO DE HOMOLOGAÇÃO DO CANCELAMENTO"));
     // In production the same CT-e prints as cancelled.
     cte->ide.tpAmb = TdfeTipoAmbiente::taProducao;
     p.ImprimirDACTePDF(cte.get());
     EXPECT_TRUE(Contem(Texto(p.ArquivoPDF()), "CT-e Cancelado"));
+    // The reprint of an authorised CT-e cancelled later: the cancellation's protocol and time in the box.
+    cte->procCTe.cStat = 100;
+    p.Cancelada = true;
+    p.ProtocoloCancelamento = "135240000077777 20/03/2024 09:00:05";
+    p.ImprimirDACTePDF(cte.get());
+    const std::string reimpresso = Texto(p.ArquivoPDF());
+    EXPECT_TRUE(Contem(reimpresso, "PROTOCOLO DE HOMOLOGAÇÃO DO CANCELAMENTO"));
+    EXPECT_TRUE(Contem(reimpresso, "135240000077777 20/03/2024 09:00:05"));
+    EXPECT_FALSE(Contem(reimpresso, cte->procCTe.nProt)) << "the authorisation's protocol under the cancellation's title";
 }
 
 TEST_F(DACTE, CorrectionLetterPrint)
@@ -469,4 +487,54 @@ TEST_F(DACTE, UFInvalidaAindaImprime)
     const std::string texto = Texto(p.ArquivoPDF());
     for (const char* s : {"XX", "ZZ", "YY"})
         EXPECT_TRUE(Contem(texto, s)) << s;
+}
+
+TEST_F(DACTE, TheProgramsPreviewPrintsAndExportsWithinTheScreen)
+{
+    // The preview the program opens (not the test's): the report screens'
+    // toolbar, within the screen, the printer and copies of the settings, and
+    // the export dialog in the PDF folder.
+    p.Saidas = fisc::impressao::SaidasPadrao();
+    p.Impressora = "";
+    p.SetNumCopias(2);
+    auto cte = CTeRodoviario();
+    const std::string chave = cte->infCTe.Id.substr(3);
+    std::vector<std::string> vistos;
+    platform::report::ReportPreviewWindow::setDialogRunner([&](QDialog& d) {
+        vistos.push_back(d.objectName().toStdString());
+        if (auto* janela = qobject_cast<platform::report::ReportPreviewWindow*>(&d)) {
+            janela->show();
+            QApplication::processEvents();
+            EXPECT_TRUE(janela->screen()->availableGeometry().contains(janela->frameGeometry()));
+            EXPECT_EQ(janela->windowTitle().toStdString(), "Conhecimento de Transporte Eletrônico");
+            for (const char* b : {"PrintB", "PdfB", "ExportB", "FindB", "ZoomPlusB", "ZoomMinusB", "FirstB", "NextB"})
+                EXPECT_NE(janela->findChild<QToolButton*>(b), nullptr) << b;
+            QTest::keyClick(janela, Qt::Key_P, Qt::ControlModifier);
+            janela->exportAs(".pdf");
+            janela->hide();
+            return int(QDialog::Rejected);
+        }
+        if (auto* impressao = qobject_cast<QPrintDialog*>(&d)) {
+            EXPECT_EQ(impressao->printer()->copyCount(), 2);
+            impressao->printer()->setOutputFormat(QPrinter::PdfFormat);
+            impressao->printer()->setOutputFileName(QString::fromStdString((pasta / "impresso.pdf").string()));
+            return int(QDialog::Accepted);
+        }
+        if (auto* arquivo = qobject_cast<QFileDialog*>(&d)) {
+            std::string esperada = p.PathPDF();
+            while (esperada.size() > 1 && esperada.back() == '/') esperada.pop_back();
+            EXPECT_EQ(arquivo->directory().absolutePath().toStdString(), esperada);
+            arquivo->selectFile(QString::fromStdString((pasta / "exportado.pdf").string()));
+            return int(QDialog::Accepted);
+        }
+        return int(QDialog::Rejected);
+    });
+    p.MostraPreview = true;
+    p.ImprimirDACTe(cte.get());
+    platform::report::ReportPreviewWindow::setDialogRunner({});
+    EXPECT_EQ(vistos, (std::vector<std::string>{"ReportPreviewWindow", "DialogoImpressao", "DialogoExportacao"}));
+    for (const char* f : {"impresso.pdf", "exportado.pdf"}) {
+        ASSERT_TRUE(fs::exists(pasta / f)) << f;
+        EXPECT_TRUE(Contem(Texto(pasta / f), fisc::impressao::ChaveEmGrupos(chave))) << f;
+    }
 }

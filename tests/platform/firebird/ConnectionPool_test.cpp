@@ -276,3 +276,60 @@ TEST_F(PoolTest, AMissingDatabaseFailsTheTakeAndFreesTheSlot)
 }
 
 } // namespace
+
+TEST_F(PoolTest, AfterTheEngineFailedUnderACallEveryAttachmentIsReplaced)
+{
+    ConnectionPool pool(params, {.maxSize = 2, .waitTimeout = 5s});
+    int64_t idleId = 0, leasedId = 0;
+    {
+        auto idle = pool.take();
+        auto leased = pool.take();
+        idleId = connectionId(*idle);
+        leasedId = connectionId(*leased);
+        idle.release();
+        // The leased attachment's connection is shut down from outside: its
+        // next statement fails as a lost connection, not as a fault of the SQL.
+        kill(params, leasedId);
+        EngineFault fault = EngineFault::None;
+        try {
+            Transaction tx(*leased);
+            Query(tx, "SELECT 1 FROM RDB$DATABASE").scalar();
+        } catch (const FirebirdError& e) {
+            fault = e.engineFault();
+        }
+        EXPECT_EQ(fault, EngineFault::Lost);
+        EXPECT_EQ(pool.discardAll(), 1u);   // the idle one, at once
+        EXPECT_EQ(pool.idleCount(), 0u);
+    }
+    // The leased one came back and was not kept; the next call attaches anew.
+    EXPECT_EQ(pool.idleCount(), 0u);
+    auto next = pool.take();
+    const int64_t id = connectionId(*next);
+    EXPECT_NE(id, idleId);
+    EXPECT_NE(id, leasedId);
+    EXPECT_EQ(pool.discards(), 1u);
+}
+
+TEST(FirebirdErrorTest, EngineFaultsFromTheStatusCodes)
+{
+    struct Caso {
+        std::vector<intptr_t> codes;
+        int osError;
+        EngineFault fault;
+    };
+    const Caso casos[] = {
+        {{gds::ioError, gds::ioWriteError}, ENOSPC, EngineFault::DiskFull},
+        {{gds::ioError, gds::ioWriteError}, EIO, EngineFault::Io},
+        {{gds::ioError, gds::ioReadError}, 0, EngineFault::Io},
+        {{gds::bugCheck}, 0, EngineFault::Bugcheck},
+        {{gds::attShutdown}, 0, EngineFault::Lost},
+        {{gds::uniqueKey}, 0, EngineFault::None},
+        {{gds::lockConflict, gds::deadlock}, 0, EngineFault::None},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.codes.front());
+        const FirebirdError e("x", -902, c.codes, c.osError, "");
+        EXPECT_EQ(e.engineFault(), c.fault);
+        EXPECT_EQ(e.gdsCode(), c.codes.front());
+    }
+}

@@ -88,13 +88,12 @@ private:
 
 class ListenerTest : public ::testing::Test {
 protected:
-    void start(ListenerOptions opt = {})
+    void start(ListenerOptions opt = {}, QuickCall quick = {})
     {
         opt.host = "127.0.0.1";
         opt.port = 0;
-        dispatcher_ = std::make_unique<Dispatcher>(RestAccount("rest", "s3nh@"), [this](const RestCall& c) {
-            return invoke(c);
-        });
+        dispatcher_ = std::make_unique<Dispatcher>(
+            RestAccount("rest", "s3nh@"), [this](const RestCall& c) { return invoke(c); }, std::move(quick));
         listener_ = std::make_unique<HttpListener>(
             opt, [this](const HttpRequest& q, HttpResponse& r) { dispatcher_->handle(q, r); },
             [this](const HttpRequest& q, HttpResponse& r) { return dispatcher_->checkHead(q, r); });
@@ -674,6 +673,47 @@ TEST_F(ListenerTest, KeepAliveConnectionsWaitWithoutAThreadEach)
     for (int i = 0; i < 100 && listener_->openConnections() > 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(listener_->openConnections(), 0);
+}
+
+TEST_F(ListenerTest, QuickCallsAreAnsweredOnTheLoopsWhileTheWorkersAreBusy)
+{
+    ListenerOptions opt;
+    opt.poolThreads = 1;
+    opt.eventLoops = 2;
+    start(opt, [](const std::string& cls, const std::string& m) { return cls == "C" && m == "Eco"; });
+    // A call with a body holds the one kept worker.
+    RawConn held(port_);
+    held.send(postHead(authHeader(), "Segura", 3) + "abc");
+    for (int i = 0; i < 500 && !wasCalled("updateSegura"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(wasCalled("updateSegura"));
+    // 30 connections, each with two quick calls sent at once: every one is
+    // answered, in order, by the loops (no worker is added for them).
+    std::vector<std::unique_ptr<RawConn>> office;
+    for (int i = 0; i < 30; ++i) {
+        office.push_back(std::make_unique<RawConn>(port_));
+        const std::string get = "GET /datasnap/rest/C/Eco/" + std::to_string(i) + " HTTP/1.1\r\nHost: x\r\n" +
+                                authHeader() + "\r\n";
+        office.back()->send(get + get);
+    }
+    for (int i = 0; i < 30; ++i) {
+        const std::string mark = "\"args\":[\"" + std::to_string(i) + "\"]";
+        std::string r = office[i]->recvAll(mark);
+        if (r.find(mark) == r.rfind(mark))
+            r += office[i]->recvAll(mark);
+        EXPECT_EQ(r.rfind("HTTP/1.1 200", 0), 0u) << r;
+        EXPECT_NE(r.find("HTTP/1.1 200", 1), std::string::npos) << r;
+        EXPECT_NE(r.find(mark), r.rfind(mark)) << r;
+    }
+    EXPECT_EQ(timesCalled("Eco"), 60);
+    EXPECT_EQ(listener_->loopCount(), 2);
+    EXPECT_EQ(listener_->threadCount(), 1);
+    // A call that is not quick still gets a worker of its own once it has
+    // waited behind the held one.
+    auto other = calling("/datasnap/rest/C/M/1");
+    EXPECT_EQ(other->recvAll("]").rfind("HTTP/1.1 200", 0), 0u);
+    release();
+    EXPECT_EQ(held.recvAll("]").rfind("HTTP/1.1 200", 0), 0u);
 }
 
 TEST_F(ListenerTest, ManyConnectionsAtOnceGrowThePoolAndStopJoinsThem)

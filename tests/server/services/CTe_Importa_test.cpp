@@ -11,8 +11,10 @@
 #include "tests/fiscal/cte/FusoTeste.h"
 
 #include "common/IniFile.h"
+#include "server/services/uSMImportacaoXML.h"
 #include "tests/support/TempDir.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -37,6 +39,13 @@ protected:
     static bool verdadeiro(const httplib::Result& r)
     {
         return r && r->status == 200 && Json::parse(r->body) == Json::parse(R"({"result":[true]})");
+    }
+    // The notice an answer carries (the header's JSON text), empty when none.
+    static std::string aviso(const httplib::Result& r)
+    {
+        if (!r || !r->has_header(trandor::server::kCabecalhoAviso))
+            return {};
+        return Json::parse(r->get_header_value(trandor::server::kCabecalhoAviso)).get<std::string>();
     }
     int64_t linhas(const std::string& sql) { return inteiro(sql, {Value{emp_}}); }
     // The reason of a refusal (a JSON text), or the body as it came.
@@ -252,6 +261,28 @@ TEST_F(CTeImporta, EventoDeCancelamento)
     auto r = importa(adulterado, "ImportaEvento");
     ASSERT_TRUE(r);
     EXPECT_EQ(r->status, 400);
+}
+
+TEST_F(CTeImporta, CancelamentoImportadoLevaOsTitulosEmAbertoEDizOQueFicou)
+{
+    const auto d = Assina(5031);
+    ASSERT_TRUE(verdadeiro(importa(Processado(d))));
+    const int64_t id = cteDaChave(d.chave);
+    const std::string titulos = "SELECT COUNT(*) FROM TITULO WHERE EMPRESAS_ID = ? AND NUMERO_PEDIDO = " +
+                                std::to_string(id);
+    ASSERT_EQ(linhas(titulos), 2);   // one per instalment of the invoice
+    const int64_t pago = inteiro("SELECT MIN(TITULO_ID) FROM TITULO WHERE EMPRESAS_ID = ?", {Value{emp_}});
+    ASSERT_EQ(get(base("TfSMTitulosReceber") + "TitulosReceber_BaixaAutomatica/" + e() + "/" + std::to_string(pago) +
+                  "/" + std::to_string(trandor::Date{2024, 6, 1}.serial()) + "/0/1.00")["result"][0],
+              true);
+    ASSERT_TRUE(verdadeiro(importa(Cancelamento(d.chave), "ImportaEvento")));
+    EXPECT_EQ(linhas(titulos), 1);
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM TITULO WHERE TITULO_ID = ?", {Value{pago}}), 1);
+    const Json aviso = get(base("TfSMTitulosReceber") + "TitulosReceber_CTeCancelado/" + e() + "/" + d.chave);
+    ASSERT_TRUE(aviso.is_string());
+    EXPECT_NE(aviso.get<std::string>().find("título " + std::to_string(pago) + " (documento 5031"), std::string::npos)
+        << aviso;
+    EXPECT_NE(aviso.get<std::string>().find("providencie a devolução"), std::string::npos) << aviso;
 }
 
 TEST_F(CTeImporta, EventosComoOutrosEmissoresOsEscrevem)
@@ -617,4 +648,48 @@ TEST_F(CTeImporta, EventoAssinadoPorOutroNaoCancela)
               "A");
     // The genuine event cancels.
     EXPECT_TRUE(verdadeiro(importa(Cancelamento(d.chave), "ImportaEvento")));
+}
+
+TEST_F(CTeImporta, SemCadeiaConfiguradaARespostaEOLogDizemQueElaNaoFoiVerificada)
+{
+    // No CA_ICP_BRASIL in BD.ini: a genuine CT-e, a forgery re-signed with a
+    // self-made certificate that carries the issuer's CNPJ (another
+    // authority), and a cancellation are all taken on the CNPJ in the
+    // certificate, and each answer and the server's log say so.
+    const auto genuino = Assina(5601);
+    const auto forjado = Assina(5602, {}, AssinadorDe("12345678000195"));
+    const std::string xml = Processado(forjado);
+    std::string bytes;
+    for (unsigned char c : xml)
+        bytes += (bytes.empty() ? "" : ", ") + std::to_string(c);
+    const std::pair<const char*, httplib::Result> casos[] = {
+        {"CT-e no caminho", importa(Processado(genuino))},
+        {"CT-e forjado enviado como arquivo",
+         srv_->post(cte() + "%22ImportaCTe_ArquivoXML%22/" + e(), Json::array({bytes, xml.size(), "f.xml"}).dump())},
+        {"cancelamento", importa(Cancelamento(genuino.chave), "ImportaEvento")},
+    };
+    for (const auto& [nome, r] : casos) {
+        ASSERT_TRUE(r) << nome;
+        EXPECT_TRUE(verdadeiro(r)) << nome << ": " << r->body;
+        EXPECT_EQ(aviso(r), trandor::server::kAvisoCadeiaNaoVerificada) << nome;
+        // ASCII on the wire, as every answer of the server.
+        const std::string cru = r->get_header_value(trandor::server::kCabecalhoAviso);
+        EXPECT_TRUE(std::all_of(cru.begin(), cru.end(), [](unsigned char c) { return c < 128; })) << cru;
+    }
+    EXPECT_EQ(texto("SELECT C_STATUS FROM CONHECIMENTO_NUM WHERE CONHECIMENTO_ID = ?", {Value{cteDaChave(forjado.chave)}}),
+              "A");
+    const std::string log = readFile(srv_->home() / "trandor-server.log");
+    for (const auto& o_que : {"CT-e " + genuino.chave, "CT-e " + forjado.chave, "do CT-e " + genuino.chave}) {
+        const auto p = log.find(o_que + " importado na empresa " + e() + " sem verificar a cadeia do certificado");
+        EXPECT_NE(p, std::string::npos) << o_que << "\n" << log;
+    }
+
+    // With the bundle named, the chain is checked and nothing more is said.
+    const auto bd = srv_->home() / "BD.ini";
+    trandor::IniFile(bd).WriteString("DADOS", "CA_ICP_BRASIL", Assinador().pki.caPem().string());
+    auto r = importa(Processado(Assina(5603, [](fisc::cte::TCTe& m) { m.ide.dhEmi = trandor::DateTime::now(); })));
+    trandor::IniFile(bd).DeleteKey("DADOS", "CA_ICP_BRASIL");
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(verdadeiro(r)) << r->body;
+    EXPECT_FALSE(r->has_header(trandor::server::kCabecalhoAviso));
 }

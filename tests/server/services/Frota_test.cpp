@@ -4,6 +4,8 @@
 // passage; reminders postponed and dismissed.
 #include "tests/server/services/ApoioFinanceiro.h"
 
+#include <functional>
+
 namespace trandor::test {
 namespace {
 
@@ -183,6 +185,130 @@ TEST_F(FrotaTeste, ATollPaysItsPassagesOnlyWhenItHasThem)
     EXPECT_EQ(inteiro("SELECT COUNT(*) FROM PEDAGIO_DET WHERE PEDAGIO_ID = ?", {id}), 2);
     EXPECT_EQ(inteiro(titulos, {emp}), 2);
     EXPECT_EQ(inteiro(titulos + " AND CLIENTES_ID = ?", {emp, op}), 2);
+}
+
+TEST_F(FrotaTeste, WhileAPayableIsPaidTheEntrysAmountsStayAsTheyWerePaid)
+{
+    const int64_t emp = novaEmpresa();
+    const int64_t caixa = novaConta(emp, "1.01.001", "Caixa");
+    executa("UPDATE EMPRESAS SET CP_CONTA_CAIXA = ? WHERE EMPRESAS_ID = ?", {caixa, emp});
+    const int64_t posto = novoCliente(emp, "Posto", 0);
+    const std::string cons = base("TfSMConsumoComb");
+    Json corpo{{"VEIC_CONSUMO_ID", -1}, {"EMPRESAS_ID", emp}, {"DATA_ABAST", "05/01/2027"}, {"FORNECEDOR_ID", posto},
+               {"QUANT_LITROS", 300}, {"VALOR_UNITARIO", "6,159"}, {"VALOR_TOTAL", "1.847,70"}, {"NUM_DOC", "NF 1"},
+               {"DATA_PAG", nullptr}, {"CONTA_PAG_ID", ""},
+               {"Parcelamentos", Json::array({parcela(-1, emp, "1/1", "10/01/2027", "1.847,70")})}};
+    ASSERT_EQ(post(cons + "ConsumoComb", corpo), 200);
+    const int64_t id = inteiro("SELECT MAX(VEIC_CONSUMO_ID) FROM VEIC_CONSUMO WHERE EMPRESAS_ID = ?", {emp});
+    auto detalhe = [&] { return get(cons + "ConsumoComb_Detalhes/" + s(emp) + "/" + s(id))[0]; };
+    Json det = detalhe();
+    EXPECT_EQ(det["Parcelamentos"][0]["TITULO_PAGO"], "N");
+    // Before the payment the amounts change, and the payable with them.
+    Json novo = det;
+    novo["VALOR_TOTAL"] = "1.848,00";
+    novo["Parcelamentos"][0]["VALOR"] = "1.848,00";
+    ASSERT_EQ(put(cons + "ConsumoComb/" + s(id), novo), 200);
+    const int64_t titulo = inteiro("SELECT T.TITULO_ID FROM TITULO T JOIN VEIC_PARCELAMENTOS P ON"
+                                   " P.VEIC_PARCELAMENTOS_ID = T.VEIC_PARCELAMENTOS_ID WHERE P.VEIC_CONSUMO_ID = ?",
+                                   {id});
+    ASSERT_EQ(get(pag() + "TitulosPagar_BaixaAutomatica/" + s(emp) + "/" + s(titulo) + "/" + s(dia(10, 1, 2027)) +
+                  "/0/1848.00")["result"][0],
+              true);
+    det = detalhe();
+    EXPECT_EQ(det["Parcelamentos"][0]["TITULO_PAGO"], "S");
+
+    const std::string recusa = "O lançamento tem parcela paga (título a pagar " + s(titulo) +
+                               "): os valores não podem ser alterados. Para alterá-los, exclua antes a baixa do título "
+                               "a pagar.";
+    struct Caso {
+        const char* nome;
+        std::function<void(Json&)> muda;
+    } casos[] = {
+        {"total e parcela", [](Json& c) { c["VALOR_TOTAL"] = "1.909,60"; c["Parcelamentos"][0]["VALOR"] = "1.909,60"; }},
+        {"só o total", [](Json& c) { c["VALOR_TOTAL"] = "1.909,60"; }},
+        {"preço", [](Json& c) { c["VALOR_UNITARIO"] = "6,365"; }},
+        {"só a parcela", [](Json& c) { c["Parcelamentos"][0]["VALOR"] = "1.909,60"; }},
+        {"outra parcela", [&](Json& c) { c["Parcelamentos"].push_back(parcela(-2, emp, "2/2", "10/02/2027", "61,90")); }},
+    };
+    for (auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Json muda = det;
+        c.muda(muda);
+        auto r = srv_->put(cons + "ConsumoComb/" + s(id), muda.dump());
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->status, 400);
+        EXPECT_EQ(Json::parse(r->body, nullptr, false), recusa);
+        EXPECT_EQ(texto("SELECT CAST(VALOR_TOTAL AS VARCHAR(20)) FROM VEIC_CONSUMO WHERE VEIC_CONSUMO_ID = ?", {id}),
+                  "1848.00");
+        EXPECT_EQ(parcelas("VEIC_CONSUMO_ID", id), 1);
+    }
+    // The rest of the entry may change; the paid payable stays as it was paid.
+    Json resto = det;
+    resto["NUM_DOC"] = "NF 1-A";
+    resto["QUANT_LITROS"] = 301;
+    ASSERT_EQ(put(cons + "ConsumoComb/" + s(id), resto), 200);
+    EXPECT_EQ(texto("SELECT NUM_DOC FROM VEIC_CONSUMO WHERE VEIC_CONSUMO_ID = ?", {id}), "NF 1-A");
+    EXPECT_EQ(texto("SELECT CAST(VALOR_TOTAL AS VARCHAR(20)) FROM VEIC_CONSUMO WHERE VEIC_CONSUMO_ID = ?", {id}),
+              "1848.00");
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM TITULO WHERE TITULO_ID = ? AND FN_TITULO_COM_BAIXA(TITULO_ID) = 1", {titulo}),
+              1);
+
+    // A toll with a paid passage: no passage added, none with another value.
+    const int64_t op = novoCliente(emp, "Operadora", 0);
+    const std::string ped = base("TfSMPedagio");
+    Json pedagio{{"PEDAGIO_ID", -1}, {"EMPRESAS_ID", emp}, {"DATA_LANCAMENTO", "05/01/2027"}, {"VALOR_TOTAL", "10,00"},
+                 {"PedagioDet", Json::array({Json{{"PEDAGIO_DET_ID", 0}, {"CLIENTES_ID", op}, {"VALOR_TOTAL", "10,00"}}})},
+                 {"Parcelamentos", Json::array({parcela(-1, emp, "1/1", "10/01/2027", "10,00")})}};
+    ASSERT_EQ(post(ped + "Pedagio", pedagio), 200);
+    const int64_t pid = inteiro("SELECT MAX(PEDAGIO_ID) FROM PEDAGIO WHERE EMPRESAS_ID = ?", {emp});
+    const int64_t tp = inteiro("SELECT T.TITULO_ID FROM TITULO T JOIN PEDAGIO_DET D ON D.PEDAGIO_DET_ID = T.PEDAGIO_DET_ID"
+                               " WHERE D.PEDAGIO_ID = ?",
+                               {pid});
+    ASSERT_EQ(get(pag() + "TitulosPagar_BaixaAutomatica/" + s(emp) + "/" + s(tp) + "/" + s(dia(10, 1, 2027)) +
+                  "/0/10.00")["result"][0],
+              true);
+    Json pdet = get(ped + "Pedagio_Detalhes/" + s(emp) + "/" + s(pid))[0];
+    EXPECT_EQ(pdet["PedagioDet"][0]["TITULO_PAGO"], "S");
+    EXPECT_EQ(pdet["Parcelamentos"][0]["TITULO_PAGO"], "S");
+    Json outraPassagem = pdet;
+    outraPassagem["PedagioDet"].push_back(Json{{"PEDAGIO_DET_ID", 0}, {"CLIENTES_ID", op}, {"VALOR_TOTAL", "5,00"}});
+    Json outroValor = pdet;
+    outroValor["PedagioDet"][0]["VALOR_TOTAL"] = "11,00";
+    for (const Json& c : {outraPassagem, outroValor}) {
+        auto r = srv_->put(ped + "Pedagio/" + s(pid), c.dump());
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->status, 400) << r->body;
+    }
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM PEDAGIO_DET WHERE PEDAGIO_ID = ?", {pid}), 1);
+}
+
+TEST_F(FrotaTeste, ASaveStoresNoInstalmentOrPassageTheClerkLeftBlank)
+{
+    const int64_t emp = novaEmpresa();
+    // The lists as an editor opened on a cost without them sends them back:
+    // the wire's empty row, all 0 and null.
+    const Json parcelaVazia{{"VEIC_PARCELAMENTOS_ID", 0}, {"EMPRESAS_ID", 0}, {"VEIC_LICENCIAMENTO_ID", 0},
+                            {"PARCELAS", nullptr}, {"DATA_VENCIMENTO", nullptr}, {"DATA_PAGAMENTO", nullptr},
+                            {"VALOR", "0,00"}, {"TITULO_PAGO", nullptr}};
+    Json lic{{"VEIC_LICENCIAMENTO_ID", 0}, {"EMPRESAS_ID", emp}, {"VALOR_IPVA", "300,00"},
+             {"Parcelamentos", Json::array({parcelaVazia})}};
+    ASSERT_EQ(post(base("TfSMLicenciamento") + "Licenciamento", lic), 200);
+    const int64_t id = inteiro("SELECT MAX(VEIC_LICENCIAMENTO_ID) FROM VEIC_LICENCIAMENTO WHERE EMPRESAS_ID = ?", {emp});
+    Json det = get(base("TfSMLicenciamento") + "Licenciamento_Detalhes/" + s(emp) + "/" + s(id))[0];
+    ASSERT_EQ(put(base("TfSMLicenciamento") + "Licenciamento/" + s(id), det), 200);   // sent back as loaded
+    EXPECT_EQ(parcelas("VEIC_LICENCIAMENTO_ID", id), 0);
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM TITULO WHERE EMPRESAS_ID = ?", {emp}), 0);
+
+    Json ped{{"PEDAGIO_ID", 0}, {"EMPRESAS_ID", emp}, {"DATA_LANCAMENTO", "05/01/2027"},
+             {"PedagioDet", Json::array({Json{{"PEDAGIO_DET_ID", 0}, {"PEDAGIO_ID", 0}, {"CLIENTES_ID", 0},
+                                              {"VALOR_TOTAL", "0,00"}, {"VALOR_EIXO", "0,00"},
+                                              {"PRACA_PEDAGIO", nullptr}, {"DATA_PEDAGIO", nullptr}}})},
+             {"Parcelamentos", Json::array({parcelaVazia})}};
+    ASSERT_EQ(post(base("TfSMPedagio") + "Pedagio", ped), 200);
+    const int64_t pid = inteiro("SELECT MAX(PEDAGIO_ID) FROM PEDAGIO WHERE EMPRESAS_ID = ?", {emp});
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM PEDAGIO_DET WHERE PEDAGIO_ID = ?", {pid}), 0);
+    EXPECT_EQ(parcelas("PEDAGIO_ID", pid), 0);
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM TITULO WHERE EMPRESAS_ID = ?", {emp}), 0);
 }
 
 TEST_F(FrotaTeste, RemindersArePostponedAndDismissed)

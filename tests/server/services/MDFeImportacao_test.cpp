@@ -4,6 +4,7 @@
 // and a protocol of another key are refused; a failing block leaves nothing
 // (new registers included); a closing event closes the manifest ("E").
 #include "ApoioCTe.h"
+#include "server/services/uSMImportacaoXML.h"
 
 #include "fiscal/core/FiscTextoUtil.h"
 #include "fiscal/mdfe/fdlEnvEventoMDFe.h"
@@ -152,6 +153,14 @@ protected:
     {
         return inteiro("SELECT COUNT(*) FROM " + tabela);
     }
+    // The notice of an import taken on the CNPJ in its certificate alone
+    // (no CA bundle in BD.ini, the default), in the answer's header.
+    static std::string aviso(const httplib::Result& r)
+    {
+        if (!r || !r->has_header(trandor::server::kCabecalhoAviso))
+            return {};
+        return Json::parse(r->get_header_value(trandor::server::kCabecalhoAviso)).get<std::string>();
+    }
 };
 
 TEST_F(MDFeImportacao, ImportsWithNewRegistersAndRefusesARepeat)
@@ -224,6 +233,8 @@ TEST_F(MDFeImportacao, ImportsWithNewRegistersAndRefusesARepeat)
     auto r = srv_->post(mdfe() + "ImportaEvento/" + e(), Json::array({encerramento(d.chave)}).dump());
     ASSERT_TRUE(r);
     EXPECT_EQ(r->body, "{\"result\":[true]}");
+    EXPECT_EQ(aviso(r), trandor::server::kAvisoCadeiaNaoVerificada);
+    EXPECT_EQ(aviso(inclusao), "");   // checked no certificate: nothing to say
     EXPECT_EQ(texto("SELECT C_STATUS FROM MANIFESTO_NUM WHERE MANIFESTO_ID = ?", {Value{id}}), "E");
     EXPECT_EQ(get(mdfe() + "MDFe/" + e() + "/2/0/0")[0]["MANIFESTO_ID"], id);
     EXPECT_EQ(get(mdfe() + "BuscaXML_Encerrado/" + e() + "/" + std::to_string(id))[0]["ARQ_NOME"],
@@ -331,6 +342,7 @@ TEST_F(MDFeImportacao, DocumentsAsOtherIssuersWriteThemAreStoredAsReceived)
         auto r = srv_->post(mdfe() + "%22ImportaMDFe_ArquivoXML%22/" + e(), upload(c.xml, "a.xml").dump());
         ASSERT_TRUE(r) << c.nome;
         EXPECT_EQ(r->body, "{\"result\":[true]}") << c.nome;
+        EXPECT_EQ(aviso(r), trandor::server::kAvisoCadeiaNaoVerificada) << c.nome;
         const int64_t id = inteiro("SELECT MANIFESTO_ID FROM MANIFESTO_NUM WHERE EMPRESAS_ID = ? AND CHAVE_ACESSO = ?",
                                    {Value{emp_}, Value{c.chave}});
         ASSERT_GT(id, 0) << c.nome;
