@@ -17,6 +17,27 @@ namespace {
 
 std::mutex gHandlerMutex;
 std::shared_ptr<const TrataErroHandler> gHandler;
+std::shared_ptr<const AvisoIndisponivelHandler> gAvisoHandler;
+
+// True when the outage handler took the exception.
+bool avisaIndisponivel(const std::exception& e) noexcept
+{
+    try {
+        if (!dynamic_cast<const TIndisponivel*>(&e))
+            return false;
+        std::shared_ptr<const AvisoIndisponivelHandler> h;
+        {
+            std::lock_guard lock(gHandlerMutex);
+            h = gAvisoHandler;
+        }
+        if (!h || !*h)
+            return false;
+        (*h)(e.what());
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
 
 void report(std::string_view mensagem, const std::string& detalhe) noexcept
 {
@@ -64,6 +85,13 @@ void SetTrataErroHandler(TrataErroHandler handler)
     gHandler = std::move(p);
 }
 
+void SetAvisoIndisponivelHandler(AvisoIndisponivelHandler handler)
+{
+    auto p = handler ? std::make_shared<const AvisoIndisponivelHandler>(std::move(handler)) : nullptr;
+    std::lock_guard lock(gHandlerMutex);
+    gAvisoHandler = std::move(p);
+}
+
 std::string TextoDaExcecao(std::exception_ptr e)
 {
     if (!e) return {};
@@ -83,6 +111,8 @@ void TrataErro(std::string_view mensagem)
 
 void TrataErro(std::string_view mensagem, const std::exception& e)
 {
+    if (avisaIndisponivel(e))
+        return;
     std::string detalhe;
     try { detalhe = e.what(); } catch (...) {}
     report(mensagem, detalhe);
@@ -90,6 +120,15 @@ void TrataErro(std::string_view mensagem, const std::exception& e)
 
 void TrataErro(std::string_view mensagem, std::exception_ptr e)
 {
+    if (e) {
+        try {
+            std::rethrow_exception(e);
+        } catch (const std::exception& ex) {
+            if (avisaIndisponivel(ex))
+                return;
+        } catch (...) {
+        }
+    }
     std::string detalhe;
     try { detalhe = TextoDaExcecao(e); } catch (...) {}
     report(mensagem, detalhe);

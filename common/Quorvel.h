@@ -26,6 +26,19 @@ using TrataErroHandler = std::function<void(const std::string& mensagem, const s
 // Installs the program's handler (an empty function restores the default).
 void SetTrataErroHandler(TrataErroHandler handler);
 
+// Marks an exception (a std::exception as well) that tells of an expected
+// outage: the server or an outside service out of reach. Its what() is the
+// whole message for the user, saying what happened and what to do.
+// TrataErro hands such an exception to the outage handler, with that text
+// alone, instead of the error report (with no outage handler it is reported
+// as any other).
+class TIndisponivel {
+public:
+    virtual ~TIndisponivel() = default;
+};
+using AvisoIndisponivelHandler = std::function<void(const std::string& texto)>;
+void SetAvisoIndisponivelHandler(AvisoIndisponivelHandler handler);
+
 void TrataErro(std::string_view mensagem);
 void TrataErro(std::string_view mensagem, const std::exception& e);
 // For `catch (...)`: TrataErro("…", std::current_exception()).

@@ -176,7 +176,7 @@ TfForEditCTe_Rapid::TfForEditCTe_Rapid(TfDmCTe* dm, QWidget* parent)
     i->addRow(cbAutoCalc);
     i->addRow("% ICMS", edPercAliqIcms);
     i->addRow("% Red. Base ICMS", edPercRedBasCalcIcms);
-    i->addRow("R$ Base de Calculo ICMS", edValBasCalcIcms);
+    i->addRow("R$ Base de Cálculo ICMS", edValBasCalcIcms);
     i->addRow("R$ ICMS", edValIcms);
     i->addRow("R$ Crédito Outorgado/Presumido", edValCredOutPres);
     i->addRow("Informações Adicionais de Interesse do Fisco", memoInfo);

@@ -164,7 +164,7 @@ void TfDmAverbacao::Incluir()
         t.edit();
     } catch (const std::exception& e) {
         Cancelar();
-        TrataErroForm("Não foi possivel iniciar inclusão de dados", &e);
+        TrataErroForm("Não foi possível iniciar inclusão de dados", &e);
     }
 }
 
@@ -233,8 +233,7 @@ bool TfDmAverbacao::buscaXML(const char* metodo, int id, const char* erro)
             EnviaRequisicao("GET", URLServidor + "TfSMAverbacao/" + metodo + "/" + std::to_string(EmpresaId) + "/" +
                                        std::to_string(id),
                             "", RestUsuario, RestSenha);
-        if (!r.ok())
-            throw std::runtime_error(r.erro.empty() ? MensagemDoServidor(r) : r.erro);
+        ExigeResposta(r);
         if (!r.corpo.empty()) {
             FDMemTableXML->disableControls();
             try {
@@ -363,7 +362,7 @@ bool TfDmAverbacao::TransmitirANe(int AAverbacao_Id)
     TerminaComAviso termina;
     try {
         if (!ConfigFISC_ANe()) {
-            TrataErro("Não foi possivel carregar as configuracões do AN-e");
+            TrataErro("Não foi possível carregar as configuracões do AN-e");
             return false;
         }
         auto& reg = *FDMemTableAverbacao;

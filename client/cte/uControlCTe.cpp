@@ -308,7 +308,7 @@ bool GravaCTeEOfereceEmissao(TfDmCTe& dm, bool calculoAutomatico)
     try {
         if (!dm.Gravar()) {
             if (!dm.UltimaFalhaAvisada)
-                MensagemErro("Não foi possivel gravar dados");
+                MensagemErro("Não foi possível gravar dados");
             return false;
         }
         MensagemInformacao("Dado gravado com sucesso");
@@ -317,7 +317,7 @@ bool GravaCTeEOfereceEmissao(TfDmCTe& dm, bool calculoAutomatico)
             dm.EmitirCTe(id, calculoAutomatico);
         return true;
     } catch (const std::exception& e) {
-        TrataErroForm("Não foi possivel gravar dados", &e);
+        TrataErroForm("Não foi possível gravar dados", &e);
         return false;
     }
 }

@@ -59,7 +59,7 @@ int RetornaAmbienteCTe();
 
 // The save of the CT-e screens once the control set wrote the record: the
 // data module sends it; "Dado gravado com sucesso" and the question "Deseja
-// emitir o CT-e?" (Yes emits it), or "Não foi possivel gravar dados". True
+// emitir o CT-e?" (Yes emits it), or "Não foi possível gravar dados". True
 // when the server took the CT-e. `calculoAutomatico`: the screen's "Cálculo
 // automático" is ticked (the emission checks the ICMS against it).
 bool GravaCTeEOfereceEmissao(TfDmCTe& dm, bool calculoAutomatico = false);

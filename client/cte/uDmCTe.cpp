@@ -141,12 +141,12 @@ bool TfDmCTe::ConsultarCTe(int AEmp_Cod, int AStatus, int ADataInicial, int ADat
     try {
         // The whole list now: a load of the list screen under way is dropped.
         if (carregaLista_) carregaLista_->Abandona();
-        FDMemTableDados->close();
         const std::string url = UrlLista(AEmp_Cod, AStatus, ADataInicial, ADataFinal, Cb_Remetente, Cb_Destinatario,
                                          Cb_Expedidor, Cb_Recebedor, Cb_Tomador);
         const TRespostaRest r = EnviaRequisicao("GET", url, "", RestUsuario, RestSenha);
-        if (!r.ok())
-            throw std::runtime_error(r.erro.empty() ? MensagemDoServidor(r) : r.erro);
+        ExigeResposta(r);
+        // What the list showed stays until a new answer came.
+        FDMemTableDados->close();
         FDMemTableDados->clearFields();
         FDMemTableDados->disableControls();
         try {
@@ -291,7 +291,7 @@ void TfDmCTe::Incluir()
         NovaLinhaUnica(*FDMemTableCteFat, "FATURA_ID", "CONHECIMENTO_ID", 0);
     } catch (const std::exception& e) {
         Cancelar();
-        TrataErroForm("Não foi possivel iniciar inclusão de dados", &e);
+        TrataErroForm("Não foi possível iniciar inclusão de dados", &e);
     }
 }
 

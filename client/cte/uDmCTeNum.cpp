@@ -86,7 +86,7 @@ bool TfDmCTeNum::InutilizarCTe(int ACTe_Id, int AAno, int ASerie, int AModelo, i
                                const std::string& AMotivo)
 {
     if (!doc_ || !configura_ || !configura_()) {
-        TrataErro("Não foi possivel carregar as configuracões do " + Decl.sigla);
+        TrataErro("Não foi possível carregar as configuracões do " + Decl.sigla);
         return false;
     }
     TfDmDocumentoCTe& dm = *doc_;

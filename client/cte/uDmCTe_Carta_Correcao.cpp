@@ -22,7 +22,7 @@ TfDmCTe_Carta_Correcao* fDmCTe_Carta_Correcao = nullptr;
 
 namespace {
 const char* kErroInesperado = "Erro inesperado. Contate a Quorvel Sistemas";
-const char* kErroConfig = "Não foi possivel carregar as configuracões do CT-e";
+const char* kErroConfig = "Não foi possível carregar as configuracões do CT-e";
 
 // The next temporary key of a table (below every key it holds, at most -1).
 int ProximoNegativo(Dataset& t, const char* chave)
@@ -127,7 +127,7 @@ void TfDmCTe_Carta_Correcao::Incluir()
         }
     } catch (const std::exception& e) {
         Cancelar();
-        TrataErroForm("Não foi possivel iniciar inclusão de dados", &e);
+        TrataErroForm("Não foi possível iniciar inclusão de dados", &e);
     }
 }
 

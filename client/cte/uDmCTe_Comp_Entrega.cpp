@@ -28,7 +28,7 @@ TfDmCTe_Comp_Entrega* fDmCTe_Comp_Entrega = nullptr;
 
 namespace {
 const char* kErroInesperado = "Erro inesperado. Contate a Quorvel Sistemas";
-const char* kErroConfig = "Não foi possivel carregar as configuracões do CT-e";
+const char* kErroConfig = "Não foi possível carregar as configuracões do CT-e";
 const char* kClasse = "TfSMCTe_Comp_Entrega";
 
 double Graus(Dataset& ds, const char* campo)
@@ -109,7 +109,7 @@ void TfDmCTe_Comp_Entrega::Incluir()
         c.edit();
     } catch (const std::exception& e) {
         Cancelar();
-        TrataErroForm("Não foi possivel iniciar inclusão de dados", &e);
+        TrataErroForm("Não foi possível iniciar inclusão de dados", &e);
     }
 }
 

@@ -364,7 +364,7 @@ void TfDmDocumentoCTe::armazenaDuplicado(int ACTe_Id, const std::string& chavePr
 bool TfDmDocumentoCTe::transmite(Conhecimento& documento, int ACTe_Id, bool versaoAnterior)
 {
     if (!configura("", versaoAnterior)) {
-        TrataErro("Não foi possivel carregar as configuracões do " + doc_.sigla);
+        TrataErro("Não foi possível carregar as configuracões do " + doc_.sigla);
         return false;
     }
     try {
@@ -942,8 +942,7 @@ bool TfDmDocumentoCTe::buscaXML(const std::string& recurso, int id)
         const TRespostaRest r = EnviaRequisicao(
             "GET", URLServidor + doc_.classe + "/" + recurso + "/" + std::to_string(EmpresaId) + "/" + std::to_string(id),
             "", RestUsuario, RestSenha);
-        if (!r.ok())
-            throw std::runtime_error(r.erro.empty() ? MensagemDoServidor(r) : r.erro);
+        ExigeResposta(r);
         if (r.corpo.empty())
             return true;
         FDMemTableXMLGravado->disableControls();

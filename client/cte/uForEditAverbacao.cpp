@@ -303,7 +303,7 @@ void TfForEditAverbacao::Modificar(int AID)
     try {
         CarregarDados();
     } catch (const std::exception& e) {
-        TrataErroForm("Não foi possivel configurar dados", &e);
+        TrataErroForm("Não foi possível configurar dados", &e);
     }
 }
 
@@ -387,10 +387,10 @@ void TfForEditAverbacao::Gravar()
             if (id > 0 && MensagemConfirmacao("Deseja emitir o AN-e?", mbSim | mbNao) == mrYes)
                 dm_->EmitirAverbacao(id);
         } else {
-            MensagemErro("Não foi possivel gravar dados");
+            MensagemErro("Não foi possível gravar dados");
         }
     } catch (const std::exception& e) {
-        TrataErroForm("Não foi possivel gravar dados", &e);
+        TrataErroForm("Não foi possível gravar dados", &e);
     }
     Fechar();
 }

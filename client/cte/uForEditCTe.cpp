@@ -382,7 +382,7 @@ void TfForEditCTe::Carregar(int AID)
             fFrCte->LocalEntregaChange();
         }
     } catch (const std::exception& e) {
-        TrataErroForm("Não foi possivel configurar dados", &e);
+        TrataErroForm("Não foi possível configurar dados", &e);
     }
     fFrCte->SetCarregando(false);
 }

@@ -93,7 +93,7 @@ const TDeclGridCTe& GradeDocAntNF()
                                 "docant_nf_id",
                                 {{"Modelo", "modelo_txt", "Modelo", tdNenhum, ta_Centro},
                                  {"Data", "data_emiss", "Data", tdNenhum, ta_Centro},
-                                 {"Numero", "num_doc", "Numero", tdNenhum, ta_Direita},
+                                 {"Numero", "num_doc", "Número", tdNenhum, ta_Direita},
                                  {"Serie", "serie", "Serie", tdNenhum, ta_Direita},
                                  {"SubSerie", "subserie", "SubSerie", tdNenhum, ta_Direita}}};
     return d;
@@ -212,7 +212,7 @@ const TDeclEdicao& DeclCTeFatDup()
     static const TDeclEdicao d = [] {
         const QString g = "Informações da Duplicata";
         return Edicao("CTE_FATDUP", "DUPLICATA_ID", "Duplicata",
-                      {Cp("NUM_DUPLICATA", "Duplicata", E::Texto, "edNumDup", "Numero").Tam(60).G(g),
+                      {Cp("NUM_DUPLICATA", "Duplicata", E::Texto, "edNumDup", "Número").Tam(60).G(g),
                        Cp("DATA_VENC", "Data de Vencimento", E::Data, "edDataVenc", "Vencimento").G(g),
                        Cp("VALOR", "Valor", E::Moeda, "edValor", "Valor").G(g)},
                       {R(TTipoRegra::TextoEssencial, "NUM_DUPLICATA"), R(TTipoRegra::ValorPositivo, "DATA_VENC"),
@@ -298,7 +298,7 @@ const TDeclEdicao& DeclCTeInfDocOutros()
                  .G(g),
              Cp("TIPO_DOC_ORIG_TXT", "Tipo de Documento de Origem", E::Externo, "FrTipo").Modo(cmExibicao),
              Cp("DESCRICAO", "Descrição", E::Texto, "edDescricao", "Descrição dos Objetos de Transporte").Tam(100).G(g),
-             Cp("NUM_DOC", "Número do Documento", E::Texto, "edNumDoc", "Numero").Tam(20).G(g),
+             Cp("NUM_DOC", "Número do Documento", E::Texto, "edNumDoc", "Número").Tam(20).G(g),
              Cp("DATA_PREV_ENT", "Data para Entrega (Previsão)", E::Data, "edDataPrevEnt", "Previsão de Entrega").G(g),
              Cp("DATA_EMISS", "Data da Emissão", E::Data, "edDataEmiss", "Data de Emissão").G(g),
              Cp("VAL_DOC", "Valor Total do Documento", E::Moeda, "edValDoc", "Valor").G(g)},
@@ -409,11 +409,11 @@ void ExcluiDetalhesCTe(TfFrListPadrao& lista, const std::function<bool(int)>& ex
     try {
         for (int id : lista.ItensSelecionados())
             if (!exclui(id)) {
-                MensagemErro("Não foi possivel excluir dados do registro: " + std::to_string(id));
+                MensagemErro("Não foi possível excluir dados do registro: " + std::to_string(id));
                 break;
             }
     } catch (...) {
-        MensagemErro("Não foi possivel excluir dados");
+        MensagemErro("Não foi possível excluir dados");
     }
 }
 

@@ -188,7 +188,7 @@ void TfForListAverbacao::Deletar()
                 if (f && !f->isNull() && Apara(f->asString()) == "A")
                     continue;
                 if (!dm_->Excluir(id)) {
-                    MensagemErro("Não foi possivel excluir dados");
+                    MensagemErro("Não foi possível excluir dados");
                     break;
                 }
             }

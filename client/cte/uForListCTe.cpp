@@ -664,9 +664,9 @@ void TfForListCTe::GravaAverbacao()
         if (dmAverb.Gravar())
             MensagemInformacao("Registro de averbação gravado com sucesso");
         else
-            MensagemErro("Não foi possivel gravar registro de averbação");
+            MensagemErro("Não foi possível gravar registro de averbação");
     } catch (...) {
-        MensagemErro("Não foi possivel gravar registro de averbação");
+        MensagemErro("Não foi possível gravar registro de averbação");
     }
 }
 

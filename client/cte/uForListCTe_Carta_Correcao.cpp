@@ -107,7 +107,7 @@ const TDeclGridCTe& TDBGridCTe_Carta_Correcao::Declaracao()
                                 "CARTA_CORR_CTE_ID",
                                 {{"DataEmissao", "DATA_EMISSAO", "Data Emissão", tdNenhum, ta_Centro},
                                  {"HoraEmissao", "HORA_EMISSAO", "Hora Emissão", tdNenhum, ta_Centro},
-                                 {"Numero", "NUMERO", "Numero Evento", tdNenhum, ta_Direita},
+                                 {"Numero", "NUMERO", "Número Evento", tdNenhum, ta_Direita},
                                  {"Chave", "CHAVE", "Chave de Acesso"},
                                  {"Status", "STATUS", "Status"},
                                  {"C_Status", "C_STATUS", "Status"}},
@@ -130,7 +130,7 @@ const TDeclGridCTe& TDBGridCTe_Carta_Correcao_Det::Declaracao()
                                  {"GrupoAlterado", "GRUPO_ALTERADO", "Grupo Alterado"},
                                  {"CampoAlterado", "CAMPO_ALTERADO", "Campo Alterado"},
                                  {"ValorAlterado", "VALOR_ALTERADO", "Valor Alterado"},
-                                 {"NumItem", "NUM_ITEM", "Numero Item"}},
+                                 {"NumItem", "NUM_ITEM", "Número Item"}},
                                 false};
     return d;
 }
@@ -277,7 +277,7 @@ void TfForEditCTe_CartaCorrecao::Carregar(int AID)
         // Lines stored without what they change show it from their field.
         dm_->CompletaLinhas();
     } catch (const std::exception& e) {
-        TrataErroForm("Não foi possivel configurar dados", &e);
+        TrataErroForm("Não foi possível configurar dados", &e);
     }
 }
 
@@ -300,9 +300,9 @@ void TfForEditCTe_CartaCorrecao::Gravar()
         if (dm_->Gravar())
             MensagemInformacao("Dado gravado com sucesso");
         else
-            MensagemErro("Não foi possivel gravar dados");
+            MensagemErro("Não foi possível gravar dados");
     } catch (const std::exception& e) {
-        TrataErroForm("Não foi possivel gravar dados", &e);
+        TrataErroForm("Não foi possível gravar dados", &e);
     }
     DbState = dbsNenhum;
     Fechar();
@@ -343,11 +343,11 @@ void TfForEditCTe_CartaCorrecao::ExcluiLinhas()
             return;
         for (int id : FrListCTe_Carta_Correcao_Det->ItensSelecionados())
             if (!dm_->Excluir_CTe_Carta_Correcao_Det(id)) {
-                MensagemErro("Não foi possivel excluir dados do registro: " + std::to_string(id));
+                MensagemErro("Não foi possível excluir dados do registro: " + std::to_string(id));
                 break;
             }
     } catch (...) {
-        MensagemErro("Não foi possivel excluir dados");
+        MensagemErro("Não foi possível excluir dados");
     }
 }
 
@@ -432,7 +432,7 @@ void TfForEditCTe_CartaCorrecao_Det::Modificar(int AID)
     try {
         ControlCTe_Carta_Correcao_Det->CarregarDados();
     } catch (const std::exception& e) {
-        TrataErroForm("Não foi possivel configurar dados", &e);
+        TrataErroForm("Não foi possível configurar dados", &e);
     }
     dm_->FDMemTableCTe_Carta_Correcao_Det->edit();
 }

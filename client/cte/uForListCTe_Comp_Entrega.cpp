@@ -287,7 +287,7 @@ void TfForEditCTe_Comp_Entrega::Carregar(int AID)
         if (!bmp.empty() && p.loadFromData(reinterpret_cast<const uchar*>(bmp.data()), static_cast<uint>(bmp.size())))
             FrLogotipo->Logo->setPixmap(p);
     } catch (const std::exception& e) {
-        TrataErroForm("Não foi possivel configurar dados", &e);
+        TrataErroForm("Não foi possível configurar dados", &e);
     }
 }
 
@@ -316,15 +316,15 @@ void TfForEditCTe_Comp_Entrega::Gravar()
     try {
         if (!ControlCTe_Comp_Entrega || !ControlCTe_Comp_Entrega->GravarDados() || !dm_->Gravar() ||
             dm_->Id_Retorno < 1) {
-            MensagemErro("Não foi possivel gravar dados");
+            MensagemErro("Não foi possível gravar dados");
         } else if (const std::string bmp = ImagemBMP(); !bmp.empty()) {
             if (dm_->GravaImagem(dm_->Id_Retorno, bmp))
                 MensagemInformacao("Dado gravado com sucesso");
             else
-                MensagemErro("Não foi possivel gravar dados da imagem");
+                MensagemErro("Não foi possível gravar dados da imagem");
         }
     } catch (const std::exception& e) {
-        TrataErroForm("Não foi possivel gravar dados", &e);
+        TrataErroForm("Não foi possível gravar dados", &e);
     }
     DbState = dbsNenhum;
     Fechar();

@@ -94,7 +94,7 @@ void TfForListEventoCTe::AbreEdicao(int id)
 void TfForListEventoCTe::Deletar()
 {
     if (MensagemConfirmacao("Deseja realmente excluir este registro?", mbSim | mbNao) == mrYes && !Exclui(IdAtual()))
-        MensagemErro("Não foi possivel excluir dados");
+        MensagemErro("Não foi possível excluir dados");
     Consulta();
 }
 

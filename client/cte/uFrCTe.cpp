@@ -53,8 +53,7 @@ void AoMudar(TRadioGroup* g, std::function<void()> f)
 std::shared_ptr<Dataset> ConsultaServidorCTe(const std::string& caminho)
 {
     const TRespostaRest r = EnviaRequisicao("GET", URLServidor + caminho, "", RestUsuario, RestSenha);
-    if (!r.ok())
-        throw std::runtime_error(r.erro.empty() ? MensagemDoServidor(r) : r.erro);
+    ExigeResposta(r);
     auto ds = std::make_shared<Dataset>();
     if (!r.corpo.empty())
         platform::dataset::fromJson(*ds, r.corpo);

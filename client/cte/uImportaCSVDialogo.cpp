@@ -161,7 +161,7 @@ void TfForEditCTeInfDocCSV::Gravar()
         }
     } catch (const std::exception& e) {
         ExibeAvisoEspera("");
-        TrataErro("Não foi possivel ler arquivo CSV", e);
+        TrataErro("Não foi possível ler arquivo CSV", e);
         return;
     }
     TResultadoImportacaoCSV r;
@@ -170,7 +170,7 @@ void TfForEditCTeInfDocCSV::Gravar()
         r.gravados = nfe_ ? GravaCSVInfDocNFe(*dm, nfe) : GravaCSVInfDocOutros(*dm, outros);
     } catch (const std::exception& e) {
         ExibeAvisoEspera("");
-        TrataErro("Não foi possivel gravar registros", e);
+        TrataErro("Não foi possível gravar registros", e);
         return;
     }
     ExibeAvisoEspera("");

@@ -208,9 +208,9 @@ void TfForEditCTeInutilizar::Gravar()
                                edModelo->value(), edNumIni->value(), edNumFin->value(), motivo))
             MensagemInformacao("Inutilização gravada com sucesso");
         else
-            MensagemErro("Não foi possivel gravar dados da inutilização");
+            MensagemErro("Não foi possível gravar dados da inutilização");
     } catch (const std::exception& e) {
-        TrataErroForm("Não foi possivel gravar dados da inutilização", &e);
+        TrataErroForm("Não foi possível gravar dados da inutilização", &e);
     }
     DbState = dbsNenhum;
     Fechar();

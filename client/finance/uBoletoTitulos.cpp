@@ -75,7 +75,7 @@ void CarregaLookup(const std::string& caminho, pd::Dataset& destino)
 {
     destino.clearFields();
     const auto r = EnviaRequisicao("GET", URLServidor + "TfServerMethods/" + caminho, {}, RestUsuario, RestSenha);
-    if (!r.ok()) throw TErroServidor(r.status, MensagemDoServidor(r));
+    ExigeResposta(r);
     pd::fromJson(destino, r.corpo);
     DescartaLinhaVazia(destino);
 }

@@ -54,7 +54,7 @@ const TDeclEdicao& edicaoFaixa()
         e.Campos = {Cp("DESCRICAO", "Descrição", E::Texto, "edRotulo", "Descrição").Tam(300).G(g),
                     Cp("INICIAL", "Numeração Inicial", E::Spin, "edInicial", "Numeração Inicial").G(g),
                     Cp("FINAL", "Numeração Final", E::Spin, "edFinal", "Numeração Final").G(g),
-                    Cp("ULTIMO_NUMERO_UTILIZADO", "Ultimo Numero Utilizado", E::Spin, "edUltimo",
+                    Cp("ULTIMO_NUMERO_UTILIZADO", "Último Número Utilizado", E::Spin, "edUltimo",
                        "Ultimo Numero Utilizado")
                         .G(g)};
         e.AoIncluir = [](TfForEditCadastro& f) { f.Tabela->fieldByName("EMPRESAS_ID").setInteger(EmpresaId); };

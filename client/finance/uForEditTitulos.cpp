@@ -157,9 +157,9 @@ void TfForEditTitulos_GeradorMultiplos::Gravar()
     try {
         const auto r = TProxyServidor(Perfil.classe).Chama(Perfil.stem + "_GeradorMultiplos", Argumentos());
         if (RespostaBooleana(r)) MensagemInformacao("Dados do " + sufixo + " gravados com sucesso");
-        else MensagemErro("Não foi possivel gravar dados do " + sufixo);
+        else MensagemErro("Não foi possível gravar dados do " + sufixo);
     } catch (const std::exception& e) {
-        TrataErroForm("Não foi possivel gravar dados do " + sufixo, &e);
+        TrataErroForm("Não foi possível gravar dados do " + sufixo, &e);
     }
     Fechar();
 }
@@ -285,7 +285,7 @@ void TfForEditTitulos_Baixa::Gravar()
                                        std::to_string(parcela.id)});
             if (RespostaBooleana(r)) MensagemInformacao("Dados da baixa gravados com sucesso");
             else if (BaixadoPorOutro(Perfil, titulo, parcela.id)) MensagemErro(kMsgTituloJaBaixado);
-            else MensagemErro("Não foi possivel gravar dados da baixa");
+            else MensagemErro("Não foi possível gravar dados da baixa");
         }
     } catch (const TErroServidor& e) {
         if (e.status == 400) {
@@ -294,9 +294,9 @@ void TfForEditTitulos_Baixa::Gravar()
             MensagemErro(e.what());
             return;
         }
-        TrataErroForm("Não foi possivel gravar dados da baixa", &e);
+        TrataErroForm("Não foi possível gravar dados da baixa", &e);
     } catch (const std::exception& e) {
-        TrataErroForm("Não foi possivel gravar dados da baixa", &e);
+        TrataErroForm("Não foi possível gravar dados da baixa", &e);
     }
     Fechar();
 }

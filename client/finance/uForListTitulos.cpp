@@ -64,7 +64,7 @@ TfForListTitulos::TfForListTitulos(const TPerfilTitulos& perfil, QWidget* parent
     nbiGeradorMultiplos = NavBar->NovoItem("nbiGeradorMultiplos", "Gerador de Multiplos");
     nbiBaixar = NavBar->NovoItem("nbiBaixar", "Baixa");
     nbiBaixarAuto = NavBar->NovoItem("nbiBaixarAuto", "Baixa Automática");
-    nbiExcBaixar = NavBar->NovoItem("nbiExcBaixar", perfil.receber ? "Excuir Baixas" : "Excluir Baixa");
+    nbiExcBaixar = NavBar->NovoItem("nbiExcBaixar", perfil.receber ? "Excluir Baixas" : "Excluir Baixa");
     for (auto* i : {nbiGeradorMultiplos, nbiBaixar, nbiBaixarAuto, nbiExcBaixar}) nbgTit->Link(i);
     if (perfil.receber) {
         nbgCobranca = NavBar->AddGroup("nbgCobranca", "Cobrança");
@@ -262,12 +262,12 @@ void TfForListTitulos::ExecutaAcao(int tipo, int ATitulo_Id)
                                            ArgMoeda(parcela.restante), std::to_string(parcela.id)});
                 if (RespostaBooleana(r)) MensagemInformacao("Dados da baixa gravados com sucesso");
                 else MensagemErro(BaixadoPorOutro(Perfil, ATitulo_Id, parcela.id) ? kMsgTituloJaBaixado
-                                                                                  : "Não foi possivel gravar dados da baixa");
+                                                                                  : "Não foi possível gravar dados da baixa");
             } catch (const TErroServidor& e) {
                 if (e.status == 400) MensagemErro(e.what());   // refused with its reason
-                else TrataErroForm("Não foi possivel gravar dados da baixa", &e);
+                else TrataErroForm("Não foi possível gravar dados da baixa", &e);
             } catch (const std::exception& e) {
-                TrataErroForm("Não foi possivel gravar dados da baixa", &e);
+                TrataErroForm("Não foi possível gravar dados da baixa", &e);
             }
             break;
         }
@@ -275,9 +275,9 @@ void TfForListTitulos::ExecutaAcao(int tipo, int ATitulo_Id)
             try {
                 const auto r = TProxyServidor(Perfil.classe).Chama(Perfil.stem + "_BaixaExclusao", {emp, id});
                 if (RespostaBooleana(r)) MensagemInformacao("Baixas excluidas com sucesso");
-                else MensagemErro("Não foi possivel excluir dados da baixa");
+                else MensagemErro("Não foi possível excluir dados da baixa");
             } catch (const std::exception& e) {
-                TrataErroForm("Não foi possivel excluir dados da baixa", &e);
+                TrataErroForm("Não foi possível excluir dados da baixa", &e);
             }
             break;
         }
@@ -338,7 +338,7 @@ void TfForListTitulos::Deletar()
         for (int id : fFrDbGrid->IdSelec()) {
             if (!dm.FDMemTableDados->locate({"TITULO_ID"}, {int64_t{id}})) continue;
             if (!dm.Excluir(id)) {
-                MensagemErro("Não foi possivel excluir dados");
+                MensagemErro("Não foi possível excluir dados");
                 break;
             }
         }

@@ -559,7 +559,7 @@ bool ConsultarTitulos(const TPerfilTitulos& p, int AEmp_Cod, int ADataVencimento
                                 "?Cb_CliFor=" + texto(Cb_CliFor) + "&Cb_CentroCusto=" + texto(Cb_CentroCusto) +
                                 "&Cb_HistPad=" + texto(Cb_HistPad);
         const auto r = EnviaRequisicao("GET", url, {}, RestUsuario, RestSenha);
-        if (!r.ok()) throw TErroServidor(r.status, MensagemDoServidor(r));
+        ExigeResposta(r);
         t.disableControls();
         pd::fromJson(t, r.corpo);
         DescartaLinhaVazia(t);

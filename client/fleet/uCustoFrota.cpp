@@ -304,7 +304,7 @@ void TfFrListDetalheFrota::Deletar()
             for (int id : ItensSelecionados())
                 if (!excluir(id)) break;   // excluir told the user why
     } catch (...) {
-        MensagemErro("Não foi possivel excluir dados");
+        MensagemErro("Não foi possível excluir dados");
     }
     if (AposAlterar) AposAlterar();
 }

@@ -35,6 +35,14 @@ std::string Texto(const nlohmann::json& v)
 {
     return v.is_string() ? v.get<std::string>() : v.dump();
 }
+
+// The server's failure text begins with the screen's own failure lines: the
+// memo shows only the reason that follows them.
+std::string Motivo(const std::string& erro)
+{
+    const std::string prefixo = std::string(kFalhaRestauracao) + "\r";
+    return erro.rfind(prefixo, 0) == 0 && erro.size() > prefixo.size() ? erro.substr(prefixo.size()) : erro;
+}
 } // namespace
 
 TfForBackup_Restauracao::TfForBackup_Restauracao(QWidget* parent) : TfForPnOpcoes(parent)
@@ -237,6 +245,8 @@ void TfForBackup_Restauracao::Restaurar()
     // A backup the server cannot prove it made is restored only when the
     // user, told so, says it is one made elsewhere.
     bool outraOrigem = false;
+    // A file that is no whole backup: the user picks another, nobody need be called.
+    bool danificado = false;
     for (;;) {
         bool recusado = false;
         try {
@@ -249,7 +259,8 @@ void TfForBackup_Restauracao::Restaurar()
             recusado = !ok && r.ok() && RecusadoPorOrigem(r.corpo);
             for (const auto& e : erros) {
                 Linha("");
-                Linha(e);
+                Linha(Motivo(e));
+                danificado = danificado || e.find(kMsgBackupDanificado) != std::string::npos;
             }
             if (!r.ok()) {
                 Linha("");
@@ -270,6 +281,11 @@ void TfForBackup_Restauracao::Restaurar()
     if (ok) {
         MensagemInformacao("Backup restaurado com sucesso");
         Linha("Backup restaurado com sucesso");
+    } else if (danificado) {
+        MensagemErro(std::string("Ocorreu um erro ao restaurar o bkp\r\n") + kMsgBackupDanificado +
+                     ": escolha outro backup.");
+        Linha("Ocorreu um erro ao restaurar o bkp");
+        Linha("Escolha outro backup");
     } else {
         MensagemInformacao(kFalhaRestauracao);
         Linha("Ocorreu um erro ao restaurar o bkp");

@@ -14,6 +14,12 @@ class QTableWidget;
 
 namespace trandor::client {
 
+// The server's reason for a file in Backups that is no whole backup of this
+// system (cut short, altered, of another program): the file is there, but
+// it cannot be restored.
+inline constexpr const char* kMsgBackupDanificado =
+    "O arquivo de backup está danificado ou não é um backup deste sistema";
+
 class TfForBackup_Restauracao : public TfForPnOpcoes {
     Q_OBJECT
 public:

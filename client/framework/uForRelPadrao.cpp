@@ -757,7 +757,7 @@ void TfForRelPadrao::nbiEmailClick()
             ExibeAvisoEspera("");
         }
         if (pdf.empty() || !fs::exists(pdf))
-            MensagemErro("Não foi possivel exportar arquivo de email");
+            MensagemErro("Não foi possível exportar arquivo de email");
         else
             EnviaArquivoEmail(pdf, windowTitle().toStdString());
     } catch (...) {

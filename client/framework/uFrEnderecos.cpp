@@ -35,7 +35,7 @@ TfFrEnderecos::TfFrEnderecos(QWidget* parent) : TfFrLayoutCtrl(parent)
     g->addWidget(BtProcuraCEP, 0, 2);
     g->addWidget(new QLabel("Endereço", this), 1, 0);
     g->addWidget(edLogradouro, 1, 1, 1, 5);
-    g->addWidget(new QLabel("Numero", this), 2, 0);
+    g->addWidget(new QLabel("Número", this), 2, 0);
     g->addWidget(edNumero, 2, 1);
     g->addWidget(new QLabel("Complemento", this), 2, 2);
     g->addWidget(edComplemento, 2, 3);

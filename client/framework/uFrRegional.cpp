@@ -31,7 +31,7 @@ TfFrRegional::TfFrRegional(QWidget* parent) : TfFrLayoutCtrl(parent)
     FrCidades->setObjectName("FrCidades");
     dxLayoutItem2 = new QLabel("UF", this);
     dxLayoutItem3 = new QLabel("Cidades", this);
-    auto* legendaPaises = new QLabel("Paises", this);
+    auto* legendaPaises = new QLabel("Países", this);
     LegendaAcompanha(legendaPaises, FrPaises);
     g->addWidget(legendaPaises, 0, 0);
     g->addWidget(FrPaises, 0, 1, 1, 3);

@@ -45,6 +45,7 @@ std::vector<TEnderecoCEP> TManipulaCEP::BuscaCEP(const std::string& cep)
     std::string url = s.url + (s.url.find('?') == std::string::npos ? "?" : "&") + "auth=" + EscapaSegmento(s.chave) +
                       "&formato=json&cep=" + EscapaSegmento(SoNumeros(cep));
     TRespostaRest r = EnviaRequisicao("GET", url, "", "", "", 25000);
+    if (ServicoIndisponivel(r)) throw TErroServicoIndisponivel(kMsgCEPIndisponivel);
     if (!r.ok()) throw std::runtime_error("Falha na consulta do CEP: " + MensagemDoServidor(r));
     auto j = nlohmann::json::parse(r.corpo);
     std::vector<TEnderecoCEP> lista;

@@ -13,6 +13,9 @@ class QLineEdit;
 
 namespace trandor::client {
 
+// The postal-code service out of reach: the user types the address.
+inline constexpr const char* kMsgCEPIndisponivel = "Serviço de CEP indisponível: digite o endereço.";
+
 class TfFrComboDataset;
 class TfFrEditCombo;
 

@@ -131,7 +131,7 @@ void ExcluiDocumentos(TTipoDocStatus tipo, platform::dataset::Dataset& lista, co
         if (PoliticaStatus(tipo, letra).deleteIgnora)
             continue;
         if (!exclui(id)) {
-            MensagemErro("Não foi possivel excluir dados");
+            MensagemErro("Não foi possível excluir dados");
             break;
         }
     }

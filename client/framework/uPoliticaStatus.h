@@ -93,7 +93,7 @@ std::optional<std::pair<QColor, QColor>> EstiloStatus(TTipoDocStatus tipo, std::
 
 // The delete of a document list: of the chosen ids, those whose row (found by
 // `chave` in `lista`) has a letter the table does not skip are deleted with
-// `exclui`; the first refusal is told ("Não foi possivel excluir dados") and
+// `exclui`; the first refusal is told ("Não foi possível excluir dados") and
 // ends the loop.
 void ExcluiDocumentos(TTipoDocStatus tipo, platform::dataset::Dataset& lista, const std::string& chave,
                       const std::vector<int>& ids, const std::function<bool(int)>& exclui);

@@ -302,7 +302,7 @@ void EmailOrcamento(TfForListCadastro& l)
             rel->AOrcamentos_Id = std::stoi(linha.begin()->get<std::string>());
             if (!rel->ExportaOrcamentoPDF()) {
                 ExibeAvisoEspera("");
-                MensagemErro("Não foi possivel exportar dados do orçamento");
+                MensagemErro("Não foi possível exportar dados do orçamento");
                 segue = false;
             }
         }
@@ -408,7 +408,7 @@ TDeclCadastro orcamentos()
         Cp("STATUS", "Status", E::ComboItens, "Fr_CTe_Orc_Status", "Status").Cat("Orc_Status").G("Orçamento"),
         Cp("DATA", "Data", E::Data, "Ed_Data", "Data").G("Orçamento"),
         Cp("HORA", "Hora", E::Mascara, "Ed_Hora", "Hora").Mask("!90:00:00;1;_").G("Orçamento"),
-        Cp("DATA_VALIDADE", "Valido até", E::Data, "Ed_Data_Validade", "Válido até:").G("Orçamento"),
+        Cp("DATA_VALIDADE", "Válido até", E::Data, "Ed_Data_Validade", "Válido até:").G("Orçamento"),
         Cp("DATA_APROVACAO", "Aprovado em", E::Data, "Ed_Data_Aprovacao", "Aprovado em:").G("Orçamento"),
         Cp("DATA_EFETIVACAO", "Efetivado em", E::Data, "Ed_Data_Efetivacao", "Efetivado em:").G("Orçamento"),
         Cp("CLIENTES_ID", "Cliente", E::Lookup, "Fr_Clientes", "Clientes").Lista(TListagem_Cliente),
@@ -546,11 +546,11 @@ void BtMapasClick(TfForEditCadastro& f)
         auto& dm = DmDestinos();
         const int rem = IdDe(f, "Fr_Remetente"), dest = IdDe(f, "Fr_Destinatario");
         if (!ChecaDestinos(dm, rem)) {
-            Mensagem("Não foi possivel cadastrar o remetente como destino", TTipoMensagem::Erro);
+            Mensagem("Não foi possível cadastrar o remetente como destino", TTipoMensagem::Erro);
             return;
         }
         if (!ChecaDestinos(dm, dest)) {
-            Mensagem("Não foi possivel cadastrar o destinatário como destino", TTipoMensagem::Erro);
+            Mensagem("Não foi possível cadastrar o destinatário como destino", TTipoMensagem::Erro);
             return;
         }
         ExibeAvisoEspera("Calculando a distancia entre origem e destino");
@@ -569,14 +569,14 @@ void BtMapasClick(TfForEditCadastro& f)
         ExibeAvisoEspera("");
         // the distance stays as it was; the service's answer is shown
         if (!achou && !rotas.UltimoErro.empty())
-            Mensagem("Não foi possivel gerar dados da rota\n" + rotas.UltimoErro, TTipoMensagem::Erro);
+            Mensagem("Não foi possível gerar dados da rota\n" + rotas.UltimoErro, TTipoMensagem::Erro);
         if (km) km->setFocus();
     } catch (const std::exception& e) {
         ExibeAvisoEspera("");
-        TrataErroForm("Não foi possivel gerar dados da rota", &e);
+        TrataErroForm("Não foi possível gerar dados da rota", &e);
     } catch (...) {
         ExibeAvisoEspera("");
-        TrataErroForm("Não foi possivel gerar dados da rota");
+        TrataErroForm("Não foi possível gerar dados da rota");
     }
 }
 
@@ -647,7 +647,7 @@ void TfForRelOrcamentos::CarregaEmpresa()
         const std::string url = URLServidor + "TfSMOrcamentos/Rel_Orcamentos/" + std::to_string(EmpresaId) +
                                 "?lJAOrcamentos=" + EscapaSegmento(AJSON_Selecionados.dump());
         const auto r = EnviaRequisicao("GET", url, "", RestUsuario, RestSenha, 25000);
-        if (!r.ok()) throw std::runtime_error(r.erro.empty() ? MensagemDoServidor(r) : r.erro);
+        ExigeResposta(r);
         auto j = nlohmann::ordered_json::parse(r.corpo);
         if (j.is_object() && j.contains("result")) j = j["result"][0];
         if (j.is_string()) j = nlohmann::ordered_json::parse(j.get<std::string>());

@@ -154,7 +154,7 @@ const TDeclGrade& GradeOrdColeta()
                                {"VOLUMES_TOTAL", "Volumes", tdRealMoeda, ta_Direita},
                                {"PESO_CARREGADO", "Peso Total", tdRealMoeda, ta_Direita},
                                {"MT_CUBICOS_CARREGADO", "M³ Total", tdRealMoeda, ta_Direita},
-                               {"DATA_PREVISAO", "Previsao"},
+                               {"DATA_PREVISAO", "Previsão"},
                                {"DATA_COLETA", "Coleta"},
                                {"TEMPO_PERMANENCIA_TXT", "Permanência Coleta"}},
                               false};
@@ -175,13 +175,13 @@ void ExcluiDetalhesSelecionados(TfFrListDetalhe& lista, TfForEditCadastro& dono,
                 if (!t->locate({chave}, {int64_t{id}})) continue;
                 if (impede && impede(*t)) break;
                 if (!dono.Dm->ExcluirDetalhe(detalhe, chave, id, metodo)) {
-                    MensagemErro("Não foi possivel excluir dados do registro: " + std::to_string(id));
+                    MensagemErro("Não foi possível excluir dados do registro: " + std::to_string(id));
                     break;
                 }
             }
         if (depois) depois();
     } catch (...) {
-        MensagemErro("Não foi possivel excluir dados");
+        MensagemErro("Não foi possível excluir dados");
     }
 }
 
@@ -336,7 +336,7 @@ TDeclCadastro ordColeta()
         Cp("REMETENTE_ID", "Remetente", E::Lookup, "FrCliente", "Remetente").Lista(TListagem_Cliente).G(dados),
         Cp("ITEMSCOMBO_TIPO_CARR", "Tipo Carga", E::ComboItens, "FrTipoCarroceria", "Tipo Carga")
             .Cat("VeicAssoc_TipoCarroceria").G(dados),
-        Cp("DATA_PREVISAO", "Previsao", E::Data, "EdDataPrevisao", "Coleta prevista para:").G(dados),
+        Cp("DATA_PREVISAO", "Previsão", E::Data, "EdDataPrevisao", "Coleta prevista para:").G(dados),
         Cp("DATA_COLETA", "Coleta", E::Data, "EdDataColeta", "Coleta efetuada em:").G(dados),
         Cp("TEMPO_PERMANENCIA_ID", "Permanência Coleta", E::ComboItens, "FrOC_Tempo_Permanencia", "Permanência Coleta")
             .Cat("OC_Tempo_Permanencia").G(dados),
@@ -414,7 +414,7 @@ void CalculaResumo(TfForEditCadastro& f)
             Pinta(s, r.Dentro());
         }
     } catch (const std::exception& e) {
-        TrataErroForm("Não foi possivel calcular resumo", &e);
+        TrataErroForm("Não foi possível calcular resumo", &e);
     }
 }
 

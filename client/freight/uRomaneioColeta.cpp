@@ -403,7 +403,7 @@ TDeclCadastro romaneio(const TTipo& t)
     auto& e = d.Edicao;
     e.CustomName = d.Tabela;
     e.Chave = t.chave;
-    e.Titulo = "Ordens de Coleta";
+    e.Titulo = t.titulo;
     e.Grupos = {"Romaneio|Dados", "Romaneio|Volumes", "Romaneio|Peso", "Romaneio|M³", "Romaneio|Situação",
                 t.grupoTrabalho, "Rotas|Rotas", "Rotas|Resumo"};
     const QString dados = "Romaneio|Dados", peso = "Romaneio|Peso", m3 = "Romaneio|M³";
@@ -578,7 +578,7 @@ bool CalculaResumoRomaneio(TfForEditCadastro& f)
         }
         return r.Dentro();
     } catch (...) {
-        TrataErro("Não foi possivel calcular resumo", std::current_exception());
+        TrataErro("Não foi possível calcular resumo", std::current_exception());
         return false;
     }
 }
@@ -600,7 +600,7 @@ void GerarRotas(TfForEditCadastro& f)
         for (ordens->first(); !ordens->eof(); ordens->next())
             if (!ChecaDestinos(destinos, static_cast<int>(ordens->fieldByName(tipo.parte).asInteger()))) {
                 ExibeAvisoEspera("");
-                Mensagem("Não foi possivel cadastrar o cliente como destino", TTipoMensagem::Erro);
+                Mensagem("Não foi possível cadastrar o cliente como destino", TTipoMensagem::Erro);
                 CalculaResumoRomaneio(f);
                 return;
             }
@@ -629,7 +629,7 @@ void GerarRotas(TfForEditCadastro& f)
         // a distance service that gave no leg leaves the legs as they were
         if (geradas.empty()) {
             ExibeAvisoEspera("");
-            Mensagem("Não foi possivel gerar dados da rota" +
+            Mensagem("Não foi possível gerar dados da rota" +
                          (rotas.UltimoErro.empty() ? std::string() : "\n" + rotas.UltimoErro),
                      TTipoMensagem::Erro);
             CalculaResumoRomaneio(f);
@@ -699,7 +699,7 @@ void GerarRotas(TfForEditCadastro& f)
         CalculaResumoRomaneio(f);
     } catch (const std::exception& e) {
         ExibeAvisoEspera("");
-        TrataErroForm("Não foi possivel gerar dados da rota", &e);
+        TrataErroForm("Não foi possível gerar dados da rota", &e);
         CalculaResumoRomaneio(f);
     }
 }

@@ -13,7 +13,7 @@ const TDeclGridCTe& TDBGridMDFe::Declaracao()
     static const TDeclGridCTe d{
         "MDFE", "MANIFESTO_ID",
         {{"C_Status", "c_status", "Status"},
-         {"Numero", "NUMERO_MDFE", "Numero", X, R},
+         {"Numero", "NUMERO_MDFE", "Número", X, R},
          {"Data_Emissao", "Data_Emissao", "Data Emissão", X, C},
          {"Hora_Emissao", "Hora_Emissao", "Hora Emissão", X, C},
          {"Serie", "Serie", "Serie"},
@@ -82,17 +82,17 @@ DECL(TDBGridMDFe_ValePedagio, "MDFE_VALEPEDAGIO", "VALPEDAGIOMANIFESTO_ID",
      {{"CNPJForn", "CNPJ_FORN", "CNPJ Fornecedor"}, {"Responsavel", "CNPJ_CPF_RESP", "CNPJ/CPF Responsável"},
       {"Comprovante", "NUM_COMPROVANTE", "Comprovante"}, {"Valor", "VALOR_VALE", "Valor", M, R}})
 DECL(TDBGridMDFe_CIOT, "MDFE_CIOT", "CIOT_MANIFESTO_ID",
-     {{"Tipo", "PESSOA_F_J", "Tipo"}, {"CNPJCPF", "CNPJ_CPF", "CNPJ/CPF"}, {"Numero", "NUMERO_CIOT", "Numero CIOT"}})
+     {{"Tipo", "PESSOA_F_J", "Tipo"}, {"CNPJCPF", "CNPJ_CPF", "CNPJ/CPF"}, {"Numero", "NUMERO_CIOT", "Número CIOT"}})
 DECL(TDBGridMDFe_Pg_Oper_InfPag, "MDFE_PG_OPER_INFPAG", "PG_OPER_INFPAG_ID",
      {{"Tipo", "PESSOA_F_J", "Tipo"}, {"CNPJCPF", "CNPJ_CPF", "CNPJ/CPF"}, {"Nome", "NOME", "Nome"},
       {"NomeFantasia", "NOME_FANTASIA", "Nome Fantasia"}, {"ValContrato", "VAL_CONTRATO", "Valor Contrato", M, R},
-      {"IndPag", "IND_PAG_TXT", "Indicador da Pagamento"}, {"Banco", "COD_BANCO", "Banco"},
-      {"Agencia", "COD_AGENCIA", "Anencia"}, {"CNPJIpef", "CNPJ_IPEF", "CNPJ Ipef"}})
+      {"IndPag", "IND_PAG_TXT", "Indicador do Pagamento"}, {"Banco", "COD_BANCO", "Banco"},
+      {"Agencia", "COD_AGENCIA", "Agência"}, {"CNPJIpef", "CNPJ_IPEF", "CNPJ Ipef"}})
 DECL(TDBGridMDFe_Pg_Oper_Comp, "MDFE_PG_OPER_COMP", "PG_OPER_COMP_ID",
      {{"Tipo", "TIPO_COMP_TXT", "Tipo"}, {"Descricao", "DESC_COMP", "Descrição"},
       {"Valor", "VALOR_COMP", "Valor", M, R}})
 DECL(TDBGridMDFe_Pg_Oper_InfPrazo, "MDFE_PG_OPER_INFPRAZO", "PG_OPER_INFPRAZO_ID",
-     {{"Numero", "NUM_PARCELA", "Numero"}, {"Vencimento", "DATA_VENC", "Vencimento", X, R},
+     {{"Numero", "NUM_PARCELA", "Número"}, {"Vencimento", "DATA_VENC", "Vencimento", X, R},
       {"Valor", "VAL_PARCELA", "Valor", M, R}})
 #undef DECL
 

@@ -91,7 +91,6 @@ bool TfDmCTeOS::ConsultarCTeOS(int AEmp_Cod, int AStatus, int ADataInicial, int 
                                const std::string& Cb_Tomador)
 {
     try {
-        FDMemTableDados->close();
         const int emp = AEmp_Cod == 0 ? EmpresaId : AEmp_Cod;
         auto q = [](const std::string& nome, const std::string& v) {
             return nome + "=" + EscapaSegmento(v.empty() ? "[]" : v);
@@ -101,8 +100,9 @@ bool TfDmCTeOS::ConsultarCTeOS(int AEmp_Cod, int AStatus, int ADataInicial, int 
                                 q("Cb_VeiculosAssoc", Cb_VeiculosAssoc) + "&" + q("Cb_Motoristas", Cb_Motoristas) +
                                 "&" + q("Cb_Tomador", Cb_Tomador);
         const TRespostaRest r = EnviaRequisicao("GET", url, "", RestUsuario, RestSenha);
-        if (!r.ok())
-            throw std::runtime_error(r.erro.empty() ? MensagemDoServidor(r) : r.erro);
+        ExigeResposta(r);
+        // What the list showed stays until a new answer came.
+        FDMemTableDados->close();
         FDMemTableDados->clearFields();
         FDMemTableDados->disableControls();
         try {
@@ -173,7 +173,7 @@ void TfDmCTeOS::Incluir()
                 t->emptyDataset();
     } catch (const std::exception& e) {
         Cancelar();
-        TrataErroForm("Não foi possivel iniciar inclusão de dados", &e);
+        TrataErroForm("Não foi possível iniciar inclusão de dados", &e);
     }
 }
 

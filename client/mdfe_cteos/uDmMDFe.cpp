@@ -120,15 +120,15 @@ void TfDmMDFe::ConfiguraDetalhesNum()
 bool TfDmMDFe::ConsultarMDFe(int AEmp_Cod, int AStatus, int ADataInicial, int ADataFinal)
 {
     try {
-        FDMemTableDados->close();
         const int emp = AEmp_Cod == 0 ? EmpresaId : AEmp_Cod;
         const TRespostaRest r =
             EnviaRequisicao("GET",
                             URLServidor + "TfSMMDFe/MDFe/" + Num(emp) + "/" + Num(AStatus) + "/" + Num(ADataInicial) +
                                 "/" + Num(ADataFinal),
                             "", RestUsuario, RestSenha);
-        if (!r.ok())
-            throw std::runtime_error(r.erro.empty() ? MensagemDoServidor(r) : r.erro);
+        ExigeResposta(r);
+        // What the list showed stays until a new answer came.
+        FDMemTableDados->close();
         FDMemTableDados->clearFields();
         FDMemTableDados->disableControls();
         try {
@@ -253,7 +253,7 @@ void TfDmMDFe::Incluir()
             Esvazia(*t);
     } catch (const std::exception& e) {
         Cancelar();
-        TrataErroForm("Não foi possivel iniciar inclusão de dados", &e);
+        TrataErroForm("Não foi possível iniciar inclusão de dados", &e);
     }
 }
 
@@ -401,8 +401,7 @@ bool TfDmMDFe::buscaXML(const std::string& recurso, int AMDFe_Id)
         const TRespostaRest r = EnviaRequisicao(
             "GET", URLServidor + "TfSMMDFe/" + recurso + "/" + Num(EmpresaId) + "/" + Num(AMDFe_Id), "", RestUsuario,
             RestSenha);
-        if (!r.ok())
-            throw std::runtime_error(r.erro.empty() ? MensagemDoServidor(r) : r.erro);
+        ExigeResposta(r);
         if (r.corpo.empty())
             return true;
         FDMemTableDAMDFe->disableControls();

@@ -137,7 +137,7 @@ void TfDmPg_Oper_MDFe::Incluir()
                 t->emptyDataset();
     } catch (const std::exception& e) {
         Cancelar();
-        TrataErroForm("Não foi possivel iniciar inclusão de dados", &e);
+        TrataErroForm("Não foi possível iniciar inclusão de dados", &e);
     }
 }
 
@@ -295,12 +295,12 @@ void TfDmPg_Oper_MDFe::EmitirPg_Oper_MDFe(int id)
     if (!mdfe_)
         mdfe_ = fDmMDFe;
     if (!mdfe_) {
-        TrataErro("Não foi possivel carregar as configuracões do MDF-e");
+        TrataErro("Não foi possível carregar as configuracões do MDF-e");
         return;
     }
     TfDmMDFe& m = *mdfe_;
     if (!m.ConfigFISC_MDFe()) {
-        TrataErro("Não foi possivel carregar as configuracões do MDF-e");
+        TrataErro("Não foi possível carregar as configuracões do MDF-e");
         return;
     }
     if (!Pergunta("Deseja Transmitir o Evento de Pagamento MDF-e para a SEFAZ?"))
@@ -366,12 +366,12 @@ void TfDmPg_Oper_MDFe::ImpEvento(int id)
     if (!mdfe_)
         mdfe_ = fDmMDFe;
     if (!mdfe_) {
-        TrataErro("Não foi possivel carregar as configuracões do MDF-e");
+        TrataErro("Não foi possível carregar as configuracões do MDF-e");
         return;
     }
     TfDmMDFe& m = *mdfe_;
     if (!m.ConfigFISC_MDFe()) {
-        TrataErro("Não foi possivel carregar as configuracões do MDF-e");
+        TrataErro("Não foi possível carregar as configuracões do MDF-e");
         return;
     }
     try {

@@ -347,7 +347,7 @@ bool TfDmMDFe::trataRecusa(Manifesto& documento, int AMDFe_Id, const std::string
 bool TfDmMDFe::TransmitirMDFe(Manifesto& documento, int AMDFe_Id)
 {
     if (!ConfigFISC_MDFe("")) {
-        TrataErro("Não foi possivel carregar as configuracões do MDF-e");
+        TrataErro("Não foi possível carregar as configuracões do MDF-e");
         return false;
     }
     const bool contingencia = EmissaoContingencia && Fontes().AmbienteConfigurado().has_value();
@@ -467,7 +467,7 @@ bool TfDmMDFe::TransmitirMDFe(Manifesto& documento, int AMDFe_Id)
 bool TfDmMDFe::TransmitirMDFeContingencia(int AMDFe_Id)
 {
     if (!ConfigFISC_MDFe("")) {
-        TrataErro("Não foi possivel carregar as configuracões do MDF-e");
+        TrataErro("Não foi possível carregar as configuracões do MDF-e");
         return false;
     }
     try {

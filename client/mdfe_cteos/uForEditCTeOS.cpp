@@ -120,7 +120,7 @@ const TDeclEdicao& DeclDuplicata()
 {
     static const TDeclEdicao d =
         Edicao("CTEOS_DUPLICATA", "DUPLICATA_OS_ID", "Duplicatas do CT-e OS",
-               {Cp("NUM_DUPLICATA", "Numero", E::Texto, "edDupNumero", "Numero").Tam(60),
+               {Cp("NUM_DUPLICATA", "Número", E::Texto, "edDupNumero", "Número").Tam(60),
                 Cp("DATA_VENC", "Vencimento", E::Data, "edDupDataVenc", "Vencimento"),
                 Cp("VALOR", "Valor", E::Moeda, "edDupValor", "Valor")});
     return d;
@@ -556,7 +556,7 @@ void TfForEditCTeOS::SetaValorDefault()
             }
         }
     } catch (const std::exception& e) {
-        TrataErro("Não foi possivel configurar dados", e);
+        TrataErro("Não foi possível configurar dados", e);
     }
 }
 
@@ -598,7 +598,7 @@ void TfForEditCTeOS::Carregar(int)
         LinhaMemo(MemoInfoAdic, Txt(c, "INF_ADFISCO"));
         LinhaMemo(memoObservGeral, Txt(c, "OBSERV_GERAL"));
     } catch (const std::exception& e) {
-        TrataErro("Não foi possivel configurar dados", e);
+        TrataErro("Não foi possível configurar dados", e);
     }
     carregando_ = false;
 }
@@ -645,10 +645,10 @@ void TfForEditCTeOS::Gravar()
                 MensagemConfirmacao("Deseja emitir o CT-e OS agora?", mbSim | mbNao, 0, mrNo) == mrYes)
                 dm_->EmitirCTeOS(id, CbAutoCalc->isChecked());
         } else if (!dm_->UltimaFalhaAvisada) {
-            MensagemErro("Não foi possivel gravar dados");
+            MensagemErro("Não foi possível gravar dados");
         }
     } catch (const std::exception& e) {
-        TrataErroForm("Não foi possivel gravar dados", &e);
+        TrataErroForm("Não foi possível gravar dados", &e);
     }
     // A save that did not go through keeps the screen open with what was typed.
     if (gravou_)

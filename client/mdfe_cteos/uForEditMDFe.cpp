@@ -43,8 +43,7 @@ std::function<void(pd::Dataset&)> Carrega(const std::string& caminho)
 {
     return [caminho](pd::Dataset& ds) {
         const TRespostaRest r = EnviaRequisicao("GET", URLServidor + caminho, "", RestUsuario, RestSenha);
-        if (!r.ok())
-            throw std::runtime_error(r.erro.empty() ? MensagemDoServidor(r) : r.erro);
+        ExigeResposta(r);
         ds.clearFields();
         pd::fromJson(ds, r.corpo.empty() ? "[]" : r.corpo);
         DescartaLinhaVazia(ds);
@@ -478,7 +477,7 @@ void TfForEditMDFe::Carregar(int)
     try {
         ControlMDFe->CarregarDados();
     } catch (const std::exception& e) {
-        TrataErroForm("Não foi possivel configurar dados", &e);
+        TrataErroForm("Não foi possível configurar dados", &e);
     }
 }
 
@@ -633,10 +632,10 @@ void TfForEditMDFe::Gravar()
                 Dialogos().Mensagem("Deseja emitir o MDF-e?", TTipoMensagem::Confirmacao, mbSim | mbNao, 0, 0) == mrYes)
                 Dm().EmitirMDFe(Dm().Id_Retorno);
         } else if (!Dm().UltimaFalhaAvisada) {
-            Dialogos().Mensagem("Não foi possivel gravar dados", TTipoMensagem::Erro, mbOK, 0, 0);
+            Dialogos().Mensagem("Não foi possível gravar dados", TTipoMensagem::Erro, mbOK, 0, 0);
         }
     } catch (const std::exception& e) {
-        TrataErroForm("Não foi possivel gravar dados", &e);
+        TrataErroForm("Não foi possível gravar dados", &e);
     }
     // A save that did not go through keeps the screen open with what was typed.
     if (!gravou)

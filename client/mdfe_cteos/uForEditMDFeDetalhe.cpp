@@ -125,7 +125,7 @@ void TfForEditMDFeDetalhe::Incluir()
         if (AoCarregar)
             AoCarregar(Tabela);
     } catch (const std::exception& e) {
-        TrataErroForm("Não foi possivel configurar dados", &e);
+        TrataErroForm("Não foi possível configurar dados", &e);
     }
 }
 
@@ -142,7 +142,7 @@ void TfForEditMDFeDetalhe::Modificar(int AID)
         if (AoCarregar)
             AoCarregar(Tabela);
     } catch (const std::exception& e) {
-        TrataErroForm("Não foi possivel configurar dados", &e);
+        TrataErroForm("Não foi possível configurar dados", &e);
     }
 }
 
@@ -228,12 +228,12 @@ void ExcluiSelecionadosMDFe(TfFrListPadrao& lista, bool permitido, const std::fu
     try {
         for (int id : lista.ItensSelecionados())
             if (!exclui(id)) {
-                Dialogos().Mensagem("Não foi possivel excluir dados do registro: " + std::to_string(id),
+                Dialogos().Mensagem("Não foi possível excluir dados do registro: " + std::to_string(id),
                                     TTipoMensagem::Erro, mbOK, 0, 0);
                 break;
             }
     } catch (const std::exception& e) {
-        Dialogos().Mensagem(std::string("Não foi possivel excluir dados\r\r") + e.what(), TTipoMensagem::Erro, mbOK,
+        Dialogos().Mensagem(std::string("Não foi possível excluir dados\r\r") + e.what(), TTipoMensagem::Erro, mbOK,
                             0, 0);
     }
 }
@@ -504,8 +504,7 @@ void CarregaSeguradoras(pd::Dataset& ds)
 {
     const TRespostaRest r = EnviaRequisicao("GET", URLServidor + "TfSMSeguradora/Seguradora", "", RestUsuario,
                                             RestSenha);
-    if (!r.ok())
-        throw std::runtime_error(r.erro.empty() ? MensagemDoServidor(r) : r.erro);
+    ExigeResposta(r);
     ds.clearFields();
     pd::fromJson(ds, r.corpo.empty() ? "[]" : r.corpo);
     DescartaLinhaVazia(ds);
@@ -738,10 +737,10 @@ std::unique_ptr<TfForEditMDFeDetalhe> CriaEditorMDFe(const std::string& nome, Tf
             e->AoGravar = [](pd::Dataset& t) { EscrevePessoaExibida(t, nullptr, "CNPJ_CPF_RESP", "CNPJ_RESP", "CPF_RESP"); };
         } else {
             auto* num = Texto(e.get(), "Ed_NumeroCIOT", 12);
-            e->Campos->addRow("Numero CIOT", num);
+            e->Campos->addRow("Número CIOT", num);
             e->Declara = [=](TControlMDFeDetalhe& c) {
                 c.LigaPessoa("TIPO_PESSOA", "Tipo de Pessoa", p->cbTipoPessoa, p->edCNPJ);
-                c.Liga("NUMERO_CIOT", "Numero CIOT", num);
+                c.Liga("NUMERO_CIOT", "Número CIOT", num);
             };
             e->Regras = [](TControlMDFeDetalhe& c) {
                 return c.Validador->ValidaTipoPessoa(c.B["TIPO_PESSOA"]) &&
@@ -787,13 +786,13 @@ std::unique_ptr<TfForEditMDFeDetalhe> CriaEditorMDFe(const std::string& nome, Tf
         auto* venc = new TDateEdit(e.get());
         venc->setObjectName("Ed_Data_Vencimento");
         auto* valor = CampoValor(e.get(), "Ed_Valor_Parcela");
-        e->Campos->addRow("Numero", num);
+        e->Campos->addRow("Número", num);
         e->Campos->addRow("Vencimento", venc);
         e->Campos->addRow("Valor", valor);
         e->Declara = [=](TControlMDFeDetalhe& c) {
-            c.Liga("NUM_PARCELA", "Numero da Parcela", num);
+            c.Liga("NUM_PARCELA", "Número da Parcela", num);
             c.Liga("DATA_VENC", "Data de Vencimento", venc);
-            c.Liga("VAL_PARCELA", "Valor ds Parcela", valor);
+            c.Liga("VAL_PARCELA", "Valor da Parcela", valor);
         };
         e->Regras = [](TControlMDFeDetalhe& c) {
             return c.Validador->ValidaValorPositivo(c.B["NUM_PARCELA"]) &&
@@ -808,7 +807,7 @@ std::unique_ptr<TfForEditMDFeDetalhe> CriaEditorMDFe(const std::string& nome, Tf
 // The payment information with the lists of its components and instalments.
 std::unique_ptr<TfForEditMDFeDetalhe> CriaEditorPagamento(TfDmMDFe& dm, QWidget* parent)
 {
-    auto e = Editor("Grupo de Informações dos Pagamento do MDF-e", *dm.FDMemTablePg_Oper_InfPag, "PG_OPER_INFPAG_ID",
+    auto e = Editor("Grupo de Informações dos Pagamentos do MDF-e", *dm.FDMemTablePg_Oper_InfPag, "PG_OPER_INFPAG_ID",
                     dm.FDMemTableMDFe.get(), "MANIFESTO_ID", parent);
     auto* contratante = new QGroupBox("Contratante", e.get());
     auto* lc = new QVBoxLayout(contratante);
@@ -825,7 +824,7 @@ std::unique_ptr<TfForEditMDFeDetalhe> CriaEditorPagamento(TfDmMDFe& dm, QWidget*
     auto* contrato = CampoValor(ipef, "Ed_ValContrato");
     li->addRow("CNPJ da IPEF", cnpjIpef);
     li->addRow("Banco", banco);
-    li->addRow("Agencia", agencia);
+    li->addRow("Agência", agencia);
     li->addRow("Valor do Contrato", contrato);
     auto* abas = new QTabWidget(e.get());
     auto* comps = new TfFrListPadrao(abas);
@@ -837,7 +836,9 @@ std::unique_ptr<TfForEditMDFeDetalhe> CriaEditorPagamento(TfDmMDFe& dm, QWidget*
     auto* parcelas = new TfFrListPadrao(prazo);
     parcelas->setObjectName("Fr_List_Pg_Oper_InfPrazo");
     parcelas->DataSourceToGridView(dm.FDMemTablePg_Oper_InfPrazo.get());
-    lp->addWidget(indPag);
+    auto* formaPag = new QFormLayout();
+    formaPag->addRow("Forma de Pagamento", indPag);
+    lp->addLayout(formaPag);
     lp->addWidget(parcelas);
     abas->addTab(comps, "Componentes do Pagamento do Frete");
     abas->addTab(prazo, "Informações do Pagamento a Prazo");
@@ -871,7 +872,7 @@ std::unique_ptr<TfForEditMDFeDetalhe> CriaEditorPagamento(TfDmMDFe& dm, QWidget*
         c.Liga("IND_PAG", "Forma de Pagamento", indPag);
         c.Liga("CNPJ_IPEF", "CNPJ da Ipef", cnpjIpef);
         c.Liga("COD_BANCO", "Banco", banco);
-        c.Liga("COD_AGENCIA", "Agencia", agencia);
+        c.Liga("COD_AGENCIA", "Agência", agencia);
         c.Liga("VAL_CONTRATO", "Valor do Contrato", contrato);
     };
     e->Regras = [](TControlMDFeDetalhe& c) {

@@ -101,7 +101,7 @@ TfForListCTeOS::TfForListCTeOS(TfDmCTeOS* dm, QWidget* parent) : TfForListPadrao
     nbiEmitir = item("nbiEmitir", "Emitir");
     nbiImpDacte = item("nbiImpDacte", "DACTE OS");
     nbiCancelar = item("nbiCancelar", "Cancelar");
-    nbiImpEveCanc = item("nbiImpEveCanc", "Imprmir Cancelamento");
+    nbiImpEveCanc = item("nbiImpEveCanc", "Imprimir Cancelamento");
     nbiEmail = item("nbiEmail", "Email");
     nbiExpArqXML = item("nbiExpArqXML", "Exportar XML do CT-e OS");
     nbiConsultar = item("nbiConsultar", "Consultar");

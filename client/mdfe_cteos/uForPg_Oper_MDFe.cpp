@@ -84,7 +84,7 @@ const TDeclGridCTe& GradeInfPrazo()
 const TDeclGridCTe& GradeEventos()
 {
     static const TDeclGridCTe d{"PG_OPER_MDFE", "PG_OPER_MDFE_ID",
-                                {{"Numero", "NUMERO", "Numero MDFe", tdNenhum, ta_Direita},
+                                {{"Numero", "NUMERO", "Número MDFe", tdNenhum, ta_Direita},
                                  {"Data", "DATA_EMISSAO", "Data", tdNenhum, ta_Centro},
                                  {"Hora", "HORA_EMISSAO", "Hora", tdNenhum, ta_Centro},
                                  {"Chave", "CHAVE_ACESSO", "Chave de Acesso"},
@@ -137,9 +137,9 @@ const TDeclEdicao& DeclPg_Oper_InfPrazo()
 {
     static const TDeclEdicao d =
         Edicao("PG_OPER_INFPRAZO", "PG_OPER_INFPRAZO_ID", "Informações do Pagamento a Prazo",
-               {Cp("NUM_PARCELA", "Numero da Parcela", E::Spin, "Ed_NumeroParcela", "Numero"),
+               {Cp("NUM_PARCELA", "Número da Parcela", E::Spin, "Ed_NumeroParcela", "Número"),
                 Cp("DATA_VENC", "Data de Vencimento", E::Data, "Ed_Data_Vencimento", "Vencimento"),
-                Cp("VAL_PARCELA", "Valor ds Parcela", E::Moeda, "Ed_Valor_Parcela", "Valor")},
+                Cp("VAL_PARCELA", "Valor da Parcela", E::Moeda, "Ed_Valor_Parcela", "Valor")},
                {R(TTipoRegra::ValorPositivo, "NUM_PARCELA"), R(TTipoRegra::ValorPositivo, "DATA_VENC"),
                 R(TTipoRegra::ValorPositivo, "VAL_PARCELA")});
     return d;
@@ -158,7 +158,7 @@ const TDeclEdicao& DeclPg_Oper_InfPag()
             return ValidaIPEFOuBanco(*k.Validador, k.B("CNPJ_IPEF"), k.B("COD_BANCO"), k.B("COD_AGENCIA"));
         };
         auto d = Edicao(
-            "PG_OPER_INFPAG", "PG_OPER_INFPAG_ID", "Grupo de Informações dos Pagamento do MDF-e",
+            "PG_OPER_INFPAG", "PG_OPER_INFPAG_ID", "Grupo de Informações dos Pagamentos do MDF-e",
             {Cp("TIPO_PESSOA", "Tipo de Pessoa", E::Combo, "cbTipoPessoa", "Tipo de Pessoa")
                  .Itens({"J", "F"})
                  .G(c),
@@ -170,7 +170,7 @@ const TDeclEdicao& DeclPg_Oper_InfPag()
                  .Mask("!99.999.999/9999-99;0; ")
                  .G(i),
              Cp("COD_BANCO", "Banco", E::Texto, "Ed_CodBanco", "Banco").Tam(5).G(i),
-             Cp("COD_AGENCIA", "Agencia", E::Texto, "Ed_CodAgencia", "Agencia").Tam(10).G(i),
+             Cp("COD_AGENCIA", "Agência", E::Texto, "Ed_CodAgencia", "Agência").Tam(10).G(i),
              Cp("VAL_CONTRATO", "Valor do Contrato", E::Moeda, "Ed_ValContrato", "Valor do Contrato").G(i),
              Cp("IND_PAG", "Forma de Pagamento", E::ComboItens, "FrPg_Oper_Ind_Pag", "Forma de Pagamento")
                  .Cat("Pg_Oper_Ind_Pag")
@@ -208,7 +208,7 @@ std::optional<std::string> ValidaPg_Oper_MDFe(pd::Dataset& e, pd::Dataset& grupo
         bool texto;
     };
     const Regra regras[] = {{"DATA_EMISSAO", "Data de Emissao", false}, {"HORA_EMISSAO", "Hora de Emissao", true},
-                            {"CHAVE_ACESSO", "Chave de Acesso", true},  {"NUMERO", "Numero MDF-e", false},
+                            {"CHAVE_ACESSO", "Chave de Acesso", true},  {"NUMERO", "Número MDF-e", false},
                             {"PROTOCOLO", "Protocolo", true},           {"QTD_VIAGENS", "Qtd. Viagens", false},
                             {"NRO_VIAGEM", "N° Viagens", false}};
     for (const auto& r : regras) {
@@ -251,7 +251,7 @@ TfForEditPg_Oper_MDFe::TfForEditPg_Oper_MDFe(TfDmPg_Oper_MDFe* dm, QWidget* pare
     Lcg_DadosLayout->addRow("Hora", Ed_Hora_Emissao);
     auto* mdfe = new QGroupBox("Informações do Manifesto de Doc. Fiscais Eletrônicos", Lcg_Dados);
     auto* fm = new QFormLayout(mdfe);
-    fm->addRow("Numero", Ed_NumeroMDFe);
+    fm->addRow("Número", Ed_NumeroMDFe);
     fm->addRow("Protocolo", Ed_Protocolo);
     BtProcuraDoc = novo(new QToolButton(mdfe), "BtProcuraDoc");
     BtProcuraDoc->setText("...");
@@ -270,7 +270,7 @@ TfForEditPg_Oper_MDFe::TfForEditPg_Oper_MDFe(TfDmPg_Oper_MDFe* dm, QWidget* pare
     Lcg_DadosLayout->addRow(mdfe);
     auto* viagens = new QGroupBox("Total de viagens acobertadas pelo Evento", Lcg_Dados);
     auto* fv = new QFormLayout(viagens);
-    fv->addRow("Numero de Referencia", Ed_Nro_Viagens);
+    fv->addRow("Número de Referência", Ed_Nro_Viagens);
     fv->addRow("Total de Viagens", Ed_Qtd_Viagens);
     Lcg_DadosLayout->addRow(viagens);
     auto* grupos = new QGroupBox("Grupo de Informações dos Pagamentos do MDF-e", Lcg_Dados);
@@ -351,7 +351,7 @@ void TfForEditPg_Oper_MDFe::Carregar(int)
         Ed_Qtd_Viagens->setValue(static_cast<int>(Int(e, "QTD_VIAGENS")));
         Ed_Nro_Viagens->setValue(static_cast<int>(Int(e, "NRO_VIAGEM")));
     } catch (const std::exception& ex) {
-        TrataErro("Não foi possivel configurar dados", ex);
+        TrataErro("Não foi possível configurar dados", ex);
     }
 }
 
@@ -389,9 +389,9 @@ void TfForEditPg_Oper_MDFe::Gravar()
         if (dm_->Gravar())
             MensagemInformacao("Dado gravado com sucesso");
         else
-            MensagemErro("Não foi possivel gravar dados");
+            MensagemErro("Não foi possível gravar dados");
     } catch (const std::exception& ex) {
-        TrataErroForm("Não foi possivel gravar dados", &ex);
+        TrataErroForm("Não foi possível gravar dados", &ex);
     }
     Fechar();
 }
@@ -540,7 +540,7 @@ void TfForListPg_Oper_MDFe::Deletar()
                 if (l == "A" || l == "E" || l == "S" || l == "C")
                     continue;
                 if (!dm_->Excluir(id)) {
-                    MensagemErro("Não foi possivel excluir dados");
+                    MensagemErro("Não foi possível excluir dados");
                     break;
                 }
             }

@@ -650,7 +650,7 @@ void TfForEditAgenda::Gravar()
         return;
     }
     if (!dm.Gravar()) {
-        if (!dm.UltimaFalhaAvisada) MensagemErro("Não foi possivel gravar dados");
+        if (!dm.UltimaFalhaAvisada) MensagemErro("Não foi possível gravar dados");
         t.edit();
         return;   // stays open with what was typed
     }

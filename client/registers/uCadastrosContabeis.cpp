@@ -59,7 +59,7 @@ TDeclCadastro planoGrupos()
     e.CustomName = "PLANO_GRUPOS";
     e.Chave = "PLANO_GRUPOS_ID";
     e.Titulo = d.Titulo;
-    e.Campos = {Cp("ID_INTERNO", "Codigo", E::Spin, "EdCodInterno", "Código"),
+    e.Campos = {Cp("ID_INTERNO", "Código", E::Spin, "EdCodInterno", "Código"),
                 Cp("DESCRICAO", "Descrição da Conta", E::Texto, "Ed_Descricao", "Descrição"),
                 Cp("NATUREZA_GRUPO_ID", "Natureza", E::ComboItens, "Fr_NaturezaGrupo", "Natureza do Grupo")
                     .Cat("Plano_Contas_NatGrupo")};
@@ -84,7 +84,7 @@ TDeclCadastro planoGrupos()
         }
     };
     d.Grade = {"PLANO_GRUPOS", "PLANO_GRUPOS_ID",
-               {{"ID_INTERNO", "Codigo", tdNenhum, ta_Centro},
+               {{"ID_INTERNO", "Código", tdNenhum, ta_Centro},
                 {"DESCRICAO", "Descrição da Conta", tdNenhum, ta_Centro},
                 {"NATUREZA_GRUPO", "Natureza", tdNenhum, ta_Centro},
                 {"MASCARA", "Máscara", tdNenhum, ta_Centro}}};

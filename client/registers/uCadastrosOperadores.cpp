@@ -83,8 +83,8 @@ TDeclCadastro precos()
     e.Chave = "PRECOS_ID";
     e.Titulo = d.Titulo;
     const QString info = "Informações adicionais", taxas = "Taxas";
-    e.Campos = {Cp("ID_INTERNO", "Codigo", E::Spin, "EdCodInterno", "Código"),
-                Cp("DESCRICAO", "Descrição", E::Texto, "Ed_Descricao", "Descricao").Tam(80),
+    e.Campos = {Cp("ID_INTERNO", "Código", E::Spin, "EdCodInterno", "Código"),
+                Cp("DESCRICAO", "Descrição", E::Texto, "Ed_Descricao", "Descrição").Tam(80),
                 Cp("DESP_ADICIONAL", "R$ Despesas Adic.", E::Moeda, "Ed_Desp_Adicional", "Desp. Adicionais R$/Km").G(taxas),
                 Cp("FRETE_PESO", "R$ Frete Peso", E::Moeda, "Ed_Frete_Peso", "Frete Peso R$/Kg").G(taxas),
                 Cp("PERC_GRIS", "% GRIS", E::Moeda, "Ed_Perc_GRIS", "% GRIS").Dec(4).G(taxas),
@@ -107,7 +107,7 @@ TDeclCadastro precos()
                 {R::ItemCombo, "CATEGORIA_TRANSP"},
                 {R::ItemCombo, "TIPO_CARGA"}};
     d.Grade = {"PRECOS", "PRECOS_ID",
-               {{"ID_INTERNO", "Codigo", tdNenhum, ta_Direita},
+               {{"ID_INTERNO", "Código", tdNenhum, ta_Direita},
                 {"DESCRICAO", "Descrição"},
                 {"CATEGORIA_TRANSP_TXT", "Categoria do Transporte"},
                 {"TIPO_CARGA_TXT", "Tipo de Carga"},

@@ -53,7 +53,7 @@ TDeclEdicao edicaoEnderecos(const QString& dono, bool percentuais)
                 Cp("TIPO_ENDERECO_TXT", "Tipo", E::Externo, "FrTipoEndereco").Modo(cmExibicao),
                 Cp("CEP", "CEP", E::Externo, "edCEP"),
                 Cp("LOGRADOURO", "Logradouro", E::Externo, "edLogradouro"),
-                Cp("NUMERO", "Numero", E::Externo, "edNumero"),
+                Cp("NUMERO", "Número", E::Externo, "edNumero"),
                 Cp("COMPLEMENTO", "Complemento", E::Externo, "edComplemento"),
                 Cp("BAIRRO", "Bairro", E::Externo, "edBairro"),
                 Cp("PAISES_ID", "Pais", E::Externo, "FrPaises"),
@@ -102,7 +102,7 @@ TDeclGrade gradeEnderecos(const std::string& nome, bool percentuais)
                  {{"STATUS_D", "Ativo"},
                   {"TIPO_ENDERECO_TXT", "Tipo"},
                   {"LOGRADOURO", "Endereço"},
-                  {"NUMERO", "Numero", tdNenhum, ta_Direita},
+                  {"NUMERO", "Número", tdNenhum, ta_Direita},
                   {"COMPLEMENTO", "Complemento"},
                   {"BAIRRO", "Bairro"},
                   {"CEP", "CEP", tdCep, ta_Direita},
@@ -268,7 +268,7 @@ void adicionaContaContabil(TfForEditCadastro& f, const Contabil& c)
             conta->Listar(TListagem_PlanoContas);
             if (plano.LocalizaF("DOC_CLI_FOR", documento)) conta->SetValor(t.fieldByName("PLANO_CONTAS_ID").asString());
         } else {
-            MensagemErro("Não foi possivel gravar conta.\r\nTente novamente");
+            MensagemErro("Não foi possível gravar conta.\r\nTente novamente");
         }
     } catch (...) {
         if (plano.DB_Incluindo() || plano.DB_Editando()) plano.Cancelar();
@@ -352,7 +352,7 @@ TDeclCadastro parte(const Parte& p)
         }
     };
     d.Grade = {p.customName, "clientes_id",
-               {{"ID_INTERNO", "Codigo", tdNenhum, ta_Direita},
+               {{"ID_INTERNO", "Código", tdNenhum, ta_Direita},
                 {"STATUS_D", "Ativo"},
                 {"PESSOA_F_J", "Tipo"},
                 {"CNPJ_CPF", "CNPJ/CPF", tdCNPJ},
@@ -373,7 +373,7 @@ TDeclCadastro parte(const Parte& p)
                 for (int id : l.fFrDbGrid->IdSelec()) {
                     auto r = TProxyServidor(l.Decl.Classe).Chama("Ativar", {std::to_string(EmpresaId), std::to_string(id)});
                     if (!RespostaBooleana(r)) {
-                        MensagemErro("Não foi possivel modificar o status do registro " + std::to_string(id));
+                        MensagemErro("Não foi possível modificar o status do registro " + std::to_string(id));
                         break;
                     }
                 }
@@ -396,7 +396,7 @@ void selecionaEmpresa(TfForListCadastro& l)
         gravou = true;
     } catch (...) {
         TrataErro(kMsgErroInesperado, std::current_exception());
-        MensagemErro("Não foi possivel selecionar empresa");
+        MensagemErro("Não foi possível selecionar empresa");
     }
     if (gravou) {
         if (!fDmEmpresas) fDmEmpresas = new TfDmEmpresas();
@@ -509,7 +509,7 @@ TDeclCadastro comEndereco(const std::string& stem, const std::string& chave, con
     e.Titulo = titulo;
     const QString dados = "Dados", cont = "Contato";
     e.Grupos = {dados, cont};
-    e.Campos = {Cp("ID_INTERNO", "Codigo", E::Spin, "EdCodInterno", "Código"),
+    e.Campos = {Cp("ID_INTERNO", "Código", E::Spin, "EdCodInterno", "Código"),
                 Cp("STATUS", "Ativo", E::Combo, "Cb_Status", "Status").Itens({"Sim", "Não"}).Modo(cmCb_Padrao3),
                 Cp("CPF", "CPF", E::Mascara, "edCPF", "CPF").Mask("!999999999-99;0; "),
                 Cp("NOME", "Nome", E::Texto, "edNome", "Nome").Tam(60),
@@ -535,7 +535,7 @@ TDeclCadastro comEndereco(const std::string& stem, const std::string& chave, con
                           "fFrListEnderecos");
     };
     d.Grade = {tabela, chave,
-               {{"ID_INTERNO", "Codigo", tdNenhum, ta_Direita},
+               {{"ID_INTERNO", "Código", tdNenhum, ta_Direita},
                 {"STATUS_D", "Ativo"},
                 {"CPF", "CPF"},
                 {"NOME", "Nome"},

@@ -23,11 +23,11 @@ TDeclCadastro combustivel()
     d.Tabela = "COMBUSTIVEIS";
     d.PropoeCodigo = true;
     d.Edicao = {"COMBUSTIVEL", "COMBUSTIVEIS_ID", d.Titulo,
-                {Cp("ID_INTERNO", "Codigo", E::Spin, "EdCodInterno", "Código").Modo(cmSpinEdit1),
-                 Cp("DESCRICAO", "Descricao", E::Texto, "EdDescricao", "Descrição").Modo(cmEd_Padrao1)},
+                {Cp("ID_INTERNO", "Código", E::Spin, "EdCodInterno", "Código").Modo(cmSpinEdit1),
+                 Cp("DESCRICAO", "Descrição", E::Texto, "EdDescricao", "Descrição").Modo(cmEd_Padrao1)},
                 {{R::ValorPositivo, "ID_INTERNO"}, {R::Nome, "DESCRICAO"}}};
     d.Grade = {"COMBUSTIVEL", "COMBUSTIVEIS_ID",
-               {{"ID_INTERNO", "Codigo", tdNenhum, ta_Direita}, {"DESCRICAO", "Descricao"}}};
+               {{"ID_INTERNO", "Código", tdNenhum, ta_Direita}, {"DESCRICAO", "Descrição"}}};
     return d;
 }
 
@@ -110,15 +110,15 @@ TDeclCadastro sitTributaria()
                 {Cp("codigo", "CST", E::Mascara, "edCodigo", "Código"),
                  Cp("rotulo", "Rótulo", E::Texto, "edRotulo", "Texto"),
                  Cp("descricao", "Descrição", E::Memo, "memoDescricao", "Descrição"),
-                 Cp("icms_perc_red_bas_calc", "Redução da base de cálculo ICMS", E::Moeda, "edPercRedBasCalc", "% Redução da Base de Calculo").G("Percentuais"),
-                 Cp("perc_calc_trib", "Percentual de Calculo de Tributos", E::Moeda, "EdPercCalcTrib", "% Calculo de Tributos").G("Percentuais")},
+                 Cp("icms_perc_red_bas_calc", "Redução da base de cálculo ICMS", E::Moeda, "edPercRedBasCalc", "% Redução da Base de Cálculo").G("Percentuais"),
+                 Cp("perc_calc_trib", "Percentual de Cálculo de Tributos", E::Moeda, "EdPercCalcTrib", "% Cálculo de Tributos").G("Percentuais")},
                 {{R::TextoEssencial, "codigo"}, {R::TextoEssencial, "rotulo"}}};
     d.Grade = {"SITTRIBUTARIA", "st_id",
                {{"codigo", "CST"},
                 {"rotulo", "Rótulo"},
                 {"descricao", "Descrição"},
                 {"icms_perc_red_bas_calc", "Redução da base de cálculo ICMS", tdNenhum, ta_Direita},
-                {"perc_calc_trib", "Percentual de Calculo de Tributos", tdNenhum, ta_Direita}}};
+                {"perc_calc_trib", "Percentual de Cálculo de Tributos", tdNenhum, ta_Direita}}};
     return d;
 }
 
@@ -135,12 +135,12 @@ TDeclCadastro centroCusto()
     d.Tabela = "CENTRO_CUSTO";
     d.PropoeCodigo = true;
     d.Edicao = {"CENTRO_CUSTO", "CENTRO_CUSTO_ID", d.Titulo,
-                {Cp("ID_INTERNO", "Codigo", E::Spin, "EdCodInterno", "Código"),
+                {Cp("ID_INTERNO", "Código", E::Spin, "EdCodInterno", "Código"),
                  Cp("DESCRICAO", "Descrição", E::Texto, "EdDescricao", "Descrição").Tam(80),
                  Cp("CONTA_ENCERRAMENTO_ID", "Conta Contábil", E::Lookup, "FrContaContab").Lista(TListagem_PlanoContas).G("Conta de Encerramento")},
                 {{R::ValorPositivo, "ID_INTERNO"}, {R::Nome, "DESCRICAO"}}};
     d.Grade = {"CENTRO_CUSTO", "CENTRO_CUSTO_ID",
-               {{"ID_INTERNO", "Codigo", tdNenhum, ta_Direita}, {"DESCRICAO", "Nome"}}};
+               {{"ID_INTERNO", "Código", tdNenhum, ta_Direita}, {"DESCRICAO", "Nome"}}};
     return d;
 }
 
@@ -157,7 +157,7 @@ TDeclCadastro banco()
     d.ExclusaoMultipla = true;
     d.Tabela = "BANCO";
     d.Edicao = {"BANCO", "banco_id", d.Titulo,
-                {Cp("numero", "Número", E::Texto, "Ed_Numero", "Numero").Tam(10).G("Dados Cadastrais"),
+                {Cp("numero", "Número", E::Texto, "Ed_Numero", "Número").Tam(10).G("Dados Cadastrais"),
                  Cp("nome_sigla", "Nome do Banco (Sigla)", E::Texto, "Ed_Nome", "Nome").Tam(30).G("Dados Cadastrais"),
                  Cp("nome_extenso", "Nome do Banco (Extenso)", E::Texto, "Ed_Extenso", "Nome Extenso").Tam(150).G("Dados Cadastrais"),
                  Cp("COD_SWIFT", "Código SWIFT", E::Texto, "Ed_CodSwift", "Código Swift").Tam(30).G("Dados Cadastrais"),
@@ -201,9 +201,9 @@ TDeclCadastro agencia()
                  {R::TextoEssencial, "numero"},
                  {R::TextoEssencial, "digito"}}};
     d.Grade = {"AGENCIA", "AGENCIA_ID",
-               {{"NOME", "Agencia"},
+               {{"NOME", "Agência"},
                 {"SIGLA_NOME", "Banco"},
-                {"NUMERO", "N° Agencia", tdNenhum, ta_Direita},
+                {"NUMERO", "N° Agência", tdNenhum, ta_Direita},
                 {"DIGITO", "Dígito", tdNenhum, ta_Direita},
                 {"DESCRICAO", "Descrição"},
                 {"OBSERVACAO", "Observação"}}};
@@ -221,7 +221,7 @@ TDeclCadastro seguradora()
     d.Listagem = TListagem_Seguradora;
     d.Tabela = "SEGURADORA";
     d.Edicao = {"SEGURADORA", "SEGURADORA_ID", d.Titulo,
-                {Cp("ID_INTERNO", "Codigo", E::Spin, "EdCodInterno", "Código"),
+                {Cp("ID_INTERNO", "Código", E::Spin, "EdCodInterno", "Código"),
                  Cp("CNPJ", "CNPJ", E::Mascara, "edCNPJ", "CNPJ").Mask("!99.999.999/9999-99;0; "),
                  Cp("NOME", "Nome", E::Texto, "edNome", "Nome"),
                  Cp("FONE", "Fone", E::Fone, "edFone", "Fone"),
@@ -230,7 +230,7 @@ TDeclCadastro seguradora()
                  Cp("NUM_AVERBACAO", "N° Averbação", E::Texto, "EdNumAverbacao", "Averbação").Tam(40)},
                 {{R::ValorPositivo, "ID_INTERNO"}, {R::Cnpj, "CNPJ"}, {R::Nome, "NOME"}}};
     d.Grade = {"SEGURADORA", "SEGURADORA_ID",
-               {{"ID_INTERNO", "Codigo", tdNenhum, ta_Direita},
+               {{"ID_INTERNO", "Código", tdNenhum, ta_Direita},
                 {"CNPJ", "CNPJ"},
                 {"NOME", "Nome"},
                 {"FONE", "Fone"},
@@ -250,28 +250,28 @@ TDeclCadastro corretoraSeg()
     d.Tabela = "CORRETORA_SEG";
     d.PropoeCodigo = true;
     d.Edicao = {"CORRETORASEG", "CORRETORA_SEG_ID", d.Titulo,
-                {Cp("ID_INTERNO", "Codigo", E::Spin, "EdCodInterno", "Código"),
+                {Cp("ID_INTERNO", "Código", E::Spin, "EdCodInterno", "Código"),
                  Cp("NOME", "Nome", E::Texto, "edNome", "Nome"),
                  Cp("CEP", "Cep", E::Externo, "edCEP"),
-                 Cp("ENDERECO", "Endereco", E::Externo, "edLogradouro"),
-                 Cp("NUMERO", "Numero", E::Externo, "edNumero"),
+                 Cp("ENDERECO", "Endereço", E::Externo, "edLogradouro"),
+                 Cp("NUMERO", "Número", E::Externo, "edNumero"),
                  Cp("COMPLEMENTO", "Complemento", E::Externo, "edComplemento"),
                  Cp("BAIRRO", "Bairro", E::Externo, "edBairro"),
                  Cp("ESTADOS_ID", "UF", E::Externo, "FrUnidadesFederais"),
                  Cp("MUNICIPIOS_ID", "Município", E::Externo, "FrCidades"),
-                 Cp("PAISES_ID", "Paises", E::Externo, "FrPaises"),
+                 Cp("PAISES_ID", "Países", E::Externo, "FrPaises"),
                  Cp("FONE", "Fone", E::Fone, "edFone", "Fone").G("Contato"),
                  Cp("CONTATO_1", "Contato 1", E::Texto, "edContato1", "Contato 1").G("Contato"),
                  Cp("CONTATO_2", "Contato 2", E::Texto, "edContato2", "Contato 2").G("Contato"),
                  Cp("EMAIL", "Email", E::Texto, "edEmail", "Email").G("Contato"),
-                 Cp("OBSERVACAO", "Observacao", E::Memo, "memoObs", "").G("Observações")},
+                 Cp("OBSERVACAO", "Observação", E::Memo, "memoObs", "").G("Observações")},
                 {{R::ValorPositivo, "ID_INTERNO"}, {R::Nome, "NOME"}}};
     d.Edicao.MontaEdicao = [](TfForEditCadastro& f) { MontaFrEndereco(f, "Dados"); };
     d.Grade = {"CORRETORASEG", "CORRETORA_SEG_ID",
-               {{"ID_INTERNO", "Codigo", tdNenhum, ta_Direita},
+               {{"ID_INTERNO", "Código", tdNenhum, ta_Direita},
                 {"NOME", "Nome"},
-                {"ENDERECO", "Endereco"},
-                {"NUMERO", "Numero", tdNenhum, ta_Direita},
+                {"ENDERECO", "Endereço"},
+                {"NUMERO", "Número", tdNenhum, ta_Direita},
                 {"COMPLEMENTO", "Complemento"},
                 {"BAIRRO", "Bairro"},
                 {"CEP", "Cep", tdNenhum, ta_Direita},
@@ -281,7 +281,7 @@ TDeclCadastro corretoraSeg()
                 {"EMAIL", "Email"},
                 {"CONTATO_1", "Contato 1"},
                 {"CONTATO_2", "Contato 2"},
-                {"OBSERVACAO", "Observacao"}}};
+                {"OBSERVACAO", "Observação"}}};
     return d;
 }
 

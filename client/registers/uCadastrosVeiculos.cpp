@@ -93,7 +93,7 @@ TDeclCadastro veiculos()
         return c;
     };
     e.Campos = {
-        Cp("ID_INTERNO", "Codigo", E::Spin, "EdCodInterno", "Código"),
+        Cp("ID_INTERNO", "Código", E::Spin, "EdCodInterno", "Código"),
         Cp("DESCRICAO", "Descrição do Veículo", E::Texto, "memo_DescricaoVeic", "Descrição").Tam(90),
         Cp("PLACA", "Placa", E::Mascara, "edPlaca", "Placa").Mask("!LLL-9A99;0; ").G(kVeiculo),
         Cp("RENAVAM", "RENAVAM", E::Mascara, "edRenavam", "Renavam").Mask("!99999999999;0; ").G(kVeiculo),
@@ -102,7 +102,7 @@ TDeclCadastro veiculos()
         Cp("ANO_MODELO", "Ano Modelo", E::Spin, "EdAnoModelo", "Ano Modelo").G(kVeiculo),
         Cp("MARCA", "Marca", E::Texto, "EdMarca", "Marca").Tam(80).G(kVeiculo),
         Cp("MODELO", "Modelo", E::Texto, "EdModelo", "Modelo").Tam(80).G(kVeiculo),
-        Cp("COMBUSTIVEIS_ID", "Combustivel", E::Lookup, "FrCombustivel", "Combustível")
+        Cp("COMBUSTIVEIS_ID", "Combustível", E::Lookup, "FrCombustivel", "Combustível")
             .Lista(TListagem_Combustiveis)
             .G(kVeiculo),
         Cp("COR", "Cor", E::Texto, "EdCor", "Cor").Tam(80).G(kVeiculo),
@@ -116,10 +116,10 @@ TDeclCadastro veiculos()
         Cp("CENTRO_CUSTO_ID", "Centro de Custos", E::Lookup, "FrCentro_Custos", "Centro de Custos")
             .Lista(TListagem_Centro_Custo)
             .G(kVeiculo),
-        num(Cp("ITEMSCOMBO_TIPO_PROP", "Tipo de proprietário", E::ComboItens, "FrTipoProp", "Tipo de Propriedade")
+        num(Cp("ITEMSCOMBO_TIPO_PROP", "Tipo de proprietário", E::ComboItens, "FrTipoProp", "Tipo de Proprietário")
                 .Cat("VeicAssoc_TipoProp")),
         num(Cp("ITEMSCOMBO_TIPO_PROP_VEIC", "Tipo de propriedade do veículo", E::ComboItens, "FrTipoPropVeic",
-               "Tipo de Proprietário")
+               "Tipo de Propriedade")
                 .Cat("VeicAssoc_TipoPropVeic")),
         num(Cp("ESTADOS_ID_LICEN", "UF da licença do veículo", E::ComboItens, "FrUfLicen", "UF da Licença")
                 .Cat(kCategoriaUF)),
@@ -167,7 +167,7 @@ TDeclCadastro veiculos()
     e.MontaEdicao = montaVeiculo;
     const auto dir = ta_Direita;
     d.Grade = {"VEICULOSASSOC", "VEICULOSASSOC_ID",
-               {{"ID_INTERNO", "Codigo", tdNenhum, dir},
+               {{"ID_INTERNO", "Código", tdNenhum, dir},
                 {"PLACA", "Placa"},
                 {"RENAVAM", "RENAVAM"},
                 {"DESCRICAO", "Descrição do veículo"},

@@ -7,19 +7,23 @@
 #include "client/registers/uForEditCadastro.h"
 #include "client/shell/uDialogos.h"
 #include "client/shell/uGlobais.h"
+#include "client/shell/uNavegadorEmbutido.h"
 #include "client/shell/uTrataErros.h"
 #include "common/IniFile.h"
 #include "common/Quorvel.h"
 #include "common/uFuncoes.h"
 #include "platform/dataset/Dataset.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 #include <nlohmann/json.hpp>
@@ -103,6 +107,9 @@ std::string EnderecoConsultaCNPJ()
 
 TfConsultaCNPJ::TfConsultaCNPJ(QWidget* parent) : QDialog(parent)
 {
+    // Before the first view: the browser must start in the way that works
+    // for the user running the program.
+    PreparaNavegadorEmbutido();
     setObjectName("fConsultaCNPJ");
     setWindowTitle("Consulta CNPJ");
     resize(843, 508);
@@ -116,7 +123,30 @@ TfConsultaCNPJ::TfConsultaCNPJ(QWidget* parent) : QDialog(parent)
     TimerRetornoCaptcha = new QTimer(this);
     connect(TimerRetornoCaptcha, &QTimer::timeout, this,
             [this] { ChromiumW->page()->runJavaScript(kScriptCaptcha); });
+    // A page that cannot be reached is said in the program's words, not
+    // with the browser's own error page.
+    ChromiumW->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+    connect(ChromiumW->page(), &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& i) {
+        if (i.status() == QWebEngineLoadingInfo::LoadFailedStatus)
+            Falha(kMsgConsultaCNPJIndisponivel);
+    });
+    connect(ChromiumW->page(), &QWebEnginePage::renderProcessTerminated, this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus st, int) {
+                if (st != QWebEnginePage::NormalTerminationStatus)
+                    Falha(kMsgNavegadorCNPJ);
+            });
     connect(ChromiumW, &QWebEngineView::loadFinished, this, [this](bool ok) { aoCarregar(ok); });
+}
+
+void TfConsultaCNPJ::Falha(const char* texto)
+{
+    if (falhou_) return;
+    falhou_ = true;
+    TimerRetornoCaptcha->stop();
+    ChromiumW->hide();
+    dados_.reset();
+    MensagemAviso(texto);
+    reject();
 }
 
 TfConsultaCNPJ::~TfConsultaCNPJ() { TimerRetornoCaptcha->stop(); }
@@ -170,9 +200,13 @@ void TfConsultaCNPJ::leComprovante()
 
 TManipulaCNPJ::TManipulaCNPJ()
 {
-    Consulta = [](const std::string& cnpj) -> std::unique_ptr<TDadosCadastroEmpresa> {
-        TfConsultaCNPJ f;
+    Consulta = [this](const std::string& cnpj) -> std::unique_ptr<TDadosCadastroEmpresa> {
+        // In front of the editor it was opened from (itself modal, as the
+        // company editor is), and modal over it.
+        QWidget* dono = _BtPesquisar ? _BtPesquisar->window() : QApplication::activeModalWidget();
+        TfConsultaCNPJ f(dono);
         f.vCNPJ = cnpj;
+        f.setWindowModality(Qt::ApplicationModal);
         f.setWindowState(f.windowState() | Qt::WindowMaximized);
         Dialogos().ExibeModal(f);
         if (!f.DadosEmpresa()) return nullptr;

@@ -36,6 +36,13 @@ struct TDadosCadastroEmpresa {
 // throws on a text that is not such an object.
 TDadosCadastroEmpresa DadosDoJson(const std::string& json);
 
+// The consultation's pages could not be reached (network, host, certificate).
+inline constexpr const char* kMsgConsultaCNPJIndisponivel =
+    "Serviço de consulta de CNPJ indisponível: verifique a conexão ou digite os dados da empresa.";
+// The browser of the consultation ended before showing it.
+inline constexpr const char* kMsgNavegadorCNPJ =
+    "Não foi possível abrir o navegador da consulta de CNPJ: digite os dados da empresa.";
+
 // The consultation's address ("https://" + host, no trailing slash).
 std::string EnderecoConsultaCNPJ();
 
@@ -64,6 +71,9 @@ protected:
 private:
     void aoCarregar(bool ok);
     void leComprovante();
+    // Says what went wrong and closes the window with nothing read.
+    void Falha(const char* texto);
+    bool falhou_ = false;
     std::unique_ptr<TDadosCadastroEmpresa> dados_;
     bool iniciado_ = false;
 };
@@ -84,6 +94,8 @@ public:
     std::function<std::unique_ptr<TDadosCadastroEmpresa>(const std::string& cnpj)> Consulta;
 
     TManipulaCNPJ();
+    TManipulaCNPJ(const TManipulaCNPJ&) = delete;
+    TManipulaCNPJ& operator=(const TManipulaCNPJ&) = delete;
     // Binds the search button's click to the lookup.
     void Config(QObject* contexto);
     void Pesquisar();

@@ -136,7 +136,7 @@ bool TControlCadastro::jaCadastrado(const std::string& campo, bool soInclusao)
         Validador->GerarLog(b, "não pôde ser conferido no servidor");
         return false;
     }
-    if (existe) Validador->GerarLog(b, " ja cadastrado");
+    if (existe) Validador->GerarLog(b, "já cadastrado");
     return !existe;
 }
 

@@ -235,7 +235,7 @@ void TfForEditCadastro::Carregar(int AID)
         if (Control_) Control_->CarregarDados();
         if (Decl.AoCarregar) Decl.AoCarregar(*this);
     } catch (const std::exception& e) {
-        TrataErroForm("Não foi possivel configurar dados", &e);
+        TrataErroForm("Não foi possível configurar dados", &e);
     }
 }
 
@@ -263,7 +263,7 @@ void TfForEditCadastro::Gravar()
             Fechar();
             return;
         }
-        if (!Dm->UltimaFalhaAvisada) MensagemErro("Não foi possivel gravar dados");
+        if (!Dm->UltimaFalhaAvisada) MensagemErro("Não foi possível gravar dados");
         if (Dm->UltimoConflito && Dm->RecarregarAposConflito) {
             // Another user saved this record meanwhile: the stored one, as it is now.
             const int id = Dm->IdAtual();
@@ -273,7 +273,7 @@ void TfForEditCadastro::Gravar()
             return;
         }
     } catch (const std::exception& e) {
-        TrataErroForm("Não foi possivel gravar dados", &e);
+        TrataErroForm("Não foi possível gravar dados", &e);
     }
     // Refused: the form stays open with what the user typed, ready for another try.
     if (t.active() && t.state() == pd::State::Browse && !t.isEmpty()) t.edit();

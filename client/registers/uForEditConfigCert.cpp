@@ -386,7 +386,7 @@ void TfForEditConfigCert::Carregar(int AID)
         Ed_DiasBackup->setValue(inteiro(t, "DIAS_BACKUP"));
         CarregaArqLogin(*this);
     } catch (const std::exception& e) {
-        TrataErroForm("Não foi possivel configurar dados", &e);
+        TrataErroForm("Não foi possível configurar dados", &e);
     }
 }
 
@@ -465,9 +465,9 @@ void TfForEditConfigCert::Gravar()
         if (dm.Gravar())
             MensagemInformacao("Dado gravado com sucesso");
         else
-            MensagemErro("Não foi possivel gravar dados");
+            MensagemErro("Não foi possível gravar dados");
     } catch (const std::exception& e) {
-        TrataErroForm("Não foi possivel gravar dados", &e);
+        TrataErroForm("Não foi possível gravar dados", &e);
     }
     Fechar();
 }

@@ -105,7 +105,7 @@ void TfForEditConfigEmail::Carregar(int AID)
         cbFormatoHtml->setChecked(campo(t, "USAR_HTML") == "S");
         memoMsg->appendPlainText(QString::fromStdString(campo(t, "MSG_EMAIL")));
     } catch (const std::exception& e) {
-        TrataErro("Não foi possivel configurar dados", e);
+        TrataErro("Não foi possível configurar dados", e);
     }
 }
 
@@ -127,9 +127,9 @@ void TfForEditConfigEmail::Gravar()
         if (dm.Gravar())
             MensagemInformacao("Dado gravado com sucesso");
         else
-            MensagemErro("Não foi possivel gravar dados");
+            MensagemErro("Não foi possível gravar dados");
     } catch (const std::exception& e) {
-        TrataErro("Não foi possivel gravar dados", e);
+        TrataErro("Não foi possível gravar dados", e);
     }
     Fechar();
 }

@@ -63,7 +63,7 @@ void TfForEditDepartamento::Carregar(int AID)
     try {
         if (ControlDepartamento_) ControlDepartamento_->CarregarDados();
     } catch (const std::exception& e) {
-        TrataErroForm("Não foi possivel configurar dados", &e);
+        TrataErroForm("Não foi possível configurar dados", &e);
     }
 }
 
@@ -79,9 +79,9 @@ void TfForEditDepartamento::Gravar()
             Fechar();
             return;
         }
-        if (!dm.UltimaFalhaAvisada) MensagemErro("Não foi possivel gravar dados");
+        if (!dm.UltimaFalhaAvisada) MensagemErro("Não foi possível gravar dados");
     } catch (const std::exception& e) {
-        TrataErroForm("Não foi possivel gravar dados", &e);
+        TrataErroForm("Não foi possível gravar dados", &e);
     }
     // Refused: the form stays open with what the user typed, ready for another try.
     if (t.active() && t.state() == platform::dataset::State::Browse && !t.isEmpty()) t.edit();

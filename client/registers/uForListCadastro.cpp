@@ -142,7 +142,7 @@ void TfForListCadastro::Deletar()
                 if (Decl.PodeExcluir && !Decl.PodeExcluir(dm)) continue;
                 if (Decl.ImpedeExclusao && Decl.ImpedeExclusao(dm)) break;
                 if (!dm.Excluir(id)) {
-                    MensagemErro("Não foi possivel excluir dados");
+                    MensagemErro("Não foi possível excluir dados");
                     break;
                 }
             }
@@ -151,7 +151,7 @@ void TfForListCadastro::Deletar()
         const int id = IdAtual();
         if (id > 0 && MensagemConfirmacao("Deseja realmente excluir este registro?", mbSim | mbNao, 0, mrNo) == mrYes &&
             !dm.Excluir(id))
-            MensagemErro("Não foi possivel excluir dados");
+            MensagemErro("Não foi possível excluir dados");
     }
     dm.Consultar(0);
 }

@@ -71,7 +71,7 @@ void TfFrListDetalhe::Deletar()
         try {
             t->deleteRow();
         } catch (...) {
-            MensagemErro("Não foi possivel excluir dados");
+            MensagemErro("Não foi possível excluir dados");
         }
         return;
     }
@@ -82,11 +82,11 @@ void TfFrListDetalhe::Deletar()
     try {
         for (int id : ItensSelecionados())
             if (!(dono_->Dm ? dono_->Dm : dono_->DmDoDono)->ExcluirDetalhe(detalhe_, edicao_.Chave, id, metodo_)) {
-                MensagemErro("Não foi possivel excluir dados do registro: " + std::to_string(id));
+                MensagemErro("Não foi possível excluir dados do registro: " + std::to_string(id));
                 break;
             }
     } catch (...) {
-        MensagemErro("Não foi possivel excluir dados");
+        MensagemErro("Não foi possível excluir dados");
     }
 }
 

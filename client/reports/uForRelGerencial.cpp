@@ -351,7 +351,7 @@ Json RequisicaoRelatorio(const std::string& classe, const std::string& metodo, c
         sep = '&';
     }
     const auto r = EnviaRequisicao("GET", url, "", RestUsuario, RestSenha, 25000);
-    if (!r.ok()) throw std::runtime_error(r.erro.empty() ? MensagemDoServidor(r) : r.erro);
+    ExigeResposta(r);
     if (r.corpo.empty()) return Json::array();
     auto j = Json::parse(r.corpo);
     if (j.is_object() && j.contains("result") && j["result"].is_array() && !j["result"].empty()) j = j["result"][0];

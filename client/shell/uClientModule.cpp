@@ -44,8 +44,7 @@ TRespostaRest TProxyServidor::envia(const std::string& verbo, const std::string&
                                     const std::vector<std::string>& args, const std::string& corpo, int limiteMs)
 {
     TRespostaRest r = EnviaRequisicaoNaVez(verbo, Url(metodo, args), corpo, RestUsuario, RestSenha, limiteMs);
-    if (!r.ok())
-        throw TErroServidor(r.status, MensagemDoServidor(r));
+    ExigeResposta(r);
     return r;
 }
 

@@ -125,6 +125,8 @@ TServicoDialogos& Dialogos()
 void SetDialogos(TServicoDialogos* servico)
 {
     g_servico = servico;
+    // Whoever answers the boxes now starts afresh: no outage told yet.
+    NovaAcaoDoUsuario();
 }
 
 namespace {

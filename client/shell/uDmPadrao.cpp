@@ -199,7 +199,7 @@ bool TfDmPadrao::executa(const TRequisicaoRest& rq, Dataset* ADataset, const nlo
     // since, the request finds no one and the probe is made then.
     const bool sondado = !RespondeuHaPouco(HostServidor, porta);
     if (sondado && !TestaServidor(HostServidor, porta)) {
-        Mensagem(kMsgSemComunicacaoContato, TTipoMensagem::Informacao, mbOK);
+        AvisaIndisponivel(kMsgServidorInacessivel);
         UltimaFalhaAvisada = true;
         return false;
     }
@@ -212,10 +212,10 @@ bool TfDmPadrao::executa(const TRequisicaoRest& rq, Dataset* ADataset, const nlo
         if (rq.comCorpo && !corpo)
             texto = "{}";
         TRespostaRest r = EnviaRequisicaoNaVez(rq.verbo, rq.url, texto, RestUsuario, RestSenha, 25000);
-        if (r.status == 0 && !sondado && !TestaServidor(HostServidor, porta)) {
+        if (r.status == 0 && (r.semConexao || (!sondado && !TestaServidor(HostServidor, porta)))) {
             if (op == roGet)
                 HabilitaControles();
-            Mensagem(kMsgSemComunicacaoContato, TTipoMensagem::Informacao, mbOK);
+            AvisaIndisponivel(kMsgServidorInacessivel);
             UltimaFalhaAvisada = true;
             return false;
         }
@@ -350,7 +350,7 @@ bool TfDmPadrao::ExecutaExclusoesPendentes()
             TProxyServidor(e.classe).Chama(e.metodo, e.argumentos);
         } catch (...) {
             ok = false;
-            MensagemErro("Não foi possivel excluir dados do registro: " + std::to_string(e.id));
+            MensagemErro("Não foi possível excluir dados do registro: " + std::to_string(e.id));
         }
     }
     return ok;

@@ -86,7 +86,7 @@ struct TSubmenu {
 const TSubmenu kSubmenus[] = {
     {"BarCte", "BtItemRelCTe", "Relatórios"},
     {"BarMDFe", "BtItemRelMDFe", "Relatórios"},
-    {"BarManagerBar1", "BtItemRelFin", "Relatorio"},
+    {"BarManagerBar1", "BtItemRelFin", "Relatórios"},
     {"BarCtrlFrota", "BtItemRelContFrota", "Relatórios"},
 };
 
@@ -98,7 +98,7 @@ const TComando kComandos[] = {
     {"BarComercial", nullptr, "Motoristas", "ActListMotoristas", 0, nullptr},
     {"BarComercial", nullptr, "Vendedores", "ActListVendedores", 0, nullptr},
     {"BarComercial", nullptr, "Preços", "ActListPrecos", 0, nullptr},
-    {"BarComercial", nullptr, "Veiculos Associados", "ActListVeiculosAssoc", 0, nullptr},
+    {"BarComercial", nullptr, "Veículos Associados", "ActListVeiculosAssoc", 0, nullptr},
     {"BarFinanceiro", nullptr, "Condições de Pagamento", "ActListCondPag", 0, nullptr},
     {"BarFinanceiro", nullptr, "Histórico Padrão", "ActListHistPadrao", 0, nullptr},
     {"BarFinanceiro", nullptr, "Grupos de Conta", "ActListPlano_Grupos", kAcct, nullptr},
@@ -158,12 +158,12 @@ const TComando kComandos[] = {
     {"NavBarPanelLateralOperacional", nullptr, "Banco de Dados", nullptr, kOculto, "NavBarPanelLateralItemBancoDados"},
     {"NavBarPanelLateralCadastros", nullptr, "Bancos", "ActListBanco", 0, "NavBarPanelLateralItemBancos"},
     {"NavBarPanelLateralCadastros", nullptr, "Agências Bancárias", "ActListAgencia", 0, "NavBarPanelLateralItemAgencias"},
-    {"NavBarPanelLateralCadastros", nullptr, "Paises", nullptr, kOculto, "NavBarPanelLateralItemPaises"},
+    {"NavBarPanelLateralCadastros", nullptr, "Países", nullptr, kOculto, "NavBarPanelLateralItemPaises"},
     {"NavBarPanelLateralCadastros", nullptr, "UF", nullptr, kOculto, "NavBarPanelLateralItemUF"},
     {"NavBarPanelLateralCadastros", nullptr, "Cidades", nullptr, kOculto, "NavBarPanelLateralItemCidades"},
     {"NavBarPanelLateralCadastros", nullptr, "Natureza de Operação", "ActListNaturezaOperacao", 0, "NavBarPanelLateralItemNaturezaOperacao"},
     {"NavBarPanelLateralCadastros", nullptr, "Situação Tributária", "ActListSitTributaria", 0, "NavBarPanelLateralItemSitTributaria"},
-    {"NavBarPanelLateralCadastros", nullptr, "Combustivel", "ActListCombustivel", 0, "NavBarPanelLateralItemCombustivel"},
+    {"NavBarPanelLateralCadastros", nullptr, "Combustível", "ActListCombustivel", 0, "NavBarPanelLateralItemCombustivel"},
     {"NavBarPanelLateralCadastros", nullptr, "Departamentos", "ActListDepartamento", 0, "NavBarPanelLateralItemDepartamentos"},
     {"NavBarPanelLateralCadastros", nullptr, "Seguradora", "ActListSeguradora", 0, "NavBarPanelLateralItemSeguradora"},
     {"NavBarPanelLateralCadastros", nullptr, "Corretoras de Seguro", "ActListCorretoraSeg", 0, "NavBarPanelLateralItemCorretoraSeg"},
@@ -172,8 +172,8 @@ const TComando kComandos[] = {
 
 // Captions of the actions whose side-panel items carry their own.
 const std::map<std::string, std::string> kCaptionAcao = {
-    {"ActListSitTributaria", "Situação Tributaria"},
-    {"ActListNaturezaOperacao", "Natureza de Operacao"},
+    {"ActListSitTributaria", "Situação Tributária"},
+    {"ActListNaturezaOperacao", "Natureza de Operação"},
     {"ActListCorretoraSeg", "Corretora de Seguros"},
 };
 

@@ -4,9 +4,11 @@
 namespace trandor::client {
 
 inline constexpr const char* kMsgErroInesperado = "Erro inesperado. Contate a Quorvel Sistemas";
-inline constexpr const char* kMsgSemComunicacaoContato =
-    "Não foi possível estabelecer comunicação com o servidor\n\n"
-    "Entre em contato com a Quorvel Sistemas para resolver esta questão";
+// The server out of reach (stopped, or the network between): an outage the
+// user can act on, said once per action and not as a program fault.
+inline constexpr const char* kMsgServidorInacessivel =
+    "Servidor fora do ar ou inacessível: verifique a rede e tente de novo.";
+inline constexpr const char* kMsgSemComunicacaoContato = kMsgServidorInacessivel;
 inline constexpr const char* kMsgSemComunicacaoTente =
     "Não foi possível estabelecer comunicação com o servidor\n\nTente novamente";
 inline constexpr const char* kMsgNenhumRegistro = "Não há nenhum registro.";

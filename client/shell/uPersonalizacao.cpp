@@ -129,7 +129,7 @@ bool TPersonalizacao::BuscaPersonalizacao(const std::string& cnpj, const std::st
         }
         URLServidor = MontaURLServidor(HostServidor, PortaServidor);
         if (!TestaConexaoTCP(HostServidor, TextoParaInteiro(PortaServidor, 0), 2000)) {
-            MensagemInformacao(kMsgSemComunicacaoContato);
+            AvisaIndisponivel(kMsgServidorInacessivel);
             return false;
         }
         bool contaRecusada = false;

@@ -16,6 +16,7 @@
 #include "client/shell/uDmPadrao.h"
 #include "client/shell/uDmPaises_UF_Cidades.h"
 #include "client/shell/uForLoginSistema.h"
+#include "client/shell/uNavegadorEmbutido.h"
 #include "client/shell/uForPrincipal.h"
 #include "client/shell/uGlobais.h"
 #include "client/shell/uPersonalizacao.h"
@@ -117,6 +118,7 @@ void MemoriaGrandeDevolvida()
 int ExecutaPrograma(int argc, char** argv)
 {
     MemoriaGrandeDevolvida();
+    PreparaNavegadorEmbutido();
     QApplication app(argc, argv);
     app.setApplicationName("Trandor");
     GuardaRodaDoMouse();

@@ -1,5 +1,6 @@
 #include "client/shell/uRestCliente.h"
 
+#include "client/shell/uMensagens.h"
 #include "client/shell/uAguardar.h"
 #include "client/shell/uSysManager.h"
 
@@ -102,6 +103,7 @@ TRespostaRest EnviaRequisicao(std::string_view verbo, const std::string& url, co
     QVariant st = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     r.status = st.isValid() ? st.toInt() : 0;
     r.corpo = reply->readAll().toStdString();
+    r.tempoEsgotado = estourou;
     if (const QByteArray aviso = reply->rawHeader("Trandor-Aviso"); !aviso.isEmpty()) {
         try {
             const auto j = nlohmann::json::parse(aviso.toStdString());
@@ -114,12 +116,41 @@ TRespostaRest EnviaRequisicao(std::string_view verbo, const std::string& url, co
         r.erro = "Tempo de espera esgotado (" + std::to_string(timeoutMs) + " ms) aguardando o servidor";
     else if (r.status == 0)
         r.erro = reply->errorString().toStdString();
+    if (r.status == 0 && !estourou)
+        switch (reply->error()) {
+        case QNetworkReply::ConnectionRefusedError:
+        case QNetworkReply::RemoteHostClosedError:
+        case QNetworkReply::HostNotFoundError:
+        case QNetworkReply::TemporaryNetworkFailureError:
+        case QNetworkReply::NetworkSessionFailedError:
+        case QNetworkReply::UnknownNetworkError:
+            r.semConexao = true;
+            break;
+        default:
+            break;
+        }
     const QUrl destino = reply->url();
     if (r.status != 0)
         UltimasRespostas()[ChaveServidor(destino.host(), destino.port(destino.scheme() == "https" ? 443 : 80))] =
             Relogio::now();
     delete reply;
     return r;
+}
+
+TErroSemServidor::TErroSemServidor() : TErroServidor(0, kMsgServidorInacessivel) {}
+
+bool ServicoIndisponivel(const TRespostaRest& r)
+{
+    return r.semConexao || r.tempoEsgotado || r.status >= 500;
+}
+
+void ExigeResposta(const TRespostaRest& r)
+{
+    if (r.ok())
+        return;
+    if (r.semConexao)
+        throw TErroSemServidor();
+    throw TErroServidor(r.status, MensagemDoServidor(r));
 }
 
 bool ServidorOcupado(const TRespostaRest& r)

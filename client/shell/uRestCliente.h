@@ -7,12 +7,18 @@
 #include <string>
 #include <string_view>
 
+#include "common/Quorvel.h"
+
 namespace trandor::client {
 
 struct TRespostaRest {
     int status = 0;           // HTTP status; 0 when no answer came
     std::string corpo;        // the answer's body
     std::string erro;         // transport error (refused, time-out, TLS), empty when an answer came
+    // No answer because the other end could not be reached or went away
+    // (connection refused or lost, host not found, network down).
+    bool semConexao = false;
+    bool tempoEsgotado = false; // no answer within the time
     // The server's notice beside the answer (an import taken on the CNPJ in
     // its certificate alone): header "Trandor-Aviso", a JSON text, read
     // here; empty when there is none.
@@ -27,6 +33,29 @@ public:
     TErroServidor(int status, const std::string& msg) : std::runtime_error(msg), status(status) {}
     int status;
 };
+
+// A call that found no server to answer it: said to the user as an outage
+// (kMsgServidorInacessivel), not as a program fault.
+class TErroSemServidor : public TErroServidor, public TIndisponivel {
+public:
+    TErroSemServidor();
+};
+
+// An outside service (postal codes, CNPJ, distances, …) out of reach; the
+// text says so and what to do meanwhile.
+class TErroServicoIndisponivel : public std::runtime_error, public TIndisponivel {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// True when an answer of an outside service means the service is not there
+// for now: no connection, no answer in time, or its server failing (5xx).
+bool ServicoIndisponivel(const TRespostaRest& r);
+
+// Nothing when the answer is a success; otherwise throws TErroSemServidor
+// when the server could not be reached, TErroServidor with the server's
+// message for any other failure.
+void ExigeResposta(const TRespostaRest& r);
 
 // Sends the request. Connections are kept between requests of one thread
 // (HTTP keep-alive; with TLS the handshake is made once per connection). `verbo`: "GET", "POST", "PUT", "DELETE". The body (POST

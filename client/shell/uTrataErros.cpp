@@ -1,6 +1,11 @@
 #include "client/shell/uTrataErros.h"
 
+#include <QApplication>
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QWindow>
 #include <QDesktopServices>
+#include <QPointer>
 #include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -21,7 +26,77 @@ namespace trandor::client {
 
 namespace {
 std::string g_emailSuporte = "suporte@quorvel.com.br";
+
+// An outage is told once per action of the user: from the notice until the
+// next key or button the user presses, a second notice, and the error
+// reports that follow from the same outage, are not shown.
+bool g_avisadoNestaAcao = false;
+
+class FimDaAcao : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:   // a shortcut's key press reaches no widget as such
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (!NumaCaixa(o))
+                g_avisadoNestaAcao = false;
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    // The key or click that answers a message box or the error report
+    // (the notice's own "OK") ends no action.
+    static bool NumaCaixa(QObject* o)
+    {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w)
+            if (auto* janela = qobject_cast<QWindow*>(o))
+                for (QWidget* t : QApplication::topLevelWidgets())
+                    if (t->windowHandle() == janela)
+                        w = t;
+        if (!w)
+            return false;
+        QWidget* janela = w->window();
+        return qobject_cast<QMessageBox*>(janela) || qobject_cast<TfTrataErros*>(janela);
+    }
+};
+
+void ObservaAcoesDoUsuario()
+{
+    static QPointer<FimDaAcao> filtro;
+    if (!filtro && QCoreApplication::instance()) {
+        filtro = new FimDaAcao(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(filtro);
+    }
+}
 } // namespace
+
+void AvisaIndisponivel(const std::string& texto)
+{
+    ObservaAcoesDoUsuario();
+    if (g_avisadoNestaAcao)
+        return;
+    Dialogos().Mensagem(texto, TTipoMensagem::Informacao, mbOK, 0, 0);
+    g_avisadoNestaAcao = true;
+}
+
+bool AvisadoNestaAcao()
+{
+    return g_avisadoNestaAcao;
+}
+
+void NovaAcaoDoUsuario()
+{
+    g_avisadoNestaAcao = false;
+}
 
 void SetEmailSuporte(const std::string& endereco)
 {
@@ -131,6 +206,13 @@ void TfTrataErros::BtEnviarClick()
 
 void TrataErroForm(const std::string& Mensagem, const std::exception* E)
 {
+    if (E && dynamic_cast<const TIndisponivel*>(E)) {
+        AvisaIndisponivel(E->what());
+        return;
+    }
+    // What failed after an outage the user was just told of follows from it.
+    if (g_avisadoNestaAcao)
+        return;
     Dialogos().TrataErroForm(Mensagem, E ? std::string(E->what()) : std::string());
 }
 
@@ -168,7 +250,14 @@ void InstalaTrataErroCliente()
 {
     SetTrataErroHandler([](const std::string& msg, const std::string& detalhe) {
         try {
-            Dialogos().TrataErroForm(msg, detalhe);
+            if (!g_avisadoNestaAcao)
+                Dialogos().TrataErroForm(msg, detalhe);
+        } catch (...) {
+        }
+    });
+    SetAvisoIndisponivelHandler([](const std::string& texto) {
+        try {
+            AvisaIndisponivel(texto);
         } catch (...) {
         }
     });

@@ -45,6 +45,18 @@ private:
 void SetEmailSuporte(const std::string& endereco);
 std::string EmailSuporte();
 
+// An outage (the server or an outside service out of reach) told to the
+// user: the text in a notice box, once per action of the user (until the
+// next key or button press no second notice is shown, nor the error reports
+// that follow from it). TrataErro of an exception marked TIndisponivel
+// comes here.
+void AvisaIndisponivel(const std::string& texto);
+// An outage was told since the user last pressed a key or a button.
+bool AvisadoNestaAcao();
+// Starts a new action as the user's key or button press does (for callers
+// that start one without input, such as a timer).
+void NovaAcaoDoUsuario();
+
 // The error dialog with the message and, when given, the exception's text.
 void TrataErroForm(const std::string& Mensagem, const std::exception* E = nullptr);
 

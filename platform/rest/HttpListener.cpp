@@ -40,6 +40,21 @@ namespace platform::rest {
 
 namespace {
 
+// Why a port could not be opened, in the words shown to the operator.
+std::string TextoErroPorta(int erro)
+{
+    switch (erro) {
+    case EADDRINUSE:
+        return "a porta já está em uso por outro programa (escolha outra porta ou encerre o programa que a usa)";
+    case EACCES:
+        return "sem permissão para usar esta porta (portas abaixo de 1024 exigem privilégio)";
+    case EADDRNOTAVAIL:
+        return "o endereço não pertence a esta máquina";
+    default:
+        return std::strerror(erro);
+    }
+}
+
 using ParseFailure = HttpParseError;
 
 // Waits up to `timeoutMs` (negative: for ever) for `events` on `fd`.
@@ -1580,7 +1595,7 @@ int HttpListener::start()
         ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
         if (::bind(fd, ai->ai_addr, ai->ai_addrlen) == 0 && ::listen(fd, 1024) == 0)
             break;
-        lastError = std::strerror(errno);
+        lastError = TextoErroPorta(errno);
         ::close(fd);
         fd = -1;
     }

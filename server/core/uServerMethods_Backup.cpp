@@ -46,7 +46,9 @@ constexpr const char* kMsgErroRestauracao =
     "Ocorreu um erro ao restaurar o bkp\r\nContate a Quorvel Sistemas para resolver esta questão\r";
 constexpr const char* kMsgSucessoRestauracao = "Backup restaurado com sucesso";
 constexpr const char* kMsgNaoEncontrado = "Arquivo de Backup não encontrado";
-constexpr const char* kMsgNaoDescompactado = "Arquivo não pode ser descompactado";
+// A file of Backups that does not unpack, or whose archive lacks the .fbk of
+// its name: cut short, altered, or some other program's file.
+constexpr const char* kMsgBackupDanificado = "O arquivo de backup está danificado ou não é um backup deste sistema";
 constexpr const char* kMsgConexoesFechadas = "As conexões de banco não puderam ser fechadas";
 constexpr const char* kMsgConexoesAbertas = "As conexões de banco não puderam ser abertas";
 constexpr const char* kArqDataUltBkp = "DATA_ULT_BKP.ini";
@@ -314,9 +316,9 @@ JsonText TfServerMethods::Backup_Restauracao(std::string AFileName, bool AOutraO
             case ResultadoDescompacta::Ok:
                 break;
             case ResultadoDescompacta::PacoteInvalido:
-                return erroRestauracao(kMsgNaoDescompactado);
             case ResultadoDescompacta::EntradaAusente:
-                return erroRestauracao(kMsgNaoEncontrado);
+                LogErro("Restauração recusada: " + nome + " está danificado ou não é um backup deste sistema");
+                return erroRestauracao(kMsgBackupDanificado);
             }
             fbk = desempacotado;
         }

@@ -10,13 +10,14 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
+#include <QWindow>
 
 TfFormPrincipal::TfFormPrincipal(std::filesystem::path home, QWidget* parent)
     : QWidget(parent), home_(std::move(home))
 {
     setObjectName("fFormPrincipal");
     setWindowTitle("Servidor");
-    resize(367, 120);
 
     ButtonStart_ = new QPushButton("Iniciar", this);
     ButtonStop_ = new QPushButton("Parar", this);
@@ -27,6 +28,14 @@ TfFormPrincipal::TfFormPrincipal(std::filesystem::path home, QWidget* parent)
     BtBancoLocal_ = new QPushButton("...", this);
     BtBancoLocal_->setFixedWidth(28);
     Bt_ConectaBanco_ = new QPushButton("Salvar", this);
+    ButtonStart_->setObjectName("ButtonStart");
+    ButtonStop_->setObjectName("ButtonStop");
+    Label1_->setObjectName("Label1");
+    EditPort_->setObjectName("EditPort");
+    lbModifyDescription_->setObjectName("lbModifyDescription");
+    EdBancoLocal_->setObjectName("EdBancoLocal");
+    BtBancoLocal_->setObjectName("BtBancoLocal");
+    Bt_ConectaBanco_->setObjectName("Bt_ConectaBanco");
 
     auto* grade = new QGridLayout(this);
     grade->addWidget(ButtonStart_, 0, 0);
@@ -39,6 +48,9 @@ TfFormPrincipal::TfFormPrincipal(std::filesystem::path home, QWidget* parent)
     linha->addWidget(BtBancoLocal_);
     grade->addLayout(linha, 2, 0, 1, 3);
     grade->addWidget(Bt_ConectaBanco_, 2, 3);
+
+    // Room for every row the layout holds (the design size is the least).
+    resize(QSize(367, 120).expandedTo(grade->sizeHint()));
 
     connect(ButtonStart_, &QPushButton::clicked, this, [this] { ButtonStartClick(); });
     connect(ButtonStop_, &QPushButton::clicked, this, [this] { ButtonStopClick(); });
@@ -68,8 +80,22 @@ void TfFormPrincipal::showEvent(QShowEvent* e)
     QWidget::showEvent(e);
     if (!mostrado_) {
         mostrado_ = true;
-        IniciaServidor();
+        // The first start waits for the window to be on the screen, so that
+        // a message about it comes over the window and not before it.
+        if (QWindow* w = windowHandle(); w && !w->isExposed())
+            w->installEventFilter(this);
+        else
+            QTimer::singleShot(0, this, [this] { IniciaServidor(); });
     }
+}
+
+bool TfFormPrincipal::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::Expose && o == windowHandle() && windowHandle()->isExposed()) {
+        o->removeEventFilter(this);
+        QTimer::singleShot(0, this, [this] { IniciaServidor(); });
+    }
+    return QWidget::eventFilter(o, e);
 }
 
 void TfFormPrincipal::MensagemErro(const QString& texto)
@@ -78,7 +104,12 @@ void TfFormPrincipal::MensagemErro(const QString& texto)
         if (mensagemErro_)
             mensagemErro_(texto);
         else
-            QMessageBox::critical(this, "Erro", texto);
+        {
+            // Over the window and blocking only it.
+            QMessageBox caixa(QMessageBox::Critical, "Erro", texto, QMessageBox::Ok, this);
+            caixa.setWindowModality(Qt::WindowModal);
+            caixa.exec();
+        }
     } catch (...) {
     }
 }
@@ -152,7 +183,8 @@ void TfFormPrincipal::Bt_ConectaBancoClick()
 void TfFormPrincipal::EdBancoLocalClick()
 {
     try {
-        QString f = QFileDialog::getOpenFileName(this, QString(), EdBancoLocal_->text());
+        QString f = QFileDialog::getOpenFileName(this, QString::fromUtf8("Localização do banco de dados"),
+                                                 EdBancoLocal_->text());
         if (!f.trimmed().isEmpty())
             EdBancoLocal_->setText(f.trimmed());
     } catch (...) {

@@ -168,7 +168,7 @@ void DiaDeTrabalho::cteOS()
             QTableView* g = Grade(lista);
             ASSERT_EQ(Linhas(g), 1) << mensagensDesde(desde);
             // Not emitted: no number, no status.
-            EXPECT_EQ(Celula(g, 0, "Codigo Status do CTE"), "");
+            EXPECT_EQ(Celula(g, 0, "Código Status do CTE"), "");
             Clica(Botao(lista, "Sair"));
         });
         comando("ActListCTeOS");
@@ -211,7 +211,7 @@ void DiaDeTrabalho::cteOS()
             ASSERT_EQ(Linhas(g), 1) << mensagensDesde(antes);
             captura(lista, "lista_cteos");
             EXPECT_EQ(Celula(g, 0, "Número"), "1");
-            EXPECT_EQ(Celula(g, 0, "Codigo Status do CTE"), "A");
+            EXPECT_EQ(Celula(g, 0, "Código Status do CTE"), "A");
             EXPECT_EQ(Celula(g, 0, "Chave de Acesso").size(), 44);
             Clica(Botao(lista, "Sair"));
         });
@@ -292,13 +292,13 @@ void DiaDeTrabalho::cartaCorrecao()
             QTableView* g = Grade(lista);
             ASSERT_EQ(Linhas(g), 1) << mensagensDesde(desde);
             EXPECT_EQ(Celula(g, 0, "Chave de Acesso"), chave);
-            EXPECT_EQ(Celula(g, 0, "Numero Evento"), "1");
+            EXPECT_EQ(Celula(g, 0, "Número Evento"), "1");
             ClicaLinha(g, 0);
             responde("Deseja Transmitir o Evento de Carta de Correção CT-e para a SEFAZ?", mrYes);
             FechaImpressaoDoEvento();
             Clica(Botao(lista, "Emitir"));
             captura(lista, "lista_cartas");
-            EXPECT_EQ(Celula(g, 0, "Numero Evento"), "1");
+            EXPECT_EQ(Celula(g, 0, "Número Evento"), "1");
             EXPECT_EQ(Celula(g, 0, "Status"), "Evento registrado e vinculado a CT-e");
             Espera(300);
             EXPECT_NE(Botao(lista, "Visualizar"), nullptr) << "uma carta registrada só se visualiza";

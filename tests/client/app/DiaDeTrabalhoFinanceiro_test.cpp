@@ -162,7 +162,7 @@ TEST_F(DiaDeTrabalho, BaixaDeTituloJaBaixadoPorOutroUsuario)
                 const size_t antes = marca();
                 Clica(Botao(b, "Gravar"));
                 EXPECT_TRUE(viu("Título já baixado por outro usuário.", antes)) << mensagensDesde(antes);
-                EXPECT_FALSE(viu("Não foi possivel gravar dados da baixa", antes));
+                EXPECT_FALSE(viu("Não foi possível gravar dados da baixa", antes));
             });
             Clica(Botao(lista, "Baixa"));
             Clica(Botao(lista, "Sair"));

@@ -1138,7 +1138,7 @@ void DiaDeTrabalho::backup()
         ASSERT_TRUE(viu("Backup efetuado com sucesso", desde)) << mensagensDesde(desde);
 
         cadastra("ActListCombustivel", {[](QDialog& e) { Digita(Campo<QLineEdit>(e, "EdDescricao"), "Biodiesel S10"); }},
-                 [](QDialog& lista) { EXPECT_GE(LinhaCom(Grade(lista), "Descricao", "Biodiesel S10"), 0); });
+                 [](QDialog& lista) { EXPECT_GE(LinhaCom(Grade(lista), "Descrição", "Biodiesel S10"), 0); });
         ASSERT_EQ(valor("SELECT COUNT(*) FROM COMBUSTIVEIS WHERE DESCRICAO = 'Biodiesel S10'"), "1")
             << mensagensDesde(desde);
 
@@ -1170,7 +1170,7 @@ void DiaDeTrabalho::backup()
         // The database is back as it was when the backup was made.
         EXPECT_EQ(valor("SELECT COUNT(*) FROM COMBUSTIVEIS WHERE DESCRICAO = 'Biodiesel S10'"), "0");
         S().roteiro.quando("TfForListCadastro", [](QDialog& lista) {
-            EXPECT_LT(LinhaCom(Grade(lista), "Descricao", "Biodiesel S10"), 0) << "o combustível voltou à lista";
+            EXPECT_LT(LinhaCom(Grade(lista), "Descrição", "Biodiesel S10"), 0) << "o combustível voltou à lista";
             Clica(Botao(lista, "Sair"));
         });
         comando("ActListCombustivel");

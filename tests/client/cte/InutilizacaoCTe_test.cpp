@@ -176,7 +176,7 @@ TEST_F(InutilizacaoCTe, RecusasNadaGravam)
         inutiliza(numero, c.motivo);
         EXPECT_EQ(stub->quantidade(), 0u);
         EXPECT_NE(dialogos.resumo().find(c.mensagem), std::string::npos) << dialogos.resumo();
-        EXPECT_NE(dialogos.resumo().find("Não foi possivel gravar dados da inutilização"), std::string::npos);
+        EXPECT_NE(dialogos.resumo().find("Não foi possível gravar dados da inutilização"), std::string::npos);
         EXPECT_EQ(pool(id, "C_STATUS"), "D");
     }
 }

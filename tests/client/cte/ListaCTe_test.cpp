@@ -332,3 +332,21 @@ TEST_F(ListaCTe, DACTEDoXMLGuardadoMostraAFormaDePagamentoDoCTe)
     QTest::mouseClick(lista->nbiImpDacte, Qt::LeftButton);
     EXPECT_EQ(forPag, "A Pagar") << dialogos.resumo();
 }
+
+// The server gone while the list is open: a new filter says the server is
+// out of reach, once, and the list keeps the rows it showed.
+TEST_F(ListaCTe, ServidorForaDoArMantemALista)
+{
+    novoCTe();
+    novoCTe();
+    abreLista();
+    ASSERT_EQ(dm->FDMemTableDados->recordCount(), 2) << dialogos.resumo();
+    desligaServidor();
+    lista->Bt_FiltrarClick();
+    ASSERT_EQ(dialogos.mensagens.size(), 1u) << dialogos.resumo();
+    EXPECT_EQ(dialogos.mensagens[0].texto, "Servidor fora do ar ou inacessível: verifique a rede e tente de novo.");
+    EXPECT_TRUE(dialogos.erros.empty()) << dialogos.resumo();
+    EXPECT_TRUE(dm->FDMemTableDados->active());
+    EXPECT_EQ(dm->FDMemTableDados->recordCount(), 2);
+    EXPECT_EQ(lista->fFrDbGrid->GridDBView->linhasVisiveis(), 2);
+}

@@ -256,3 +256,57 @@ TEST_F(BackupRestauracaoServidor, BackupMaisLongoQueOLimiteDasChamadasTerminaNaT
     // done once: leaving finds today's backup and does not start another
     EXPECT_TRUE(fClientModule->GetfServerMethodsClient()->Backup_FoiGerado());
 }
+
+// A backup damaged after it was made (cut short, overwritten in the middle,
+// emptied, or a file of another kind named as a backup) is refused, and the
+// screen says the file is damaged or not a backup of this system, not that
+// it is missing: the file is there.
+TEST_F(BackupRestauracaoServidor, BackupDanificadoDizQueEstaDanificado)
+{
+    TfForBackup_Restauracao f;
+    dialogos.respostas = {mrYes};
+    f.nbiExecutar->click();
+    ASSERT_EQ(dialogos.ultimaCaixa(), "Backup efetuado com sucesso");
+    std::filesystem::path original;
+    for (const auto& e : std::filesystem::directory_iterator(srv.home() / "Backups"))
+        if (e.path().extension() == ".mbk") original = e.path();
+    ASSERT_FALSE(original.empty());
+    const std::string bytes = trandor::test::readFile(original);
+    ASSERT_GT(bytes.size(), 200u);
+
+    struct Caso {
+        const char* nome;
+        std::string conteudo;
+    };
+    std::string meioZerado = bytes;
+    std::fill(meioZerado.begin() + static_cast<long>(bytes.size() / 3),
+              meioZerado.begin() + static_cast<long>(2 * bytes.size() / 3), '\0');
+    const Caso casos[] = {
+        {"Cortado.mbk", bytes.substr(0, bytes.size() / 2)},
+        {"SoOCabecalho.mbk", bytes.substr(0, 40)},
+        {"MeioZerado.mbk", meioZerado},
+        {"Vazio.mbk", ""},
+        {"Planilha.mbk", "PK\x03\x04 isto é uma planilha, não um backup"},
+    };
+    const std::string danificado = QString::fromUtf8(kMsgBackupDanificado).toUpper().toStdString();
+    for (const auto& c : casos) {
+        trandor::test::writeFile(srv.home() / "Backups" / c.nome, c.conteudo);
+        f.Rb_Restore->click();
+        int linha = -1;
+        for (int i = 0; i < f.StringGrid->rowCount(); ++i)
+            if (f.StringGrid->item(i, 0) && f.StringGrid->item(i, 0)->text() == c.nome) linha = i;
+        ASSERT_GE(linha, 0) << c.nome;
+        f.StringGrid->setCurrentCell(linha, 0);
+        dialogos.caixas.clear();
+        dialogos.respostas = {mrYes};
+        f.nbiExecutar->click();
+        const std::string log = memo(f);
+        EXPECT_NE(log.find(danificado), std::string::npos) << c.nome << "\n" << log;
+        EXPECT_EQ(log.find("NÃO ENCONTRADO"), std::string::npos) << c.nome << "\n" << log;
+        ASSERT_FALSE(dialogos.caixas.empty()) << c.nome;
+        EXPECT_NE(dialogos.ultimaCaixa().find(kMsgBackupDanificado), std::string::npos)
+            << c.nome << ": " << dialogos.ultimaCaixa();
+        EXPECT_TRUE(std::filesystem::exists(srv.home() / "Backups" / c.nome)) << c.nome;
+        std::filesystem::remove(srv.home() / "Backups" / c.nome);
+    }
+}

@@ -1,4 +1,6 @@
 #include "tests/support/ServidorLocal.h"
+#include "tests/support/PortaMorta.h"
+#include "client/shell/uTrataErros.h"
 #include "client/framework/MascaraEdicao.h"
 #include "client/framework/uFrEnderecos.h"
 #include "client/framework/uPaises_UF_Cidades.h"
@@ -127,6 +129,45 @@ TEST(ManipulaCEP, PreencheOEnderecoPeloCodigo)
     EXPECT_EQ(stub.pedidos, 3);
     EXPECT_EQ(fr.edLogradouro->text().toStdString(), "RUA BARÃO DE JAGUARA");
     EXPECT_TRUE(dialogos.erros.empty());
+}
+
+// The postal-code service out of reach (nothing listening, or its server
+// failing): one notice saying so and what to do, no error report, and what
+// the user typed in the address stays.
+TEST(ManipulaCEP, ServicoForaDoArDitoComoTalEEnderecoMantido)
+{
+    InstalaTrataErroCliente();
+    carregaRegioes();
+    trandor::test::PortaMorta semServico;
+    trandor::test::ServidorLocal falhando;
+    falhando.Get("/web_cep.php", [](const httplib::Request&, httplib::Response& rs) {
+        rs.status = 503;
+        rs.set_content("<html><body>Service Unavailable</body></html>", "text/html");
+    });
+    const int portaFalhando = falhando.Inicia();
+    struct Caso {
+        const char* nome;
+        int porta;
+    };
+    for (const Caso& c : {Caso{"conexão recusada", semServico.porta()}, Caso{"HTTP 503", portaFalhando}}) {
+        SCOPED_TRACE(c.nome);
+        client::test::DialogosTeste dialogos;
+        TManipulaCEP::SetServico("http://127.0.0.1:" + std::to_string(c.porta) + "/web_cep.php", "chave");
+        TfFrEnderecos fr;
+        fr.edLogradouro->setText("RUA DIGITADA PELO USUÁRIO");
+        fr.edBairro->setText("VILA DIGITADA");
+        fr.edCEP->setText("01001000");
+        fr.BtProcuraCEP->click();
+        ASSERT_EQ(dialogos.caixas.size(), 1u);
+        EXPECT_EQ(dialogos.caixas[0].texto, "Serviço de CEP indisponível: digite o endereço.");
+        EXPECT_EQ(dialogos.caixas[0].tipo, TTipoMensagem::Informacao);
+        EXPECT_TRUE(dialogos.erros.empty()) << dialogos.erros.front();
+        EXPECT_EQ(fr.edLogradouro->text().toStdString(), "RUA DIGITADA PELO USUÁRIO");
+        EXPECT_EQ(fr.edBairro->text().toStdString(), "VILA DIGITADA");
+        EXPECT_EQ(fr.edCEP->text().toStdString().substr(0, 2), "01");
+    }
+    falhando.Para();
+    TManipulaCEP::SetServico("", "");
 }
 
 TEST(FrRegional, PaisEstrangeiroFixaEXeExterior)

@@ -349,7 +349,7 @@ TEST_F(RelPadraoTeste, EmailGravaOPdfDaEmpresaEAvisaQueNaoEnvia)
         abre(f);
         f.nbiEmail->Click();
         ASSERT_FALSE(dialogos.caixas.empty());
-        EXPECT_EQ(dialogos.ultimaCaixa(), "Não foi possivel exportar arquivo de email");
+        EXPECT_EQ(dialogos.ultimaCaixa(), "Não foi possível exportar arquivo de email");
         EXPECT_FALSE(fs::exists(exportacoes()) && !fs::is_empty(exportacoes()));
     }
 

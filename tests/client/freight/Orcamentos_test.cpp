@@ -275,7 +275,7 @@ TEST_F(Orcamentos, EdicaoCalculaOPisoEAKmPelaRota)
         stub.Inalcancavel();
         e.Ed<QPushButton>("BtMapas")->click();
         EXPECT_DOUBLE_EQ(km->value(), 42.0);
-        EXPECT_EQ(dialogos.ultimaCaixa().rfind("Não foi possivel gerar dados da rota\n", 0), 0u) << dialogos.ultimaCaixa();
+        EXPECT_EQ(dialogos.ultimaCaixa().rfind("Não foi possível gerar dados da rota\n", 0), 0u) << dialogos.ultimaCaixa();
         GravaTela(e, "orcamento-edicao");
         e.nbiGravar->Click();
     };

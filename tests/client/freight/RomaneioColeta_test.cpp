@@ -122,6 +122,7 @@ TEST_F(RomaneioColeta, CargaPelaCapacidadeRotasEGravacao)
         }
         auto& e = dynamic_cast<TfForEditCadastro&>(f);
         ++edicoes;
+        EXPECT_EQ(e.windowTitle(), "Inclusão/Edição de Romaneio de Coleta");
         EXPECT_EQ(Le(e.Editor("EdNumOrdColeta")), "1");
         Preenche(e.Editor("FrVeiculo"), "9001");
         EXPECT_EQ(Le(e.Editor("FrMotorista")), "9001");   // the vehicle's driver
@@ -223,14 +224,14 @@ TEST_F(RomaneioColeta, CargaPelaCapacidadeRotasEGravacao)
         stub.statusForcado = "OVER_QUERY_LIMIT";
         pernas->Incluir();
         EXPECT_EQ(p.recordCount(), 2);
-        EXPECT_EQ(dialogos.ultimaCaixa(), "Não foi possivel gerar dados da rota\nOVER_QUERY_LIMIT");
+        EXPECT_EQ(dialogos.ultimaCaixa(), "Não foi possível gerar dados da rota\nOVER_QUERY_LIMIT");
         stub.statusForcado.clear();
         // one that cannot be reached likewise
         stub.Inalcancavel();
         dialogos.caixas.clear();
         pernas->Incluir();
         EXPECT_EQ(p.recordCount(), 2);
-        EXPECT_EQ(dialogos.ultimaCaixa().rfind("Não foi possivel gerar dados da rota\n", 0), 0u) << dialogos.ultimaCaixa();
+        EXPECT_EQ(dialogos.ultimaCaixa().rfind("Não foi possível gerar dados da rota\n", 0), 0u) << dialogos.ultimaCaixa();
         GravaTela(e, "romaneio-coleta-edicao");
         e.nbiGravar->Click();
     };
@@ -300,7 +301,7 @@ TEST_F(RomaneioColeta, EntregaDasLinhasColetadasAosDestinatarios)
             return;
         }
         auto& e = dynamic_cast<TfForEditCadastro&>(f);
-        EXPECT_EQ(e.windowTitle(), "Inclusão/Edição de Ordens de Coleta");
+        EXPECT_EQ(e.windowTitle(), "Inclusão/Edição de Romaneio de Entrega");
         Preenche(e.Editor("FrVeiculo"), "9001");
         auto* linhas = dynamic_cast<TfFrListDetalhe*>(e.Editor("FrListOrdColeta_Det"));
         ASSERT_NE(linhas, nullptr);

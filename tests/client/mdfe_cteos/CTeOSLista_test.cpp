@@ -132,6 +132,7 @@ TEST_F(ListaCTeOS, ItensCoresEExclusaoPorLetra)
     abreLista();
     ASSERT_EQ(dm->FDMemTableDados->recordCount(), static_cast<int>(casos.size())) << dialogos.resumo();
     EXPECT_EQ(lista->windowTitle().toStdString(), "Listagem de Conhecimento de Transporte Eletrônico - OS");
+    EXPECT_EQ(lista->nbiImpEveCanc->Caption().toStdString(), "Imprimir Cancelamento");
     for (std::size_t i = 0; i < casos.size(); ++i) {
         const auto& c = casos[i];
         SCOPED_TRACE("letra '" + c.letra + "'");

@@ -114,7 +114,7 @@ TEST_F(GradesMDFe, PagamentoDigitadoMostraLegendas)
     EXPECT_EQ(Celula(lista, "Tipo").toStdString(), "Jurídica") << linha;
     EXPECT_EQ(QString(Celula(lista, "CNPJ/CPF")).remove(QRegularExpression("[^0-9]")).toStdString(), "11222333000181")
         << linha;
-    EXPECT_EQ(Celula(lista, "Indicador da Pagamento").toStdString(), "1 - Pagamento à Prazo") << linha;
+    EXPECT_EQ(Celula(lista, "Indicador do Pagamento").toStdString(), "1 - Pagamento à Prazo") << linha;
 
     // A CIOT of a natural person.
     auto ciot = CriaEditorMDFe("CIOT", *dm, tela.get());
@@ -153,7 +153,7 @@ TEST_F(GradesMDFe, PagamentoGuardadoMostraLegendas)
     ASSERT_EQ(Linhas(lista).size(), 1u) << dialogos.resumo();
     const std::string linha = Linhas(lista)[0].join(" | ").toStdString();
     EXPECT_EQ(Celula(lista, "Tipo").toStdString(), "Jurídica") << linha;
-    EXPECT_EQ(Celula(lista, "Indicador da Pagamento").toStdString(), "1 - Pagamento à Prazo") << linha;
+    EXPECT_EQ(Celula(lista, "Indicador do Pagamento").toStdString(), "1 - Pagamento à Prazo") << linha;
     EXPECT_FALSE(Linhas(lista)[0].contains(QString::fromStdString(prazo))) << linha;
     auto pag = CriaEditorMDFe("Pg_Oper_InfPag", *dm, tela.get());
     pag->Modificar(static_cast<int>(cte_campos::Int(*dm->FDMemTablePg_Oper_InfPag, "PG_OPER_INFPAG_ID")));

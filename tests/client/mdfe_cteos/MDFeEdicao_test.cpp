@@ -5,6 +5,8 @@
 // takes its rows with it).
 #include <gtest/gtest.h>
 
+#include <QLabel>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
@@ -293,7 +295,7 @@ TEST_F(EdicaoMDFe, InformacoesDePagamentoEParcelas)
              pessoa(e)->edCNPJ->setText("11222333000181");
              pessoa(e)->edNome->setText("Contratante Ltda");
          }},
-        {"Agencia Está vazio.",
+        {"Agência Está vazio.",
          [&](auto& e) {
              pessoa(e)->edCNPJ->setText("11222333000181");
              pessoa(e)->edNome->setText("Contratante Ltda");
@@ -318,6 +320,15 @@ TEST_F(EdicaoMDFe, InformacoesDePagamentoEParcelas)
         auto e = CriaEditorMDFe("Pg_Oper_InfPag", *dm, tela.get());
         e->Incluir();
         EXPECT_EQ(cte_campos::Int(pag, "PG_OPER_INFPAG_ID"), -1);
+        if (&c == &casos.front()) {
+            // The payment form's box has its label beside it, as every other box.
+            QWidget* forma = campo(*e, "FrPg_Oper_Ind_Pag");
+            ASSERT_NE(forma, nullptr);
+            QString rotulo;
+            for (auto* l : e->findChildren<QLabel*>())
+                if (l->buddy() == forma) rotulo = l->text();
+            EXPECT_EQ(rotulo.toStdString(), "Forma de Pagamento");
+        }
         EXPECT_EQ(cte_campos::Int(pag, "EMPRESAS_ID"), EmpresaId);
         c.preenche(*e);
         dialogos.mensagens.clear();
@@ -342,9 +353,9 @@ TEST_F(EdicaoMDFe, InformacoesDePagamentoEParcelas)
         double valor;
         std::string mensagem;
     };
-    for (const Parcela& p : {Parcela{0, QDate(2024, 4, 15), 450, "Numero da Parcela inválido ou não informado."},
+    for (const Parcela& p : {Parcela{0, QDate(2024, 4, 15), 450, "Número da Parcela inválido ou não informado."},
                              Parcela{1, QDate(1899, 12, 30), 450, "Data de Vencimento inválido ou não informado."},
-                             Parcela{1, QDate(2024, 4, 15), 0, "Valor ds Parcela inválido ou não informado."},
+                             Parcela{1, QDate(2024, 4, 15), 0, "Valor da Parcela inválido ou não informado."},
                              Parcela{1, QDate(2024, 4, 15), 450, ""}, Parcela{2, QDate(2024, 5, 15), 450, ""}}) {
         auto e = CriaEditorMDFe("Pg_Oper_InfPrazo", *dm, tela.get());
         e->Incluir();

@@ -168,7 +168,7 @@ TEST_F(ListaMDFe, DeletarSoOsNaoEmitidos)
         v->selecionaLinha(i, true);
     dialogos.respostas = {mrYes};
     lista->Deletar();
-    EXPECT_FALSE(dialogos.viuMensagem("Não foi possivel excluir dados")) << dialogos.resumo();
+    EXPECT_FALSE(dialogos.viuMensagem("Não foi possível excluir dados")) << dialogos.resumo();
     EXPECT_EQ(sql("SELECT COUNT(*) FROM MANIFESTO WHERE MANIFESTO_ID IN (" + std::to_string(a) + "," +
                   std::to_string(c) + ")"), "0");
     EXPECT_EQ(sql("SELECT COUNT(*) FROM MANIFESTO WHERE MANIFESTO_ID = " + std::to_string(b)), "1");

@@ -103,7 +103,7 @@ TEST_F(SubRegistrosMDFe, RegrasDosEditores)
         {"InfPercurso", [](auto& e) { e.template findChild<TfFrComboDataset*>("FrUF")->SetValor(pd::Value(int64_t{13})); }, ""},
         {"InfMunicipiosC", [](auto&) {}, "UF não informado."},
         {"Seguro", [](auto&) {}, "Seguradora não informado."},
-        {"CIOT", [&](auto& e) { txt(e, "Ed_NumeroCIOT", "  "); }, "Numero CIOT Contém somente espaços."},
+        {"CIOT", [&](auto& e) { txt(e, "Ed_NumeroCIOT", "  "); }, "Número CIOT Contém somente espaços."},
         {"CIOT", [&](auto& e) { txt(e, "Ed_NumeroCIOT", "123456789012"); }, ""},
         {"ValePedagio", [&](auto& e) { val(e, "Ed_ValorVale", 0); }, "VALOR_VALE inválido ou não informado."},
         {"ValePedagio", [&](auto& e) { pessoaF(e); val(e, "Ed_ValorVale", 35.1); }, ""},

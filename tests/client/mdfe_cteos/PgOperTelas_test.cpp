@@ -130,7 +130,7 @@ TEST_F(TelasPgOper, EditorConfereEmOrdemEExigeUmGrupo)
         {[&] { f.Ed_Data_Emissao->setDate(QDate(2024, 3, 16)); f.Ed_Hora_Emissao->setTime(QTime(10, 0)); },
          "Chave de Acesso não informado."},
         {[&] { f.Ed_Chave_Acesso->setText("1234"); }, "Chave de Acesso inválida."},
-        {[&] { f.Ed_Chave_Acesso->setText(QString(44, '3')); }, "Numero MDF-e não informado."},
+        {[&] { f.Ed_Chave_Acesso->setText(QString(44, '3')); }, "Número MDF-e não informado."},
         {[&] { f.Ed_NumeroMDFe->setValue(42); }, "Protocolo não informado."},
         {[&] { f.Ed_Protocolo->setText("935240000000001"); }, "Qtd. Viagens não informado."},
         {[&] { f.Ed_Qtd_Viagens->setValue(2); }, "N° Viagens não informado."},
@@ -159,7 +159,7 @@ TEST_F(TelasPgOper, GrupoPagoPorIPEFOuPorBanco)
         const char *ipef, *banco, *agencia;
         const char* mensagem;   // nullptr: saved
     };
-    for (const Caso& c : {Caso{"", "", "", "Banco Está vazio."}, Caso{"", "001", "", "Agencia Está vazio."},
+    for (const Caso& c : {Caso{"", "", "", "Banco Está vazio."}, Caso{"", "001", "", "Agência Está vazio."},
                           Caso{"11444777000160", "", "", "CNPJ da Ipef inválido ou não informado."},
                           Caso{"", "001", "4321", nullptr}, Caso{"33041062000109", "", "", nullptr}}) {
         SCOPED_TRACE(c.mensagem ? c.mensagem : "gravado");

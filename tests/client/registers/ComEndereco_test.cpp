@@ -51,7 +51,7 @@ TEST_P(ComEndereco, RegrasEnderecoPrincipalEIdaEVolta)
             const char* editor;
             const char* valor;
             const char* mensagem;
-        } regras[] = {{"EdCodInterno", "0", "Codigo inválido ou não informado."},
+        } regras[] = {{"EdCodInterno", "0", "Código inválido ou não informado."},
                       {"edCPF", "52998224724", "CPF inválido ou não informado."},
                       {"edNome", " ", "Nome Contém somente espaços."},
                       {"edFone1", "119", "Telefone 1 O tamanho mínimo é de 10 caracteres."},
@@ -90,10 +90,10 @@ TEST_P(ComEndereco, RegrasEnderecoPrincipalEIdaEVolta)
         Preenche(e.Editor("edCPF"), "52998224725");
         Preenche(e.Editor("edNome"), "Outro");
         e.nbiGravar->Click();
-        EXPECT_EQ(dialogos.ultimaCaixa(), "Codigo  ja cadastrado.");
+        EXPECT_EQ(dialogos.ultimaCaixa(), "Código já cadastrado.");
         Preenche(e.Editor("EdCodInterno"), "2");
         e.nbiGravar->Click();
-        EXPECT_EQ(dialogos.ultimaCaixa(), "CPF  ja cadastrado.");
+        EXPECT_EQ(dialogos.ultimaCaixa(), "CPF já cadastrado.");
         Preenche(e.Editor("edCPF"), "11144477735");
         e.nbiGravar->Click();
     };

@@ -16,7 +16,18 @@
 #include <QWebEngineView>
 #include <httplib.h>
 
+#include <QDialog>
+#include <QToolButton>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <thread>
+
+#include "tests/support/PortaMorta.h"
+
+extern char** environ;
 
 using namespace trandor;
 using namespace trandor::client;
@@ -24,8 +35,14 @@ using namespace trandor::client::test;
 
 namespace {
 
-// The embedded browser runs without its sandbox here (tests run as root).
+// The embedded browser runs without its sandbox here (tests run as root),
+// except in the run that shows the program starts it by itself.
+constexpr const char* kComoOPrograma = "TRANDOR_TESTE_NAVEGADOR_COMO_O_PROGRAMA";
 const bool kSemSandbox = [] {
+    if (qEnvironmentVariableIsSet(kComoOPrograma)) {
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+        return false;
+    }
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
     return true;
@@ -211,4 +228,90 @@ TEST_F(ConsultaCNPJ, ComprovanteCopiadoParaOEditorEOEnderecoPrincipal)
     m.Preenche(d);
     EXPECT_EQ(t.recordCount(), 2);
     EXPECT_EQ(t.fieldByName("LOGRADOURO").asString(), "AVENIDA NOVA");
+}
+
+// The consultation out of reach: the program's own words, once, and the
+// window closes with nothing read (no browser error page).
+TEST_F(ConsultaCNPJ, ServicoForaDeAlcanceDizOQueHouveEFecha)
+{
+    trandor::test::PortaMorta morta;
+    TfConsultaCNPJ f;
+    f.Endereco = "http://127.0.0.1:" + std::to_string(morta.porta());
+    f.vCNPJ = "11222333000181";
+    QSignalSpy fim(&f, &QDialog::finished);
+    f.show();
+    ASSERT_TRUE(fim.wait(60000)) << "the window stayed open on a page that cannot be reached";
+    EXPECT_EQ(f.DadosEmpresa(), nullptr);
+    ASSERT_EQ(dialogos.caixas.size(), 1u) << dialogos.ultimaCaixa();
+    EXPECT_EQ(dialogos.caixas[0].texto, kMsgConsultaCNPJIndisponivel);
+    EXPECT_TRUE(dialogos.erros.empty());
+}
+
+// Opened from a modal editor, the window is modal in front of that editor.
+TEST_F(ConsultaCNPJ, JanelaAbreNaFrenteDoEditorModal)
+{
+    QDialog editor;
+    editor.setWindowModality(Qt::ApplicationModal);
+    auto* doc = new TMaskEdit(&editor);
+    auto* botao = new QToolButton(&editor);
+    editor.show();
+    TManipulaCNPJ m;
+    m._edDoc = doc;
+    m._BtPesquisar = botao;
+    m.Config(&editor);
+    QWidget* dono = nullptr;
+    Qt::WindowModality modal = Qt::NonModal;
+    dialogos.aoExibir = [&](QDialog& d) {
+        dono = d.parentWidget();
+        modal = d.windowModality();
+        d.reject();
+    };
+    doc->setText("11.222.333/0001-81");
+    botao->click();
+    EXPECT_EQ(dono, &editor);
+    EXPECT_EQ(modal, Qt::ApplicationModal);
+    EXPECT_TRUE(dialogos.caixas.empty()) << dialogos.ultimaCaixa();
+}
+
+// Run by the next test in a process of its own, with the browser's
+// environment as the program finds it (no sandbox setting of the tests).
+TEST_F(ConsultaCNPJ, DISABLED_JanelaComoOPrograma)
+{
+    PaginasReceita paginas;
+    TfConsultaCNPJ f;
+    f.Endereco = paginas.endereco();
+    f.IntervaloCaptchaMs = 100;
+    f.vCNPJ = "11222333000181";
+    QSignalSpy fim(&f, &QDialog::finished);
+    f.show();
+    ASSERT_TRUE(fim.wait(60000));
+    ASSERT_NE(f.DadosEmpresa(), nullptr) << dialogos.ultimaCaixa();
+    EXPECT_EQ(f.DadosEmpresa()->NomeEmpresarial, "TRANSPORTES MODELO LTDA");
+}
+
+// The user running the program (root, on a fresh machine) opens the lookup
+// and the program goes on: the browser starts in the way that works for it.
+TEST(ConsultaCNPJProcesso, ONavegadorAbreSemEncerrarOPrograma)
+{
+    std::vector<std::string> ambiente;
+    for (char** e = environ; *e; ++e) {
+        const std::string v = *e;
+        if (v.rfind("QTWEBENGINE_", 0) != 0 && v.rfind("GTEST_", 0) != 0)
+            ambiente.push_back(v);
+    }
+    ambiente.push_back(std::string(kComoOPrograma) + "=1");
+    ambiente.push_back("QT_QPA_PLATFORM=offscreen");
+    std::vector<char*> envp;
+    for (auto& v : ambiente) envp.push_back(v.data());
+    envp.push_back(nullptr);
+    std::string exe = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string filtro = "--gtest_filter=ConsultaCNPJ.DISABLED_JanelaComoOPrograma";
+    std::string desab = "--gtest_also_run_disabled_tests";
+    char* argv[] = {exe.data(), filtro.data(), desab.data(), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+    int estado = 0;
+    ASSERT_EQ(waitpid(pid, &estado, 0), pid);
+    EXPECT_TRUE(WIFEXITED(estado)) << "the program ended by signal " << (WIFSIGNALED(estado) ? WTERMSIG(estado) : 0);
+    EXPECT_EQ(WIFEXITED(estado) ? WEXITSTATUS(estado) : -1, 0);
 }

@@ -73,6 +73,7 @@ TEST_P(FalhasCadastro, SemTelaNaFalhaETelaAbertaNaRecusa)
         desliga();
         dialogos.caixas.clear();
         dialogos.erros.clear();
+        NovaAcaoDoUsuario();   // the user's click on "Gravar" (Click() sends no mouse press)
         e.nbiGravar->Click();
         avisos = static_cast<int>(dialogos.caixas.size() + dialogos.erros.size());
         EXPECT_TRUE(e.isVisible());

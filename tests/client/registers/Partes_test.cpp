@@ -143,11 +143,11 @@ TEST_F(Partes, ClienteComDoisEnderecosEDoisContatosRegrasEIdaEVolta)
         Preenche(e.Editor("edCNPJ"), "11222333000181");
         Preenche(e.Editor("edNome"), "Cliente Dois");
         e.nbiGravar->Click();
-        EXPECT_EQ(dialogos.ultimaCaixa(), "Código  ja cadastrado.");
+        EXPECT_EQ(dialogos.ultimaCaixa(), "Código já cadastrado.");
         EXPECT_EQ(Foco(e), "EdCodInterno");
         Preenche(e.Editor("EdCodInterno"), "2");
         e.nbiGravar->Click();
-        EXPECT_EQ(dialogos.ultimaCaixa(), "CNPJ  ja cadastrado.");
+        EXPECT_EQ(dialogos.ultimaCaixa(), "CNPJ já cadastrado.");
         EXPECT_EQ(Foco(e), "edCNPJ");
         e.nbiSair->Click();
     };

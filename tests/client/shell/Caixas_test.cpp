@@ -237,7 +237,10 @@ TEST_F(Caixas, SairComOServidorForaMantemAJanelaAberta)
     EXPECT_FALSE(principal.close());
     EXPECT_TRUE(principal.isVisible());
     EXPECT_TRUE(dialogos.viuMensagem("Deseja finalizar o sistema?"));
-    EXPECT_TRUE(dialogos.viuErro("Não foi possível verificar o backup diário dos dados.")) << dialogos.resumo();
+    // The outage is said as such, once; the backup check that failed with it adds no error report.
+    EXPECT_TRUE(dialogos.viuMensagem(kMsgServidorInacessivel)) << dialogos.resumo();
+    EXPECT_FALSE(dialogos.viuErro("Não foi possível verificar o backup diário dos dados.")) << dialogos.resumo();
+    EXPECT_EQ(dialogos.mensagens.size(), 2u) << dialogos.resumo();
     fForPrincipal = nullptr;
 }
 

@@ -6,13 +6,21 @@
 
 #include <sys/stat.h>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QWidget>
+
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "client/shell/uClientModule.h"
 #include "client/shell/uDmPadrao.h"
 #include "client/shell/uMensagens.h"
 #include "client/shell/uRestCliente.h"
+#include "client/shell/uTrataErros.h"
 #include "tests/client/shell/ClienteTeste.h"
 
 namespace trandor::client::teste {
@@ -293,6 +301,72 @@ TEST_F(RequestLayerServidor, GravacaoRecusadaMostraOErroEMantemOQueFoiDigitado)
     EXPECT_EQ(dm.DbState, dbsIncluindo);
     EXPECT_EQ(dm.tabela->state(), platform::dataset::State::Insert);
     EXPECT_EQ(dm.tabela->fieldByName("DESCRICAO").asString(), "Digitado pelo usuário");
+}
+
+// The server gone under a running client: every way a screen calls it
+// says so as an outage, in one notice box per action of the user, and the
+// failures that follow from it in the same action show nothing more; the
+// next key press is a new action. What is not an outage still gets the
+// error report.
+TEST_F(RequestLayerServidor, ServidorForaDoArDitoComoTalUmaVezPorAcao)
+{
+    ligaServidor();
+    Dataset ds;
+    ASSERT_TRUE(fDmPadrao->Executar_Requisicao("TfServerMethods", "UnidadesFederais", &ds, "", nullptr, roGet, false))
+        << dialogos.resumo();
+    desligaServidor();
+    const std::string aviso = "Servidor fora do ar ou inacessível: verifique a rede e tente de novo.";
+
+    struct Caso {
+        const char* nome;
+        std::function<void()> chamada;
+    };
+    const std::vector<Caso> casos = {
+        {"proxy", [] {
+             ExecutaProtegido([] { TProxyServidor("TfServerMethods").Chama("EchoString", {"a"}); });
+         }},
+        {"camada de dados", [&] {
+             fDmPadrao->Executar_Requisicao("TfServerMethods", "Paises", &ds, "", nullptr, roGet, false);
+         }},
+        {"requisicao avulsa", [] {
+             try {
+                 ExigeResposta(EnviaRequisicao("GET", URLServidor + "TfServerMethods/Paises", "", RestUsuario,
+                                               RestSenha));
+             } catch (const std::exception& e) {
+                 TrataErro("Não foi possível localizar os dados.", e);
+             }
+         }},
+    };
+    QWidget tela;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        dialogos.mensagens.clear();
+        dialogos.erros.clear();
+        QKeyEvent tecla(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+        QApplication::sendEvent(&tela, &tecla);   // the user presses a key: a new action
+        c.chamada();
+        // The user answers the notice: that key ends no action.
+        QMessageBox caixa;
+        QKeyEvent ok(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(&caixa, &ok);
+        // What fails after it, in the same action, follows from the outage.
+        c.chamada();
+        TrataErro(kMsgErroInesperado, std::runtime_error(kMsgNenhumRegistro));
+        ASSERT_EQ(dialogos.mensagens.size(), 1u) << dialogos.resumo();
+        EXPECT_EQ(dialogos.mensagens[0].texto, aviso);
+        EXPECT_EQ(dialogos.mensagens[0].tipo, TTipoMensagem::Informacao);
+        EXPECT_TRUE(dialogos.erros.empty()) << dialogos.resumo();
+    }
+
+    // A fault of the program in an action of its own is reported as such.
+    dialogos.mensagens.clear();
+    QMouseEvent clique(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
+                       Qt::NoModifier);
+    QApplication::sendEvent(&tela, &clique);
+    ExecutaProtegido([] { throw std::runtime_error("índice fora da faixa"); });
+    EXPECT_TRUE(dialogos.mensagens.empty()) << dialogos.resumo();
+    ASSERT_EQ(dialogos.erros.size(), 1u) << dialogos.resumo();
+    EXPECT_EQ(dialogos.erros[0].mensagem, kMsgErroInesperado);
 }
 
 TEST(RestCliente, TextoParaInteiro)

@@ -141,6 +141,9 @@ Json restauraDeOutraOrigem(const ServidorTeste& srv, const std::string& nome)
 
 const Json kSucesso = Json::parse(R"([{"Sucesso":"Backup restaurado com sucesso"}])");
 
+// The reason for a file of Backups that is no whole backup of this system.
+const std::string kDanificado = "O arquivo de backup está danificado ou não é um backup deste sistema";
+
 Json erro(const std::string& detalhe)
 {
     return Json::array({{{"Erro", kPrefixoErro + detalhe}}});
@@ -322,11 +325,11 @@ TEST_F(Backup, RestauracaoRecusadaDeixaOBancoComoEstava)
         {"notas.txt", erro("Arquivo de Backup não encontrado")},
         {"DATA_ULT_BKP.ini", erro("Arquivo de Backup não encontrado")},
         {base + ".fbk", erro("Arquivo de Backup não encontrado")},   // packed and removed by the backup
-        {"Truncado.mbk", erro("Arquivo não pode ser descompactado")},
-        {"Lixo.mbk", erro("Arquivo não pode ser descompactado")},
-        {"Corrompido.mbk", erro("Arquivo não pode ser descompactado")},
-        {"SemFbk.mbk", erro("Arquivo de Backup não encontrado")},
-        {"ComPasta.mbk", erro("Arquivo de Backup não encontrado")},
+        {"Truncado.mbk", erro(kDanificado)},
+        {"Lixo.mbk", erro(kDanificado)},
+        {"Corrompido.mbk", erro(kDanificado)},
+        {"SemFbk.mbk", erro(kDanificado)},
+        {"ComPasta.mbk", erro(kDanificado)},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
