@@ -551,7 +551,6 @@ bool ConsultarTitulos(const TPerfilTitulos& p, int AEmp_Cod, int ADataVencimento
     auto& dm = DmTitulos(p);
     auto& t = *dm.FDMemTableDados;
     try {
-        t.clearFields();
         const int emp = AEmp_Cod > 0 ? AEmp_Cod : EmpresaId;
         auto texto = [](const nlohmann::json& j) { return EscapaSegmento(j.is_array() ? j.dump() : "[]"); };
         const std::string url = URLServidor + p.classe + "/" + p.stem + "/" + std::to_string(emp) + "/" +
@@ -560,6 +559,8 @@ bool ConsultarTitulos(const TPerfilTitulos& p, int AEmp_Cod, int ADataVencimento
                                 "&Cb_HistPad=" + texto(Cb_HistPad);
         const auto r = EnviaRequisicao("GET", url, {}, RestUsuario, RestSenha);
         ExigeResposta(r);
+        // What the list showed stays until a new answer came.
+        t.clearFields();
         t.disableControls();
         pd::fromJson(t, r.corpo);
         DescartaLinhaVazia(t);

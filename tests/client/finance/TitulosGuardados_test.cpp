@@ -13,6 +13,7 @@
 #include "client/registers/uDmCadastro.h"
 #include "client/shell/uClientModule.h"
 #include "client/shell/uTrataErros.h"
+#include "tests/client/shell/ClienteNoServidor.h"
 
 using namespace trandor;
 using namespace trandor::client;
@@ -203,5 +204,28 @@ TEST_F(TitulosGuardados, ATitleSavedWithoutDriverOrVehicleStoresNoBlankLinks)
     EXPECT_EQ(srv.sql("SELECT COUNT(*) FROM MOV_MOT WHERE EMPRESAS_ID = " + std::to_string(EmpresaId) +
                       " OR EMPRESAS_ID IS NULL OR EMPRESAS_ID = 0", true),
               "0");
+    LiberaForm(l);
+}
+
+// The server out of reach while the list is open: a new filter keeps the
+// titles the list showed.
+TEST_F(TitulosGuardados, TheListKeepsItsRowsWhileTheServerIsOutOfReach)
+{
+    novoTitulo("100,00", 20, "1/1");
+    auto* l = new TfForListTitulos(PerfilTitulosReceber());
+    l->show();
+    l->Bt_FiltrarClick();
+    auto& t = *DmTitulos(PerfilTitulosReceber()).FDMemTableDados;
+    ASSERT_EQ(t.recordCount(), 1) << dialogos.ultimaCaixa();
+    trandor::client::teste::ApontaClienteAPorta(1);   // nobody listens there
+    dialogos.caixas.clear();
+    dialogos.erros.clear();
+    NovaAcaoDoUsuario();   // the click on "Filtrar"
+    l->Bt_FiltrarClick();
+    // At most the one notice of the outage, never an error report.
+    EXPECT_LE(dialogos.caixas.size(), 1u) << dialogos.ultimaCaixa();
+    EXPECT_TRUE(dialogos.erros.empty()) << (dialogos.erros.empty() ? "" : dialogos.erros[0]);
+    EXPECT_EQ(t.recordCount(), 1);
+    trandor::client::teste::ApontaClienteAo(srv);
     LiberaForm(l);
 }
