@@ -60,7 +60,7 @@ void TCarregaListaCTe::Inicia(const std::string& url)
     Abandona();
     const TRespostaRest r =
         EnviaRequisicao("GET", url + "&Limite=" + std::to_string(PrimeiraPagina), "", RestUsuario, RestSenha);
-    if (!r.ok()) throw std::runtime_error(r.erro.empty() ? MensagemDoServidor(r) : r.erro);
+    ExigeResposta(r);   // the server out of reach is said as such
     pd::Dataset& t = *tabela_;
     t.close();
     t.clearFields();

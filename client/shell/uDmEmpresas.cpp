@@ -28,7 +28,7 @@ bool TfDmEmpresas::ConsultarEmpresas(int Id)
     FDMemTableDados->clearFields();
     if (!Executar_Requisicao("TfSMEmpresas", "Empresas", FDMemTableDados.get(), std::to_string(Id > 0 ? Id : 0),
                              nullptr, roGet, false)) {
-        MensagemErro(kFalhaEmpresa);
+        if (!UltimaFalhaAvisada) MensagemErro(kFalhaEmpresa);   // not again after the outage notice
         return false;
     }
     FDMemTableDados->last();
@@ -42,7 +42,7 @@ bool TfDmEmpresas::ConsultarEmpresas_Detalhes(int Id)
     FDMemTableContatos->clearFields();
     if (!Executar_Requisicao("TfSMEmpresas", "Empresas_Detalhes", FDMemTableEmpresas.get(), std::to_string(Id),
                              nullptr, roGet_Edicao, false)) {
-        MensagemErro(kFalhaEmpresa);
+        if (!UltimaFalhaAvisada) MensagemErro(kFalhaEmpresa);   // not again after the outage notice
         return false;
     }
     // The one all-NULL row of an empty answer is no company.

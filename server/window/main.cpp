@@ -17,6 +17,8 @@
 #include <unistd.h>
 
 #include <optional>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -74,5 +76,11 @@ int main(int argc, char** argv)
         });
     }
     janela.show();
-    return app.exec();
+    const int rc = app.exec();
+    // The listener stopped and every log line written: the process ends here,
+    // without the destructors of the engine's and the toolkit's globals, whose
+    // order at exit is not the program's to keep (it crashed there).
+    janela.ParaServidor();
+    std::fflush(nullptr);
+    std::_Exit(rc);
 }

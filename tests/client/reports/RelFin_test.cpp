@@ -1,6 +1,7 @@
 // The financial and accounting reports against the real server with seeded
 // entries and titles: each renders to PDF with its title, column captions,
 // group headers, totals and page footer; the ledger's balances in money.
+#include "client/shell/uTrataErros.h"
 #include "client/reports/uForRelFin.h"
 #include "tests/client/reports/RelatoriosTeste.h"
 #include "tests/support/PortaMorta.h"
@@ -202,28 +203,21 @@ TEST_F(RelFin, MainWindowCommandsOpenTheReports)
     dialogos.aoExibir = {};
 }
 
-// A server that does not answer: each ledger load reports its own message and
-// the report is still prepared, empty.
+// A server that does not answer: the outage is said once, as such, with no
+// error report for the loads that fail after it, and the report is still
+// prepared, empty.
 TEST_F(RelFin, FailedLoadsReportTheirMessages)
 {
     trandor::test::PortaMorta morta;
     URLServidor = MontaURLServidor("127.0.0.1", std::to_string(morta.porta()));
     TfForRelFin_LivroRazao f;
+    NovaAcaoDoUsuario();   // the click that opened the report
     imprime(f, "RelFin_LivroRazaoSemServidor");
-    // (the company's own load fails first, as on every report screen)
-    std::vector<std::string> primeiras, relatorio;
     for (const auto& erro : dialogos.erros)
-        if (erro.find("localizar os dados") != std::string::npos) {
-            relatorio.push_back(erro);
-            primeiras.push_back(erro.substr(0, erro.find(" \r")));
-        }
-    EXPECT_EQ(primeiras, (std::vector<std::string>{"Não foi possível localizar os dados do Livro Razao.",
-                                                   "Não foi possível localizar os dados do Saldo Credito Anterior.",
-                                                   "Não foi possível localizar os dados do Saldo Debito Anterior.",
-                                                   "Não foi possível localizar os dados do Saldo Credito.",
-                                                   "Não foi possível localizar os dados do Saldo Debito."}));
-    for (const auto& erro : relatorio)
-        EXPECT_NE(erro.find(" \rEntre em contato com a Quorvel Sistemas."), std::string::npos) << erro;
+        EXPECT_EQ(erro.find("localizar os dados"), std::string::npos) << erro;
+    EXPECT_LE(dialogos.caixas.size(), 1u) << dialogos.ultimaCaixa();
+    for (const auto& c : dialogos.caixas)
+        EXPECT_EQ(c.texto, "Servidor fora do ar ou inacessível: verifique a rede e tente de novo.");
     EXPECT_EQ(f.FDMemTableLivroRazao->recordCount(), 0);
     EXPECT_GE(f.Report->prepared().pageCount(), 1);
 }

@@ -35,8 +35,10 @@ QApplication& app()
     static int argc = 1;
     static char nome[] = "teste";
     static char* argv[] = {nome, nullptr};
-    static QApplication a(argc, argv);
-    return a;
+    // Kept to the end of the process: destroyed among the exit handlers it
+    // would outlive the input devices it owns.
+    static QApplication* a = new QApplication(argc, argv);
+    return *a;
 }
 
 struct Janela {
