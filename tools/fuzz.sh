@@ -3,6 +3,8 @@
 set -euo pipefail
 build=${1:-build-fuzz}
 secs=${FUZZ_SECONDS:-60}
+# The library caches that live to the end of the process are not reported.
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 for f in $(find "$build" -type f -perm -u+x -name 'fuzz_*' | sort); do
   name=$(basename "$f")
   corpus=$(cat "$f.corpus" 2>/dev/null || true)
