@@ -5,7 +5,15 @@
 #include "platform/firebird/Transaction.h"
 #include "server/core/LogServidor.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
 #include <mutex>
+#include <stdexcept>
 
 namespace fs = std::filesystem;
 
@@ -13,8 +21,76 @@ namespace trandor::test {
 
 namespace {
 
-// The database every fixture starts from: made once per test program by
-// the server's own start-up (creation and upgrade), then copied.
+// A database made by the server's own start-up (creation and upgrade) in
+// `dir`; its file.
+fs::path criaBanco(const fs::path& dir)
+{
+    IniFile ini(dir / "BD.ini");
+    ini.WriteString("DADOS", "PORTA", "1");
+    ini.WriteString("DADOS", "LOCAL", (dir / "dados" / "TRANDOR.FDB").string());
+    ini.WriteString("DADOS", "REST_USUARIO", "x");
+    ini.WriteString("DADOS", "REST_SENHA", "x");
+    trandor::server::OpcoesServidor o;
+    o.home = dir;
+    o.host = "127.0.0.1";
+    o.substituicoes.porta = 0;
+    trandor::server::Servidor s(o);
+    s.Inicia();
+    s.Para();
+    return dir / "dados" / "TRANDOR.FDB";
+}
+
+// What the test program is: its path, size and time of writing. A rebuild
+// of the program (and so of the server linked into it) changes it.
+std::string identidadePrograma(const fs::path& exe)
+{
+    struct stat st{};
+    if (::stat(exe.c_str(), &st) != 0)
+        throw std::runtime_error("stat " + exe.string());
+    return exe.string() + "|" + std::to_string(st.st_size) + "|" + std::to_string(st.st_mtim.tv_sec) + "." +
+           std::to_string(st.st_mtim.tv_nsec);
+}
+
+// The made database kept beside the test program, so that the processes of
+// one program (ctest starts one per test) make it once between them: under
+// a lock on the file, the kept copy is taken while it belongs to this very
+// build of the program, else made anew and kept. Empty when nothing can be
+// kept there (the caller then makes its own).
+fs::path bancoGuardado(TempDir& temporario)
+{
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty())
+        return {};
+    const std::string identidade = identidadePrograma(exe);
+    const fs::path base = exe.parent_path() / (exe.filename().string() + ".banco-modelo");
+    const fs::path arquivo = base.string() + ".fdb";
+    const fs::path marca = base.string() + ".programa";
+    const int trava = ::open((base.string() + ".trava").c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+    if (trava < 0)
+        return {};
+    struct Solta {
+        int fd;
+        ~Solta() { ::close(fd); }   // closing lets go of the lock
+    } solta{trava};
+    if (::flock(trava, LOCK_EX) != 0)
+        return {};
+    {
+        std::ifstream in(marca);
+        std::string lida;
+        if (in && std::getline(in, lida) && lida == identidade && fs::exists(arquivo, ec))
+            return arquivo;
+    }
+    const fs::path feito = criaBanco(temporario.path());
+    const fs::path novo = base.string() + ".fdb.novo";
+    fs::copy_file(feito, novo, fs::copy_options::overwrite_existing);
+    fs::rename(novo, arquivo);
+    std::ofstream(marca, std::ios::trunc) << identidade << "\n";
+    return arquivo;
+}
+
+// The database every fixture starts from: made once per build of the test
+// program, then copied.
 fs::path bancoModelo()
 {
     static std::once_flag feito;
@@ -22,19 +98,17 @@ fs::path bancoModelo()
     static fs::path arquivo;
     std::call_once(feito, [] {
         dir = std::make_unique<TempDir>("trandor-banco-modelo");
-        IniFile ini(dir->path() / "BD.ini");
-        ini.WriteString("DADOS", "PORTA", "1");
-        ini.WriteString("DADOS", "LOCAL", (dir->path() / "dados" / "TRANDOR.FDB").string());
-        ini.WriteString("DADOS", "REST_USUARIO", "x");
-        ini.WriteString("DADOS", "REST_SENHA", "x");
-        trandor::server::OpcoesServidor o;
-        o.home = dir->path();
-        o.host = "127.0.0.1";
-        o.substituicoes.porta = 0;
-        trandor::server::Servidor s(o);
-        s.Inicia();
-        s.Para();
-        arquivo = dir->path() / "dados" / "TRANDOR.FDB";
+        if (!std::getenv("TRANDOR_BANCO_MODELO_NOVO")) {
+            try {
+                arquivo = bancoGuardado(*dir);
+            } catch (const std::exception&) {
+                arquivo.clear();
+            }
+        }
+        if (arquivo.empty()) {
+            dir = std::make_unique<TempDir>("trandor-banco-modelo");
+            arquivo = criaBanco(dir->path());
+        }
     });
     return arquivo;
 }
