@@ -119,7 +119,7 @@ std::string TextoEntre(std::string_view texto, std::string_view ini, std::string
     return std::string(q == std::string_view::npos ? texto.substr(p) : texto.substr(p, q - p));
 }
 
-std::string EscaparTextoXml(std::string_view texto)
+std::string EscaparTextoXml(std::string_view texto, bool quebrasComoReferencias)
 {
     std::string r;
     r.reserve(texto.size());
@@ -130,6 +130,9 @@ std::string EscaparTextoXml(std::string_view texto)
         case '>': r += "&gt;"; break;
         case '"': r += "&quot;"; break;
         case '\'': r += "&#39;"; break;
+        case '\r': r += quebrasComoReferencias ? "&#13;" : "\r"; break;
+        case '\n': r += quebrasComoReferencias ? "&#10;" : "\n"; break;
+        case '\t': r += quebrasComoReferencias ? "&#9;" : "\t"; break;
         default: r += c;
         }
     }

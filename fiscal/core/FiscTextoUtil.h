@@ -45,8 +45,11 @@ std::string TiraAcentos(std::string_view utf8);
 // when `fim` is absent); empty when `ini` is absent.
 std::string TextoEntre(std::string_view texto, std::string_view ini, std::string_view fim);
 // A text from outside (the authority's answers, a user's field) as XML text
-// or attribute value: the five special characters escaped, nothing else changed.
-std::string EscaparTextoXml(std::string_view texto);
+// or attribute value: the five special characters escaped, nothing else
+// changed; with `quebrasComoReferencias` the line breaks and tabs go as
+// character references too, so they come back as they were once parsed (a
+// parser turns a bare CR LF into LF).
+std::string EscaparTextoXml(std::string_view texto, bool quebrasComoReferencias = false);
 
 // The whole content of a file, byte for byte; nullopt when it cannot be opened.
 std::optional<std::string> LerArquivoInteiro(const std::filesystem::path& arquivo);

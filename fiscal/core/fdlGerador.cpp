@@ -83,29 +83,6 @@ bool NumeroDoCampo(std::string_view texto, long double& valor)
     return digito;
 }
 
-// Element text of a read field: the five special characters escaped, and the
-// line breaks and tabs as character references, so they come back as they
-// were (a parser turns a bare CR LF into LF).
-std::string EscaparTextoLido(std::string_view texto)
-{
-    std::string r;
-    r.reserve(texto.size());
-    for (char c : texto) {
-        switch (c) {
-        case '&': r += "&amp;"; break;
-        case '<': r += "&lt;"; break;
-        case '>': r += "&gt;"; break;
-        case '"': r += "&quot;"; break;
-        case '\'': r += "&#39;"; break;
-        case '\r': r += "&#13;"; break;
-        case '\n': r += "&#10;"; break;
-        case '\t': r += "&#9;"; break;
-        default: r += c;
-        }
-    }
-    return r;
-}
-
 } // namespace
 
 int& TGerador::TNivelLido::Ocorrencias(const std::string& filho)
@@ -404,7 +381,7 @@ void TGerador::wCampo(TdfeTipoCampo Tipo, std::string_view ID, std::string_view 
             if (lido->empty())
                 ArquivoFormatoXML += "<" + tag + atributo + "/>";
             else
-                ArquivoFormatoXML += "<" + tag + atributo + ">" + EscaparTextoLido(*lido) + "</" + tag + ">";
+                ArquivoFormatoXML += "<" + tag + atributo + ">" + EscaparTextoXml(*lido, true) + "</" + tag + ">";
             if (Opcoes.IdentarXML) ArquivoFormatoXML += "\r\n";
             return;
         }

@@ -34,7 +34,7 @@ std::string ProtocoloDaConsulta(const std::string& resposta, const std::string& 
 
 std::string TextoProtMDFe(const TProcMDFe& p, const std::string& versao)
 {
-    const auto x = EscaparTextoXml;
+    const auto x = [](std::string_view t) { return EscaparTextoXml(t); };
     std::string r = "<protMDFe versao=\"" + x(versao) + "\"><infProt" +
                     (Trim(p.Id).empty() ? std::string() : " Id=\"" + x(p.Id) + "\"") + ">";
     r += "<tpAmb>" + TpAmbToStr(p.tpAmb) + "</tpAmb>";
