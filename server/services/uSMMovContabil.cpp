@@ -8,6 +8,9 @@
 #include "platform/firebird/Transaction.h"
 #include "server/db/uLookupsBanco.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace trandor::server {
 
 using platform::dataset::Dataset;
@@ -211,25 +214,26 @@ JsonText TfSMMovContabil::Rel_Fin_LivroRazao(int AEmp_Cod, int ADataInicial, int
                " FROM MOV_CONTABIL M LEFT JOIN PLANO_CONTAS P ON P.PLANO_CONTAS_ID = M." + coluna +
                " WHERE M.EMPRESAS_ID = :EMPRESA AND M." + coluna + " IS NOT NULL" + comum + conta;
     };
-    // The lines of one account structure, both sides, by date and entry.
-    auto linhas = [&](const std::string& conta) {
-        return lado("PLANO_CONTAS_CRED_ID", true, conta) + " UNION ALL " +
-               lado("PLANO_CONTAS_DEB_ID", false, conta) + " ORDER BY 2, 1 DESC";
-    };
-    // The lines go in the order of their account's structure (ORDER BY 10,
-    // 2, 1 DESC over all of them, as one statement would give them), one
-    // structure at a time: the engine sorts no more than one account's lines
-    // at once, and the rows go to the answer's text as they are read. The
+    // The lines of one account, both sides, read by the account's indexes.
+    const std::string sqlConta = lado("PLANO_CONTAS_CRED_ID", true, " AND M.PLANO_CONTAS_CRED_ID = :CONTA") +
+                                 " UNION ALL " + lado("PLANO_CONTAS_DEB_ID", false, " AND M.PLANO_CONTAS_DEB_ID = :CONTA");
+    // The lines go in the order of their account's structure, then by date
+    // and entry, the latest entry first (ORDER BY 10, 2, 1 DESC over all of
+    // them, as one statement would give them), one structure at a time, and
+    // they are put in order here: the engine sorts these wide rows in
+    // memory of its own some 50 MB large even for a few thousand lines,
+    // where one structure's lines sort here in a fraction of that. The
     // structures are those of the accounts with lines of the selection, in
-    // order, each once; lines of no structure (an account missing or without
-    // one) come first, as NULL sorts first.
+    // the engine's order, each once with its accounts; lines of no structure
+    // (an account missing or without one) come first, as NULL sorts first.
     auto temLinhas = [&](const char* coluna) {
         return std::string("EXISTS (SELECT 1 FROM MOV_CONTABIL M WHERE M.") + coluna +
                " = P.PLANO_CONTAS_ID AND M.EMPRESAS_ID = :EMPRESA" + comum + ")";
     };
-    const std::string sqlEstruturas = "SELECT P.ESTRUTURAM FROM PLANO_CONTAS P WHERE P.ESTRUTURAM IS NOT NULL AND (" +
-                                      temLinhas("PLANO_CONTAS_CRED_ID") + " OR " + temLinhas("PLANO_CONTAS_DEB_ID") +
-                                      ") ORDER BY P.ESTRUTURAM";
+    const std::string sqlEstruturas =
+        "SELECT P.ESTRUTURAM, P.PLANO_CONTAS_ID FROM PLANO_CONTAS P WHERE P.ESTRUTURAM IS NOT NULL AND (" +
+        temLinhas("PLANO_CONTAS_CRED_ID") + " OR " + temLinhas("PLANO_CONTAS_DEB_ID") +
+        ") ORDER BY P.ESTRUTURAM, P.PLANO_CONTAS_ID";
     const char* const nome = "FDQueryLivroRazao";
     const auto abre = [&](const std::string& sql) {
         auto q = std::make_unique<Query>(FDTransaction(), sql);
@@ -239,27 +243,68 @@ JsonText TfSMMovContabil::Rel_Fin_LivroRazao(int AEmp_Cod, int ADataInicial, int
         return q;
     };
     try {
-        std::vector<std::string> estruturas;
+        // Each structure with its accounts.
+        std::vector<std::pair<std::string, std::vector<int64_t>>> estruturas;
         {
             Dataset ds = abre(sqlEstruturas)->open();
-            for (int r = 0; r < ds.rawRowCount(); ++r)
-                if (auto e = std::get_if<std::string>(&ds.rawRow(r)[0]); e && (estruturas.empty() || estruturas.back() != *e))
-                    estruturas.push_back(*e);
+            for (int r = 0; r < ds.rawRowCount(); ++r) {
+                const auto& linha = ds.rawRow(r);
+                const auto* e = std::get_if<std::string>(&linha[0]);
+                const auto* conta = std::get_if<int64_t>(&linha[1]);
+                if (!e || !conta)
+                    continue;
+                if (estruturas.empty() || estruturas.back().first != *e)
+                    estruturas.emplace_back(*e, std::vector<int64_t>{});
+                estruturas.back().second.push_back(*conta);
+            }
         }
-        auto porEstrutura = abre(linhas(" AND P.ESTRUTURAM = :ESTRUTURA"));
+        auto porConta = abre(sqlConta);
         const auto ajuste = AjusteMoeda({"VAL_CRED", "VAL_DEB"});
-        std::vector<FieldDef> campos = porEstrutura->fieldDefs();
+        std::vector<FieldDef> campos = porConta->fieldDefs();
         ajuste.fields(campos);
         Dataset estrutura(nome);
         for (auto& c : campos)
             estrutura.addField(std::move(c));
         std::string texto;
         platform::dataset::JsonRowStream saida(estrutura, texto);
-        if (listas[0].empty())
-            abre(linhas(" AND P.ESTRUTURAM IS NULL"))->openJson(saida, ajuste);
-        for (const auto& e : estruturas) {
-            porEstrutura->set("ESTRUTURA", Value{e});
-            porEstrutura->openJson(saida, ajuste);
+        // One structure's lines to the answer, by date, then entry latest first.
+        std::vector<std::vector<Value>> linhas;
+        const auto escreve = [&] {
+            const auto data = [](const std::vector<Value>& l) {
+                const auto* d = std::get_if<Date>(&l[1]);
+                return d ? d->serial() : std::numeric_limits<int64_t>::min();
+            };
+            const auto lancamento = [](const std::vector<Value>& l) {
+                const auto* n = std::get_if<int64_t>(&l[0]);
+                return n ? *n : std::numeric_limits<int64_t>::min();
+            };
+            std::stable_sort(linhas.begin(), linhas.end(), [&](const auto& a, const auto& b) {
+                const int64_t da = data(a), db = data(b);
+                return da != db ? da < db : lancamento(a) > lancamento(b);
+            });
+            for (auto& l : linhas) {
+                if (ajuste.row)
+                    ajuste.row(l);
+                saida.row(std::move(l));
+            }
+            linhas.clear();
+        };
+        const auto junta = [&](Dataset ds) {
+            for (int r = 0; r < ds.rawRowCount(); ++r)
+                linhas.push_back(ds.rawRow(r));
+        };
+        if (listas[0].empty()) {
+            junta(abre(lado("PLANO_CONTAS_CRED_ID", true, " AND P.ESTRUTURAM IS NULL") + " UNION ALL " +
+                       lado("PLANO_CONTAS_DEB_ID", false, " AND P.ESTRUTURAM IS NULL"))
+                      ->open());
+            escreve();
+        }
+        for (const auto& [e, contas] : estruturas) {
+            for (const int64_t conta : contas) {
+                porConta->set("CONTA", Value{conta});
+                junta(porConta->open());
+            }
+            escreve();
         }
         saida.finish();
         return JsonText{std::move(texto)};
