@@ -121,7 +121,7 @@ bool TCTeR::LerXml()
     TCTe& cte = *FCTe;
     TCampos c(Leitor);
     const std::string& texto = Leitor.Arquivo;
-    cte.ElementosLidos = TElementosLidos::Ler(texto, {"infCte", "infCTeSupl"});
+    cte.ElementosLidos = GuardarElementosLidos ? TElementosLidos::Ler(texto, {"infCte", "infCTeSupl"}) : nullptr;
 
     c.Em(Extrai(texto, "infCte"));
     cte.infCTe.Id = c.Atributo("Id", "infCte");

@@ -24,6 +24,12 @@ public:
     TCTe& CTe() { return *FCTe; }
     TVersaoCTe VersaoDF = TVersaoCTe::ve200;
 
+    // Whether the elements as read are kept in the model (ElementosLidos),
+    // for the model to be written again with what the document holds. A
+    // reader that only stores the model's values (an import) goes without:
+    // for a document of many NF-e keys they take several times its text.
+    bool GuardarElementosLidos = true;
+
     // Reads Leitor.Arquivo into the model; true at the end, raises otherwise.
     bool LerXml();
 

@@ -182,7 +182,7 @@ bool TMDFeR::LerXml()
     TCampos c(Leitor);
     const std::string& texto = Leitor.Arquivo;
     c.Em(texto);
-    m.ElementosLidos = TElementosLidos::Ler(texto, {"infMDFe", "infMDFeSupl"});
+    m.ElementosLidos = GuardarElementosLidos ? TElementosLidos::Ler(texto, {"infMDFe", "infMDFeSupl"}) : nullptr;
 
     m.infMDFe.Id = c.Atributo("Id", "infMDFe");
     if (OnlyNumber(m.infMDFe.Id).empty()) throw std::runtime_error("Não encontrei o atributo: Id");

@@ -648,16 +648,7 @@ ResultadoImportacao importaCTe(TfServerMethods& chamada, int emp, std::string xm
     bool cadeia = false;
     recusaComMotivo([&] {
         auto a = ConfereAssinatura(std::move(guardado), "CTe", "infCte", "protCTe", "CT-e");
-        try {
-            {
-                TCTeR leitor(modelo);
-                leitor.Leitor.Arquivo = std::move(a.TextoAssinado);
-                leitor.LerXml();
-            }
-            ::malloc_trim(0);   // what reading cut out of the text goes back before the rows are written
-        } catch (const std::exception& e) {
-            throw ImportacaoRecusada(std::string("O CT-e assinado não pôde ser lido: ") + e.what());
-        }
+        LerModeloAssinado<TCTeR>(modelo, std::move(a.TextoAssinado), "CT-e");
         const auto& p = modelo.procCTe;
         ConfereProtocolo(modelo.infCTe.Id, "CTe", p.chCTe, p.cStat, p.nProt, p.digVal, a.DigestValue, "CT-e");
         cadeia = ConfereCertificado(chamada, a, modelo.emit.CNPJ, modelo.ide.dhEmi, "CT-e");

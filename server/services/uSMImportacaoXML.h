@@ -20,6 +20,8 @@
 #include "platform/dataset/Dataset.h"
 #include "platform/firebird/Transaction.h"
 
+#include <malloc.h>
+
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -98,6 +100,27 @@ fisc::TAssinaturaDocumento ConfereAssinatura(const std::string& xml, const std::
 // import's memory, and the model read next needs none of it).
 fisc::TAssinaturaDocumento ConfereAssinatura(std::string&& xml, const std::string& raiz, const std::string& grupo,
                                              const std::string& protocolo, const std::string& documento);
+
+// The vouched-for text read into the document's model with the reader
+// `Leitor` (TCTeR, TMDFeR), its values only: the elements as read are not
+// kept, the model is stored and never written again. What reading cut out
+// of the text goes back to the system before the rows are written. Throws
+// ImportacaoRecusada naming `documento`.
+template <class Leitor, class Modelo>
+void LerModeloAssinado(Modelo& modelo, std::string&& texto, const std::string& documento)
+{
+    try {
+        {
+            Leitor leitor(modelo);
+            leitor.GuardarElementosLidos = false;
+            leitor.Leitor.Arquivo = std::move(texto);
+            leitor.LerXml();
+        }
+        ::malloc_trim(0);
+    } catch (const std::exception& e) {
+        throw ImportacaoRecusada("O " + documento + " assinado não pôde ser lido: " + e.what());
+    }
+}
 
 // An import's received text, kept on disk while the document is checked and
 // read (an owner-only file in the temporary folder, removed with the

@@ -419,16 +419,7 @@ ResultadoImportacao TfSMMDFe::importa(int64_t empresa, std::string xml)
     bool cadeia = false;
     recusaComMotivo([&] {
         auto a = ConfereAssinatura(std::move(guardado), "MDFe", "infMDFe", "protMDFe", "MDF-e");
-        try {
-            {
-                fisc::mdfe::TMDFeR leitor(modelo);
-                leitor.Leitor.Arquivo = std::move(a.TextoAssinado);
-                leitor.LerXml();
-            }
-            ::malloc_trim(0);   // what reading cut out of the text goes back before the rows are written
-        } catch (const std::exception& e) {
-            throw ImportacaoRecusada(std::string("O MDF-e assinado não pôde ser lido: ") + e.what());
-        }
+        LerModeloAssinado<fisc::mdfe::TMDFeR>(modelo, std::move(a.TextoAssinado), "MDF-e");
         const auto& p = modelo.procMDFe;
         ConfereProtocolo(modelo.infMDFe.Id, "MDFe", p.chMDFe, p.cStat, p.nProt, p.digVal, a.DigestValue, "MDF-e");
         cadeia = ConfereCertificado(*this, a, modelo.emit.CNPJCPF, modelo.Ide.dhEmi, "MDF-e");
