@@ -5,6 +5,7 @@
 // the goal is that an insert costs the same whatever the register's size.
 // BENCH_QUICK=1 runs small sizes (100, 1,000, 5,000). Other arguments (as
 // tools/bench.sh passes) are ignored.
+#include "bench/Objetivos.h"
 #include "tests/support/server/ServidorTeste.h"
 
 #include "ApoioBench.h"
@@ -102,5 +103,7 @@ int main()
     const double razao = porCliente.back() / porCliente.front();
     std::printf("  ratio %d / %d: %.2f (%s)\n", tamanhos.back(), tamanhos.front(), razao,
                 razao <= 2.0 ? "goal met" : "goal missed");
+    trandor::bench::Figura("one client saved, smallest company", porCliente.front() * 1000, "ms");
+    trandor::bench::Objetivo("one client saved, largest company / smallest", razao, "", trandor::bench::Meta::NoMaximo, 2);
     return 0;
 }

@@ -179,5 +179,11 @@ int main()
     if (voltouEm >= 0)
         std::printf(" (after %.1f s)", voltouEm);
     std::printf("\n");
+    using trandor::bench::Meta;
+    trandor::bench::Figura("resident memory, idle", ocioso / 1024.0, "MB");
+    trandor::bench::Figura("resident memory, peak while refusing", pico.load() / 1024.0, "MB");
+    trandor::bench::Objetivo("resident memory, lowest within a minute after / (2 x idle + 50 MB)",
+                             static_cast<double>(menor) / static_cast<double>(meta), "", Meta::NoMaximo, 1);
+    trandor::bench::Objetivo("bodies not answered with their refusal", (n - r413) + (n - r400), "", Meta::NoMaximo, 0);
     return 0;
 }
