@@ -214,9 +214,12 @@ JsonText TfSMMovContabil::Rel_Fin_LivroRazao(int AEmp_Cod, int ADataInicial, int
                " FROM MOV_CONTABIL M LEFT JOIN PLANO_CONTAS P ON P.PLANO_CONTAS_ID = M." + coluna +
                " WHERE M.EMPRESAS_ID = :EMPRESA AND M." + coluna + " IS NOT NULL" + comum + conta;
     };
-    // The lines of one account, both sides, read by the account's indexes.
-    const std::string sqlConta = lado("PLANO_CONTAS_CRED_ID", true, " AND M.PLANO_CONTAS_CRED_ID = :CONTA") +
-                                 " UNION ALL " + lado("PLANO_CONTAS_DEB_ID", false, " AND M.PLANO_CONTAS_DEB_ID = :CONTA");
+    // Both sides' lines, each side with its own condition.
+    auto ambosLados = [&](const std::string& credito, const std::string& debito) {
+        return lado("PLANO_CONTAS_CRED_ID", true, credito) + " UNION ALL " + lado("PLANO_CONTAS_DEB_ID", false, debito);
+    };
+    // The lines of one account, read by the account's indexes.
+    const std::string sqlConta = ambosLados(" AND M.PLANO_CONTAS_CRED_ID = :CONTA", " AND M.PLANO_CONTAS_DEB_ID = :CONTA");
     // The lines go in the order of their account's structure, then by date
     // and entry, the latest entry first (ORDER BY 10, 2, 1 DESC over all of
     // them, as one statement would give them), one structure at a time, and
@@ -294,9 +297,7 @@ JsonText TfSMMovContabil::Rel_Fin_LivroRazao(int AEmp_Cod, int ADataInicial, int
                 linhas.push_back(ds.rawRow(r));
         };
         if (listas[0].empty()) {
-            junta(abre(lado("PLANO_CONTAS_CRED_ID", true, " AND P.ESTRUTURAM IS NULL") + " UNION ALL " +
-                       lado("PLANO_CONTAS_DEB_ID", false, " AND P.ESTRUTURAM IS NULL"))
-                      ->open());
+            junta(abre(ambosLados(" AND P.ESTRUTURAM IS NULL", " AND P.ESTRUTURAM IS NULL"))->open());
             escreve();
         }
         for (const auto& [e, contas] : estruturas) {

@@ -98,12 +98,10 @@ fs::path bancoModelo()
     static fs::path arquivo;
     std::call_once(feito, [] {
         dir = std::make_unique<TempDir>("trandor-banco-modelo");
-        if (!std::getenv("TRANDOR_BANCO_MODELO_NOVO")) {
-            try {
-                arquivo = bancoGuardado(*dir);
-            } catch (const std::exception&) {
-                arquivo.clear();
-            }
+        try {
+            arquivo = bancoGuardado(*dir);
+        } catch (const std::exception&) {
+            arquivo.clear();
         }
         if (arquivo.empty()) {
             dir = std::make_unique<TempDir>("trandor-banco-modelo");
