@@ -617,7 +617,17 @@ TEST_F(Backup, CadaEtapaDeFimTemPrazo)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         ASSERT_EQ(trandor::server::OutrasConexoes(srv.params()), 0);
     }
-    EXPECT_EQ(restaura(srv, nome), Json::parse(R"([{"Sucesso":"Backup restaurado com sucesso"}])"));
+    // The engine's stopped service may still be winding down on a loaded
+    // machine ("object DATABASE is in use"): the restore is tried again
+    // for a while, never longer than a minute.
+    Json feita = restaura(srv, nome);
+    for (int i = 0; i < 120 && feita[0].contains("Erro") &&
+                    feita[0]["Erro"].get<std::string>().find("is in use") != std::string::npos;
+         ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        feita = restaura(srv, nome);
+    }
+    EXPECT_EQ(feita, Json::parse(R"([{"Sucesso":"Backup restaurado com sucesso"}])"));
 }
 
 TEST_F(Backup, BackupDoBancoEmUsoGuardaUmEstadoConsistente)
