@@ -256,8 +256,9 @@ bool ConfereICMSParaEmissao(Dataset& c, TFontesCTe& f, bool automatico, const st
     const std::string cod = Trim(Txt(*sit, "CODIGO"));
     const auto base = Moeda(c, "VAL_BASE_CALC_ICMS"), reducao = Moeda(c, "PERC_RED_BC"),
                aliquota = Moeda(c, "PERC_ALIQUOTA_ICMS");
-    if (const std::string recusa = AliquotaZeroTributada(cod, aliquota); !recusa.empty())
-        throw std::runtime_error(recusa);
+    for (const std::string& recusa : {AliquotaZeroTributada(cod, aliquota), ReducaoZeroNaBaseReduzida(cod, reducao)})
+        if (!recusa.empty())
+            throw TRecusaEmissao(recusa);
     if (automatico) {
         ConfereICMSCalculado(c, f);
         return true;

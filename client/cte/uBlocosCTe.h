@@ -7,19 +7,35 @@
 #include <string>
 
 #include "client/cte/uFontesCTe.h"
+#include "client/shell/uSysManager.h"
 #include "client/shell/uTrataErros.h"
+
+#include <stdexcept>
 #include "fiscal/cte/fdlCTe.h"
 
 namespace trandor::client::cte_blocos {
 
 using platform::dataset::Dataset;
 
-// Runs one builder: its exception is reported with its message and gives false.
+// What the clerk must mend before the document can go out (a figure of the
+// screen the authority would refuse): told as a warning with what to do,
+// not as a fault of the program.
+class TRecusaEmissao : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Runs one builder: its exception is reported with its message and gives
+// false; a refusal is told as it is.
 template <class F>
 bool Bloco(const std::string& mensagem, F&& f)
 {
     try {
         return f();
+    } catch (const TRecusaEmissao& e) {
+        ExibeAvisoEspera("");   // the warning over the screen, not under the wait notice
+        MensagemAviso(e.what());
+        return false;
     } catch (const std::exception& e) {
         TrataErroForm(mensagem, &e);
         return false;

@@ -121,6 +121,14 @@ std::string AliquotaZeroTributada(const std::string& codigo, Currency aliquota)
            "da tabela de alíquotas.";
 }
 
+std::string ReducaoZeroNaBaseReduzida(const std::string& codigo, Currency reducao)
+{
+    if (codigo != "20" || reducao > Currency{})
+        return {};
+    return "A situação tributária 20 reduz a base de cálculo, mas o percentual de redução está em 0,00 %: informe-o "
+           "em \"% Red. Base ICMS\" (aba \"Impostos e Serviços\") ou no cadastro da situação tributária.";
+}
+
 std::optional<int> TomadorPorCodigo(int codigo, int remetente, int expedidor, int recebedor, int destinatario)
 {
     switch (codigo) {

@@ -66,6 +66,9 @@ std::string ICMSForaDoCalculo(const std::string& codigo, trandor::Currency valor
 // Why a document cannot go out with a rate of 0 under a taxed situation
 // ("00", "20"); empty otherwise.
 std::string AliquotaZeroTributada(const std::string& codigo, trandor::Currency aliquota);
+// Situation 20 reduces the base: a reduction of 0 cannot go out (the
+// authority takes no pRedBC of 0). The refusal's text, or empty.
+std::string ReducaoZeroNaBaseReduzida(const std::string& codigo, trandor::Currency reducao);
 
 // Why the ICMS value of a document does not follow from its base, reduction
 // and rate as the automatic calculation gives it (`esperado`), in the

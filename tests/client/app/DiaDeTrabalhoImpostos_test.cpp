@@ -179,22 +179,6 @@ void Emite(const char* previa = "Conhecimento de Transporte Eletrônico")
 
 class ImpostosDoDia : public DiaDeTrabalho {
 protected:
-    // An error report holding `trecho` shown since the report `desde`; it was
-    // expected, so it leaves the session's list of errors.
-    bool erroEsperado(const std::string& trecho, size_t desde)
-    {
-        auto& erros = S().dialogos.erros;
-        bool achou = false;
-        for (size_t i = desde; i < erros.size();)
-            if ((erros[i].mensagem + " " + erros[i].detalhe).find(trecho) != std::string::npos) {
-                erros.erase(erros.begin() + static_cast<std::ptrdiff_t>(i));
-                achou = true;
-            } else {
-                ++i;
-            }
-        return achou;
-    }
-
     void clienteXavantes();
     void cteICMSDigitado();
     void cteOSAutomatico();
@@ -392,9 +376,10 @@ void ImpostosDoDia::cteOSAutomatico()
                 Clica(Botao(e, "Gravar"));
             });
             Clica(Botao(lista, "Incluir"));
-            EXPECT_TRUE(erroEsperado("A situação tributária 00 é tributada, mas a alíquota do ICMS está em 0,00 %",
-                                     errosAntes))
+            // what to mend, told as a warning: no error report
+            EXPECT_TRUE(viu("A situação tributária 00 é tributada, mas a alíquota do ICMS está em 0,00 %", desde))
                 << mensagensDesde(desde);
+            EXPECT_EQ(S().dialogos.erros.size(), errosAntes);
             EXPECT_TRUE(viu("Falha na emissão. CT-e OS não emitido.", desde)) << mensagensDesde(desde);
             EXPECT_TRUE(EnviadosA("/cte/CTeRecepcaoOS_4.00", pedidos).empty());
 

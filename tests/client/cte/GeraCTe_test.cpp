@@ -373,6 +373,10 @@ TEST_F(GeraCTe, ICMSForaDoCalculoPerguntadoEAliquotaZeroRecusada)
         {"20 com alíquota 0: recusado", 2, "2000,00", "10,00", "0,00", "0,00", false, 0, {},
          "A situação tributária 20 é tributada", false},
         {"40 com alíquota 0: emitido", 3, "2000,00", "0,00", "0,00", "0,00", false, 0, {}, nullptr, true},
+        {"20 sem redução: recusado", 2, "2000,00", "0,00", "12,00", "240,00", false, 0, {},
+         "A situação tributária 20 reduz a base de cálculo", false},
+        {"20 sem redução e o quadro marcado: recusado", 2, "2000,00", "0,00", "12,00", "240,00", true, 0, {},
+         "percentual de redução está em 0,00 %", false},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -398,8 +402,9 @@ TEST_F(GeraCTe, ICMSForaDoCalculoPerguntadoEAliquotaZeroRecusada)
             EXPECT_EQ(perguntado.find("Deseja emitir"), std::string::npos) << perguntado;
         }
         if (c.recusa) {
-            EXPECT_TRUE(dialogos.viuErro("Erro ao Gerar Bloco de ValImposto")) << dialogos.resumo();
-            EXPECT_NE(dialogos.resumo().find(c.recusa), std::string::npos) << dialogos.resumo();
+            // what the clerk must mend, told as such (no error report)
+            EXPECT_TRUE(dialogos.viuAviso(c.recusa)) << dialogos.resumo();
+            EXPECT_TRUE(dialogos.erros.empty()) << dialogos.resumo();
         }
         if (c.monta) {
             ASSERT_NE(doc, nullptr) << dialogos.resumo();

@@ -240,9 +240,11 @@ TEST_F(GeraCTeOS, ICMSForaDoCalculoPerguntadoEAliquotaZeroRecusada)
         } else {
             EXPECT_TRUE(perguntado.empty()) << perguntado;
         }
-        if (std::string(c.aliquota) == "0,00")
-            EXPECT_NE(dialogos.resumo().find("A situação tributária 00 é tributada"), std::string::npos)
-                << dialogos.resumo();
+        if (std::string(c.aliquota) == "0,00") {
+            // told as what to mend, not as a fault of the program
+            EXPECT_TRUE(dialogos.viuAviso("A situação tributária 00 é tributada")) << dialogos.resumo();
+            EXPECT_TRUE(dialogos.erros.empty()) << dialogos.resumo();
+        }
         if (c.monta)
             EXPECT_NE(doc, nullptr) << dialogos.resumo();
         else
