@@ -304,6 +304,21 @@ struct Report::Engine : EvalContext {
         return s;
     }
 
+    // A text without page markers is laid out now, in its final font and
+    // box (inside the small padding the painter keeps), once per preparation
+    // for repeated texts; pages draw its glyphs as they are.
+    TextLayoutCache layouts;
+    void layOut(PreparedItem& it)
+    {
+        if (it.text.empty() || it.text.find(kPageMarker.front()) != std::string::npos) return;
+        QString s = QString::fromStdString(it.text);
+        s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        const int flags = static_cast<int>(it.align) | (it.wordWrap ? Qt::TextWordWrap : 0);
+        it.layout = layouts.get(s, it.font, QSizeF(it.rect.width() - 1.0, it.rect.height()), flags);
+        it.laidOut = true;
+    }
+
     PreparedBand build(Band& b)
     {
         PreparedBand pb;
@@ -344,6 +359,7 @@ struct Report::Engine : EvalContext {
                         if (need > it.rect.height()) it.rect.setHeight(need);
                         pb.height = std::max(pb.height, it.rect.bottom());
                     }
+                    layOut(it);
                     break;
                 }
                 case ObjectType::Line: {
