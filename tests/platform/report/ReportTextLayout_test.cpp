@@ -5,8 +5,10 @@
 // 600 dpi the layout is made on, the same place at other resolutions.
 #include "platform/report/PreparedReport.h"
 #include "platform/report/Report.h"
+#include "tests/platform/report/ReportTestSupport.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -143,4 +145,36 @@ TEST_F(ReportTextLayout, DrawnAsThePainterLaysTheTextOut)
                 EXPECT_NEAR(ta.bottom(), t600.bottom() * escala, folga) << it.name << " at " << dpi;
             }
     }
+}
+
+// A picture read from a field (an issuer's logo) on every document of a
+// print is decoded once: its pages share one picture, which the PDF writes once.
+TEST(ReportPictures, TheSamePictureOnEveryDocumentIsOnePicture)
+{
+    QImage logo(64, 64, QImage::Format_RGB32);
+    logo.fill(Qt::blue);
+    QByteArray png;
+    {
+        QBuffer b(&png);
+        b.open(QIODevice::WriteOnly);
+        logo.save(&b, "PNG");
+    }
+    Report r;
+    r.loadFromJson(R"({"page":{"size":"A5","margins":[10,10,10,10]},"bands":[{"type":"title","height":30,"objects":[
+        {"name":"Logo","type":"picture","width":20,"height":20,"field":"Parametros.Logo"}]}]})");
+    r.setDataSource("Parametros", std::make_shared<reporttest::TableSource>(
+                                      std::vector<std::string>{"Logo"},
+                                      std::vector<std::vector<Value>>{{png.toStdString()}}));
+    ASSERT_TRUE(r.prepare());
+    ASSERT_TRUE(r.prepare(true));
+    ASSERT_EQ(r.prepared().pageCount(), 2);
+    auto imagem = [&](int pagina) {
+        for (const auto& b : r.prepared().page(pagina).bands)
+            for (const auto& it : b.items)
+                if (it.kind == PreparedItem::Picture) return it.image;
+        return QImage();
+    };
+    ASSERT_FALSE(imagem(0).isNull());
+    EXPECT_EQ(imagem(0).pixelColor(5, 5), QColor(Qt::blue));
+    EXPECT_EQ(imagem(0).cacheKey(), imagem(1).cacheKey());
 }
