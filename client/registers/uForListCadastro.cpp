@@ -2,7 +2,9 @@
 
 #include "client/framework/uFrCbSelecao.h"
 #include "client/framework/uFrComboDataset.h"
+#include "client/framework/uFrDbGrid.h"
 #include "client/framework/uFrEditCombo.h"
+#include "client/framework/uGridDBView.h"
 #include "client/registers/uCarregaLista.h"
 #include "client/registers/uDBGridCadastro.h"
 #include "client/registers/uDmCadastro.h"
@@ -14,6 +16,7 @@
 #include "common/Quorvel.h"
 
 #include <QApplication>
+#include <QTableView>
 #include <QTimer>
 
 #include <algorithm>
@@ -87,6 +90,11 @@ void TfForListCadastro::poeListaCompleta()
     const std::vector<int> selecionados = fFrDbGrid->IdSelec();
     if (!dm.AplicaListaCompleta()) return;
     DataSourceToGridView(&dm.Lista());
+    // The grid was scrolled over the first page: the row the user is on stays in sight.
+    auto scrollAtual = [this] {
+        QTableView* tabela = fFrDbGrid->GridDBView->tabela();
+        if (tabela->currentIndex().isValid()) tabela->scrollTo(tabela->currentIndex());
+    };
     // The rows the user had chosen stay chosen.
     if (selecionados.size() > 1) {
         auto& t = dm.Lista();
@@ -102,6 +110,7 @@ void TfForListCadastro::poeListaCompleta()
             }
         }
     }
+    scrollAtual();
 }
 
 void TfForListCadastro::completaLista()

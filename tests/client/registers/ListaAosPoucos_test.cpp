@@ -152,3 +152,46 @@ TEST_F(ListaAosPoucos, CadaCadastroTerminaComAListaInteira)
     EXPECT_GE(vistos, 15);
     EXPECT_TRUE(dialogos.erros.empty()) << resumo();
 }
+
+// A list longer than the screen: when the whole list takes the first page's
+// place, the row the user is on stays chosen and in sight (the grid does not
+// stay where the first page was scrolled to).
+TEST_F(ListaAosPoucos, ListaInteiraMostraALinhaEmQueOUsuarioEsta)
+{
+    for (int i = 0; i < 50; ++i) {
+        nlohmann::json c = {{"CLIENTES_ID", 0},     {"EMPRESAS_ID", EmpresaId},
+                            {"ID_INTERNO", 40 + i}, {"NOME", "Outro " + std::to_string(i)},
+                            {"TIPO_PESSOA", "J"},   {"CNPJ", trandor::bench::CNPJValido(600 + i)},
+                            {"STATUS", "S"}};
+        auto r = srv.post("/datasnap/rest/TfSMClientes/Clientes", c.dump());
+        ASSERT_TRUE(r && r->status / 100 == 2) << (r ? r->body : "");
+    }
+    clientes.clear();
+    for (auto& l : lista("/datasnap/rest/TfSMClientes/Clientes/" + std::to_string(EmpresaId)))
+        clientes.push_back(Inteiro(Campo(l, "CLIENTES_ID")));
+    ASSERT_EQ(clientes.size(), 60u);
+    DmCadastro(decl()).CarregaLista().PrimeiraPagina = 30;
+    struct Caso {
+        const char* nome;
+        int escolhido;   // -1: the user touches nothing (the last one is current)
+    } casos[] = {{"o último", -1}, {"um do meio da primeira página", 45}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        abre();
+        tela->resize(1200, 650);
+        QApplication::processEvents();
+        if (c.escolhido >= 0) escolhe({c.escolhido});
+        const int esperado = clientes[static_cast<std::size_t>(c.escolhido >= 0 ? c.escolhido : 59)];
+        ASSERT_TRUE(espera([&] { return tela->ListaCompleta(); })) << resumo();
+        QApplication::processEvents();
+        ASSERT_EQ(naGrade(), clientes);
+        EXPECT_EQ(tela->fFrDbGrid->IdSelec(), std::vector<int>({esperado}));
+        EXPECT_EQ(atual(), esperado);
+        QTableView* g = tela->fFrDbGrid->GridDBView->tabela();
+        const QModelIndex i = g->currentIndex();
+        ASSERT_TRUE(i.isValid());
+        EXPECT_TRUE(g->viewport()->rect().intersects(g->visualRect(i))) << "linha " << i.row() << " fora da vista";
+        LiberaForm(tela);
+        tela = nullptr;
+    }
+}
