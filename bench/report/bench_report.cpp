@@ -7,7 +7,8 @@
 //    preparation alone and the PDF alone, as figures.
 //  - A list of 5,000 rows in 100 pages (four columns) prepared and written
 //    to PDF the same way, as figures.
-// BENCH_QUICK: 5 CT-e and 5 pages, one run each.
+// BENCH_QUICK: 5 CT-e and 5 pages, one run each. TRANDOR_BENCH_PDF names a file the
+// DACTE's PDF is left in, to look at.
 #include "bench/ObjetivosGoogle.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportOutput.h"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
@@ -22,6 +24,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 using namespace platform::report;
@@ -94,6 +97,11 @@ void BM_DACTEImpresso(benchmark::State& state)
         exportPdf(d.impressora.Report().prepared(), saida, {"DACTE", "Trandor"});
         paginas = d.impressora.Report().prepared().pageCount();
         bytes = saida.data().size();
+        // TRANDOR_BENCH_PDF: where to leave the print, to look at it.
+        if (const char* arquivo = std::getenv("TRANDOR_BENCH_PDF"); arquivo && *arquivo) {
+            QFile f(QString::fromLocal8Bit(arquivo));
+            if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(saida.data());
+        }
     }
     state.counters["pages"] = paginas;
     state.counters["pages_per_second"] =
