@@ -174,7 +174,10 @@ namespace {
 
 class Packer {
 public:
-    Packer(std::vector<QImage>& images, std::vector<QRawFont>& fonts) : images_(images), fonts_(fonts) {}
+    Packer(std::vector<QImage>& images, std::vector<QRawFont>& fonts) : images_(images), fonts_(fonts)
+    {
+        out_.reserve(64 * 1024);
+    }
 
     void bytes(const void* p, size_t n) { out_.append(static_cast<const char*>(p), static_cast<qsizetype>(n)); }
     template <class T> void pod(T v) { bytes(&v, sizeof v); }
@@ -272,13 +275,22 @@ public:
                 at = fonts_.insert(fonts_.end(), f);
             pod(static_cast<uint32_t>(at - fonts_.begin()));
             pod(static_cast<uint8_t>(run.underline() | run.overline() << 1 | run.strikeOut() << 2));
+            // Glyphs of one line share their baseline: its height once, then
+            // each glyph's index and place across (a run whose glyphs stand
+            // on several heights keeps each one's).
             const QList<quint32> glyphs = run.glyphIndexes();
             const QList<QPointF> positions = run.positions();
             size(glyphs.size());
             bytes(glyphs.constData(), sizeof(quint32) * static_cast<size_t>(glyphs.size()));
+            const bool umaLinha = std::all_of(positions.begin(), positions.end(), [&](const QPointF& p) {
+                return p.y() == positions.front().y();
+            });
+            pod(umaLinha);
+            if (umaLinha)
+                pod(static_cast<float>(positions.isEmpty() ? 0 : positions.front().y()));
             for (const QPointF& p : positions) {
                 pod(static_cast<float>(p.x()));
-                pod(static_cast<float>(p.y()));
+                if (!umaLinha) pod(static_cast<float>(p.y()));
             }
         }
     }
@@ -431,9 +443,11 @@ public:
             bytes(glyphs.data(), sizeof(quint32) * n);
             QList<QPointF> positions;
             positions.reserve(static_cast<qsizetype>(n));
+            const bool umaLinha = pod<bool>();
+            const float base = umaLinha ? pod<float>() : 0.f;
             for (size_t i = 0; i < n; ++i) {
-                const float x = pod<float>(), y = pod<float>();
-                positions.push_back(QPointF(x, y));
+                const float x = pod<float>();
+                positions.push_back(QPointF(x, umaLinha ? base : pod<float>()));
             }
             QGlyphRun run;
             run.setRawFont(fonts_[font]);

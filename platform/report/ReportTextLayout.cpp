@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <tuple>
 
 namespace platform::report {
 
@@ -49,7 +51,21 @@ TextLayout layOutText(const QString& source, const FontSpec& spec, const QSizeF&
     if (text.isEmpty())
         return out;
     const QPaintDevice* device = &referenceDevice();
-    const QFont font(qtFont(spec), device);
+    // The font on the reference device, and its leading, made once per font.
+    struct Fonte {
+        QFont font;
+        qreal leading = 0;
+    };
+    thread_local std::map<std::tuple<std::string, double, int>, Fonte> fontes;
+    const auto chave = std::make_tuple(spec.family, spec.size, spec.bold | spec.italic << 1 | spec.underline << 2);
+    auto at = fontes.find(chave);
+    if (at == fontes.end()) {
+        if (fontes.size() >= 256) fontes.clear();
+        Fonte f{QFont(qtFont(spec), device)};
+        f.leading = QFontMetricsF(f.font, device).leading();
+        at = fontes.emplace(chave, std::move(f)).first;
+    }
+    const QFont& font = at->second.font;
     const QRectF r(0, 0, boxMm.width() * kLayoutPxPerMm, boxMm.height() * kLayoutPxPerMm);
     const bool wordWrap = flags & Qt::TextWordWrap;
 
@@ -60,9 +76,8 @@ TextLayout layOutText(const QString& source, const FontSpec& spec, const QSizeF&
     layout.setTextOption(option);
     layout.setCacheEnabled(true);
 
-    const QFontMetricsF fm(font, device);
     const qreal lineWidth = wordWrap ? qMax<qreal>(0, r.width()) : 0x01000000;
-    const qreal leading = fm.leading();
+    const qreal leading = at->second.leading;
     qreal height = -leading, width = 0;
     layout.beginLayout();
     for (;;) {
@@ -113,13 +128,16 @@ TextLayout layOutText(const QString& source, const FontSpec& spec, const QSizeF&
 
 const TextLayout& TextLayoutCache::get(const QString& text, const FontSpec& font, const QSizeF& boxMm, int flags)
 {
-    std::string key = text.toStdString();
+    // The text's UTF-16, then the font's family, then its size, style, the
+    // box and the flags as they are stored.
+    std::string key(reinterpret_cast<const char*>(text.constData()), static_cast<size_t>(text.size()) * sizeof(QChar));
     key += '\0';
     key += font.family;
-    char tail[96];
-    std::snprintf(tail, sizeof tail, "\x1f%.4f\x1f%d%d%d\x1f%.4f\x1f%.4f\x1f%d", font.size, font.bold, font.italic,
-                  font.underline, boxMm.width(), boxMm.height(), flags);
-    key += tail;
+    key += '\0';
+    const double numeros[] = {font.size, boxMm.width(), boxMm.height()};
+    key.append(reinterpret_cast<const char*>(numeros), sizeof numeros);
+    const int bits[] = {font.bold | font.italic << 1 | font.underline << 2, flags};
+    key.append(reinterpret_cast<const char*>(bits), sizeof bits);
     if (auto it = layouts_.find(key); it != layouts_.end())
         return it->second;
     if (layouts_.size() >= kMost)
