@@ -13,7 +13,7 @@ namespace platform::firebird {
 
 namespace {
 
-constexpr int kMostTurns = 256;
+constexpr int kMostTurns = 64;
 
 // The processors this process may run on: those of its affinity mask, fewer
 // when its control group's quota (cgroup v2 "cpu.max") gives it less time.
@@ -40,13 +40,18 @@ int usableProcessors()
     return std::max(1, cpus);
 }
 
-// One read per processor the engine can run on: fewer leave processors idle
-// under a whole office's calls, more only make the engine's threads wait for
-// each other inside it. Never fewer than two, so one long read never holds
-// every other one back.
+// The engine's capacity: past four reads at once its threads wait for each
+// other inside it (a register detail read, with its joins and sorts, does
+// several times fewer calls a second with fifteen readers than with four,
+// while a one-row read gains a little).
+constexpr int kEngineCapacity = 4;
+
+// One read per processor the process may run on, up to the engine's
+// capacity: fewer leave processors idle. Never fewer than two, so one long
+// read never holds every other one back.
 int turnCount()
 {
-    static const int n = std::clamp(usableProcessors(), 2, kMostTurns);
+    static const int n = std::clamp(usableProcessors(), 2, kEngineCapacity);
     return n;
 }
 

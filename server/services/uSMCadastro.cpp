@@ -14,7 +14,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <iterator>
 #include <memory>
 #include <mutex>
 
@@ -807,108 +806,14 @@ JsonText TfSMCadastro::ListaPorId(int AID)
 
 JsonText TfSMCadastro::DetalhesPorEmpresa(int AEmp_Cod, int AID)
 {
-    return detalhes(AEmp_Cod, AID);
+    return lista(AEmp_Cod, AID, true);
 }
 
 JsonText TfSMCadastro::DetalhesPorId(int AID)
 {
-    return detalhes(0, AID);
+    return lista(0, AID, true);
 }
 
-// One row with its children read by one statement: the row as the list
-// shows it and each child's rows of it, side by side, one part of the
-// answer per row of a small list of parts:
-//   SELECT M.*, F0.*, F1.*, K.PARTE FROM (<the row>) M
-//   CROSS JOIN (<0>, <1>, ...) K
-//   LEFT JOIN (<child 0 of the row>) F0 ON K.PARTE = 0
-//   LEFT JOIN (<child 1 of the row>) F1 ON K.PARTE = 1 ...
-// Each part's columns are those its own statement gives (it is prepared,
-// never run, and kept with the attachment's statements), so the answer is
-// the one the row and its children read apart would give.
-JsonText TfSMCadastro::detalhes(int64_t empresa, int64_t id)
-{
-    if (decl_.filhos.empty())
-        return lista(empresa, id, true);
-    Transaction& tx = FDTransaction();
-    const std::string mestre = SqlLista(id);
-    std::vector<std::string> filhos;
-    for (const auto& f : decl_.filhos)
-        filhos.push_back(f.sql + " WHERE " + f.alias + "." + f.ligacao + " = :CHAVE_REGISTRO");
-    std::string partes;
-    for (size_t i = 0; i < filhos.size(); ++i)
-        partes += (i ? " UNION ALL " : "") + std::string("SELECT ") + std::to_string(i) +
-                  " AS PARTE_DETALHE FROM RDB$DATABASE";
-    std::string sql = "SELECT M.*";
-    for (size_t i = 0; i < filhos.size(); ++i)
-        sql += ", F" + std::to_string(i) + ".*";
-    sql += ", K.PARTE_DETALHE FROM (" + mestre + ") M CROSS JOIN (" + partes + ") K";
-    for (size_t i = 0; i < filhos.size(); ++i)
-        sql += " LEFT JOIN (" + filhos[i] + ") F" + std::to_string(i) + " ON K.PARTE_DETALHE = " + std::to_string(i);
-    sql += " ORDER BY K.PARTE_DETALHE";
-    for (size_t i = 0; i < filhos.size(); ++i)
-        sql += ", F" + std::to_string(i) + "." + decl_.filhos[i].chave;
-
-    Dataset ds("FDQuery" + decl_.area);
-    std::vector<std::shared_ptr<Dataset>> detalhe;
-    std::vector<int> chaveFilho;
-    try {
-        // The parts' columns, from their own statements.
-        {
-            Query q(tx, mestre);
-            for (auto& c : q.fieldDefs())
-                ds.addField(std::move(c));
-            DefineParametros(q, empresa);
-            AposAbrir(q);
-        }
-        for (size_t i = 0; i < filhos.size(); ++i) {
-            Query q(tx, filhos[i]);
-            auto d = std::make_shared<Dataset>("FDQuery" + decl_.filhos[i].nome);
-            for (auto& c : q.fieldDefs())
-                d->addField(std::move(c));
-            chaveFilho.push_back(d->fieldIndex(decl_.filhos[i].chave));
-            detalhe.push_back(std::move(d));
-        }
-        Query q(tx, sql);
-        DefineParametros(q, empresa);
-        q.set("CHAVE_REGISTRO", Value{id});
-        size_t colunas = static_cast<size_t>(ds.fieldCount()) + 1;
-        for (const auto& d : detalhe)
-            colunas += static_cast<size_t>(d->fieldCount());
-        bool primeira = true;
-        q.forEachRow([&](std::vector<Value>&& linha) {
-            if (linha.size() != colunas)
-                throw FirebirdError("the detail's parts give " + std::to_string(colunas) + " columns, its statement " +
-                                    std::to_string(linha.size()));
-            const auto* parte = std::get_if<int64_t>(&linha.back());
-            if (!parte || *parte < 0 || static_cast<size_t>(*parte) >= detalhe.size())
-                return;
-            const auto inicioMestre = linha.begin();
-            if (primeira)
-                ds.appendRow(std::vector<Value>(std::make_move_iterator(inicioMestre),
-                                                std::make_move_iterator(inicioMestre + ds.fieldCount())));
-            primeira = false;
-            size_t inicio = static_cast<size_t>(ds.fieldCount());
-            for (int64_t i = 0; i < *parte; ++i)
-                inicio += static_cast<size_t>(detalhe[static_cast<size_t>(i)]->fieldCount());
-            Dataset& d = *detalhe[static_cast<size_t>(*parte)];
-            const int chave = chaveFilho[static_cast<size_t>(*parte)];
-            // A part without rows comes as one row of NULLs.
-            if (chave < 0 || std::holds_alternative<std::monostate>(linha[inicio + static_cast<size_t>(chave)]))
-                return;
-            const auto de = linha.begin() + static_cast<std::ptrdiff_t>(inicio);
-            d.appendRow(std::vector<Value>(std::make_move_iterator(de), std::make_move_iterator(de + d.fieldCount())));
-        });
-    } catch (const FirebirdError& e) {
-        GravaLogSQL(e, NomeModulo(), "FDQuery" + decl_.area);
-        throw;
-    }
-    ds.first();
-    for (size_t i = 0; i < detalhe.size(); ++i) {
-        detalhe[i]->first();
-        ds.addDetail(decl_.filhos[i].nome, detalhe[i], {{decl_.chave, decl_.filhos[i].ligacao}});
-    }
-    return JsonText{platform::dataset::toJson(ds)};
-}
 
 bool TfSMCadastro::Visivel(int64_t empresa, int64_t id)
 {

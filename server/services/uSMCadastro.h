@@ -156,8 +156,6 @@ protected:
 
 private:
     JsonText lista(int64_t empresa, std::optional<int64_t> id, bool comFilhos);
-    // One row and its children, read by one statement.
-    JsonText detalhes(int64_t empresa, int64_t id);
     // The query's "Limite" when it is a positive whole number.
     std::optional<int64_t> LimiteDaConsulta();
     // The last `limite` rows of the list, in its order (with their children).

@@ -263,19 +263,20 @@ int turnosCom(int cpus)
 
 TEST(ReadTurns, FollowTheProcessorsTheProcessMayUse)
 {
-    // One read per processor of the process's affinity (fewer only under a
-    // quota of processor time, which holds for its children too), at least two.
+    // One read per processor of the process's affinity (fewer under a quota
+    // of processor time, which holds for its children too), from two up to
+    // the engine's capacity of four.
     cpu_set_t meus;
     CPU_ZERO(&meus);
     ASSERT_EQ(::sched_getaffinity(0, sizeof meus, &meus), 0);
     const int todos = ReadTurn::turns();
     EXPECT_GE(todos, 2);
-    EXPECT_LE(todos, std::max(2, CPU_COUNT(&meus)));
-    for (const int cpus : {1, 2, 3, 6, 12}) {
+    EXPECT_LE(todos, std::clamp(CPU_COUNT(&meus), 2, 4));
+    for (const int cpus : {1, 2, 3, 4, 6, 12}) {
         const int t = turnosCom(cpus);
         if (t == -1 && cpus > 1)
             continue;   // the machine has fewer processors
-        EXPECT_EQ(t, std::max(2, std::min(cpus, todos))) << cpus << " processors";
+        EXPECT_EQ(t, std::clamp(std::min(cpus, todos), 2, 4)) << cpus << " processors";
     }
 }
 
