@@ -98,7 +98,11 @@ int main()
     std::printf("  the same statement alone on the engine (isql-fb to /dev/null): %.3f s median of %d\n", motor,
                 kRodadas);
     std::printf("  isql-fb's own start (a one-row statement): %.3f s median of %d\n", partida, kRodadas);
-    const double piso = motor - partida;
+    // A quick run's few rows may take isql-fb no longer than its start on a
+    // loaded machine: its figures are not judged, the whole run is the floor.
+    double piso = motor - partida;
+    if (piso <= 0 && trandor::bench::Rapido())
+        piso = motor;
     if (piso <= 0) {
         std::fprintf(stderr, "bench_clientes: isql-fb took no longer on the list than on one row\n");
         return 1;
