@@ -680,13 +680,13 @@ protected:
                          [=](const std::string& e, int64_t d, const std::string& l) { return estado(e, d, l, true); }});
             m.push_back({pre + "_GravaXML_Importado", {"A"}, [=](const std::string& e, int64_t d, const std::string& l) {
                              auto a = estado(e, d, l, false);
-                             a.insert(a.begin() + 1, std::to_string(d));   // the number
+                             a.insert(a.begin() + 1, std::to_string(900000 + d));   // a number of its own
                              return a;
                          }});
         } else {
             m.push_back({pre + "_GravaXML_Importado", {"A"}, [=](const std::string& e, int64_t d, const std::string& l) {
                              auto a = estado(e, d, l, false);
-                             a.insert(a.begin() + 1, std::to_string(d));   // the number
+                             a.insert(a.begin() + 1, std::to_string(900000 + d));   // a number of its own
                              a.insert(a.begin() + 3, {"0", "0"});          // emission date and time: now
                              return a;
                          }});
