@@ -55,6 +55,14 @@ void PreencheImposto(fisc::cte::TImp& imp, Dataset& linha, TFontesCTe& f);
 // reduction and rate for its tax situation (the situations whose group
 // carries the value: 00, 20, 90A, 90B).
 void ConfereICMSCalculado(Dataset& linha, TFontesCTe& f);
+// The ICMS of the row before it is emitted, the same for every document of
+// the family: a taxed situation ("00", "20") with a rate of 0 is refused
+// (raises, saying why); with "Cálculo automático" ticked (`automatico`) the
+// value must be what the calculation gives (ConfereICMSCalculado); a value
+// the clerk typed that differs from its base, reduction and rate by more
+// than a cent is shown with both figures and must be confirmed (false: not
+// confirmed, nothing is emitted). `sigla`: "CT-e", "CT-e OS".
+bool ConfereICMSParaEmissao(Dataset& linha, TFontesCTe& f, bool automatico, const std::string& sigla);
 
 // The issuer group from the selected company's row.
 void PreencheEmitente(fisc::cte::TEmit& e, Dataset& emp, TFontesCTe& f);
