@@ -203,6 +203,7 @@ void TfSMEncerramento::CancelEncerramento(int AEmp_Cod, int AEncerramento_Id)
 namespace {
 
 const RegistraClasse<TfSMEncerramento> classe("TfSMEncerramento");
+const bool tabela = (RegistraTabela({"TfSMEncerramento", "ENC_CONTABIL", "ENC_CONTABIL_ID", "EMPRESAS_ID"}), true);
 const RegistraMetodos<TfSMEncerramento> metodos("TfSMEncerramento", [](auto& m) {
     m.leitura("Encerramento", &TfSMEncerramento::Encerramento);
     m.leitura("Encerramento_Detalhes", &TfSMEncerramento::Encerramento_Detalhes);

@@ -234,7 +234,7 @@ TEST_F(FrotaTeste, WhileAPayableIsPaidTheEntrysAmountsStayAsTheyWerePaid)
         SCOPED_TRACE(c.nome);
         Json muda = det;
         c.muda(muda);
-        auto r = srv_->put(cons + "ConsumoComb/" + s(id), muda.dump());
+        auto r = srv_->put(cons + "ConsumoComb/" + s(id), comVersao(cons, muda).dump());
         ASSERT_TRUE(r);
         EXPECT_EQ(r->status, 400);
         EXPECT_EQ(Json::parse(r->body, nullptr, false), recusa);
@@ -275,7 +275,7 @@ TEST_F(FrotaTeste, WhileAPayableIsPaidTheEntrysAmountsStayAsTheyWerePaid)
     Json outroValor = pdet;
     outroValor["PedagioDet"][0]["VALOR_TOTAL"] = "11,00";
     for (const Json& c : {outraPassagem, outroValor}) {
-        auto r = srv_->put(ped + "Pedagio/" + s(pid), c.dump());
+        auto r = srv_->put(ped + "Pedagio/" + s(pid), comVersao(ped, c).dump());
         ASSERT_TRUE(r);
         EXPECT_EQ(r->status, 400) << r->body;
     }

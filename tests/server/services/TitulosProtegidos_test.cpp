@@ -108,7 +108,7 @@ TEST_F(TitulosProtegidos, ASettledInstalmentAndItsSettlementLinesGoOnlyWithTheRe
     for (const char* grupo : {"TituloMov", "TituloMovLan"}) {
         Json corpo = d;
         corpo["Excluidos"] = {{grupo, Json::array({std::string(grupo) == "TituloMov" ? parcela : linha})}};
-        auto [status, r] = resposta(srv_->put(rec() + "TitulosReceber/" + s(t), corpo.dump()));
+        auto [status, r] = resposta(srv_->put(rec() + "TitulosReceber/" + s(t), comVersao(rec(), corpo).dump()));
         EXPECT_EQ(status, 400) << grupo;
         EXPECT_TRUE(r.is_string()) << r;
     }
