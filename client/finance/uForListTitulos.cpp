@@ -338,7 +338,7 @@ void TfForListTitulos::Deletar()
         for (int id : fFrDbGrid->IdSelec()) {
             if (!dm.FDMemTableDados->locate({"TITULO_ID"}, {int64_t{id}})) continue;
             if (!dm.Excluir(id)) {
-                MensagemErro("Não foi possível excluir dados");
+                if (!dm.UltimaFalhaAvisada) MensagemErro("Não foi possível excluir dados");   // not after the server's reason
                 break;
             }
         }

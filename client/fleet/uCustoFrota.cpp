@@ -347,8 +347,9 @@ TfFrListDetalheFrota* MontaListaFrota(TfForEditCadastro& f, const QString& grupo
 }
 
 const char* const kMsgValoresPagos =
-    "Há parcela deste lançamento já paga: os valores não podem ser alterados (o título a pagar continua como foi "
-    "pago). Para alterá-los, exclua antes a baixa do título a pagar. Os demais dados podem ser alterados.";
+    "Há parcela deste lançamento já paga: os valores e o vencimento não podem ser alterados (o título a pagar "
+    "continua como foi pago). Para alterá-los, exclua antes a baixa do título a pagar. Os demais dados podem ser "
+    "alterados.";
 
 bool TemParcelaPaga(TfDmCadastro& dm)
 {
