@@ -995,7 +995,7 @@ int TfSMTitulos::BaixaRetorno(int AEmp_Cod, int ACobrancaRegistrada_Id, int ACar
     // bank-fee account against the money account), never a line of the
     // customer's title; booked once for the payment, whatever became of the title.
     auto tarifa = [&]() -> std::vector<LinhaDeBaixa> {
-        const std::string marcaTarifa = marca + " TARIFA";
+        const std::string marcaTarifa = marca + " TARIFA TITULO " + std::to_string(titulo);
         if (!(ValTarifa > zero) ||
             fin::Inteiro(tx, "SELECT COUNT(*) FROM MOV_CONTABIL WHERE EMPRESAS_ID = :EMP AND TITULO_MOV_ID IS NULL"
                              " AND OBSERVACAO = :MARCA",
