@@ -78,21 +78,26 @@ nlohmann::json SecaoSemContas(double largura)
     // Columns: title, document, duplicate, counterpart, entry, date, value, side missing.
     const double k = largura / 190.0;
     const std::vector<std::tuple<const char*, const char*, double, const char*>> colunas{
-        {"Título", "TITULO_TXT", 14, "left"},     {"Documento", "DOCUMENTO_TXT", 18, "left"},
-        {"Duplicata", "TITULO_DUPLICATA", 16, "left"}, {"Cliente/Fornecedor", "TITULO_CLIENTE", 46, "left"},
-        {"Lançamento", "MOV_CONTABIL_ID", 18, "left"}, {"Data", "DATA_LAN", 18, "left"},
-        {"Valor", "VALOR", 24, "right"},          {"Sem conta a", "FALTA_TXT", 36, "left"}};
+        {"Título", "TITULO_TXT", 12, "left"},     {"Documento", "DOCUMENTO_TXT", 19, "left"},
+        {"Duplicata", "TITULO_DUPLICATA", 17, "left"}, {"Cliente/Fornecedor", "TITULO_CLIENTE", 44, "left"},
+        {"Lançamento", "MOV_CONTABIL_ID", 20, "left"}, {"Data", "DATA_LAN", 20, "left"},
+        {"Valor", "VALOR", 24, "right"},          {"Sem conta a", "FALTA_TXT", 34, "left"}};
     nlohmann::json cabecalho = nlohmann::json::array(), celulas = nlohmann::json::array();
     cabecalho.push_back(Texto("TitSemContas", 0, 1, largura, 4.5,
-                              "LANÇAMENTOS SEM CONTA CONTÁBIL A DÉBITO OU A CRÉDITO (FORA DESTE RELATÓRIO E DA "
-                              "EXPORTAÇÃO CONTÁBIL)",
+                              "LANÇAMENTOS SEM CONTA CONTÁBIL A DÉBITO OU A CRÉDITO (FORA DO RELATÓRIO E DA "
+                              "EXPORTAÇÃO)",
                               true));
+    cabecalho.back()["shrink"] = true;
     double x = 0;
     int i = 0;
     for (const auto& [titulo, campo, largo, alinha] : colunas) {
         const double w = largo * k;
-        cabecalho.push_back(Texto("TitSemContas_" + std::to_string(i), x, 6.5, w, 4, titulo, true, alinha));
-        auto c = Texto("MemoSemContas_" + std::to_string(i), x, 0.3, w, 4,
+        // The side missing reads apart from the value before it.
+        const double margem = std::string(campo) == "FALTA_TXT" ? 3 : 0;
+        cabecalho.push_back(
+            Texto("TitSemContas_" + std::to_string(i), x + margem, 6.5, w - margem, 4, titulo, true, alinha));
+        cabecalho.back()["shrink"] = true;
+        auto c = Texto("MemoSemContas_" + std::to_string(i), x + margem, 0.3, w - margem, 4,
                        std::string("[<frDBDatasetSemContas.\"") + campo + "\">]", false, alinha);
         if (std::string(campo) == "VALOR") c["format"] = "%2.2m";
         celulas.push_back(std::move(c));
