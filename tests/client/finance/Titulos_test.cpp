@@ -246,9 +246,15 @@ TEST_F(Titulos, GeradorEnviaOsArgumentosEmOrdem)
         EXPECT_EQ(g.edDataLan->date(), Hoje());
         EXPECT_EQ(g.edDataVenc->date(), Hoje(30));
         GravaTela(g, "titulo_gerador");
+        // The screen says what "Valor" is: each title's, nothing divided.
+        EXPECT_EQ(g.lbValorCadaTitulo->text().toStdString(),
+                  "O valor é o de cada título (não é dividido entre eles): 1 título de R$ 0,00.");
         g.edQtd->setValue(3);
         g.edIntervalo->setValue(15);   // the first due date stays
         g.edValor->setValue(250.5);
+        EXPECT_EQ(g.lbValorCadaTitulo->text().toStdString(),
+                  "O valor é o de cada título (não é dividido entre eles): 3 títulos de R$ 250,50 somam R$ 751,50.");
+        EXPECT_TRUE(g.lbValorCadaTitulo->isVisibleTo(&g));
         g.FrContraParte->SetValor(std::to_string(fornecedor));
         g.edHistVar->setText("Aluguel");
         g.memoObs->setPlainText("Galpão");
@@ -267,10 +273,14 @@ TEST_F(Titulos, GeradorEnviaOsArgumentosEmOrdem)
     std::vector<std::string> vencimentos;
     for (auto& t : lista) vencimentos.push_back(Campo(t, "DATA_VENC").get<std::string>());
     std::sort(vencimentos.begin(), vencimentos.end());
+    std::vector<std::string> duplicatas;
     for (auto& t : lista) {
         EXPECT_EQ(Inteiro(Campo(t, "CLIENTES_ID")), fornecedor);
         EXPECT_EQ(Campo(t, "VAL_LIQUIDO"), "250,50");
+        duplicatas.push_back(Campo(t, "NUMERO_DUPLICATA").get<std::string>());
     }
+    std::sort(duplicatas.begin(), duplicatas.end());
+    EXPECT_EQ(duplicatas, (std::vector<std::string>{"1/3", "2/3", "3/3"}));   // numbered in their series
     LiberaForm(l);
 }
 
