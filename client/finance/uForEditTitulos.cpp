@@ -179,6 +179,10 @@ void TfForEditTitulos_GeradorMultiplos::Gravar()
         const auto r = TProxyServidor(Perfil.classe).Chama(Perfil.stem + "_GeradorMultiplos", Argumentos());
         if (RespostaBooleana(r)) MensagemInformacao("Dados do " + sufixo + " gravados com sucesso");
         else MensagemErro("Não foi possível gravar dados do " + sufixo);
+    } catch (const TErroServidor& e) {
+        // Refused with its reason (the accounts the titles would lack): one box saying why.
+        if (e.status == 400) MensagemErro("Não foi possível gravar dados do " + sufixo + ": " + MotivoDaRecusa(e));
+        else TrataErroForm("Não foi possível gravar dados do " + sufixo, &e);
     } catch (const std::exception& e) {
         TrataErroForm("Não foi possível gravar dados do " + sufixo, &e);
     }
@@ -312,7 +316,7 @@ void TfForEditTitulos_Baixa::Gravar()
         if (e.status == 400) {
             // Refused with its reason (more than is open now, an account missing): the
             // clerk corrects what was typed.
-            MensagemErro(e.what());
+            MensagemErro(MotivoDaRecusa(e));
             return;
         }
         TrataErroForm("Não foi possível gravar dados da baixa", &e);

@@ -319,7 +319,7 @@ bool TfFrListDetalheFrota::excluir(int id)
             } catch (const TErroServidor& e) {
                 // refused (an instalment whose payable was paid): the row stays, with the server's reason
                 if (e.status >= 400 && e.status < 500) {
-                    MensagemErro(e.what());
+                    MensagemErro(MotivoDaRecusa(e));
                     return false;
                 }
                 // otherwise not examined: the record's next save sends the rows that remain

@@ -359,6 +359,12 @@ bool TfDmPadrao::ExecutaExclusoesPendentes()
     for (const auto& e : pendentes) {
         try {
             TProxyServidor(e.classe).Chama(e.metodo, e.argumentos);
+        } catch (const TErroServidor& x) {
+            ok = false;
+            // Refused with its reason (a paid instalment, say): the reason is the box.
+            MensagemErro(x.status >= 400 && x.status < 500 ? MotivoDaRecusa(x)
+                                                           : "Não foi possível excluir dados do registro: " +
+                                                                 std::to_string(e.id));
         } catch (...) {
             ok = false;
             MensagemErro("Não foi possível excluir dados do registro: " + std::to_string(e.id));

@@ -117,10 +117,19 @@ void exportXlsx(const PreparedReport& r, const fs::path& file)
     lxw_workbook* wb = workbook_new(file.string().c_str());
     if (!wb) throw ReportError("não foi possível criar \"" + file.string() + "\"");
     lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
+    std::vector<double> widths;
     for (size_t i = 0; i < cols.size(); ++i) {
         double widthMm = (i + 1 < cols.size() ? cols[i + 1] : cols[i] + 30) - cols[i];
-        worksheet_set_column(ws, static_cast<lxw_col_t>(i), static_cast<lxw_col_t>(i), std::max(4.0, widthMm / 2.0), nullptr);
+        widths.push_back(std::max(4.0, widthMm / 2.0));
     }
+    // A chart's rows (label, amount, share) need their first three columns wide enough to read.
+    if (std::any_of(lines.begin(), lines.end(), [](const Line& l) { return !l.charts.empty(); })) {
+        const double minimos[] = {24, 14, 9};
+        if (widths.size() < 3) widths.resize(3, 4.0);
+        for (size_t i = 0; i < 3; ++i) widths[i] = std::max(widths[i], minimos[i]);
+    }
+    for (size_t i = 0; i < widths.size(); ++i)
+        worksheet_set_column(ws, static_cast<lxw_col_t>(i), static_cast<lxw_col_t>(i), widths[i], nullptr);
     lxw_format* money = workbook_add_format(wb);
     format_set_num_format(money, "\"R$\" #,##0.00");
     lxw_format* number = workbook_add_format(wb);

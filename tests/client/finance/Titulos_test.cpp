@@ -363,6 +363,28 @@ TEST_F(Titulos, AContraParteLevaSuaContaContabilAoLadoDaNatureza)
     }
 }
 
+// With the company keeping its books, a generator without accounts is
+// refused: one box with the server's reason, no program fault, no title.
+TEST_F(Titulos, GeradorRecusadoSemContasDizPorQueNumaCaixa)
+{
+    ContabilidadeServidor(true);
+    auto* g = new TfForEditTitulos_GeradorMultiplos(PerfilTitulosReceber());
+    g->edQtd->setValue(3);
+    g->edValor->setValue(1000);
+    g->FrContraParte->SetValor(std::to_string(cliente));
+    dialogos.caixas.clear();
+    dialogos.erros.clear();
+    g->Gravar();
+    EXPECT_TRUE(dialogos.erros.empty()) << (dialogos.erros.empty() ? "" : dialogos.erros.front());
+    ASSERT_EQ(dialogos.caixas.size(), 1u);
+    EXPECT_EQ(dialogos.ultimaCaixa(),
+              "Não foi possível gravar dados do Gerador Multiplo de Títulos a Receber: A contabilidade está habilitada "
+              "e o lançamento ficaria sem conta a débito ou a crédito: a conta de débito dos títulos não foi informada; "
+              "a conta de crédito dos títulos não foi informada. Nada foi gravado.");
+    EXPECT_TRUE(titulos(PerfilTitulosReceber()).empty());
+    delete g;
+}
+
 TEST_F(Titulos, GeradorSemContabilidadeEnviaContasZero)
 {
     EmpresaHabilitaContab = false;
