@@ -107,12 +107,12 @@ nlohmann::json SecaoSemContas(double largura)
     cabecalho.push_back(nlohmann::json{{"type", "line"}, {"name", "LinhaSemContas"}, {"left", 0}, {"top", 10.8},
                                        {"width", largura}, {"height", 0}});
     nlohmann::json rodape{{"name", "FooterSemContas"},
-                          {"height", 9},
+                          {"height", 12},
                           {"objects",
                            nlohmann::json::array(
                                {nlohmann::json{{"type", "line"}, {"name", "LinhaRodapeSemContas"}, {"left", 0},
                                                {"top", 0.5}, {"width", largura}, {"height", 0}},
-                                Texto("NotaSemContas", 0, 1.5, largura, 7,
+                                Texto("NotaSemContas", 0, 1.5, largura, 10,
                                       "Lançados quando a empresa não tinha as contas contábeis: não são lançamentos "
                                       "contábeis. Para levá-los à contabilidade, informe as contas do lançamento no "
                                       "título (Financeiro › Títulos a Receber / Títulos a Pagar) ou em Financeiro › "
