@@ -13,6 +13,7 @@
 #include "platform/firebird/Attachment.h"
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
+#include "tests/support/DiscoPequeno.h"
 #include "tests/support/PortaMorta.h"
 #include "tests/support/TempDir.h"
 
@@ -22,8 +23,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/mount.h>
-#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,6 +35,7 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+using trandor::test::DiscoPequeno;
 using trandor::test::TempDir;
 
 namespace {
@@ -89,42 +89,6 @@ bool respondeEm(int porta, pid_t pid)
     }
     return false;
 }
-
-// A tmpfs of `mb` MB on `pasta` for as long as the object lives.
-class DiscoPequeno {
-public:
-    DiscoPequeno(const fs::path& pasta, int mb) : pasta_(pasta)
-    {
-        fs::create_directories(pasta);
-        const std::string opcoes = "size=" + std::to_string(mb) + "m,mode=0700";
-        montado_ = ::mount("tmpfs", pasta.c_str(), "tmpfs", 0, opcoes.c_str()) == 0;
-        erro_ = montado_ ? 0 : errno;
-    }
-    ~DiscoPequeno()
-    {
-        if (montado_)
-            ::umount2(pasta_.c_str(), MNT_DETACH);
-    }
-    bool montado() const { return montado_; }
-    int erro() const { return erro_; }
-    // Takes all the free space but `deixa` bytes with a file of its own.
-    void enche(std::uintmax_t deixa)
-    {
-        struct statvfs v{};
-        ASSERT_EQ(::statvfs(pasta_.c_str(), &v), 0);
-        const std::uintmax_t livre = static_cast<std::uintmax_t>(v.f_bavail) * v.f_frsize;
-        const int fd = ::open((pasta_ / "enchimento").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(::posix_fallocate(fd, 0, static_cast<off_t>(livre > deixa ? livre - deixa : 0)), 0);
-        ::close(fd);
-    }
-    void esvazia() { fs::remove(pasta_ / "enchimento"); }
-
-private:
-    fs::path pasta_;
-    bool montado_ = false;
-    int erro_ = 0;
-};
 
 struct Gravacoes {
     std::mutex m;
@@ -185,7 +149,7 @@ TEST(DiscoCheio, TheServerSurvivesAFullDiskAndKeepsWhatItAcknowledged)
 
     // 20 clients write while the disk fills up, until some 40 writes failed
     // (a minute at most).
-    disco.enche(16 << 10);
+    ASSERT_TRUE(disco.enche(16 << 10));
     Gravacoes g;
     std::atomic<bool> para{false};
     std::vector<std::thread> ts;
