@@ -6,6 +6,7 @@
 #pragma once
 #include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -35,18 +36,22 @@ public:
 
     bool montado() const { return montado_; }
     int erro() const { return erro_; }
-    // Takes all the free space but `deixa` bytes with a file of its own;
-    // false when it could not.
+    // Takes all the free space but `deixa` bytes with a file of its own
+    // (grown again by a later call); false when it could not.
     bool enche(std::uintmax_t deixa)
     {
         struct statvfs v{};
         if (::statvfs(pasta_.c_str(), &v) != 0)
             return false;
         const std::uintmax_t livre = static_cast<std::uintmax_t>(v.f_bavail) * v.f_frsize;
-        const int fd = ::open((pasta_ / "enchimento").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (livre <= deixa)
+            return true;
+        const int fd = ::open((pasta_ / "enchimento").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
         if (fd < 0)
             return false;
-        const bool ok = ::posix_fallocate(fd, 0, static_cast<off_t>(livre > deixa ? livre - deixa : 0)) == 0;
+        struct stat st{};
+        const bool ok = ::fstat(fd, &st) == 0 &&
+                        ::posix_fallocate(fd, st.st_size, static_cast<off_t>(livre - deixa)) == 0;
         ::close(fd);
         return ok;
     }
