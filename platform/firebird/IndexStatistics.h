@@ -42,7 +42,7 @@ class ConnectionPool;
 
 struct StatisticsOptions {
     double growthFactor = 2.0;       // a table holding this many times its rows of the last computation …
-    int64_t minimumGrowth = 1000;    // … and at least this many more rows has its indexes' statistics recomputed
+    int64_t minimumGrowth = 100;     // … and at least this many more rows has its indexes' statistics recomputed
     int64_t countUpTo = 100000;      // the first pass counts the rows of tables that held at most this many
     std::chrono::milliseconds interval{std::chrono::seconds(60)};   // between passes of a busy server
 };

@@ -79,7 +79,7 @@ TEST_F(IndexStatisticsTest, FirstPassComputesTheIndexesNeverComputedOfTablesWith
 TEST_F(IndexStatisticsTest, RecomputedOnlyOnceTheTableGrewPastTheFactor)
 {
     insere(0, 3000);
-    IndexStatistics s;   // factor 2, at least 1,000 rows more
+    IndexStatistics s;   // factor 2, at least 100 rows more
     ASSERT_EQ(s.pass(*att).recomputed.size(), 1u);
     struct Caso {
         int ate;           // GRANDE then holds this many rows
@@ -101,6 +101,17 @@ TEST_F(IndexStatisticsTest, RecomputedOnlyOnceTheTableGrewPastTheFactor)
         EXPECT_EQ(!p.recomputed.empty(), c.recalcula);
         EXPECT_NEAR(linhasGrande(), c.linhas, 1);
     }
+}
+
+TEST_F(IndexStatisticsTest, ATableEmptyAtFirstIsComputedOnceItHoldsAHundredRows)
+{
+    IndexStatistics s;
+    EXPECT_TRUE(s.pass(*att).recomputed.empty());
+    insere(0, 99);
+    EXPECT_TRUE(s.pass(*att).recomputed.empty());
+    insere(99, 100);
+    EXPECT_EQ(s.pass(*att).recomputed, std::vector<std::string>{"GRANDE"});
+    EXPECT_NEAR(linhasGrande(), 100, 0.5);
 }
 
 TEST_F(IndexStatisticsTest, FirstPassOfAProcessCountsTheRowsOfSmallTables)
