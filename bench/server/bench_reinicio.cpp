@@ -108,7 +108,7 @@ int main()
                 return 1;
         escritorio.titulos(kPrimeiros, kTitulos);
         escritorio.lancamentos(kLancamentos);
-        escritorio.conhecimentos(kCTe);
+        escritorio.conhecimentos(0, kCTe);
         for (auto& c : chamadas)
             if ((c.antes = mede(srv, c.caminho)) < 0)
                 return 1;

@@ -76,6 +76,28 @@ TEST_F(IndexStatisticsTest, FirstPassComputesTheIndexesNeverComputedOfTablesWith
     EXPECT_TRUE(s.pass(*att).recomputed.empty());
 }
 
+// Statements prepared before, on any attachment of the process, are
+// prepared again after a recomputation: the engine plans a statement once,
+// when it is prepared, so only a new one sees the new statistics.
+TEST_F(IndexStatisticsTest, StatementsKeptFromBeforeArePreparedAgainAfterARecomputation)
+{
+    insere(0, 3000);
+    auto outro = Attachment::open(params);
+    auto consulta = [&] {
+        Transaction tx(*outro);
+        Query q(tx, "SELECT COUNT(*) FROM GRANDE WHERE GRUPO = :G");
+        q.setInteger("G", 7);
+        return std::get<int64_t>(q.scalar());
+    };
+    EXPECT_EQ(consulta(), 60);
+    const uint64_t antes = outro->statementsPrepared();
+    EXPECT_EQ(consulta(), 60);
+    ASSERT_EQ(outro->statementsPrepared(), antes);   // kept
+    ASSERT_EQ(IndexStatistics().pass(*att).recomputed.size(), 1u);
+    EXPECT_EQ(consulta(), 60);
+    EXPECT_EQ(outro->statementsPrepared(), antes + 1);
+}
+
 TEST_F(IndexStatisticsTest, RecomputedOnlyOnceTheTableGrewPastTheFactor)
 {
     insere(0, 3000);

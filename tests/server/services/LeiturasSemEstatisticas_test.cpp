@@ -3,10 +3,12 @@
 // an empty table and its selectivity never computed since (the server's
 // upkeep of the statistics is off), the rows written afterwards, and the
 // server started again on it, so every statement and procedure is planned
-// afresh on the full tables. No call may read a table once for each row of
-// another: the engine's own counters of the rows each table gave by a full
-// read (not by an index) stay within twice the table's rows per call.
+// afresh on the full tables; and the same once the statistics are current.
+// No call may read a table once for each row of another, as the engine's
+// own counters of the rows each table gave (by a full read, or through an
+// index) show.
 #include "platform/firebird/Catalog.h"
+#include "platform/firebird/IndexStatistics.h"
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
 #include "tests/support/server/EscritorioTeste.h"
@@ -27,16 +29,22 @@ using platform::firebird::Transaction;
 
 namespace {
 
-// Rows read by a full read of each table since the database opened.
-std::map<std::string, int64_t> leiturasSequenciais(platform::firebird::Attachment& banco)
+// Rows each table gave since the database opened, by a full read of it
+// and through an index.
+struct Leituras {
+    int64_t sequenciais = 0;
+    int64_t indexadas = 0;
+};
+
+std::map<std::string, Leituras> leituras(platform::firebird::Attachment& banco)
 {
     Transaction tx(banco);
-    Query q(tx, "SELECT TRIM(T.MON$TABLE_NAME), R.MON$RECORD_SEQ_READS FROM MON$TABLE_STATS T"
+    Query q(tx, "SELECT TRIM(T.MON$TABLE_NAME), R.MON$RECORD_SEQ_READS, R.MON$RECORD_IDX_READS FROM MON$TABLE_STATS T"
                 " JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = T.MON$RECORD_STAT_ID WHERE T.MON$STAT_GROUP = 0");
     auto ds = q.open();
-    std::map<std::string, int64_t> r;
+    std::map<std::string, Leituras> r;
     for (ds.first(); !ds.eof(); ds.next())
-        r[ds.field(0).asString()] = ds.field(1).asInteger();
+        r[ds.field(0).asString()] = {ds.field(1).asInteger(), ds.field(2).asInteger()};
     tx.commit();
     return r;
 }
@@ -58,33 +66,35 @@ double selectividade(platform::firebird::Attachment& banco, const std::string& i
     return std::holds_alternative<double>(v) ? std::get<double>(v) : -1.0;
 }
 
-} // namespace
-
-TEST(LeiturasSemEstatisticas, NoListOrReportReadsATableOncePerRowOfAnother)
+// A growing office's company (600 titles, 1,200 entries, 300 CT-e) on a
+// database whose indexes were all made on empty tables.
+int64_t semeia(const trandor::test::ServidorTeste& srv)
 {
-    trandor::test::ServidorTeste::Opcoes o;
-    o.iniciar = false;
-    o.estatisticas = false;
-    trandor::test::ServidorTeste srv(o);
-    int64_t empresa = 0;
-    {
-        auto banco = srv.banco();
-        trandor::test::Escritorio escritorio(*banco);
-        escritorio.titulos(0, 300);
-        escritorio.lancamentos(600);
-        escritorio.conhecimentos(200);
-        empresa = escritorio.empresa;
-        for (const char* indice : {"IX_TITULO_MOV_TITULO", "IX_MOV_CONTABIL_PARCELA", "PK_TITULO_MOV",
-                                   "PK_MOV_CONTABIL", "IX_TITULO_EMP_NAT", "IX_CONHECIMENTO_EMITENTE"})
-            ASSERT_EQ(selectividade(*banco, indice), 0.0) << indice;
-    }
-    // Planned afresh: the engine closed the database with the last attachment.
-    srv.inicia();
+    auto banco = srv.banco();
+    trandor::test::Escritorio escritorio(*banco);
+    escritorio.titulos(0, 600);
+    escritorio.lancamentos(1200);
+    escritorio.conhecimentos(0, 300);
+    for (const char* indice : {"IX_TITULO_MOV_TITULO", "IX_MOV_CONTABIL_PARCELA", "PK_TITULO_MOV", "PK_MOV_CONTABIL",
+                               "IX_TITULO_EMP_NAT", "IX_MOV_CONTABIL_EMP_DATA", "IX_CONHECIMENTO_EMITENTE"})
+        EXPECT_EQ(selectividade(*banco, indice), 0.0) << indice;
+    return escritorio.empresa;
+}
+
+// Every list and report whose plan matters, each call read by the engine's
+// counters: no table is read in full more than twice in a call, and no
+// table of a thousand rows or more gives more than 40 times its rows (a
+// range read again for every row of another table gives hundreds of times;
+// the trial balance, which sums the subtree of every account four times,
+// reads each entry once per level of its accounts' structure for each sum,
+// some 25 times here).
+void confereLeituras(trandor::test::ServidorTeste& srv, int64_t empresa)
+{
     auto banco = srv.banco();
     const std::string e = std::to_string(empresa);
     const std::string titulo = srv.sql("SELECT MIN(TITULO_ID) FROM TITULO WHERE EMPRESAS_ID = " + e);
     auto dia = [](int d, int m, int a) { return std::to_string(trandor::Date{a, m, d}.serial()); };
-    const std::string ano = "/" + dia(1, 1, 2024) + "/" + dia(31, 12, 2025);
+    const std::string ano = "/" + dia(1, 1, 2025) + "/" + dia(31, 12, 2025);
     const std::string vazias = "?a=[]&b=[]&c=[]";
     const std::string cteVazias = "?a=%5B%5D&b=%5B%5D&c=%5B%5D&d=%5B%5D&e=%5B%5D";
     const std::string rest = "/datasnap/rest/";
@@ -108,21 +118,84 @@ TEST(LeiturasSemEstatisticas, NoListOrReportReadsATableOncePerRowOfAnother)
     std::map<std::string, int64_t> tamanho;
     for (const auto& [nome, caminho] : chamadas) {
         SCOPED_TRACE(nome);
-        const auto antes = leiturasSequenciais(*banco);
+        const auto antes = leituras(*banco);
         auto r = srv.get(rest + caminho);
         ASSERT_TRUE(r);
         ASSERT_EQ(r->status, 200) << r->body.substr(0, 300);
-        for (const auto& [tabela, lidas] : leiturasSequenciais(*banco)) {
+        for (const auto& [tabela, depois] : leituras(*banco)) {
+            if (tabela.rfind("RDB$", 0) == 0 || tabela.rfind("MON$", 0) == 0)
+                continue;
             const auto a = antes.find(tabela);
-            const int64_t n = lidas - (a == antes.end() ? 0 : a->second);
-            if (n == 0 || tabela.rfind("RDB$", 0) == 0 || tabela.rfind("MON$", 0) == 0)
+            const Leituras d{depois.sequenciais - (a == antes.end() ? 0 : a->second.sequenciais),
+                             depois.indexadas - (a == antes.end() ? 0 : a->second.indexadas)};
+            if (d.sequenciais == 0 && d.indexadas == 0)
                 continue;
             if (!tamanho.count(tabela))
                 tamanho[tabela] = linhas(*banco, tabela);
-            EXPECT_LE(n, 2 * tamanho[tabela] + 10) << tabela << " (" << tamanho[tabela] << " rows) read in full "
-                                                   << n / std::max<int64_t>(tamanho[tabela], 1) << " times";
+            const int64_t n = tamanho[tabela];
+            EXPECT_LE(d.sequenciais, 2 * n + 10)
+                << tabela << " (" << n << " rows) read in full " << d.sequenciais / std::max<int64_t>(n, 1) << " times";
+            if (n >= 1000)
+                EXPECT_LE(d.sequenciais + d.indexadas, 40 * n)
+                    << tabela << " (" << n << " rows) gave " << d.sequenciais + d.indexadas << " rows";
         }
     }
+}
+
+} // namespace
+
+TEST(LeiturasSemEstatisticas, NoListOrReportReadsATableOncePerRowOfAnother)
+{
+    trandor::test::ServidorTeste::Opcoes o;
+    o.iniciar = false;
+    o.estatisticas = false;
+    trandor::test::ServidorTeste srv(o);
+    const int64_t empresa = semeia(srv);
+    // Planned afresh: the engine closed the database with the last attachment.
+    srv.inicia();
+    confereLeituras(srv, empresa);
+}
+
+// The same plans once the statistics are current, as the server's upkeep
+// leaves them.
+TEST(LeiturasSemEstatisticas, NorOnceTheStatisticsAreComputed)
+{
+    trandor::test::ServidorTeste::Opcoes o;
+    o.iniciar = false;
+    o.estatisticas = false;
+    trandor::test::ServidorTeste srv(o);
+    const int64_t empresa = semeia(srv);
+    {
+        auto banco = srv.banco();
+        ASSERT_FALSE(platform::firebird::IndexStatistics().pass(*banco).recomputed.empty());
+        ASSERT_GT(selectividade(*banco, "IX_MOV_CONTABIL_EMP_DATA"), 0.0);
+    }
+    srv.inicia();
+    confereLeituras(srv, empresa);
+}
+
+// The same once the statistics are computed while the database stays open:
+// the engine keeps the sizes of the tables it learnt when they were small,
+// and plans with those and the new statistics (as a server running while
+// its office grows does).
+TEST(LeiturasSemEstatisticas, NorWhenTheStatisticsAreComputedWhileTheDatabaseStaysOpen)
+{
+    trandor::test::ServidorTeste::Opcoes o;
+    o.iniciar = false;
+    o.estatisticas = false;
+    trandor::test::ServidorTeste srv(o);
+    auto banco = srv.banco();
+    trandor::test::Escritorio escritorio(*banco);
+    escritorio.titulos(0, 10);
+    escritorio.lancamentos(20);
+    escritorio.conhecimentos(0, 5);
+    srv.inicia();
+    confereLeituras(srv, escritorio.empresa);
+    escritorio.titulos(10, 600);
+    escritorio.lancamentos(1180);
+    escritorio.conhecimentos(5, 300);
+    ASSERT_FALSE(platform::firebird::IndexStatistics().pass(*banco).recomputed.empty());
+    confereLeituras(srv, escritorio.empresa);
 }
 
 // The server computes at its start the statistics its database lacks

@@ -7,7 +7,7 @@
 //   trandor::test::Escritorio e(*srv.banco());
 //   e.titulos(0, 300);   // titles 0..299 (a fifth payable): two instalments each, a third partly settled
 //   e.lancamentos(600);
-//   e.conhecimentos(300);
+//   e.conhecimentos(0, 300);
 #pragma once
 #include "bench/Semeadura.h"
 #include "common/DateTime.h"
@@ -154,8 +154,8 @@ public:
         tx.commit();
     }
 
-    // Numbered, authorised CT-e of the company.
-    void conhecimentos(int n)
+    // Numbered, authorised CT-e n0+1 .. n1 of the company.
+    void conhecimentos(int n0, int n1)
     {
         Transaction tx(banco_);
         Query c(tx, "INSERT INTO CONHECIMENTO (CONHECIMENTO_ID, EMP_EMITENTE_ID, SERIE, DATA_EMISS, CLI_REMETENTE_ID,"
@@ -165,7 +165,7 @@ public:
         Query num(tx, "INSERT INTO CONHECIMENTO_NUM (CONHECIMENTO_NUM_ID, EMPRESAS_ID, CONHECIMENTO_ID, NUMERO, C_STATUS,"
                       " STATUS, AMBIENTE, DATA_EMISSAO, CHAVE_ACESSO) VALUES (0, :E, :C, :N, 'A', 'Emitido', 0,"
                       " CURRENT_DATE, :K)");
-        for (int i = 1; i <= n; ++i) {
+        for (int i = n0 + 1; i <= n1; ++i) {
             c.set("E", Value{empresa});
             c.set("R", Value{clientes_[static_cast<size_t>(i % 50)]});
             c.set("D", Value{clientes_[static_cast<size_t>((i + 7) % 50)]});
