@@ -24,6 +24,11 @@ struct OpcoesServidor {
     std::string host = "0.0.0.0";                 // listening address
     int poolBanco = 50;                           // attachments kept for calls
     bool manterEstatisticas = true;               // index statistics kept current as tables grow
+    // The embedded engine's lock and temporary files in "<home>/Firebird"
+    // (the server programs). Without it they go to a folder of the process's
+    // own under the temp folder (tests, which start many servers in one
+    // process on homes that go with each test).
+    bool motorNoHome = false;
 };
 
 class Servidor {
