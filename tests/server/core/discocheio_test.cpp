@@ -15,8 +15,8 @@
 #include "platform/firebird/Transaction.h"
 #include "tests/support/DiscoPequeno.h"
 #include "tests/support/PortaMorta.h"
-#include "tests/support/ProgramaServidor.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/server/ProcessoServidor.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -38,7 +38,6 @@
 namespace fs = std::filesystem;
 using trandor::test::DiscoPequeno;
 using trandor::test::RespondeEm;
-using trandor::test::TerminaEm;
 using trandor::test::TempDir;
 
 namespace {
@@ -47,6 +46,12 @@ const fs::path kPrograma = trandor::test::ProgramaServidor();
 constexpr const char* kGravacao = "/datasnap/rest/TfSMCombustivel/Combustivel";
 constexpr const char* kDiscoCheio = "Erro ao gravar no banco de dados: disco cheio";
 constexpr const char* kMotorParado = "O banco de dados parou por um erro interno; o servidor precisa ser reiniciado";
+
+pid_t inicia(const fs::path& home, int porta, const fs::path& banco, const fs::path& saida)
+{
+    return trandor::test::ExecutaServidor(
+        {"--home", home.string(), "--port", std::to_string(porta), "--database", banco.string()}, saida);
+}
 
 struct Gravacoes {
     std::mutex m;
@@ -99,7 +104,7 @@ TEST(DiscoCheio, TheServerSurvivesAFullDiskAndKeepsWhatItAcknowledged)
     fs::create_directories(home);
     trandor::test::PortaReservada reserva;
     const int porta = reserva.porta();
-    pid_t pid = trandor::test::IniciaProgramaServidor(home, porta, banco, saida);
+    pid_t pid = inicia(home, porta, banco, saida);
     ASSERT_TRUE(RespondeEm(porta, pid)) << trandor::test::readFile(saida);
     trandor::IniFile ini(home / "BD.ini");
     const std::string usuario = ini.ReadString("DADOS", "REST_USUARIO"), senha = ini.ReadString("DADOS", "REST_SENHA");
@@ -142,11 +147,11 @@ TEST(DiscoCheio, TheServerSurvivesAFullDiskAndKeepsWhatItAcknowledged)
     int reinicios = 0;
     for (int i = 0; i < 40 && !voltou; ++i) {
         if (::waitpid(pid, nullptr, WNOHANG | WNOWAIT) == pid) {
-            EXPECT_EQ(TerminaEm(pid, 1), 3);
+            EXPECT_EQ(trandor::test::EsperaProcesso(pid, 1), 3);
             EXPECT_NE(trandor::test::readFile(home / "trandor-server.log").find("precisa ser reiniciado"),
                       std::string::npos);
             ASSERT_LT(++reinicios, 2) << trandor::test::readFile(saida);
-            pid = trandor::test::IniciaProgramaServidor(home, porta, banco, saida);
+            pid = inicia(home, porta, banco, saida);
             ASSERT_TRUE(RespondeEm(porta, pid)) << trandor::test::readFile(saida);
         }
         voltou = gravaUma(porta, usuario, senha, "DEPOIS") == 200;
@@ -158,7 +163,7 @@ TEST(DiscoCheio, TheServerSurvivesAFullDiskAndKeepsWhatItAcknowledged)
     // SIGTERM ends it within 10 s.
     ::kill(pid, SIGTERM);
     const auto antes = std::chrono::steady_clock::now();
-    const int codigo = TerminaEm(pid, 10);
+    const int codigo = trandor::test::EsperaProcesso(pid, 10);
     EXPECT_NE(codigo, -1) << "still running 10 s after SIGTERM";
     EXPECT_LT(std::chrono::steady_clock::now() - antes, std::chrono::seconds(10));
 

@@ -20,8 +20,8 @@
 #include "tests/fiscal/mdfe/MDFeDocumentos.h"
 #include "tests/support/DiscoPequeno.h"
 #include "tests/support/PortaMorta.h"
-#include "tests/support/ProgramaServidor.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/server/ProcessoServidor.h"
 #include "tests/support/server/ServidorTeste.h"
 
 #include "common/IniFile.h"
@@ -31,6 +31,7 @@
 #include <nlohmann/json.hpp>
 
 #include <signal.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <functional>
@@ -137,6 +138,12 @@ protected:
         }
         home_ = t_.path() / "disco" / "home";
         fs::create_directories(home_);
+        // The engine's own files (lock tables, shared memory) are mapped in
+        // memory: a full file system under them kills the process (SIGBUS)
+        // when the engine grows one. They get a small file system of
+        // their own, which stays with room.
+        motor_ = std::make_unique<DiscoPequeno>(home_ / "Firebird", 64);
+        ASSERT_TRUE(motor_->montado());
         banco_ = home_ / "TRANDOR.FDB";
         fs::copy_file(modelo.arquivoBanco(), banco_);
         trandor::IniFile ini(home_ / "BD.ini");
@@ -151,13 +158,15 @@ protected:
     {
         if (pid_ > 0) {
             ::kill(pid_, SIGTERM);
-            EXPECT_NE(trandor::test::TerminaEm(pid_, 10), -1) << "still running 10 s after SIGTERM";
+            EXPECT_NE(trandor::test::EsperaProcesso(pid_, 10), -1) << "still running 10 s after SIGTERM";
         }
     }
 
     void inicia()
     {
-        pid_ = trandor::test::IniciaProgramaServidor(home_, porta_.porta(), banco_, t_.path() / "saida.txt");
+        pid_ = trandor::test::ExecutaServidor({"--home", home_.string(), "--port", std::to_string(porta_.porta()),
+                                               "--database", banco_.string()},
+                                              t_.path() / "saida.txt");
         ASSERT_TRUE(trandor::test::RespondeEm(porta_.porta(), pid_)) << trandor::test::readFile(t_.path() / "saida.txt");
     }
     // After the engine stopped in the process (it says so and exits with
@@ -165,15 +174,22 @@ protected:
     // starts once space is made for it, and the disk is filled again.
     void reiniciaSeParou(bool cheio)
     {
-        if (trandor::test::Vivo(pid_))
+        if (::waitpid(pid_, nullptr, WNOHANG | WNOWAIT) != pid_)
             return;
-        ASSERT_EQ(trandor::test::TerminaEm(pid_, 1), 3) << trandor::test::readFile(t_.path() / "saida.txt");
+        ASSERT_EQ(trandor::test::EsperaProcesso(pid_, 1), 3) << trandor::test::readFile(t_.path() / "saida.txt");
         ASSERT_LT(++reinicios_, 3);
         if (cheio)
             disco_->esvazia();
         inicia();
         if (cheio)
             ASSERT_TRUE(disco_->enche(16 << 10));
+    }
+    // How the server ended, when a call got no answer (it is stopped now).
+    std::string fim()
+    {
+        const int codigo = trandor::test::EsperaProcesso(pid_, 2);
+        pid_ = -1;
+        return " (the server ended with " + std::to_string(codigo) + ")";
     }
     std::unique_ptr<httplib::Client> cliente() const
     {
@@ -202,6 +218,7 @@ protected:
 
     trandor::test::TempDir t_;
     std::unique_ptr<DiscoPequeno> disco_;
+    std::unique_ptr<DiscoPequeno> motor_;
     trandor::test::PortaReservada porta_;
     fs::path home_, banco_;
     std::string empCTe_, empMDFe_;
@@ -254,7 +271,7 @@ TEST_F(DiscoCheioImportacao, ImportsAndBackupSayDiscoCheioAndAllWorksOnceTheSpac
             if (HasFatalFailure())
                 return;
             auto r = importa();
-            ASSERT_TRUE(verdadeiro(r) || discoCheio(r)) << descreve(r);
+            ASSERT_TRUE(verdadeiro(r) || discoCheio(r)) << descreve(r) << (r ? std::string() : fim());
             contou = discoCheio(r);
         }
         EXPECT_TRUE(contou) << "no import met the full disk";
