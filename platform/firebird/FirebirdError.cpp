@@ -31,7 +31,11 @@ EngineFault FirebirdError::engineFault() const
     if (has(gds::bugCheck))
         return EngineFault::Bugcheck;
     const bool io = has(gds::ioError) || has(gds::ioReadError) || has(gds::ioWriteError);
-    if (io && (osError_ == ENOSPC || osError_ == EDQUOT))
+    const bool noSpace = osError_ == ENOSPC || osError_ == EDQUOT;
+    if (io && noSpace)
+        return EngineFault::DiskFull;
+    // The backup service writing its file (it says so in codes of its own).
+    if (has(gds::backupDiskFull) || ((has(gds::backupWriteError) || has(gds::backupHeaderWrite)) && noSpace))
         return EngineFault::DiskFull;
     if (io)
         return EngineFault::Io;

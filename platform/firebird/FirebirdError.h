@@ -35,7 +35,7 @@ enum class DataRefusal {
 // hand out again the attachments that saw it.
 enum class EngineFault {
     None,
-    DiskFull,       // a write found no space left on the database's file system
+    DiskFull,       // a write found no space left on the database's file system (or the backup's)
     Io,             // another read or write of the database's file failed
     Bugcheck,       // the engine stopped itself ("internal consistency check"): this process cannot attach again
     Lost,           // the connection to the database was lost or the database was shut down
@@ -108,6 +108,9 @@ constexpr intptr_t shutdown = 335544528;       // isc_shutdown
 constexpr intptr_t attShutdown = 335544856;    // isc_att_shutdown
 constexpr intptr_t networkError = 335544721;   // isc_network_error
 constexpr intptr_t lostConnection = 335544741; // isc_lost_db_connection
+constexpr intptr_t backupWriteError = 336330973;   // isc_gbak_write_error (the backup file could not be written)
+constexpr intptr_t backupHeaderWrite = 336331021;  // isc_gbak_hdr_write_failed
+constexpr intptr_t backupDiskFull = 336331022;     // isc_gbak_disk_space_ex ("free disk space exhausted")
 } // namespace gds
 
 } // namespace platform::firebird

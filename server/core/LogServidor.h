@@ -3,6 +3,9 @@
 // reach it: callers log names of files and keys, never values of secrets.
 // The log file, like every file the server writes about its own work
 // (settings, query dumps in "Temporários"), is readable by its owner only.
+// A line the file cannot take (a full disk) is lost for the file only: the
+// file is opened again for the next lines, and the first that goes through
+// comes after a line saying how many were lost, from when, and why.
 #pragma once
 #include <filesystem>
 #include <string_view>

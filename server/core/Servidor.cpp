@@ -3,6 +3,7 @@
 #include "platform/firebird/Attachment.h"
 #include "platform/firebird/ConnectionParams.h"
 #include "platform/firebird/ConnectionPool.h"
+#include "platform/firebird/IndexStatistics.h"
 #include "platform/rest/Dispatcher.h"
 #include "platform/rest/HttpListener.h"
 #include "server/core/ContextoServidor.h"
@@ -44,6 +45,8 @@ struct Servidor::Impl {
     bool paraManutencao = false;
     void iniciaManutencao(std::shared_ptr<platform::firebird::ConnectionPool> pool);
     void terminaManutencao();
+
+    std::unique_ptr<platform::firebird::StatisticsKeeper> estatisticas;
 };
 
 void Servidor::Impl::iniciaManutencao(std::shared_ptr<platform::firebird::ConnectionPool> pool)
@@ -150,6 +153,21 @@ void ajustaLimiteArquivos(int conexoes)
                 std::to_string(conexoes) + " conexões pedem");
 }
 
+// The upkeep of the index statistics, its work told in the log.
+std::unique_ptr<platform::firebird::StatisticsKeeper>
+IniciaEstatisticas(std::shared_ptr<platform::firebird::ConnectionPool> pool)
+{
+    return std::make_unique<platform::firebird::StatisticsKeeper>(
+        std::move(pool), platform::firebird::StatisticsOptions{},
+        [](const platform::firebird::StatisticsPass& p) {
+            std::string tabelas;
+            for (const auto& t : p.recomputed)
+                tabelas += (tabelas.empty() ? "" : ", ") + t;
+            LogInfo("Estatísticas de " + std::to_string(p.indexes) + " índices recalculadas: " + tabelas);
+        },
+        [](const std::string& erro) { LogErro("Estatísticas dos índices não recalculadas: " + erro); });
+}
+
 } // namespace
 
 void Servidor::Inicia()
@@ -241,6 +259,8 @@ void Servidor::Inicia()
     try {
         int porta = d_->listener->start();
         d_->iniciaManutencao(contexto->pool);
+        if (d_->opcoes.manterEstatisticas)
+            d_->estatisticas = IniciaEstatisticas(contexto->pool);
         LogInfo("Servidor ativo na porta " + std::to_string(porta) + (lo.tlsCertificate.empty() ? "" : " (TLS)") +
                 ", banco " + params.database);
     } catch (const std::exception& e) {
@@ -255,6 +275,7 @@ void Servidor::Inicia()
 void Servidor::Para()
 {
     d_->terminaManutencao();
+    d_->estatisticas.reset();
     if (d_->listener) {
         d_->listener->stop();
         d_->listener.reset();

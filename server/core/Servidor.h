@@ -4,7 +4,9 @@
 // dispatcher. Used by the daemon, the "Servidor" window and the tests.
 // While no call comes, what the busy time took goes back: attachments idle
 // for half a minute are closed (one stays) and the freed memory is handed
-// back to the system.
+// back to the system. Off the calls, the index statistics of the database
+// are recomputed at start where stale and as its tables grow
+// (platform::firebird::StatisticsKeeper).
 #pragma once
 #include "server/core/uConfigServidor.h"
 #include "server/core/uGlobaisServidor.h"
@@ -21,6 +23,7 @@ struct OpcoesServidor {
     SubstituicoesInicio substituicoes;            // --port, --database
     std::string host = "0.0.0.0";                 // listening address
     int poolBanco = 50;                           // attachments kept for calls
+    bool manterEstatisticas = true;               // index statistics kept current as tables grow
     // The embedded engine's lock and temporary files in "<home>/Firebird"
     // (the server programs). Without it they go to a folder of the process's
     // own under the temp folder (tests, which start many servers in one

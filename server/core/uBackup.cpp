@@ -25,6 +25,7 @@
 #include <cstring>
 #include <fstream>
 #include <mutex>
+#include <system_error>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -47,6 +48,16 @@ std::string erroArchive(archive* a, const std::string& oque)
 {
     const char* msg = archive_error_string(a);
     return oque + (msg ? std::string(": ") + msg : std::string());
+}
+
+// A write of the archive that failed: with the system's error number when
+// the library gives one (a full disk is told apart from a broken archive).
+[[noreturn]] void falhaEscrita(archive* a, const std::string& oque)
+{
+    const int erro = archive_errno(a);
+    if (erro > 0)
+        throw std::system_error(erro, std::generic_category(), erroArchive(a, oque));
+    throw std::runtime_error(erroArchive(a, oque));
 }
 
 // Closes a descriptor unless released.
@@ -116,9 +127,11 @@ void Compacta7z(const fs::path& arquivo, const fs::path& pacote, Prazo prazo, co
     // The archive holds the whole database (passwords of the settings
     // included): it is made owner-only from its first byte.
     Descritor fd{::open(pacote.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600)};
-    if (fd.fd < 0)
-        throw std::runtime_error("Arquivo compactado não pode ser criado: " + pacote.filename().string() + ": " +
-                                 std::strerror(errno));
+    if (fd.fd < 0) {
+        const int erro = errno;
+        throw std::system_error(erro, std::generic_category(),
+                                "Arquivo compactado não pode ser criado: " + pacote.filename().string());
+    }
     archive* a = archive_write_new();
     if (!a) {
         fs::remove(pacote, ec);
@@ -129,7 +142,7 @@ void Compacta7z(const fs::path& arquivo, const fs::path& pacote, Prazo prazo, co
         if (archive_write_set_format_7zip(a) != ARCHIVE_OK)
             throw std::runtime_error(erroArchive(a, "Formato 7z indisponível"));
         if (archive_write_open_fd(a, fd.fd) != ARCHIVE_OK)
-            throw std::runtime_error(erroArchive(a, "Arquivo compactado não pode ser criado"));
+            falhaEscrita(a, "Arquivo compactado não pode ser criado");
         e = archive_entry_new();
         archive_entry_set_pathname(e, arquivo.filename().c_str());
         archive_entry_set_filetype(e, AE_IFREG);
@@ -137,7 +150,7 @@ void Compacta7z(const fs::path& arquivo, const fs::path& pacote, Prazo prazo, co
         archive_entry_set_size(e, static_cast<la_int64_t>(tamanho));
         archive_entry_set_mtime(e, ::time(nullptr), 0);
         if (archive_write_header(a, e) != ARCHIVE_OK)
-            throw std::runtime_error(erroArchive(a, "Arquivo compactado não pode ser escrito"));
+            falhaEscrita(a, "Arquivo compactado não pode ser escrito");
         std::vector<char> buf(1 << 20);
         while (in) {
             in.read(buf.data(), static_cast<std::streamsize>(buf.size()));
@@ -145,7 +158,7 @@ void Compacta7z(const fs::path& arquivo, const fs::path& pacote, Prazo prazo, co
             if (n <= 0)
                 break;
             if (archive_write_data(a, buf.data(), static_cast<size_t>(n)) != n)
-                throw std::runtime_error(erroArchive(a, "Arquivo compactado não pode ser escrito"));
+                falhaEscrita(a, "Arquivo compactado não pode ser escrito");
             confirmaPrazo(prazo, "compactação do backup");
         }
         if (in.bad())
@@ -160,10 +173,10 @@ void Compacta7z(const fs::path& arquivo, const fs::path& pacote, Prazo prazo, co
             if (archive_write_header(a, e) != ARCHIVE_OK ||
                 archive_write_data(a, extra.conteudo.data(), extra.conteudo.size()) !=
                     static_cast<la_ssize_t>(extra.conteudo.size()))
-                throw std::runtime_error(erroArchive(a, "Arquivo compactado não pode ser escrito"));
+                falhaEscrita(a, "Arquivo compactado não pode ser escrito");
         }
         if (archive_write_close(a) != ARCHIVE_OK)
-            throw std::runtime_error(erroArchive(a, "Arquivo compactado não pode ser escrito"));
+            falhaEscrita(a, "Arquivo compactado não pode ser escrito");
     } catch (...) {
         if (e)
             archive_entry_free(e);
@@ -175,8 +188,10 @@ void Compacta7z(const fs::path& arquivo, const fs::path& pacote, Prazo prazo, co
     archive_write_free(a);
     // The archive is the kept backup: on disk before it is called done.
     if (::fsync(fd.fd) != 0) {
+        const int erro = errno;
         fs::remove(pacote, ec);
-        throw std::runtime_error("Arquivo compactado não pode ser gravado: " + pacote.filename().string());
+        throw std::system_error(erro, std::generic_category(),
+                                "Arquivo compactado não pode ser gravado: " + pacote.filename().string());
     }
 }
 

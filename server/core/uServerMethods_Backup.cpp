@@ -16,8 +16,13 @@
 // restores into a new file and swaps it in only when that worked: a failed
 // restore leaves the database as it was.
 //
+// A backup that found no space for its files (the .fbk, the archive) says
+// so in its last message: "Erro ao gravar o backup: disco cheio".
+//
 // One backup or restore runs at a time in the process.
 #include "server/core/uServerMethods.h"
+
+#include "platform/firebird/FirebirdError.h"
 
 #include "server/core/ContextoServidor.h"
 #include "server/core/LogServidor.h"
@@ -35,6 +40,7 @@
 #include <ctime>
 #include <mutex>
 #include <optional>
+#include <system_error>
 
 namespace fs = std::filesystem;
 
@@ -68,6 +74,20 @@ void defineMsg(const std::string& linha)
 
 // One backup or restore at a time.
 std::timed_mutex g_operacao;
+
+// The last message of a backup that found no space for its files.
+constexpr const char* kMsgDiscoCheio = "Erro ao gravar o backup: disco cheio";
+
+// A failure for want of space on a disk: of the engine's backup service
+// writing the .fbk, or of a file written here (the archive).
+bool semEspaco(const std::exception& e)
+{
+    if (const auto* f = dynamic_cast<const platform::firebird::FirebirdError*>(&e))
+        return f->engineFault() == platform::firebird::EngineFault::DiskFull;
+    if (const auto* s = dynamic_cast<const std::system_error*>(&e))
+        return s->code() == std::errc::no_space_on_device || s->code() == std::error_code(EDQUOT, std::generic_category());
+    return false;
+}
 
 std::string doisDigitos(int v)
 {
@@ -203,6 +223,10 @@ bool TfServerMethods::Backup_Geracao(std::string AFilePath)
         return true;
     } catch (const std::exception& e) {
         LogErro(std::string("Backup não gerado: ") + e.what());
+        // The client reads why from the last message: a full disk is told
+        // in words, never as the service's last progress line.
+        if (semEspaco(e))
+            defineMsg(kMsgDiscoCheio);
     } catch (...) {
         LogErro("Backup não gerado");
     }

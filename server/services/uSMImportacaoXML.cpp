@@ -40,7 +40,12 @@ bool ExecutaImportacao(TfServerMethods& chamada, const std::function<bool()>& im
     try {
         ok = importa();
     } catch (...) {
-        tx.rollback();
+        // The import's own failure is what the caller is told, even when the
+        // engine that failed under it cannot roll back either.
+        try {
+            tx.rollback();
+        } catch (...) {
+        }
         throw;
     }
     if (ok)
@@ -56,6 +61,13 @@ bool BlocoImportacao(const char* nome, const std::function<bool()>& bloco)
         return bloco();
     } catch (const ImportacaoRecusada&) {
         throw;
+    } catch (const platform::firebird::FirebirdError& e) {
+        // The engine or its files failed (a full disk): no fault of the
+        // document, answered with its reason as every write is.
+        if (e.engineFault() != platform::firebird::EngineFault::None)
+            throw;
+        LogErro(std::string("Erro inesperado. Contate a Quorvel Sistemas - ") + nome + ": " + e.what());
+        return false;
     } catch (const std::exception& e) {
         LogErro(std::string("Erro inesperado. Contate a Quorvel Sistemas - ") + nome + ": " + e.what());
         return false;

@@ -58,7 +58,9 @@ bool ExecutaImportacao(TfServerMethods& chamada, const std::function<bool()>& im
 
 // One block of an import: its failure is reported under its name ("Erro
 // inesperado. Contate a Quorvel Sistemas - <nome>") and answers false; a
-// refusal (ImportacaoRecusada) goes on to the caller.
+// refusal (ImportacaoRecusada) goes on to the caller, and so does a failure
+// of the engine or its files (a full disk: the call answers 503 with the
+// reason, "Erro ao gravar no banco de dados: disco cheio").
 bool BlocoImportacao(const char* nome, const std::function<bool()>& bloco);
 
 // The text of the first document of `xml` exactly as received: the whole

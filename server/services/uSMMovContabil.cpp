@@ -231,20 +231,27 @@ JsonText TfSMMovContabil::Rel_Fin_LivroRazao(int AEmp_Cod, int ADataInicial, int
     }
     comum += filtroContas(AEmp_Cod, listas[0], "P.ESTRUTURAM", params);
     comum += CondicaoLista(FDTransaction(), "M.CENTRO_CUSTO_ID", listas[1], "CC_", params);
-    auto lado = [&](const char* coluna, bool credito, const std::string& conta) {
+    auto lado = [&](const char* coluna, bool credito, const std::string& conta, const std::string& plano) {
         return std::string("SELECT M.MOV_CONTABIL_ID, M.DATA_LAN, M.EMPRESAS_ID, ") +
                (credito ? "M.VALOR" : "CAST(0 AS NUMERIC(18,2))") + " AS VAL_CRED, " +
                (credito ? "CAST(0 AS NUMERIC(18,2))" : "M.VALOR") + " AS VAL_DEB, M.OBSERVACAO, M.HIST_PAD_ID,"
                " M.HIST_VAR, M." + coluna + " AS PLANO_CONTAS_ID," + kContaLivro +
                " FROM MOV_CONTABIL M LEFT JOIN PLANO_CONTAS P ON P.PLANO_CONTAS_ID = M." + coluna +
-               " WHERE M.EMPRESAS_ID = :EMPRESA AND M." + coluna + " IS NOT NULL" + comum + conta;
+               " WHERE M.EMPRESAS_ID = :EMPRESA AND M." + coluna + " IS NOT NULL" + comum + conta + plano;
     };
-    // Both sides' lines, each side with its own condition.
-    auto ambosLados = [&](const std::string& credito, const std::string& debito) {
-        return lado("PLANO_CONTAS_CRED_ID", true, credito) + " UNION ALL " + lado("PLANO_CONTAS_DEB_ID", false, debito);
+    // Both sides' lines, each side with its own condition (and plan).
+    auto ambosLados = [&](const std::string& credito, const std::string& debito, const std::string& planoCredito = {},
+                          const std::string& planoDebito = {}) {
+        return lado("PLANO_CONTAS_CRED_ID", true, credito, planoCredito) + " UNION ALL " +
+               lado("PLANO_CONTAS_DEB_ID", false, debito, planoDebito);
     };
-    // The lines of one account, read by the account's indexes.
-    const std::string sqlConta = ambosLados(" AND M.PLANO_CONTAS_CRED_ID = :CONTA", " AND M.PLANO_CONTAS_DEB_ID = :CONTA");
+    // The lines of one account, read by the account's own index whatever
+    // the statistics say: by the index of the company and date the engine
+    // would read the whole period again for every account.
+    const std::string sqlConta =
+        ambosLados(" AND M.PLANO_CONTAS_CRED_ID = :CONTA", " AND M.PLANO_CONTAS_DEB_ID = :CONTA",
+                   " PLAN JOIN (M INDEX (IX_MOV_CONTABIL_CRED), P INDEX (PK_PLANO_CONTAS))",
+                   " PLAN JOIN (M INDEX (IX_MOV_CONTABIL_DEB), P INDEX (PK_PLANO_CONTAS))");
     // The lines go in the order of their account's structure, then by date
     // and entry, the latest entry first (ORDER BY 10, 2, 1 DESC over all of
     // them, as one statement would give them), one structure at a time, and
@@ -254,13 +261,14 @@ JsonText TfSMMovContabil::Rel_Fin_LivroRazao(int AEmp_Cod, int ADataInicial, int
     // structures are those of the accounts with lines of the selection, in
     // the engine's order, each once with its accounts; lines of no structure
     // (an account missing or without one) come first, as NULL sorts first.
-    auto temLinhas = [&](const char* coluna) {
+    auto temLinhas = [&](const char* coluna, const char* indice) {
         return std::string("EXISTS (SELECT 1 FROM MOV_CONTABIL M WHERE M.") + coluna +
-               " = P.PLANO_CONTAS_ID AND M.EMPRESAS_ID = :EMPRESA" + comum + ")";
+               " = P.PLANO_CONTAS_ID AND M.EMPRESAS_ID = :EMPRESA" + comum + " PLAN (M INDEX (" + indice + ")))";
     };
     const std::string sqlEstruturas =
         "SELECT P.ESTRUTURAM, P.PLANO_CONTAS_ID FROM PLANO_CONTAS P WHERE P.ESTRUTURAM IS NOT NULL AND (" +
-        temLinhas("PLANO_CONTAS_CRED_ID") + " OR " + temLinhas("PLANO_CONTAS_DEB_ID") +
+        temLinhas("PLANO_CONTAS_CRED_ID", "IX_MOV_CONTABIL_CRED") + " OR " +
+        temLinhas("PLANO_CONTAS_DEB_ID", "IX_MOV_CONTABIL_DEB") +
         ") ORDER BY P.ESTRUTURAM, P.PLANO_CONTAS_ID";
     const char* const nome = "FDQueryLivroRazao";
     const auto abre = [&](const std::string& sql) {
@@ -394,12 +402,17 @@ void TfSMMovContabil::Rel_Fin_LivroRazao_SaldoAnterior(int, int, int) {}
 namespace {
 
 // The sum of the entries on one side of every account of the subtree of P
-// (accounts of the company whose structure begins with R.ESTRUTURAL).
+// (accounts of the company whose structure begins with R.ESTRUTURAL): the
+// subtree's accounts by their structure, then each one's entries by its
+// own index, whatever the statistics say (the engine could otherwise read
+// every entry of the period once for each account of the chart).
 std::string somaSubarvore(const std::string& coluna, const std::string& data, const std::string& comuns)
 {
+    const char* indice = coluna == "PLANO_CONTAS_DEB_ID" ? "IX_MOV_CONTABIL_DEB" : "IX_MOV_CONTABIL_CRED";
     return "(SELECT COALESCE(SUM(M.VALOR), 0) FROM PLANO_CONTAS S JOIN MOV_CONTABIL M ON M." + coluna +
            " = S.PLANO_CONTAS_ID WHERE S.EMPRESAS_ID = :EMPRESA AND S.ESTRUTURAM STARTING WITH R.ESTRUTURAL"
-           " AND M.EMPRESAS_ID = :EMPRESA AND " + fin::ComContas("M") + " AND " + data + comuns + ")";
+           " AND M.EMPRESAS_ID = :EMPRESA AND " + fin::ComContas("M") + " AND " + data + comuns +
+           " PLAN JOIN (S INDEX (IX_PLANO_CONTAS_ESTRUTURAM), M INDEX (" + indice + ")))";
 }
 
 // Every account of the company with the columns of both account reports,

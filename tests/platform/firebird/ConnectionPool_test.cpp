@@ -325,6 +325,11 @@ TEST(FirebirdErrorTest, EngineFaultsFromTheStatusCodes)
         {{gds::attShutdown}, 0, EngineFault::Lost},
         {{gds::uniqueKey}, 0, EngineFault::None},
         {{gds::lockConflict, gds::deadlock}, 0, EngineFault::None},
+        // The backup service writing its file: its own codes.
+        {{gds::backupDiskFull}, 0, EngineFault::DiskFull},
+        {{gds::backupWriteError}, ENOSPC, EngineFault::DiskFull},
+        {{gds::backupHeaderWrite}, EDQUOT, EngineFault::DiskFull},
+        {{gds::backupWriteError}, EACCES, EngineFault::None},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.codes.front());

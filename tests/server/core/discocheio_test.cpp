@@ -13,8 +13,10 @@
 #include "platform/firebird/Attachment.h"
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
+#include "tests/support/DiscoPequeno.h"
 #include "tests/support/PortaMorta.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/server/ProcessoServidor.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -22,8 +24,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/mount.h>
-#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,95 +36,22 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+using trandor::test::DiscoPequeno;
+using trandor::test::RespondeEm;
 using trandor::test::TempDir;
 
 namespace {
 
-const fs::path kPrograma = fs::path(TRANDOR_BINARY_DIR) / "server" / "app" / "trandor-server";
+const fs::path kPrograma = trandor::test::ProgramaServidor();
 constexpr const char* kGravacao = "/datasnap/rest/TfSMCombustivel/Combustivel";
 constexpr const char* kDiscoCheio = "Erro ao gravar no banco de dados: disco cheio";
 constexpr const char* kMotorParado = "O banco de dados parou por um erro interno; o servidor precisa ser reiniciado";
 
 pid_t inicia(const fs::path& home, int porta, const fs::path& banco, const fs::path& saida)
 {
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        int fd = ::open(saida.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-        ::dup2(fd, 2);
-        ::dup2(fd, 1);
-        const std::string prog = kPrograma.string(), h = home.string(), p = std::to_string(porta), b = banco.string();
-        ::execl(prog.c_str(), prog.c_str(), "--home", h.c_str(), "--port", p.c_str(), "--database", b.c_str(),
-                static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    return pid;
+    return trandor::test::ExecutaServidor(
+        {"--home", home.string(), "--port", std::to_string(porta), "--database", banco.string()}, saida);
 }
-
-// The exit code once the process ends within `segundos`; -1 when it is
-// still running then (it is killed).
-int terminaEm(pid_t pid, double segundos)
-{
-    const auto fim = std::chrono::steady_clock::now() + std::chrono::duration<double>(segundos);
-    while (std::chrono::steady_clock::now() < fim) {
-        int st = 0;
-        if (::waitpid(pid, &st, WNOHANG) == pid)
-            return WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
-    return -1;
-}
-
-bool respondeEm(int porta, pid_t pid)
-{
-    httplib::Client c("127.0.0.1", porta);
-    for (int i = 0; i < 300; ++i) {
-        auto r = c.Get("/");
-        if (r && r->status == 200)
-            return true;
-        if (::waitpid(pid, nullptr, WNOHANG | WNOWAIT) == pid)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
-}
-
-// A tmpfs of `mb` MB on `pasta` for as long as the object lives.
-class DiscoPequeno {
-public:
-    DiscoPequeno(const fs::path& pasta, int mb) : pasta_(pasta)
-    {
-        fs::create_directories(pasta);
-        const std::string opcoes = "size=" + std::to_string(mb) + "m,mode=0700";
-        montado_ = ::mount("tmpfs", pasta.c_str(), "tmpfs", 0, opcoes.c_str()) == 0;
-        erro_ = montado_ ? 0 : errno;
-    }
-    ~DiscoPequeno()
-    {
-        if (montado_)
-            ::umount2(pasta_.c_str(), MNT_DETACH);
-    }
-    bool montado() const { return montado_; }
-    int erro() const { return erro_; }
-    // Takes all the free space but `deixa` bytes with a file of its own.
-    void enche(std::uintmax_t deixa)
-    {
-        struct statvfs v{};
-        ASSERT_EQ(::statvfs(pasta_.c_str(), &v), 0);
-        const std::uintmax_t livre = static_cast<std::uintmax_t>(v.f_bavail) * v.f_frsize;
-        const int fd = ::open((pasta_ / "enchimento").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(::posix_fallocate(fd, 0, static_cast<off_t>(livre > deixa ? livre - deixa : 0)), 0);
-        ::close(fd);
-    }
-    void esvazia() { fs::remove(pasta_ / "enchimento"); }
-
-private:
-    fs::path pasta_;
-    bool montado_ = false;
-    int erro_ = 0;
-};
 
 struct Gravacoes {
     std::mutex m;
@@ -178,14 +105,14 @@ TEST(DiscoCheio, TheServerSurvivesAFullDiskAndKeepsWhatItAcknowledged)
     trandor::test::PortaReservada reserva;
     const int porta = reserva.porta();
     pid_t pid = inicia(home, porta, banco, saida);
-    ASSERT_TRUE(respondeEm(porta, pid)) << trandor::test::readFile(saida);
+    ASSERT_TRUE(RespondeEm(porta, pid)) << trandor::test::readFile(saida);
     trandor::IniFile ini(home / "BD.ini");
     const std::string usuario = ini.ReadString("DADOS", "REST_USUARIO"), senha = ini.ReadString("DADOS", "REST_SENHA");
     ASSERT_EQ(gravaUma(porta, usuario, senha, "ANTES"), 200);
 
     // 20 clients write while the disk fills up, until some 40 writes failed
     // (a minute at most).
-    disco.enche(16 << 10);
+    ASSERT_TRUE(disco.enche(16 << 10));
     Gravacoes g;
     std::atomic<bool> para{false};
     std::vector<std::thread> ts;
@@ -220,12 +147,12 @@ TEST(DiscoCheio, TheServerSurvivesAFullDiskAndKeepsWhatItAcknowledged)
     int reinicios = 0;
     for (int i = 0; i < 40 && !voltou; ++i) {
         if (::waitpid(pid, nullptr, WNOHANG | WNOWAIT) == pid) {
-            EXPECT_EQ(terminaEm(pid, 1), 3);
+            EXPECT_EQ(trandor::test::EsperaProcesso(pid, 1), 3);
             EXPECT_NE(trandor::test::readFile(home / "trandor-server.log").find("precisa ser reiniciado"),
                       std::string::npos);
             ASSERT_LT(++reinicios, 2) << trandor::test::readFile(saida);
             pid = inicia(home, porta, banco, saida);
-            ASSERT_TRUE(respondeEm(porta, pid)) << trandor::test::readFile(saida);
+            ASSERT_TRUE(RespondeEm(porta, pid)) << trandor::test::readFile(saida);
         }
         voltou = gravaUma(porta, usuario, senha, "DEPOIS") == 200;
         if (!voltou)
@@ -236,7 +163,7 @@ TEST(DiscoCheio, TheServerSurvivesAFullDiskAndKeepsWhatItAcknowledged)
     // SIGTERM ends it within 10 s.
     ::kill(pid, SIGTERM);
     const auto antes = std::chrono::steady_clock::now();
-    const int codigo = terminaEm(pid, 10);
+    const int codigo = trandor::test::EsperaProcesso(pid, 10);
     EXPECT_NE(codigo, -1) << "still running 10 s after SIGTERM";
     EXPECT_LT(std::chrono::steady_clock::now() - antes, std::chrono::seconds(10));
 

@@ -145,6 +145,7 @@ void ServidorTeste::inicia()
     o.home = dir_.path();
     o.host = "127.0.0.1";
     o.substituicoes.porta = 0;
+    o.manterEstatisticas = opcoes_.estatisticas;
     servidor_ = std::make_unique<trandor::server::Servidor>(o);
     servidor_->Inicia();
 }

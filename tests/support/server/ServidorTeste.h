@@ -29,6 +29,7 @@ public:
         std::string usuario = "teste";       // the REST account written to BD.ini
         std::string senha = "senha-de-teste";
         int limiteCorpoMB = 0;               // LIMITE_CORPO_MB; 0: the default
+        bool estatisticas = true;            // the server keeps index statistics current
     };
 
     ServidorTeste();
