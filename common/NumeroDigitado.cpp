@@ -1,5 +1,8 @@
 #include "common/NumeroDigitado.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace trandor {
 
 std::string TNumeroDigitado::FormaPonto() const
@@ -57,6 +60,47 @@ std::optional<Currency> ValorDigitado(std::string_view Texto)
     auto n = LeNumeroDigitado(Texto);
     if (!n || n->Vazio()) return std::nullopt;
     return Currency::parseDot(n->FormaPonto());
+}
+
+namespace {
+
+int64_t potencia10(int n)
+{
+    int64_t p = 1;
+    while (n-- > 0) p *= 10;
+    return p;
+}
+
+} // namespace
+
+std::optional<Currency> ValorDigitadoComCasas(std::string_view Texto, int Casas)
+{
+    auto n = LeNumeroDigitado(Texto);
+    if (!n || n->Vazio()) return std::nullopt;
+    Casas = std::clamp(Casas, 0, 4);
+    std::string inteiros = n->inteiros;
+    inteiros.erase(0, std::min(inteiros.find_first_not_of('0'), inteiros.size()));
+    // 18 digits at most before the decimals: beyond that no Currency holds it
+    if (inteiros.size() > 14) return std::nullopt;
+    int64_t bruto = 0;
+    for (char c : inteiros) bruto = bruto * 10 + (c - '0');
+    for (int i = 0; i < Casas; ++i)
+        bruto = bruto * 10 + (i < static_cast<int>(n->decimais.size()) ? n->decimais[static_cast<size_t>(i)] - '0' : 0);
+    if (static_cast<int>(n->decimais.size()) > Casas && n->decimais[static_cast<size_t>(Casas)] >= '5') ++bruto;
+    bruto *= potencia10(4 - Casas);
+    if (bruto > INT64_MAX / 2) return std::nullopt;
+    return Currency::fromRaw(n->negativo ? -bruto : bruto);
+}
+
+Currency ArredondaCasas(Currency Valor, int Casas)
+{
+    Casas = std::clamp(Casas, 0, 4);
+    const int64_t passo = potencia10(4 - Casas);
+    const int64_t raw = Valor.raw();
+    const int64_t mag = raw < 0 ? -raw : raw;
+    int64_t cut = mag - mag % passo;
+    if (passo > 1 && (mag % passo) * 2 >= passo) cut += passo;
+    return Currency::fromRaw(raw < 0 ? -cut : cut);
 }
 
 } // namespace trandor
