@@ -168,6 +168,7 @@ TfForEditCTe_Rapid::TfForEditCTe_Rapid(TfDmCTe* dm, QWidget* parent)
     cbAutoCalc->setObjectName("cbAutoCalc");
     edPercAliqIcms = Moeda(PageFinal, "edPercAliqIcms");
     edPercRedBasCalcIcms = Moeda(PageFinal, "edPercRedBasCalcIcms");
+    for (auto* p : {edPercAliqIcms, edPercRedBasCalcIcms}) p->SetDecimais(4, 2);   // percentages keep four decimals
     edValBasCalcIcms = Moeda(PageFinal, "edValBasCalcIcms");
     edValIcms = Moeda(PageFinal, "edValIcms");
     edValCredOutPres = Moeda(PageFinal, "edValCredOutPres");
