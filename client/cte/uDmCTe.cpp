@@ -1,4 +1,5 @@
 #include "client/cte/uDmCTe.h"
+#include "client/framework/uRegistroAtual.h"
 
 #include "client/cte/uCarregaListaCTe.h"
 #include "client/framework/uControlBase.h"
@@ -156,7 +157,7 @@ bool TfDmCTe::ConsultarCTe(int AEmp_Cod, int AStatus, int ADataInicial, int ADat
             throw;
         }
         FDMemTableDados->enableControls();
-        FDMemTableDados->last();
+        PosicionaAposCarga(*FDMemTableDados);   // the list stays on its record
         return true;
     } catch (const std::exception& e) {
         TrataErro("Não foi possível localizar os dados do conhecimento. \rEntre em contato com a Quorvel Sistemas.", e);

@@ -1,4 +1,5 @@
 #include "client/registers/uDmCadastro.h"
+#include "client/framework/uRegistroAtual.h"
 
 #include "client/framework/uControlBase.h"
 #include "client/framework/uDmItemsCombo.h"
@@ -98,7 +99,7 @@ bool TfDmCadastro::Consultar(int AEmp_Cod)
         DescartaLinhaVazia(t);
         corrigeTipos();
         if (Decl.AposConsultar) Decl.AposConsultar(*this);
-        if (!t.isEmpty()) t.last();
+        PosicionaAposCarga(t);   // the list stays on its record
         return true;
     } catch (...) {
         return false;
