@@ -13,6 +13,7 @@
 #include "client/shell/uGlobais.h"
 #include "client/shell/uTrataErros.h"
 #include "common/Quorvel.h"
+#include "common/uFuncoes.h"
 
 #include <QFormLayout>
 
@@ -34,12 +35,14 @@ TValoresEixo CalculaEixos(int eixos, TValoresEixo v, bool saiuDoTotal)
 {
     const Currency zero;
     if (saiuDoTotal) {
-        if (eixos > 0) v.eixo = v.total / Currency::fromInt(eixos);
+        // a total that is still the product of the value typed per axle
+        // (rounded as money) leaves that value as it was typed
+        if (eixos > 0 && v.total != ArredondaMoeda(v.eixo * eixos)) v.eixo = v.total / Currency::fromInt(eixos);
         return v;
     }
     // with a total but no axle count there is nothing to divide by: left as it is
     if (eixos <= 0 && v.total > zero) return v;
-    v.total = v.eixo * eixos;
+    v.total = ArredondaMoeda(v.eixo * eixos);
     return v;
 }
 
