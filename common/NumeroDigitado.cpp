@@ -92,6 +92,30 @@ std::optional<Currency> ValorDigitadoComCasas(std::string_view Texto, int Casas)
     return Currency::fromRaw(n->negativo ? -bruto : bruto);
 }
 
+std::optional<std::string> TextoDigitadoComCasas(std::string_view Texto, int Casas)
+{
+    auto n = LeNumeroDigitado(Texto);
+    if (!n || n->Vazio()) return std::nullopt;
+    Casas = std::max(Casas, 0);
+    std::string digitos = n->inteiros.empty() ? std::string("0") : n->inteiros;
+    std::string decimais = n->decimais.substr(0, std::min(n->decimais.size(), static_cast<size_t>(Casas)));
+    decimais.resize(static_cast<size_t>(Casas), '0');
+    digitos += decimais;
+    if (static_cast<int>(n->decimais.size()) > Casas && n->decimais[static_cast<size_t>(Casas)] >= '5') {
+        // one more in the last place kept, carried to the left
+        int i = static_cast<int>(digitos.size()) - 1;
+        for (; i >= 0 && digitos[static_cast<size_t>(i)] == '9'; --i) digitos[static_cast<size_t>(i)] = '0';
+        if (i < 0) digitos.insert(digitos.begin(), '1');
+        else ++digitos[static_cast<size_t>(i)];
+    }
+    std::string inteiros = digitos.substr(0, digitos.size() - static_cast<size_t>(Casas));
+    inteiros.erase(0, std::min(inteiros.find_first_not_of('0'), inteiros.size() - 1));
+    std::string r = inteiros;
+    if (Casas > 0) r += "." + digitos.substr(digitos.size() - static_cast<size_t>(Casas));
+    if (n->negativo && r.find_first_not_of("0.") != std::string::npos) r.insert(r.begin(), '-');
+    return r;
+}
+
 Currency ArredondaCasas(Currency Valor, int Casas)
 {
     Casas = std::clamp(Casas, 0, 4);

@@ -185,10 +185,11 @@ void TCurrencyEdit::setValue(double v)
 {
     // Through the four-decimal value (the nearest, as the program computed
     // it), then to the decimals kept: 22,365 computed in binary as
-    // 22,36499… is still 22,37.
+    // 22,36499… is still 22,37. Past four decimals (coordinates) the
+    // value goes as it is, to the decimals kept.
     double r = v;
-    if (std::isfinite(v) && std::fabs(v) < 9e13)
-        r = ArredondaCasas(Currency::fromDouble(v), std::min(decimals(), 4)).toDouble();
+    if (decimals() <= 4 && std::isfinite(v) && std::fabs(v) < 9e13)
+        r = ArredondaCasas(Currency::fromDouble(v), decimals()).toDouble();
     QDoubleSpinBox::setValue(r);
 }
 
@@ -222,8 +223,8 @@ QString TCurrencyEdit::textFromValue(double v) const
 double TCurrencyEdit::valueFromText(const QString& t) const
 {
     // the decimals past those kept rounded as money is (the value the field takes as it is left)
-    const auto c = ValorDigitadoComCasas(t.toStdString(), std::min(decimals(), 4));
-    return c ? c->toDouble() : 0;
+    const auto r = TextoDigitadoComCasas(t.toStdString(), decimals());
+    return r ? QString::fromStdString(*r).toDouble() : 0;
 }
 
 QValidator::State TCurrencyEdit::validate(QString& t, int&) const
@@ -233,9 +234,9 @@ QValidator::State TCurrencyEdit::validate(QString& t, int&) const
     if (n->negativo && minimum() >= 0) return QValidator::Invalid;
     if (static_cast<int>(n->decimais.size()) > std::max(decimals(), kDecimaisDigitados)) return QValidator::Invalid;
     if (n->Vazio()) return QValidator::Intermediate;
-    const auto c = ValorDigitadoComCasas(t.toStdString(), std::min(decimals(), 4));
+    const auto c = TextoDigitadoComCasas(t.toStdString(), decimals());
     if (!c) return QValidator::Invalid;
-    const double v = c->toDouble();
+    const double v = QString::fromStdString(*c).toDouble();
     // beyond the limit on the side the typing moves away from zero: no key makes it fit
     if ((v > maximum() && maximum() >= 0) || (v < minimum() && minimum() <= 0)) return QValidator::Invalid;
     if (v > maximum() || v < minimum()) return QValidator::Intermediate;

@@ -110,3 +110,28 @@ TEST(Numeros, ArredondaCasasComoDinheiro)
     EXPECT_EQ(ArredondaCasas(*Currency::parseDot("2.5"), 0).toDotString(), "3");
     EXPECT_EQ(ArredondaCasas(*Currency::parseDot("7.4551"), 4).toDotString(), "7.4551");
 }
+
+// Past four decimals (coordinates of six) the typed digits are rounded as
+// text, the same rule, no Currency in between.
+TEST(Numeros, TextoDigitadoComMaisDeQuatroCasas)
+{
+    struct Caso {
+        const char* texto;
+        int casas;
+        const char* valor;   // nullptr: not a number
+    } casos[] = {
+        {"-22,906847", 6, "-22.906847"}, {"-22,9068465", 6, "-22.906847"}, {"-43,1728964", 6, "-43.172896"},
+        {"1,5", 6, "1.500000"},          {"9,9999995", 6, "10.000000"},    {"0,0000004", 6, "0.000000"},
+        {"-0,0000004", 6, "0.000000"},   {"38,459", 2, "38.46"},           {"1.234,567", 0, "1235"},
+        {"", 6, nullptr},                {"x", 6, nullptr},
+    };
+    for (const auto& c : casos) {
+        const auto v = TextoDigitadoComCasas(c.texto, c.casas);
+        if (!c.valor) {
+            EXPECT_FALSE(v) << c.texto;
+            continue;
+        }
+        ASSERT_TRUE(v) << c.texto;
+        EXPECT_EQ(*v, c.valor) << c.texto << " com " << c.casas;
+    }
+}

@@ -90,6 +90,9 @@ TEST(DigitacaoNumeros, ValorDigitadoTeclaATeclaComMilharEVirgula)
         {4, "38,459", 38.459, "38,459", "38,459"},
         {4, "6,5432", 6.5432, "6,5432", "6,5432"},
         {4, "1,23456", 1.2346, "1,23456", "1,2346"},
+        // a coordinate keeps its six
+        {6, "-22,906847", -22.906847, "-22,906847", "-22,906847"},
+        {6, "-22,9068465", -22.906847, "-22,9068465", "-22,906847"},
     };
     for (const auto& c : casos) {
         j.valor->SetDecimais(c.decimais, 2);
