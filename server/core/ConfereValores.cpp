@@ -444,6 +444,10 @@ std::string ConfereValor(const ColunaConferida& coluna, const Json& v, std::stri
     // Typed columns: the empty text is no value.
     if (v.is_string() && semEspacos(v.get_ref<const std::string&>()).empty())
         return {};
+    // A date, time or moment of day 0 is the screens' empty one (stored NULL).
+    if ((kind == FieldKind::Date || kind == FieldKind::Time || kind == FieldKind::DateTime) &&
+        ((v.is_number() && v.get<double>() == 0) || (v.is_string() && semEspacos(v.get_ref<const std::string&>()) == "0")))
+        return {};
     const std::string t = v.is_string() ? std::string(semEspacos(v.get_ref<const std::string&>())) : std::string();
     switch (kind) {
     case FieldKind::Integer:

@@ -19,7 +19,8 @@
 //    column, or the principal address of the register);
 //  - an amount owed or paid (titles' lines, instalments, fleet costs, tolls,
 //    invoices and duplicates, a CT-e's receivable) is negative.
-// Null and the empty text (no value) pass wherever the column takes them.
+// Null and the empty text (no value) pass wherever the column takes them, and
+// so does the screens' empty date, time or moment (0, day 0: stored NULL).
 #pragma once
 #include "platform/dataset/Dataset.h"
 #include "platform/firebird/Transaction.h"

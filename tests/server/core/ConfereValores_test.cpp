@@ -76,6 +76,8 @@ TEST(ConfereValor, EachKindOfColumnTakesItsValuesAndRefusesTheRest)
         // Dates, times and moments that exist.
         {data, "29/02/2024", true}, {data, "30/12/1899", true}, {data, "29/02/2023", false},
         {data, "31/02/2027", false}, {data, "00/00/0000", false}, {data, "2027-02-01", false}, {data, 45000, false},
+        // Day 0 is how the screens send an empty date (stored NULL).
+        {data, "0", true}, {data, 0, true}, {hora, "0", true}, {momento, 0, true}, {data, "00", false},
         {hora, "23:59:59", true}, {hora, "08:30", true}, {hora, "24:00:00", false}, {hora, "12:60", false},
         {momento, "31/12/2026 23:59:59", true}, {momento, "31/12/2026", true}, {momento, "31/02/2027 10:00:00", false},
         // Texts: never objects or arrays, never longer than the column (in characters).
