@@ -6,6 +6,7 @@
 // BENCH_QUICK=1 runs small sizes (100, 1,000, 5,000). Other arguments (as
 // tools/bench.sh passes) are ignored.
 #include "bench/Objetivos.h"
+#include "bench/Semeadura.h"
 #include "tests/support/server/ServidorTeste.h"
 
 #include "ApoioBench.h"
@@ -36,7 +37,7 @@ void completa(const trandor::test::ServidorTeste& srv, int64_t empresa, int64_t 
         c.set("EMP", Value{empresa});
         c.set("N", Value{int64_t{i}});
         c.set("NOME", Value{"Cliente " + std::to_string(i)});
-        c.set("CNPJ", Value{std::to_string(20000000000000LL + i)});
+        c.set("CNPJ", Value{trandor::bench::CNPJValido(i)});
         c.set("TIPO", Value{tipo});
         c.execute();
     }
@@ -81,7 +82,7 @@ int main()
             ++codigo;
             nlohmann::json corpo{{"CLIENTES_ID", 0}, {"EMPRESAS_ID", empresa}, {"ID_INTERNO", codigo},
                                  {"NOME", "Novo " + std::to_string(codigo)}, {"TIPO_PESSOA", "J"},
-                                 {"CNPJ", std::to_string(30000000000000LL + codigo)}, {"STATUS", "S"},
+                                 {"CNPJ", trandor::bench::CNPJValido(codigo)}, {"STATUS", "S"},
                                  {"Enderecos", nlohmann::json::array({{{"ENDERECO_ID", 0}, {"TIPO_ENDERECO_ID", principal},
                                                                        {"STATUS", "S"}, {"LOGRADOURO", "Rua Nova"},
                                                                        {"CEP", "01001000"}, {"MUNICIPIOS_ID", 1}}})}};

@@ -26,6 +26,7 @@ constexpr std::pair<std::string_view, std::string_view> kPalavras[] = {
     {"AGENCIA", "agência"},       {"TITULO", "título"},
     {"APOLICE", "apólice"},       {"INSC", "inscrição"},
     {"INSCESTADUAL", "inscrição estadual"},                   {"INSCMUNICIPAL", "inscrição municipal"},
+    {"VENC", "vencimento"},       {"LAN", "lançamento"},        {"PAG", "pagamento"},
     {"CNPJ", "CNPJ"},             {"CPF", "CPF"},               {"CEP", "CEP"},
     {"UF", "UF"},                 {"RNTRC", "RNTRC"},           {"EMAIL", "e-mail"},
 };

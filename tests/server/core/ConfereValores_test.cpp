@@ -108,7 +108,7 @@ TEST(ConfereValor, EachKindOfColumnTakesItsValuesAndRefusesTheRest)
 TEST(ConfereValor, TheRefusalNamesTheFieldAndTheLengthItTakes)
 {
     EXPECT_EQ(ConfereValor(coluna("DATA_VENC", FieldKind::Date), "31/02/2027"),
-              "O campo Data venc não aceita o valor enviado.");
+              "O campo Data vencimento não aceita o valor enviado.");
     EXPECT_EQ(ConfereValor(coluna("CNPJ", FieldKind::String, 0, 0, 0, 20, DocumentoColuna::CNPJ), "ABCDEFGHIJKLMN"),
               "O campo CNPJ não aceita o valor enviado.");
     EXPECT_EQ(ConfereValor(coluna("NOME", FieldKind::String, 0, 0, 0, 150), std::string(204800, 'a')),
