@@ -878,6 +878,9 @@ bool TfDmDocumentoCTe::configura(const std::string& PathPdf, bool versaoAnterior
         c.WebServices().SetAmbiente(amb && *amb == "Produção" ? TdfeTipoAmbiente::taProducao
                                                               : TdfeTipoAmbiente::taHomologacao);
         c.WebServices().TimeZoneConf.SetModoDeteccao(fisc::TTimeZoneModoDeteccao::tzPCN);
+        // The writers put the offset of the state after every time (the
+        // documents' and the events' alike), whatever the computer's zone.
+        fisc::DefinirTimeZoneConfProcesso(c.WebServices().TimeZoneConf);
         if (!cfg.ArquivoCA.empty())
             c.WebServices().SetArquivoCA(cfg.ArquivoCA.string());
         // Contingency (only with a configuration row, as the document's own

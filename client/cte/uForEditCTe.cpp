@@ -19,6 +19,7 @@
 #include "client/cte/uFrCTe.h"
 #include "client/cte/uImportaCSVDialogo.h"
 #include "client/cte/uLeituraCampos.h"
+#include "client/cte/uRelogioFiscal.h"
 #include "client/framework/uEditores.h"
 #include "client/framework/uFrComboDataset.h"
 #include "client/framework/uFrEditCombo.h"
@@ -321,8 +322,10 @@ void TfForEditCTe::SetaValorDefault()
         p->rbLocalColeta->SetItemIndex(0);
     }
     auto* t = f->fFrCTe_Transp;
-    t->Ed_Data->setDate(QDate::currentDate());
-    t->Ed_Hora->setTime(QTime::currentTime());
+    // The company's clock, whatever the computer's zone: the time goes to the authority.
+    const auto [hoje, agora] = AgoraDaEmpresaNaTela();
+    t->Ed_Data->setDate(hoje);
+    t->Ed_Hora->setTime(agora);
     t->edSerie->setText("1");
     try {
         t->FrAmbiente->SetValor(platform::dataset::Value(int64_t{RetornaAmbienteCTe()}));

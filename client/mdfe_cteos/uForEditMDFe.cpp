@@ -11,6 +11,7 @@
 
 #include "client/cte/uForListAverbacao.h"
 #include "client/cte/uLeituraCampos.h"
+#include "client/cte/uRelogioFiscal.h"
 #include "client/framework/uDmItemsCombo.h"
 #include "client/framework/uEditores.h"
 #include "client/framework/uFrCbSelecao.h"
@@ -510,8 +511,10 @@ void TfForEditMDFe::Atualizar()
 
 void TfForEditMDFe::SetaValorDefault()
 {
-    edDataEmissao->setDate(QDate::currentDate());
-    edHoraEmissao->setTime(QTime::currentTime());
+    // The company's clock, whatever the computer's zone: the time goes to the authority.
+    const auto [hoje, agora] = AgoraDaEmpresaNaTela();
+    edDataEmissao->setDate(hoje);
+    edHoraEmissao->setTime(agora);
     edSerie->setText("1");
     Fr_FormaEmissao->SetIndexByCaption("1 - Normal");
     Fr_TipEmit->SetIndexByCaption("1 - Prestador de serviço de transporte");

@@ -5,11 +5,13 @@
 // preparation move the content.
 #pragma once
 #include "platform/report/ReportTemplate.h"
+#include "platform/report/ReportTextLayout.h"
 
 #include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QByteArray>
+#include <QRawFont>
 #include <QRectF>
 
 #include <string>
@@ -26,6 +28,10 @@ struct PreparedItem {
     FontSpec font;
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop;
     bool wordWrap = true;
+    // The text laid out when the report was prepared (a text without page
+    // markers): drawn as it is. A text not laid out is laid out as it is drawn.
+    bool laidOut = false;
+    TextLayout layout;
     // Frames and fills (text, box, picture)
     FrameSpec frame;
     QColor fill;
@@ -71,10 +77,10 @@ struct PreparedPage {
 };
 
 // The pages of a report as the engine laid them out. Each page is kept
-// packed as it is added (its texts, geometry and codes in a compressed
-// block, its pictures shared), so a report of thousands of pages costs a few
-// kilobytes a page wherever it goes (preview, printer, PDF, exports): a page
-// is unpacked when it is drawn or read.
+// packed as it is added (its texts, their glyphs, geometry and codes in a
+// compressed block, its pictures and fonts shared), so a report of thousands
+// of pages costs a few kilobytes a page wherever it goes (preview, printer,
+// PDF, exports): a page is unpacked when it is drawn or read.
 class PreparedReport {
 public:
     int pageCount() const { return static_cast<int>(pages_.size()); }
@@ -113,6 +119,7 @@ private:
     };
     std::vector<Stored> pages_;
     std::vector<QImage> images_;   // the pictures the packed pages refer to (shared with their sources)
+    std::vector<QRawFont> fonts_;  // the fonts of the packed pages' glyphs
 };
 
 // The Qt font of a template font (the same for measuring and drawing).

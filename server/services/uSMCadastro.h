@@ -8,6 +8,7 @@
 // every REST family of the register:
 //
 //   list     GET  <Area>/{AEmp_Cod}                 ListaPorEmpresa / ListaPorId
+//            (?Limite=N: only the last N rows of the list, the list screen's first page)
 //   detail   GET  <Area>_Detalhes/{AEmp_Cod}/{AID}  DetalhesPorEmpresa / DetalhesPorId
 //   insert   POST <Area>          (Update<Area>)    Insere
 //   update   PUT  <Area>/1        (Accept<Area>)    Altera
@@ -155,6 +156,10 @@ protected:
 
 private:
     JsonText lista(int64_t empresa, std::optional<int64_t> id, bool comFilhos);
+    // The query's "Limite" when it is a positive whole number.
+    std::optional<int64_t> LimiteDaConsulta();
+    // The last `limite` rows of the list, in its order (with their children).
+    JsonText primeiraPagina(int64_t empresa, int64_t limite, bool comFilhos);
     void cancela(int64_t empresa, int64_t id);
     void cancelaFilho(size_t indice, int64_t id, int64_t empresa, int64_t dono);
     void gravaFilhos(const DeclaracaoFilho& f, const nlohmann::ordered_json& lista, ModoGravacao modo, int64_t pai);
@@ -314,6 +319,9 @@ DeclaracaoFilho FilhoContatos(const std::string& ligacao);
 // list joins the address on it, so every owner is listed once, with empty
 // address columns when it has no such address.
 std::string SubconsultaEnderecoPrincipal(const std::string& alias, const std::string& ligacao);
+// An ORDER BY of a declaration turned round (each term's direction and NULL
+// placement swapped), then `chave` DESC: the rows of the list from its end.
+std::string OrdemInvertida(const std::string& ordem, const std::string& chave);
 
 // A register of people of one company (drivers, sellers) in `tabela` keyed
 // on `chave`, whose addresses are its children and whose list shows each row

@@ -4,6 +4,7 @@
 // stops and the program exits.
 #include "uFormPrincipal.h"
 
+#include "platform/firebird/Attachment.h"
 #include "server/core/uGlobaisServidor.h"
 
 #include <QApplication>
@@ -64,6 +65,8 @@ int main(int argc, char** argv)
     }
     auto dir = trandor::server::ResolveHomeServidor(home);
     trandor::server::ForcaDiretorio(dir);
+    // The engine's lock and temporary files in the home, before it loads.
+    platform::firebird::useEngineFolder(dir / "Firebird");
     TfFormPrincipal janela(dir);
     if (InstalaSinaisDeEncerramento()) {
         auto* aviso = new QSocketNotifier(g_sinais[0], QSocketNotifier::Read, &app);

@@ -748,3 +748,48 @@ TEST_F(EmissaoMDFe, DAMDFEDeManifestoCanceladoSaiComAMarca)
     EXPECT_EQ(titulos.size(), 1u);
     EXPECT_TRUE(dm->DAMDFE().Cancelada);
 }
+
+// The manifest carries the emission time the form stored with its date (not
+// midnight), in dhEmi and on the DAMDFE, as the CT-e does; one stored
+// without a time takes the present time of day. Its payment declares no
+// high-performance operation nobody chose.
+TEST_F(EmissaoMDFe, HoraDaEmissaoDoFormularioNoDocumentoENoDAMDFE)
+{
+    struct Caso {
+        const char* hora;       // HORA_EMISSAO as the form stores it (nullptr: none)
+        const char* dhEmi;
+    };
+    for (const Caso& c : {Caso{"16:30:01", "2024-03-15T16:30:01-03:00"}, Caso{nullptr, "2024-03-15T11:45:00-03:00"},
+                          Caso{"10:30:00", "2024-03-15T10:30:00-03:00"}}) {
+        SCOPED_TRACE(c.hora ? c.hora : "sem hora");
+        Sql(*srv, std::string("UPDATE MANIFESTO SET HORA_EMISSAO = ") + (c.hora ? "'" + std::string(c.hora) + "'" : "NULL") +
+                      " WHERE MANIFESTO_ID = " + std::to_string(mdfeId), false);
+        auto* p = fClientModule->GetProxy("TfSMMDFeNum");
+        p->Chama("GetNumero", {std::to_string(EmpresaId), std::to_string(mdfeId)});
+        ASSERT_TRUE(dm->ConsultarMDFe_Detalhes(mdfeId));
+        ASSERT_TRUE(dm->ConfigFISC_MDFe());
+        auto* d = dm->MontarMDFe();
+        ASSERT_NE(d, nullptr) << dialogos.resumo();
+        const std::string xml = d->GerarXML();
+        EXPECT_NE(xml.find(std::string("<dhEmi>") + c.dhEmi + "</dhEmi>"), std::string::npos)
+            << xml.substr(xml.find("<ide>"), 400);
+        EXPECT_NE(xml.find("<infPag>"), std::string::npos);
+        EXPECT_EQ(xml.find("indAltoDesemp"), std::string::npos);
+        p->Chama("PoeDisp", {std::to_string(EmpresaId), std::to_string(mdfeId)});
+    }
+    // Authorised and printed again from its stored XML: the DAMDFE shows the time.
+    autoriza();
+    trandor::test::TempDir pasta{"damdfe-hora"};
+    ASSERT_TRUE(dm->ConfigFISC_MDFe());
+    ASSERT_TRUE(dm->ExportaXML({mdfeId}, pasta.path() / "XML", pasta.path() / "PDF"));
+    std::string texto;
+    for (const auto& e : std::filesystem::directory_iterator(pasta.path() / "PDF"))
+        if (e.path().extension() == ".pdf")
+            texto += trandor::test::pdfText(e.path());
+    EXPECT_NE(texto.find("15/03/2024 10:30:00"), std::string::npos) << texto;
+    EXPECT_EQ(texto.find("15/03/2024 00:00:00"), std::string::npos);
+    const std::string guardado = Sql(*srv, "SELECT X.ARQ_XML FROM MANIFESTO_XML X JOIN MANIFESTO_NUM N ON "
+                                           "N.MANIFESTO_NUM_ID = X.MANIFESTO_NUM_ID WHERE X.C_STATUS_XML = 'A' AND "
+                                           "N.MANIFESTO_ID = " + std::to_string(mdfeId), true);
+    EXPECT_NE(guardado.find("<dhEmi>2024-03-15T10:30:00-03:00</dhEmi>"), std::string::npos);
+}
