@@ -320,7 +320,7 @@ TEST_F(ValoresRecusados, EveryInsertAndEditOfEveryClassRefusesWhatItsColumnCanno
             edicao[m.chave] = id;
             const std::string antes = srv_->sql("SELECT CAST(" + coluna + " AS VARCHAR(100)) FROM " + mestre.tabela +
                                                 " WHERE " + mestre.chave + " = " + std::to_string(id));
-            auto re = srv_->put(caminho + "/1", edicao.dump());
+            auto re = srv_->put(caminho + "/1", comVersao(caminho + "/1", edicao).dump());
             ASSERT_TRUE(re);
             const std::string onde = m.classe + ".Accept " + mestre.tabela + "." + coluna + " (" + k.oQue + ")";
             EXPECT_EQ(re->status, 400) << onde << " -> " << re->body;
@@ -448,7 +448,7 @@ TEST_F(ValoresRecusados, ATextOf200KBIsRefusedByItsLength)
 
     ASSERT_EQ(post(clientes, Json{{"CLIENTES_ID", 0}, {"EMPRESAS_ID", emp_}, {"TIPO_PESSOA", "J"}, {"NOME", "Curto"}}), 200);
     const int64_t id = inteiro("SELECT MAX(CLIENTES_ID) FROM CLIENTES");
-    r = srv_->put(clientes + "/1", Json{{"CLIENTES_ID", id}, {"EMPRESAS_ID", emp_}, {"NOME", enorme}}.dump());
+    r = srv_->put(clientes + "/1", comVersao(clientes + "/1", Json{{"CLIENTES_ID", id}, {"EMPRESAS_ID", emp_}, {"NOME", enorme}}).dump());
     ASSERT_TRUE(r);
     EXPECT_EQ(r->status, 400);
     EXPECT_EQ(Json::parse(r->body), "O campo Nome aceita no máximo 150 caracteres.");
