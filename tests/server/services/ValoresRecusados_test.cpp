@@ -11,6 +11,7 @@
 #include "server/services/uSMCadastro.h"
 #include "server/services/uSMDocumento.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
@@ -314,13 +315,23 @@ TEST_F(ValoresRecusados, EveryInsertAndEditOfEveryClassRefusesWhatItsColumnCanno
                 return false;
             return !mestre.somente || mestre.somente->count(c) > 0;
         };
-        for (const auto& [coluna, k] : casosDe(colunas(mestre.tabela), escrita)) {
+        // The row's version, as the screen that opened it holds it (read
+        // here: the column refused may be the key the version is found by).
+        const auto colsMestre = colunas(mestre.tabela);
+        const bool versionada = std::any_of(colsMestre.begin(), colsMestre.end(), [](const ColunaConferida& c) {
+            return c.nome == trandor::server::kColunaVersao;
+        });
+        for (const auto& [coluna, k] : casosDe(colsMestre, escrita)) {
             ++edicoes;
             Json edicao = corpo(m, mestre, coluna, k.valor);
             edicao[m.chave] = id;
+            if (versionada)
+                edicao[trandor::server::kColunaVersao] =
+                    inteiro("SELECT COALESCE(" + std::string(trandor::server::kColunaVersao) + ", 0) FROM " + mestre.tabela +
+                            " WHERE " + mestre.chave + " = ?", {Value{id}});
             const std::string antes = srv_->sql("SELECT CAST(" + coluna + " AS VARCHAR(100)) FROM " + mestre.tabela +
                                                 " WHERE " + mestre.chave + " = " + std::to_string(id));
-            auto re = srv_->put(caminho + "/1", comVersao(caminho + "/1", edicao).dump());
+            auto re = srv_->put(caminho + "/1", edicao.dump());
             ASSERT_TRUE(re);
             const std::string onde = m.classe + ".Accept " + mestre.tabela + "." + coluna + " (" + k.oQue + ")";
             EXPECT_EQ(re->status, 400) << onde << " -> " << re->body;
