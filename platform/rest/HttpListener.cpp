@@ -1,5 +1,6 @@
 #include "platform/rest/HttpListener.h"
 
+#include "platform/rest/Envelope.h"
 #include "platform/rest/HttpParse.h"
 
 #include <arpa/inet.h>
@@ -56,6 +57,21 @@ std::string TextoErroPorta(int erro)
 }
 
 using ParseFailure = HttpParseError;
+
+// The answer to a request refused before its handler runs: a body refused
+// for its size is told in words, a JSON text as the server's other refusals
+// are; the other refusals carry their reason phrase.
+void answerRefusal(HttpResponse& res, int status)
+{
+    res.status = status;
+    if (status == 413) {
+        res.contentType = "application/json";
+        res.body = jsonString(kTextoCorpoGrande);
+        return;
+    }
+    res.contentType = "text/plain";
+    res.body = HttpListener::reasonPhrase(status);
+}
 
 // Waits up to `timeoutMs` (negative: for ever) for `events` on `fd`.
 int waitFd(int fd, short events, int timeoutMs)
@@ -1347,9 +1363,7 @@ struct HttpListener::Impl {
         bool keep = false;
         bool bodyLeft = false;   // the body was not read: the connection cannot go on
         if (failure) {
-            res.status = failure;
-            res.contentType = "text/plain";
-            res.body = reasonPhrase(failure);
+            answerRefusal(res, failure);
         } else {
             HeadAccess access = HeadAccess::Authenticated;
             if (resumed) {
@@ -1414,9 +1428,7 @@ struct HttpListener::Impl {
                     }
                 } catch (const ParseFailure& f) {
                     failure = f.status;
-                    res.status = failure;
-                    res.contentType = "text/plain";
-                    res.body = reasonPhrase(failure);
+                    answerRefusal(res, failure);
                     if (noRoom) {   // no room in the memory budget
                         res.contentType = "application/json";
                         res.body = "\"" + std::string(kTextoServidorOcupado) + "\"";

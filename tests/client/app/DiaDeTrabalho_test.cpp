@@ -81,7 +81,7 @@ void DiaDeTrabalho::empresa()
                 });
                 Clica(Botao(Campo<QWidget>(e, "fFrListEnderecos"), "Incluir"));
                 Digita(Campo<QLineEdit>(e, "edFone"), "1133334444");
-                Digita(Campo<QLineEdit>(e, "edInscEst"), "111222333444");
+                Digita(Campo<QLineEdit>(e, "edInscEst"), "110042490114");
                 Digita(Campo<QLineEdit>(e, "edRNTRC"), "12345678");
                 captura(e, "empresa_antes_gravar");
                 Clica(Botao(e, "Gravar"));
@@ -180,7 +180,7 @@ void DiaDeTrabalho::cadastros()
     PRECISA(empresa);
     etapa("cadastros", [this] {
         const std::vector<Parte> partes = {
-            {"11222333000181", "Cerâmica Campinas Ltda", "Cerâmica Campinas", "244111222110", "1932321000",
+            {"11222333000181", "Cerâmica Campinas Ltda", "Cerâmica Campinas", "244111227111", "1932321000",
              "13010111", "Rua Barão de Jaguara", "500", "Centro", "SP", "Campinas"},
             {"45789654000184", "Distribuidora Carioca S.A.", "Carioca", "77665544", "2125551234", "20040002",
              "Avenida Rio Branco", "45", "Centro", "RJ", "Rio de Janeiro"}};

@@ -246,7 +246,7 @@ TEST_F(AverbacaoFluxo, ListaVerdeEBloqueadaDepoisDeAverbada)
     av->Incluir();
     auto& t = *av->FDMemTableAverbacao;
     t.fieldByName("TIPO_AVERBACAO").setInteger(DmItemsCombo().LoadRotulo("NFe", "Tipo_Averbacao"));
-    t.fieldByName("CHAVE").setString("35261211222333000181550010000010011123456786");
+    t.fieldByName("CHAVE").setString("35261211222333000181550010000010011123456782");
     t.post();
     ASSERT_TRUE(av->Gravar()) << dialogos.resumo();
 
