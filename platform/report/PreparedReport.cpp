@@ -174,7 +174,8 @@ namespace {
 
 class Packer {
 public:
-    Packer(std::vector<QImage>& images, std::vector<QRawFont>& fonts) : images_(images), fonts_(fonts)
+    Packer(std::vector<QImage>& images, std::vector<QRawFont>& fonts, std::unordered_map<qint64, QImage>& bitonal)
+        : images_(images), fonts_(fonts), bitonal_(bitonal)
     {
         out_.reserve(64 * 1024);
     }
@@ -239,7 +240,7 @@ public:
         case PreparedItem::Picture:
             pod(static_cast<int32_t>(it.image.isNull() ? -1 : static_cast<int32_t>(images_.size())));
             if (!it.image.isNull())
-                images_.push_back(it.image);   // shared, not copied
+                images_.push_back(kept(it.image));   // shared, not copied
             pod(it.keepAspect);
             pod(it.center);
             break;
@@ -307,8 +308,27 @@ public:
     QByteArray& result() { return out_; }
 
 private:
+    // A picture as the report keeps it: a black-and-white one (a QR code
+    // drawn as pixels) in one bit a pixel, the same picture for every page
+    // that shows it; any other as it came, shared with its source.
+    QImage kept(const QImage& image)
+    {
+        if (image.depth() != 32 || image.hasAlphaChannel()) return image;
+        const auto at = bitonal_.find(image.cacheKey());
+        if (at != bitonal_.end()) return at->second;
+        for (int y = 0; y < image.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                if ((line[x] & 0xFFFFFFu) != 0 && (line[x] & 0xFFFFFFu) != 0xFFFFFFu) return image;
+        }
+        QImage mono = image.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
+        bitonal_.emplace(image.cacheKey(), mono);
+        return mono;
+    }
+
     std::vector<QImage>& images_;
     std::vector<QRawFont>& fonts_;
+    std::unordered_map<qint64, QImage>& bitonal_;
     QByteArray out_;
 };
 
@@ -488,6 +508,7 @@ void PreparedReport::clear()
     pages_.clear();
     images_.clear();
     fonts_.clear();
+    bitonal_.clear();
 }
 
 void PreparedReport::truncate(int count)
@@ -505,11 +526,12 @@ void PreparedReport::addPage(const PreparedPage& page)
     s.totalPages = page.totalPages;
     s.document = page.document;
     s.firstImage = static_cast<int>(images_.size());
-    Packer pk(images_, fonts_);
+    Packer pk(images_, fonts_, bitonal_);
     pk.size(page.bands.size());
     for (const auto& b : page.bands) pk.band(b);
     // Fast compression: the texts and geometry of a page repeat a lot.
     s.packed = qCompress(pk.result(), 1);
+    s.packed.squeeze();   // zlib's room for the worst case is not kept with every page
     pages_.push_back(std::move(s));
 }
 
