@@ -316,12 +316,21 @@ private:
         if (image.depth() != 32 || image.hasAlphaChannel()) return image;
         const auto at = bitonal_.find(image.cacheKey());
         if (at != bitonal_.end()) return at->second;
+        // One pass: each pixel white (0) or black (1), or the picture is kept as it came.
+        QImage mono(image.size(), QImage::Format_Mono);
+        mono.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+        mono.setDotsPerMeterX(image.dotsPerMeterX());
+        mono.setDotsPerMeterY(image.dotsPerMeterY());
         for (int y = 0; y < image.height(); ++y) {
             const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-            for (int x = 0; x < image.width(); ++x)
-                if ((line[x] & 0xFFFFFFu) != 0 && (line[x] & 0xFFFFFFu) != 0xFFFFFFu) return image;
+            uchar* bits = mono.scanLine(y);
+            std::memset(bits, 0, static_cast<size_t>(mono.bytesPerLine()));
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb c = line[x] & 0xFFFFFFu;
+                if (c == 0) bits[x >> 3] |= static_cast<uchar>(0x80u >> (x & 7));
+                else if (c != 0xFFFFFFu) return image;
+            }
         }
-        QImage mono = image.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
         bitonal_.emplace(image.cacheKey(), mono);
         return mono;
     }
