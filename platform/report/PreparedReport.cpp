@@ -282,7 +282,14 @@ public:
             const QList<quint32> glyphs = run.glyphIndexes();
             const QList<QPointF> positions = run.positions();
             size(glyphs.size());
-            bytes(glyphs.constData(), sizeof(quint32) * static_cast<size_t>(glyphs.size()));
+            // Glyph indexes in two bytes each when they all fit (they do in
+            // every font but the largest).
+            const bool estreitos = std::all_of(glyphs.begin(), glyphs.end(), [](quint32 g) { return g <= 0xFFFFu; });
+            pod(estreitos);
+            if (estreitos)
+                for (quint32 g : glyphs) pod(static_cast<uint16_t>(g));
+            else
+                bytes(glyphs.constData(), sizeof(quint32) * static_cast<size_t>(glyphs.size()));
             const bool umaLinha = std::all_of(positions.begin(), positions.end(), [&](const QPointF& p) {
                 return p.y() == positions.front().y();
             });
@@ -469,7 +476,10 @@ public:
             if (font >= fonts_.size() || n > (static_cast<size_t>(in_.size()) - pos_) / sizeof(quint32))
                 throw ReportError("página preparada danificada");
             QList<quint32> glyphs(static_cast<qsizetype>(n));
-            bytes(glyphs.data(), sizeof(quint32) * n);
+            if (pod<bool>())
+                for (auto& g : glyphs) g = pod<uint16_t>();
+            else
+                bytes(glyphs.data(), sizeof(quint32) * n);
             QList<QPointF> positions;
             positions.reserve(static_cast<qsizetype>(n));
             const bool umaLinha = pod<bool>();
