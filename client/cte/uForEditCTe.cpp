@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "client/cte/uAssistenteCTe.h"
+#include "client/cte/uAvisoSituacao.h"
 #include "client/cte/uControlCTe.h"
 #include "client/cte/uDBGridCTe.h"
 #include "client/cte/uDmCTe.h"
@@ -75,6 +76,7 @@ TfForEditCTe::TfForEditCTe(TfDmCTe* dm, QWidget* parent) : TfForEditPadrao(paren
     fFrCte = new TfFrCTe(*dm_, this);
     fFrCte->setObjectName("fFrCte");
     LayoutControlGroup_Root->insertWidget(0, fFrCte, 1);
+    lbSituacaoDocumento = NovoAvisoSituacao(this, LayoutControlGroup_Root);
     ocioso_ = new QTimer(this);
     ocioso_->setInterval(150);
     connect(ocioso_, &QTimer::timeout, this, [this] { ExecutaProtegido([this] { ApplicationEventsIdle(); }); });
@@ -400,6 +402,13 @@ void TfForEditCTe::Gravar()
         Fechar();
 }
 
+bool TfForEditCTe::AplicaSituacaoDocumento(bool permitido)
+{
+    // The letter of the CT-e as it was just loaded, not as the list showed it.
+    const std::string letra = DB_Incluindo_Client() ? std::string() : cte_campos::Txt(*dm_->FDMemTableCTe, "C_STATUS");
+    return AplicaSituacao(*this, *lbSituacaoDocumento, "CT-e", letra, permitido);
+}
+
 bool AbreEdicaoCTe(QWidget* pai, int64_t codigo, bool somenteLeitura)
 {
     try {
@@ -412,7 +421,7 @@ bool AbreEdicaoCTe(QWidget* pai, int64_t codigo, bool somenteLeitura)
             f.Incluir();
         if (!f.PreparadoParaEdicao())
             return false;
-        f.PermitidoEditar = !somenteLeitura;
+        f.AplicaSituacaoDocumento(!somenteLeitura);
         ExibeFormModal(fForEditCTe);
         return fForEditCTe && fForEditCTe->Gravou();
     } catch (...) {

@@ -1,5 +1,6 @@
 #include "client/mdfe_cteos/uForEditCTeOS.h"
 
+#include "client/cte/uAvisoSituacao.h"
 #include "client/cte/uSituacoesTributarias.h"
 #include "client/cte/uForEditCTe_Detalhes.h"
 #include "client/cte/uFrCTe.h"
@@ -251,6 +252,7 @@ TfForEditCTeOS::TfForEditCTeOS(TfDmCTeOS* dm, QWidget* parent) : TfForEditPadrao
     auto* ocioso = new QTimer(this);
     connect(ocioso, &QTimer::timeout, this, [this] { ApplicationEventsIdle(); });
     ocioso->start(200);
+    lbSituacaoDocumento = NovoAvisoSituacao(this, LayoutControlGroup_Root);
     Criado();
 }
 
@@ -707,6 +709,13 @@ void TfForEditCTeOS::Fr_TipoFretamentoChange()
 
 // ---------------------------------------------------------------- opening
 
+bool TfForEditCTeOS::AplicaSituacaoDocumento(bool permitido)
+{
+    // The letter of the CT-e OS as it was just loaded, not as the list showed it.
+    const std::string letra = DB_Incluindo_Client() ? std::string() : Txt(*dm_->FDMemTableCTeOS, "C_STATUS");
+    return AplicaSituacao(*this, *lbSituacaoDocumento, "CT-e OS", letra, permitido);
+}
+
 void AbreEdicaoCTeOS(int codigo, bool somenteLeitura)
 {
     try {
@@ -717,7 +726,7 @@ void AbreEdicaoCTeOS(int codigo, bool somenteLeitura)
             f.Modificar(codigo);
         else
             f.Incluir();
-        f.PermitidoEditar = !somenteLeitura;
+        f.AplicaSituacaoDocumento(!somenteLeitura);
         ExibeFormModal(fForEditCTeOS);
     } catch (...) {
         TrataErro(kMsgErroInesperado, std::current_exception());

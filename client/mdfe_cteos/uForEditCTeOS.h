@@ -19,6 +19,8 @@ class QLineEdit;
 class QPlainTextEdit;
 class QTabWidget;
 
+class QLabel;
+
 namespace trandor::client {
 
 class TCalculoICMS;
@@ -103,6 +105,13 @@ public:
     std::vector<TfFrListPadrao*> ListasDetalhe() const;
     // True when the last save reached the server.
     bool Gravou() const { return gravou_; }
+
+    // The notice above the pages: why the CT-e OS opened read-only.
+    QLabel* lbSituacaoDocumento = nullptr;
+    // After Incluir or Modificar: editable when `permitido` and the loaded
+    // CT-e OS's number row lets it change; otherwise read-only with the
+    // reason shown. Answers PermitidoEditar.
+    bool AplicaSituacaoDocumento(bool permitido);
 
 private:
     void montaDados(QWidget* aba);

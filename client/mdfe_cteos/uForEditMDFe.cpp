@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "client/cte/uAvisoSituacao.h"
 #include "client/cte/uForListAverbacao.h"
 #include "client/cte/uLeituraCampos.h"
 #include "client/cte/uRelogioFiscal.h"
@@ -390,6 +391,7 @@ TfForEditMDFe::TfForEditMDFe(TfDmMDFe* dm, QWidget* parent) : TfForEditPadrao(pa
             return std::nullopt;
         return std::pair{Txt(ds, "NOME"), Txt(ds, "CPF")};
     };
+    lbSituacaoDocumento = NovoAvisoSituacao(this, LayoutControlGroup_Root);
     Criado();
 }
 
@@ -649,6 +651,13 @@ void TfForEditMDFe::Gravar()
         done(QDialog::Accepted);
 }
 
+bool TfForEditMDFe::AplicaSituacaoDocumento(bool permitido)
+{
+    // The letter of the MDF-e as it was just loaded, not as the list showed it.
+    const std::string letra = DB_Incluindo_Client() ? std::string() : Txt(*dm_->FDMemTableMDFe, "C_STATUS");
+    return AplicaSituacao(*this, *lbSituacaoDocumento, "MDF-e", letra, permitido);
+}
+
 void AbreEdicaoMDFe(int id, bool permitidoEditar)
 {
     TfForEditMDFe f;
@@ -656,7 +665,7 @@ void AbreEdicaoMDFe(int id, bool permitidoEditar)
         f.Incluir();
     else
         f.Modificar(id);
-    f.PermitidoEditar = permitidoEditar;
+    f.AplicaSituacaoDocumento(permitidoEditar);
     f.Show();
     Dialogos().ExibeModal(f);
 }

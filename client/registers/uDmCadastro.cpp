@@ -240,6 +240,7 @@ bool TfDmCadastro::Excluir(int AID)
         return Executar_Requisicao(Decl.Classe, Decl.Recurso, nullptr, AID, nullptr, roDelete, Decl.PorEmpresa);
     } catch (...) {
         TrataErro(kMsgErroInesperado, std::current_exception());
+        UltimaFalhaAvisada = true;
         return false;
     }
 }

@@ -208,7 +208,7 @@ void TfForListCadastro::Deletar()
                 if (Decl.PodeExcluir && !Decl.PodeExcluir(dm)) continue;
                 if (Decl.ImpedeExclusao && Decl.ImpedeExclusao(dm)) break;
                 if (!dm.Excluir(id)) {
-                    MensagemErro("Não foi possível excluir dados");
+                    if (!dm.UltimaFalhaAvisada) MensagemErro("Não foi possível excluir dados");   // not after the server's reason
                     break;
                 }
             }
@@ -216,7 +216,7 @@ void TfForListCadastro::Deletar()
     } else {
         const int id = IdAtual();
         if (id > 0 && MensagemConfirmacao("Deseja realmente excluir este registro?", mbSim | mbNao, 0, mrNo) == mrYes &&
-            !dm.Excluir(id))
+            !dm.Excluir(id) && !dm.UltimaFalhaAvisada)
             MensagemErro("Não foi possível excluir dados");
     }
     dm.Consultar(0);

@@ -255,6 +255,8 @@ public:
             text(it.chartKind);
             text(it.chartTitle);
             pod(it.chartLegend);
+            text(it.chartValueFormat);
+            pod(it.chartPercent);
             size(it.chartPoints.size());
             for (const auto& [label, value] : it.chartPoints) {
                 text(label);
@@ -451,6 +453,8 @@ public:
             it.chartKind = text();
             it.chartTitle = text();
             it.chartLegend = pod<bool>();
+            it.chartValueFormat = text();
+            it.chartPercent = pod<bool>();
             const size_t n = size();
             for (size_t i = 0; i < n; ++i) {
                 std::string label = text();

@@ -50,6 +50,8 @@ struct PreparedItem {
     // Chart
     std::string chartKind, chartTitle;
     bool chartLegend = true;
+    std::string chartValueFormat;   // display format of the values on the slices (empty: none)
+    bool chartPercent = false;      // each slice's share of the whole on it
     std::vector<std::pair<std::string, double>> chartPoints;
 };
 
@@ -129,5 +131,11 @@ QFont qtFont(const FontSpec& f);
 
 // Draws one chart into a rectangle (Qt Charts).
 void renderChart(const PreparedItem& item, QPainter& painter, const QRectF& target);
+// The text on point `i` of a chart: its label, then its value in the
+// chart's format and its share of the whole ("COMBUSTIVEL R$ 450,00 (59,2%)")
+// as the chart asks; the same on the page and in the exports.
+std::string chartPointLabel(const PreparedItem& item, size_t i);
+// A point's share of the chart's whole, in percent (0 when the whole is 0).
+double chartPointShare(const PreparedItem& item, size_t i);
 
 } // namespace platform::report

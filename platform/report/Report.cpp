@@ -453,6 +453,8 @@ struct Report::Engine : EvalContext {
                     it.chartKind = cv.kind;
                     it.chartTitle = cv.title;
                     it.chartLegend = cv.legend;
+                    it.chartValueFormat = cv.valueFormat;
+                    it.chartPercent = cv.percent;
                     it.chartPoints = std::move(chartData[&cv]);
                     chartData[&cv].clear();
                     break;

@@ -56,13 +56,24 @@ ConfigServidor CarregaConfigServidor(const DiretoriosServidor& dirs, const Subst
 {
     const fs::path bd = dirs.arquivoBD();
     std::error_code ec;
-    if (!fs::exists(bd, ec)) {
+    // An empty file is what a first start killed before it wrote a word left.
+    if (!fs::exists(bd, ec) || fs::file_size(bd, ec) == 0) {
         fs::create_directories(dirs.ExeDiretorio, ec);
-        ArquivoSoDoDono(bd);
-        IniFile ini(bd);
+        // Written whole under another name (owner-only from its first byte)
+        // and then put in place: a start killed half-way leaves no BD.ini
+        // without its database or its account, which would stop every later start.
+        const fs::path novo = bd.string() + ".novo";
+        fs::remove(novo, ec);
+        ArquivoSoDoDono(novo);
+        IniFile ini(novo, false);
         ini.WriteString(kSecao, "PORTA", std::to_string(kPortaPadrao));
         ini.WriteString(kSecao, "LOCAL", (dirs.ExeDiretorio / "dados" / "TRANDOR.FDB").string());
-        LogInfo("Configuração criada: " + bd.string());
+        ini.WriteString(kSecao, "REST_USUARIO", "trandor");
+        ini.WriteString(kSecao, "REST_SENHA", SenhaAleatoria());
+        ini.WriteString(kSecao, "CHAVE_BACKUP", SenhaAleatoria(48));
+        ini.UpdateFile();
+        fs::rename(novo, bd);
+        LogInfo("Configuração criada: " + bd.string() + " (a conta REST em DADOS/REST_USUARIO, REST_SENHA)");
     }
 
     IniFile ini(bd);

@@ -164,6 +164,21 @@ bool conflitoDeGravacao(const FirebirdError& e)
 }
 } // namespace
 
+void ExigeVersaoGuardada(const Json& corpo, int64_t guardada)
+{
+    // The program's own client is the only caller, and it sends back the
+    // version every detail answer gave it: a save without one cannot tell
+    // what it overwrites, and is refused as a stale one.
+    auto it = corpo.find(kColunaVersao);
+    if (it == corpo.end())
+        throw ErroConflito();
+    // It must still be the stored one (null is the version of a row stored
+    // before versions were kept).
+    const int64_t enviada = it->is_null() ? 0 : InteiroDoCorpo(corpo, kColunaVersao).value_or(0);
+    if (enviada != guardada)
+        throw ErroConflito();
+}
+
 std::optional<int64_t> ConfereVersao(Transaction& tx, const std::string& tabela, const std::string& chave, int64_t id,
                                      const Json& corpo)
 {
@@ -186,13 +201,7 @@ std::optional<int64_t> ConfereVersao(Transaction& tx, const std::string& tabela,
         return std::nullopt;
     ds.first();
     const int64_t guardada = ds.field(0).asInteger();
-    if (auto it = corpo.find(kColunaVersao); it != corpo.end()) {
-        // Sent back: it must still be the stored one (null is the version of
-        // a row stored before versions were kept).
-        const int64_t enviada = it->is_null() ? 0 : InteiroDoCorpo(corpo, kColunaVersao).value_or(0);
-        if (enviada != guardada)
-            throw ErroConflito();
-    }
+    ExigeVersaoGuardada(corpo, guardada);
     return guardada + 1;
 }
 

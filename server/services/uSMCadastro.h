@@ -194,8 +194,9 @@ bool AlteraLinha(platform::firebird::Transaction& tx, const EscritaLinha& e, int
 // ---- row versions ----
 // Every register and document row counts its saves in VERSAO_REGISTRO: the
 // list and detail answers carry it, and a PUT that sends it back is taken only
-// while it is still the stored one. A PUT without it (an older client) is
-// taken as before; every edit by the engines adds one to it.
+// while it is still the stored one. A PUT without it is refused like a stale
+// one (the program's client always sends it back); every edit by the engines
+// adds one to it.
 inline constexpr const char* kColunaVersao = "VERSAO_REGISTRO";
 inline constexpr const char* kMsgRegistroAlterado =
     "O registro foi alterado por outro usuário desde que foi aberto.";
@@ -213,11 +214,13 @@ inline constexpr const char* kMsgRegistroNaoEncontrado =
     "O registro não foi encontrado: foi excluído ou não pertence a esta empresa.";
 // Before an edit of row `id` of `tabela`: locks the row and, when the table
 // keeps versions, answers the version the edit writes (the stored one plus
-// one). ErroConflito when the body carries a version other than the stored
-// one, or another save holds the row. nullopt when the table keeps no
+// one). ErroConflito when the body carries no version or one other than the
+// stored one, or another save holds the row. nullopt when the table keeps no
 // versions or has no such row.
 std::optional<int64_t> ConfereVersao(platform::firebird::Transaction& tx, const std::string& tabela,
                                      const std::string& chave, int64_t id, const nlohmann::ordered_json& corpo);
+// ErroConflito unless the body carries `guardada` as its VERSAO_REGISTRO.
+void ExigeVersaoGuardada(const nlohmann::ordered_json& corpo, int64_t guardada);
 // AlteraLinha guarded by the row's version (ConfereVersao first; the edit
 // writes the next version). False when there is no such row.
 bool AlteraLinhaVersionada(platform::firebird::Transaction& tx, const EscritaLinha& e, int64_t id,

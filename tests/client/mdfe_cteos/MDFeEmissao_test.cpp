@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "client/cte/uArquivosFiscais.h"
 #include "client/cte/uForEditEmissao.h"
 #include "client/cte/uForEnvioEmail.h"
 #include "client/cte/uLeituraCampos.h"
@@ -792,4 +793,30 @@ TEST_F(EmissaoMDFe, HoraDaEmissaoDoFormularioNoDocumentoENoDAMDFE)
                                            "N.MANIFESTO_NUM_ID = X.MANIFESTO_NUM_ID WHERE X.C_STATUS_XML = 'A' AND "
                                            "N.MANIFESTO_ID = " + std::to_string(mdfeId), true);
     EXPECT_NE(guardado.find("<dhEmi>2024-03-15T10:30:00-03:00</dhEmi>"), std::string::npos);
+}
+
+// The answer of a reservation got lost and the clerk emits again: the
+// number the server holds for this manifest is used; a number already sent
+// to the authority (no answer yet) is told, sent nowhere and kept.
+TEST_F(EmissaoMDFe, ReservaCujaRespostaSePerdeuSegueComONumeroDoManifesto)
+{
+    const auto [chave, digest] = previsto();
+    auto* p = fClientModule->GetProxy("TfSMMDFeNum");
+    const std::vector<std::string> doc{std::to_string(EmpresaId), std::to_string(mdfeId)};
+    ASSERT_TRUE(ComoBool(p->Chama("GetNumero", doc)));   // reserved, the answer never seen
+    confirmaEmissao = false;
+    dm->EmitirMDFe(mdfeId);
+    EXPECT_EQ(numeroNoDialogo, 45) << dialogos.resumo();
+    EXPECT_EQ(letra(), "D");   // the dialog left: given back as any reservation is
+    EXPECT_TRUE(dialogos.mensagens.empty()) << dialogos.resumo();
+
+    ASSERT_TRUE(ComoBool(p->Chama("GetNumero", doc)));
+    ASSERT_TRUE(ComoBool(p->ChamaComCorpo("MDFe_GravaXML_Enviado", nlohmann::json::array({chave, "<MDFe/>", "n.xml"}), doc)));
+    numeroNoDialogo = 0;
+    confirmaEmissao = true;
+    dm->EmitirMDFe(mdfeId);
+    EXPECT_EQ(numeroNoDialogo, 0);
+    EXPECT_NE(dialogos.resumo().find("já foi enviado à SEFAZ com o número 45"), std::string::npos) << dialogos.resumo();
+    EXPECT_EQ(stub->quantidade(), 0u);
+    EXPECT_EQ(letra(), "U");
 }
