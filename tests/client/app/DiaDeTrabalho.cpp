@@ -479,4 +479,16 @@ void DiaDeTrabalho::entra()
     });
 }
 
+std::string DocumentoEnviado(const std::string& corpo) { return conteudo(corpo); }
+
+std::vector<std::string> EnviadosA(const std::string& caminho, size_t desde)
+{
+    std::vector<std::string> r;
+    const auto recebidas = SessaoDoDia().autoridade->recebidas();
+    for (size_t i = desde; i < recebidas.size(); ++i)
+        if (recebidas[i].path == caminho)
+            r.push_back(DocumentoEnviado(recebidas[i].body));
+    return r;
+}
+
 } // namespace trandor::client::teste

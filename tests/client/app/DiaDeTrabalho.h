@@ -66,6 +66,13 @@ struct Sessao {
 // The session of this program (made at the first call).
 Sessao& SessaoDoDia();
 
+// The document inside a request the stub authority received: the
+// synchronous submissions carry it as gzip in Base64, the events as they are.
+std::string DocumentoEnviado(const std::string& corpo);
+
+// The documents the stub authority received on a path since its `desde`-th request.
+std::vector<std::string> EnviadosA(const std::string& caminho, size_t desde);
+
 // The grid of a list screen or of a detail list frame (the list's own
 // grid, not one of its filter frames').
 QTableView* Grade(QWidget& raiz, const char* frame = nullptr);

@@ -50,29 +50,6 @@ const char* const kNFeDigitadaErrada = "3524121122233300018155001000012348112345
 const char* const kNFeDoArquivo = "35241211222333000181550010000123491123456787";
 const char* const kNFeDoArquivoErrada = "35241211222333000181550010000123501123456789";   // its digit is 8
 
-// The document the stub received: the synchronous submissions carry it as
-// gzip in Base64, the events as they are.
-std::string Enviado(const std::string& corpo)
-{
-    std::smatch m;
-    if (std::regex_search(corpo, m, std::regex("<(?:\\w+:)?cteDadosMsg[^>]*>([^<]*)<"))) {
-        std::string gz;
-        if (m[1].length() > 0 && trandor::base64Decode(m[1].str(), gz))
-            return trandor::test::Gunzip(gz);
-    }
-    return corpo;
-}
-
-std::vector<std::string> EnviadosA(const std::string& caminho, size_t desde)
-{
-    std::vector<std::string> r;
-    const auto recebidas = SessaoDoDia().autoridade->recebidas();
-    for (size_t i = desde; i < recebidas.size(); ++i)
-        if (recebidas[i].path == caminho)
-            r.push_back(Enviado(recebidas[i].body));
-    return r;
-}
-
 // The files under the folder whose name holds `trecho`.
 std::vector<fs::path> ArquivosCom(const fs::path& pasta, const std::string& trecho)
 {

@@ -36,30 +36,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The document the stub received: the synchronous submissions carry it as
-// gzip in Base64, the events as they are.
-std::string Enviado(const std::string& corpo)
-{
-    std::smatch m;
-    if (std::regex_search(corpo, m, std::regex("<(?:\\w+:)?cteDadosMsg[^>]*>([^<]*)<"))) {
-        std::string gz;
-        if (m[1].length() > 0 && trandor::base64Decode(m[1].str(), gz))
-            return trandor::test::Gunzip(gz);
-    }
-    return corpo;
-}
-
-// What the stub received on a path since `desde` requests.
-std::vector<std::string> EnviadosA(const std::string& caminho, size_t desde)
-{
-    std::vector<std::string> r;
-    const auto recebidas = SessaoDoDia().autoridade->recebidas();
-    for (size_t i = desde; i < recebidas.size(); ++i)
-        if (recebidas[i].path == caminho)
-            r.push_back(Enviado(recebidas[i].body));
-    return r;
-}
-
 std::string Entre(const std::string& texto, const std::string& de, const std::string& ate)
 {
     const size_t i = texto.find(de);

@@ -19,6 +19,7 @@
 //   clerk typed;
 // - every lookup of every screen: a single match is listed, the down arrow
 //   keeps the typed text and Enter takes that row.
+#include "tests/support/FusoDoComputador.h"
 #include "tests/client/app/DiaDeTrabalho.h"
 
 #include <QApplication>
@@ -50,28 +51,7 @@ namespace trandor::client::teste {
 
 namespace {
 
-// The computer's zone while the object lives.
-class FusoDoComputador {
-public:
-    explicit FusoDoComputador(const char* tz)
-    {
-        if (const char* a = std::getenv("TZ"))
-            antes_ = a;
-        setenv("TZ", tz, 1);
-        tzset();
-    }
-    ~FusoDoComputador()
-    {
-        if (antes_)
-            setenv("TZ", antes_->c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::optional<std::string> antes_;
-};
+using trandor::test::FusoDoComputador;
 
 long long AgoraUTC()
 {
@@ -102,29 +82,6 @@ long long InstanteEmSaoPaulo(const QTime& hora)
     const long long agora = AgoraUTC();
     const long long dia = (agora - 3 * 3600) / 86400 * 86400;
     return dia + hora.msecsSinceStartOfDay() / 1000 + 3 * 3600;
-}
-
-// The document inside a request: the synchronous submissions carry it as
-// gzip in Base64, the events as they are.
-std::string Conteudo(const std::string& corpo)
-{
-    std::smatch m;
-    if (std::regex_search(corpo, m, std::regex("<(?:\\w+:)?(?:cte|mdfe)DadosMsg[^>]*>([^<]*)<"))) {
-        std::string gz;
-        if (m[1].length() > 0 && trandor::base64Decode(m[1].str(), gz))
-            return trandor::test::Gunzip(gz);
-    }
-    return corpo;
-}
-
-std::vector<std::string> EnviadosA(const std::string& caminho, size_t desde)
-{
-    std::vector<std::string> r;
-    const auto recebidas = SessaoDoDia().autoridade->recebidas();
-    for (size_t i = desde; i < recebidas.size(); ++i)
-        if (recebidas[i].path == caminho)
-            r.push_back(Conteudo(recebidas[i].body));
-    return r;
 }
 
 std::string Entre(const std::string& xml, const std::string& tag)

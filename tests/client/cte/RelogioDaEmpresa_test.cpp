@@ -5,6 +5,7 @@
 // the builders, the screens' defaults) reads the state's civil time, and the
 // fiscal writers put the state's offset after it, so the moment written is
 // the present one.
+#include "tests/support/FusoDoComputador.h"
 #include "tests/client/cte/BaseCTeTeste.h"
 
 #include <gtest/gtest.h>
@@ -25,28 +26,7 @@ using namespace trandor::client::teste;
 
 namespace {
 
-// The computer's zone for the lifetime of the object.
-class FusoDoComputador {
-public:
-    explicit FusoDoComputador(const char* tz)
-    {
-        if (const char* a = std::getenv("TZ"))
-            antes_ = a;
-        setenv("TZ", tz, 1);
-        tzset();
-    }
-    ~FusoDoComputador()
-    {
-        if (antes_)
-            setenv("TZ", antes_->c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::optional<std::string> antes_;
-};
+using trandor::test::FusoDoComputador;
 
 // Seconds since the epoch of a civil time read with its offset ("-03:00").
 long long Instante(const trandor::DateTime& civil, int minutosDoFuso)
