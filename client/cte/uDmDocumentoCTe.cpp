@@ -878,8 +878,6 @@ bool TfDmDocumentoCTe::configura(const std::string& PathPdf, bool versaoAnterior
         c.WebServices().SetAmbiente(amb && *amb == "Produção" ? TdfeTipoAmbiente::taProducao
                                                               : TdfeTipoAmbiente::taHomologacao);
         c.WebServices().TimeZoneConf.SetModoDeteccao(fisc::TTimeZoneModoDeteccao::tzPCN);
-        if (!cfg.ArquivoCA.empty())
-            c.WebServices().SetArquivoCA(cfg.ArquivoCA.string());
         // Contingency (only with a configuration row, as the document's own
         // emission type): the state's virtual authority takes the document.
         c.Geral().SetFormaEmissao(amb && EmissaoContingencia ? AutorizadorContingencia(c.WebServices().UFCodigo())
@@ -893,8 +891,7 @@ bool TfDmDocumentoCTe::configura(const std::string& PathPdf, bool versaoAnterior
         c.Arquivos().PathCTe = (xml / "Conhecimentos").string();
         c.Arquivos().PathEvento = (xml / "Eventos").string();
         c.Arquivos().PathInu = (xml / "Inutilizadas").string();
-        c.Certificados().SetArquivoPFX(cfg.ArquivoPFX.string());
-        c.Certificados().SetSenha(cfg.SenhaPFX);
+        AplicaCertificadoFiscal(c, cfg);
         c.WebServices().Params.clear();
         fiscCTe_->LerParamsIni(false);
 

@@ -451,8 +451,6 @@ bool TfDmMDFe::ConfigFISC_MDFe(const std::string& PathPdf)
         c.Geral().SetFormaEmissao(amb && EmissaoContingencia ? TdfeTipoEmissao::teContingencia
                                                             : TdfeTipoEmissao::teNormal);
         c.WebServices().TimeZoneConf.SetModoDeteccao(fisc::TTimeZoneModoDeteccao::tzPCN);
-        if (!cfg.ArquivoCA.empty())
-            c.WebServices().SetArquivoCA(cfg.ArquivoCA.string());
         if (c.Arquivos().PathSchemas().empty() || !std::filesystem::exists(c.Arquivos().PathSchemas()))
             c.Arquivos().SetPathSchemas(PastaSchemas().string());
         const auto xml = ExeDiretorio / "XML";
@@ -461,8 +459,7 @@ bool TfDmMDFe::ConfigFISC_MDFe(const std::string& PathPdf)
         c.Arquivos().SalvarApenasMDFeProcessados = true;
         c.Arquivos().PathMDFe = PastaManifestos().string();
         c.Arquivos().PathEvento = (xml / "Eventos").string();
-        c.Certificados().SetArquivoPFX(cfg.ArquivoPFX.string());
-        c.Certificados().SetSenha(cfg.SenhaPFX);
+        AplicaCertificadoFiscal(c, cfg);
         c.WebServices().Params.clear();
         fiscMDFe_->LerParamsIni(false);
 
