@@ -1,6 +1,7 @@
 #include "platform/firebird/Attachment.h"
 
 #include "platform/firebird/FbApi.h"
+#include "platform/firebird/Transaction.h"
 
 #include <atomic>
 #include <filesystem>
@@ -24,7 +25,7 @@ MoneyColumns upperAll(const MoneyColumns& in)
 }
 
 // The attach/create parameter block. The password goes only here.
-std::vector<unsigned char> buildDpb(const ConnectionParams& p, const CreateOptions* create)
+std::vector<unsigned char> buildDpb(const ConnectionParams& p, const CreateOptions* create, int forceWrite = -1)
 {
     Status st;
     return guarded([&] {
@@ -46,6 +47,9 @@ std::vector<unsigned char> buildDpb(const ConnectionParams& p, const CreateOptio
             b->insertInt(&st, isc_dpb_force_write, create->forcedWrites ? 1 : 0);
             b->insertInt(&st, isc_dpb_sql_dialect, 3);
             b->insertString(&st, isc_dpb_set_db_charset, "UTF8");
+        } else if (forceWrite >= 0) {
+            // Changes the database's own setting (its owner only).
+            b->insertInt(&st, isc_dpb_force_write, forceWrite);
         }
         std::vector<unsigned char> out(b->getBuffer(&st), b->getBuffer(&st) + b->getBufferLength(&st));
         b->dispose();
@@ -253,13 +257,14 @@ Attachment::~Attachment()
     close();
 }
 
-std::unique_ptr<Attachment> Attachment::attach(const ConnectionParams& params, const CreateOptions* create)
+std::unique_ptr<Attachment> Attachment::attach(const ConnectionParams& params, const CreateOptions* create,
+                                               int forceWrite)
 {
     std::unique_ptr<Attachment> a(new Attachment());
     a->d_->params = params;
     a->d_->charsetId = charsetIdFor(params.charset.empty() ? "UTF8" : params.charset);
     a->d_->schemaSeen = schemaVersion();
-    auto dpb = buildDpb(params, create);
+    auto dpb = buildDpb(params, create, forceWrite);
     Status st;
     a->d_->att = guarded([&] {
         const auto size = static_cast<unsigned>(dpb.size());
@@ -294,6 +299,20 @@ std::unique_ptr<Attachment> Attachment::openOrCreate(const ConnectionParams& par
         }
     }
     return open(params);
+}
+
+void Attachment::setForcedWrites(const ConnectionParams& params, bool on)
+{
+    attach(params, nullptr, on ? 1 : 0)->close();
+}
+
+bool Attachment::forcedWrites()
+{
+    Transaction tx(*this, {.readOnly = true});
+    Query q(tx, "SELECT MON$FORCED_WRITES FROM MON$DATABASE");
+    const auto v = q.scalar();
+    const auto* n = std::get_if<int64_t>(&v);
+    return n && *n != 0;
 }
 
 const ConnectionParams& Attachment::params() const { return d_->params; }

@@ -1,15 +1,16 @@
 // One open database attachment (a FireDAC connection in the original). Used
 // by one thread at a time; the pool hands attachments to request threads.
 //
-// The first attachment of the process prepares the embedded engine: when
-// FIREBIRD_LOCK is not set and the engine's default lock folder cannot be
-// used, a private lock folder under the temp folder is set before the engine
-// loads (see prepareEngine).
+// The first attachment of the process prepares the embedded engine: its lock
+// and temporary files go to a folder of the process's own (see
+// prepareEngine), never the machine-wide default that every other process
+// would share.
 #pragma once
 #include "platform/firebird/ConnectionParams.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -28,7 +29,18 @@ void setDefaultMoneyColumns(MoneyColumns columns);
 
 // Gets the engine's process-wide settings ready; called by the first open or
 // create, callable earlier (before any other thread loads the client library).
+// The engine's lock and temporary files go to a new folder of this process
+// under the temp folder ("trandor-firebird-<uid>/p<pid>-…"; folders left by
+// processes that are gone are removed there), unless useEngineFolder chose
+// one first.
 void prepareEngine();
+// Chooses the folder of the engine's lock and temporary files, before the
+// engine loads (a server keeps one in its home). What a process that died
+// there left is removed; when another live process already uses it, this
+// process gets a private one instead. Later calls change nothing. Answers the
+// folder in use (empty when none could be made: the engine's default).
+std::filesystem::path useEngineFolder(const std::filesystem::path& folder);
+std::filesystem::path engineFolder();
 
 struct CreateOptions {
     // Forced writes make every commit reach the disk before it answers
@@ -47,6 +59,12 @@ public:
     // Opens the database, creating it first when it is a local file that does not exist.
     static std::unique_ptr<Attachment> openOrCreate(const ConnectionParams& params, bool* created = nullptr,
                                                     CreateOptions options = {});
+
+    // Switches the database's forced writes on or off (opens and closes it;
+    // nobody else may have it open).
+    static void setForcedWrites(const ConnectionParams& params, bool on);
+    // Whether the database writes each commit through to the disk.
+    bool forcedWrites();
 
     ~Attachment();   // rolls back what is still active, then detaches
     Attachment(const Attachment&) = delete;
@@ -83,7 +101,8 @@ public:
 private:
     Attachment();
     // Opens (create == nullptr) or creates the database.
-    static std::unique_ptr<Attachment> attach(const ConnectionParams& params, const CreateOptions* create);
+    static std::unique_ptr<Attachment> attach(const ConnectionParams& params, const CreateOptions* create,
+                                              int forceWrite = -1);
     std::shared_ptr<detail::AttachmentImpl> d_;
 };
 

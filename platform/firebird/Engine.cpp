@@ -5,42 +5,167 @@
 #include <ibase.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform::firebird {
 
 namespace {
+
+namespace fs = std::filesystem;
+
 std::once_flag engineOnce;
+fs::path engineDir;
+
+// The marker a process holds (flock) on its engine folder while it lives:
+// a folder whose marker nobody holds belongs to a process that is gone.
+constexpr const char* kMarker = ".em-uso";
+
+// Opens the folder's marker and locks it without waiting; -1 when another
+// process holds it or it cannot be opened. The descriptor stays open (and
+// the lock held) for the life of the process when kept.
+int lockMarker(const fs::path& dir, bool create)
+{
+    const fs::path marker = dir / kMarker;
+    const int fd = ::open(marker.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | (create ? O_CREAT : 0), 0600);
+    if (fd < 0)
+        return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
+
+// A folder of this user's only: created when missing, refused when it is a
+// link, another user's, or open to others.
+bool ownFolder(const fs::path& dir)
+{
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    struct stat st{};
+    if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
+        return false;
+    if ((st.st_mode & 077) != 0 && ::chmod(dir.c_str(), 0700) != 0)
+        return false;
+    return true;
+}
+
+// Everything in `dir` but the marker: what a process that died there left
+// (its lock tables, a mutex it held, sort files).
+void emptyFolder(const fs::path& dir)
+{
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().filename() != kMarker) {
+            std::error_code ignored;
+            fs::remove_all(it->path(), ignored);
+        }
+}
+
+// The folders of processes that are gone, under the per-process base. One
+// younger than a minute may be one whose owner has not locked its marker yet.
+void sweepDeadFolders(const fs::path& base)
+{
+    std::error_code ec;
+    const auto now = fs::file_time_type::clock::now();
+    for (fs::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code e;
+        if (!it->is_directory(e) || it->is_symlink(e))
+            continue;
+        const auto written = fs::last_write_time(it->path(), e);
+        if (e || now - written < std::chrono::minutes(1))
+            continue;
+        const int fd = lockMarker(it->path(), false);
+        if (fd < 0 && fs::exists(it->path() / kMarker, e))
+            continue;   // its process still lives
+        fs::remove_all(it->path(), e);
+        if (fd >= 0)
+            ::close(fd);
+    }
+}
+
+// A folder of this process's own under the temp folder.
+fs::path privateFolder()
+{
+    std::error_code ec;
+    const fs::path tmp = fs::temp_directory_path(ec);
+    if (ec)
+        return {};
+    const fs::path base = tmp / ("trandor-firebird-" + std::to_string(::getuid()));
+    std::string model;
+    if (ownFolder(base)) {
+        sweepDeadFolders(base);
+        model = (base / ("p" + std::to_string(::getpid()) + "-XXXXXX")).string();
+    } else {
+        model = (tmp / "trandor-firebird-XXXXXX").string();
+    }
+    if (!::mkdtemp(model.data()))
+        return {};
+    const fs::path dir = model;
+    if (lockMarker(dir, true) < 0)
+        return {};
+    return dir;
+}
+
+// The folder asked for (a server's home keeps one), emptied of what a dead
+// process left there; a process of its own when another live process already
+// uses it.
+fs::path claimFolder(const fs::path& wanted)
+{
+    if (!ownFolder(wanted))
+        return privateFolder();
+    const int fd = lockMarker(wanted, true);
+    if (fd < 0)
+        return privateFolder();
+    ::fchmod(fd, 0600);
+    emptyFolder(wanted);
+    return wanted;
+}
+
+void setUp(const fs::path* wanted)
+{
+    std::call_once(engineOnce, [wanted] {
+        // The embedded engine keeps its lock tables, its shared mutexes and
+        // its sort files in FIREBIRD_LOCK and FIREBIRD_TMP, by default
+        // /tmp/firebird for every process of the machine: one process killed
+        // while it held one of those mutexes froze every later attach and
+        // create. Each process gets a folder nobody else uses. This has to
+        // happen before the engine is loaded.
+        fs::path dir = wanted && !wanted->empty() ? claimFolder(*wanted) : privateFolder();
+        if (dir.empty())
+            return;   // the engine's default, as a last resort
+        engineDir = dir;
+        ::setenv("FIREBIRD_LOCK", dir.c_str(), 1);
+        ::setenv("FIREBIRD_TMP", dir.c_str(), 1);
+    });
+}
+
+} // namespace
 
 void prepareEngine()
 {
-    std::call_once(engineOnce, [] {
-        // The embedded engine keeps its lock files in FIREBIRD_LOCK, by
-        // default /tmp/firebird. When that folder cannot be used (another
-        // user made it), the process gets a private one of its own. This has
-        // to happen before the engine is loaded.
-        const char* lock = std::getenv("FIREBIRD_LOCK");
-        if (lock && *lock)
-            return;
-        namespace fs = std::filesystem;
-        std::error_code ec;
-        const fs::path def = "/tmp/firebird";
-        if (!fs::exists(def, ec)) {
-            fs::create_directories(def, ec);
-            if (!ec)
-                fs::permissions(def, fs::perms::owner_all | fs::perms::group_all, ec);
-        }
-        if (fs::is_directory(def, ec) && ::access(def.c_str(), R_OK | W_OK | X_OK) == 0)
-            return;
-        fs::path own = fs::temp_directory_path(ec) / ("trandor-firebird-" + std::to_string(::getuid()));
-        fs::create_directories(own, ec);
-        ::setenv("FIREBIRD_LOCK", own.c_str(), 1);
-    });
+    setUp(nullptr);
+}
+
+std::filesystem::path useEngineFolder(const std::filesystem::path& folder)
+{
+    setUp(&folder);
+    return engineDir;
+}
+
+std::filesystem::path engineFolder()
+{
+    prepareEngine();
+    return engineDir;
 }
 
 bool isRemoteDatabase(const std::string& database)

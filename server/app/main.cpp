@@ -30,6 +30,7 @@ void uso()
 int main(int argc, char** argv)
 {
     trandor::server::OpcoesServidor opcoes;
+    opcoes.motorNoHome = true;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto valor = [&](const char* nome) -> std::string {

@@ -1,5 +1,6 @@
 #include "server/core/Servidor.h"
 
+#include "platform/firebird/Attachment.h"
 #include "platform/firebird/ConnectionParams.h"
 #include "platform/firebird/ConnectionPool.h"
 #include "platform/rest/Dispatcher.h"
@@ -166,6 +167,11 @@ void Servidor::Inicia()
     ForcaDiretorio(home);
     DefineArquivoLog(home / "trandor-server.log");
     CriaDiretoriosServidor(d_->dirs);
+    // Before the engine loads: its lock tables and mutexes in a folder that
+    // no other process on the machine uses, cleared of what a server killed
+    // on this home left there.
+    if (d_->opcoes.motorNoHome)
+        platform::firebird::useEngineFolder(home / "Firebird");
 
     d_->config = CarregaConfigServidor(d_->dirs, d_->opcoes.substituicoes);
 

@@ -21,6 +21,11 @@ struct OpcoesServidor {
     SubstituicoesInicio substituicoes;            // --port, --database
     std::string host = "0.0.0.0";                 // listening address
     int poolBanco = 50;                           // attachments kept for calls
+    // The embedded engine's lock and temporary files in "<home>/Firebird"
+    // (the server programs). Without it they go to a folder of the process's
+    // own under the temp folder (tests, which start many servers in one
+    // process on homes that go with each test).
+    bool motorNoHome = false;
 };
 
 class Servidor {

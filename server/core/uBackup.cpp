@@ -1,6 +1,7 @@
 #include "server/core/uBackup.h"
 
 #include "platform/firebird/Attachment.h"
+#include "platform/firebird/Bounded.h"
 #include "platform/firebird/Catalog.h"
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
@@ -349,6 +350,27 @@ fb::ServiceProgress ComPrazo(fb::ServiceProgress progresso, Prazo prazo)
     };
 }
 
+void ServicoComPrazo(std::function<void(const fb::ServiceProgress&)> servico, fb::ServiceProgress progresso,
+                     Prazo prazo, std::chrono::milliseconds silencio)
+{
+    const auto resta = std::chrono::duration_cast<std::chrono::milliseconds>(prazo - std::chrono::steady_clock::now());
+    if (resta.count() <= 0)
+        throw TempoEsgotado("Tempo esgotado: serviço de cópia ou restauração do banco");
+    try {
+        fb::runBounded({.total = resta, .silence = silencio},
+                       [servico = std::move(servico), progresso = ComPrazo(std::move(progresso), prazo)](
+                           const std::function<void()>& vivo) {
+                           servico([&](const std::string& linha) {
+                               vivo();
+                               progresso(linha);
+                           });
+                       });
+    } catch (const fb::BoundedTimeout& e) {
+        throw TempoEsgotado(std::string("Tempo esgotado: serviço de cópia ou restauração do banco (") + e.what() +
+                            ")");
+    }
+}
+
 namespace {
 
 std::string minusculas(std::string_view s)
@@ -386,10 +408,15 @@ bool linhaDeFalha(const std::string& texto)
 // what the new file holds.
 void restauraConferido(const fb::ConnectionParams& destino, const fs::path& fbk, bool substitui, Prazo prazo)
 {
-    std::vector<std::string> linhas;
-    auto guarda = [&linhas](const std::string& linha) { linhas.push_back(linha); };
-    fb::restoreDatabase(destino, fbk.string(), substitui, ComPrazo(guarda, prazo));
-    ConfereBancoRestaurado(destino, ConfereSaidaRestauracao(linhas));
+    // The lines and the check belong to the service's own thread: a restore
+    // given up for its time may still be running.
+    auto linhas = std::make_shared<std::vector<std::string>>();
+    ServicoComPrazo(
+        [destino, fbk = fbk.string(), substitui, linhas](const fb::ServiceProgress& progresso) {
+            fb::restoreDatabase(destino, fbk, substitui, progresso);
+            ConfereBancoRestaurado(destino, ConfereSaidaRestauracao(*linhas));
+        },
+        [linhas](const std::string& linha) { linhas->push_back(linha); }, prazo, Prazos().silencio);
 }
 
 void restauraLocal(const fb::ConnectionParams& banco, const fs::path& fbk, Prazo prazo)

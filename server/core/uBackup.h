@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <map>
 #include <stdexcept>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ struct PrazosBackup {
     std::chrono::milliseconds espera{60000};        // another backup or restore to end
     std::chrono::milliseconds conexoes{20000};      // calls in progress to give their connections back
     std::chrono::milliseconds servico{1800000};     // the engine's backup or restore service
+    std::chrono::milliseconds silencio{120000};     // that service without a line (the engine stuck)
     std::chrono::milliseconds arquivo{1800000};     // packing or unpacking the archive
 };
 PrazosBackup Prazos();
@@ -93,6 +95,15 @@ bool ComprovanteConfere(const std::string& gravado, const std::string& esperado)
 // Turns a service's progress handler into one that also stops the service
 // once the time limit has passed (checked at every progress line).
 platform::firebird::ServiceProgress ComPrazo(platform::firebird::ServiceProgress progresso, Prazo prazo);
+
+// Runs a call of the engine's backup or restore service (given the progress
+// to pass on) so that it never holds the caller past `prazo`, nor longer than
+// `silencio` without a line, even when the engine itself stops answering:
+// TempoEsgotado then, and the call is left behind. `servico` and `progresso`
+// must own what they use.
+void ServicoComPrazo(std::function<void(const platform::firebird::ServiceProgress&)> servico,
+                     platform::firebird::ServiceProgress progresso, Prazo prazo,
+                     std::chrono::milliseconds silencio);
 
 // The restore service reports a damaged backup only in its output lines
 // ("ERROR: Backup incomplete", "do not recognize table attribute 0 --

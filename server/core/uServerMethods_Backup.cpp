@@ -166,8 +166,11 @@ bool TfServerMethods::Backup_Geracao(std::string AFilePath)
         // the archive is whole: a failed backup leaves nothing behind.
         PastaTrabalho pasta(d.DirBackups);
         fs::path fbk = pasta / (nome + ".fbk");
-        platform::firebird::backupDatabase(ctx->banco, fbk.string(),
-                                           ComPrazo(&defineMsg, PrazoDe(prazos.servico)));
+        ServicoComPrazo(
+            [banco = ctx->banco, arquivo = fbk.string()](const platform::firebird::ServiceProgress& progresso) {
+                platform::firebird::backupDatabase(banco, arquivo, progresso);
+            },
+            &defineMsg, PrazoDe(prazos.servico), prazos.silencio);
         if (!arquivoComum(fbk))
             return false;
         const std::string comprovante = ComprovanteBackup(fbk, ctx->config.chaveBackup, PrazoDe(prazos.arquivo));

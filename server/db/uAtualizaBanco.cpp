@@ -3,10 +3,16 @@
 
 #include "common/DateTime.h"
 #include "common/uFuncoes.h"
+#include "platform/firebird/Bounded.h"
 #include "platform/firebird/Query.h"
 #include "platform/firebird/ScriptRunner.h"
 #include "platform/firebird/Transaction.h"
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
 #include <iostream>
 #include <mutex>
 #include <stdexcept>
@@ -269,28 +275,104 @@ ResultadoAtualizacao AtualizaBanco(fb::Attachment& banco, const std::filesystem:
     return r;
 }
 
+namespace {
+
+namespace fs = std::filesystem;
+
+// What the making of a new database, or the writing of the script database,
+// may take before it is given up (a few seconds on an idle machine).
+constexpr auto kPrazoCriacao = std::chrono::minutes(3);
+
+constexpr const char* kPrefixoCriacao = ".criacao-";
+
+// Working folders of a creation that did not end (the process was killed).
+void removeCriacoesAbandonadas(const fs::path& pasta)
+{
+    std::error_code ec;
+    for (fs::directory_iterator it(pasta, ec), fim; !ec && it != fim; it.increment(ec)) {
+        std::error_code e;
+        if (it->path().filename().string().rfind(kPrefixoCriacao, 0) == 0 && it->is_directory(e) &&
+            !it->is_symlink(e))
+            fs::remove_all(it->path(), e);
+    }
+}
+
+std::string textoPrazo(const fb::BoundedTimeout& e)
+{
+    return std::string("o motor do Firebird ") + e.what();
+}
+
+// Makes a new local database: created in a working folder beside it without
+// forced writes (every page of the baseline and the upgrades would otherwise
+// wait for the disk), brought to the current version, switched to forced
+// writes, and only then put in its place. A creation that fails, is killed or
+// runs out of time leaves neither the database nor its working folder.
+void criaBancoNovo(const fb::ConnectionParams& params, const fs::path& scriptFdb)
+{
+    const fs::path vivo = params.database;
+    const fs::path pai = vivo.has_parent_path() ? vivo.parent_path() : fs::path(".");
+    removeCriacoesAbandonadas(pai);
+    std::string modelo = (pai / (std::string(kPrefixoCriacao) + "XXXXXX")).string();
+    if (!::mkdtemp(modelo.data()))
+        throw std::runtime_error("Não foi possível criar a pasta de trabalho do banco de dados em " + pai.string() +
+                                 ": " + std::strerror(errno));
+    const fs::path pasta = modelo;
+    struct Remove {
+        fs::path p;
+        ~Remove()
+        {
+            std::error_code ec;
+            fs::remove_all(p, ec);
+        }
+    } remove{pasta};
+    fb::ConnectionParams novo = params;
+    novo.database = (pasta / vivo.filename()).string();
+    try {
+        fb::runBounded({.total = kPrazoCriacao}, [novo, scriptFdb](const std::function<void()>&) {
+            {
+                auto banco = fb::Attachment::create(novo, {.forcedWrites = false});
+                CriaBancoBase(*banco);
+                auto r = AtualizaBanco(*banco, scriptFdb);
+                if (!r.erro.empty())
+                    throw std::runtime_error(r.erro);
+                if (!r.sucesso)
+                    std::cerr << "Atualização do banco de dados: uma migração de dados não se completou\n";
+                banco->close();
+            }
+            fb::Attachment::setForcedWrites(novo, true);
+        });
+    } catch (const fb::BoundedTimeout& e) {
+        throw std::runtime_error("O banco de dados " + vivo.string() + " não pôde ser criado: " + textoPrazo(e) +
+                                 ". Nada foi gravado; inicie o servidor de novo.");
+    }
+    if (fs::exists(vivo))
+        throw std::runtime_error("O banco de dados " + vivo.string() + " foi criado por outro programa durante a criação");
+    std::error_code ec;
+    fs::rename(novo.database, vivo, ec);
+    if (ec)
+        throw std::runtime_error("O banco de dados criado não pôde ser posto em " + vivo.string() + ": " + ec.message());
+}
+
+} // namespace
+
 void PrepararBanco(const fb::ConnectionParams& params, const std::filesystem::path& dirConfig)
 {
     try {
         std::filesystem::create_directories(dirConfig);
         const auto scriptFdb = dirConfig / "Script.fdb";
-        GravaScriptFdb(scriptFdb, ScriptsDoPrograma());
-
-        bool criado = false;
-        auto banco = fb::Attachment::openOrCreate(params, &criado);
-        if (criado) {
-            try {
-                CriaBancoBase(*banco);
-            } catch (...) {
-                // A half-made database would stop every later start: the
-                // next start makes it again.
-                banco->close();
-                banco.reset();
-                std::error_code ec;
-                std::filesystem::remove(params.database, ec);
-                throw;
-            }
+        try {
+            fb::runBounded({.total = kPrazoCriacao}, [scriptFdb](const std::function<void()>&) {
+                GravaScriptFdb(scriptFdb, ScriptsDoPrograma());
+            });
+        } catch (const fb::BoundedTimeout& e) {
+            throw std::runtime_error("Os scripts de atualização não puderam ser gravados em " + scriptFdb.string() +
+                                     ": " + textoPrazo(e));
         }
+
+        std::error_code ec;
+        if (!fb::isRemoteDatabase(params.database) && !fs::exists(params.database, ec))
+            criaBancoNovo(params, scriptFdb);
+        auto banco = fb::Attachment::open(params);
         auto r = AtualizaBanco(*banco, scriptFdb);
         if (!r.erro.empty())
             throw std::runtime_error(r.erro);
@@ -302,8 +384,6 @@ void PrepararBanco(const fb::ConnectionParams& params, const std::filesystem::pa
         throw std::runtime_error(e.what());
     }
 }
-
-// ---- data migrations ------------------------------------------------------
 
 bool AtualizaFinalidadeCTe(fb::Attachment& banco)
 {

@@ -7,6 +7,7 @@
 // window's event loop.
 #include "uFormPrincipal.h"
 
+#include "platform/firebird/Attachment.h"
 #include "server/core/LogServidor.h"
 #include "server/core/uGlobaisServidor.h"
 
@@ -65,6 +66,8 @@ int main(int argc, char** argv)
     auto dir = trandor::server::ResolveHomeServidor(home);
     trandor::server::ForcaDiretorio(dir);
     trandor::server::DefineArquivoLog(dir / "trandor-server.log");
+    // The engine's lock and temporary files in the home, before it loads.
+    platform::firebird::useEngineFolder(dir / "Firebird");
     TfFormPrincipal janela(dir);
 
     std::thread([&janela, sinais] {

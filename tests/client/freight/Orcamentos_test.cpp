@@ -70,6 +70,9 @@ protected:
     {
         auto* b = l.findChild<QToolButton*>(item);
         ASSERT_NE(b, nullptr) << item;
+        // The items follow the selection once the list is idle again (a
+        // loaded machine takes a moment): a click on a disabled one is lost.
+        ASSERT_TRUE(QTest::qWaitFor([b] { return b->isEnabled(); }, 10000)) << item;
         b->click();
     }
     int pendente = 0;

@@ -4,6 +4,7 @@
 #include "common/IniFile.h"
 #include "tests/support/PortaMorta.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/server/ProcessoServidor.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -26,44 +27,14 @@ using trandor::test::TempDir;
 
 namespace {
 
-const fs::path kPrograma = fs::path(TRANDOR_BINARY_DIR) / "server" / "app" / "trandor-server";
+const fs::path kPrograma = trandor::test::ProgramaServidor();
 
-// Starts the program with its stderr in `saida`; answers the pid. `mascara`:
-// the umask it starts with (the caller's when negative).
 pid_t executa(const std::vector<std::string>& args, const fs::path& saida, int mascara = -1)
 {
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        if (mascara >= 0)
-            ::umask(static_cast<mode_t>(mascara));
-        int fd = ::open(saida.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(fd, 2);
-        ::dup2(fd, 1);
-        std::vector<char*> argv;
-        std::string prog = kPrograma.string();
-        argv.push_back(prog.data());
-        std::vector<std::string> copia = args;
-        for (auto& a : copia)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ::execv(prog.c_str(), argv.data());
-        ::_exit(127);
-    }
-    return pid;
+    return trandor::test::ExecutaServidor(args, saida, mascara);
 }
 
-int espera(pid_t pid, int segundos)
-{
-    for (int i = 0; i < segundos * 20; ++i) {
-        int st = 0;
-        if (::waitpid(pid, &st, WNOHANG) == pid)
-            return WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
-    return -1;
-}
+int espera(pid_t pid, int segundos) { return trandor::test::EsperaProcesso(pid, segundos); }
 
 TEST(TrandorServer, FirstStartOnAnEmptyHome)
 {
@@ -118,20 +89,7 @@ TEST(TrandorServer, FirstStartOnAnEmptyHome)
     EXPECT_EQ(trandor::test::readFile(home / "trandor-server.log").find(senha), std::string::npos);
 }
 
-// Waits until the server on `porta` answers; false when it ended or never did.
-bool respondeEm(int porta, pid_t pid)
-{
-    httplib::Client c("127.0.0.1", porta);
-    for (int i = 0; i < 600; ++i) {
-        auto r = c.Get("/");
-        if (r && r->status == 200)
-            return true;
-        if (::waitpid(pid, nullptr, WNOHANG) == pid)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
-}
+bool respondeEm(int porta, pid_t pid) { return trandor::test::RespondeEm(porta, pid); }
 
 // Every file under `pasta` whose mode is not 0600, every folder not 0700.
 std::vector<std::string> abertosAOutros(const fs::path& pasta)
@@ -149,8 +107,13 @@ std::vector<std::string> abertosAOutros(const fs::path& pasta)
         }
     };
     confere(pasta);
-    for (const auto& e : fs::recursive_directory_iterator(pasta))
-        confere(e.path());
+    for (auto it = fs::recursive_directory_iterator(pasta); it != fs::recursive_directory_iterator(); ++it) {
+        confere(it->path());
+        // The engine's lock tables are its own (it makes them open to its
+        // group on purpose): they lie in a folder only the owner can enter.
+        if (it->path().filename() == "Firebird" && it.depth() == 0)
+            it.disable_recursion_pending();
+    }
     return out;
 }
 
