@@ -43,6 +43,9 @@ TfFormPrincipal::TfFormPrincipal(std::filesystem::path home, QWidget* parent)
     Bt_ConectaBanco_ = new QPushButton("Salvar", this);
     lbEstado_ = new QLabel(this);
     lbEstado_->setWordWrap(true);
+    // Room for two lines of what the window is doing.
+    lbEstado_->setMinimumHeight(2 * lbEstado_->fontMetrics().lineSpacing() + 2);
+    lbEstado_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     pbOcupado_ = new QProgressBar(this);
     pbOcupado_->setRange(0, 0);   // no end known: it moves while the work runs
     pbOcupado_->setTextVisible(false);
@@ -249,22 +252,22 @@ bool TfFormPrincipal::IniciaServidor()
         // What the operator waits for: a new database takes its time.
         const auto dirs = trandor::server::DiretoriosServidor::de(home_);
         fs::path novo;
-        QString texto;
+        QString texto, onde = banco;
         if (platform::firebird::isRemoteDatabase(banco.toStdString())) {
-            texto = "Iniciando: conectando ao banco de dados " + banco + "…";
+            texto = "Iniciando: conectando ao banco de dados…";
         } else {
             const fs::path arquivo = trandor::server::CaminhoDoBDIni(dirs, banco.toStdString());
+            onde = QString::fromStdString(arquivo.string());
             std::error_code ec;
             if (!fs::exists(arquivo, ec)) {
                 novo = arquivo;
-                texto = "Iniciando: criando o banco de dados " + QString::fromStdString(arquivo.string()) +
-                        " (a primeira partida pode levar alguns minutos)…";
+                texto = "Iniciando: criando o banco de dados (a primeira partida pode levar alguns minutos)…";
             } else {
-                texto = "Iniciando: abrindo e atualizando o banco de dados " +
-                        QString::fromStdString(arquivo.string()) + "…";
+                texto = "Iniciando: abrindo e atualizando o banco de dados…";
             }
         }
         DefineEstado(Estado::Iniciando, texto);
+        lbEstado_->setToolTip(onde);
         Trabalha(
             [this, o, novo] {
                 std::lock_guard lk(operacao_);
@@ -327,17 +330,15 @@ bool TfFormPrincipal::Encerra(std::chrono::milliseconds prazo)
     const auto limite = std::chrono::steady_clock::now() + prazo;
     std::unique_lock lk(operacao_, std::defer_lock);
     if (!lk.try_lock_until(limite)) {
-        // The work did not end in time: a database it was making would be
-        // left half made, and is removed.
+        // The work did not end in time. A database being made is put in
+        // place only when whole: what was begun stays in its working folder,
+        // which the next start clears before making it again.
         std::lock_guard c(travaCriando_);
-        if (!criando_.empty()) {
-            std::error_code ec;
-            fs::remove(criando_, ec);
+        if (!criando_.empty())
             trandor::server::LogErro("Encerrado durante a criação do banco de dados " + criando_.string() +
-                                     ": o arquivo incompleto foi removido e será criado na próxima partida");
-        } else {
+                                     ": ele será criado na próxima partida");
+        else
             trandor::server::LogErro("Encerrado antes de o servidor terminar de iniciar ou parar");
-        }
         return false;
     }
     if (!FServer_)

@@ -49,9 +49,9 @@ public:
     bool AguardaOcioso(std::chrono::milliseconds limite = std::chrono::minutes(5));
 
     // The end of the program, from any thread: waits for the work running
-    // (up to `prazo`), stops the listener and the database. A database this
-    // start was creating that could not be finished in time is removed, so
-    // the next start makes it whole. True when everything stopped in time.
+    // (up to `prazo`), stops the listener and the database. True when
+    // everything stopped in time (a database being made that could not be
+    // finished is made at the next start).
     bool Encerra(std::chrono::milliseconds prazo);
 
     // Where error messages go (a message box unless replaced, as tests do).
@@ -97,7 +97,7 @@ private:
     std::atomic<int> porta_{0};   // the port the running server listens on
     // Held by the work on the server (start, stop) and by Encerra.
     std::timed_mutex operacao_;
-    // The database file a start is creating (none there before it), while it runs.
+    // The database file a start is creating (none there before it), while it runs: said at the end.
     std::mutex travaCriando_;
     std::filesystem::path criando_;
 

@@ -473,9 +473,9 @@ TEST(FormPrincipal, AFirstStartMakesTheDatabaseWithoutFreezingTheWindow)
     // Back at once: the database is still being made.
     EXPECT_EQ(j.form.EstadoAtual(), TfFormPrincipal::Estado::Iniciando);
     EXPECT_FALSE(responde(porta));
-    EXPECT_NE(j.form.TextoEstado().toStdString().find("criando o banco de dados " + banco.string()),
-              std::string::npos)
+    EXPECT_NE(j.form.TextoEstado().toStdString().find("criando o banco de dados"), std::string::npos)
         << j.form.TextoEstado().toStdString();
+    EXPECT_EQ(j.form.findChild<QLabel*>("lbEstado")->toolTip().toStdString(), banco.string());
     EXPECT_FALSE(j.form.BotaoIniciar()->isEnabled());
     EXPECT_FALSE(j.form.EditPort()->isEnabled());
     EXPECT_TRUE(j.form.findChild<QProgressBar*>("pbOcupado")->isVisibleTo(&j.form));
@@ -555,8 +555,9 @@ TEST(FormPrincipal, SignalsEndTheProgramWhileAStartWaitsOnTheDatabase)
 }
 
 // SIGTERM in the middle of a first start that makes its database: the
-// program ends within 10 s, and leaves no half-made database behind (it is
-// either whole or gone), so the next start makes it and runs.
+// program ends within 10 s, and leaves no half-made database in place (it is
+// made in a working folder beside it), so the next start makes it and runs,
+// leaving no working folder.
 TEST(FormPrincipal, SigtermDuringAFirstStartEndsTheProgramAndLeavesNoHalfDatabase)
 {
     trandor::test::TempDir t;
@@ -567,10 +568,17 @@ TEST(FormPrincipal, SigtermDuringAFirstStartEndsTheProgramAndLeavesNoHalfDatabas
                              "[DADOS]\r\nPORTA=" + std::to_string(porta) + "\r\nLOCAL=" + banco.string() + "\r\n");
     const pid_t pid = abreJanela(t.path());
     ASSERT_GT(pid, 0);
-    // The database file appears as soon as the engine starts making it.
-    for (int i = 0; i < 1200 && !fs::exists(banco); ++i)
+    // The database is being made: its working folder (or, made already, the file) is there.
+    auto criando = [&] {
+        std::error_code ec;
+        for (fs::directory_iterator it(banco.parent_path(), ec), fim; !ec && it != fim; it.increment(ec))
+            if (it->path().filename().string().rfind(".criacao-", 0) == 0)
+                return true;
+        return fs::exists(banco);
+    };
+    for (int i = 0; i < 1200 && !criando(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    ASSERT_TRUE(fs::exists(banco)) << "the first start made no database";
+    ASSERT_TRUE(criando()) << "the first start made no database";
     const bool jaOuvia = responde(porta);
     ASSERT_EQ(::kill(pid, SIGTERM), 0);
     auto estado = esperaFim(pid, std::chrono::seconds(10));
@@ -584,6 +592,9 @@ TEST(FormPrincipal, SigtermDuringAFirstStartEndsTheProgramAndLeavesNoHalfDatabas
     Janela j(t.path());
     ASSERT_TRUE(inicia(j.form)) << (j.mensagens.empty() ? "" : j.mensagens[0]);
     EXPECT_TRUE(responde(porta));
+    EXPECT_TRUE(fs::exists(banco));
+    for (const auto& e : fs::directory_iterator(banco.parent_path()))
+        EXPECT_NE(e.path().filename().string().rfind(".criacao-", 0), 0u) << e.path();
     para(j.form);
 }
 
