@@ -2,8 +2,10 @@
 // registered benchmarks (shown as the console reporter shows them; in a
 // quick run each for a short minimum time), then hands what they measured
 // to the program, which declares its figures (bench/Objetivos.h), usually
-// as the ratio of two benchmarks or a counter. Answers the exit status: 1
-// when a benchmark reported an error or one the program names did not run.
+// as the ratio of two benchmarks or a counter. A benchmark run several times
+// (Repetitions) is known by its median: its time and each counter the
+// median of the runs. Answers the exit status: 1 when a benchmark reported
+// an error or one the program names did not run.
 #pragma once
 #include "bench/Objetivos.h"
 
@@ -14,6 +16,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -76,22 +79,30 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const auto& r : runs) {
-            if (r.run_type != Run::RT_Iteration)
-                continue;
             if (r.error_occurred) {
                 m_.erro = true;
                 continue;
             }
-            Medida& me = m_.medidas[r.benchmark_name()];
+            // The median of repeated runs stands for them under their own name.
+            const bool mediana = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            if (r.run_type != Run::RT_Iteration && !mediana)
+                continue;
+            const std::string nome = mediana ? r.run_name.str() : r.benchmark_name();
+            if (!mediana && medianas_.count(nome))
+                continue;
+            if (mediana)
+                medianas_.insert(nome);
+            Medida& me = m_.medidas[nome];
             me.segundos = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
-            for (const auto& [nome, c] : r.counters)
-                me.contadores[nome] = c.value;
+            for (const auto& [contador, c] : r.counters)
+                me.contadores[contador] = c.value;
         }
         ConsoleReporter::ReportRuns(runs);
     }
 
 private:
     Medidas& m_;
+    std::set<std::string> medianas_;
 };
 
 } // namespace detail

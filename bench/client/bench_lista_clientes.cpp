@@ -1,10 +1,12 @@
-// bench_lista_clientes: opening the client list screen (load over REST into
-// the list table, grid columns built, first paint) of a company with 10,000
-// and with 100,000 clients, each with its principal address; median of
-// several openings and the memory the open screen holds (resident set
-// growth); no goals of their own. Each client has a CNPJ of its own, as the
-// register requires. BENCH_QUICK: 500 and 2,000 clients.
-// Other arguments (as tools/bench.sh passes) are ignored.
+// bench_lista_clientes: opening the clients list screen of a company with
+// 10,000 and with 100,000 clients, each with its principal address and a CNPJ
+// of its own, against the real server: the time until the first screenful
+// shows (goal: under a second), the time until the whole list is in the
+// grid, the longest the screen does not answer meanwhile, and the memory the
+// open screen then holds (resident set growth) over the size of the list's
+// JSON as the server answers it (goal: at most 2); medians of several
+// openings (the memory the highest of them). BENCH_QUICK: 500 and 2,000
+// clients. Other arguments (as tools/bench.sh passes) are ignored.
 #include "bench/Objetivos.h"
 #include "bench/Semeadura.h"
 #include "tests/client/shell/ClienteNoServidor.h"
@@ -13,12 +15,15 @@
 #include "client/registers/uForListCadastro.h"
 #include "client/shell/uGlobais.h"
 #include "client/shell/uTrataErros.h"
+#include "client/framework/uFrDbGrid.h"
+#include "client/framework/uGridDBView.h"
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/server/ServidorTeste.h"
 
 #include <QApplication>
+#include <QTableView>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -111,33 +116,72 @@ int main(int argc, char** argv)
     const auto& decl = DeclCadastro("Clientes");
     int semeados = 0;
     const int pequena = trandor::bench::Tamanho(10000, 500), grande = trandor::bench::Tamanho(100000, 2000);
+    using Relogio = std::chrono::steady_clock;
+    auto ms = [](Relogio::time_point a, Relogio::time_point b) {
+        return std::chrono::duration<double, std::milli>(b - a).count();
+    };
     for (int total : {pequena, grande}) {
         semeia(srv, empresa, semeados + 1, total);
         semeados = total;
-        const int rodadas = trandor::bench::Rapido() ? 2 : total > pequena ? 3 : 7;
-        std::vector<double> tempos;
+        // The list's JSON as the server answers it.
+        auto resposta = srv.get("/datasnap/rest/" + decl.Classe + "/" + decl.Recurso + "/" + std::to_string(empresa));
+        if (!resposta || resposta->status != 200) {
+            std::printf("a lista do servidor falhou\n");
+            return 1;
+        }
+        const double json = resposta->body.size() / (1024.0 * 1024.0);
+        resposta->body.clear();
+        resposta->body.shrink_to_fit();
+        const int rodadas = trandor::bench::Rapido() ? 2 : total > pequena ? 3 : 5;
+        std::vector<double> primeira, completa, pausas;
         double memoria = 0;
         for (int r = 0; r < rodadas; ++r) {
             const double antes = residenteMB();
-            const auto t0 = std::chrono::steady_clock::now();
+            const auto t0 = Relogio::now();
             auto* f = new TfForListCadastro(decl);
+            f->resize(1200, 650);
             f->show();
             QApplication::processEvents();
-            const auto t1 = std::chrono::steady_clock::now();
-            tempos.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-            memoria = std::max(memoria, residenteMB() - antes);
-            if (DmCadastro(decl).Lista().recordCount() != total) {
+            QTableView* grade = f->fFrDbGrid->GridDBView->tabela();
+            if (grade->model()->rowCount() == 0) {
+                std::printf("a lista abriu sem linhas\n");
+                return 1;
+            }
+            const auto t1 = Relogio::now();
+            double pausa = 0;
+            while (!f->ListaCompleta()) {
+                if (ms(t1, Relogio::now()) > 300000) {
+                    std::printf("lista incompleta: %d de %d\n", DmCadastro(decl).Lista().recordCount(), total);
+                    return 1;
+                }
+                const auto antesDaVolta = Relogio::now();
+                QApplication::processEvents(QEventLoop::AllEvents, 20);
+                pausa = std::max(pausa, ms(antesDaVolta, Relogio::now()));
+            }
+            QApplication::processEvents();
+            const auto t2 = Relogio::now();
+            if (DmCadastro(decl).Lista().recordCount() != total || grade->model()->rowCount() != total) {
                 std::printf("lista incompleta: %d de %d\n", DmCadastro(decl).Lista().recordCount(), total);
                 return 1;
             }
+            primeira.push_back(ms(t0, t1));
+            completa.push_back(ms(t0, t2));
+            pausas.push_back(pausa);
+            memoria = std::max(memoria, residenteMB() - antes);
             LiberaForm(f);
         }
-        std::printf("lista de clientes, %d clientes: abertura mediana %.1f ms (%d aberturas), memória da tela aberta "
-                    "%.1f MB\n",
-                    total, mediana(tempos), rodadas, memoria);
+        std::printf("lista de clientes, %d clientes (JSON de %.1f MB): primeira tela em %.1f ms, lista completa em"
+                    " %.1f ms, maior pausa %.1f ms (medianas de %d aberturas), memória da tela aberta %.1f MB\n",
+                    total, json, mediana(primeira), mediana(completa), mediana(pausas), rodadas, memoria);
         const std::string n = std::to_string(total) + " clients";
-        trandor::bench::Figura("client list screen opened, " + n, mediana(tempos), "ms");
-        trandor::bench::Figura("client list screen, memory it holds, " + n, memoria, "MB");
+        using trandor::bench::Meta;
+        trandor::bench::Objetivo("clients list screen, first screenful shown, " + n, mediana(primeira), "ms",
+                                 Meta::NoMaximo, 1000);
+        trandor::bench::Figura("clients list screen, whole list in the grid, " + n, mediana(completa), "ms");
+        trandor::bench::Figura("clients list screen, longest pause while the rest loads, " + n, mediana(pausas), "ms");
+        trandor::bench::Figura("clients list screen, memory it holds, " + n, memoria, "MB");
+        trandor::bench::Objetivo("clients list screen, memory it holds / the list's JSON, " + n, memoria / json, "",
+                                 Meta::NoMaximo, 2);
     }
     return 0;
 }

@@ -19,8 +19,10 @@ struct ResultadoCarga {
     bool erros = false;   // some answers were not 2xx, or wrk failed
 };
 
+// `script`: a wrk Lua script that makes the requests (their paths may vary);
+// `caminho` is then the path of the address wrk is given.
 inline ResultadoCarga carga(int porta, const std::string& caminho, const std::string& auth, int segundos,
-                            int conexoes, int threads = 4)
+                            int conexoes, int threads = 4, const std::string& script = {})
 {
     std::atomic<bool> fim{false};
     std::atomic<long> pico{rssKb()};
@@ -33,7 +35,7 @@ inline ResultadoCarga carga(int porta, const std::string& caminho, const std::st
     const std::string cmd = "wrk -t" + std::to_string(std::min(threads, conexoes)) + " -c" +
                             std::to_string(conexoes) + " -d" + std::to_string(segundos) + "s" +
                             (auth.empty() ? std::string() : " -H 'Authorization: " + auth + "'") +
-                            " http://127.0.0.1:" + std::to_string(porta) + caminho + " 2>&1";
+                            (script.empty() ? std::string() : " -s '" + script + "'") + " http://127.0.0.1:" + std::to_string(porta) + caminho + " 2>&1";
     const std::string out = executa(cmd);
     fim = true;
     amostra.join();

@@ -1,8 +1,10 @@
 // bench_clientes: the clients list of one company with 10,000 clients, each
-// with its principal address, served over REST (TfSMClientes/Clientes) on
-// 127.0.0.1; median of several runs, and the same statement with the same
-// values alone on the engine (isql-fb fetching the rows into /dev/null), the
-// floor the list is compared with (no goal of its own).
+// with its principal address (48 columns), served over REST
+// (TfSMClientes/Clientes) on 127.0.0.1; median of several runs, against the
+// same statement with the same values alone on the engine: isql-fb fetching
+// the rows into /dev/null, less isql-fb's own start (the same program run on
+// a one-row statement of the same database), the floor. Goal: the list takes
+// at most half of that floor.
 // BENCH_QUICK: 500 clients, three runs.
 // Other arguments (as tools/bench.sh passes) are ignored.
 #include "bench/Objetivos.h"
@@ -67,7 +69,9 @@ int main()
         return 1;
     }
     const double motor = trandor::bench::isql(srv, "clientes.sql", sql + ";\n", kRodadas);
-    if (motor < 0) {
+    // isql-fb's own start: attaching, reading the script, one row.
+    const double partida = trandor::bench::isql(srv, "partida.sql", "SELECT 1 FROM RDB$DATABASE;\n", kRodadas);
+    if (motor < 0 || partida < 0) {
         std::fprintf(stderr, "bench_clientes: isql-fb falhou\n");
         return 1;
     }
@@ -93,9 +97,21 @@ int main()
                 kClientes, lista, kRodadas, bytes);
     std::printf("  the same statement alone on the engine (isql-fb to /dev/null): %.3f s median of %d\n", motor,
                 kRodadas);
+    std::printf("  isql-fb's own start (a one-row statement): %.3f s median of %d\n", partida, kRodadas);
+    // A quick run's few rows may take isql-fb no longer than its start on a
+    // loaded machine: its figures are not judged, the whole run is the floor.
+    double piso = motor - partida;
+    if (piso <= 0 && trandor::bench::Rapido())
+        piso = motor;
+    if (piso <= 0) {
+        std::fprintf(stderr, "bench_clientes: isql-fb took no longer on the list than on one row\n");
+        return 1;
+    }
     const std::string n = std::to_string(kClientes) + " clients";
     trandor::bench::Figura("clients list over REST, " + n, lista * 1e3, "ms");
     trandor::bench::Figura("the same statement on isql-fb, " + n, motor * 1e3, "ms");
-    trandor::bench::Figura("clients list over REST / isql-fb", lista / motor, "");
+    trandor::bench::Figura("isql-fb's own start", partida * 1e3, "ms");
+    trandor::bench::Objetivo("clients list over REST / isql-fb less its start", lista / piso, "",
+                             trandor::bench::Meta::NoMaximo, 0.5);
     return 0;
 }

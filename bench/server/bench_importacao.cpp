@@ -12,7 +12,11 @@
 //      (goal: all 12), how many busy answers came (a figure: the server
 //      queues a caller for its wait, then answers busy), the time of the
 //      round, the peak above before over the documents in flight (goal:
-//      under 4, the median) and a second after the round.
+//      under 4, the median) and a second after the round over the round's
+//      documents. The documents in flight are those the server was taking
+//      in at once: the most XML of the sends it accepted (a busy answer is
+//      no document in flight) whose times overlapped, each send timed by
+//      its sender.
 //  (c) The lowest resident memory while the server idles for a minute,
 //      against where it started (a figure).
 // BENCH_QUICK: documents of about 150 KB, one of (a), one round of (b), two
@@ -27,10 +31,12 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -134,6 +140,34 @@ int conta(const std::string& texto, const std::string& o_que)
     return n;
 }
 
+// The most XML (MB) of the sends the server accepted that were under way at
+// once, from the senders' "voo <document> <start> <end>" lines (the last
+// send of each document, the one that was not answered busy).
+double EmVoo(const std::string& saida, const std::vector<double>& mbs)
+{
+    std::vector<std::pair<double, double>> eventos;   // time, MB entering (+) or leaving (-)
+    std::istringstream linhas(saida);
+    std::string linha;
+    while (std::getline(linhas, linha)) {
+        std::istringstream l(linha);
+        std::string voo;
+        std::size_t documento = 0;
+        double inicio = 0, fim = 0;
+        if (!(l >> voo >> documento >> inicio >> fim) || voo != "voo" || documento >= mbs.size() || fim < inicio)
+            continue;
+        eventos.emplace_back(inicio, mbs[documento]);
+        eventos.emplace_back(fim, -mbs[documento]);
+    }
+    // At one instant a send that ends goes before one that starts.
+    std::sort(eventos.begin(), eventos.end());
+    double agora = 0, maior = 0;
+    for (const auto& [t, mb] : eventos) {
+        agora += mb;
+        maior = std::max(maior, agora);
+    }
+    return maior;
+}
+
 } // namespace
 
 int main()
@@ -164,6 +198,7 @@ int main()
     // goes back to the system before anything is measured.
     struct Lote {
         double mb = 0;
+        std::vector<double> mbs;   // each document's XML
         std::string comandos;
         std::vector<std::filesystem::path> arquivos;
     };
@@ -173,6 +208,7 @@ int main()
         for (int i = 0; i < documentos; ++i, ++numero) {
             const std::string xml = CTeGrande(numero);
             l.mb += xml.size() / 1048576.0;
+            l.mbs.push_back(xml.size() / 1048576.0);
             const auto arq = pasta / ("cte-" + std::to_string(numero) + ".json");
             std::ofstream(arq, std::ios::binary) << Upload(xml, "cte-" + std::to_string(numero) + ".xml");
             l.arquivos.push_back(arq);
@@ -182,9 +218,11 @@ int main()
                                      "/datasnap/rest/TfSMCTe/%22ImportaCTe_ArquivoXML%22/" +
                                      std::to_string(empresa) + "'";
             // Busy: said, waited out and sent again, for up to ten minutes.
-            l.comandos += "( for i in $(seq 300); do r=$(" + curl +
-                          "); case \"$r\" in *' 503') echo ocupado; sleep 2;; *) break;; esac; done;"
-                          " echo \"$r\" ) & ";
+            // The last send is timed: "voo <document> <start> <end>".
+            l.comandos += "( for i in $(seq 300); do t0=$(date +%s.%N); r=$(" + curl +
+                          "); t1=$(date +%s.%N); case \"$r\" in *' 503') echo ocupado; sleep 2;; *) break;; esac;"
+                          " done; echo \"$r\"; echo \"voo " +
+                          std::to_string(i) + " $t0 $t1\" ) & ";
         }
         l.comandos += "wait";
         return l;
@@ -221,7 +259,7 @@ int main()
                            mediana(tempos), "s");
 
     // (b) 12 at once
-    std::vector<double> picosRodada, depoisRodada, temposRodada;
+    std::vector<double> picosRodada, depoisRodada, temposRodada, emVooRodada;
     int importados = kEmVoo, ocupados = 0;
     for (int i = 0; i < kRodadas; ++i) {
         rodadas.push_back(lote(kEmVoo));
@@ -230,11 +268,18 @@ int main()
         const int aceitos = conta(m.saida, "{\"result\":[true]} 200"), recusas = conta(m.saida, "ocupado");
         importados = std::min(importados, aceitos);
         ocupados = std::max(ocupados, recusas);
-        const double pico = (m.pico - m.antes) / 1024.0 / rodadas[static_cast<std::size_t>(i)].mb;
-        const double depois = (m.depois - m.antes) / 1024.0 / rodadas[static_cast<std::size_t>(i)].mb;
-        std::printf("  %d at once, round %d: %.1f MB in flight; resident before %ld KB, peak %ld KB, after %ld KB;"
-                    " imported: %d, answered 503: %d; %.1f s\n",
-                    kEmVoo, i + 1, rodadas[static_cast<std::size_t>(i)].mb, m.antes, m.pico, m.depois, aceitos, recusas, m.segundos);
+        const Lote& r = rodadas[static_cast<std::size_t>(i)];
+        const double emVoo = EmVoo(m.saida, r.mbs);
+        if (emVoo <= 0) {
+            std::fprintf(stderr, "bench_importacao: the senders did not time their sends\n");
+            return 1;
+        }
+        const double pico = (m.pico - m.antes) / 1024.0 / emVoo;
+        const double depois = (m.depois - m.antes) / 1024.0 / r.mb;
+        std::printf("  %d at once, round %d: %.1f MB sent, at most %.1f MB in flight at once; resident before %ld KB,"
+                    " peak %ld KB, after %ld KB; imported: %d, answered 503: %d; %.1f s\n",
+                    kEmVoo, i + 1, r.mb, emVoo, m.antes, m.pico, m.depois, aceitos, recusas, m.segundos);
+        emVooRodada.push_back(emVoo / (r.mb / kEmVoo));
         picosRodada.push_back(pico);
         depoisRodada.push_back(depois);
         temposRodada.push_back(m.segundos);
@@ -244,7 +289,8 @@ int main()
     trandor::bench::Figura("12 at once, until the last was imported (median)", mediana(temposRodada), "s");
     Objetivo("12 at once, peak above before / documents in flight (median)", mediana(picosRodada), "",
              Meta::NoMaximo, 4);
-    trandor::bench::Figura("12 at once, a second after above before / documents in flight (median)",
+    trandor::bench::Figura("12 at once, documents in flight at once (median)", mediana(emVooRodada), "");
+    trandor::bench::Figura("12 at once, a second after above before / documents of the round (median)",
                            mediana(depoisRodada), "");
 
     // (c) Idle again: the server gives back what the busy time took

@@ -4,9 +4,10 @@
 //      from the database (registered as a read, and again as a read-write
 //      method); EchoString and the row as a ratio to the page;
 //      resident memory idle and at its highest under that load.
-//  (b) one list of 10,000 rows x 30 columns served as JSON, against isql-fb
-//      fetching the same rows into /dev/null (median of several runs each;
-//      goal: within 1.5x of the engine alone).
+//  (b) one list of 10,000 rows x 30 columns of a table of its own served as
+//      JSON by a method of its own, against isql-fb fetching the same rows
+//      into /dev/null (median of several runs each; a figure: the register
+//      lists take another path, measured with its goal by bench_clientes).
 // BENCH_QUICK: 500 rows, one second of load each.
 // Other arguments (as tools/bench.sh passes) are ignored.
 #include "bench/Objetivos.h"
@@ -214,7 +215,6 @@ int main(int argc, char** argv)
     Figura("one-row read, read-only / read-write method", linhaEscrita.rps > 0 ? linha.rps / linhaEscrita.rps : 0,
            "");
     Figura("resident under load (peak)", rssCarga / 1024.0, "MB");
-    trandor::bench::Objetivo("list of " + std::to_string(kLinhas) + " x 30 as JSON / isql-fb to /dev/null", http / isql,
-                             "", trandor::bench::Meta::NoMaximo, 1.5);
+    Figura("list of " + std::to_string(kLinhas) + " x 30 as JSON / isql-fb to /dev/null", http / isql, "");
     return pagina.rps > 0 && eco.rps > 0 && linha.rps > 0 && linhaEscrita.rps > 0 ? 0 : 1;
 }

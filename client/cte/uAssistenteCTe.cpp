@@ -22,6 +22,7 @@
 #include "client/cte/uFrCTe.h"
 #include "client/cte/uImportaCSVDialogo.h"
 #include "client/cte/uLeituraCampos.h"
+#include "client/cte/uRelogioFiscal.h"
 #include "client/cte/uRegrasFrCTe.h"
 #include "client/framework/uDmItemsCombo.h"
 #include "client/framework/uEditores.h"
@@ -61,7 +62,6 @@ QFormLayout* Grupo(QWidget* pagina, const QString& titulo)
     return l;
 }
 
-trandor::Currency DoEdit(const TCurrencyEdit* e) { return trandor::Currency::fromDouble(e->value()); }
 } // namespace
 
 TfForEditCTe_Rapid::TfForEditCTe_Rapid(TfDmCTe* dm, QWidget* parent)
@@ -234,19 +234,22 @@ void TfForEditCTe_Rapid::On_Create()
     };
     cbAutoCalc->setChecked(true);
     cbAutoCalcPropertiesChange();
-    connect(cbAutoCalc, &QCheckBox::toggled, this, protegido([this] {
-                cbAutoCalcPropertiesChange();
-                VerificaCalculoAutomatico();
-            }));
+    connect(cbAutoCalc, &QCheckBox::toggled, this, [this] { cbAutoCalcPropertiesChange(); });
     connect(edValTotPrestServ, &QDoubleSpinBox::valueChanged, this, [this](double v) { edValReceb->setValue(v); });
-    connect(edValReceb, &QDoubleSpinBox::valueChanged, this, [this](double v) {
-        edValBasCalcIcms->setValue(v);
-        ExecutaProtegido([this] { RecalculaValores(); });
-    });
-    for (auto* e : {edValBasCalcIcms, edPercRedBasCalcIcms, edPercAliqIcms})
-        connect(e, &QDoubleSpinBox::valueChanged, this, protegido([this] { RecalculaICMS(); }));
+    connect(edValReceb, &QDoubleSpinBox::valueChanged, this, [this](double v) { edValBasCalcIcms->setValue(v); });
+    // The ICMS block's rules are those of the family's screens (connected
+    // after the copy of the value into the base).
+    icms_ = new TCalculoICMS({cbAutoCalc, edValReceb, edValBasCalcIcms, edPercRedBasCalcIcms, edPercAliqIcms,
+                              edValIcms, edValTotProd, FrSitTributaria},
+                             this);
+    icms_->AliquotaDosEstados = [this]() -> std::optional<trandor::Currency> {
+        if (!AliquotaICMS)
+            return std::nullopt;
+        return AliquotaICMS(FrOrigem->FrUnidadesFederais->GetValorToInteger(),
+                            FrDestino->FrUnidadesFederais->GetValorToInteger());
+    };
     for (auto* c : {FrOrigem->FrUnidadesFederais, FrDestino->FrUnidadesFederais, FrSitTributaria})
-        connect(c, &TfFrComboDataset::valorMudou, this, protegido([this] { VerificaCalculoAutomatico(); }));
+        connect(c, &TfFrComboDataset::valorMudou, this, protegido([this] { icms_->TributacaoMudou(); }));
     connect(FrRemetente, &TfFrEditComboDataset::selecionado, this, protegido([this] { Remetente_Change(); }));
     connect(FrDestinatario, &TfFrEditComboDataset::selecionado, this, protegido([this] { Destinatario_Change(); }));
     connect(FrTipoTomador, &TfFrComboDataset::valorMudou, this, protegido([this] { AtualizaTomador(); }));
@@ -255,7 +258,6 @@ void TfForEditCTe_Rapid::On_Create()
     connect(btProximo, &QPushButton::clicked, this, [this] { IrParaPagina(WzCTe->currentIndex() + 1); });
     connect(btCancelar, &QPushButton::clicked, this, [this] { Fechar(); });
     connect(btGravar, &QPushButton::clicked, this, protegido([this] { Gravar(); }));
-    edValIcms->installEventFilter(this);
 
     auto& dm = *dm_;
     auto* cte = dm.FDMemTableCTe.get();
@@ -284,13 +286,6 @@ void TfForEditCTe_Rapid::On_Create()
     csv(FrNfe, AbreImportacaoCSVNFe);
     csv(FrOutro, AbreImportacaoCSVOutros);
     WzCTePageChanged();
-}
-
-bool TfForEditCTe_Rapid::eventFilter(QObject* o, QEvent* e)
-{
-    if (o == edValIcms && e->type() == QEvent::FocusIn)
-        ExecutaProtegido([this] { edValIcmsEnter(); });
-    return TfForEditPadrao::eventFilter(o, e);
 }
 
 void TfForEditCTe_Rapid::Show()
@@ -340,91 +335,11 @@ void TfForEditCTe_Rapid::cbAutoCalcPropertiesChange()
         e->setReadOnly(automatico);
 }
 
-// "R$ ICMS" := rate × reduced base / 100.
-void TfForEditCTe_Rapid::edValIcmsEnter()
-{
-    const trandor::Currency base = DoEdit(edValBasCalcIcms);
-    if (base.raw() <= 0)
-        return;
-    const trandor::Currency reducao = DoEdit(edPercRedBasCalcIcms), aliquota = DoEdit(edPercAliqIcms);
-    int64_t reduzida = base.raw();
-    if (reducao.raw() > 0)
-        reduzida -= base.raw() * reducao.raw() / (100 * trandor::Currency::kScale);
-    edValIcms->setValue(
-        trandor::Currency::fromRaw(aliquota.raw() * reduzida / (100 * trandor::Currency::kScale)).toDouble());
-}
+// Entering "R$ ICMS" (the box unticked): computed unless the clerk typed it
+// after the last change of what it comes from.
+void TfForEditCTe_Rapid::edValIcmsEnter() { icms_->AoEntrarNoICMS(); }
 
-void TfForEditCTe_Rapid::VerificaCalculoAutomatico()
-{
-    if (cbAutoCalc->isChecked())
-        CalculaImpostos();
-}
-
-void TfForEditCTe_Rapid::RecalculaValores()
-{
-    using trandor::Currency;
-    if (!cbAutoCalc->isChecked())
-        return;
-    auto* st = FrSitTributaria;
-    if (st->GetValorToInteger() > 0 && st->DataSet) {
-        const Currency perc = Currency::parse(st->ValorField("PERC_CALC_TRIB")).value_or(Currency{});
-        edValTotProd->setValue(ICMSDaBase(DoEdit(edValReceb), Currency{}, perc).toDouble());
-    }
-    RecalculaICMS();
-}
-
-void TfForEditCTe_Rapid::RecalculaICMS()
-{
-    if (!cbAutoCalc->isChecked() || recalculando_)
-        return;
-    recalculando_ = true;
-    struct Fim {
-        bool& f;
-        ~Fim() { f = false; }
-    } fim{recalculando_};
-    const auto r = trandor::client::CalculaICMS(FrSitTributaria->ValorField("CODIGO"), DoEdit(edValBasCalcIcms),
-                                                DoEdit(edPercRedBasCalcIcms), DoEdit(edPercAliqIcms));
-    if (r.zerado)
-        for (auto* e : {edValBasCalcIcms, edPercAliqIcms, edValIcms})
-            e->setValue(0);
-    else
-        edValIcms->setValue(r.valor.toDouble());
-}
-
-void TfForEditCTe_Rapid::CalculaImpostos()
-{
-    using trandor::Currency;
-    auto* st = FrSitTributaria;
-    if (st->GetValorToInteger() > 0 && st->DataSet) {
-        edPercRedBasCalcIcms->setValue(
-            Currency::parse(st->ValorField("ICMS_PERC_RED_BAS_CALC")).value_or(Currency{}).toDouble());
-        const Currency perc = Currency::parse(st->ValorField("PERC_CALC_TRIB")).value_or(Currency{});
-        edValTotProd->setValue(ICMSDaBase(DoEdit(edValReceb), Currency{}, perc).toDouble());
-    }
-    {
-        // The value is set once below, from the final base and rate.
-        recalculando_ = true;
-        struct Fim {
-            bool& f;
-            ~Fim() { f = false; }
-        } fim{recalculando_};
-        edValBasCalcIcms->setValue(edValReceb->value());
-        // without a rate for the two states the rate shown stays
-        if (AliquotaICMS)
-            if (auto a = AliquotaICMS(FrOrigem->FrUnidadesFederais->GetValorToInteger(),
-                                      FrDestino->FrUnidadesFederais->GetValorToInteger()))
-                edPercAliqIcms->setValue(a->toDouble());
-    }
-    // The situation's code: the combo shows code and caption.
-    const auto r = trandor::client::CalculaICMS(st->ValorField("CODIGO"), DoEdit(edValBasCalcIcms),
-                                                DoEdit(edPercRedBasCalcIcms), DoEdit(edPercAliqIcms));
-    if (r.zerado) {
-        for (auto* e : {edValBasCalcIcms, edPercAliqIcms, edValIcms})
-            e->setValue(0);
-        return;
-    }
-    edValIcms->setValue(r.valor.toDouble());
-}
+void TfForEditCTe_Rapid::CalculaImpostos() { icms_->TributacaoMudou(); }
 
 void TfForEditCTe_Rapid::Remetente_Change()
 {
@@ -473,8 +388,9 @@ void TfForEditCTe_Rapid::Incluir()
 void TfForEditCTe_Rapid::SetaValorDefault()
 {
     TfForEditPadrao::SetaValorDefault();
-    Ed_Data->setDate(QDate::currentDate());
-    Ed_Hora->setTime(QTime::currentTime());
+    const auto [hoje, agora] = AgoraDaEmpresaNaTela();   // the company's clock
+    Ed_Data->setDate(hoje);
+    Ed_Hora->setTime(agora);
     edSerie->setText("1");
     try {
         FrAmbiente->SetValor(platform::dataset::Value(int64_t{RetornaAmbienteCTe()}));

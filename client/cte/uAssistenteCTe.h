@@ -32,6 +32,7 @@ class TfFrEditCombo;
 class TfFrListPadrao;
 class TfFrRegionalUF;
 class TfDmICMSAliq;
+class TCalculoICMS;
 
 class TfForEditCTe_Rapid : public TfForEditPadrao {
     Q_OBJECT
@@ -84,15 +85,10 @@ public:
 
     void cbAutoCalcPropertiesChange();
     void edValIcmsEnter();
-    // "Cálculo automático" ticked: the taxes as the CT-e edit screen computes them
-    // (the situation's reduction and tax share, the states' rate, the ICMS of the
-    // received value by the situation's code).
-    void VerificaCalculoAutomatico();
+    // The taxes as the CT-e edit screen computes them (TCalculoICMS): with
+    // "Cálculo automático" ticked, the situation's reduction and tax share,
+    // the states' rate and the ICMS of the received value by the situation's code.
     void CalculaImpostos();
-    // While ticked, the total of taxes follows the value to receive and the
-    // ICMS value the base, reduction and rate, whichever of them changes.
-    void RecalculaValores();
-    void RecalculaICMS();
     // The ICMS rate between two states; none when the register has no row for them.
     std::function<std::optional<trandor::Currency>(int ufOrigem, int ufDestino)> AliquotaICMS;
     void WzCTePageChanged();
@@ -104,15 +100,12 @@ public:
     // The last save reached the server.
     bool Gravou() const { return gravou_; }
 
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
-
 private:
     TfDmCTe* dm_ = nullptr;
     std::unique_ptr<TfDmICMSAliq> aliq_;
     std::vector<std::unique_ptr<TDBGridCTeDecl>> grades_;
+    TCalculoICMS* icms_ = nullptr;
     bool gravou_ = false;
-    bool recalculando_ = false;
 };
 
 // The wizard while it is open (the CT-e control set works in quick mode then).

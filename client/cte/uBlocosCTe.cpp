@@ -2,6 +2,8 @@
 
 #include "client/cte/uLeituraCampos.h"
 #include "client/cte/uRegrasFrCTe.h"
+#include "client/shell/uDialogos.h"
+#include "client/shell/uSysManager.h"
 #include "common/uFuncoes.h"
 
 namespace trandor::client::cte_blocos {
@@ -243,6 +245,29 @@ void ConfereICMSCalculado(Dataset& c, TFontesCTe& f)
                                             cod == "00" ? trandor::Currency{} : reducao, aliquota);
     if (!erro.empty())
         throw std::runtime_error(erro);
+}
+
+bool ConfereICMSParaEmissao(Dataset& c, TFontesCTe& f, bool automatico, const std::string& sigla)
+{
+    const int st = static_cast<int>(Int(c, "ST_ID"));
+    Dataset* sit = st > 0 ? f.SitTributaria(st) : nullptr;
+    if (!sit)
+        return true;
+    const std::string cod = Trim(Txt(*sit, "CODIGO"));
+    const auto base = Moeda(c, "VAL_BASE_CALC_ICMS"), reducao = Moeda(c, "PERC_RED_BC"),
+               aliquota = Moeda(c, "PERC_ALIQUOTA_ICMS");
+    for (const std::string& recusa : {AliquotaZeroTributada(cod, aliquota), ReducaoZeroNaBaseReduzida(cod, reducao)})
+        if (!recusa.empty())
+            throw TRecusaEmissao(recusa);
+    if (automatico) {
+        ConfereICMSCalculado(c, f);
+        return true;
+    }
+    const std::string pergunta = ICMSForaDoCalculo(cod, Moeda(c, "VAL_ICMS"), base, reducao, aliquota, sigla);
+    if (pergunta.empty())
+        return true;
+    ExibeAvisoEspera("");   // the question over the screen, not under the wait notice
+    return Dialogos().Mensagem(pergunta, TTipoMensagem::Confirmacao, mbSim | mbNao, 0, 0) == mrYes;
 }
 
 } // namespace trandor::client::cte_blocos

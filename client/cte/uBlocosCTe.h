@@ -7,19 +7,35 @@
 #include <string>
 
 #include "client/cte/uFontesCTe.h"
+#include "client/shell/uSysManager.h"
 #include "client/shell/uTrataErros.h"
+
+#include <stdexcept>
 #include "fiscal/cte/fdlCTe.h"
 
 namespace trandor::client::cte_blocos {
 
 using platform::dataset::Dataset;
 
-// Runs one builder: its exception is reported with its message and gives false.
+// What the clerk must mend before the document can go out (a figure of the
+// screen the authority would refuse): told as a warning with what to do,
+// not as a fault of the program.
+class TRecusaEmissao : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Runs one builder: its exception is reported with its message and gives
+// false; a refusal is told as it is.
 template <class F>
 bool Bloco(const std::string& mensagem, F&& f)
 {
     try {
         return f();
+    } catch (const TRecusaEmissao& e) {
+        ExibeAvisoEspera("");   // the warning over the screen, not under the wait notice
+        MensagemAviso(e.what());
+        return false;
     } catch (const std::exception& e) {
         TrataErroForm(mensagem, &e);
         return false;
@@ -55,6 +71,14 @@ void PreencheImposto(fisc::cte::TImp& imp, Dataset& linha, TFontesCTe& f);
 // reduction and rate for its tax situation (the situations whose group
 // carries the value: 00, 20, 90A, 90B).
 void ConfereICMSCalculado(Dataset& linha, TFontesCTe& f);
+// The ICMS of the row before it is emitted, the same for every document of
+// the family: a taxed situation ("00", "20") with a rate of 0 is refused
+// (raises, saying why); with "Cálculo automático" ticked (`automatico`) the
+// value must be what the calculation gives (ConfereICMSCalculado); a value
+// the clerk typed that differs from its base, reduction and rate by more
+// than a cent is shown with both figures and must be confirmed (false: not
+// confirmed, nothing is emitted). `sigla`: "CT-e", "CT-e OS".
+bool ConfereICMSParaEmissao(Dataset& linha, TFontesCTe& f, bool automatico, const std::string& sigla);
 
 // The issuer group from the selected company's row.
 void PreencheEmitente(fisc::cte::TEmit& e, Dataset& emp, TFontesCTe& f);

@@ -29,6 +29,7 @@
 #include "client/shell/uTrataErros.h"
 #include "common/Quorvel.h"
 #include "common/uFuncoes.h"
+#include "common/uSituacaoDocumento.h"
 #include "fiscal/cte/FiscCTeConhecimentos.h"
 #include "fiscal/cte/FiscCTeWebServices.h"
 #include "fiscal/cte/fdlEnvEventoCTe.h"
@@ -156,6 +157,35 @@ TNumeroEnviado LeNumeroEnviado(const std::string& classe, const std::string& met
     return e;
 }
 
+bool RetomaNumeroReservado(const std::string& sigla, const std::string& classe, const std::string& metodo, int id)
+{
+    const TNumeroEnviado e = LeNumeroEnviado(classe, metodo, id);
+    // The wire's empty answer (no row of this document) reads as number 0.
+    const bool semNumero = e.numero.empty() || e.numero == "null" || e.numero == "0";
+    const std::string numero = semNumero ? std::string() : " " + e.numero;
+    if (numero.empty()) {
+        Caixa("Não foi possível reservar um número para o " + sigla + ": o servidor não o reservou e este " + sigla +
+                  " não tem número guardado.\r\rVerifique se ele ainda existe (a lista pode estar desatualizada) e "
+                  "tente emitir novamente.",
+              TTipoMensagem::Erro);
+        return false;
+    }
+    if (e.letra == "U" && (e.chave.empty() || e.xml.empty()))
+        return true;   // reserved for this document by the call whose answer was lost
+    if (e.letra == "U") {
+        Caixa("O " + sigla + " já foi enviado à SEFAZ com o número" + numero +
+                  " e a resposta não chegou: o número continua reservado.\r\rUse \"Consultar\" na lista de " + sigla +
+                  " para saber a situação dele na SEFAZ antes de emiti-lo novamente.",
+              TTipoMensagem::Aviso);
+        return false;
+    }
+    const std::string motivo = trandor::MotivoDocumentoInalteravel(sigla, e.letra);
+    Caixa("Não foi possível reservar o número do " + sigla + " (número" + numero + ", situação \"" + e.letra +
+              "\")." + (motivo.empty() ? std::string("\r\rTente emitir novamente.") : "\r\r" + motivo + "."),
+          TTipoMensagem::Erro);
+    return false;
+}
+
 void AvisaConsultaSemGravacao(const std::string& sigla, TSituacaoNumero situacao, bool consultou,
                               const std::string& numero, int cStat, const std::string& motivo, const std::string& erro)
 {
@@ -243,8 +273,17 @@ void TfDmDocumentoCTe::emite(int ACTe_Id, const std::string& titulo, const std::
         // A reservation that failed released nothing: there is nothing to give back.
         if (!ComoBool(fClientModule->GetProxy(doc_.classeNum)->Chama(
                 "GetNumero", {std::to_string(EmpresaId), std::to_string(ACTe_Id)}))) {
-            EmissaoContingencia = false;
-            return;
+            // The number may be this document's already (the answer of an
+            // earlier reservation was lost): its own row tells. Whatever
+            // happens while reading it, nothing is given back.
+            numeroUsado_ = true;
+            const bool retoma =
+                RetomaNumeroReservado(doc_.sigla, doc_.classeNum, numProxy("BuscaXML_Enviado"), ACTe_Id);
+            numeroUsado_ = false;
+            if (!retoma) {
+                EmissaoContingencia = false;
+                return;
+            }
         }
         ExibeAvisoEspera("Aguarde - Carregando Informações do Registro Selecionado");
         carrega();
@@ -878,6 +917,9 @@ bool TfDmDocumentoCTe::configura(const std::string& PathPdf, bool versaoAnterior
         c.WebServices().SetAmbiente(amb && *amb == "Produção" ? TdfeTipoAmbiente::taProducao
                                                               : TdfeTipoAmbiente::taHomologacao);
         c.WebServices().TimeZoneConf.SetModoDeteccao(fisc::TTimeZoneModoDeteccao::tzPCN);
+        // The writers put the offset of the state after every time (the
+        // documents' and the events' alike), whatever the computer's zone.
+        fisc::DefinirTimeZoneConfProcesso(c.WebServices().TimeZoneConf);
         // Contingency (only with a configuration row, as the document's own
         // emission type): the state's virtual authority takes the document.
         c.Geral().SetFormaEmissao(amb && EmissaoContingencia ? AutorizadorContingencia(c.WebServices().UFCodigo())

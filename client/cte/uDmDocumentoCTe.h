@@ -88,6 +88,13 @@ struct TNumeroEnviado {
     std::string numero, letra, chave, xml;
 };
 TNumeroEnviado LeNumeroEnviado(const std::string& classe, const std::string& metodo, int id);
+// A reservation that answered false (its first answer lost, say, and asked
+// again): the document's own number row, read with `metodo` of `classe`,
+// tells what to do. A number reserved ("U") for this document and never sent
+// is the one it holds: true, the emission goes on with it. Anything else (no
+// number, one already sent to the authority, emitted, cancelled, …) is told
+// to the user and answers false; nothing is released.
+bool RetomaNumeroReservado(const std::string& sigla, const std::string& classe, const std::string& metodo, int id);
 // The box of "Consultar" when nothing is stored: not on file (the number
 // was given back), another answer, or none.
 void AvisaConsultaSemGravacao(const std::string& sigla, TSituacaoNumero situacao, bool consultou,

@@ -2,6 +2,8 @@
 
 #include <random>
 
+#include "client/cte/uLeituraCampos.h"
+#include "client/cte/uRelogioFiscal.h"
 #include "client/shell/uClientModule.h"
 #include "client/shell/uDmEmpresas.h"
 #include "client/shell/uGlobais.h"
@@ -121,7 +123,13 @@ int TFontesCTeServidor::CodigoNumerico()
     return std::uniform_int_distribution<int>(0, 99999998)(gerador);
 }
 
-trandor::DateTime TFontesCTeServidor::Agora() { return trandor::DateTime::now(); }
+// The present moment in the zone of the company's state, whatever the
+// computer's zone: the time the documents and events carry.
+trandor::DateTime TFontesCTeServidor::Agora()
+{
+    Dataset* e = Empresa();
+    return AgoraNoEstado(e ? cte_campos::Txt(*e, "E_UF") : std::string());
+}
 
 std::optional<TConfigEmail> TFontesCTeServidor::ConfigEmail()
 {

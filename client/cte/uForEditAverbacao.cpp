@@ -1,5 +1,6 @@
 #include "client/cte/uForEditAverbacao.h"
 
+#include "client/framework/uPreencheVazios.h"
 #include "client/framework/uFrEditCombo.h"
 
 #include <QComboBox>
@@ -321,10 +322,11 @@ void TfForEditAverbacao::SeguradoraAlterada()
     const int id = IdSelecionado(FrSeguradora);
     if (id <= 0)
         return;
+    // Into a policy the clerk left empty; one an earlier insurer brought goes with it.
     if (seguradoras_->active() && seguradoras_->locate({"SEGURADORA_ID"}, {int64_t{id}}))
-        Ed_Apolice->setText(QString::fromStdString(Txt(*seguradoras_, "APOLICE")));
+        PreencheSeVazio(Ed_Apolice, Txt(*seguradoras_, "APOLICE"));
     else
-        Ed_Apolice->clear();
+        PreencheSeVazio(Ed_Apolice, std::string());
 }
 
 void TfForEditAverbacao::BtProcuraClick()

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "client/cte/uAssistenteCTe.h"
+#include "client/cte/uAvisoSituacao.h"
 #include "client/cte/uControlCTe.h"
 #include "client/cte/uDBGridCTe.h"
 #include "client/cte/uDmCTe.h"
@@ -19,6 +20,7 @@
 #include "client/cte/uFrCTe.h"
 #include "client/cte/uImportaCSVDialogo.h"
 #include "client/cte/uLeituraCampos.h"
+#include "client/cte/uRelogioFiscal.h"
 #include "client/framework/uEditores.h"
 #include "client/framework/uFrComboDataset.h"
 #include "client/framework/uFrEditCombo.h"
@@ -74,6 +76,7 @@ TfForEditCTe::TfForEditCTe(TfDmCTe* dm, QWidget* parent) : TfForEditPadrao(paren
     fFrCte = new TfFrCTe(*dm_, this);
     fFrCte->setObjectName("fFrCte");
     LayoutControlGroup_Root->insertWidget(0, fFrCte, 1);
+    lbSituacaoDocumento = NovoAvisoSituacao(this, LayoutControlGroup_Root);
     ocioso_ = new QTimer(this);
     ocioso_->setInterval(150);
     connect(ocioso_, &QTimer::timeout, this, [this] { ExecutaProtegido([this] { ApplicationEventsIdle(); }); });
@@ -321,8 +324,10 @@ void TfForEditCTe::SetaValorDefault()
         p->rbLocalColeta->SetItemIndex(0);
     }
     auto* t = f->fFrCTe_Transp;
-    t->Ed_Data->setDate(QDate::currentDate());
-    t->Ed_Hora->setTime(QTime::currentTime());
+    // The company's clock, whatever the computer's zone: the time goes to the authority.
+    const auto [hoje, agora] = AgoraDaEmpresaNaTela();
+    t->Ed_Data->setDate(hoje);
+    t->Ed_Hora->setTime(agora);
     t->edSerie->setText("1");
     try {
         t->FrAmbiente->SetValor(platform::dataset::Value(int64_t{RetornaAmbienteCTe()}));
@@ -397,6 +402,13 @@ void TfForEditCTe::Gravar()
         Fechar();
 }
 
+bool TfForEditCTe::AplicaSituacaoDocumento(bool permitido)
+{
+    // The letter of the CT-e as it was just loaded, not as the list showed it.
+    const std::string letra = DB_Incluindo_Client() ? std::string() : cte_campos::Txt(*dm_->FDMemTableCTe, "C_STATUS");
+    return AplicaSituacao(*this, *lbSituacaoDocumento, "CT-e", letra, permitido);
+}
+
 bool AbreEdicaoCTe(QWidget* pai, int64_t codigo, bool somenteLeitura)
 {
     try {
@@ -409,7 +421,7 @@ bool AbreEdicaoCTe(QWidget* pai, int64_t codigo, bool somenteLeitura)
             f.Incluir();
         if (!f.PreparadoParaEdicao())
             return false;
-        f.PermitidoEditar = !somenteLeitura;
+        f.AplicaSituacaoDocumento(!somenteLeitura);
         ExibeFormModal(fForEditCTe);
         return fForEditCTe && fForEditCTe->Gravou();
     } catch (...) {

@@ -15,6 +15,7 @@
 
 #include "client/framework/uForEditPadrao.h"
 
+class QLabel;
 class QTimer;
 
 namespace trandor::client {
@@ -65,6 +66,13 @@ public:
 
     // The last save of the screen reached the server.
     bool Gravou() const { return gravou_; }
+
+    // The notice above the pages: why the CT-e opened read-only.
+    QLabel* lbSituacaoDocumento = nullptr;
+    // After Incluir or Modificar: editable when `permitido` and the loaded
+    // CT-e's number row lets it change; otherwise read-only with the reason
+    // shown. Answers PermitidoEditar.
+    bool AplicaSituacaoDocumento(bool permitido);
 
 private:
     void ligaListas();

@@ -11,6 +11,7 @@
 #include "client/cte/uDBGridCTe.h"
 #include "client/cte/uDmCTe.h"
 #include "client/cte/uLeituraCampos.h"
+#include "client/framework/uPreencheVazios.h"
 #include "client/framework/uDmItemsCombo.h"
 #include "client/framework/uFrComboDataset.h"
 #include "client/framework/uFrListPadrao.h"
@@ -341,9 +342,10 @@ const TDeclEdicao& DeclCTeQuantCarga()
             QObject::connect(u, &TfFrComboDataset::valorMudou, &f, [&f, u, t] {
                 if (f.DbState != dbsIncluindo)
                     return;
+                // Into the type the clerk left empty (or the one an earlier unit named).
                 const std::string tipo = TipoMedidaPorCodigo(u->ValorField("CTE_LEGENDA"));
                 if (!tipo.empty())
-                    t->setText(QString::fromStdString(tipo));
+                    PreencheSeVazio(t, tipo);
             });
         };
         return d;

@@ -188,7 +188,7 @@ void TfForListAverbacao::Deletar()
                 if (f && !f->isNull() && Apara(f->asString()) == "A")
                     continue;
                 if (!dm_->Excluir(id)) {
-                    MensagemErro("Não foi possível excluir dados");
+                    if (!dm_->UltimaFalhaAvisada) MensagemErro("Não foi possível excluir dados");   // not after the server's reason
                     break;
                 }
             }

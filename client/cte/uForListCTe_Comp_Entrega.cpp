@@ -4,6 +4,7 @@
 #include "client/cte/uDmCTe_Comp_Entrega.h"
 #include "client/cte/uForListCTe.h"
 #include "client/cte/uLeituraCampos.h"
+#include "client/cte/uRelogioFiscal.h"
 #include "client/framework/uEditores.h"
 #include "client/framework/uPoliticaStatus.h"
 #include "client/registers/uFrLogotipo.h"
@@ -258,8 +259,9 @@ void TfForEditCTe_Comp_Entrega::Show()
 
 void TfForEditCTe_Comp_Entrega::SetaValorDefault()
 {
-    Ed_Data_Entrega->setDate(QDate::currentDate());
-    Ed_Hora_Entrega->setTime(QTime::currentTime());
+    const auto [hoje, agora] = AgoraDaEmpresaNaTela();   // the company's clock
+    Ed_Data_Entrega->setDate(hoje);
+    Ed_Hora_Entrega->setTime(agora);
 }
 
 void TfForEditCTe_Comp_Entrega::Incluir()

@@ -29,14 +29,6 @@ using platform::dataset::Value;
 
 namespace {
 Currency DoEdit(const TCurrencyEdit* e) { return Currency::fromDouble(e->value()); }
-void NoEdit(TCurrencyEdit* e, Currency v) { e->setValue(v.toDouble()); }
-
-// Sets a flag for its lifetime.
-struct Marca {
-    explicit Marca(bool& f) : f_(f) { f_ = true; }
-    ~Marca() { f_ = false; }
-    bool& f_;
-};
 
 std::shared_ptr<Dataset> Busca(const std::string& caminho) { return ConsultaServidorCTe(caminho); }
 
@@ -152,11 +144,17 @@ TfFrCTe::TfFrCTe(TfDmCTe& dm, QWidget* parent) : TfFrLayoutCtrl(parent), dm_(dm)
     fFrCTe_ImpServ->cbAutoCalcPropertiesChange();
     connect(fFrCTe_ImpServ->cbAutoCalc, &QCheckBox::toggled, this, protegido([this] { AutoCalcChange(); }));
     // The value to receive carries the base (the page's own rule, connected
-    // first); with the box ticked the taxes follow every value they come from.
+    // first); the ICMS block's rules are those of the family's screens.
     auto* imp = fFrCTe_ImpServ;
-    connect(imp->edValReceb, &QDoubleSpinBox::valueChanged, this, protegido([this] { RecalculaValores(); }));
-    for (auto* e : {imp->edValBasCalcIcms, imp->edPercRedBasCalcIcms, imp->edPercAliqIcms})
-        connect(e, &QDoubleSpinBox::valueChanged, this, protegido([this] { RecalculaICMS(); }));
+    icms_ = new TCalculoICMS({imp->cbAutoCalc, imp->edValReceb, imp->edValBasCalcIcms, imp->edPercRedBasCalcIcms,
+                              imp->edPercAliqIcms, imp->edValIcms, imp->edValTotProd, imp->FrSitTributaria},
+                             this);
+    icms_->AliquotaDosEstados = [this]() -> std::optional<Currency> {
+        if (!AliquotaICMS)
+            return std::nullopt;
+        return AliquotaICMS(fFrCTe_Transp->FrOrigem->FrUnidadesFederais->GetValorToInteger(),
+                            fFrCTe_Transp->FrDestino->FrUnidadesFederais->GetValorToInteger());
+    };
     connect(fFrCTe_Fatura->BtGerarParc, &QPushButton::clicked, this, protegido([this] { GerarParcelas(); }));
     connect(fFrCTe_Fatura->edValLiq, &QAbstractSpinBox::editingFinished, this,
             protegido([this] { VerificaGerarParcelas(); }));
@@ -256,85 +254,11 @@ void TfFrCTe::DefineTomador()
 
 // ---------------------------------------------------------------- taxes
 
-void TfFrCTe::AutoCalcChange()
-{
-    fFrCTe_ImpServ->cbAutoCalcPropertiesChange();
-    if (fFrCTe_ImpServ->cbAutoCalc->isChecked())
-        VerificaCalculoAutomatico();
-}
+void TfFrCTe::AutoCalcChange() { fFrCTe_ImpServ->cbAutoCalcPropertiesChange(); }
 
-void TfFrCTe::TributacaoChange() { VerificaCalculoAutomatico(); }
+void TfFrCTe::TributacaoChange() { icms_->TributacaoMudou(); }
 
-void TfFrCTe::VerificaCalculoAutomatico()
-{
-    if (fFrCTe_ImpServ->cbAutoCalc->isChecked() && !carregando_)
-        CalculaImpostos();
-}
-
-void TfFrCTe::RecalculaValores()
-{
-    auto* i = fFrCTe_ImpServ;
-    if (!i->cbAutoCalc->isChecked() || carregando_)
-        return;
-    auto* st = i->FrSitTributaria;
-    if (st->GetValorToInteger() > 0 && st->DataSet) {
-        const Currency perc = Currency::parse(st->ValorField("PERC_CALC_TRIB")).value_or(Currency{});
-        NoEdit(i->edValTotProd, ICMSDaBase(DoEdit(i->edValReceb), Currency{}, perc));
-    }
-    RecalculaICMS();
-}
-
-void TfFrCTe::RecalculaICMS()
-{
-    auto* i = fFrCTe_ImpServ;
-    if (!i->cbAutoCalc->isChecked() || carregando_ || recalculando_)
-        return;
-    const Marca marca(recalculando_);
-    const auto r = trandor::client::CalculaICMS(i->FrSitTributaria->GetValor_Texto(), DoEdit(i->edValBasCalcIcms),
-                                                DoEdit(i->edPercRedBasCalcIcms), DoEdit(i->edPercAliqIcms));
-    if (r.zerado)
-        ZeraICMS();
-    else
-        NoEdit(i->edValIcms, r.valor);
-}
-
-void TfFrCTe::CalculaImpostos()
-{
-    auto* i = fFrCTe_ImpServ;
-    auto* st = i->FrSitTributaria;
-    if (st->GetValorToInteger() > 0 && st->DataSet) {
-        NoEdit(i->edPercRedBasCalcIcms, Currency::parse(st->ValorField("ICMS_PERC_RED_BAS_CALC")).value_or(Currency{}));
-        const Currency perc = Currency::parse(st->ValorField("PERC_CALC_TRIB")).value_or(Currency{});
-        NoEdit(i->edValTotProd, ICMSDaBase(DoEdit(i->edValReceb), Currency{}, perc));
-    }
-    CalculaICMS();
-}
-
-void TfFrCTe::CalculaICMS()
-{
-    auto* i = fFrCTe_ImpServ;
-    // The value is set once below, from the final base and rate.
-    const Marca marca(recalculando_);
-    NoEdit(i->edValBasCalcIcms, DoEdit(i->edValReceb));
-    if (AliquotaICMS)
-        if (auto a = AliquotaICMS(fFrCTe_Transp->FrOrigem->FrUnidadesFederais->GetValorToInteger(),
-                                  fFrCTe_Transp->FrDestino->FrUnidadesFederais->GetValorToInteger()))
-            NoEdit(i->edPercAliqIcms, *a);
-    const std::string codigo = i->FrSitTributaria->GetValor_Texto();
-    const auto r = trandor::client::CalculaICMS(codigo, DoEdit(i->edValBasCalcIcms), DoEdit(i->edPercRedBasCalcIcms),
-                               DoEdit(i->edPercAliqIcms));
-    if (r.zerado) {
-        ZeraICMS();
-        return;
-    }
-    NoEdit(i->edValIcms, r.valor);
-}
-
-void TfFrCTe::ZeraICMS()
-{
-    for (auto* e : {fFrCTe_ImpServ->edValBasCalcIcms, fFrCTe_ImpServ->edPercAliqIcms, fFrCTe_ImpServ->edValIcms})
-        e->setValue(0);
-}
+void TfFrCTe::SetCarregando(bool carregando) { icms_->SetCarregando(carregando); }
 
 // ---------------------------------------------------------------- duplicates
 

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "client/cte/uCalculoICMS.h"
 #include "client/cte/uFrCTe_Paginas.h"
 #include "client/cte/uRegrasFrCTe.h"
 #include "client/shell/uDmPadrao.h"
@@ -74,21 +75,15 @@ public:
     void TemDestinatarioChange();
     void FinalidadeChange();
     void DefineTomador();
+    // "Cálculo automático" ticked or unticked: the ICMS editors read-only or not.
     void AutoCalcChange();
+    // A state or the tax situation changed: the ICMS block as TCalculoICMS
+    // says (with the box ticked, computed again with the rate of the states).
     void TributacaoChange();
-    void VerificaCalculoAutomatico();
-    void CalculaImpostos();
-    void CalculaICMS();
-    void ZeraICMS();
-    // While "Cálculo automático" is ticked: the total of taxes follows the
-    // value to receive, and the ICMS value follows the base, the reduction
-    // and the rate whenever one of them changes (the rate between the
-    // states is asked only when a state or the tax situation changes).
-    void RecalculaValores();
-    void RecalculaICMS();
     // A stored CT-e being put on the screen: the loaded values stay as the
     // document holds them (nothing is recomputed meanwhile).
-    void SetCarregando(bool carregando) { carregando_ = carregando; }
+    void SetCarregando(bool carregando);
+    TCalculoICMS& CalculoICMS() const { return *icms_; }
     void VerificaGerarParcelas();
     void GerarParcelas();
 
@@ -97,8 +92,7 @@ private:
     void localMudou(TfFrCTe_Remetente* parte);
     TfDmCTe& dm_;
     std::unique_ptr<TfDmICMSAliq> aliq_;
-    bool carregando_ = false;
-    bool recalculando_ = false;
+    TCalculoICMS* icms_ = nullptr;
 };
 
 } // namespace trandor::client

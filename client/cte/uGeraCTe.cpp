@@ -269,8 +269,8 @@ bool TfDmCTe::GerarBlocoValImposto(TCTe& cte)
 {
     return Bloco("Erro ao Gerar Bloco de ValImposto", [&] {
         Dataset& c = *FDMemTableCTe;
-        if (ConfereICMSAutomatico)
-            ConfereICMSCalculado(c, Fontes());
+        if (!ConfereICMSParaEmissao(c, Fontes(), ConfereICMSAutomatico, "CT-e"))
+            return false;
         PreencheImposto(cte.imp, c, Fontes());
         return true;
     });

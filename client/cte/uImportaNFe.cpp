@@ -11,6 +11,7 @@
 
 #include "client/cte/uDmCTe.h"
 #include "client/cte/uImportaCSV.h"
+#include "client/cte/uRelogioFiscal.h"
 #include "client/framework/uDmItemsCombo.h"
 #include "client/framework/uPaises_UF_Cidades.h"
 #include "client/registers/uDmCadastro.h"
@@ -522,8 +523,10 @@ void ItensPadrao(Dataset& c)
     Int(c, "ITEMSCOMBO_ID_TIPO_DATA_ENT", Rotulo("Sem data definida", "CTe_DataEntrega"));
     Int(c, "ITEMSCOMBO_ID_TIPO_HORA_ENT", Rotulo("Sem hora definida", "CTe_HoraEntrega"));
     Str(c, "SERIE", "1");
-    c.fieldByName("DATA_EMISS").setDate(Date::today());
-    Str(c, "HORA_EMISS", Time::now().format());
+    // The company's clock, whatever the computer's zone: the time goes to the authority.
+    const trandor::DateTime agora = AgoraDaEmpresa();
+    c.fieldByName("DATA_EMISS").setDate(agora.date);
+    Str(c, "HORA_EMISS", agora.time.format());
 }
 
 // Under the simplified tax regime, the "SN" tax situation.

@@ -168,6 +168,15 @@ int CodigoOuZero(const std::string& s)
     }
 }
 
+trandor::DateTime DataHoraEmissao(Dataset& ds, std::string_view campoData, std::string_view campoHora,
+                                  const trandor::DateTime& agora)
+{
+    const auto d = Data(ds, campoData);
+    if (!d)
+        return agora;
+    return trandor::DateTime{d->date, Hora(ds, campoHora).value_or(agora).time};
+}
+
 std::string TxtDaLinha(Dataset& ds, int linha, std::string_view campo)
 {
     const int i = ds.fieldIndex(campo);

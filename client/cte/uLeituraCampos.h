@@ -21,6 +21,11 @@ trandor::Currency Moeda(Dataset& ds, std::string_view campo);
 std::optional<trandor::DateTime> Data(Dataset& ds, std::string_view campo);
 // The time of a field when it converts to a time after midnight.
 std::optional<trandor::DateTime> Hora(Dataset& ds, std::string_view campo);
+// The emission date and time of a document's row: the stored date with the
+// stored time of day (the present time of day of `agora` when the row has
+// none); `agora` itself when the row has no date.
+trandor::DateTime DataHoraEmissao(Dataset& ds, std::string_view campoData, std::string_view campoHora,
+                                  const trandor::DateTime& agora);
 
 // The text of a field in a raw row of the dataset (a grid's model row);
 // empty when the field or the row is missing or the value is not text or

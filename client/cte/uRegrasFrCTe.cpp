@@ -75,6 +75,60 @@ std::string ICMSDivergente(Currency valor, Currency esperado, Currency base, Cur
            "os valores em \"Impostos e Serviços\" e grave-o de novo.";
 }
 
+namespace {
+bool SemImposto(const std::string& codigo)
+{
+    return codigo == "40" || codigo == "41" || codigo == "51" || codigo == "SN";
+}
+bool ReduzABase(const std::string& codigo)
+{
+    return codigo == "20" || codigo == "90A" || codigo == "90B" || codigo.empty();
+}
+std::string Reais(Currency v) { return "R$ " + v.format(2, ',', '.'); }
+std::string Porcento(Currency v) { return v.format(2, ',', '.') + " %"; }
+} // namespace
+
+Currency ICMSEsperado(const std::string& codigo, Currency base, Currency reducao, Currency aliquota)
+{
+    if (SemImposto(codigo))
+        return {};
+    return ICMSDaBase(base, ReduzABase(codigo) ? reducao : Currency{}, aliquota);
+}
+
+std::string ICMSForaDoCalculo(const std::string& codigo, Currency valor, Currency base, Currency reducao,
+                              Currency aliquota, const std::string& sigla)
+{
+    if (!SituacaoComValorICMS(codigo))
+        return {};
+    const Currency esperado = ICMSEsperado(codigo, base, reducao, aliquota);
+    const Currency diferenca = valor > esperado ? valor - esperado : esperado - valor;
+    if (diferenca <= Currency::fromRaw(Currency::kScale / 100))
+        return {};
+    std::string origem = "a base de cálculo de " + Reais(base);
+    if (ReduzABase(codigo) && reducao > Currency{})
+        origem += " reduzida em " + Porcento(reducao);
+    return "O valor do ICMS informado (" + Reais(valor) + ") não confere com o que dão " + origem +
+           " e a alíquota de " + Porcento(aliquota) + ": " + Reais(esperado) + ".\r\rDeseja emitir o " + sigla +
+           " com o ICMS de " + Reais(valor) + "?";
+}
+
+std::string AliquotaZeroTributada(const std::string& codigo, Currency aliquota)
+{
+    if ((codigo != "00" && codigo != "20") || aliquota > Currency{})
+        return {};
+    return "A situação tributária " + codigo + " é tributada, mas a alíquota do ICMS está em 0,00 %: informe a "
+           "alíquota em \"% ICMS\" (aba \"Impostos e Serviços\") ou marque \"Cálculo automático\" para tomá-la "
+           "da tabela de alíquotas.";
+}
+
+std::string ReducaoZeroNaBaseReduzida(const std::string& codigo, Currency reducao)
+{
+    if (codigo != "20" || reducao > Currency{})
+        return {};
+    return "A situação tributária 20 reduz a base de cálculo, mas o percentual de redução está em 0,00 %: informe-o "
+           "em \"% Red. Base ICMS\" (aba \"Impostos e Serviços\") ou no cadastro da situação tributária.";
+}
+
 std::optional<int> TomadorPorCodigo(int codigo, int remetente, int expedidor, int recebedor, int destinatario)
 {
     switch (codigo) {

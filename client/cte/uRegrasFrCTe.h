@@ -49,6 +49,27 @@ TICMSCalculado CalculaICMS(const std::string& codigo, trandor::Currency base, tr
 // ICMS value ("00", "20", "90A", "90B").
 bool SituacaoComValorICMS(const std::string& codigo);
 
+// The ICMS a clerk's own figures give (the box unticked): the base reduced by
+// the reduction when the situation's group carries one ("20", "90A", "90B",
+// or no situation chosen yet), times the rate, rounded to the cent; nothing
+// for the situations without the tax ("40", "41", "51", "SN").
+trandor::Currency ICMSEsperado(const std::string& codigo, trandor::Currency base, trandor::Currency reducao,
+                               trandor::Currency aliquota);
+
+// The question asked before the emission of a document whose ICMS was typed
+// and differs by more than a cent from what its base, reduction and rate
+// give, with both figures; empty when it does not differ (or the
+// situation's group carries no ICMS value). `sigla`: "CT-e", "CT-e OS".
+std::string ICMSForaDoCalculo(const std::string& codigo, trandor::Currency valor, trandor::Currency base,
+                              trandor::Currency reducao, trandor::Currency aliquota, const std::string& sigla);
+
+// Why a document cannot go out with a rate of 0 under a taxed situation
+// ("00", "20"); empty otherwise.
+std::string AliquotaZeroTributada(const std::string& codigo, trandor::Currency aliquota);
+// Situation 20 reduces the base: a reduction of 0 cannot go out (the
+// authority takes no pRedBC of 0). The refusal's text, or empty.
+std::string ReducaoZeroNaBaseReduzida(const std::string& codigo, trandor::Currency reducao);
+
 // Why the ICMS value of a document does not follow from its base, reduction
 // and rate as the automatic calculation gives it (`esperado`), in the
 // clerk's words; empty when it does.

@@ -631,9 +631,16 @@ bool TfForEditRetorno::GerarRetorno()
                 ++Resultado.SemPagamento;
                 continue;
             }
-            const std::string linha = "Linha " + std::to_string(r.Linha) + " - nosso número " +
-                                      (r.NossoNumeroRetorno.empty() ? r.NossoNumero : r.NossoNumeroRetorno) +
-                                      " - valor pago R$ " + r.ValorRecebido.format(2, ',', '.');
+            std::string linha = "Linha " + std::to_string(r.Linha) + " - nosso número " +
+                                (r.NossoNumeroRetorno.empty() ? r.NossoNumero : r.NossoNumeroRetorno) +
+                                (AparaTexto(r.NumeroDocumento).empty() ? std::string()
+                                                                       : " - documento " + AparaTexto(r.NumeroDocumento)) +
+                                " - valor pago R$ " + r.ValorRecebido.format(2, ',', '.');
+            // The bank's fee is the company's expense, booked apart from the title.
+            const Currency tarifa = r.ValorDespesaCobranca + r.ValorOutrasDespesas;
+            const std::string comTarifa =
+                tarifa > Currency{} ? linha + " - tarifa bancária R$ " + tarifa.format(2, ',', '.') + " (despesa da empresa)"
+                                    : linha;
             // The key the remittance wrote, when the bank echoes it.
             const std::string chave = SoNumeros(r.SeuNumero) == r.SeuNumero && !r.SeuNumero.empty() &&
                                               r.SeuNumero.size() < 10
@@ -653,12 +660,13 @@ bool TfForEditRetorno::GerarRetorno()
                                                   std::to_string(std::max(0, FrCentro_Custos->GetValorToInteger())),
                                                   ArgMoeda(r.ValorRecebido), ArgMoeda(descontos),
                                                   ArgMoeda(r.ValorMoraJuros),
-                                                  ArgMoeda(r.ValorDespesaCobranca + r.ValorOutrasDespesas),
-                                                  parcial ? "true" : "false"});
-                switch (resposta.is_number_integer() ? resposta.get<int>() : -1) {
-                case 1: Resultado.Baixados.push_back(linha); break;
-                case 2: Resultado.Parciais.push_back(linha); break;
-                case 3: Resultado.JaBaixados.push_back(linha); break;
+                                                  ArgMoeda(tarifa), parcial ? "true" : "false"});
+                const int situacao = resposta.is_number_integer() ? resposta.get<int>() : -1;
+                if (situacao >= 1 && situacao <= 3) Resultado.Tarifas += tarifa;
+                switch (situacao) {
+                case 1: Resultado.Baixados.push_back(comTarifa); break;
+                case 2: Resultado.Parciais.push_back(comTarifa); break;
+                case 3: Resultado.JaBaixados.push_back(comTarifa); break;
                 case 0: Resultado.NaoEncontrados.push_back(linha); break;
                 default: Resultado.Recusados.push_back(linha); break;
                 }
@@ -687,6 +695,9 @@ std::string TfForEditRetorno::TResultadoRetorno::Texto() const
     grupo("Títulos não encontrados", NaoEncontrados);
     grupo("Recusados pelo servidor", Recusados);
     t += "\nOcorrências sem pagamento: " + std::to_string(SemPagamento) + "\n";
+    if (Tarifas > Currency{})
+        t += "\nTarifas bancárias dos títulos: R$ " + Tarifas.format(2, ',', '.') +
+             " (despesa da empresa, lançada à parte do título, uma vez por pagamento)\n";
     return t;
 }
 

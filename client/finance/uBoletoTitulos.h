@@ -81,10 +81,12 @@ public:
     QListWidget* FileListBox_NomeArq = nullptr;
 
     // What the last return did, each paid line described by its line of the
-    // file, its "nosso número" and the amount paid.
+    // file, its "nosso número", its document, the amount paid and, for a
+    // title found, the bank's fee (the company's expense).
     struct TResultadoRetorno {
         std::vector<std::string> Baixados, Parciais, JaBaixados, NaoEncontrados, Recusados;
         int SemPagamento = 0;   // lines of the file that report no payment (entries, rejections, write-offs)
+        Currency Tarifas;       // the bank's fees of the titles found
         std::string Arquivo;
         std::string Texto() const;
     } Resultado;

@@ -105,6 +105,15 @@ TfForEditTitulos_GeradorMultiplos::TfForEditTitulos_GeradorMultiplos(const TPerf
     AdicionaEditor("Motorista", FrMotorista);
     AdicionaEditor("Intervalo entre as Parcelas", edIntervalo);
     AdicionaEditor("Quantidade de Títulos", edQtd);
+    // "Valor" is each title's: nothing is divided among them.
+    edValor->setToolTip("Valor de cada título gerado (não é dividido entre os títulos)");
+    lbValorCadaTitulo = new QLabel(this);
+    lbValorCadaTitulo->setObjectName("lbValorCadaTitulo");
+    lbValorCadaTitulo->setWordWrap(true);
+    AdicionaEditor("", lbValorCadaTitulo);
+    auto resume = [this] { lbValorCadaTitulo->setText(TextoValorCadaTitulo()); };
+    connect(edQtd, qOverload<int>(&QSpinBox::valueChanged), this, resume);
+    connect(edValor, qOverload<double>(&QDoubleSpinBox::valueChanged), this, resume);
     edQtd->setValue(1);
     edIntervalo->setValue(30);
     edDataLan->setDate(QDate::currentDate());
@@ -121,8 +130,20 @@ TfForEditTitulos_GeradorMultiplos::TfForEditTitulos_GeradorMultiplos(const TPerf
             if (conta->GetValor_Texto().empty()) conta->SetValor("");   // not in the chart of accounts
         });
     });
-    resize(640, 620);
+    resume();
+    resize(640, 640);
     Criado();
+}
+
+QString TfForEditTitulos_GeradorMultiplos::TextoValorCadaTitulo() const
+{
+    const int n = edQtd->value();
+    const Currency valor = ValorDe(edValor);
+    const auto rs = [](Currency c) { return QString::fromStdString("R$ " + c.format(2, ',', '.')); };
+    QString texto = "O valor é o de cada título (não é dividido entre eles): ";
+    texto += n == 1 ? QString("1 título de %1.").arg(rs(valor))
+                    : QString("%1 títulos de %2 somam %3.").arg(n).arg(rs(valor)).arg(rs(valor * static_cast<int64_t>(n)));
+    return texto;
 }
 
 void TfForEditTitulos_GeradorMultiplos::Show()
@@ -158,6 +179,10 @@ void TfForEditTitulos_GeradorMultiplos::Gravar()
         const auto r = TProxyServidor(Perfil.classe).Chama(Perfil.stem + "_GeradorMultiplos", Argumentos());
         if (RespostaBooleana(r)) MensagemInformacao("Dados do " + sufixo + " gravados com sucesso");
         else MensagemErro("Não foi possível gravar dados do " + sufixo);
+    } catch (const TErroServidor& e) {
+        // Refused with its reason (the accounts the titles would lack): one box saying why.
+        if (e.status == 400) MensagemErro("Não foi possível gravar dados do " + sufixo + ": " + MotivoDaRecusa(e));
+        else TrataErroForm("Não foi possível gravar dados do " + sufixo, &e);
     } catch (const std::exception& e) {
         TrataErroForm("Não foi possível gravar dados do " + sufixo, &e);
     }
@@ -291,7 +316,7 @@ void TfForEditTitulos_Baixa::Gravar()
         if (e.status == 400) {
             // Refused with its reason (more than is open now, an account missing): the
             // clerk corrects what was typed.
-            MensagemErro(e.what());
+            MensagemErro(MotivoDaRecusa(e));
             return;
         }
         TrataErroForm("Não foi possível gravar dados da baixa", &e);

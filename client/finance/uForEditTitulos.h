@@ -28,9 +28,13 @@ public:
     QLineEdit* edHistVar = nullptr;
     QPlainTextEdit* memoObs = nullptr;
     QSpinBox *edIntervalo = nullptr, *edQtd = nullptr;
+    // What "Valor" means: the value of each title, and what the titles add up to.
+    QLabel* lbValorCadaTitulo = nullptr;
 
     void Show() override;
     void Gravar() override;
+    // The text of lbValorCadaTitulo for the quantity and value on the screen.
+    QString TextoValorCadaTitulo() const;
     // The arguments of the server's generator, in its order.
     std::vector<std::string> Argumentos() const;
 };

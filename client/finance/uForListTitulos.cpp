@@ -264,7 +264,7 @@ void TfForListTitulos::ExecutaAcao(int tipo, int ATitulo_Id)
                 else MensagemErro(BaixadoPorOutro(Perfil, ATitulo_Id, parcela.id) ? kMsgTituloJaBaixado
                                                                                   : "Não foi possível gravar dados da baixa");
             } catch (const TErroServidor& e) {
-                if (e.status == 400) MensagemErro(e.what());   // refused with its reason
+                if (e.status == 400) MensagemErro(MotivoDaRecusa(e));   // refused with its reason
                 else TrataErroForm("Não foi possível gravar dados da baixa", &e);
             } catch (const std::exception& e) {
                 TrataErroForm("Não foi possível gravar dados da baixa", &e);
@@ -338,7 +338,7 @@ void TfForListTitulos::Deletar()
         for (int id : fFrDbGrid->IdSelec()) {
             if (!dm.FDMemTableDados->locate({"TITULO_ID"}, {int64_t{id}})) continue;
             if (!dm.Excluir(id)) {
-                MensagemErro("Não foi possível excluir dados");
+                if (!dm.UltimaFalhaAvisada) MensagemErro("Não foi possível excluir dados");   // not after the server's reason
                 break;
             }
         }

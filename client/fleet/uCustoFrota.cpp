@@ -319,7 +319,7 @@ bool TfFrListDetalheFrota::excluir(int id)
             } catch (const TErroServidor& e) {
                 // refused (an instalment whose payable was paid): the row stays, with the server's reason
                 if (e.status >= 400 && e.status < 500) {
-                    MensagemErro(e.what());
+                    MensagemErro(MotivoDaRecusa(e));
                     return false;
                 }
                 // otherwise not examined: the record's next save sends the rows that remain
@@ -347,8 +347,9 @@ TfFrListDetalheFrota* MontaListaFrota(TfForEditCadastro& f, const QString& grupo
 }
 
 const char* const kMsgValoresPagos =
-    "Há parcela deste lançamento já paga: os valores não podem ser alterados (o título a pagar continua como foi "
-    "pago). Para alterá-los, exclua antes a baixa do título a pagar. Os demais dados podem ser alterados.";
+    "Há parcela deste lançamento já paga: os valores e o vencimento não podem ser alterados (o título a pagar "
+    "continua como foi pago). Para alterá-los, exclua antes a baixa do título a pagar. Os demais dados podem ser "
+    "alterados.";
 
 bool TemParcelaPaga(TfDmCadastro& dm)
 {

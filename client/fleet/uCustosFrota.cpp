@@ -570,18 +570,20 @@ TDeclCadastro contViagens()
     return d;
 }
 
-// The editors of each kind's amounts: what its payables are made of (the
-// quantity too where it computes the total).
+// The editors of each kind's amounts and of the due date its single
+// instalment is made from: what its payables are made of (the quantity too
+// where it computes the total). Kinds with an instalment list keep theirs
+// with the list.
 const std::map<std::string, std::vector<std::string>>& editoresValor()
 {
     static const std::map<std::string, std::vector<std::string>> m{
-        {"ConsumoComb", {"Ed_Quant", "Ed_ValorUnit", "Ed_ValorTotal"}},
+        {"ConsumoComb", {"Ed_Quant", "Ed_ValorUnit", "Ed_ValorTotal", "Ed_DataVencimento"}},
         {"Licenciamento", {"EdValorIPVA"}},
         {"Seguro", {"edValPremio"}},
-        {"Pedagio", {"Ed_Valor_Total"}},
-        {"Multas", {"edValor"}},
+        {"Pedagio", {"Ed_Valor_Total", "Ed_DataVencimento"}},
+        {"Multas", {"edValor", "edDataOcor"}},
         {"TrocaPneus", {"edValor"}},
-        {"TrocaOleo", {"edQtdLt", "edValUni", "edValTot"}},
+        {"TrocaOleo", {"edQtdLt", "edValUni", "edValTot", "Ed_DataVencimento"}},
         {"Revisao", {"edValTot"}},
         {"Manutencao", {"edValor"}},
     };

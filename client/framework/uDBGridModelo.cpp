@@ -88,13 +88,21 @@ void TDBGridModelo::ConfiguraGrid()
     ListMaster = false;
     SetGridStyles();
     QObject::disconnect(FDBView, &TGridDBView::headerClicado, nullptr, nullptr);
-    QObject::connect(FDBView, &TGridDBView::headerClicado, FDBView, [this](int c) { ColumnHeaderClick(c); });
+    QObject::connect(FDBView, &TGridDBView::headerClicado, FDBView, [this, vida = std::weak_ptr<int>(vida_)](int c) {
+        if (!vida.expired())
+            ColumnHeaderClick(c);
+    });
 }
 
 void TDBGridModelo::SetGridStyles()
 {
     if (!FDBView) return;
-    FDBView->modelo()->setEstiloLinha([this](int linha) { return ColunaGetContentStyle(linha); });
+    FDBView->modelo()->setEstiloLinha(
+        [this, vida = std::weak_ptr<int>(vida_)](int linha) -> std::optional<std::pair<QColor, QColor>> {
+            if (vida.expired())
+                return std::nullopt;
+            return ColunaGetContentStyle(linha);
+        });
 }
 
 void TDBGridModelo::DbView_BeginUpdate()

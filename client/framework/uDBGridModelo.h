@@ -104,6 +104,9 @@ private:
     int ultimaColunaOrdenada_ = -1;
     bool montado_ = false;
     QPointer<TGridDBView> vista_;   // null once the grid widget is gone
+    // Expires with the set: a grid that outlives it (a screen kept for the
+    // whole run frees its column sets on closing) no longer asks it for row colours.
+    std::shared_ptr<int> vida_ = std::make_shared<int>(0);
 };
 
 } // namespace trandor::client

@@ -292,12 +292,43 @@ void TfFrEditComboDataset::PesquisaDropDown(const std::string& texto)
     std::string t = apara(texto);
     if (t.empty()) return;
     if (!FiltraDados(t, ListField)) return;
-    if (DataSet->recordCount() == 1) {
-        if (bReturn) SelecionaLinha();
+    // A single match is shown as a list like any other, so the clerk sees the
+    // row Enter takes; asked for with Ctrl+Enter it is taken at once.
+    if (DataSet->recordCount() == 1 && bReturn) {
+        SelecionaLinha();
         return;
     }
     bSelecionou_ = false;
     mostraGrid();
+}
+
+void TfFrEditComboDataset::AbreListaCompleta()
+{
+    if (!DataSet || !DataSet->active() || DataSet->fieldCount() == 0) {
+        MensagemInformacao("Não há registros a exibir.");
+        return;
+    }
+    iAlt = 0;
+    // What was typed stays as typed; the list highlights the row it names (the
+    // first that matches it, else the row chosen), so Enter takes that row.
+    const QString digitado = EdCombo->text().trimmed();
+    int alvo = -1;
+    if (!digitado.isEmpty() && FiltraDados(digitado.toStdString(), ListField))
+        alvo = DataSet->viewRows().front();
+    else if (!apara(KeyValue).empty() && FiltraChave(KeyValue))
+        alvo = DataSet->viewRows().front();
+    FiltraDados("*", ListField);
+    bSelecionou_ = false;
+    mostraGrid();
+    if (alvo < 0) return;
+    const auto& linhas = DataSet->viewRows();
+    for (int i = 0; i < static_cast<int>(linhas.size()); ++i)
+        if (linhas[static_cast<std::size_t>(i)] == alvo) {
+            Grid->selectionModel()->setCurrentIndex(modeloGrid_->index(i, 0), QItemSelectionModel::ClearAndSelect |
+                                                                                  QItemSelectionModel::Rows);
+            Grid->scrollTo(modeloGrid_->index(i, 0));
+            break;
+        }
 }
 
 void TfFrEditComboDataset::SelecionaLinha()
@@ -380,9 +411,9 @@ bool TfFrEditComboDataset::EdComboKeyDown(QKeyEvent* e)
     }
     if (e->key() == Qt::Key_Down) {
         if (!GridVisivel()) {
+            // The complete list, the typed text untouched.
             bReturn = true;
-            defineTexto("*");
-            PesquisaDropDown("*");
+            AbreListaCompleta();
         } else {
             Grid->setFocus();
         }

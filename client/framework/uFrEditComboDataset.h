@@ -62,8 +62,11 @@ public:
     bool FiltraDados(const std::string& texto, const std::string& campo);
     // Only the row whose key is exactly the value (no pattern).
     bool FiltraChave(const std::string& chave);
-    // The drop-down search with the typed text.
+    // The drop-down search with the typed text (a single match is listed too).
     void PesquisaDropDown(const std::string& texto);
+    // The drop-down with every row (the down arrow), the row the typed text
+    // names highlighted; the typed text is left as it is.
+    void AbreListaCompleta();
     // Picks the lookup table's current row.
     void SelecionaLinha();
     bool GridVisivel() const;

@@ -1,5 +1,6 @@
 #include "client/framework/uPoliticaStatus.h"
 
+#include "client/shell/uDmPadrao.h"
 #include "client/shell/uTrataErros.h"
 #include "platform/dataset/Dataset.h"
 
@@ -131,7 +132,7 @@ void ExcluiDocumentos(TTipoDocStatus tipo, platform::dataset::Dataset& lista, co
         if (PoliticaStatus(tipo, letra).deleteIgnora)
             continue;
         if (!exclui(id)) {
-            MensagemErro("Não foi possível excluir dados");
+            if (!FalhaJaAvisada()) MensagemErro("Não foi possível excluir dados");   // not after the server's reason
             break;
         }
     }

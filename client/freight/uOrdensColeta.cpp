@@ -1,5 +1,6 @@
 #include "client/freight/uOrdensColeta.h"
 
+#include "client/framework/uPreencheVazios.h"
 #include "client/framework/uDmItemsCombo.h"
 #include "client/framework/uEditores.h"
 #include "client/framework/uFrComboDataset.h"
@@ -55,12 +56,10 @@ void FrDestinatarioChange(TfForEditCadastro& f)
     auto* pais = f.Ed<TfFrEditCombo>("FrPaises");
     auto* uf = f.Ed<TfFrComboDataset>("FrUnidadesFederais");
     auto* cidade = f.Ed<TfFrEditCombo>("FrCidades");
-    if (pais) pais->SetValor(cliente->ValorField("E_PAISES_ID"));
-    if (uf) {
-        const std::string sigla = cliente->ValorField("E_UF");
-        if (!sigla.empty()) uf->SetIndexByCaption(sigla);
-    }
-    if (cidade) cidade->SetValor(cliente->ValorField("E_MUNICIPIOS_ID"));
+    // The recipient's place goes into what the clerk left empty.
+    PreencheSeVazio(pais, cliente->ValorField("E_PAISES_ID"));
+    PreencheSeVazioPorCaption(uf, cliente->ValorField("E_UF"));
+    PreencheSeVazio(cidade, cliente->ValorField("E_MUNICIPIOS_ID"));
 }
 
 const TDeclEdicao& EdicaoLinha()

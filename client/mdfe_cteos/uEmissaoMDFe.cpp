@@ -108,11 +108,15 @@ void TfDmMDFe::EmitirMDFe(int AMDFe_Id)
         ConsultarMDFe_Detalhes(AMDFe_Id);
         const bool contingencia = Txt(*FDMemTableMDFe, "C_STATUS") == "P";
         if (!contingencia) {
-            // A reservation that failed released nothing: there is nothing to give back.
+            // A reservation that failed released nothing: there is nothing to
+            // give back. The number may be this manifest's already (the
+            // answer of an earlier reservation was lost): its own row tells.
             if (!ComoBool(fClientModule->GetProxy("TfSMMDFeNum")->Chama("GetNumero", {Num(EmpresaId), Num(AMDFe_Id)}))) {
                 ExibeAvisoEspera("");
-                EmissaoContingencia = false;
-                return;
+                if (!RetomaNumeroReservado("MDF-e", "TfSMMDFeNum", "MDFe_BuscaXML_Enviado", AMDFe_Id)) {
+                    EmissaoContingencia = false;
+                    return;
+                }
             }
             reservou = true;
             ConsultarMDFe(EmpresaId, 0, 0, 0);

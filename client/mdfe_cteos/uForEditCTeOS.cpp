@@ -1,5 +1,6 @@
 #include "client/mdfe_cteos/uForEditCTeOS.h"
 
+#include "client/cte/uAvisoSituacao.h"
 #include "client/cte/uSituacoesTributarias.h"
 #include "client/cte/uForEditCTe_Detalhes.h"
 #include "client/cte/uFrCTe.h"
@@ -43,11 +44,7 @@ std::optional<Currency> ValorICMSCTeOS(Currency base, Currency reducao, Currency
 {
     if (base <= Currency{})
         return std::nullopt;
-    const int64_t cem = 100 * Currency::kScale;
-    int64_t efetiva = base.raw();
-    if (reducao > Currency{})
-        efetiva -= base.raw() * reducao.raw() / cem;
-    return Currency::fromRaw(aliquota.raw() * efetiva / cem);
+    return ICMSEsperado({}, base, reducao, aliquota);
 }
 
 namespace {
@@ -226,20 +223,36 @@ TfForEditCTeOS::TfForEditCTeOS(TfDmCTeOS* dm, QWidget* parent) : TfForEditPadrao
 
     connect(EdValPrestServ, &QDoubleSpinBox::valueChanged, this, [this] { EdValPrestServPropertiesChange(); });
     connect(EdValReceber, &QDoubleSpinBox::valueChanged, this, [this] { EdValReceberPropertiesChange(); });
-    connect(CbAutoCalc, &QCheckBox::toggled, this, [this] {
-        CbAutoCalcPropertiesChange();
-        ExecutaProtegido([this] { RecalculaICMS(); });
-    });
-    // Connected after the two propagations above: the value follows the final base.
-    for (QDoubleSpinBox* e : {static_cast<QDoubleSpinBox*>(EdValReceber), static_cast<QDoubleSpinBox*>(EdValBasCalc),
-                              static_cast<QDoubleSpinBox*>(EdPercRedBasCalc),
-                              static_cast<QDoubleSpinBox*>(EdPercAliqICMS)})
-        connect(e, &QDoubleSpinBox::valueChanged, this, [this] { ExecutaProtegido([this] { RecalculaICMS(); }); });
-    connect(Fr_ST, &TfFrComboDataset::valorMudou, this, [this] { ExecutaProtegido([this] { RecalculaICMS(); }); });
-    EdValICMS->installEventFilter(this);
+    connect(CbAutoCalc, &QCheckBox::toggled, this, [this] { CbAutoCalcPropertiesChange(); });
+    // The ICMS block's rules are those of the CT-e's screens, the rate of the
+    // two states from the tax table (connected after the two propagations
+    // above: the value follows the final base).
+    icms_ = new TCalculoICMS({CbAutoCalc, EdValReceber, EdValBasCalc, EdPercRedBasCalc, EdPercAliqICMS, EdValICMS,
+                              EdValTotTrib, Fr_ST},
+                             this);
+    AliquotaICMS = [this](int origem, int destino) -> std::optional<Currency> {
+        if (origem <= 0 || destino <= 0)
+            return std::nullopt;
+        if (!aliq_)
+            aliq_ = std::make_unique<TfDmICMSAliq>();
+        aliq_->Consultar_ICMSAliq(origem, destino);
+        auto& t = *aliq_->FDMemTableICMSAliq;
+        if (!t.active() || t.recordCount() == 0)
+            return std::nullopt;
+        t.first();
+        return Moeda(t, "VALOR");
+    };
+    icms_->AliquotaDosEstados = [this]() -> std::optional<Currency> {
+        if (!AliquotaICMS)
+            return std::nullopt;
+        return AliquotaICMS(Fr_UFOrigem->GetValorToInteger(), Fr_UFDestino->GetValorToInteger());
+    };
+    for (TfFrComboDataset* c : {Fr_ST, Fr_UFOrigem, Fr_UFDestino})
+        connect(c, &TfFrComboDataset::valorMudou, this, [this] { ExecutaProtegido([this] { icms_->TributacaoMudou(); }); });
     auto* ocioso = new QTimer(this);
     connect(ocioso, &QTimer::timeout, this, [this] { ApplicationEventsIdle(); });
     ocioso->start(200);
+    lbSituacaoDocumento = NovoAvisoSituacao(this, LayoutControlGroup_Root);
     Criado();
 }
 
@@ -563,6 +576,7 @@ void TfForEditCTeOS::SetaValorDefault()
 void TfForEditCTeOS::Carregar(int)
 {
     carregando_ = true;
+    icms_->SetCarregando(true);
     try {
         auto& c = *dm_->FDMemTableCTeOS;
         Ed_Desc_Carga->setText(QString::fromStdString(Txt(c, "DESC_SERVICO")));
@@ -601,6 +615,7 @@ void TfForEditCTeOS::Carregar(int)
         TrataErro("Não foi possível configurar dados", e);
     }
     carregando_ = false;
+    icms_->SetCarregando(false);
 }
 
 void TfForEditCTeOS::Gravar()
@@ -657,13 +672,6 @@ void TfForEditCTeOS::Gravar()
 
 // ---------------------------------------------------------------- the rules of the screen
 
-bool TfForEditCTeOS::eventFilter(QObject* o, QEvent* e)
-{
-    if (o == EdValICMS && e->type() == QEvent::FocusIn)
-        EdValICMSEnter();
-    return TfForEditPadrao::eventFilter(o, e);
-}
-
 // Typing the values carries them on; loading a record keeps its own.
 void TfForEditCTeOS::EdValPrestServPropertiesChange()
 {
@@ -677,32 +685,9 @@ void TfForEditCTeOS::EdValReceberPropertiesChange()
         EdValBasCalc->setValue(EdValReceber->value());
 }
 
-void TfForEditCTeOS::EdValICMSEnter()
-{
-    if (auto v = ValorICMSCTeOS(DoEdit(EdValBasCalc), DoEdit(EdPercRedBasCalc), DoEdit(EdPercAliqICMS)))
-        EdValICMS->setValue(v->toDouble());
-}
-
-void TfForEditCTeOS::RecalculaICMS()
-{
-    if (!CbAutoCalc->isChecked() || carregando_ || recalculando_)
-        return;
-    recalculando_ = true;
-    struct Fim {
-        bool& f;
-        ~Fim() { f = false; }
-    } fim{recalculando_};
-    // The situation's code: the combo shows code and caption.
-    const auto r = CalculaICMS(Fr_ST->ValorField("CODIGO"), DoEdit(EdValBasCalc), DoEdit(EdPercRedBasCalc),
-                               DoEdit(EdPercAliqICMS));
-    if (r.zerado) {
-        for (QDoubleSpinBox* e : {static_cast<QDoubleSpinBox*>(EdValBasCalc),
-                                  static_cast<QDoubleSpinBox*>(EdPercAliqICMS), static_cast<QDoubleSpinBox*>(EdValICMS)})
-            e->setValue(0);
-        return;
-    }
-    EdValICMS->setValue(r.valor.toDouble());
-}
+// Entering "R$ ICMS" (the box unticked): computed unless the clerk typed it
+// after the last change of what it comes from.
+void TfForEditCTeOS::EdValICMSEnter() { icms_->AoEntrarNoICMS(); }
 
 void TfForEditCTeOS::CbAutoCalcPropertiesChange()
 {
@@ -724,6 +709,13 @@ void TfForEditCTeOS::Fr_TipoFretamentoChange()
 
 // ---------------------------------------------------------------- opening
 
+bool TfForEditCTeOS::AplicaSituacaoDocumento(bool permitido)
+{
+    // The letter of the CT-e OS as it was just loaded, not as the list showed it.
+    const std::string letra = DB_Incluindo_Client() ? std::string() : Txt(*dm_->FDMemTableCTeOS, "C_STATUS");
+    return AplicaSituacao(*this, *lbSituacaoDocumento, "CT-e OS", letra, permitido);
+}
+
 void AbreEdicaoCTeOS(int codigo, bool somenteLeitura)
 {
     try {
@@ -734,7 +726,7 @@ void AbreEdicaoCTeOS(int codigo, bool somenteLeitura)
             f.Modificar(codigo);
         else
             f.Incluir();
-        f.PermitidoEditar = !somenteLeitura;
+        f.AplicaSituacaoDocumento(!somenteLeitura);
         ExibeFormModal(fForEditCTeOS);
     } catch (...) {
         TrataErro(kMsgErroInesperado, std::current_exception());

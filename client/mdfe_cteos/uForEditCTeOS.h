@@ -5,6 +5,7 @@
 // rules of the taxes tab and the charter rule, and the save that offers to
 // emit the CT-e OS at once. One screen serves the whole run (fForEditCTeOS).
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -18,9 +19,13 @@ class QLineEdit;
 class QPlainTextEdit;
 class QTabWidget;
 
+class QLabel;
+
 namespace trandor::client {
 
+class TCalculoICMS;
 class TCurrencyEdit;
+class TfDmICMSAliq;
 class TDateEdit;
 class TTimeEdit;
 class TDBGridCTeDecl;
@@ -86,10 +91,12 @@ public:
     void EdValReceberPropertiesChange();
     void EdValICMSEnter();
     void CbAutoCalcPropertiesChange();
-    // While "Cálculo automático" is ticked the ICMS value follows the base,
-    // the reduction and the rate (and the tax situation's code) whenever one
-    // of them changes; a record being loaded keeps its own.
-    void RecalculaICMS();
+    // The rate of ICMS between two states (the tax table through the server
+    // unless a test sets another); none for a state not chosen.
+    std::function<std::optional<trandor::Currency>(int ufOrigem, int ufDestino)> AliquotaICMS;
+    // The rules of the ICMS block (the CT-e's: TCalculoICMS); a record being
+    // loaded keeps its own values.
+    TCalculoICMS& CalculoICMS() const { return *icms_; }
     // The charter date and time only for an "Eventual" charter.
     void Fr_TipoFretamentoChange();
 
@@ -99,8 +106,12 @@ public:
     // True when the last save reached the server.
     bool Gravou() const { return gravou_; }
 
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
+    // The notice above the pages: why the CT-e OS opened read-only.
+    QLabel* lbSituacaoDocumento = nullptr;
+    // After Incluir or Modificar: editable when `permitido` and the loaded
+    // CT-e OS's number row lets it change; otherwise read-only with the
+    // reason shown. Answers PermitidoEditar.
+    bool AplicaSituacaoDocumento(bool permitido);
 
 private:
     void montaDados(QWidget* aba);
@@ -110,9 +121,10 @@ private:
     void ligaListas();
     TfDmCTeOS* dm_ = nullptr;
     std::vector<std::unique_ptr<TDBGridCTeDecl>> grades_;
+    std::unique_ptr<TfDmICMSAliq> aliq_;
+    TCalculoICMS* icms_ = nullptr;
     bool gravou_ = false;
     bool carregando_ = false;
-    bool recalculando_ = false;
 };
 
 extern TfForEditCTeOS* fForEditCTeOS;

@@ -9,8 +9,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "client/cte/uAvisoSituacao.h"
 #include "client/cte/uForListAverbacao.h"
 #include "client/cte/uLeituraCampos.h"
+#include "client/cte/uRelogioFiscal.h"
 #include "client/framework/uDmItemsCombo.h"
 #include "client/framework/uEditores.h"
 #include "client/framework/uFrCbSelecao.h"
@@ -389,6 +391,7 @@ TfForEditMDFe::TfForEditMDFe(TfDmMDFe* dm, QWidget* parent) : TfForEditPadrao(pa
             return std::nullopt;
         return std::pair{Txt(ds, "NOME"), Txt(ds, "CPF")};
     };
+    lbSituacaoDocumento = NovoAvisoSituacao(this, LayoutControlGroup_Root);
     Criado();
 }
 
@@ -510,8 +513,10 @@ void TfForEditMDFe::Atualizar()
 
 void TfForEditMDFe::SetaValorDefault()
 {
-    edDataEmissao->setDate(QDate::currentDate());
-    edHoraEmissao->setTime(QTime::currentTime());
+    // The company's clock, whatever the computer's zone: the time goes to the authority.
+    const auto [hoje, agora] = AgoraDaEmpresaNaTela();
+    edDataEmissao->setDate(hoje);
+    edHoraEmissao->setTime(agora);
     edSerie->setText("1");
     Fr_FormaEmissao->SetIndexByCaption("1 - Normal");
     Fr_TipEmit->SetIndexByCaption("1 - Prestador de serviço de transporte");
@@ -646,6 +651,13 @@ void TfForEditMDFe::Gravar()
         done(QDialog::Accepted);
 }
 
+bool TfForEditMDFe::AplicaSituacaoDocumento(bool permitido)
+{
+    // The letter of the MDF-e as it was just loaded, not as the list showed it.
+    const std::string letra = DB_Incluindo_Client() ? std::string() : Txt(*dm_->FDMemTableMDFe, "C_STATUS");
+    return AplicaSituacao(*this, *lbSituacaoDocumento, "MDF-e", letra, permitido);
+}
+
 void AbreEdicaoMDFe(int id, bool permitidoEditar)
 {
     TfForEditMDFe f;
@@ -653,7 +665,7 @@ void AbreEdicaoMDFe(int id, bool permitidoEditar)
         f.Incluir();
     else
         f.Modificar(id);
-    f.PermitidoEditar = permitidoEditar;
+    f.AplicaSituacaoDocumento(permitidoEditar);
     f.Show();
     Dialogos().ExibeModal(f);
 }

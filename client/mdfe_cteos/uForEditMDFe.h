@@ -18,6 +18,8 @@ class QLineEdit;
 class QTabWidget;
 class QToolButton;
 
+class QLabel;
+
 namespace trandor::client {
 
 class TfDmMDFe;
@@ -128,6 +130,13 @@ public:
     // A driver of the register by key: its NOME and CPF (nullopt when not found).
     std::function<std::optional<std::pair<std::string, std::string>>(int)> LocalizaMotorista;
     void IncluiMotoristas();
+
+    // The notice above the pages: why the MDF-e opened read-only.
+    QLabel* lbSituacaoDocumento = nullptr;
+    // After Incluir or Modificar: editable when `permitido` and the loaded
+    // MDF-e's number row lets it change; otherwise read-only with the reason
+    // shown. Answers PermitidoEditar.
+    bool AplicaSituacaoDocumento(bool permitido);
 
 private:
     void ligaLista(TfFrListPadrao* lista, const std::string& editor, std::function<bool(int)> exclui);

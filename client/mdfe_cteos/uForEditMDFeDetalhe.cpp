@@ -15,6 +15,7 @@
 #include "client/cte/uForListCTe.h"
 #include "client/mdfe_cteos/uDBGridMDFe.h"
 #include "client/cte/uLeituraCampos.h"
+#include "client/framework/uPreencheVazios.h"
 #include "client/framework/uDmItemsCombo.h"
 #include "client/framework/uEditores.h"
 #include "client/framework/uFrComboDataset.h"
@@ -685,15 +686,16 @@ std::unique_ptr<TfForEditMDFeDetalhe> CriaEditorMDFe(const std::string& nome, Tf
                    c.Validador->ValidaTextoEssencial(c.B["APOLICE"]) &&
                    c.Validador->ValidaTextoEssencial(c.B["AVERBACAO"]);
         };
-        // Choosing the insurer of a new row brings its policy and endorsement number.
+        // Choosing (or registering) the insurer of a new row brings its policy
+        // and endorsement number into the boxes the clerk left empty.
         TfForEditMDFeDetalhe* ed = e.get();
         TfDmMDFe* d = &dm;
         QObject::connect(seg->cbDataSet, qOverload<int>(&QComboBox::currentIndexChanged), ed, [=] {
             if (ed->DbState != dbsIncluindo || seg->GetValorToInteger() <= 0)
                 return;
             if (pd::Dataset* s = d->FontesMDFe().Seguradora(seg->GetValorToInteger())) {
-                apolice->setText(QString::fromStdString(cte_campos::Txt(*s, "APOLICE")));
-                averb->setText(QString::fromStdString(cte_campos::Txt(*s, "NUM_AVERBACAO")));
+                PreencheSeVazio(apolice, cte_campos::Txt(*s, "APOLICE"));
+                PreencheSeVazio(averb, cte_campos::Txt(*s, "NUM_AVERBACAO"));
             }
         });
         e->AoGravar = [seg](pd::Dataset& t) {

@@ -540,7 +540,7 @@ void TfForListPg_Oper_MDFe::Deletar()
                 if (l == "A" || l == "E" || l == "S" || l == "C")
                     continue;
                 if (!dm_->Excluir(id)) {
-                    MensagemErro("Não foi possível excluir dados");
+                    if (!dm_->UltimaFalhaAvisada) MensagemErro("Não foi possível excluir dados");   // not after the server's reason
                     break;
                 }
             }

@@ -53,7 +53,7 @@ bool TfDmCTeOS::GerarBlocoIde(TCTe& cte)
         ide.modelo = 67;
         ide.serie = ParaInt(Txt(c, "SERIE"));
         ide.nCT = static_cast<int>(Int(c, "NUMERO"));
-        ide.dhEmi = Data(c, "DATA_EMISSAO").value_or(f.Agora());
+        ide.dhEmi = DataHoraEmissao(c, "DATA_EMISSAO", "HORA_EMISSAO", f.Agora());
         ide.tpImp = TdfeTipoImpressao::tiRetrato;
         if (auto amb = f.AmbienteConfigurado()) {
             ide.tpAmb = *amb == "Produção" ? TdfeTipoAmbiente::taProducao : TdfeTipoAmbiente::taHomologacao;
@@ -155,8 +155,8 @@ bool TfDmCTeOS::GerarBlocoValPrestServ(TCTe& cte)
 bool TfDmCTeOS::GerarBlocoValImposto(TCTe& cte)
 {
     return Bloco("Erro ao Gerar Bloco de ValImposto ", [&] {
-        if (ConfereICMSAutomatico)
-            ConfereICMSCalculado(*FDMemTableCTeOS, Fontes());
+        if (!ConfereICMSParaEmissao(*FDMemTableCTeOS, Fontes(), ConfereICMSAutomatico, "CT-e OS"))
+            return false;
         PreencheImposto(cte.imp, *FDMemTableCTeOS, Fontes());
         return true;
     });

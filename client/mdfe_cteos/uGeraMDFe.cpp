@@ -121,10 +121,8 @@ bool TfDmMDFe::GerarBlocoIde(TMDFe& mdfe)
         ide.nMDF = static_cast<int>(Int(c, "NUMERO_MDFE"));
         ide.cMDF = f.CodigoNumerico();
         ide.modal = TModalMDFe::moRodoviario;
-        if (auto d = Data(c, "DATA_EMISSAO"))
-            ide.dhEmi = trandor::DateTime{d->date, {}};
-        else
-            ide.dhEmi = f.Agora();
+        // The date and time of day the manifest was entered with, as the CT-e's.
+        ide.dhEmi = DataHoraEmissao(c, "DATA_EMISSAO", "HORA_EMISSAO", f.Agora());
         ide.procEmi = TdfeProcessoEmissao::peAplicativoContribuinte;
         ide.verProc = "1.0";
         ide.UFIni = Txt(c, "UF_CAR");
@@ -451,6 +449,9 @@ bool TfDmMDFe::ConfigFISC_MDFe(const std::string& PathPdf)
         c.Geral().SetFormaEmissao(amb && EmissaoContingencia ? TdfeTipoEmissao::teContingencia
                                                             : TdfeTipoEmissao::teNormal);
         c.WebServices().TimeZoneConf.SetModoDeteccao(fisc::TTimeZoneModoDeteccao::tzPCN);
+        // The writers put the offset of the state after every time (the
+        // documents' and the events' alike), whatever the computer's zone.
+        fisc::DefinirTimeZoneConfProcesso(c.WebServices().TimeZoneConf);
         if (c.Arquivos().PathSchemas().empty() || !std::filesystem::exists(c.Arquivos().PathSchemas()))
             c.Arquivos().SetPathSchemas(PastaSchemas().string());
         const auto xml = ExeDiretorio / "XML";

@@ -1,5 +1,7 @@
 #include "client/registers/uDmCadastro.h"
 
+#include "client/registers/uCarregaLista.h"
+
 #include "client/framework/uControlBase.h"
 #include "client/framework/uDmItemsCombo.h"
 #include "client/shell/uClientModule.h"
@@ -82,6 +84,8 @@ void TfDmCadastro::ConfiguraDetalhes()
 bool TfDmCadastro::Consultar(int AEmp_Cod)
 {
     try {
+        // The whole list now: a load of the list screen under way is dropped.
+        if (carregaLista_) carregaLista_->Abandona();
         auto& t = Lista();
         if (!Decl.DuasTabelas)
             for (auto& [n, d] : detalhes_) d->clearFields();
@@ -96,13 +100,57 @@ bool TfDmCadastro::Consultar(int AEmp_Cod)
             return false;
         }
         DescartaLinhaVazia(t);
-        corrigeTipos();
-        if (Decl.AposConsultar) Decl.AposConsultar(*this);
+        aposCarregar();
         if (!t.isEmpty()) t.last();
         return true;
     } catch (...) {
         return false;
     }
+}
+
+void TfDmCadastro::aposCarregar()
+{
+    corrigeTipos();
+    if (Decl.AposConsultar) Decl.AposConsultar(*this);
+}
+
+std::string TfDmCadastro::urlLista(int AEmp_Cod) const
+{
+    const int emp = AEmp_Cod > 0 ? AEmp_Cod : EmpresaId;
+    return (!Decl.ArgumentoLista.empty()
+                ? MontaRequisicao(URLServidor, Decl.Classe, Decl.Recurso, Decl.ArgumentoLista, roGet, false, EmpresaId)
+                : MontaRequisicao(URLServidor, Decl.Classe, Decl.Recurso, Decl.PorEmpresa ? emp : 0, roGet, false,
+                                  EmpresaId))
+        .url;
+}
+
+TCarregaLista& TfDmCadastro::CarregaLista()
+{
+    if (!carregaLista_) carregaLista_ = std::make_unique<TCarregaLista>(FDMemTableDados, Decl.Grade.Chave);
+    return *carregaLista_;
+}
+
+bool TfDmCadastro::ListaIncompleta() const { return carregaLista_ && carregaLista_->Carregando(); }
+
+bool TfDmCadastro::ConsultarAosPoucos(int AEmp_Cod)
+{
+    // A list whose rows carry their details is the open row's table too: it loads whole.
+    if (!Decl.DuasTabelas) return Consultar(AEmp_Cod);
+    try {
+        CarregaLista().Inicia(urlLista(AEmp_Cod));
+        aposCarregar();
+        return true;
+    } catch (const std::exception& e) {
+        TrataErro(kMsgCarga, e);
+        return false;
+    }
+}
+
+bool TfDmCadastro::AplicaListaCompleta()
+{
+    if (!carregaLista_ || !carregaLista_->Aplica()) return false;
+    aposCarregar();
+    return true;
 }
 
 bool TfDmCadastro::Consultar_Detalhes(int AID)
@@ -192,6 +240,7 @@ bool TfDmCadastro::Excluir(int AID)
         return Executar_Requisicao(Decl.Classe, Decl.Recurso, nullptr, AID, nullptr, roDelete, Decl.PorEmpresa);
     } catch (...) {
         TrataErro(kMsgErroInesperado, std::current_exception());
+        UltimaFalhaAvisada = true;
         return false;
     }
 }
@@ -244,7 +293,7 @@ bool TfDmCadastro::LocalizaF(const std::string& AFieldName, const std::string& A
 {
     try {
         auto& l = Lista();
-        if (!l.active() || l.fieldCount() == 0 || !Decl.DuasTabelas) Consultar(0);
+        if (!l.active() || l.fieldCount() == 0 || !Decl.DuasTabelas || ListaIncompleta()) Consultar(0);
         if (!l.active() || l.isEmpty() || !l.findField(AFieldName)) return false;
         for (l.first(); !l.eof(); l.next())
             if (l.fieldByName(AFieldName).asString() == ADado) {
@@ -259,6 +308,7 @@ bool TfDmCadastro::LocalizaF(const std::string& AFieldName, const std::string& A
 
 void TfDmCadastro::LimparDados()
 {
+    if (carregaLista_) carregaLista_->Abandona();
     for (auto& [n, d] : detalhes_)
         if (d->active() && !d->isEmpty()) Limpar_MemTable(d.get());
     auto& t = *FDMemTable;

@@ -11,8 +11,11 @@
 #include "client/shell/uDmPadrao.h"
 
 #include <map>
+#include <memory>
 
 namespace trandor::client {
+
+class TCarregaLista;
 
 class TfDmCadastro : public TfDmPadrao {
 public:
@@ -29,7 +32,19 @@ public:
     Dataset* Detalhe(const std::string& nome) const;
 
     // Loads the list; 0 means the working company (registers kept per company).
+    // A load of the list screen under way is dropped.
     bool Consultar(int AEmp_Cod = 0);
+    // The list as the list screen loads it: its last rows at once (a first
+    // page), the whole list read behind them (CarregaLista; AplicaListaCompleta
+    // puts it in place). Registers whose list rows hold their details load
+    // whole (Consultar). Reports a failure and answers false.
+    bool ConsultarAosPoucos(int AEmp_Cod = 0);
+    TCarregaLista& CarregaLista();
+    // Whether the list holds only its first page yet.
+    bool ListaIncompleta() const;
+    // Puts the whole list read by ConsultarAosPoucos in place of the first
+    // page, with the steps of every load; false when it has not arrived.
+    bool AplicaListaCompleta();
     // Two-table registers: loads one row (with its details) into FDMemTable<Stem>.
     bool Consultar_Detalhes(int AID);
     void ConfiguraDetalhes();
@@ -52,6 +67,9 @@ public:
 
 private:
     void corrigeTipos();
+    void aposCarregar();
+    std::string urlLista(int AEmp_Cod) const;
+    std::unique_ptr<TCarregaLista> carregaLista_;
     std::map<std::string, std::shared_ptr<Dataset>> detalhes_;
 };
 

@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <set>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -122,22 +123,38 @@ TDadosDC Carrega(bool comHistoricos)
     return d;
 }
 
-// Where an entry comes from, to name it when it cannot go to the file.
-struct TOrigemDC {
-    int MovId = 0, TituloId = 0;
-    std::string Documento, Duplicata;
-};
-
-// The entries of the period, as the server lists them, and where each comes from.
-std::vector<TLancamentoDC> Lancamentos(int inicio, int fim, std::vector<TOrigemDC>& origens)
+// The entries of the period as the server lists them.
+nlohmann::json Lancamentos(int inicio, int fim)
 {
-    const nlohmann::json r = TProxyServidor("TfSMMovContabil")
-                                 .Chama("MovContabil", {std::to_string(EmpresaId), std::to_string(inicio),
-                                                        std::to_string(fim)});
-    std::vector<TLancamentoDC> l;
+    nlohmann::json r = TProxyServidor("TfSMMovContabil")
+                           .Chama("MovContabil", {std::to_string(EmpresaId), std::to_string(inicio), std::to_string(fim)});
     if (!r.is_array()) throw std::runtime_error("Resposta inválida do servidor");
-    for (const auto& o : r) {
-        if (!o.is_object() || inteiroJson(o, "MOV_CONTABIL_ID") <= 0) continue;   // the empty answer
+    return r;
+}
+
+// The period's lines without both accounts (written while the company kept
+// no accounts): not accounting entries, left out of the file and listed apart.
+nlohmann::json LinhasSemContas(int inicio, int fim)
+{
+    nlohmann::json r = TProxyServidor("TfSMMovContabil")
+                           .Chama("MovContabil_SemContas",
+                                  {std::to_string(EmpresaId), std::to_string(inicio), std::to_string(fim)});
+    nlohmann::json linhas = nlohmann::json::array();
+    if (r.is_array())
+        for (auto& o : r)
+            if (o.is_object() && inteiroJson(o, "MOV_CONTABIL_ID") > 0) linhas.push_back(std::move(o));   // not the empty answer
+    return linhas;
+}
+
+// The file's entries: those of the period that have both accounts.
+std::vector<TLancamentoDC> LancamentosComContas(const nlohmann::json& todos, const nlohmann::json& semContas)
+{
+    std::set<int> fora;
+    for (const auto& o : semContas) fora.insert(inteiroJson(o, "MOV_CONTABIL_ID"));
+    std::vector<TLancamentoDC> l;
+    for (const auto& o : todos) {
+        const int id = o.is_object() ? inteiroJson(o, "MOV_CONTABIL_ID") : 0;
+        if (id <= 0 || fora.count(id)) continue;   // the empty answer, or a line without both accounts
         TLancamentoDC x;
         const std::string data = textoJson(o, "DATA_LAN");
         auto dia = Date::parseBr(data.substr(0, 10));
@@ -149,53 +166,50 @@ std::vector<TLancamentoDC> Lancamentos(int inicio, int fim, std::vector<TOrigemD
         x.ContaCredId = inteiroJson(o, "PLANO_CONTAS_CRED_ID");
         x.ContaDebId = inteiroJson(o, "PLANO_CONTAS_DEB_ID");
         l.push_back(std::move(x));
-        origens.push_back({inteiroJson(o, "MOV_CONTABIL_ID"), inteiroJson(o, "TITULO_ID"), textoJson(o, "TITULO_DOCUMENTO"),
-                           textoJson(o, "TITULO_DUPLICATA")});
     }
     return l;
 }
 
-// The entries that cannot go to the file: a side without an account of the
-// company's chart (the outside product would take a line with no account).
-// Empty when every entry has both.
-std::string LancamentosSemConta(const std::vector<TLancamentoDC>& l, const std::vector<TOrigemDC>& origens,
-                                const std::vector<TContaDC>& contas)
+} // namespace
+
+std::string AvisoLancamentosSemConta(const nlohmann::json& semContas)
 {
-    auto existe = [&](int id) {
-        return id > 0 && std::any_of(contas.begin(), contas.end(), [id](const TContaDC& c) { return c.Id == id; });
-    };
+    if (semContas.empty()) return {};
     constexpr size_t kMaximo = 20;
-    std::vector<std::string> linhas;
-    size_t total = 0;
-    for (size_t i = 0; i < l.size(); ++i) {
-        const bool deb = existe(l[i].ContaDebId), cred = existe(l[i].ContaCredId);
-        if (deb && cred) continue;
-        if (++total > kMaximo) continue;
-        const TOrigemDC& o = origens[i];
+    std::string texto = "Ficaram fora do arquivo de movimentações " + std::to_string(semContas.size()) +
+                        " lançamento(s) sem conta contábil a débito ou a crédito, feitos quando a empresa não tinha "
+                        "as contas contábeis (não são lançamentos contábeis):";
+    size_t n = 0;
+    for (const auto& o : semContas) {
+        if (++n > kMaximo) break;
         std::string quem;
-        if (o.TituloId > 0) {
-            quem = "título " + std::to_string(o.TituloId);
+        if (const int titulo = inteiroJson(o, "TITULO_ID"); titulo > 0) {
+            quem = "título " + std::to_string(titulo);
             std::string extra;
-            if (!o.Documento.empty()) extra = "documento " + o.Documento;
-            if (!o.Duplicata.empty()) extra += (extra.empty() ? "" : ", ") + std::string("duplicata ") + o.Duplicata;
+            if (const int doc = inteiroJson(o, "TITULO_DOCUMENTO"); doc > 0) extra = "documento " + std::to_string(doc);
+            if (const std::string d = AparaTexto(textoJson(o, "TITULO_DUPLICATA")); !d.empty())
+                extra += (extra.empty() ? "" : ", ") + std::string("duplicata ") + d;
+            if (const std::string c = textoJson(o, "TITULO_CLIENTE"); !c.empty())
+                extra += (extra.empty() ? "" : ", ") + c;
             if (!extra.empty()) quem += " (" + extra + ")";
-            quem += ", lançamento " + std::to_string(o.MovId);
+            quem += ", lançamento " + std::to_string(inteiroJson(o, "MOV_CONTABIL_ID"));
         } else {
-            quem = "lançamento " + std::to_string(o.MovId);
+            quem = "lançamento " + std::to_string(inteiroJson(o, "MOV_CONTABIL_ID"));
         }
-        const char* falta = !deb && !cred ? "sem conta a débito e a crédito" : !deb ? "sem conta a débito" : "sem conta a crédito";
-        linhas.push_back("- " + quem + " de " + l[i].DataLan.formatBr() + ", R$ " + l[i].Valor.format(2, ',', '.') + ": " +
-                         falta);
+        const bool deb = textoJson(o, "SEM_DEBITO") == "S", cred = textoJson(o, "SEM_CREDITO") == "S";
+        const char* falta = deb && cred ? "sem conta a débito e a crédito" : deb ? "sem conta a débito" : "sem conta a crédito";
+        const std::string data = textoJson(o, "DATA_LAN").substr(0, 10);
+        const Currency valor = Currency::parse(textoJson(o, "VALOR")).value_or(Currency{});
+        texto += "\n- " + quem + " de " + data + ", R$ " + valor.format(2, ',', '.') + ": " + falta;
     }
-    if (total == 0) return {};
-    std::string texto = "A exportação não foi feita: estes lançamentos não têm conta contábil a débito ou a crédito e "
-                        "não podem ir para o arquivo:";
-    for (const auto& x : linhas) texto += "\n" + x;
-    if (total > kMaximo) texto += "\n... e mais " + std::to_string(total - kMaximo) + " lançamento(s).";
-    texto += "\n\nInforme as contas que faltam (no título, no cadastro do cliente ou fornecedor, ou em "
-             "\"Configurações Gerais de Uso da Empresa\") e exporte de novo.";
+    if (semContas.size() > kMaximo)
+        texto += "\n... e mais " + std::to_string(semContas.size() - kMaximo) + " lançamento(s).";
+    texto += "\n\nPara levá-los à contabilidade, informe as contas do lançamento no título (Financeiro › Títulos a "
+             "Receber / Títulos a Pagar) ou em Financeiro › Movimentos Contábeis e exporte de novo.";
     return texto;
 }
+
+namespace {
 
 void Escreve(const std::filesystem::path& arquivo, const std::string& bytes)
 {
@@ -294,24 +308,24 @@ void TfForExportaDC::Exportar()
             TDadosDC d;
             if (cbPlanCont->isChecked() || cbHistPad->isChecked() || cbMov->isChecked())
                 d = Carrega(cbHistPad->isChecked() || cbMov->isChecked());
-            // The entries are checked before anything is written: a line without
-            // its account refuses the export, and neither file is touched.
+            // The entries that have both accounts go to the file; the others
+            // are listed apart, the file written all the same.
             std::vector<TLancamentoDC> lancamentos;
+            nlohmann::json semContas = nlohmann::json::array();
             if (cbMov->isChecked()) {
-                std::vector<TOrigemDC> origens;
-                lancamentos = Lancamentos(FrDataIniFin->DataInicial(), FrDataIniFin->DataFinal(), origens);
-                const std::string semConta = LancamentosSemConta(lancamentos, origens, d.contas);
-                if (!semConta.empty()) {
-                    ExibeAvisoEspera("");
-                    MensagemErro(semConta);
-                    return;
-                }
+                semContas = LinhasSemContas(FrDataIniFin->DataInicial(), FrDataIniFin->DataFinal());
+                lancamentos = LancamentosComContas(Lancamentos(FrDataIniFin->DataInicial(), FrDataIniFin->DataFinal()),
+                                                   semContas);
             }
             Escreve(pasta / "CWPlanoContas.EXP",
                     ArquivoPlanoContasDC(d.grupos, d.contas, d.historicos, d.cnpj, cbPlanCont->isChecked(),
                                          cbHistPad->isChecked()));
             Escreve(pasta / "CWLANC.EXP", ArquivoLancamentosDC(std::move(lancamentos), d.contas, d.historicos));
             ExibeAvisoEspera("");
+            if (const std::string aviso = AvisoLancamentosSemConta(semContas); !aviso.empty()) {
+                MensagemInformacao("Processo Concluido com Sucesso\n\n" + aviso);
+                return;
+            }
         }
         MensagemInformacao("Processo Concluido com Sucesso");
     } catch (const std::exception& e) {

@@ -8,6 +8,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
 
 class QCheckBox;
 class QLineEdit;
@@ -41,5 +44,10 @@ public:
 };
 
 void AbreExportaDC();
+
+// What the export says of the period's lines it left out of the file for
+// lacking an account (the rows of TfSMMovContabil/MovContabil_SemContas):
+// each line with its title, and where to give them accounts. Empty when none.
+std::string AvisoLancamentosSemConta(const nlohmann::json& semContas);
 
 } // namespace trandor::client

@@ -2,7 +2,10 @@
 
 #include "client/framework/uFrCbSelecao.h"
 #include "client/framework/uFrComboDataset.h"
+#include "client/framework/uFrDbGrid.h"
 #include "client/framework/uFrEditCombo.h"
+#include "client/framework/uGridDBView.h"
+#include "client/registers/uCarregaLista.h"
 #include "client/registers/uDBGridCadastro.h"
 #include "client/registers/uDmCadastro.h"
 #include "client/registers/uForEditCadastro.h"
@@ -12,6 +15,11 @@
 #include "client/shell/uTrataErros.h"
 #include "common/Quorvel.h"
 
+#include <QApplication>
+#include <QTableView>
+#include <QTimer>
+
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -31,7 +39,13 @@ void TfForListCadastro::On_Create()
 {
     TfForListPadrao::On_Create();
     auto& dm = Dm();
-    dm.Consultar(0);
+    // The last rows show at once; the whole list takes their place when it
+    // has been read (aplicaListaCompleta).
+    connect(&dm.CarregaLista(), &TCarregaLista::listaPronta, this, [this] { aplicaListaCompleta(); });
+    connect(&dm.CarregaLista(), &TCarregaLista::falhou, this, [](const QString& msg) {
+        TrataErro("Não foi possível carregar os dados da empresa.", std::runtime_error(msg.toStdString()));
+    });
+    dm.ConsultarAosPoucos(0);
     if (!Decl.MsgDadosSistema.empty() && dm.Lista().active() && dm.Lista().isEmpty()) {
         if (MensagemConfirmacao(Decl.MsgDadosSistema, mbSim | mbNao) == mrYes && dm.CarregaDadosDefault())
             dm.Consultar(0);
@@ -52,6 +66,56 @@ void TfForListCadastro::CriaDbGrid()
     if (DBGrid_) return;
     DBGrid_ = CriaGradeCadastro(Decl.Grade, &Dm().Lista(), fFrDbGrid->GridDBView, HabilitaCheckSelecao,
                                 HabilitaMultiSelecao);
+}
+
+bool TfForListCadastro::ListaCompleta() const { return !Dm().ListaIncompleta(); }
+
+void TfForListCadastro::aplicaListaCompleta()
+{
+    auto& dm = Dm();
+    if (!dm.CarregaLista().Pronta()) return;
+    // Not while one of the list's operations runs or another screen's
+    // question is open: it works on the rows and the selection it was given.
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (AcaoEmCurso() || (modal && modal != window())) {
+        QTimer::singleShot(200, this, [this] { aplicaListaCompleta(); });
+        return;
+    }
+    poeListaCompleta();
+}
+
+void TfForListCadastro::poeListaCompleta()
+{
+    auto& dm = Dm();
+    const std::vector<int> selecionados = fFrDbGrid->IdSelec();
+    if (!dm.AplicaListaCompleta()) return;
+    DataSourceToGridView(&dm.Lista());
+    // The grid was scrolled over the first page: the row the user is on stays in sight.
+    auto scrollAtual = [this] {
+        QTableView* tabela = fFrDbGrid->GridDBView->tabela();
+        if (tabela->currentIndex().isValid()) tabela->scrollTo(tabela->currentIndex());
+    };
+    // The rows the user had chosen stay chosen.
+    if (selecionados.size() > 1) {
+        auto& t = dm.Lista();
+        const int f = t.fieldIndex(Decl.Grade.Chave);
+        const auto& vistas = t.viewRows();
+        bool primeiro = true;
+        for (int linha = 0; f >= 0 && linha < static_cast<int>(vistas.size()); ++linha) {
+            const auto* id =
+                std::get_if<int64_t>(&t.rawRow(vistas[static_cast<std::size_t>(linha)])[static_cast<std::size_t>(f)]);
+            if (id && std::find(selecionados.begin(), selecionados.end(), static_cast<int>(*id)) != selecionados.end()) {
+                fFrDbGrid->GridDBView->selecionaLinha(linha, !primeiro);
+                primeiro = false;
+            }
+        }
+    }
+    scrollAtual();
+}
+
+void TfForListCadastro::completaLista()
+{
+    if (Dm().CarregaLista().Conclui()) poeListaCompleta();
 }
 
 int TfForListCadastro::IdAtual() const
@@ -78,7 +142,9 @@ void TfForListCadastro::Editar()
 void TfForListCadastro::AbreEdicao(int id)
 {
     auto& dm = Dm();
-    // The keys listed before, to find the record a saved inclusion adds.
+    // The keys listed before, to find the record a saved inclusion adds: the
+    // whole list, not its first page.
+    if (id < 1) completaLista();
     auto chaves = [&] {
         std::set<int64_t> r;
         auto& l = dm.Lista();
@@ -142,7 +208,7 @@ void TfForListCadastro::Deletar()
                 if (Decl.PodeExcluir && !Decl.PodeExcluir(dm)) continue;
                 if (Decl.ImpedeExclusao && Decl.ImpedeExclusao(dm)) break;
                 if (!dm.Excluir(id)) {
-                    MensagemErro("Não foi possível excluir dados");
+                    if (!dm.UltimaFalhaAvisada) MensagemErro("Não foi possível excluir dados");   // not after the server's reason
                     break;
                 }
             }
@@ -150,7 +216,7 @@ void TfForListCadastro::Deletar()
     } else {
         const int id = IdAtual();
         if (id > 0 && MensagemConfirmacao("Deseja realmente excluir este registro?", mbSim | mbNao, 0, mrNo) == mrYes &&
-            !dm.Excluir(id))
+            !dm.Excluir(id) && !dm.UltimaFalhaAvisada)
             MensagemErro("Não foi possível excluir dados");
     }
     dm.Consultar(0);
@@ -218,6 +284,7 @@ void RegistraCadastro(const TDeclCadastro& decl)
                                       auto& l = dm.Lista();
                                       bool recarrega = !l.active() || l.fieldCount() == 0 || l.isEmpty();
                                       // a per-company list of another company is loaded again
+                                      recarrega = recarrega || dm.ListaIncompleta();
                                       if (!recarrega && d->PorEmpresa)
                                           if (auto* f = l.findField("EMPRESAS_ID"))
                                               recarrega = f->asInteger() != EmpresaId;

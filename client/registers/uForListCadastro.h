@@ -40,10 +40,16 @@ public:
     void CriaDbGrid();
     // The key of the list's current row (0 when none).
     int IdAtual() const;
+    // Whether the whole list is in place (not only its first page).
+    bool ListaCompleta() const;
     // The base's selection (the company list runs it after its own steps).
     void SelecionarPadrao() { TfForListPadrao::Selecionar(); }
 
 private:
+    void aplicaListaCompleta();
+    void poeListaCompleta();
+    // Waits for the whole list when only its first page is there, and puts it in place.
+    void completaLista();
     std::unique_ptr<TDBGridCadastro> DBGrid_;
 };
 

@@ -91,7 +91,7 @@ void TfForListDepartamento::Deletar()
         for (int id : fFrDbGrid->IdSelec()) {
             if (!dm.FDMemTableDados->locate({"DEPARTAMENTO_ID"}, {int64_t{id}})) continue;
             if (!dm.Excluir(id)) {
-                MensagemErro("Não foi possível excluir dados");
+                if (!dm.UltimaFalhaAvisada) MensagemErro("Não foi possível excluir dados");   // not after the server's reason
                 break;
             }
         }

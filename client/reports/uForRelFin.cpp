@@ -14,6 +14,9 @@
 #include <QLabel>
 #include <QLayout>
 
+#include <tuple>
+#include <vector>
+
 namespace pd = platform::dataset;
 using Json = nlohmann::ordered_json;
 
@@ -23,7 +26,106 @@ namespace {
 
 std::string Dia(int d) { return std::to_string(d); }
 
+// A text object of a section built here.
+nlohmann::json Texto(const std::string& nome, double left, double top, double width, double height,
+                     const std::string& texto, bool negrito = false, const char* alinhamento = "left")
+{
+    nlohmann::json o{{"name", nome},   {"left", left},     {"top", top},          {"width", width},
+                     {"height", height}, {"text", texto}, {"align", alinhamento}, {"wordWrap", false}};
+    if (negrito) o["font"] = {{"bold", true}};
+    return o;
+}
+
+// The section after the report's own bands, before the standard page footer.
+void AcrescentaSemContas(nlohmann::json& modelo)
+{
+    const bool paisagem = modelo.value("page", nlohmann::json::object()).value("orientation", "portrait") == "landscape";
+    auto& bandas = modelo["bands"];
+    auto fim = bandas.end();
+    if (!bandas.empty() && bandas.back().value("type", "") == "pageFooter") --fim;
+    bandas.insert(fim, SecaoSemContas(paisagem ? 277 : 190));
+}
+
+const char* const kFalhaSemContas = "Não foi possível localizar os lançamentos sem conta contábil.";
+
 } // namespace
+
+void CarregaLinhasSemContas(pd::Dataset& tabela, int inicio, int fim)
+{
+    Json linhas = RequisicaoRelatorio("TfSMMovContabil", "MovContabil_SemContas",
+                                      {std::to_string(EmpresaId), Dia(inicio), Dia(fim)}, {});
+    for (auto& l : linhas) {
+        if (!l.is_object() || LinhaVaziaRelatorio(l)) continue;
+        auto inteiro = [&](const char* c) {
+            auto it = l.find(c);
+            return it != l.end() && it->is_number_integer() ? it->get<int64_t>() : int64_t{0};
+        };
+        auto texto = [&](const char* c) {
+            auto it = l.find(c);
+            return it != l.end() && it->is_string() ? it->get<std::string>() : std::string();
+        };
+        const int64_t titulo = inteiro("TITULO_ID"), documento = inteiro("TITULO_DOCUMENTO");
+        l["TITULO_TXT"] = titulo > 0 ? std::to_string(titulo) : std::string("-");
+        l["DOCUMENTO_TXT"] = documento > 0 ? std::to_string(documento) : std::string();
+        const bool deb = texto("SEM_DEBITO") == "S", cred = texto("SEM_CREDITO") == "S";
+        l["FALTA_TXT"] = deb && cred ? "débito e crédito" : deb ? "débito" : "crédito";
+    }
+    CarregaTabela(tabela, std::move(linhas), {"VALOR"});
+}
+
+nlohmann::json SecaoSemContas(double largura)
+{
+    // Columns: title, document, duplicate, counterpart, entry, date, value, side missing.
+    const double k = largura / 190.0;
+    const std::vector<std::tuple<const char*, const char*, double, const char*>> colunas{
+        {"Título", "TITULO_TXT", 12, "left"},     {"Documento", "DOCUMENTO_TXT", 19, "left"},
+        {"Duplicata", "TITULO_DUPLICATA", 17, "left"}, {"Cliente/Fornecedor", "TITULO_CLIENTE", 44, "left"},
+        {"Lançamento", "MOV_CONTABIL_ID", 20, "left"}, {"Data", "DATA_LAN", 20, "left"},
+        {"Valor", "VALOR", 24, "right"},          {"Sem conta a", "FALTA_TXT", 34, "left"}};
+    nlohmann::json cabecalho = nlohmann::json::array(), celulas = nlohmann::json::array();
+    cabecalho.push_back(Texto("TitSemContas", 0, 1, largura, 4.5,
+                              "LANÇAMENTOS SEM CONTA CONTÁBIL A DÉBITO OU A CRÉDITO (FORA DO RELATÓRIO E DA "
+                              "EXPORTAÇÃO)",
+                              true));
+    cabecalho.back()["shrink"] = true;
+    double x = 0;
+    int i = 0;
+    for (const auto& [titulo, campo, largo, alinha] : colunas) {
+        const double w = largo * k;
+        // The side missing reads apart from the value before it.
+        const double margem = std::string(campo) == "FALTA_TXT" ? 3 : 0;
+        cabecalho.push_back(
+            Texto("TitSemContas_" + std::to_string(i), x + margem, 6.5, w - margem, 4, titulo, true, alinha));
+        cabecalho.back()["shrink"] = true;
+        auto c = Texto("MemoSemContas_" + std::to_string(i), x + margem, 0.3, w - margem, 4,
+                       std::string("[<frDBDatasetSemContas.\"") + campo + "\">]", false, alinha);
+        if (std::string(campo) == "VALOR") c["format"] = "%2.2m";
+        celulas.push_back(std::move(c));
+        x += w;
+        ++i;
+    }
+    cabecalho.push_back(nlohmann::json{{"type", "line"}, {"name", "LinhaSemContas"}, {"left", 0}, {"top", 10.8},
+                                       {"width", largura}, {"height", 0}});
+    nlohmann::json rodape{{"name", "FooterSemContas"},
+                          {"height", 12},
+                          {"objects",
+                           nlohmann::json::array(
+                               {nlohmann::json{{"type", "line"}, {"name", "LinhaRodapeSemContas"}, {"left", 0},
+                                               {"top", 0.5}, {"width", largura}, {"height", 0}},
+                                Texto("NotaSemContas", 0, 1.5, largura, 10,
+                                      "Lançados quando a empresa não tinha as contas contábeis: não são lançamentos "
+                                      "contábeis. Para levá-los à contabilidade, informe as contas do lançamento no "
+                                      "título (Financeiro › Títulos a Receber / Títulos a Pagar) ou em Financeiro › "
+                                      "Movimentos Contábeis.")})}};
+    rodape["objects"][1]["wordWrap"] = true;
+    return nlohmann::json{{"type", "masterData"},
+                          {"name", "MasterDataSemContas"},
+                          {"dataset", "frDBDatasetSemContas"},
+                          {"height", 4.8},
+                          {"header", {{"name", "HeaderSemContas"}, {"height", 11.5}, {"objects", cabecalho}}},
+                          {"footer", rodape},
+                          {"objects", celulas}};
+}
 
 // ---- general ledger
 
@@ -45,6 +147,7 @@ void TfForRelFin_LivroRazao::On_Create()
                                   "plano_contas_id", "frDBDatasetSaldoCred");
     FDMemTableSaldoDeb = Detalhe(FDMemTableLivroRazao, "FDMemTableSaldoDeb", "SaldoDeb", "plano_contas_id",
                                  "plano_contas_id", "frDBDatasetSaldoDeb");
+    FDMemTableSemContas = Tabela("FDMemTableSemContas", "frDBDatasetSemContas");
     for (const auto& c : CamposMoedaRazao()) CamposMoeda.insert(c);
     FrDataIniFin = Periodo(Grupo("Data de Movimentação"), "FrDataIniFin", "DATA_LAN", true);
     auto* filtros = Grupo("Filtrar por:");
@@ -94,6 +197,18 @@ void TfForRelFin_LivroRazao::CarregaEmpresa()
     } catch (...) {
         TrataErro(MsgFalhaRelatorio(chamadas[0].falha), std::current_exception());
     }
+    try {
+        CarregaLinhasSemContas(*FDMemTableSemContas, FrDataIniFin->DataInicial(), FrDataIniFin->DataFinal());
+    } catch (...) {
+        FDMemTableSemContas->close();
+        TrataErro(MsgFalhaRelatorio(kFalhaSemContas), std::current_exception());
+    }
+}
+
+void TfForRelFin_LivroRazao::MontaModelo(nlohmann::json& modelo)
+{
+    TfForRelGerencial::MontaModelo(modelo);
+    AcrescentaSemContas(modelo);
 }
 
 // ---- payable and receivable titles
@@ -190,6 +305,7 @@ void TfForRelFin_Contas::On_Create()
 {
     TfForRelGerencial::On_Create();
     FDMemTableContas = Principal(Balancete ? "FDMemTableBalancete" : "FDMemTableBalanco");
+    FDMemTableSemContas = Tabela("FDMemTableSemContas", "frDBDatasetSemContas");
     CamposMoeda = {"SALDO", "SALDO_ANTERIOR", "MOVIMENTACAO_DEB", "MOVIMENTACAO_CRED"};
     auto* data = Grupo("Data");
     if (Balancete) {
@@ -229,6 +345,30 @@ void TfForRelFin_Contas::CarregaEmpresa()
                                               : "Não foi possível localizar os dados do Balanco."),
                   std::current_exception());
     }
+    // The lines the books leave out: the trial balance's period, the
+    // balance sheet's days up to its date.
+    try {
+        if (Balancete) {
+            int ini = FrData->DataInicial(), fin = FrData->DataFinal();
+            if (ini < 1 || fin < 1) {   // the server's period then: the last 365 days
+                fin = DiaRelatorio(QDate::currentDate());
+                ini = fin - 365;
+            }
+            CarregaLinhasSemContas(*FDMemTableSemContas, ini, fin);
+        } else {
+            const int fin = DiaRelatorio(Ed_DataFin->date());
+            CarregaLinhasSemContas(*FDMemTableSemContas, 1, fin > 0 ? fin : DiaRelatorio(QDate::currentDate()));
+        }
+    } catch (...) {
+        FDMemTableSemContas->close();
+        TrataErro(MsgFalhaRelatorio(kFalhaSemContas), std::current_exception());
+    }
+}
+
+void TfForRelFin_Contas::MontaModelo(nlohmann::json& modelo)
+{
+    TfForRelGerencial::MontaModelo(modelo);
+    AcrescentaSemContas(modelo);
 }
 
 TfForRelFin_Balanco::TfForRelFin_Balanco(QWidget* parent) : TfForRelFin_Contas(false, parent) { Criado(); }

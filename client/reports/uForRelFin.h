@@ -17,8 +17,13 @@ public:
     TfFrCbSelecao *FrCb_PlanoContas = nullptr, *FrCb_Centro_Custos = nullptr;
     std::shared_ptr<platform::dataset::Dataset> FDMemTableLivroRazao, FDMemTableSaldoCredAnt,
         FDMemTableSaldoDebAnt, FDMemTableSaldoCred, FDMemTableSaldoDeb;
+    // The period's lines without both accounts, printed apart after the ledger.
+    std::shared_ptr<platform::dataset::Dataset> FDMemTableSemContas;
     void On_Create() override;
     void CarregaEmpresa() override;
+
+protected:
+    void MontaModelo(nlohmann::json& modelo) override;
 };
 
 // Payable and receivable titles share their screen and layout.
@@ -59,8 +64,13 @@ public:
     TfFrCbSelecao *FrCb_PlanoContas = nullptr, *FrCb_Centro_Custos = nullptr;
     QCheckBox *Cb_ContasComMovimento = nullptr, *Cb_SemEncerramento = nullptr;
     std::shared_ptr<platform::dataset::Dataset> FDMemTableContas;
+    // The lines without both accounts the books leave out, printed apart.
+    std::shared_ptr<platform::dataset::Dataset> FDMemTableSemContas;
     void On_Create() override;
     void CarregaEmpresa() override;
+
+protected:
+    void MontaModelo(nlohmann::json& modelo) override;
 };
 
 class TfForRelFin_Balanco : public TfForRelFin_Contas {
@@ -86,5 +96,14 @@ public:
     void On_Create() override;
     void CarregaEmpresa() override;
 };
+
+// The company's lines without both accounts from `inicio` to `fim` (day
+// numbers; 0 and 0: all), as the server lists them apart from the books,
+// each with the texts its section prints (TITULO_TXT, DOCUMENTO_TXT,
+// FALTA_TXT): loaded into `tabela`.
+void CarregaLinhasSemContas(platform::dataset::Dataset& tabela, int inicio, int fim);
+// The section those lines print in, after a report's own bands: a title
+// saying they are left out, their rows, and where to give them accounts.
+nlohmann::json SecaoSemContas(double largura);
 
 } // namespace trandor::client

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
@@ -87,11 +88,30 @@ pd::FieldKind TipoDoValor(const Json& v)
     return pd::FieldKind::String;
 }
 
-// The structure of `tabela` (and of its linked details) from every row given.
+bool ColunaDeId(const std::string& chave)
+{
+    return chave.size() > 3 && chave.compare(chave.size() - 3, 3, "_ID") == 0;
+}
+
+// The kind a column takes from one more of its values: the first value
+// gives it, an integer column widens to decimal at the first fraction
+// (a percentage of 0 first, 50,0506 later), and values of different sorts
+// (a number and a text) make it text, which holds them all.
+pd::FieldKind Alarga(std::optional<pd::FieldKind> atual, const Json& v)
+{
+    const pd::FieldKind k = TipoDoValor(v);
+    if (!atual || *atual == k) return k;
+    const auto numero = [](pd::FieldKind x) { return x == pd::FieldKind::LargeInt || x == pd::FieldKind::Float; };
+    if (numero(*atual) && numero(k)) return pd::FieldKind::Float;
+    return pd::FieldKind::String;
+}
+
+// The structure of `tabela` (and of its linked details) from every row
+// given: each column holds every value its rows carry.
 void Estrutura(pd::Dataset& tabela, const std::vector<const Json*>& linhas, const std::set<std::string>& moeda)
 {
     std::vector<std::string> nomes;
-    std::map<std::string, pd::FieldKind> tipos;
+    std::map<std::string, std::optional<pd::FieldKind>> tipos;   // upper-case name -> kind (none: only nulls)
     std::map<std::string, std::vector<const Json*>> aninhadas;   // upper-case array name -> rows
     for (const Json* l : linhas) {
         if (!l->is_object()) continue;
@@ -104,31 +124,17 @@ void Estrutura(pd::Dataset& tabela, const std::vector<const Json*>& linhas, cons
             auto it = tipos.find(chave);
             if (it == tipos.end()) {
                 nomes.push_back(k);
-                it = tipos.emplace(chave, pd::FieldKind::String).first;
+                it = tipos.emplace(chave, std::nullopt).first;
                 if (moeda.count(chave)) it->second = pd::FieldKind::Money;
-                else if (chave.size() > 3 && chave.compare(chave.size() - 3, 3, "_ID") == 0)
-                    it->second = pd::FieldKind::LargeInt;
-                else if (!v.is_null()) it->second = TipoDoValor(v);
-                else continue;
-                continue;
+                else if (ColunaDeId(chave)) it->second = pd::FieldKind::LargeInt;
             }
-            // A column whose first rows were null takes the kind of its first value.
-            if (it->second == pd::FieldKind::String && !v.is_null() && !v.is_string() && !moeda.count(chave) &&
-                !(chave.size() > 3 && chave.compare(chave.size() - 3, 3, "_ID") == 0)) {
-                bool soNulos = true;
-                for (const Json* a : linhas) {
-                    if (a == l) break;
-                    if (a->is_object())
-                        for (const auto& [k2, v2] : a->items())
-                            if (Maiusculas(k2) == chave && !v2.is_null()) soNulos = false;
-                }
-                if (soNulos) it->second = TipoDoValor(v);
-            }
+            if (v.is_null() || moeda.count(chave) || ColunaDeId(chave)) continue;
+            it->second = Alarga(it->second, v);
         }
     }
     tabela.close();
     tabela.clearFields();
-    for (const auto& n : nomes) tabela.addField({n, tipos[Maiusculas(n)]});
+    for (const auto& n : nomes) tabela.addField({n, tipos[Maiusculas(n)].value_or(pd::FieldKind::String)});
     tabela.open();
     for (const auto& d : tabela.details()) {
         auto it = aninhadas.find(Maiusculas(d.name));

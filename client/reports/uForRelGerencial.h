@@ -104,8 +104,10 @@ nlohmann::ordered_json RequisicaoRelatorio(const std::string& classe, const std:
                                            const std::vector<std::pair<std::string, std::string>>& query);
 
 // Loads rows into `tabela` and their nested arrays into its linked details
-// (each by its link name): the columns as the rows carry them, those of
-// `moeda` (upper case) as money and every "..._ID" as an integer. The empty
+// (each by its link name): each column of the kind that holds every value
+// its rows carry (a column of whole numbers becomes decimal when any row has
+// a fraction), those of `moeda` (upper case) as money and every "..._ID" as
+// an integer. The empty
 // form the server sends for no rows (every value 0, "0,00", "" or null) is
 // no row. The table is emptied first, also when loading fails.
 void CarregaTabela(platform::dataset::Dataset& tabela, const nlohmann::ordered_json& linhas,

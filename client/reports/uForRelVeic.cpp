@@ -10,6 +10,7 @@
 #include <QGroupBox>
 
 #include <cmath>
+#include <functional>
 #include <map>
 
 namespace pr = platform::report;
@@ -139,6 +140,34 @@ void TfForRelVeicDespGrafico::CarregaEmpresa()
         TrataErro(MsgFalhaRelatorio("Não foi possível localizar os dados do Grafico de Despesas."),
                   std::current_exception());
     }
+}
+
+void TfForRelVeicDespGrafico::MontaModelo(nlohmann::json& modelo)
+{
+    TfForRelVeic::MontaModelo(modelo);
+    // Whatever the layout in "Report" says (one written by an older version
+    // kept the vehicle collapsed and the slices bare).
+    std::function<void(nlohmann::json&)> ajusta = [&](nlohmann::json& banda) {
+        if (!banda.is_object()) return;
+        if (auto g = banda.find("groups"); g != banda.end() && g->is_array())
+            for (auto& grupo : *g) {
+                if (!grupo.is_object()) continue;
+                grupo.erase("drillDown");
+                for (const char* b : {"header", "footer"})
+                    if (auto x = grupo.find(b); x != grupo.end()) ajusta(*x);
+            }
+        if (auto o = banda.find("objects"); o != banda.end() && o->is_array())
+            for (auto& obj : *o)
+                if (obj.is_object() && obj.value("type", "") == "chart") {
+                    if (!obj.contains("valueFormat")) obj["valueFormat"] = "%2.2m";
+                    if (!obj.contains("percent")) obj["percent"] = true;
+                }
+        for (const char* b : {"header", "footer"})
+            if (auto x = banda.find(b); x != banda.end()) ajusta(*x);
+        if (auto d = banda.find("details"); d != banda.end() && d->is_array())
+            for (auto& x : *d) ajusta(x);
+    };
+    for (auto& b : modelo["bands"]) ajusta(b);
 }
 
 // ---- average consumption

@@ -49,6 +49,12 @@ public:
     std::shared_ptr<platform::dataset::Dataset> FDMemTableRelVeicDespGrafico;
     void On_Create() override;
     void CarregaEmpresa() override;
+
+protected:
+    // The chart is what this report shows: every vehicle's years and pies
+    // print on the screen as in the files, each slice with its amount and
+    // its share of the year.
+    void MontaModelo(nlohmann::json& modelo) override;
 };
 
 class TfForRelVeicMediaConsumo : public TfForRelVeic {

@@ -13,6 +13,12 @@
 
 namespace trandor::client {
 
+namespace {
+bool g_falhaAvisada = false;
+} // namespace
+
+bool FalhaJaAvisada() { return g_falhaAvisada; }
+
 TfDmPadrao* fDmPadrao = nullptr;
 
 namespace {
@@ -189,6 +195,11 @@ bool TfDmPadrao::Executar_Requisicao(const std::string& AServerMethod, const std
 bool TfDmPadrao::executa(const TRequisicaoRest& rq, Dataset* ADataset, const nlohmann::ordered_json* corpo,
                          TRest_Opcoes op, bool lerId)
 {
+    // What the screens read through FalhaJaAvisada once this request ends.
+    struct Avisada {
+        TfDmPadrao& dm;
+        ~Avisada() { g_falhaAvisada = dm.UltimaFalhaAvisada; }
+    } avisada{*this};
     UltimoStatus = 0;
     UltimaResposta.clear();
     UltimaFalhaAvisada = false;
@@ -363,6 +374,12 @@ bool TfDmPadrao::ExecutaExclusoesPendentes()
     for (const auto& e : pendentes) {
         try {
             TProxyServidor(e.classe).Chama(e.metodo, e.argumentos);
+        } catch (const TErroServidor& x) {
+            ok = false;
+            // Refused with its reason (a paid instalment, say): the reason is the box.
+            MensagemErro(x.status >= 400 && x.status < 500 ? MotivoDaRecusa(x)
+                                                           : "Não foi possível excluir dados do registro: " +
+                                                                 std::to_string(e.id));
         } catch (...) {
             ok = false;
             MensagemErro("Não foi possível excluir dados do registro: " + std::to_string(e.id));

@@ -117,7 +117,8 @@ public:
     int UltimoStatus = 0;
     std::string UltimaResposta;
     // The last request failed and the user has already been told why: the
-    // caller adds no box of its own.
+    // caller adds no box of its own (FalhaJaAvisada for callers that do not
+    // hold the module).
     bool UltimaFalhaAvisada = false;
     // The last request failed on the connection's settings (the account, the
     // server's certificate, the protocol): the user was told which, and the
@@ -173,5 +174,10 @@ private:
 };
 
 extern TfDmPadrao* fDmPadrao;
+
+// Whether the last request of the data modules failed and the user has
+// already been told why (the server's refusal, an outage): a screen then
+// adds no general box of its own for the same failure.
+bool FalhaJaAvisada();
 
 } // namespace trandor::client

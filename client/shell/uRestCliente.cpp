@@ -428,6 +428,13 @@ std::string MensagemDoServidor(const TRespostaRest& r)
     return msg;
 }
 
+std::string MotivoDaRecusa(const TErroServidor& e)
+{
+    const std::string m = e.what();
+    const std::string prefixo = "HTTP " + std::to_string(e.status) + ": ";
+    return m.rfind(prefixo, 0) == 0 ? m.substr(prefixo.size()) : m;
+}
+
 std::string TextoDaRecusa(const TRespostaRest& r, int status)
 {
     if (!r.erro.empty() || r.status != status)

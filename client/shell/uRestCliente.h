@@ -136,6 +136,10 @@ bool RespondeuHaPouco(const std::string& host, int porta, int janelaMs = 30000);
 // "message" of a JSON object, or the body as it came.
 std::string MensagemDoServidor(const TRespostaRest& r);
 
+// What a refusal of the server says, for a box of its own: the server's text
+// without the "HTTP 400: " the exception carries for the logs.
+std::string MotivoDaRecusa(const TErroServidor& e);
+
 // The text of a refusal the server words for the user (an answer of that
 // status, 400 by default, whose body is a JSON text), as it came; empty for
 // any other answer.

@@ -201,7 +201,7 @@ bool TEventoMDFe::LerXMLFromString(const std::string& AXML)
     d.infViagens = dl.infViagens;
     for (const auto& i : dl.infDoc) d.infDoc.New() = i;
     CopiarInfPag(dl.infPag, d.infPag);
-    for (auto& p : d.infPag) p.indAltoDesemp = TIndicador::tiSim;  // no element of the event
+    for (auto& p : d.infPag) p.indAltoDesemp = TIndicador::tiNao;  // no element of the event
     item.signature.Assign(ret.signature);
     if (ret.retEvento.Count() > 0) item.RetInfEvento = ret.retEvento.Items(0).RetInfEvento;
     return ok;

@@ -154,7 +154,8 @@ struct TinfPagCollectionItem {
     std::string xNome, CNPJCPF, idEstrangeiro;
     TCompCollection Comp;
     Currency vContrato;
-    TIndicador indAltoDesemp = TIndicador::tiSim;
+    // A high-performance operation is declared only when someone chose it.
+    TIndicador indAltoDesemp = TIndicador::tiNao;
     TIndPag indPag = TIndPag::ipVista;
     Currency vAdiant;
     TIndicador indAntecipaAdiant = TIndicador::tiNao;

@@ -891,6 +891,37 @@ void Query::openJson(platform::dataset::JsonRowStream& saida, const JsonAdjust& 
     });
 }
 
+void Query::forEachRow(const std::function<void(std::vector<Value>&&)>& row)
+{
+    if (!(d_->flags & Firebird::IStatement::FLAG_HAS_CURSOR)) {
+        Dataset ds = open();
+        for (int r = 0; r < ds.rawRowCount(); ++r)
+            row(std::vector<Value>(ds.rawRow(r)));
+        return;
+    }
+    d_->withContext([&] {
+        Status st;
+        Impl::InMessage in;
+        d_->buildInput(in);
+        const auto cols = d_->columns();
+        Firebird::IResultSet* rs =
+            d_->stmt->openCursor(&st, d_->tra(), in.meta ? in.meta : d_->inMeta,
+                                 in.buffer.empty() ? nullptr : in.buffer.data(), d_->outMeta, 0);
+        try {
+            std::vector<unsigned char> buf(d_->outMeta->getMessageLength(&st));
+            for (unsigned n = 1; rs->fetchNext(&st, buf.data()) == Firebird::IStatus::RESULT_OK; ++n) {
+                row(d_->readRow(*cols, buf.data()));
+                if (n % kRowsPerTurn == 0)
+                    ReadTurn::letOthersIn();
+            }
+            rs->close(&st);
+        } catch (...) {
+            rs->release();
+            throw;
+        }
+    });
+}
+
 std::string Query::plan()
 {
     return d_->withContext([&] {

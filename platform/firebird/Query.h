@@ -96,6 +96,9 @@ public:
     // structure of these columns: the rows of several statements make one
     // answer. `adjust.row` changes each row before it is written.
     void openJson(platform::dataset::JsonRowStream& saida, const JsonAdjust& adjust = {});
+    // Runs a SELECT and hands each row's values, in column order, to `row` as
+    // it is read: no dataset is made (the columns are fieldDefs()).
+    void forEachRow(const std::function<void(std::vector<Value>&&)>& row);
     // The first column of the first row (NULL when there is no row).
     Value scalar();
     // The engine's plan of the statement ("PLAN (C ORDER …)"), as isql shows it.

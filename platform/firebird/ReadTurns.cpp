@@ -1,25 +1,63 @@
 #include "platform/firebird/ReadTurns.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
+#include <fstream>
 #include <semaphore>
+#include <string>
 #include <thread>
 
 namespace platform::firebird {
 
 namespace {
 
-// About half the processors, between two and four: past four the engine
-// loses more to its own waits than another reader brings.
-int turnCount()
+constexpr int kMostTurns = 64;
+
+// The processors this process may run on: those of its affinity mask, fewer
+// when its control group's quota (cgroup v2 "cpu.max") gives it less time.
+int usableProcessors()
 {
-    const int cpus = static_cast<int>(std::thread::hardware_concurrency());
-    return std::clamp(cpus / 2, 2, 4);
+    int cpus = 0;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0)
+        cpus = CPU_COUNT(&set);
+    if (cpus <= 0)
+        cpus = static_cast<int>(std::thread::hardware_concurrency());
+    std::ifstream quota("/sys/fs/cgroup/cpu.max");
+    std::string max;
+    long long period = 0;
+    if (quota >> max >> period && max != "max" && period > 0) {
+        try {
+            const long long q = std::stoll(max);
+            if (q > 0)
+                cpus = std::min<long long>(cpus, std::max<long long>(1, (q + period - 1) / period));
+        } catch (...) {
+        }
+    }
+    return std::max(1, cpus);
 }
 
-std::counting_semaphore<64>& free()
+// The engine's capacity: past four reads at once its threads wait for each
+// other inside it (a register detail read, with its joins and sorts, does
+// several times fewer calls a second with fifteen readers than with four,
+// while a one-row read gains a little).
+constexpr int kEngineCapacity = 4;
+
+// One read per processor the process may run on, up to the engine's
+// capacity: fewer leave processors idle. Never fewer than two, so one long
+// read never holds every other one back.
+int turnCount()
 {
-    static std::counting_semaphore<64> s(turnCount());
+    static const int n = std::clamp(usableProcessors(), 2, kEngineCapacity);
+    return n;
+}
+
+std::counting_semaphore<kMostTurns>& free()
+{
+    static std::counting_semaphore<kMostTurns> s(turnCount());
     return s;
 }
 

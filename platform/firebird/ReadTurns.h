@@ -1,8 +1,9 @@
-// Turns of the reads inside the engine. The embedded engine slows down
-// sharply once more than a few threads work in it at once (a register
-// detail read does several times fewer calls a second with 16 readers than
-// with 4), so the statements of calls that only read take a turn: a handful
-// of them run at once and the others wait for a turn to come free. Writes do
+// Turns of the reads inside the engine. The embedded engine slows down once
+// more threads work in it than there are processors to run them, and past a
+// few of them at once whatever the processors, so the statements of calls
+// that only read take a turn: as many of them run at once as the process has
+// processors (its affinity and its quota of processor time; at least two, at
+// most the engine's capacity of four) and the others wait for a turn. Writes do
 // not take turns (a write may wait in the engine for another transaction,
 // which must never wait for a turn behind it), and a long read lets the
 // waiting ones in every few hundred rows.
@@ -21,7 +22,7 @@ public:
     // Between rows of a long read: gives the turn to one that waits, if any,
     // and takes it again.
     static void letOthersIn();
-    // How many reads run at once.
+    // How many reads run at once (the processors the process may use, from two to four).
     static int turns();
 
 private:

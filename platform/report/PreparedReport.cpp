@@ -59,6 +59,15 @@ void PreparedPage::render(QPainter& p, double k) const
             switch (it.kind) {
             case PreparedItem::Text: {
                 if (it.fill.isValid()) p.fillRect(r, it.fill);
+                if (it.laidOut) {
+                    if (!it.layout.runs.empty()) {
+                        p.setPen(it.font.color);
+                        const double pad = 0.5 * k;
+                        drawTextLayout(p, it.layout, r.adjusted(pad, 0, -pad, 0), k);
+                    }
+                    drawFrame(p, r, it.frame, k);
+                    break;
+                }
                 std::string text = substitutePageMarkers(it.text, page.pageNo, page.totalPages);
                 if (!text.empty()) {
                     QString s = QString::fromStdString(text);
@@ -165,7 +174,10 @@ namespace {
 
 class Packer {
 public:
-    explicit Packer(std::vector<QImage>& images) : images_(images) {}
+    Packer(std::vector<QImage>& images, std::vector<QRawFont>& fonts) : images_(images), fonts_(fonts)
+    {
+        out_.reserve(64 * 1024);
+    }
 
     void bytes(const void* p, size_t n) { out_.append(static_cast<const char*>(p), static_cast<qsizetype>(n)); }
     template <class T> void pod(T v) { bytes(&v, sizeof v); }
@@ -213,6 +225,9 @@ public:
             font(it.font);
             pod(static_cast<uint32_t>(it.align));
             pod(it.wordWrap);
+            pod(it.laidOut);
+            if (it.laidOut)
+                layout(it.layout);
             break;
         case PreparedItem::Line:
             pod(it.lineWidth);
@@ -239,12 +254,46 @@ public:
             text(it.chartKind);
             text(it.chartTitle);
             pod(it.chartLegend);
+            text(it.chartValueFormat);
+            pod(it.chartPercent);
             size(it.chartPoints.size());
             for (const auto& [label, value] : it.chartPoints) {
                 text(label);
                 pod(value);
             }
             break;
+        }
+    }
+    // The glyphs of a laid-out text: per run its font (in the report's
+    // table), decorations, glyph indexes and positions.
+    void layout(const TextLayout& l)
+    {
+        pod(l.clip);
+        size(l.runs.size());
+        for (const QGlyphRun& run : l.runs) {
+            const QRawFont f = run.rawFont();
+            auto at = std::find(fonts_.begin(), fonts_.end(), f);
+            if (at == fonts_.end())
+                at = fonts_.insert(fonts_.end(), f);
+            pod(static_cast<uint32_t>(at - fonts_.begin()));
+            pod(static_cast<uint8_t>(run.underline() | run.overline() << 1 | run.strikeOut() << 2));
+            // Glyphs of one line share their baseline: its height once, then
+            // each glyph's index and place across (a run whose glyphs stand
+            // on several heights keeps each one's).
+            const QList<quint32> glyphs = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            size(glyphs.size());
+            bytes(glyphs.constData(), sizeof(quint32) * static_cast<size_t>(glyphs.size()));
+            const bool umaLinha = std::all_of(positions.begin(), positions.end(), [&](const QPointF& p) {
+                return p.y() == positions.front().y();
+            });
+            pod(umaLinha);
+            if (umaLinha)
+                pod(static_cast<float>(positions.isEmpty() ? 0 : positions.front().y()));
+            for (const QPointF& p : positions) {
+                pod(static_cast<float>(p.x()));
+                if (!umaLinha) pod(static_cast<float>(p.y()));
+            }
         }
     }
     void band(const PreparedBand& b)
@@ -261,12 +310,16 @@ public:
 
 private:
     std::vector<QImage>& images_;
+    std::vector<QRawFont>& fonts_;
     QByteArray out_;
 };
 
 class Unpacker {
 public:
-    Unpacker(const QByteArray& in, const std::vector<QImage>& images) : in_(in), images_(images) {}
+    Unpacker(const QByteArray& in, const std::vector<QImage>& images, const std::vector<QRawFont>& fonts)
+        : in_(in), images_(images), fonts_(fonts)
+    {
+    }
 
     void bytes(void* p, size_t n)
     {
@@ -337,6 +390,9 @@ public:
             it.font = font();
             it.align = static_cast<Qt::Alignment>(pod<uint32_t>());
             it.wordWrap = pod<bool>();
+            it.laidOut = pod<bool>();
+            if (it.laidOut)
+                it.layout = layout();
             break;
         case PreparedItem::Line:
             it.lineWidth = pod<double>();
@@ -361,6 +417,8 @@ public:
             it.chartKind = text();
             it.chartTitle = text();
             it.chartLegend = pod<bool>();
+            it.chartValueFormat = text();
+            it.chartPercent = pod<bool>();
             const size_t n = size();
             for (size_t i = 0; i < n; ++i) {
                 std::string label = text();
@@ -372,6 +430,39 @@ public:
             throw ReportError("página preparada danificada");
         }
         return it;
+    }
+    TextLayout layout()
+    {
+        TextLayout l;
+        l.clip = pod<bool>();
+        const size_t runs = size();
+        l.runs.reserve(runs);
+        for (size_t r = 0; r < runs; ++r) {
+            const auto font = pod<uint32_t>();
+            const auto decoration = pod<uint8_t>();
+            const size_t n = size();
+            if (font >= fonts_.size() || n > (static_cast<size_t>(in_.size()) - pos_) / sizeof(quint32))
+                throw ReportError("página preparada danificada");
+            QList<quint32> glyphs(static_cast<qsizetype>(n));
+            bytes(glyphs.data(), sizeof(quint32) * n);
+            QList<QPointF> positions;
+            positions.reserve(static_cast<qsizetype>(n));
+            const bool umaLinha = pod<bool>();
+            const float base = umaLinha ? pod<float>() : 0.f;
+            for (size_t i = 0; i < n; ++i) {
+                const float x = pod<float>();
+                positions.push_back(QPointF(x, umaLinha ? base : pod<float>()));
+            }
+            QGlyphRun run;
+            run.setRawFont(fonts_[font]);
+            run.setGlyphIndexes(glyphs);
+            run.setPositions(positions);
+            run.setUnderline(decoration & 1);
+            run.setOverline(decoration & 2);
+            run.setStrikeOut(decoration & 4);
+            l.runs.push_back(std::move(run));
+        }
+        return l;
     }
     PreparedBand band()
     {
@@ -390,6 +481,7 @@ public:
 private:
     const QByteArray& in_;
     const std::vector<QImage>& images_;
+    const std::vector<QRawFont>& fonts_;
     size_t pos_ = 0;
 };
 
@@ -399,6 +491,7 @@ void PreparedReport::clear()
 {
     pages_.clear();
     images_.clear();
+    fonts_.clear();
 }
 
 void PreparedReport::truncate(int count)
@@ -416,7 +509,7 @@ void PreparedReport::addPage(const PreparedPage& page)
     s.totalPages = page.totalPages;
     s.document = page.document;
     s.firstImage = static_cast<int>(images_.size());
-    Packer pk(images_);
+    Packer pk(images_, fonts_);
     pk.size(page.bands.size());
     for (const auto& b : page.bands) pk.band(b);
     // Fast compression: the texts and geometry of a page repeat a lot.
@@ -433,7 +526,7 @@ PreparedPage PreparedReport::page(int index) const
     p.totalPages = s.totalPages;
     p.document = s.document;
     const QByteArray raw = qUncompress(s.packed);
-    Unpacker up(raw, images_);
+    Unpacker up(raw, images_, fonts_);
     const size_t n = up.size();
     p.bands.reserve(n);
     for (size_t i = 0; i < n; ++i) p.bands.push_back(up.band());

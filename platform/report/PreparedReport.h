@@ -5,11 +5,13 @@
 // preparation move the content.
 #pragma once
 #include "platform/report/ReportTemplate.h"
+#include "platform/report/ReportTextLayout.h"
 
 #include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QByteArray>
+#include <QRawFont>
 #include <QRectF>
 
 #include <string>
@@ -26,6 +28,10 @@ struct PreparedItem {
     FontSpec font;
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop;
     bool wordWrap = true;
+    // The text laid out when the report was prepared (a text without page
+    // markers): drawn as it is. A text not laid out is laid out as it is drawn.
+    bool laidOut = false;
+    TextLayout layout;
     // Frames and fills (text, box, picture)
     FrameSpec frame;
     QColor fill;
@@ -43,6 +49,8 @@ struct PreparedItem {
     // Chart
     std::string chartKind, chartTitle;
     bool chartLegend = true;
+    std::string chartValueFormat;   // display format of the values on the slices (empty: none)
+    bool chartPercent = false;      // each slice's share of the whole on it
     std::vector<std::pair<std::string, double>> chartPoints;
 };
 
@@ -71,10 +79,10 @@ struct PreparedPage {
 };
 
 // The pages of a report as the engine laid them out. Each page is kept
-// packed as it is added (its texts, geometry and codes in a compressed
-// block, its pictures shared), so a report of thousands of pages costs a few
-// kilobytes a page wherever it goes (preview, printer, PDF, exports): a page
-// is unpacked when it is drawn or read.
+// packed as it is added (its texts, their glyphs, geometry and codes in a
+// compressed block, its pictures and fonts shared), so a report of thousands
+// of pages costs a few kilobytes a page wherever it goes (preview, printer,
+// PDF, exports): a page is unpacked when it is drawn or read.
 class PreparedReport {
 public:
     int pageCount() const { return static_cast<int>(pages_.size()); }
@@ -113,6 +121,7 @@ private:
     };
     std::vector<Stored> pages_;
     std::vector<QImage> images_;   // the pictures the packed pages refer to (shared with their sources)
+    std::vector<QRawFont> fonts_;  // the fonts of the packed pages' glyphs
 };
 
 // The Qt font of a template font (the same for measuring and drawing).
@@ -120,5 +129,11 @@ QFont qtFont(const FontSpec& f);
 
 // Draws one chart into a rectangle (Qt Charts).
 void renderChart(const PreparedItem& item, QPainter& painter, const QRectF& target);
+// The text on point `i` of a chart: its label, then its value in the
+// chart's format and its share of the whole ("COMBUSTIVEL R$ 450,00 (59,2%)")
+// as the chart asks; the same on the page and in the exports.
+std::string chartPointLabel(const PreparedItem& item, size_t i);
+// A point's share of the chart's whole, in percent (0 when the whole is 0).
+double chartPointShare(const PreparedItem& item, size_t i);
 
 } // namespace platform::report

@@ -6,6 +6,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <map>
 #include <filesystem>
 #include <set>
 
@@ -76,6 +77,17 @@ std::string withObject(const std::string& object, const std::exception& e)
 } // namespace
 
 // ---------------------------------------------------------------------------
+
+struct Report::Shared {
+    std::map<std::string, QImage> pictures;
+    TextLayoutCache layouts;
+};
+
+Report::Shared& Report::shared()
+{
+    if (!shared_) shared_ = std::make_shared<Shared>();
+    return *shared_;
+}
 
 struct Report::Engine : EvalContext {
     // What the bands send to the pages, in print order.
@@ -304,6 +316,34 @@ struct Report::Engine : EvalContext {
         return s;
     }
 
+    // Pictures read from fields, by their bytes: the same picture on every
+    // page (a logo) is decoded once and shared by the pages, the preview and
+    // the PDF (which writes it once).
+    QImage picture(std::string bytes)
+    {
+        auto& pictures = r.shared().pictures;
+        if (auto it = pictures.find(bytes); it != pictures.end()) return it->second;
+        QImage img;
+        QByteArray data(bytes.data(), static_cast<qsizetype>(bytes.size()));
+        if (!img.loadFromData(data)) img.loadFromData(QByteArray::fromBase64(data));
+        if (pictures.size() >= 64) pictures.clear();
+        return pictures.emplace(std::move(bytes), img).first->second;
+    }
+
+    // A text without page markers is laid out now, in its final font and
+    // box (inside the small padding the painter keeps), once for repeated
+    // texts; pages draw its glyphs as they are.
+    void layOut(PreparedItem& it)
+    {
+        if (it.text.empty() || it.text.find(kPageMarker.front()) != std::string::npos) return;
+        QString s = QString::fromStdString(it.text);
+        s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        const int flags = static_cast<int>(it.align) | (it.wordWrap ? Qt::TextWordWrap : 0);
+        it.layout = r.shared().layouts.get(s, it.font, QSizeF(it.rect.width() - 1.0, it.rect.height()), flags);
+        it.laidOut = true;
+    }
+
     PreparedBand build(Band& b)
     {
         PreparedBand pb;
@@ -344,6 +384,7 @@ struct Report::Engine : EvalContext {
                         if (need > it.rect.height()) it.rect.setHeight(need);
                         pb.height = std::max(pb.height, it.rect.bottom());
                     }
+                    layOut(it);
                     break;
                 }
                 case ObjectType::Line: {
@@ -366,10 +407,7 @@ struct Report::Engine : EvalContext {
                     else if (!pv.field.empty()) {
                         Value v = eval(pv.field, o.name);
                         std::string bytes = toText(v);
-                        if (!bytes.empty()) {
-                            QByteArray data(bytes.data(), static_cast<qsizetype>(bytes.size()));
-                            if (!it.image.loadFromData(data)) it.image.loadFromData(QByteArray::fromBase64(data));
-                        }
+                        if (!bytes.empty()) it.image = picture(std::move(bytes));
                     } else if (!pv.file.empty()) {
                         std::filesystem::path p(pv.file);
                         if (p.is_relative() && !t.baseDir.empty()) p = std::filesystem::path(t.baseDir) / p;
@@ -393,6 +431,8 @@ struct Report::Engine : EvalContext {
                     it.chartKind = cv.kind;
                     it.chartTitle = cv.title;
                     it.chartLegend = cv.legend;
+                    it.chartValueFormat = cv.valueFormat;
+                    it.chartPercent = cv.percent;
                     it.chartPoints = std::move(chartData[&cv]);
                     chartData[&cv].clear();
                     break;

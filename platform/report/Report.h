@@ -91,6 +91,11 @@ public:
 
 private:
     struct Engine;
+    // What the preparations of a report share: pictures decoded from field
+    // bytes and texts laid out (both bounded).
+    struct Shared;
+    Shared& shared();
+    std::shared_ptr<Shared> shared_;
     std::unique_ptr<ReportTemplate> templ_;
     std::map<std::string, std::shared_ptr<ReportDataSource>> sources_;   // upper-cased names
     struct Var {

@@ -23,10 +23,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The printed lines of a report: for every band, its texts ordered by position.
+// The printed lines of a report: for every band, its texts ordered by
+// position, and the charts it draws (for the exports that can hold them).
 struct Line {
     int page = 0;
     std::vector<std::pair<double, std::string>> cells;   // left (mm), text
+    std::vector<PreparedItem> charts;
 };
 
 std::vector<Line> reportLines(const PreparedReport& r)
@@ -43,9 +45,11 @@ std::vector<Line> reportLines(const PreparedReport& r)
                     line.cells.emplace_back(it.rect.left(), t);
                 } else if (it.kind == PreparedItem::Barcode) {
                     line.cells.emplace_back(it.rect.left(), it.barcodeData);
+                } else if (it.kind == PreparedItem::Chart && !it.chartPoints.empty()) {
+                    line.charts.push_back(it);
                 }
             }
-            if (line.cells.empty()) continue;
+            if (line.cells.empty() && line.charts.empty()) continue;
             std::stable_sort(line.cells.begin(), line.cells.end(),
                              [](auto& a, auto& b) { return a.first < b.first; });
             out.push_back(std::move(line));
@@ -88,6 +92,7 @@ void exportCsv(const PreparedReport& r, const fs::path& file)
 {
     std::string out = "\xEF\xBB\xBF";
     for (const auto& line : reportLines(r)) {
+        if (line.cells.empty()) continue;
         for (size_t i = 0; i < line.cells.size(); ++i) {
             if (i) out += ';';
             out += csvField(line.cells[i].second);
@@ -112,23 +117,69 @@ void exportXlsx(const PreparedReport& r, const fs::path& file)
     lxw_workbook* wb = workbook_new(file.string().c_str());
     if (!wb) throw ReportError("não foi possível criar \"" + file.string() + "\"");
     lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
+    std::vector<double> widths;
     for (size_t i = 0; i < cols.size(); ++i) {
         double widthMm = (i + 1 < cols.size() ? cols[i + 1] : cols[i] + 30) - cols[i];
-        worksheet_set_column(ws, static_cast<lxw_col_t>(i), static_cast<lxw_col_t>(i), std::max(4.0, widthMm / 2.0), nullptr);
+        widths.push_back(std::max(4.0, widthMm / 2.0));
     }
+    // A chart's rows (label, amount, share) need their first three columns wide enough to read.
+    if (std::any_of(lines.begin(), lines.end(), [](const Line& l) { return !l.charts.empty(); })) {
+        const double minimos[] = {24, 14, 9};
+        if (widths.size() < 3) widths.resize(3, 4.0);
+        for (size_t i = 0; i < 3; ++i) widths[i] = std::max(widths[i], minimos[i]);
+    }
+    for (size_t i = 0; i < widths.size(); ++i)
+        worksheet_set_column(ws, static_cast<lxw_col_t>(i), static_cast<lxw_col_t>(i), widths[i], nullptr);
+    lxw_format* money = workbook_add_format(wb);
+    format_set_num_format(money, "\"R$\" #,##0.00");
+    lxw_format* number = workbook_add_format(wb);
+    format_set_num_format(number, "#,##0.00");
+    lxw_format* share = workbook_add_format(wb);
+    format_set_num_format(share, "0.0%");
     std::vector<lxw_row_t> breaks;
     lxw_row_t row = 0;
     int lastPage = 0;
     for (auto& l : lines) {
         if (l.page != lastPage && row > 0 && breaks.size() < 1000) breaks.push_back(row);
         lastPage = l.page;
-        std::map<lxw_col_t, std::string> cells;
-        for (auto& c : l.cells) {
-            auto& cell = cells[column(c.first)];
-            cell += cell.empty() ? c.second : " " + c.second;
+        if (!l.cells.empty()) {
+            std::map<lxw_col_t, std::string> cells;
+            for (auto& c : l.cells) {
+                auto& cell = cells[column(c.first)];
+                cell += cell.empty() ? c.second : " " + c.second;
+            }
+            for (auto& [col, text] : cells) worksheet_write_string(ws, row, col, text.c_str(), nullptr);
+            ++row;
         }
-        for (auto& [col, text] : cells) worksheet_write_string(ws, row, col, text.c_str(), nullptr);
-        ++row;
+        // A chart: its points as rows (label, amount, share of the whole),
+        // then the spreadsheet's own chart of those rows, with the values and
+        // shares on it as the page shows them.
+        for (const auto& c : l.charts) {
+            const lxw_row_t first = row;
+            for (size_t i = 0; i < c.chartPoints.size(); ++i, ++row) {
+                worksheet_write_string(ws, row, 0, neutralised(c.chartPoints[i].first).c_str(), nullptr);
+                worksheet_write_number(ws, row, 1, c.chartPoints[i].second,
+                                       c.chartValueFormat.find('m') != std::string::npos ? money : number);
+                if (c.chartPercent) worksheet_write_number(ws, row, 2, chartPointShare(c, i) / 100.0, share);
+            }
+            lxw_chart* chart = workbook_add_chart(wb, c.chartKind == "bar" ? LXW_CHART_COLUMN : LXW_CHART_PIE);
+            lxw_chart_series* series = chart_add_series(chart, nullptr, nullptr);
+            chart_series_set_categories(series, ws->name, first, 0, row - 1, 0);
+            chart_series_set_values(series, ws->name, first, 1, row - 1, 1);
+            if (!c.chartValueFormat.empty() || c.chartPercent) {
+                chart_series_set_labels(series);
+                chart_series_set_labels_options(series, LXW_FALSE, c.chartKind != "bar" ? LXW_TRUE : LXW_FALSE,
+                                                c.chartValueFormat.empty() ? LXW_FALSE : LXW_TRUE);
+                if (c.chartPercent && c.chartKind != "bar") chart_series_set_labels_percentage(series);
+                if (c.chartValueFormat.find('m') != std::string::npos)
+                    chart_series_set_labels_num_format(series, "\"R$\" #,##0.00");
+            }
+            if (!c.chartTitle.empty()) chart_title_set_name(chart, c.chartTitle.c_str());
+            else chart_title_off(chart);
+            if (!c.chartLegend || c.chartKind == "bar") chart_legend_set_position(chart, LXW_CHART_LEGEND_NONE);
+            worksheet_insert_chart(ws, row, 0, chart);
+            row += 16;   // the chart's height in rows, at the spreadsheet's default size
+        }
     }
     breaks.push_back(0);
     if (breaks.size() > 1) worksheet_set_h_pagebreaks(ws, breaks.data());

@@ -332,6 +332,8 @@ private:
             c->value = compile(j.value("value", std::string()), name, owner);
             c->title = j.value("title", std::string());
             c->legend = j.value("legend", true);
+            c->valueFormat = j.value("valueFormat", std::string());
+            c->percent = j.value("percent", false);
             v = std::move(c);
         } else {
             fail(name, "tipo de objeto desconhecido \"" + type + "\"");

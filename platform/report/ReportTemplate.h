@@ -138,6 +138,8 @@ public:
     Expression label, value;
     std::string title;
     bool legend = true;
+    std::string valueFormat;   // the values on the slices in this format (empty: not shown)
+    bool percent = false;      // each slice's share of the whole on it
 };
 
 class Band;

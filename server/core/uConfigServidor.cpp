@@ -57,18 +57,27 @@ bool GaranteBDIni(const DiretoriosServidor& dirs)
 {
     const fs::path bd = dirs.arquivoBD();
     std::error_code ec;
-    if (fs::exists(bd, ec))
+    // An empty file is what a first start killed before it wrote a word left.
+    if (fs::exists(bd, ec) && fs::file_size(bd, ec) != 0)
         return false;
     fs::create_directories(dirs.ExeDiretorio, ec);
-    ArquivoSoDoDono(bd);
-    IniFile ini(bd);
-    ini.WriteString(kSecao, "PORTA", std::to_string(kPortaPadrao));
-    ini.WriteString(kSecao, "LOCAL", (dirs.ExeDiretorio / "dados" / "TRANDOR.FDB").string());
-    ini.WriteString(kSecao, "REST_USUARIO", "trandor");
-    ini.WriteString(kSecao, "REST_SENHA", SenhaAleatoria());
-    ini.WriteString(kSecao, "CHAVE_BACKUP", SenhaAleatoria(48));
-    ArquivoSoDoDono(bd);
-    LogInfo("Configuração criada: " + bd.string() + " (conta REST em DADOS/REST_USUARIO, REST_SENHA)");
+    // Written whole under another name (owner-only from its first byte) and
+    // then put in place: a start killed half-way leaves no BD.ini without its
+    // database or its account, which would stop every later start.
+    const fs::path novo = bd.string() + ".novo";
+    fs::remove(novo, ec);
+    ArquivoSoDoDono(novo);
+    {
+        IniFile ini(novo, false);
+        ini.WriteString(kSecao, "PORTA", std::to_string(kPortaPadrao));
+        ini.WriteString(kSecao, "LOCAL", (dirs.ExeDiretorio / "dados" / "TRANDOR.FDB").string());
+        ini.WriteString(kSecao, "REST_USUARIO", "trandor");
+        ini.WriteString(kSecao, "REST_SENHA", SenhaAleatoria());
+        ini.WriteString(kSecao, "CHAVE_BACKUP", SenhaAleatoria(48));
+        ini.UpdateFile();
+    }
+    fs::rename(novo, bd);
+    LogInfo("Configuração criada: " + bd.string() + " (a conta REST em DADOS/REST_USUARIO, REST_SENHA)");
     return true;
 }
 
@@ -170,6 +179,9 @@ void ValidaPortaLocal(const std::string& porta, const std::string& local)
 void GravaPortaLocal(const fs::path& bdIni, const std::string& porta, const std::string& local)
 {
     ValidaPortaLocal(porta, local);
+    // A home whose BD.ini went away (or was left empty) gets the whole file
+    // the first start writes, its account and backup key with it.
+    GaranteBDIni(DiretoriosServidor::de(bdIni.parent_path()));
     ArquivoSoDoDono(bdIni);
     IniFile ini(bdIni);
     ini.WriteString(kSecao, "PORTA", trim(porta));

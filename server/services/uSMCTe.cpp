@@ -64,6 +64,7 @@ DeclaracaoDocumento declaracao()
     d.colunaEmpresa = "EMP_EMITENTE_ID";
     d.tabelaEstado = "CONHECIMENTO_NUM";
     d.ligacaoEstado = "CONHECIMENTO_ID";
+    d.sigla = "CT-e";
     d.colunasGravadas = {
         "CONHECIMENTO_ID", "EMP_EMITENTE_ID", "DATA_EMISS", "HORA_EMISS", "SERIE", "CLI_TOMADOR_ID", "DATACONT",
         "HORACONT", "JUSTCONT", "CARAC_TRANS", "CARAC_SERV", "FUNC_EMISS", "DATA_ENT_INICIAL", "DATA_ENT_FINAL",
@@ -141,14 +142,16 @@ const std::string kJuncoesDoCTe =
     " LEFT JOIN ITEMSCOMBO FP ON FP.ITEMSCOMBO_ID = N.FORMA_IMPRESSAO";
 
 const std::string kJuncoes = " FROM CONHECIMENTO C"
-                             " LEFT JOIN CONHECIMENTO_NUM N ON N.CONHECIMENTO_ID = C.CONHECIMENTO_ID" + kJuncoesDoCTe;
+                             " LEFT JOIN CONHECIMENTO_NUM N ON N.CONHECIMENTO_ID = C.CONHECIMENTO_ID"
+                             " AND N.EMPRESAS_ID = C.EMP_EMITENTE_ID" + kJuncoesDoCTe;
 
 // The reports take numbered CT-e only, so they are read from the number
 // pool, in the order of its report indexes (IX_CTE_NUM_REL_VALORES,
 // IX_CTE_NUM_REL_DETALHE): the rows come in the order printed, and the
 // engine sorts nothing.
 const std::string kOrigemRelatorio = " FROM CONHECIMENTO_NUM N"
-                                     " JOIN CONHECIMENTO C ON C.CONHECIMENTO_ID = N.CONHECIMENTO_ID";
+                                     " JOIN CONHECIMENTO C ON C.CONHECIMENTO_ID = N.CONHECIMENTO_ID"
+                                     " AND C.EMP_EMITENTE_ID = N.EMPRESAS_ID";
 const std::string kJuncoesRelatorio = kOrigemRelatorio + kJuncoesDoCTe;
 
 // The company's CT-e in its current environment (a CT-e without a number
@@ -169,7 +172,7 @@ std::string colunasDetalhes()
          " UD.ESTADOS_ID AS UF_DEST_ID, UD.UF AS UF_DEST_UF, UD.NOME_UF AS UF_DEST_NOME,"
          " TT.CAPTION AS PAPEL_TOMADOR, CT.NOME AS NOME_TOMADOR, CR.NOME AS NOME_REMETENTE,"
          " CD.NOME AS NOME_DESTINATARIO, CE.NOME AS NOME_EXPEDIDOR, CB.NOME AS NOME_RECEBEDOR,"
-         " FI.CAPTION AS FINALIDADE_TXT, N.CONHECIMENTO_NUM_ID, N.AMBIENTE, N.ENVIO_SIMULADO, N.FORMA_IMPRESSAO,"
+         " FI.CAPTION AS FINALIDADE_TXT, C.VERSAO_REGISTRO, N.CONHECIMENTO_NUM_ID, N.AMBIENTE, N.ENVIO_SIMULADO, N.FORMA_IMPRESSAO,"
          " N.FORMA_EMISSAO, N.FIN_EMISSAO, N.NUMERO, N.CHAVE_ACESSO, N.C_STATUS, N.STATUS, N.HORA_EMISSAO,"
          " N.DATA_EMISSAO, TS.CAPTION AS TIPO_SERV_CAPTION, AM.CAPTION AS AMBIENTE_CAPTION,"
          " FE.CAPTION AS FORMA_EMISS_CAPTION, FP.CAPTION AS FOR_IMP_CAPTION";
@@ -332,6 +335,7 @@ std::optional<DadosTitulosCTe> TfSMCTe::LeDadosTitulos(Transaction& tx, int64_t 
 {
     Query q(tx, "SELECT C.CONHECIMENTO_ID, N.NUMERO, C.CLI_TOMADOR_ID, C.CENTRO_CUSTO_ID FROM CONHECIMENTO C"
                 " LEFT JOIN CONHECIMENTO_NUM N ON N.CONHECIMENTO_ID = C.CONHECIMENTO_ID"
+                " AND N.EMPRESAS_ID = C.EMP_EMITENTE_ID"
                 " WHERE C.CONHECIMENTO_ID = :ID AND C.EMP_EMITENTE_ID = :EMPRESA");
     q.set("ID", Value{cteId});
     q.set("EMPRESA", Value{empresa});
@@ -379,12 +383,7 @@ JsonText TfSMCTe::AcceptCTe(int)
 
 void TfSMCTe::CancelCTe(int AEmp_Cod, int ACTe_Id)
 {
-    if (!Localiza(AEmp_Cod, ACTe_Id))
-        throw ErroNaoEncontrado(kMsgRegistroNaoEncontrado);
-    Query q(FDTransaction(), "DELETE FROM CONHECIMENTO WHERE CONHECIMENTO_ID = :ID AND EMP_EMITENTE_ID = :EMPRESA");
-    q.set("ID", Value{int64_t{ACTe_Id}});
-    q.set("EMPRESA", Value{int64_t{AEmp_Cod}});
-    q.execute();
+    ExcluiDocumento(AEmp_Cod, ACTe_Id, [this](int64_t empresa, int64_t cte) { return Localiza(empresa, cte); });
 }
 
 bool TfSMCTe::TomadorFoiAlterado(int AEmp_Cod, int Tomador, std::string Chave)
@@ -392,6 +391,7 @@ bool TfSMCTe::TomadorFoiAlterado(int AEmp_Cod, int Tomador, std::string Chave)
     try {
         Query q(FDTransaction(), "SELECT C.CLI_TOMADOR_ID FROM CONHECIMENTO C"
                                  " JOIN CONHECIMENTO_NUM N ON N.CONHECIMENTO_ID = C.CONHECIMENTO_ID"
+                                 " AND N.EMPRESAS_ID = C.EMP_EMITENTE_ID"
                                  " WHERE C.EMP_EMITENTE_ID = :EMPRESA AND N.CHAVE_ACESSO = :CHAVE"
                                  " ORDER BY C.CONHECIMENTO_ID");
         q.set("EMPRESA", Value{int64_t{AEmp_Cod}});

@@ -13,6 +13,8 @@ const DeclaracaoNumeracao& TfSMCTeNum::DeclaracaoPool()
         n.tabela = "CONHECIMENTO_NUM";
         n.chave = "CONHECIMENTO_NUM_ID";
         n.documento = "CONHECIMENTO_ID";
+        n.tabelaDocumento = "CONHECIMENTO";
+        n.empresaDocumento = "EMP_EMITENTE_ID";
         n.tabelaXml = "CONHECIMENTO_XML";
         n.chaveXml = "CONHECIMENTO_XML_ID";
         n.nomeXml = "CTeXml";

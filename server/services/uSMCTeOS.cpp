@@ -44,6 +44,7 @@ DeclaracaoDocumento declaracao()
     d.colunaEmpresa = "EMPRESAS_ID";
     d.tabelaEstado = "CONHECIMENTO_NUM_OS";
     d.ligacaoEstado = "CONHECIMENTO_OS_ID";
+    d.sigla = "CT-e OS";
     d.colunasGravadas = {
         "CONHECIMENTO_OS_ID", "EMPRESAS_ID", "SERIE", "NATOP_ID", "FINALIDADE_ID", "TIPO_SERVICO", "TOMADOR_ID",
         "MOTORISTAS_ID", "VEICULOSASSOC_ID", "MUNICIPIOS_ID_ORIGEM", "MUNICIPIOS_ID_DESTINO", "TIPO_FRETAMENTO_ID",
@@ -76,6 +77,7 @@ const char* const kSelect =
     " N.HORA_EMISSAO, N.DATA_EMISSAO, TS.CAPTION AS TIPO_SERV_CAPTION, FI.CAPTION AS FINALIDADE_CAPTION"
     " FROM CONHECIMENTO_OS C"
     " LEFT JOIN CONHECIMENTO_NUM_OS N ON N.CONHECIMENTO_OS_ID = C.CONHECIMENTO_OS_ID"
+    " AND N.EMPRESAS_ID = C.EMPRESAS_ID"
     " LEFT JOIN MUNICIPIOS MO ON MO.MUNICIPIOS_ID = C.MUNICIPIOS_ID_ORIGEM"
     " LEFT JOIN ESTADOS UO ON UO.ESTADOS_ID = MO.ESTADOS_ID"
     " LEFT JOIN MUNICIPIOS MD ON MD.MUNICIPIOS_ID = C.MUNICIPIOS_ID_DESTINO"
@@ -181,12 +183,7 @@ JsonText TfSMCTeOS::AcceptCTeOS(int)
 
 void TfSMCTeOS::CancelCTeOS(int AEmp_Cod, int ACTeOS_Id)
 {
-    if (!Localiza(AEmp_Cod, ACTeOS_Id))
-        throw ErroNaoEncontrado(kMsgRegistroNaoEncontrado);
-    Query q(FDTransaction(), "DELETE FROM CONHECIMENTO_OS WHERE CONHECIMENTO_OS_ID = :ID AND EMPRESAS_ID = :EMPRESA");
-    q.set("ID", Value{int64_t{ACTeOS_Id}});
-    q.set("EMPRESA", Value{int64_t{AEmp_Cod}});
-    q.execute();
+    ExcluiDocumento(AEmp_Cod, ACTeOS_Id, [this](int64_t empresa, int64_t c) { return Localiza(empresa, c); });
 }
 
 // Kept for the client's proxy, which never calls it: the CT-e OS has no

@@ -13,6 +13,8 @@ const DeclaracaoNumeracao& TfSMCTeOSNum::DeclaracaoPool()
         n.tabela = "CONHECIMENTO_NUM_OS";
         n.chave = "CONHECIMENTO_NUM_OS_ID";
         n.documento = "CONHECIMENTO_OS_ID";
+        n.tabelaDocumento = "CONHECIMENTO_OS";
+        n.empresaDocumento = "EMPRESAS_ID";
         n.tabelaXml = "CONHECIMENTO_XML_OS";
         n.chaveXml = "CONHECIMENTO_XML_OS_ID";
         n.nomeXml = "CTeOSXml";

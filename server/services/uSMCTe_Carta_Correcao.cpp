@@ -168,6 +168,7 @@ bool TfSMCTe_Carta_Correcao::CTe_Carta_Correcao_GravaXML_Encerrado(int AEmp_Cod,
 namespace {
 const bool registrado = [] {
     RegistraClasse<TfSMCTe_Carta_Correcao> classe("TfSMCTe_Carta_Correcao");
+    RegistraTabela({"TfSMCTe_Carta_Correcao", kCarta.tabela, kCarta.chave, "EMPRESAS_ID"});
     RegistraMetodos<TfSMCTe_Carta_Correcao> metodos("TfSMCTe_Carta_Correcao", [](auto& m) {
         m.leitura("CTe_Carta_Correcao", &TfSMCTe_Carta_Correcao::CTe_Carta_Correcao);
         m("UpdateCTe_Carta_Correcao", &TfSMCTe_Carta_Correcao::UpdateCTe_Carta_Correcao);

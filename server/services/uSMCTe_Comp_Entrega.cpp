@@ -200,6 +200,7 @@ bool TfSMCTe_Comp_Entrega::CTe_Comp_Entrega_GravaXML_Cancelado(int AEmp_Cod, int
 namespace {
 const bool registrado = [] {
     RegistraClasse<TfSMCTe_Comp_Entrega> classe("TfSMCTe_Comp_Entrega");
+    RegistraTabela({"TfSMCTe_Comp_Entrega", kComp.tabela, kComp.chave, "EMPRESAS_ID"});
     RegistraMetodos<TfSMCTe_Comp_Entrega> metodos("TfSMCTe_Comp_Entrega", [](auto& m) {
         m.leitura("CTe_Comp_Entrega", &TfSMCTe_Comp_Entrega::CTe_Comp_Entrega);
         m("UpdateCTe_Comp_Entrega", &TfSMCTe_Comp_Entrega::UpdateCTe_Comp_Entrega);

@@ -589,7 +589,7 @@ bool TImportacaoCTe::SalvarEventoCTe()
         const auto& inf = evento_->InfEvento;
         Transaction& tx = chamada_.FDTransaction();
         Query q(tx, "SELECT FIRST 1 C.CONHECIMENTO_ID FROM CONHECIMENTO_NUM N JOIN CONHECIMENTO C ON"
-                    " C.CONHECIMENTO_ID = N.CONHECIMENTO_ID WHERE C.EMP_EMITENTE_ID = :EMP AND N.CHAVE_ACESSO = :CHAVE"
+                    " C.CONHECIMENTO_ID = N.CONHECIMENTO_ID AND C.EMP_EMITENTE_ID = N.EMPRESAS_ID WHERE C.EMP_EMITENTE_ID = :EMP AND N.CHAVE_ACESSO = :CHAVE"
                     " AND (N.AMBIENTE = :AMB OR N.AMBIENTE IS NULL) ORDER BY C.CONHECIMENTO_ID");
         q.set("EMP", id(emp_));
         q.set("CHAVE", txt(inf.chCTe));

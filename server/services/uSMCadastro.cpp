@@ -5,6 +5,7 @@
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
 #include "server/core/uCustomDB.h"
+#include "server/services/CondicaoChaves.h"
 
 #include <algorithm>
 #include <set>
@@ -12,6 +13,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -162,6 +164,21 @@ bool conflitoDeGravacao(const FirebirdError& e)
 }
 } // namespace
 
+void ExigeVersaoGuardada(const Json& corpo, int64_t guardada)
+{
+    // The program's own client is the only caller, and it sends back the
+    // version every detail answer gave it: a save without one cannot tell
+    // what it overwrites, and is refused as a stale one.
+    auto it = corpo.find(kColunaVersao);
+    if (it == corpo.end())
+        throw ErroConflito();
+    // It must still be the stored one (null is the version of a row stored
+    // before versions were kept).
+    const int64_t enviada = it->is_null() ? 0 : InteiroDoCorpo(corpo, kColunaVersao).value_or(0);
+    if (enviada != guardada)
+        throw ErroConflito();
+}
+
 std::optional<int64_t> ConfereVersao(Transaction& tx, const std::string& tabela, const std::string& chave, int64_t id,
                                      const Json& corpo)
 {
@@ -184,13 +201,7 @@ std::optional<int64_t> ConfereVersao(Transaction& tx, const std::string& tabela,
         return std::nullopt;
     ds.first();
     const int64_t guardada = ds.field(0).asInteger();
-    if (auto it = corpo.find(kColunaVersao); it != corpo.end()) {
-        // Sent back: it must still be the stored one (null is the version of
-        // a row stored before versions were kept).
-        const int64_t enviada = it->is_null() ? 0 : InteiroDoCorpo(corpo, kColunaVersao).value_or(0);
-        if (enviada != guardada)
-            throw ErroConflito();
-    }
+    ExigeVersaoGuardada(corpo, guardada);
     return guardada + 1;
 }
 
@@ -605,8 +616,166 @@ Dataset TfSMCadastro::AbreFilho(const DeclaracaoFilho& f, std::optional<int64_t>
     }
 }
 
+namespace {
+
+// A whole number of a query parameter, digits only; nullopt for any other text.
+std::optional<int64_t> InteiroEstrito(const std::string& texto)
+{
+    int64_t n = 0;
+    if (texto.empty() || texto.size() > 18)
+        return std::nullopt;
+    auto [p, ec] = std::from_chars(texto.data(), texto.data() + texto.size(), n);
+    if (ec != std::errc() || p != texto.data() + texto.size())
+        return std::nullopt;
+    return n;
+}
+
+// One term of an ORDER BY with its direction turned round: ASC and DESC
+// swap, and so do NULLS FIRST and LAST when given (without them the engine
+// puts NULL first going up and last going down, so the order is the exact
+// reverse either way).
+std::string TermoInvertido(std::string termo)
+{
+    auto apara = [](std::string& t) {
+        while (!t.empty() && std::isspace(static_cast<unsigned char>(t.back())))
+            t.pop_back();
+        size_t i = 0;
+        while (i < t.size() && std::isspace(static_cast<unsigned char>(t[i])))
+            ++i;
+        t.erase(0, i);
+    };
+    auto terminaCom = [](const std::string& t, const char* palavra) {
+        const size_t n = std::strlen(palavra);
+        if (t.size() < n + 1 || !std::isspace(static_cast<unsigned char>(t[t.size() - n - 1])))
+            return false;
+        for (size_t i = 0; i < n; ++i)
+            if (std::toupper(static_cast<unsigned char>(t[t.size() - n + i])) != palavra[i])
+                return false;
+        return true;
+    };
+    auto corta = [&](std::string& t, const char* palavra) {
+        t.resize(t.size() - std::strlen(palavra));
+        apara(t);
+    };
+    apara(termo);
+    std::string nulos;
+    if (terminaCom(termo, "NULLS FIRST")) {
+        corta(termo, "NULLS FIRST");
+        nulos = " NULLS LAST";
+    } else if (terminaCom(termo, "NULLS LAST")) {
+        corta(termo, "NULLS LAST");
+        nulos = " NULLS FIRST";
+    }
+    bool desce = false;
+    for (const char* p : {"DESCENDING", "DESC"})
+        if (terminaCom(termo, p)) {
+            corta(termo, p);
+            desce = true;
+            break;
+        }
+    if (!desce)
+        for (const char* p : {"ASCENDING", "ASC"})
+            if (terminaCom(termo, p)) {
+                corta(termo, p);
+                break;
+            }
+    return termo + (desce ? " ASC" : " DESC") + nulos;
+}
+
+} // namespace
+
+std::string OrdemInvertida(const std::string& ordem, const std::string& chave)
+{
+    std::string r;
+    int nivel = 0;
+    std::string termo;
+    auto fecha = [&] {
+        bool vazio = std::all_of(termo.begin(), termo.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
+        if (!vazio)
+            r += (r.empty() ? "" : ", ") + TermoInvertido(termo);
+        termo.clear();
+    };
+    for (char c : ordem) {
+        if (c == '(')
+            ++nivel;
+        else if (c == ')')
+            --nivel;
+        if (c == ',' && nivel == 0)
+            fecha();
+        else
+            termo += c;
+    }
+    fecha();
+    // The key last, so that rows of one value come in one order.
+    return r + (r.empty() ? "" : ", ") + chave + " DESC";
+}
+
+JsonText TfSMCadastro::primeiraPagina(int64_t empresa, int64_t limite, bool comFilhos)
+{
+    Dataset pagina;
+    try {
+        Query q(FDTransaction(), decl_.sqlLista + " ORDER BY " +
+                                     OrdemInvertida(decl_.ordem, decl_.alias + "." + decl_.chave) +
+                                     " ROWS :LIMITE_PRIMEIRA_PAGINA");
+        DefineParametros(q, empresa);
+        q.set("LIMITE_PRIMEIRA_PAGINA", Value{limite});
+        pagina = q.open("FDQuery" + decl_.area);
+        AposAbrir(q);
+    } catch (const FirebirdError& e) {
+        GravaLogSQL(e, NomeModulo(), "FDQuery" + decl_.area);
+        throw;
+    }
+    // The rows were read from the end of the list: they go out in its order.
+    Dataset ds(pagina.name());
+    for (const auto& f : pagina.fieldDefs())
+        ds.addField(f);
+    for (int r = pagina.rawRowCount() - 1; r >= 0; --r)
+        ds.appendRow(pagina.rawRow(r));
+    ds.first();
+    if (comFilhos && !decl_.filhos.empty()) {
+        std::vector<int64_t> chaves;
+        const int k = ds.fieldIndex(decl_.chave);
+        for (int r = 0; k >= 0 && r < ds.rawRowCount(); ++r)
+            if (const auto* v = std::get_if<int64_t>(&ds.rawRow(r)[static_cast<size_t>(k)]))
+                chaves.push_back(*v);
+        for (const auto& f : decl_.filhos) {
+            std::vector<std::pair<std::string, Value>> params;
+            std::string sql = f.sql + " WHERE 1 = 1" +
+                              CondicaoLista(FDTransaction(), f.alias + "." + f.ligacao, chaves, "PAI_", params) +
+                              " ORDER BY " + f.alias + "." + f.chave;
+            if (chaves.empty())
+                sql = f.sql + " WHERE 1 = 0";
+            try {
+                Query q(FDTransaction(), sql);
+                for (auto& [nome, valor] : params)
+                    q.set(nome, valor);
+                ds.addDetail(f.nome, std::make_shared<Dataset>(q.open("FDQuery" + f.nome)), {{decl_.chave, f.ligacao}});
+            } catch (const FirebirdError& e) {
+                GravaLogSQL(e, NomeModulo(), "FDQuery" + f.nome);
+                throw;
+            }
+        }
+    }
+    return JsonText{platform::dataset::toJson(ds)};
+}
+
+std::optional<int64_t> TfSMCadastro::LimiteDaConsulta()
+{
+    std::optional<int64_t> limite;
+    for (const auto& [nome, valor] : CamposConteudo())
+        if (nome == "Limite")
+            if (auto n = InteiroEstrito(valor); n && *n > 0)
+                limite = n;
+    return limite;
+}
+
 JsonText TfSMCadastro::lista(int64_t empresa, std::optional<int64_t> id, bool comFilhos)
 {
+    // The first page of the list screen, read while it reads the whole list:
+    // "Limite" gives at most that many rows, the last ones of the list.
+    if (!id)
+        if (const auto limite = LimiteDaConsulta())
+            return primeiraPagina(empresa, *limite, comFilhos);
     if (!comFilhos || decl_.filhos.empty()) {
         // Without children the rows go straight from the query to the answer's
         // text: a long list never sits in memory twice.
@@ -653,6 +822,7 @@ JsonText TfSMCadastro::DetalhesPorId(int AID)
 {
     return lista(0, AID, true);
 }
+
 
 bool TfSMCadastro::Visivel(int64_t empresa, int64_t id)
 {

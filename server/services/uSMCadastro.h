@@ -8,6 +8,7 @@
 // every REST family of the register:
 //
 //   list     GET  <Area>/{AEmp_Cod}                 ListaPorEmpresa / ListaPorId
+//            (?Limite=N: only the last N rows of the list, the list screen's first page)
 //   detail   GET  <Area>_Detalhes/{AEmp_Cod}/{AID}  DetalhesPorEmpresa / DetalhesPorId
 //   insert   POST <Area>          (Update<Area>)    Insere
 //   update   PUT  <Area>/1        (Accept<Area>)    Altera
@@ -155,6 +156,10 @@ protected:
 
 private:
     JsonText lista(int64_t empresa, std::optional<int64_t> id, bool comFilhos);
+    // The query's "Limite" when it is a positive whole number.
+    std::optional<int64_t> LimiteDaConsulta();
+    // The last `limite` rows of the list, in its order (with their children).
+    JsonText primeiraPagina(int64_t empresa, int64_t limite, bool comFilhos);
     void cancela(int64_t empresa, int64_t id);
     void cancelaFilho(size_t indice, int64_t id, int64_t empresa, int64_t dono);
     void gravaFilhos(const DeclaracaoFilho& f, const nlohmann::ordered_json& lista, ModoGravacao modo, int64_t pai);
@@ -189,8 +194,9 @@ bool AlteraLinha(platform::firebird::Transaction& tx, const EscritaLinha& e, int
 // ---- row versions ----
 // Every register and document row counts its saves in VERSAO_REGISTRO: the
 // list and detail answers carry it, and a PUT that sends it back is taken only
-// while it is still the stored one. A PUT without it (an older client) is
-// taken as before; every edit by the engines adds one to it.
+// while it is still the stored one. A PUT without it is refused like a stale
+// one (the program's client always sends it back); every edit by the engines
+// adds one to it.
 inline constexpr const char* kColunaVersao = "VERSAO_REGISTRO";
 inline constexpr const char* kMsgRegistroAlterado =
     "O registro foi alterado por outro usuário desde que foi aberto.";
@@ -208,11 +214,13 @@ inline constexpr const char* kMsgRegistroNaoEncontrado =
     "O registro não foi encontrado: foi excluído ou não pertence a esta empresa.";
 // Before an edit of row `id` of `tabela`: locks the row and, when the table
 // keeps versions, answers the version the edit writes (the stored one plus
-// one). ErroConflito when the body carries a version other than the stored
-// one, or another save holds the row. nullopt when the table keeps no
+// one). ErroConflito when the body carries no version or one other than the
+// stored one, or another save holds the row. nullopt when the table keeps no
 // versions or has no such row.
 std::optional<int64_t> ConfereVersao(platform::firebird::Transaction& tx, const std::string& tabela,
                                      const std::string& chave, int64_t id, const nlohmann::ordered_json& corpo);
+// ErroConflito unless the body carries `guardada` as its VERSAO_REGISTRO.
+void ExigeVersaoGuardada(const nlohmann::ordered_json& corpo, int64_t guardada);
 // AlteraLinha guarded by the row's version (ConfereVersao first; the edit
 // writes the next version). False when there is no such row.
 bool AlteraLinhaVersionada(platform::firebird::Transaction& tx, const EscritaLinha& e, int64_t id,
@@ -314,6 +322,9 @@ DeclaracaoFilho FilhoContatos(const std::string& ligacao);
 // list joins the address on it, so every owner is listed once, with empty
 // address columns when it has no such address.
 std::string SubconsultaEnderecoPrincipal(const std::string& alias, const std::string& ligacao);
+// An ORDER BY of a declaration turned round (each term's direction and NULL
+// placement swapped), then `chave` DESC: the rows of the list from its end.
+std::string OrdemInvertida(const std::string& ordem, const std::string& chave);
 
 // A register of people of one company (drivers, sellers) in `tabela` keyed
 // on `chave`, whose addresses are its children and whose list shows each row

@@ -158,6 +158,45 @@ std::optional<trandor::Currency> Moeda(const Json& corpo, const std::string& cha
     return std::nullopt;
 }
 
+// The kinds whose own due date is their payable's (the instalment is made from it).
+const char* ColunaVencimento(const std::string& tabela)
+{
+    for (const char* t : {"VEIC_CONSUMO", "VEIC_OLEO", "PEDAGIO"})
+        if (tabela == t)
+            return "DATA_VENCIMENTO";
+    return nullptr;
+}
+
+// The day of a stored date or date-time; nullopt when NULL.
+std::optional<int64_t> DiaGuardado(const Value& v)
+{
+    if (auto d = std::get_if<trandor::Date>(&v))
+        return d->serial();
+    if (auto dt = std::get_if<trandor::DateTime>(&v))
+        return dt->date.serial();
+    return std::nullopt;
+}
+
+// Whether a body's date member ("10/01/2027", with or without a time) names
+// another day than the stored one; a member not sent changes nothing.
+bool DataDiferente(const Json& corpo, const std::string& chave, const Value& guardado)
+{
+    auto it = corpo.find(chave);
+    if (it == corpo.end())
+        return false;
+    std::optional<int64_t> novo;
+    if (it->is_string()) {
+        const std::string t = it->get<std::string>();
+        if (auto d = trandor::Date::parseBr(t.substr(0, 10)))
+            novo = d->serial();
+        else if (t.find_first_not_of(' ') != std::string::npos)
+            return false;   // unreadable: the row's own check refuses it
+    } else if (!it->is_null()) {
+        return false;
+    }
+    return novo != DiaGuardado(guardado);
+}
+
 bool Diferente(const std::optional<trandor::Currency>& novo, const Value& guardado)
 {
     if (!novo)
@@ -197,10 +236,11 @@ void TfSMCustoFrota::conferePago(int64_t id, const Json& corpo)
     const int64_t pago = tituloPago(id);
     if (pago <= 0)
         return;
-    // While a payable is paid the amounts stay as they were paid; the rest of the entry may change.
+    // While a payable is paid the amounts and the due dates stay as they
+    // were paid; the rest of the entry may change.
     const std::string recusa = "O lançamento tem parcela paga (título a pagar " + std::to_string(pago) +
-                               "): os valores não podem ser alterados. Para alterá-los, exclua antes a baixa do "
-                               "título a pagar.";
+                               "): os valores e o vencimento não podem ser alterados. Para alterá-los, exclua antes "
+                               "a baixa do título a pagar.";
     Transaction& tx = FDTransaction();
     const auto& d = Declaracao();
     auto parcelas = corpo.find("Parcelamentos");
@@ -235,14 +275,22 @@ void TfSMCustoFrota::conferePago(int64_t id, const Json& corpo)
                 if (Diferente(Moeda(corpo, colunas[i]), atual.field(static_cast<int>(i)).value()))
                     throw ErroRequisicao(recusa);
     }
+    if (const char* venc = ColunaVencimento(d.tabela)) {
+        Query q(tx, std::string("SELECT ") + venc + " FROM " + d.tabela + " WHERE " + d.chave + " = :ID");
+        q.set("ID", Value{id});
+        Dataset atual = q.open();
+        if (!atual.isEmpty() && DataDiferente(corpo, venc, atual.field(0).value()))
+            throw ErroRequisicao(recusa);
+    }
     // The instalments: the same ones, with the same values.
     if (auto it = parcelas; it != corpo.end()) {
-        Query q(tx, "SELECT VEIC_PARCELAMENTOS_ID, VALOR FROM VEIC_PARCELAMENTOS WHERE " + d.chave + " = :ID");
+        Query q(tx, "SELECT VEIC_PARCELAMENTOS_ID, VALOR, DATA_VENCIMENTO FROM VEIC_PARCELAMENTOS WHERE " + d.chave +
+                        " = :ID");
         q.set("ID", Value{id});
         Dataset atuais = q.open();
-        std::map<int64_t, Value> guardadas;
+        std::map<int64_t, std::pair<Value, Value>> guardadas;
         for (atuais.first(); !atuais.eof(); atuais.next())
-            guardadas[atuais.field(0).asInteger()] = atuais.field(1).value();
+            guardadas[atuais.field(0).asInteger()] = {atuais.field(1).value(), atuais.field(2).value()};
         size_t vistas = 0;
         if (it->is_array())
             for (const auto& e : *it) {
@@ -250,7 +298,8 @@ void TfSMCustoFrota::conferePago(int64_t id, const Json& corpo)
                     continue;
                 auto k = InteiroDoCorpo(e, "VEIC_PARCELAMENTOS_ID");
                 auto g = k ? guardadas.find(*k) : guardadas.end();
-                if (g == guardadas.end() || Diferente(Moeda(e, "VALOR"), g->second))
+                if (g == guardadas.end() || Diferente(Moeda(e, "VALOR"), g->second.first) ||
+                    DataDiferente(e, "DATA_VENCIMENTO", g->second.second))
                     throw ErroRequisicao(recusa);
                 ++vistas;
             }

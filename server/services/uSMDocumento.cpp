@@ -4,8 +4,12 @@
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
 
+#include "common/uFuncoes.h"
+#include "common/uSituacaoDocumento.h"
+
 #include <algorithm>
 #include <memory>
+#include <mutex>
 #include <set>
 
 namespace trandor::server {
@@ -294,8 +298,10 @@ std::optional<int64_t> TfSMDocumento::GravaDocumento(const Json& corpo, ModoGrav
         // An edit that names no document this call may change is refused, never answered as saved.
         if (*chave <= 0)
             throw ErroRequisicao(decl_.chave + " inválido: uma alteração precisa da chave do documento");
-        if (!podeAlterar(empresa, *chave))
+        if (!podeAlterar(empresa, *chave) || !daEmpresa(empresa, *chave))
             throw ErroNaoEncontrado(kMsgRegistroNaoEncontrado);
+        // Nothing of a document the authority holds changes, whatever else the body says.
+        ExigeAlteravel(*chave);
         std::optional<int64_t> versao = ConfereVersao(tx, decl_.tabela, decl_.chave, *chave, corpo);
         auto ajusta = [&](Dataset& linha) {
             if (versao)
@@ -403,30 +409,104 @@ void TfSMDocumento::PreparaCopia(Json& objeto, const std::vector<std::string>& c
 }
 
 namespace {
-const char* const kDocumentoNaoAlteravel =
-    "O documento já foi emitido, cancelado, encerrado ou está com o número reservado: os seus detalhes não podem "
-    "ser excluídos.";
+
+std::mutex& mutexDocumentos()
+{
+    static std::mutex m;
+    return m;
+}
+std::vector<const DeclaracaoDocumento*>& documentosRegistrados()
+{
+    static std::vector<const DeclaracaoDocumento*> d;
+    return d;
+}
+
 } // namespace
+
+void RegistraDocumento(const DeclaracaoDocumento& d)
+{
+    std::lock_guard<std::mutex> trava(mutexDocumentos());
+    auto& todos = documentosRegistrados();
+    for (auto& r : todos)
+        if (r->classe == d.classe) {
+            r = &d;
+            return;
+        }
+    todos.push_back(&d);
+}
+
+std::vector<const DeclaracaoDocumento*> DocumentosRegistrados()
+{
+    std::lock_guard<std::mutex> trava(mutexDocumentos());
+    return documentosRegistrados();
+}
+
+bool TfSMDocumento::daEmpresa(int64_t empresa, int64_t id)
+{
+    Query q(FDTransaction(), "SELECT 1 FROM " + decl_.tabela + " WHERE " + decl_.chave + " = :ID AND " +
+                                 decl_.colunaEmpresa + " = :EMPRESA");
+    q.set("ID", Value{id});
+    q.set("EMPRESA", Value{empresa});
+    return !q.open().isEmpty();
+}
+
+std::string TfSMDocumento::LetraQueImpede(int64_t id)
+{
+    if (decl_.tabelaEstado.empty())
+        return {};
+    // Only a number row of the document's own company tells its state.
+    Query q(FDTransaction(), "SELECT N.C_STATUS FROM " + decl_.tabelaEstado + " N JOIN " + decl_.tabela + " D ON D." +
+                                 decl_.chave + " = N." + decl_.ligacaoEstado + " AND D." + decl_.colunaEmpresa +
+                                 " = N.EMPRESAS_ID WHERE N." + decl_.ligacaoEstado + " = :ID");
+    q.set("ID", Value{id});
+    Dataset ds = q.open();
+    for (ds.first(); !ds.eof(); ds.next()) {
+        const std::string letra = ds.field(0).isNull() ? std::string() : trandor::AparaTexto(ds.field(0).asString());
+        if (!trandor::DocumentoAlteravel(letra))
+            return letra;
+    }
+    return {};
+}
 
 bool TfSMDocumento::DocumentoAlteravel(int64_t id)
 {
-    if (decl_.tabelaEstado.empty())
-        return true;
-    Query q(FDTransaction(), "SELECT COUNT(*) FROM " + decl_.tabelaEstado + " WHERE " + decl_.ligacaoEstado +
-                                 " = :ID AND COALESCE(TRIM(C_STATUS), '') NOT IN ('', 'D', 'N')");
+    return LetraQueImpede(id).empty();
+}
+
+void TfSMDocumento::ExigeAlteravel(int64_t id)
+{
+    const std::string letra = LetraQueImpede(id);
+    if (!letra.empty())
+        throw ErroRequisicao(trandor::MotivoDocumentoInalteravel(decl_.sigla, letra));
+}
+
+void TfSMDocumento::ExcluiDocumento(int64_t empresa, int64_t id,
+                                    const std::function<bool(int64_t, int64_t)>& podeAlterar)
+{
+    if (!podeAlterar(empresa, id) || !daEmpresa(empresa, id))
+        throw ErroNaoEncontrado(kMsgRegistroNaoEncontrado);
+    ExigeAlteravel(id);
+    Query q(FDTransaction(), "DELETE FROM " + decl_.tabela + " WHERE " + decl_.chave + " = :ID AND " +
+                                 decl_.colunaEmpresa + " = :EMPRESA");
     q.set("ID", Value{id});
-    return std::get<int64_t>(q.scalar()) == 0;
+    q.set("EMPRESA", Value{empresa});
+    q.execute();
 }
 
 std::string TfSMDocumento::documentoDaLinha(const std::vector<const GrupoDocumento*>& caminho) const
 {
-    // From the row up: each level's link is the key of the level above.
+    // From the row up: each level's link is the key of the level above. The
+    // row itself is read under its group's own alias and condition: a row of
+    // a shared table outside the group (a payment event's payment row) is no
+    // row of the document.
     std::string sql;
     for (size_t i = caminho.size(); i-- > 0;) {
         const auto* p = caminho[i];
-        const std::string a = "L" + std::to_string(i);
+        const bool folha = sql.empty();
+        const std::string a = folha && !p->alias.empty() ? p->alias : "L" + std::to_string(i);
         sql = "SELECT " + a + "." + p->ligacao + " FROM " + p->tabela + " " + a + " WHERE " + a + "." + p->chave +
-              (sql.empty() ? std::string(" = :ID") : " IN (" + sql + ")");
+              (folha ? std::string(" = :ID") + (p->condicao.empty() ? std::string() : " AND (" + p->condicao + ")")
+                     : " IN (" + sql + ")");
     }
     return sql;
 }
@@ -445,8 +525,7 @@ void TfSMDocumento::excluiDetalhes(const Json& excluidos, int64_t documento)
     }
     if (!algum)
         return;
-    if (!DocumentoAlteravel(documento))
-        throw ErroRequisicao(kDocumentoNaoAlteravel);
+    ExigeAlteravel(documento);
     for (auto it = excluidos.begin(); it != excluidos.end(); ++it) {
         std::vector<const GrupoDocumento*> caminho;
         const GrupoDocumento* g = procura(decl_.grupos, it.key(), caminho);
@@ -486,8 +565,8 @@ bool TfSMDocumento::CancelaGrupo(const std::string& nome, int64_t id, int64_t em
         Query d(FDTransaction(), documentoDaLinha(caminho));
         d.set("ID", Value{id});
         Dataset ds = d.open();
-        if (!ds.isEmpty() && !ds.field(0).isNull() && !DocumentoAlteravel(ds.field(0).asInteger()))
-            throw ErroRequisicao(kDocumentoNaoAlteravel);
+        if (!ds.isEmpty() && !ds.field(0).isNull())
+            ExigeAlteravel(ds.field(0).asInteger());
     }
     // The chain of parents up to a document of the company.
     std::string dono = "SELECT D." + decl_.chave + " FROM " + decl_.tabela + " D WHERE D." + decl_.colunaEmpresa +

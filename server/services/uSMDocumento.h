@@ -57,12 +57,20 @@ struct DeclaracaoDocumento {
     std::vector<std::string> colunasGravadas;   // the master columns a save takes from the body
     std::vector<GrupoDocumento> grupos;
     // The number pool whose status letter (C_STATUS) says whether the
-    // document may still lose detail rows: only while it has no pool row or
-    // its letter is "D" or "N" (a document reserved, authorised, cancelled,
-    // closed, denied or in contingency keeps its rows). "": no such check.
+    // document may still change at all: only while it has no pool row of its
+    // company or its letter is "D" or "N" (common/uSituacaoDocumento.h). A
+    // document the authority holds (authorised, simulated, cancelled, denied,
+    // closed, voided, in contingency) or whose number is reserved for a send
+    // ("U") takes no save, no new, changed or deleted detail row and no
+    // delete: 400 with the reason. "": no such check.
     std::string tabelaEstado;     // "CONHECIMENTO_NUM"
     std::string ligacaoEstado;    // its column of the document's key ("CONHECIMENTO_ID")
+    std::string sigla;            // the document's name in the reasons ("CT-e")
 };
+
+// Every document declaration published (RegistraGruposDocumento), for the
+// checks that must hold on all of them.
+std::vector<const DeclaracaoDocumento*> DocumentosRegistrados();
 
 // The body pair of a save that names the stored detail rows the user
 // deleted: {"Excluidos": {"CTeQuantCarga": [12, 15], …}}. They are deleted
@@ -88,7 +96,10 @@ public:
     // of a row of that parent is edited, any other key is skipped with its
     // groups. A body that is not an object, lacks the key or the company,
     // or a group element that is not an object or lacks its key, answers 400.
-    // `podeAlterar(empresa, id)` tells whether an edit may reach the row.
+    // `podeAlterar(empresa, id)` tells whether an edit may reach the row; an
+    // edit reaches only the row of that key AND company (else 404), of a
+    // document that may still change (else 400 with the reason), whose
+    // version the body carries as stored (else 409).
     // Answers the master's key, or nullopt when the edit found no row.
     std::optional<int64_t> GravaDocumento(const nlohmann::ordered_json& corpo, ModoGravacao modo,
                                           const std::function<bool(int64_t, int64_t)>& podeAlterar);
@@ -98,9 +109,19 @@ public:
     // that may still change (else 400). Answers whether a row was deleted.
     bool CancelaGrupo(const std::string& nome, int64_t id, int64_t empresa);
 
-    // Whether the stored document `id` may still lose detail rows (see
+    // Whether the stored document `id` may still change (see
     // DeclaracaoDocumento::tabelaEstado).
     bool DocumentoAlteravel(int64_t id);
+    // The status letter of the document's number row of its own company that
+    // keeps it from changing, or "" when it may change.
+    std::string LetraQueImpede(int64_t id);
+    // ErroRequisicao (400) with the reason when the document may not change.
+    void ExigeAlteravel(int64_t id);
+
+    // `Cancel<Doc>`: deletes the document `id` of `empresa` (the master row;
+    // its detail rows go with it), only when `podeAlterar(empresa, id)` finds
+    // it (else 404) and it may still change (else 400).
+    void ExcluiDocumento(int64_t empresa, int64_t id, const std::function<bool(int64_t, int64_t)>& podeAlterar);
 
     // The declared group of that JSON name (searched through the tree).
     const GrupoDocumento* Grupo(const std::string& nome) const;
@@ -139,6 +160,8 @@ private:
     std::shared_ptr<platform::dataset::Dataset> leGrupo(const std::vector<int64_t>& chaves, const GrupoDocumento& g);
     void gravaGrupo(const GrupoDocumento& g, const nlohmann::ordered_json& lista, ModoGravacao modo, int64_t pai);
     void excluiDetalhes(const nlohmann::ordered_json& excluidos, int64_t documento);
+    // Whether the master row `id` belongs to `empresa`.
+    bool daEmpresa(int64_t empresa, int64_t id);
     // The SELECT of the key of the document a row of the group hangs under
     // (through its parents); the row's key is the parameter :ID.
     std::string documentoDaLinha(const std::vector<const GrupoDocumento*>& caminho) const;
@@ -165,10 +188,13 @@ platform::dataset::Dataset AbrePorChaves(platform::firebird::Transaction& tx, co
 // GET Cancel_<Detail>/{AId}/{AEmp_Cod}, answering null when the row went (400
 // for a form without the row or the company, 404 for a row of no document of
 // that company).
+void RegistraDocumento(const DeclaracaoDocumento& d);
+
 template <class T>
 void RegistraGruposDocumento(const DeclaracaoDocumento& d)
 {
     RegistraTabela({d.classe, d.tabela, d.chave, d.colunaEmpresa});
+    RegistraDocumento(d);
     std::function<void(const std::vector<GrupoDocumento>&)> publica = [&](const std::vector<GrupoDocumento>& gs) {
         for (const auto& g : gs) {
             if (!g.metodoCancela.empty()) {

@@ -78,7 +78,7 @@ void TfSMEncerramento::geraLancamentos(int64_t empresa, int64_t encerramento)
     auto soma = [](const char* coluna) {
         return std::string("(SELECT COALESCE(SUM(M.VALOR), 0) FROM PLANO_CONTAS S JOIN MOV_CONTABIL M ON M.") + coluna +
                " = S.PLANO_CONTAS_ID WHERE S.EMPRESAS_ID = :EMP AND S.ESTRUTURAM STARTING WITH R.ESTRUTURAL"
-               " AND M.EMPRESAS_ID = :EMP AND M.DATA_LAN <= :FIM)";
+               " AND M.EMPRESAS_ID = :EMP AND " + fin::ComContas("M") + " AND M.DATA_LAN <= :FIM)";
     };
     Query qc(tx, "SELECT P.PLANO_CONTAS_ID, " + soma("PLANO_CONTAS_DEB_ID") + ", " + soma("PLANO_CONTAS_CRED_ID") +
                      " FROM PLANO_CONTAS P"
@@ -96,20 +96,16 @@ void TfSMEncerramento::geraLancamentos(int64_t empresa, int64_t encerramento)
     Query ins(tx, "INSERT INTO MOV_CONTABIL (MOV_CONTABIL_ID, EMPRESAS_ID, ENC_CONTABIL_ID, DATA_LAN, NAT_VALOR_ID,"
                   " TIPO_LAN_CONTAB_ID, PLANO_CONTAS_DEB_ID, PLANO_CONTAS_CRED_ID, VALOR, CENTRO_CUSTO_ID, HIST_PAD_ID,"
                   " HIST_VAR) VALUES (0, :EMP, :ENC, :DATA, :NAT, :TIPO, :DEB, :CRED, :VALOR, :CENTRO, :HIST, :HISTVAR)");
-    auto lanca = [&](const Value& tipo, int64_t deb, int64_t cred, Currency valor) {
-        ins.set("EMP", Value{empresa});
-        ins.set("ENC", Value{encerramento});
-        ins.set("DATA", dataGer);
-        ins.set("NAT", natureza);
-        ins.set("TIPO", tipo);
-        ins.set("DEB", fin::Opcional(deb));
-        ins.set("CRED", fin::Opcional(cred));
-        ins.set("VALOR", Value{valor});
-        ins.set("CENTRO", fin::Opcional(centro));
-        ins.set("HIST", fin::Opcional(hist));
-        ins.set("HISTVAR", histVar);
-        ins.execute();
+    // The entries are made first and written only when each has both accounts
+    // (the closing's own are settings of the closing).
+    struct Lancamento {
+        Value tipo;
+        int64_t deb, cred;
+        Currency valor;
+        std::string faltaDeb, faltaCred;
     };
+    const std::string faltaFechamento = "a conta de encerramento do encerramento não foi informada";
+    std::vector<Lancamento> lancamentos;
     Currency acumulado;
     const Currency zero;
     for (contas.first(); !contas.eof(); contas.next()) {
@@ -118,17 +114,37 @@ void TfSMEncerramento::geraLancamentos(int64_t empresa, int64_t encerramento)
             continue;
         const int64_t conta = contas.field(0).asInteger();
         if (dc == "D") {
-            lanca(debito, fechamento, conta, saldo);
+            lancamentos.push_back({debito, fechamento, conta, saldo, faltaFechamento, {}});
             acumulado += saldo;
         } else {
-            lanca(credito, conta, fechamento, saldo);
+            lancamentos.push_back({credito, conta, fechamento, saldo, {}, faltaFechamento});
             acumulado -= saldo;
         }
     }
-    if (acumulado > zero)
-        lanca(credito, prejuizos, fechamento, acumulado);   // a loss
-    else if (acumulado < zero)
-        lanca(debito, fechamento, lucros, -acumulado);      // a profit
+    if (acumulado > zero)   // a loss
+        lancamentos.push_back({credito, prejuizos, fechamento, acumulado,
+                               "a conta de prejuízos do encerramento não foi informada", faltaFechamento});
+    else if (acumulado < zero)   // a profit
+        lancamentos.push_back({debito, fechamento, lucros, -acumulado, faltaFechamento,
+                               "a conta de lucros do encerramento não foi informada"});
+    std::vector<fin::PartidaDupla> partidas;
+    for (const auto& l : lancamentos)
+        partidas.push_back({{l.deb, l.faltaDeb}, {l.cred, l.faltaCred}});
+    fin::ExigeContas(tx, empresa, partidas);
+    for (const auto& l : lancamentos) {
+        ins.set("EMP", Value{empresa});
+        ins.set("ENC", Value{encerramento});
+        ins.set("DATA", dataGer);
+        ins.set("NAT", natureza);
+        ins.set("TIPO", l.tipo);
+        ins.set("DEB", fin::Opcional(l.deb));
+        ins.set("CRED", fin::Opcional(l.cred));
+        ins.set("VALOR", Value{l.valor});
+        ins.set("CENTRO", fin::Opcional(centro));
+        ins.set("HIST", fin::Opcional(hist));
+        ins.set("HISTVAR", histVar);
+        ins.execute();
+    }
 }
 
 namespace {
@@ -203,6 +219,7 @@ void TfSMEncerramento::CancelEncerramento(int AEmp_Cod, int AEncerramento_Id)
 namespace {
 
 const RegistraClasse<TfSMEncerramento> classe("TfSMEncerramento");
+const bool tabela = (RegistraTabela({"TfSMEncerramento", "ENC_CONTABIL", "ENC_CONTABIL_ID", "EMPRESAS_ID"}), true);
 const RegistraMetodos<TfSMEncerramento> metodos("TfSMEncerramento", [](auto& m) {
     m.leitura("Encerramento", &TfSMEncerramento::Encerramento);
     m.leitura("Encerramento_Detalhes", &TfSMEncerramento::Encerramento_Detalhes);

@@ -255,25 +255,38 @@ std::string FaltaContaContraparte(Transaction& tx, int64_t empresa, int64_t clie
 
 void ExigeContas(Transaction& tx, int64_t empresa, const std::vector<PartidaDupla>& partidas)
 {
-    auto umLado = [](const PartidaDupla& p) { return (p.debito.conta > 0) != (p.credito.conta > 0); };
-    if (std::none_of(partidas.begin(), partidas.end(), umLado))
+    auto incompleta = [](const PartidaDupla& p) { return p.debito.conta <= 0 || p.credito.conta <= 0; };
+    if (std::none_of(partidas.begin(), partidas.end(), incompleta))
         return;
     if (!ContabilidadeHabilitada(tx, empresa))
         return;
     std::vector<std::string> faltas;
-    for (const auto& p : partidas) {
-        if (!umLado(p))
-            continue;
-        const LadoConta& l = p.debito.conta > 0 ? p.credito : p.debito;
-        const std::string f = l.falta.empty() ? std::string("uma das contas não foi informada") : l.falta;
+    auto falta = [&](const LadoConta& l, const char* lado) {
+        if (l.conta > 0)
+            return;
+        const std::string f = l.falta.empty() ? std::string("a conta de ") + lado + " não foi informada" : l.falta;
         if (std::find(faltas.begin(), faltas.end(), f) == faltas.end())
             faltas.push_back(f);
+    };
+    for (const auto& p : partidas) {
+        falta(p.debito, "débito");
+        falta(p.credito, "crédito");
     }
     std::string texto;
     for (const auto& f : faltas)
         texto += (texto.empty() ? "" : "; ") + f;
     throw ErroRequisicao("A contabilidade está habilitada e o lançamento ficaria sem conta a débito ou a crédito: " +
                          texto + ". Nada foi gravado.");
+}
+
+std::string ComContas(const std::string& a)
+{
+    return a + ".PLANO_CONTAS_DEB_ID > 0 AND " + a + ".PLANO_CONTAS_CRED_ID > 0";
+}
+
+std::string SemContas(const std::string& a)
+{
+    return "(COALESCE(" + a + ".PLANO_CONTAS_DEB_ID, 0) <= 0 OR COALESCE(" + a + ".PLANO_CONTAS_CRED_ID, 0) <= 0)";
 }
 
 } // namespace trandor::server::financeiro

@@ -90,12 +90,17 @@ struct LadoConta {
 struct PartidaDupla {
     LadoConta debito, credito;
 };
-// With the company's accounting switched on, an entry is never written with
-// one side missing: refuses the call (400) saying which accounts are missing
-// and where to set them, so nothing of it is stored. An entry with neither
-// account (a settlement with no money account chosen) leaves the books as
-// they are and is taken, as the accounting export refuses it later.
+// With the company's accounting switched on, an entry is never written
+// without both of its accounts: refuses the call (400) saying which accounts
+// are missing and where to set them, so nothing of it is stored.
 void ExigeContas(platform::firebird::Transaction& tx, int64_t empresa, const std::vector<PartidaDupla>& partidas);
+
+// What makes a line of MOV_CONTABIL (`alias`) an accounting entry: both of
+// its accounts. Lines written while the company kept no accounts have none
+// (or one): the books (ledger, balance sheet, trial balance, closings) and
+// the accounting export leave them out and list them apart.
+std::string ComContas(const std::string& alias);
+std::string SemContas(const std::string& alias);
 
 } // namespace trandor::server::financeiro
 

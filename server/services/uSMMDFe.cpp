@@ -86,6 +86,7 @@ DeclaracaoDocumento declaracao()
     d.colunaEmpresa = "EMPRESAS_ID";
     d.tabelaEstado = "MANIFESTO_NUM";
     d.ligacaoEstado = "MANIFESTO_ID";
+    d.sigla = "MDF-e";
     d.colunasGravadas = {
         "MANIFESTO_ID", "EMPRESAS_ID", "DATA_EMISSAO", "HORA_EMISSAO", "SERIE", "FORMA_EMISSAO", "TIPO_EMIT",
         "TIPO_TRANSPORTADOR", "TIPO_CARGA", "UF_CARGA", "UF_DESCARGA", "PROD_PRED", "EAN_PROD", "NCM_PROD",
@@ -134,7 +135,7 @@ DeclaracaoDocumento declaracao()
 
 const char* const kJuncoes =
     " FROM MANIFESTO M"
-    " LEFT JOIN MANIFESTO_NUM N ON N.MANIFESTO_ID = M.MANIFESTO_ID"
+    " LEFT JOIN MANIFESTO_NUM N ON N.MANIFESTO_ID = M.MANIFESTO_ID AND N.EMPRESAS_ID = M.EMPRESAS_ID"
     " LEFT JOIN ESTADOS UC ON UC.ESTADOS_ID = M.UF_CARGA"
     " LEFT JOIN ESTADOS UD ON UD.ESTADOS_ID = M.UF_DESCARGA"
     " LEFT JOIN ITEMSCOMBO TE ON TE.ITEMSCOMBO_ID = M.TIPO_EMIT"
@@ -265,12 +266,7 @@ JsonText TfSMMDFe::AcceptMDFe(int)
 
 void TfSMMDFe::CancelMDFe(int AEmp_Cod, int AMDFe_Id)
 {
-    if (!Localiza(AEmp_Cod, AMDFe_Id))
-        throw ErroNaoEncontrado(kMsgRegistroNaoEncontrado);
-    Query q(FDTransaction(), "DELETE FROM MANIFESTO WHERE MANIFESTO_ID = :ID AND EMPRESAS_ID = :EMPRESA");
-    q.set("ID", Value{int64_t{AMDFe_Id}});
-    q.set("EMPRESA", Value{int64_t{AEmp_Cod}});
-    q.execute();
+    ExcluiDocumento(AEmp_Cod, AMDFe_Id, [this](int64_t empresa, int64_t m) { return Localiza(empresa, m); });
 }
 
 // ---------------------------------------------------------------- clone

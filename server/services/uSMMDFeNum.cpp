@@ -13,6 +13,8 @@ const DeclaracaoNumeracao& TfSMMDFeNum::DeclaracaoPool()
         n.tabela = "MANIFESTO_NUM";
         n.chave = "MANIFESTO_NUM_ID";
         n.documento = "MANIFESTO_ID";
+        n.tabelaDocumento = "MANIFESTO";
+        n.empresaDocumento = "EMPRESAS_ID";
         n.tabelaXml = "MANIFESTO_XML";
         n.chaveXml = "MANIFESTO_XML_ID";
         n.nomeXml = "MDFeXml";

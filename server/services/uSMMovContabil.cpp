@@ -71,8 +71,6 @@ Dataset novoDataset(const std::string& nome, const std::vector<std::pair<std::st
     return ds;
 }
 
-const char* const kDescricaoDiferenca = "DIFERENÇA: LANÇAMENTOS SEM CONTA A DÉBITO OU A CRÉDITO";
-
 const char* const kContaLivro =
     " P.ESTRUTURAM AS PLANO_CONTAS_TXT_ESTRUTURAM, P.DESCRICAO AS PLANO_CONTAS_TXT_DESCRICAO,"
     " P.REDUZIDO AS PLANO_CONTAS_TXT_REDUZIDO, P.ESTRUTURAM || ' - ' || P.DESCRICAO AS PLANO_CONTAS_TXT_NOMECONTA";
@@ -157,6 +155,33 @@ void TfSMMovContabil::CancelMovContabil(int AEmp_Cod, int AMovContabil_Id)
     ExigeLinhas(q.execute());
 }
 
+JsonText TfSMMovContabil::MovContabil_SemContas(int AEmp_Cod, int ADataInicial, int ADataFinal)
+{
+    fin::Parametros params{{"EMPRESA", Value{int64_t{AEmp_Cod}}}};
+    std::string sql =
+        "SELECT M.MOV_CONTABIL_ID, M.DATA_LAN, M.VALOR, M.HIST_VAR, NV.CAPTION AS NAT_VALOR_TXT,"
+        " IIF(M.FLAG_BAIXA = 'S', 'Sim', 'Não') AS BAIXADO,"
+        " IIF(COALESCE(M.PLANO_CONTAS_DEB_ID, 0) <= 0, 'S', 'N') AS SEM_DEBITO,"
+        " IIF(COALESCE(M.PLANO_CONTAS_CRED_ID, 0) <= 0, 'S', 'N') AS SEM_CREDITO,"
+        " TM.TITULO_ID, T.NUMERO_DOCUMENTO AS TITULO_DOCUMENTO, T.NUMERO_DUPLICATA AS TITULO_DUPLICATA,"
+        " LN.CAPTION AS TITULO_NATUREZA, C.NOME AS TITULO_CLIENTE"
+        " FROM MOV_CONTABIL M"
+        " LEFT JOIN ITEMSCOMBO NV ON NV.ITEMSCOMBO_ID = M.NAT_VALOR_ID"
+        " LEFT JOIN TITULO_MOV TM ON TM.TITULO_MOV_ID = M.TITULO_MOV_ID"
+        " LEFT JOIN TITULO T ON T.TITULO_ID = TM.TITULO_ID"
+        " LEFT JOIN ITEMSCOMBO LN ON LN.ITEMSCOMBO_ID = T.LAN_NAT_ID"
+        " LEFT JOIN CLIENTES C ON C.CLIENTES_ID = T.CLIENTES_ID"
+        " WHERE M.EMPRESAS_ID = :EMPRESA AND " + fin::SemContas("M");
+    if (ADataInicial > 0 && ADataFinal > 0) {
+        sql += " AND M.DATA_LAN BETWEEN :INI AND :FIM";
+        params.emplace_back("INI", Value{Date::fromSerial(ADataInicial)});
+        params.emplace_back("FIM", Value{Date::fromSerial(ADataFinal)});
+    }
+    return fin::AbreConsultaJson(*this, NomeModulo(), "FDQueryMovContabilSemContas",
+                                 sql + " ORDER BY TM.TITULO_ID NULLS LAST, M.DATA_LAN, M.MOV_CONTABIL_ID", params,
+                                 {"VALOR"});
+}
+
 // ---------------------------------------------------------------- ledger
 
 std::string TfSMMovContabil::RetornaEstruturaConta(int64_t empresa, int64_t conta)
@@ -198,7 +223,7 @@ JsonText TfSMMovContabil::Rel_Fin_LivroRazao(int AEmp_Cod, int ADataInicial, int
         return JsonText{"null"};
     auto listas = fin::ListasPorPosicao(*this, kListasContabeis, true);
     fin::Parametros params{{"EMPRESA", Value{int64_t{AEmp_Cod}}}};
-    std::string comum;
+    std::string comum = " AND " + fin::ComContas("M");
     if (ADataInicial > 0 && ADataFinal > 0) {
         comum += " AND M.DATA_LAN BETWEEN :INI AND :FIM";
         params.emplace_back("INI", Value{Date::fromSerial(ADataInicial)});
@@ -325,7 +350,7 @@ JsonText TfSMMovContabil::saldoLivro(int empresa, int ini, int fim, Lado lado, P
     fin::Parametros params{{"EMPRESA", Value{int64_t{empresa}}}, {"INI", Value{Date::fromSerial(ini)}}};
     std::string sql = "SELECT M." + coluna + " AS PLANO_CONTAS_ID," + kContaLivro + ", SUM(M.VALOR) AS " + soma +
                       " FROM MOV_CONTABIL M LEFT JOIN PLANO_CONTAS P ON P.PLANO_CONTAS_ID = M." + coluna +
-                      " WHERE M.EMPRESAS_ID = :EMPRESA AND M." + coluna + " IS NOT NULL";
+                      " WHERE M.EMPRESAS_ID = :EMPRESA AND M." + coluna + " IS NOT NULL AND " + fin::ComContas("M");
     if (periodo == Periodo::Anterior)
         sql += " AND M.DATA_LAN < :INI";
     else if (fim <= 0)
@@ -374,7 +399,7 @@ std::string somaSubarvore(const std::string& coluna, const std::string& data, co
 {
     return "(SELECT COALESCE(SUM(M.VALOR), 0) FROM PLANO_CONTAS S JOIN MOV_CONTABIL M ON M." + coluna +
            " = S.PLANO_CONTAS_ID WHERE S.EMPRESAS_ID = :EMPRESA AND S.ESTRUTURAM STARTING WITH R.ESTRUTURAL"
-           " AND M.EMPRESAS_ID = :EMPRESA AND " + data + comuns + ")";
+           " AND M.EMPRESAS_ID = :EMPRESA AND " + fin::ComContas("M") + " AND " + data + comuns + ")";
 }
 
 // Every account of the company with the columns of both account reports,
@@ -492,44 +517,8 @@ JsonText TfSMMovContabil::Rel_Fin_Balancete(int AEmp_Cod, int ADataInicial, int 
         adicionaConta(ds, somas,
                       {Value{anterior}, Value{dcAnterior}, Value{deb}, Value{cred}, Value{saldo}, Value{dc}});
     }
-    if (listas[0].empty())
-        linhaDiferenca(ds, comuns, params, aparte);
     ds.first();
     return JsonText{platform::dataset::toJson(ds)};
-}
-
-void TfSMMovContabil::linhaDiferenca(Dataset& ds, const std::string& comuns, const fin::Parametros& params,
-                                     bool aparte)
-{
-    // An entry with one side only never reaches the other side's accounts:
-    // the books do not balance by its value. The line carries what is
-    // missing on each side (debits without credit under credits, credits
-    // without debit under debits), so the columns add up with it.
-    auto soma = [](const char* lado, const char* data) {
-        return std::string("COALESCE(SUM(IIF(") + lado + " AND " + data + ", M.VALOR, 0)), 0)";
-    };
-    const char* soDebito = "M.PLANO_CONTAS_DEB_ID IS NOT NULL AND M.PLANO_CONTAS_CRED_ID IS NULL";
-    const char* soCredito = "M.PLANO_CONTAS_CRED_ID IS NOT NULL AND M.PLANO_CONTAS_DEB_ID IS NULL";
-    const std::string sql = "SELECT " + soma(soCredito, "M.DATA_LAN < :INI") + ", " +
-                            soma(soDebito, "M.DATA_LAN < :INI") + ", " +
-                            soma(soCredito, "M.DATA_LAN BETWEEN :INI AND :FIM") + ", " +
-                            soma(soDebito, "M.DATA_LAN BETWEEN :INI AND :FIM") + ", " +
-                            soma(soCredito, "M.DATA_LAN <= :FIM") + ", " + soma(soDebito, "M.DATA_LAN <= :FIM") +
-                            " FROM MOV_CONTABIL M WHERE M.EMPRESAS_ID = :EMPRESA" + comuns;
-    Dataset d = fin::AbreConsulta(*this, NomeModulo(), "FDQueryBalancete", sql, params);
-    if (d.isEmpty())
-        return;
-    std::vector<Currency> v;
-    for (int i = 0; i < 6; ++i)
-        v.push_back(d.field(i).isNull() ? Currency{} : d.field(i).asCurrency());
-    const Currency zero;
-    if (v[0] == zero && v[1] == zero && v[2] == zero && v[3] == zero && v[4] == zero && v[5] == zero)
-        return;
-    auto [anterior, dcAnterior] = fin::SaldoDC(v[0], v[1]);
-    auto [saldo, dc] = aparte ? fin::SaldoDC(v[4], v[5]) : fin::SaldoDC(v[0] + v[2], v[1] + v[3]);
-    ds.appendRow({Value{}, Value{std::string()}, Value{std::string()}, Value{std::string("NAO")},
-                  Value{std::string(kDescricaoDiferenca)}, Value{anterior}, Value{dcAnterior}, Value{v[2]}, Value{v[3]},
-                  Value{saldo}, Value{dc}});
 }
 
 // ---------------------------------------------------------------- balances of settled titles
@@ -592,6 +581,7 @@ const RegistraClasse<TfSMMovContabil> classe("TfSMMovContabil");
 const RegistraMetodos<TfSMMovContabil> metodos("TfSMMovContabil", [](auto& m) {
     m.leitura("MovContabil", &TfSMMovContabil::MovContabil);
     m.leitura("MovContabil_Detalhes", &TfSMMovContabil::MovContabil_Detalhes);
+    m.leitura("MovContabil_SemContas", &TfSMMovContabil::MovContabil_SemContas);
     m("AcceptMovContabil", &TfSMMovContabil::AcceptMovContabil);
     m("UpdateMovContabil", &TfSMMovContabil::UpdateMovContabil);
     m("CancelMovContabil", &TfSMMovContabil::CancelMovContabil);

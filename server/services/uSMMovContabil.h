@@ -5,8 +5,10 @@
 // the ledger lines and per-account sums, the balance sheet, the trial
 // balance and the balances of settled titles.
 //
-// The trial balance ends with a line for the difference that entries with
-// one side only leave (the missing side's sums), so it adds up.
+// The books take the entries that have both accounts (financeiro::ComContas):
+// lines written while the company kept no accounts are not accounting
+// entries; MovContabil_SemContas lists them apart, with their titles, for the
+// trial balance and the accounting export to show and the clerk to complete.
 //
 // Balances follow the chart's structure: an account receives the sums of
 // every account whose structure begins with its own prefix (PC_RETORNA_CONTA),
@@ -29,6 +31,10 @@ public:
     void AcceptMovContabil(int AMovContabil_Id);
     void UpdateMovContabil();
     void CancelMovContabil(int AEmp_Cod, int AMovContabil_Id);
+    // The company's lines of the period (both dates above 0; else all) that
+    // lack an account on either side, each with its title (when it is a
+    // title's) and the side(s) missing: what the books leave out.
+    JsonText MovContabil_SemContas(int AEmp_Cod, int ADataInicial, int ADataFinal);
 
     // Ledger ("Livro Razão"): query parameters accounts, cost centres.
     JsonText Rel_Fin_LivroRazao(int AEmp_Cod, int ADataInicial, int ADataFinal);
@@ -55,10 +61,6 @@ private:
     std::string filtroContas(int64_t empresa, const std::vector<int64_t>& contas, const std::string& coluna,
                              financeiro::Parametros& params);
     JsonText grava(ModoGravacao modo);
-    // The trial balance's last line when entries with one side only make
-    // the books differ (none when they balance).
-    void linhaDiferenca(platform::dataset::Dataset& ds, const std::string& comuns,
-                        const financeiro::Parametros& params, bool aparte);
 };
 
 } // namespace trandor::server

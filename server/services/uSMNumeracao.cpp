@@ -9,8 +9,10 @@
 
 #include "common/uFuncoes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <mutex>
 
 namespace trandor::server {
 
@@ -38,6 +40,20 @@ Value texto(const std::string& s)
     return Value{s};
 }
 
+// A stored state takes only its own letters; anything else is refused.
+void exigeLetras(const std::vector<std::string>& letras, const std::string& cStatus, const std::string& cStatusXml)
+{
+    auto aceita = [&](const std::string& l) { return std::find(letras.begin(), letras.end(), l) != letras.end(); };
+    for (const std::string* l : {&cStatus, &cStatusXml}) {
+        if (aceita(*l))
+            continue;
+        std::string quais;
+        for (const auto& a : letras)
+            quais += (quais.empty() ? "\"" : ", \"") + a + "\"";
+        throw ErroRequisicao("Situação \"" + *l + "\" inválida para este registro: só se grava " + quais + ".");
+    }
+}
+
 } // namespace
 
 // One stored state: how the pool row is found and what it and the XML row get.
@@ -56,6 +72,7 @@ struct TfSMNumeracao::Estado {
     bool sobrescreveXml = false;
     bool xmlSemData = false;    // no date, time or receipt on the XML row
     bool titulos = false;
+    std::vector<std::string> letras;   // the letters this state takes (pool and XML)
     trandor::Date data = trandor::Date::today();
     trandor::Time hora = trandor::Time::now();
 };
@@ -135,9 +152,25 @@ std::optional<int64_t> TfSMNumeracao::linhaDoDocumento(int64_t empresa, int64_t 
     return ds.field(0).asInteger();
 }
 
+bool TfSMNumeracao::documentoDaEmpresa(int64_t empresa, int64_t doc, bool trava)
+{
+    if (doc <= 0 || empresa <= 0)
+        return false;
+    Query q(FDTransaction(), "SELECT " + decl_.documento + " FROM " + decl_.tabelaDocumento + " WHERE " +
+                                 decl_.documento + " = :DOC AND " + decl_.empresaDocumento + " = :EMPRESA" +
+                                 (trava ? " WITH LOCK" : ""));
+    q.set("DOC", Value{doc});
+    q.set("EMPRESA", Value{empresa});
+    return !q.open().isEmpty();
+}
+
 bool TfSMNumeracao::reserva(int64_t empresa, int64_t doc)
 {
     Transaction& tx = FDTransaction();
+    // Only a document of the caller's company, held while it is numbered: a
+    // save of it waits for the reservation (and then finds it reserved).
+    if (!documentoDaEmpresa(empresa, doc, true))
+        return false;
     const int64_t ambiente = db::RetornaAmbiente(tx, empresa);
     auto toma = [&](int64_t id, const char* condicao) {
         Query u(tx, "UPDATE " + decl_.tabela + " SET AMBIENTE = :AMBIENTE, " + decl_.documento +
@@ -197,6 +230,8 @@ bool TfSMNumeracao::GetNumero(int AEmp_Cod, int ADoc_Id)
 bool TfSMNumeracao::PoeDisp(int AEmp_Cod, int ADoc_Id)
 {
     Transaction& tx = FDTransaction();
+    if (!documentoDaEmpresa(AEmp_Cod, ADoc_Id))
+        return false;
     std::string letra;
     auto id = linhaDoDocumento(AEmp_Cod, ADoc_Id, &letra);
     // A number the authority may have used (authorised, cancelled, …) is never released.
@@ -250,7 +285,11 @@ bool TfSMNumeracao::GravaNum_Disponivel(int AEmp_Cod, int ANumero)
 
 bool TfSMNumeracao::grava(const Estado& e)
 {
+    exigeLetras(e.letras, e.cStatus, e.cStatusXml);
     Transaction& tx = FDTransaction();
+    // A state of a document is stored only for a document of the caller's company.
+    if (e.busca != Estado::Busca::Id && !documentoDaEmpresa(e.empresa, e.doc))
+        return false;
     const int64_t ambiente = db::RetornaAmbiente(tx, e.empresa);
     std::optional<int64_t> id;
     if (e.busca == Estado::Busca::Documento) {
@@ -413,6 +452,8 @@ bool TfSMNumeracao::GravaXML_Enviado(int AEmp_Cod, int ADoc_Id, std::string A_Ch
                                      std::string A_Arq_Nome)
 {
     Transaction& tx = FDTransaction();
+    if (!documentoDaEmpresa(AEmp_Cod, ADoc_Id))
+        return false;
     std::string letra;
     const auto id = linhaDoDocumento(AEmp_Cod, ADoc_Id, &letra);
     if (!id || letra != "U")
@@ -459,6 +500,10 @@ bool TfSMNumeracao::GravaXML_Duplicado(int AEmp_Cod, int ADoc_Id, std::string A_
     e.gravaChave = true;
     e.desvincula = true;
     e.soReservado = true;
+    e.letras = {"A", "G", "C"};
+    exigeLetras(e.letras, e.cStatus, e.cStatusXml);
+    if (!documentoDaEmpresa(e.empresa, e.doc))
+        return false;
     if (!linhaDoDocumento(e.empresa, e.doc, nullptr)) {
         // Stored before (a store repeated after its answer was lost): the
         // company's unbound row already carries the other key.
@@ -520,6 +565,23 @@ bool TfSMNumeracao::GravaXML_Autorizado(int AEmp_Cod, int ADoc_Id, std::string A
     e.gravaChave = true;
     e.sobrescreveXml = decl_.manifesto;
     e.titulos = true;
+    e.letras = {"A", "G"};   // authorised, or denied (the number stays with the document)
+    return grava(e);
+}
+
+bool TfSMNumeracao::gravaEvento(int AEmp_Cod, int ADoc_Id, std::string A_CStatus, std::string A_Status,
+                                std::string A_Arq_Xml, std::string A_Arq_Nome, std::string A_Recibo,
+                                std::string A_Protocolo, std::string A_C_Status_Xml, std::string A_Status_Xml,
+                                std::string A_Motivo, std::vector<std::string> letras)
+{
+    Estado e;
+    e.empresa = AEmp_Cod;
+    e.doc = ADoc_Id;
+    e.cStatus = std::move(A_CStatus), e.status = std::move(A_Status), e.xml = std::move(A_Arq_Xml);
+    e.nome = std::move(A_Arq_Nome), e.recibo = std::move(A_Recibo), e.protocolo = std::move(A_Protocolo);
+    e.cStatusXml = std::move(A_C_Status_Xml), e.statusXml = std::move(A_Status_Xml), e.motivo = std::move(A_Motivo);
+    e.cancela = !decl_.manifesto;
+    e.letras = std::move(letras);
     return grava(e);
 }
 
@@ -528,25 +590,20 @@ bool TfSMNumeracao::GravaXML_Cancelado(int AEmp_Cod, int ADoc_Id, std::string A_
                                        std::string A_Recibo, std::string A_Protocolo, std::string A_C_Status_Xml,
                                        std::string A_Status_Xml, std::string A_Motivo)
 {
-    Estado e;
-    e.empresa = AEmp_Cod;
-    e.doc = ADoc_Id;
-    e.cStatus = A_CStatus, e.status = A_Status, e.xml = A_Arq_Xml, e.nome = A_Arq_Nome;
-    e.recibo = A_Recibo, e.protocolo = A_Protocolo, e.cStatusXml = A_C_Status_Xml, e.statusXml = A_Status_Xml;
-    e.motivo = A_Motivo;
-    e.cancela = !decl_.manifesto;
-    return grava(e);
+    return gravaEvento(AEmp_Cod, ADoc_Id, std::move(A_CStatus), std::move(A_Status), std::move(A_Arq_Xml),
+                       std::move(A_Arq_Nome), std::move(A_Recibo), std::move(A_Protocolo), std::move(A_C_Status_Xml),
+                       std::move(A_Status_Xml), std::move(A_Motivo), {"C"});
 }
 
 bool TfSMNumeracao::GravaXML_Encerrado(int AEmp_Cod, int ADoc_Id, std::string A_CStatus, std::string A_Status,
-                                       std::string A_Chave_Acesso, std::string A_Arq_Xml, std::string A_Arq_Nome,
+                                       std::string, std::string A_Arq_Xml, std::string A_Arq_Nome,
                                        std::string A_Recibo, std::string A_Protocolo, std::string A_C_Status_Xml,
                                        std::string A_Status_Xml, std::string A_Motivo)
 {
     // As a cancellation of a manifest: letter and text only, the XML appended.
-    return GravaXML_Cancelado(AEmp_Cod, ADoc_Id, std::move(A_CStatus), std::move(A_Status), std::move(A_Chave_Acesso),
-                              std::move(A_Arq_Xml), std::move(A_Arq_Nome), std::move(A_Recibo), std::move(A_Protocolo),
-                              std::move(A_C_Status_Xml), std::move(A_Status_Xml), std::move(A_Motivo));
+    return gravaEvento(AEmp_Cod, ADoc_Id, std::move(A_CStatus), std::move(A_Status), std::move(A_Arq_Xml),
+                       std::move(A_Arq_Nome), std::move(A_Recibo), std::move(A_Protocolo), std::move(A_C_Status_Xml),
+                       std::move(A_Status_Xml), std::move(A_Motivo), {"E"});
 }
 
 bool TfSMNumeracao::GravaXML_Contingencia(int AEmp_Cod, int ADoc_Id, std::string A_CStatus, std::string A_Status,
@@ -559,6 +616,7 @@ bool TfSMNumeracao::GravaXML_Contingencia(int AEmp_Cod, int ADoc_Id, std::string
     e.motivo = A_Motivo;
     e.gravaChave = true;
     e.sobrescreveXml = true;
+    e.letras = {"P", "A"};   // emitted in contingency, then transmitted
     return grava(e);
 }
 
@@ -579,6 +637,7 @@ bool TfSMNumeracao::GravaXML_Importado(int AEmp_Cod, int ADoc_Numero, int ADoc_I
     e.gravaChave = true;
     e.vincula = true;
     e.titulos = true;
+    e.letras = {"A"};
     if (AData_Emissao > 0)
         e.data = trandor::Date::fromSerial(static_cast<int64_t>(std::floor(AData_Emissao)));
     if (AHora_Emissao > 0) {
@@ -614,6 +673,7 @@ bool TfSMNumeracao::GravaXML_Inutilizado(int AEmp_Cod, int ANum_Id, int ADoc_Num
     e.cStatusXml = A_C_Status_Xml, e.statusXml = A_Status_Xml, e.motivo = A_Motivo;
     e.desvincula = true;
     e.xmlSemData = true;
+    e.letras = {"I"};
     return grava(e);
 }
 
@@ -643,8 +703,31 @@ FuncaoMetodo ComCorpo(FuncaoMetodo chamar)
     };
 }
 
+namespace {
+std::mutex& mutexNumeracoes()
+{
+    static std::mutex m;
+    return m;
+}
+std::vector<const DeclaracaoNumeracao*>& numeracoes()
+{
+    static std::vector<const DeclaracaoNumeracao*> n;
+    return n;
+}
+} // namespace
+
+std::vector<const DeclaracaoNumeracao*> NumeracoesRegistradas()
+{
+    std::lock_guard<std::mutex> trava(mutexNumeracoes());
+    return numeracoes();
+}
+
 void RegistraNumeracao(const DeclaracaoNumeracao& d, FabricaClasse fabrica)
 {
+    {
+        std::lock_guard<std::mutex> trava(mutexNumeracoes());
+        numeracoes().push_back(&d);
+    }
     auto& registro = RegistroClasses::instancia();
     registro.registraClasse(d.classe, "TfServerMethods", std::move(fabrica));
     auto publica = [&](const std::string& nome, FuncaoMetodo f) { registro.registraMetodo(d.classe, nome, std::move(f)); };

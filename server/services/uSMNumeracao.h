@@ -26,6 +26,14 @@
 // the caller's company) and append the XML that proves the state, in one
 // transaction; storing the same state twice writes nothing the second time,
 // and a document without a pool row answers false.
+//
+// Every member that names a document acts only on a document of the
+// caller's company (the path's): another company's document, or none, is
+// answered false with nothing written; the reservation locks the document
+// row, so a save of the document and its reservation never cross. Each
+// stored state takes only its own letters (pool and XML): authorised "A" or
+// denied "G"; cancelled "C"; closed "E"; contingency "P" or "A"; imported
+// "A"; voided "I"; a duplicate "A", "G" or "C". Any other letter answers 400.
 // For the CT-e the authorised and imported states also create the
 // receivable titles of the CT-e's duplicates in that transaction, and the
 // cancelled state removes those still open that never went to the bank
@@ -45,6 +53,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace trandor::server {
 
@@ -54,6 +63,8 @@ struct DeclaracaoNumeracao {
     std::string tabela;        // "CONHECIMENTO_NUM"
     std::string chave;         // "CONHECIMENTO_NUM_ID"
     std::string documento;     // "CONHECIMENTO_ID"
+    std::string tabelaDocumento;   // "CONHECIMENTO": the documents the pool numbers
+    std::string empresaDocumento;  // their company column ("EMP_EMITENTE_ID")
     std::string tabelaXml;     // "CONHECIMENTO_XML"
     std::string chaveXml;      // "CONHECIMENTO_XML_ID"
     std::string nomeXml;       // "CTeXml": the nested array of the full list
@@ -135,7 +146,14 @@ private:
                               std::string A_Recibo, std::string A_Protocolo, std::string A_C_Status_Xml,
                               std::string A_Status_Xml);
     bool grava(const Estado& e);
+    // A cancellation or a closing (the same writes, their own letters).
+    bool gravaEvento(int AEmp_Cod, int ADoc_Id, std::string A_CStatus, std::string A_Status, std::string A_Arq_Xml,
+                     std::string A_Arq_Nome, std::string A_Recibo, std::string A_Protocolo,
+                     std::string A_C_Status_Xml, std::string A_Status_Xml, std::string A_Motivo,
+                     std::vector<std::string> letras);
     std::optional<int64_t> linhaDoDocumento(int64_t empresa, int64_t doc, std::string* letra);
+    // Whether `doc` is a document of `empresa` (locked for the call when `trava`).
+    bool documentoDaEmpresa(int64_t empresa, int64_t doc, bool trava = false);
     bool reserva(int64_t empresa, int64_t doc);
     void criaTitulos(int64_t empresa, int64_t doc);
     void apagaXmlEnviado(int64_t id);
@@ -150,5 +168,8 @@ FuncaoMetodo ComCorpo(FuncaoMetodo chamar);
 
 // Publishes a pool class T (derived from TfSMNumeracao, built from `d`).
 void RegistraNumeracao(const DeclaracaoNumeracao& d, FabricaClasse fabrica);
+
+// Every pool declaration published, for the checks that must hold on all of them.
+std::vector<const DeclaracaoNumeracao*> NumeracoesRegistradas();
 
 } // namespace trandor::server

@@ -111,7 +111,7 @@ void insereLinha(Transaction& tx, const Linha& l)
                 " VALUES (0, :EMPRESA, :PARCELA, :DATA, :NAT, :VALOR, :DEB, :CRED, :CENTRO, :HIST, :HISTVAR, :OBS,"
                 " :LADO, :FLAG)");
     q.set("EMPRESA", Value{l.empresa});
-    q.set("PARCELA", Value{l.parcela});
+    q.set("PARCELA", fin::Opcional(l.parcela));   // none: an entry of the company, of no title
     q.set("DATA", Value{l.data});
     q.set("NAT", Value{l.natureza});
     q.set("VALOR", Value{ArredondaMoeda(l.valor)});
@@ -430,6 +430,142 @@ bool linhaDeBaixa(Transaction& tx, int64_t linha)
                         {{"ID", Value{linha}}}) > 0;
 }
 
+// A money member of a body element ("500,00", "500.00" or a number); nullopt when absent or unreadable.
+std::optional<Currency> moedaDoCorpo(const Json& o, const char* chave)
+{
+    auto it = o.find(chave);
+    if (it == o.end() || it->is_null())
+        return std::nullopt;
+    if (it->is_number())
+        return Currency::fromDouble(it->get<double>());
+    if (it->is_string())
+        return Currency::parse(it->get<std::string>());
+    return std::nullopt;
+}
+
+// The accounting lines a title's save writes (new ones, and stored ones
+// whose accounts or value the body changes): with the company keeping
+// accounts each must have both, else nothing of the save is stored (400).
+// Lines the save leaves as they are stay as they were written.
+void exigeContasDasLinhas(Transaction& tx, const Json& corpo)
+{
+    const auto empresa = InteiroDoCorpo(corpo, "EMPRESAS_ID");
+    const auto parcelas = corpo.find("TituloMov");
+    if (!empresa || *empresa <= 0 || parcelas == corpo.end() || !parcelas->is_array())
+        return;
+    if (!fin::ContabilidadeHabilitada(tx, *empresa))
+        return;
+    std::vector<fin::PartidaDupla> partidas;
+    for (const auto& parcela : *parcelas) {
+        auto linhas = parcela.is_object() ? parcela.find("TituloMovLan") : parcela.end();
+        if (!parcela.is_object() || linhas == parcela.end() || !linhas->is_array())
+            continue;
+        for (const auto& l : *linhas) {
+            if (!l.is_object())
+                continue;
+            const int64_t chave = InteiroDoCorpo(l, "MOV_CONTABIL_ID").value_or(0);
+            auto conta = [&](const char* c) { return l.contains(c) ? std::optional<int64_t>(InteiroDoCorpo(l, c).value_or(0)) : std::nullopt; };
+            std::optional<int64_t> deb = conta("PLANO_CONTAS_DEB_ID"), cred = conta("PLANO_CONTAS_CRED_ID");
+            std::optional<Currency> valor = moedaDoCorpo(l, "VALOR");
+            if (chave > 0) {
+                Query q(tx, "SELECT M.PLANO_CONTAS_DEB_ID, M.PLANO_CONTAS_CRED_ID, M.VALOR FROM MOV_CONTABIL M"
+                            " WHERE M.MOV_CONTABIL_ID = :ID AND M.EMPRESAS_ID = :EMP");
+                q.set("ID", Value{chave});
+                q.set("EMP", Value{*empresa});
+                Dataset g = q.open();
+                if (g.isEmpty())
+                    continue;   // not this company's line: the save skips it
+                const int64_t gDeb = g.field(0).asInteger(), gCred = g.field(1).asInteger();
+                const Currency gValor = g.field(2).asCurrency();
+                const bool muda = (deb && std::max<int64_t>(*deb, 0) != std::max<int64_t>(gDeb, 0)) ||
+                                  (cred && std::max<int64_t>(*cred, 0) != std::max<int64_t>(gCred, 0)) ||
+                                  (valor && ArredondaMoeda(*valor) != ArredondaMoeda(gValor));
+                if (!muda)
+                    continue;
+                if (!deb)
+                    deb = gDeb;
+                if (!cred)
+                    cred = gCred;
+                if (!valor)
+                    valor = gValor;
+            }
+            const std::string qual = "do lançamento de R$ " + valor.value_or(Currency{}).format(2, ',', '.');
+            partidas.push_back({{deb.value_or(0), "falta a conta de débito " + qual},
+                                {cred.value_or(0), "falta a conta de crédito " + qual}});
+        }
+    }
+    fin::ExigeContas(tx, *empresa, partidas);
+}
+
+// The day a body member names ("10/01/2027", with or without a time); nullopt when empty or unreadable.
+std::optional<Date> dataDoCorpo(const Json& o, const char* chave)
+{
+    auto it = o.find(chave);
+    if (it == o.end() || !it->is_string() || it->get_ref<const std::string&>().size() < 10)
+        return std::nullopt;
+    return Date::parseBr(it->get_ref<const std::string&>().substr(0, 10));
+}
+
+// An instalment with a settlement keeps its due date and its amounts as
+// they were settled: an edit that changes them (the due date, a line's
+// value or nature, a new line under it) is refused (400) saying why; its
+// lines' accounts and the rest of the title may change.
+void exigeParcelasPagasComoEstao(Transaction& tx, const Json& corpo)
+{
+    const auto parcelas = corpo.find("TituloMov");
+    if (parcelas == corpo.end() || !parcelas->is_array())
+        return;
+    for (const auto& parcela : *parcelas) {
+        const int64_t chave = parcela.is_object() ? InteiroDoCorpo(parcela, "TITULO_MOV_ID").value_or(0) : 0;
+        if (chave <= 0 || !parcelaComBaixa(tx, chave))
+            continue;
+        Query q(tx, "SELECT INDICE, DATA_VENC, DATA_VENC_REAL FROM TITULO_MOV WHERE TITULO_MOV_ID = :ID");
+        q.set("ID", Value{chave});
+        Dataset g = q.open();
+        if (g.isEmpty())
+            continue;
+        const auto dia = [](const platform::dataset::Field& f) {
+            return f.isNull() ? std::optional<Date>() : std::optional<Date>(f.asDate());
+        };
+        const std::optional<Date> venc = dia(g.field(1)), real = dia(g.field(2));
+        bool muda = false;
+        if (parcela.contains("DATA_VENC") && dataDoCorpo(parcela, "DATA_VENC") != venc)
+            muda = true;
+        if (parcela.contains("DATA_VENC_REAL") && dataDoCorpo(parcela, "DATA_VENC_REAL") != real)
+            muda = true;
+        auto linhas = parcela.find("TituloMovLan");
+        if (!muda && linhas != parcela.end() && linhas->is_array())
+            for (const auto& l : *linhas) {
+                if (!l.is_object())
+                    continue;
+                const int64_t k = InteiroDoCorpo(l, "MOV_CONTABIL_ID").value_or(0);
+                if (k <= 0) {
+                    muda = true;   // a new line under it
+                    break;
+                }
+                Query ql(tx, "SELECT VALOR, NAT_VALOR_ID FROM MOV_CONTABIL WHERE MOV_CONTABIL_ID = :ID"
+                             " AND TITULO_MOV_ID = :PARCELA");
+                ql.set("ID", Value{k});
+                ql.set("PARCELA", Value{chave});
+                Dataset gl = ql.open();
+                if (gl.isEmpty())
+                    continue;   // not of this instalment: the save skips it
+                const auto valor = moedaDoCorpo(l, "VALOR");
+                const auto natureza = l.contains("NAT_VALOR_ID") ? InteiroDoCorpo(l, "NAT_VALOR_ID") : std::nullopt;
+                if ((valor && ArredondaMoeda(*valor) != ArredondaMoeda(gl.field(0).asCurrency())) ||
+                    (natureza && *natureza != gl.field(1).asInteger())) {
+                    muda = true;
+                    break;
+                }
+            }
+        if (muda)
+            throw ErroRequisicao("A parcela " + g.field(0).asString() + " do título, com vencimento em " +
+                                 (venc ? venc->formatBr() : std::string("(sem data)")) +
+                                 ", tem baixa registrada: o vencimento e os valores não podem ser alterados. Para "
+                                 "alterá-los, exclua antes as baixas do título.");
+    }
+}
+
 } // namespace
 
 void TfSMTitulos::grava(ModoGravacao modo)
@@ -448,9 +584,12 @@ void TfSMTitulos::grava(ModoGravacao modo)
         for (int64_t k : chavesExcluidas(corpo, "TituloMovLan"))
             if (linhaDeBaixa(FDTransaction(), k))
                 throw ErroRequisicao(kLinhaDeBaixa);
+        exigeParcelasPagasComoEstao(FDTransaction(), corpo);
     }
-    if (corpo.is_object())
+    if (corpo.is_object()) {
         descartaVazias(corpo);
+        exigeContasDasLinhas(FDTransaction(), corpo);
+    }
     GravaDocumento(corpo, modo, [this](int64_t empresa, int64_t id) { return localiza(empresa, id); });
 }
 
@@ -851,31 +990,55 @@ int TfSMTitulos::BaixaRetorno(int AEmp_Cod, int ACobrancaRegistrada_Id, int ACar
 
     // The same payment read again (the same file, or a later file repeating it) is not settled twice.
     const std::string marca = "RETORNO NN " + numero + " " + DataLan.formatBr() + " " + ValPago.format(2, ',');
+    const Currency zero;
+    // The bank's fee is the company's expense: an entry of the company (its
+    // bank-fee account against the money account), never a line of the
+    // customer's title; booked once for the payment, whatever became of the title.
+    auto tarifa = [&]() -> std::vector<LinhaDeBaixa> {
+        const std::string marcaTarifa = marca + " TARIFA TITULO " + std::to_string(titulo);
+        if (!(ValTarifa > zero) ||
+            fin::Inteiro(tx, "SELECT COUNT(*) FROM MOV_CONTABIL WHERE EMPRESAS_ID = :EMP AND TITULO_MOV_ID IS NULL"
+                             " AND OBSERVACAO = :MARCA",
+                         {{"EMP", Value{int64_t{AEmp_Cod}}}, {"MARCA", Value{marcaTarifa}}}) > 0)
+            return {};
+        Dataset t = AbreTitulo(AEmp_Cod, titulo);
+        Linha l;
+        l.empresa = AEmp_Cod;
+        l.data = DataLan;
+        l.natureza = fin::ItemObrigatorio(tx, "Valor bruto", "MovContab_NatValor");
+        l.lado = fin::ItemObrigatorio(tx, "Débito", "MovContab_TipoLan");
+        l.centro = Id_CentroCustos >= 1 ? Id_CentroCustos : 0;
+        l.valor = ValTarifa;
+        const std::string coluna = perfil_.prefixoContas + "CONTA_TAXAS";
+        l.deb = contaEmpresa(tx, AEmp_Cod, coluna);
+        l.cred = Id_Conta_Baixa > 0 ? Id_Conta_Baixa : 0;
+        l.histVar = historico("VLR TARIFA BANCARIA DOC. ",
+                              t.isEmpty() || t.fieldByName("NUMERO_DOCUMENTO").isNull()
+                                  ? std::string()
+                                  : t.fieldByName("NUMERO_DOCUMENTO").asString(),
+                              t.isEmpty() ? std::string() : t.fieldByName("NUMERO_DUPLICATA").asString(),
+                              t.isEmpty() ? std::string() : t.fieldByName("CLI_NOME").asString());
+        l.observacao = marcaTarifa;
+        return {{l, fin::FaltaContaEmpresa(coluna), kFaltaContaBaixa}};
+    };
     if (fin::Inteiro(tx, "SELECT COUNT(*) FROM MOV_CONTABIL M JOIN TITULO_MOV TM ON TM.TITULO_MOV_ID = M.TITULO_MOV_ID"
                          " WHERE TM.TITULO_ID = :ID AND M.FLAG_BAIXA = 'S' AND M.OBSERVACAO = :MARCA",
                      {{"ID", Value{titulo}}, {"MARCA", Value{marca}}}) > 0)
         return kRetornoJaBaixado;
     auto p = abreBaixa(AEmp_Cod, titulo, 0, EscolhaParcela::Aberta);
-    if (!p || p->paga)
+    if (!p || p->paga) {
+        // Settled before (by hand, say): the bank still charged its fee.
+        gravaLinhas(tx, AEmp_Cod, tarifa());
         return kRetornoJaBaixado;
+    }
 
     // What the payer paid settles the title, with the discount and the
-    // interest the bank reports; the bank's fee is the company's expense.
-    const Currency zero;
+    // interest the bank reports.
     auto linhas = linhasBaixa(tx, *p, AEmp_Cod, DataLan, Id_Conta_Baixa, Id_CentroCustos,
                               ValPago + (ValDescontos > zero ? ValDescontos : zero) - (ValJuros > zero ? ValJuros : zero),
                               {ValDescontos, zero, zero, zero, ValJuros}, marca);
-    if (ValTarifa > zero) {
-        Linha l = linhaBaixa(tx, perfil_, p->id, AEmp_Cod, DataLan, Id_CentroCustos);
-        l.natureza = fin::ItemObrigatorio(tx, "Renegociado", "MovContab_NatValor");   // counts in no total
-        l.valor = ValTarifa;
-        const std::string coluna = perfil_.prefixoContas + "CONTA_TAXAS";
-        l.deb = contaEmpresa(tx, AEmp_Cod, coluna);
-        l.cred = Id_Conta_Baixa > 0 ? Id_Conta_Baixa : 0;
-        l.histVar = historico("VLR TARIFA BANCARIA DOC. ", p->documento, p->duplicata, p->clienteNome);
-        l.observacao = marca;
-        linhas.push_back({l, fin::FaltaContaEmpresa(coluna), kFaltaContaBaixa});
-    }
+    for (auto& l : tarifa())
+        linhas.push_back(std::move(l));
     gravaLinhas(tx, AEmp_Cod, linhas);
     // Paid in full (the discount counts as paid, the interest as owed) closes the instalment;
     // a partial payment leaves it open for the rest.

@@ -1,5 +1,10 @@
 #include "server/services/uSMTitulosPagar.h"
 
+#include "platform/firebird/Query.h"
+
+#include <limits>
+#include <optional>
+
 namespace trandor::server {
 
 using platform::dataset::Value;
@@ -24,7 +29,63 @@ const char* contaCusto(TControleFrota k)
     }
 }
 
+// The record of each fleet-cost kind and the column of its document (the
+// invoice, the fine's notice, the insurance policy); licensing and tolls
+// have none.
+struct DocumentoCusto {
+    const char* tabela;
+    const char* chave;
+    const char* documento;
+};
+
+std::optional<DocumentoCusto> documentoCusto(TControleFrota k)
+{
+    switch (k) {
+    case TControleFrota::TControleFrota_ConsumoCombust: return DocumentoCusto{"VEIC_CONSUMO", "VEIC_CONSUMO_ID", "NUM_DOC"};
+    case TControleFrota::TControleFrota_Seguro: return DocumentoCusto{"VEIC_SEGUROS", "VEIC_SEGUROS_ID", "APOLICE"};
+    case TControleFrota::TControleFrota_Multa: return DocumentoCusto{"VEIC_MULTAS", "VEIC_MULTAS_ID", "NUM_NOTIFICACAO"};
+    case TControleFrota::TControleFrota_TrocaPneus: return DocumentoCusto{"VEIC_PNEUS", "VEIC_PNEUS_ID", "NUM_DOCUM"};
+    case TControleFrota::TControleFrota_TrocaOleo: return DocumentoCusto{"VEIC_OLEO", "VEIC_OLEO_ID", "NUM_DOC"};
+    case TControleFrota::TControleFrota_Revisao: return DocumentoCusto{"VEIC_REVISAO", "VEIC_REVISAO_ID", "NUM_DOC"};
+    case TControleFrota::TControleFrota_Manutencao:
+        return DocumentoCusto{"VEIC_MANUTENCAO", "VEIC_MANUTENCAO_ID", "NUM_DOC"};
+    default: return std::nullopt;
+    }
+}
+
+// The document number of the cost an instalment belongs to (-1: none).
+int64_t numeroDocumentoCusto(platform::firebird::Transaction& tx, TControleFrota k, int parcela)
+{
+    const auto d = documentoCusto(k);
+    if (!d || parcela <= 0)
+        return -1;
+    // The names are this unit's own.
+    platform::firebird::Query q(tx, std::string("SELECT C.") + d->documento + " FROM VEIC_PARCELAMENTOS VP JOIN " +
+                                        d->tabela + " C ON C." + d->chave + " = VP." + d->chave +
+                                        " WHERE VP.VEIC_PARCELAMENTOS_ID = :ID");
+    q.set("ID", Value{int64_t{parcela}});
+    const Value v = q.scalar();
+    const auto* texto = std::get_if<std::string>(&v);
+    return texto ? NumeroDoDocumento(*texto) : -1;
+}
+
 } // namespace
+
+int64_t NumeroDoDocumento(const std::string& documento)
+{
+    const size_t ini = documento.find_first_of("0123456789");
+    if (ini == std::string::npos)
+        return -1;
+    const size_t fim = documento.find_first_not_of("0123456789", ini);
+    const std::string digitos = documento.substr(ini, fim == std::string::npos ? std::string::npos : fim - ini);
+    int64_t n = 0;
+    for (char c : digitos) {
+        n = n * 10 + (c - '0');
+        if (n > std::numeric_limits<int32_t>::max())
+            return -1;   // more than the title's number holds: none rather than another number
+    }
+    return n;
+}
 
 int64_t IncluiTituloParcelamento(platform::firebird::Transaction& tx, int AEmp_Cod, TControleFrota ControleFrota,
                                  int Id_Parcelamento, trandor::Date DataVenc_Parcelamento,
@@ -46,6 +107,8 @@ int64_t IncluiTituloParcelamento(platform::firebird::Transaction& tx, int AEmp_C
     else if (DataPag_Parcelamento.serial() > 0)
         t.pagamento = DataPag_Parcelamento;
     t.valor = Valor_Parcelamento;
+    // The title carries the document of the cost it comes from.
+    t.numeroDocumento = numeroDocumentoCusto(tx, ControleFrota, Id_Parcelamento);
     t.motorista = Id_Motorista;
     t.veiculo = Id_Veiculo;
     if (const char* coluna = contaCusto(ControleFrota)) {

@@ -25,9 +25,15 @@ public:
                                            int Id_Cli_For, int Id_Motorista, int Id_Veiculo, int Id_CentroCustos);
 };
 
+// The number a title keeps of another record's document (a text such as
+// "NF 5001/A"): its first run of digits (5001); -1 when it has none or
+// more than the title's number holds.
+int64_t NumeroDoDocumento(const std::string& documento);
+
 // The payable of one fleet-cost instalment written in the caller's
 // transaction (the fleet services keep it in the same unit of work as the
-// cost). Answers the title's key; throws on a failure.
+// cost), carrying the cost's document number (NUMERO_DOCUMENTO). Answers
+// the title's key; throws on a failure.
 int64_t IncluiTituloParcelamento(platform::firebird::Transaction& tx, int AEmp_Cod, TControleFrota ControleFrota,
                                  int Id_Parcelamento, trandor::Date DataVenc_Parcelamento,
                                  trandor::Date DataPag_Parcelamento, trandor::Currency Valor_Parcelamento,

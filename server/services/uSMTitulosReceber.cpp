@@ -118,7 +118,7 @@ std::string TfSMTitulosReceber::TitulosReceber_CTeCancelado(int AEmp_Cod, std::s
     Transaction& tx = FDTransaction();
     const int64_t cte =
         fin::Inteiro(tx, "SELECT FIRST 1 N.CONHECIMENTO_ID FROM CONHECIMENTO_NUM N JOIN CONHECIMENTO C ON"
-                         " C.CONHECIMENTO_ID = N.CONHECIMENTO_ID WHERE C.EMP_EMITENTE_ID = :EMP AND N.CHAVE_ACESSO = :CHAVE"
+                         " C.CONHECIMENTO_ID = N.CONHECIMENTO_ID AND C.EMP_EMITENTE_ID = N.EMPRESAS_ID WHERE C.EMP_EMITENTE_ID = :EMP AND N.CHAVE_ACESSO = :CHAVE"
                          " AND N.C_STATUS = 'C' ORDER BY N.CONHECIMENTO_NUM_ID",
                      {{"EMP", Value{int64_t{AEmp_Cod}}}, {"CHAVE", Value{AparaTexto(AChave_Acesso)}}});
     return cte > 0 ? PendenciasTitulosConhecimento(tx, AEmp_Cod, cte) : std::string();

@@ -885,7 +885,8 @@ void DiaDeTrabalho::remessa()
             Clica(Botao(lista, "Sair"));
         });
         comando("ActListTitulosReceber");
-        EXPECT_NE(S().textos["retorno"].find("Títulos baixados: 1\n    Linha 3 - nosso número 12345670000000001 - valor pago R$ 1.234,56"), std::string::npos)
+        EXPECT_NE(S().textos["retorno"].find("Títulos baixados: 1\n    Linha 3 - nosso número 12345670000000001 - documento NF000123 - valor pago R$ "
+                                             "1.234,56"), std::string::npos)
             << S().textos["retorno"] << mensagensDesde(antesRetorno);
         EXPECT_EQ(valor("SELECT COUNT(*) FROM TITULO_MOV WHERE TITULO_ID = " + id + " AND DATA_PAG IS NOT NULL"), "1")
             << mensagensDesde(antesRetorno);

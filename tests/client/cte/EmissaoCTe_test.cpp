@@ -1069,3 +1069,70 @@ TEST_F(EmissaoCTe, GravacaoPendenteOferecidaNaPartida)
     ExecutaCriacoesIniciais();
     EXPECT_TRUE(dialogos.mensagens.empty()) << dialogos.resumo();
 }
+
+// The answer of a reservation got lost (the connection dropped after the
+// server reserved the number) and the clerk emits again: the reservation
+// answers false, the number the server holds for this CT-e is used and the
+// CT-e is authorised with it. Any other state of the CT-e's number is told
+// to the clerk; nothing goes to the authority and nothing is released.
+TEST_F(EmissaoCTe, ReservaCujaRespostaSePerdeuSegueComONumeroDoCTe)
+{
+    const auto [chave, digest] = previsto();
+    auto* p = fClientModule->GetProxy("TfSMCTeNum");
+    const std::vector<std::string> doc{std::to_string(EmpresaId), std::to_string(cteId)};
+    ASSERT_TRUE(ComoBool(p->Chama("GetNumero", doc)));   // reserved, the answer never seen
+    stub->rota("/CTeRecepcaoSinc_4.00", "", RetCTe(Prot("4.00", chave, digest, 100, "Autorizado o uso do CT-e")));
+    stub->limpar();
+    dialogos.mensagens.clear();
+    dialogos.respostas = {mrNo, mrYes};   // no preview; transmit
+    dm->EmitirCTe(cteId);
+    EXPECT_EQ(numeroNoDialogo, 123);
+    EXPECT_TRUE(dialogos.viuMensagem("CT-e emitido com sucesso!")) << dialogos.resumo();
+    EXPECT_EQ(stub->quantidade(), 1u);
+    EXPECT_EQ(letra(), "A");
+
+    struct Caso {
+        std::string nome;
+        std::function<void()> prepara;
+        std::string letra;     // the number's letter afterwards
+        std::string aviso;     // what the clerk is told
+    };
+    const std::string sql = "UPDATE CONHECIMENTO_NUM SET C_STATUS = '%' WHERE NUMERO = 123 AND EMPRESAS_ID = " +
+                            std::to_string(EmpresaId);
+    auto letraDoNumero = [&](const char* l) {
+        std::string s = sql;
+        s.replace(s.find('%'), 1, l);
+        Sql(*srv, s, false);
+    };
+    const std::vector<Caso> casos{
+        {"já enviado à SEFAZ, sem resposta",
+         [&] {
+             letraDoNumero("U");
+             ASSERT_TRUE(ComoBool(p->ChamaComCorpo("CTe_GravaXML_Enviado", nlohmann::json::array({chave, "<CTe/>", "n.xml"}),
+                                                   doc)));
+         },
+         "U", "já foi enviado à SEFAZ com o número 123"},
+        {"autorizado por outro balconista", [&] { letraDoNumero("A"); }, "A",
+         "O CT-e já foi autorizado: o que foi enviado à SEFAZ não pode mais ser alterado"},
+        {"cancelado", [&] { letraDoNumero("C"); }, "C", "O CT-e foi cancelado"},
+        {"excluído por outro balconista",
+         [&] {
+             Sql(*srv, "DELETE FROM CONHECIMENTO_NUM WHERE CONHECIMENTO_ID = " + doc[1], false);
+             Sql(*srv, "DELETE FROM CONHECIMENTO WHERE CONHECIMENTO_ID = " + doc[1], false);
+         },
+         "", "não tem número guardado"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        c.prepara();
+        stub->limpar();
+        dialogos.mensagens.clear();
+        numeroNoDialogo = 0;
+        dm->EmitirCTe(cteId);
+        EXPECT_EQ(numeroNoDialogo, 0);   // no emission dialog
+        EXPECT_NE(dialogos.resumo().find(c.aviso), std::string::npos) << dialogos.resumo();
+        EXPECT_EQ(stub->quantidade(), 0u);
+        EXPECT_EQ(letra(), c.letra);
+        EXPECT_FALSE(EmissaoContingencia);
+    }
+}

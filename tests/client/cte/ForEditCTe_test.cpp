@@ -883,6 +883,9 @@ TEST_F(ForEditCTe, FormaDePagamentoEscolhidaVaiParaODocumentoEODACTE)
 {
     auto& f = abreInclusao();
     preencheValido(f);
+    // Under CST 00 the document goes out with a rate (a rate of 0 is refused).
+    f.fFrCte->fFrCTe_ImpServ->cbAutoCalc->setChecked(false);
+    f.fFrCte->fFrCTe_ImpServ->edPercAliqIcms->setValue(12.00);
     auto* forma = f.fFrCte->fFrCTe_Fatura->FrFormaPag;
     ASSERT_EQ(forma->GetValor_Texto(), "A pagar");   // the screen's default for a new CT-e
     dialogos.respostas = {mrOk, mrNo};

@@ -276,8 +276,9 @@ TEST_F(FrCTe, ValoresDatasEDocumentoDoTomador)
 
 // With "Cálculo automático" ticked the ICMS follows every value it comes
 // from (service value, value to receive, base, reduction, rate), not only a
-// change of state or situation; unticked, or while a stored CT-e is being
-// put on the screen, the values stay as they are.
+// change of state or situation; while a stored CT-e is being put on the
+// screen the values stay as they are; unticked, a value typed stays until
+// what it comes from changes.
 TEST_F(FrCTe, ICMSSegueOsValoresComCalculoAutomatico)
 {
     auto st = std::make_shared<platform::dataset::Dataset>();
@@ -332,10 +333,13 @@ TEST_F(FrCTe, ICMSSegueOsValoresComCalculoAutomatico)
     fr->SetCarregando(false);
     EXPECT_DOUBLE_EQ(i->edValIcms->value(), 99.99);
 
-    // Unticked, the typed values stay whatever changes.
+    // Unticked, the clerk may type the tax, but a change of what it comes
+    // from computes it again; what is typed after the change stays.
     i->cbAutoCalc->setChecked(false);
     i->edValIcms->setValue(50.00);
     i->edValTotPrestServ->setValue(4000.00);
     i->edPercAliqIcms->setValue(17.00);
+    EXPECT_DOUBLE_EQ(i->edValIcms->value(), 680.00);
+    i->edValIcms->setValue(50.00);
     EXPECT_DOUBLE_EQ(i->edValIcms->value(), 50.00);
 }

@@ -337,6 +337,89 @@ TEST_F(GeraCTe, ICMSQueNaoSegueABaseERecusadoComCalculoAutomatico)
     }
 }
 
+// Before the emission the ICMS of a CT-e is as its figures give it: a value
+// typed by hand that differs from base × (1 − reduction) × rate by more than
+// a cent is shown to the clerk with both figures and goes out only when
+// confirmed; a taxed situation with a rate of 0 is refused, saying why,
+// whether the box was ticked or not.
+TEST_F(GeraCTe, ICMSForaDoCalculoPerguntadoEAliquotaZeroRecusada)
+{
+    struct Caso {
+        const char* nome;
+        int st;
+        const char *base, *reducao, *aliquota, *icms;
+        bool automatico;
+        int resposta;                // the clerk's answer to the question (0: no question expected)
+        std::vector<std::string> pergunta;   // what the question shows
+        const char* recusa;          // nullptr: not refused
+        bool monta;
+    };
+    const Caso casos[] = {
+        {"20: o ICMS de antes da mudança do valor, confirmado", 2, "3500,00", "33,33", "12,00", "372,00", false, mrYes,
+         {"R$ 372,00", "R$ 280,01", "R$ 3.500,00 reduzida em 33,33 %", "12,00 %", "Deseja emitir o CT-e"}, nullptr,
+         true},
+        {"20: o ICMS de antes da mudança do valor, não confirmado", 2, "3500,00", "33,33", "12,00", "372,00", false,
+         mrNo, {"R$ 372,00", "R$ 280,01"}, nullptr, false},
+        {"20: a um centavo do cálculo, sem pergunta", 2, "3500,00", "33,33", "12,00", "280,02", false, 0, {}, nullptr,
+         true},
+        {"20: dois centavos, perguntado", 2, "3500,00", "33,33", "12,00", "280,03", false, mrNo, {"R$ 280,01"}, nullptr,
+         false},
+        {"00: a redução digitada não conta", 1, "2000,00", "10,00", "12,00", "240,00", false, 0, {}, nullptr, true},
+        {"40: sem ICMS, sem pergunta", 3, "2000,00", "0,00", "12,00", "500,00", false, 0, {}, nullptr, true},
+        {"00 com alíquota 0 e o quadro marcado: recusado", 1, "2000,00", "0,00", "0,00", "0,00", true, 0, {},
+         "alíquota do ICMS está em 0,00 %", false},
+        {"00 com alíquota 0 digitada: recusado", 1, "2000,00", "0,00", "0,00", "0,00", false, 0, {},
+         "A situação tributária 00 é tributada", false},
+        {"20 com alíquota 0: recusado", 2, "2000,00", "10,00", "0,00", "0,00", false, 0, {},
+         "A situação tributária 20 é tributada", false},
+        {"40 com alíquota 0: emitido", 3, "2000,00", "0,00", "0,00", "0,00", false, 0, {}, nullptr, true},
+        {"20 sem redução: recusado", 2, "2000,00", "0,00", "12,00", "240,00", false, 0, {},
+         "A situação tributária 20 reduz a base de cálculo", false},
+        {"20 sem redução e o quadro marcado: recusado", 2, "2000,00", "0,00", "12,00", "240,00", true, 0, {},
+         "percentual de redução está em 0,00 %", false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        SetUp();
+        registro["ST_ID"] = c.st;
+        registro["VAL_BASE_CALC_ICMS"] = c.base;
+        registro["PERC_RED_BC"] = c.reducao;
+        registro["PERC_ALIQUOTA_ICMS"] = c.aliquota;
+        registro["VAL_ICMS"] = c.icms;
+        dm->ConfereICMSAutomatico = c.automatico;
+        std::string perguntado;
+        dialogos.aoMensagem = [&](const std::string& t) {
+            if (t.find("ICMS") != std::string::npos)
+                perguntado = t;
+        };
+        if (c.resposta)
+            dialogos.respostas = {c.resposta};
+        auto* doc = Monta();
+        if (c.resposta) {
+            for (const auto& trecho : c.pergunta)
+                EXPECT_NE(perguntado.find(trecho), std::string::npos) << trecho << "\n" << perguntado;
+        } else {
+            EXPECT_EQ(perguntado.find("Deseja emitir"), std::string::npos) << perguntado;
+        }
+        if (c.recusa) {
+            // what the clerk must mend, told as such (no error report)
+            EXPECT_TRUE(dialogos.viuAviso(c.recusa)) << dialogos.resumo();
+            EXPECT_TRUE(dialogos.erros.empty()) << dialogos.resumo();
+        }
+        if (c.monta) {
+            ASSERT_NE(doc, nullptr) << dialogos.resumo();
+            if (c.st != 3) {   // the value typed is the value sent
+                std::string icms = c.icms;
+                icms[icms.find(',')] = '.';
+                EXPECT_NE(doc->XMLOriginal().find("<vICMS>" + icms + "</vICMS>"), std::string::npos);
+            }
+        } else {
+            EXPECT_EQ(doc, nullptr);
+        }
+        TearDown();
+    }
+}
+
 // The keys a CT-e carries are checked before it is built: a mistyped NF-e
 // key, an NF-e where a complement needs the CT-e it complements, a short
 // previous-document key or a substitute's original key of another model

@@ -173,6 +173,23 @@ protected:
     }
     // A statement on the test's own attachment; the first column of the first row when `ler`.
     std::string sql(const std::string& comando, bool ler = false) { return srv.sql(comando, ler); }
+    // The bank fees booked for a title's payments: entries of the company, of no instalment.
+    std::vector<std::string> tarifas(int titulo)
+    {
+        std::vector<std::string> r;
+        const std::string lista =
+            sql("SELECT LIST(CAST(VALOR AS VARCHAR(20)), ' ') FROM MOV_CONTABIL WHERE EMPRESAS_ID = " +
+                    std::to_string(EmpresaId) + " AND TITULO_MOV_ID IS NULL AND OBSERVACAO LIKE '% TARIFA TITULO " +
+                    std::to_string(titulo) + "'",
+                true);
+        for (size_t i = 0; i < lista.size();) {
+            const size_t j = lista.find(' ', i);
+            r.push_back(lista.substr(i, j == std::string::npos ? std::string::npos : j - i));
+            if (j == std::string::npos) break;
+            i = j + 1;
+        }
+        return r;
+    }
     // An account of the company's chart of accounts; its key.
     int contaContabil(const std::string& estrutura, const std::string& descricao)
     {
@@ -397,10 +414,18 @@ TEST_F(Boletos, RemessaComNumerosReservadosERetornoBaixaSoOLiquidadoUmaVez)
     for (auto& t : titulos(p))
         situacao[Inteiro(Campo(t, "TITULO_ID"))] = {Campo(t, "SITUACAO_CAPTION").get<std::string>(),
                                                     Campo(t, "VAL_BAIXADO").get<std::string>()};
-    // settled once, for the 500.00 paid; the 2.50 of bank charges is the company's expense, not the client's debt
+    // settled once, for the 500.00 paid; the 2.50 of bank charges is the company's expense, not the client's
+    // debt: an entry of the company, none on the title, booked once though the file was read twice
     EXPECT_EQ(situacao[ids[0]], std::make_pair(std::string("Baixado"), std::string("500,00")));
-    EXPECT_EQ(linhasBaixa(ids[0]), (std::vector<std::pair<std::string, std::string>>{{"Baixa", "500,00"},
-                                                                                     {"Renegociado", "2,50"}}));
+    EXPECT_EQ(linhasBaixa(ids[0]), (std::vector<std::pair<std::string, std::string>>{{"Baixa", "500,00"}}));
+    EXPECT_EQ(tarifas(ids[0]), (std::vector<std::string>{"2.50"}));
+    for (const auto& r : leituras) {
+        const auto& l = r.Baixados.empty() ? r.JaBaixados : r.Baixados;
+        ASSERT_EQ(l.size(), 1u);
+        EXPECT_NE(l[0].find(" - tarifa bancária R$ 2,50 (despesa da empresa)"), std::string::npos) << l[0];
+        EXPECT_EQ(r.Tarifas.format2(), "2,50");
+    }
+    EXPECT_NE(resumo.find("Tarifas bancárias dos títulos: R$ 2,50"), std::string::npos) << resumo;
     EXPECT_EQ(situacao[ids[1]].first, "Enviado em remessa");
     EXPECT_EQ(situacao[ids[2]].first, "Enviado em remessa");
     LiberaForm(l);
@@ -538,13 +563,27 @@ TEST_F(Boletos, RetornoDeCadaBancoBaixaPeloNossoNumeroOValorPago)
         EXPECT_EQ(Campo(a, "VAL_BAIXADO"), "510,00");
         EXPECT_EQ(Campo(a, "VAL_RESTANTE"), "0,00");
         EXPECT_EQ(lancamentos(ids[0]), (Linhas{{"Baixa", "510,00", banco, clientes},
-                                               {"Acréscimo", "10,00", clientes, juros},
-                                               {"Renegociado", "2,50", taxas, banco}}));
+                                               {"Acréscimo", "10,00", clientes, juros}}));
         auto parcial = titulo(p, ids[1]);
         EXPECT_EQ(Campo(parcial, "SITUACAO_CAPTION"), "Baixa parcial");
         EXPECT_EQ(Campo(parcial, "VAL_RESTANTE"), "300,00");
-        EXPECT_EQ(lancamentos(ids[1]), (Linhas{{"Baixa", "200,00", banco, clientes}, {"Renegociado", "1,50", taxas, banco}}));
+        EXPECT_EQ(lancamentos(ids[1]), (Linhas{{"Baixa", "200,00", banco, clientes}}));
         EXPECT_EQ(linhasBaixa(ids[2]), (std::vector<std::pair<std::string, std::string>>{{"Baixa", "500,00"}}));
+        // Each fee is the company's bank expense, paid from the money account: one entry
+        // of no title per payment found (the title settled before too), none for a number never sent.
+        const std::string e = std::to_string(EmpresaId);
+        for (const auto& [id, valor] : std::vector<std::pair<int, std::string>>{{ids[0], "2.50"}, {ids[1], "1.50"},
+                                                                               {ids[2], "2.50"}}) {
+            SCOPED_TRACE(id);
+            EXPECT_EQ(tarifas(id), (std::vector<std::string>{valor}));
+            EXPECT_EQ(sql("SELECT PLANO_CONTAS_DEB_ID || '/' || PLANO_CONTAS_CRED_ID FROM MOV_CONTABIL WHERE EMPRESAS_ID = " +
+                              e + " AND TITULO_MOV_ID IS NULL AND OBSERVACAO LIKE '% TARIFA TITULO " + std::to_string(id) +
+                              "'",
+                          true),
+                      std::to_string(taxas) + "/" + std::to_string(banco));
+        }
+        EXPECT_EQ(r.Tarifas.format2(), "6,50");
+        EXPECT_NE(resumo.find("tarifa bancária R$ 1,50 (despesa da empresa)"), std::string::npos) << resumo;
     }
     LiberaForm(l);
 }

@@ -1,7 +1,8 @@
 // The screens of books that balance, against the real server: the company's
 // financial settings warn when accounting is switched on with the client or
-// supplier group account empty; the accounting export refuses an entry
-// without its account and names the title it belongs to.
+// supplier group account empty; the accounting export writes the entries
+// that have both accounts and lists apart, naming their titles, the lines
+// written while the company kept no accounts.
 #include "tests/client/finance/FinanceiroTeste.h"
 
 #include "client/framework/uDmItemsCombo.h"
@@ -94,7 +95,7 @@ TEST_F(ContabilidadeTelas, TheSettingsWarnWhenAccountingIsOnWithoutTheGroupAccou
     }
 }
 
-TEST_F(ContabilidadeTelas, TheExportRefusesAnEntryWithoutItsAccountAndNamesItsTitle)
+TEST_F(ContabilidadeTelas, TheExportWritesTheEntriesWithAccountsAndListsTheOthersApart)
 {
     InstalaTrataErroCliente();
     const int caixa = conta("1.01.001", "Caixa");
@@ -113,21 +114,28 @@ TEST_F(ContabilidadeTelas, TheExportRefusesAnEntryWithoutItsAccountAndNamesItsTi
         ASSERT_TRUE(r && r->status / 100 == 2) << (r ? r->body : "");
     };
     lanca(caixa, receita, "100,00");
-    // A receivable whose gross line has its debit only (its client had no account).
-    nlohmann::json t{{"TITULO_ID", 0}, {"EMPRESAS_ID", EmpresaId}, {"CLIENTES_ID", cliente},
-                     {"NUMERO_DOCUMENTO", 345}, {"NUMERO_DUPLICATA", "1/2"},
-                     {"TituloMov", nlohmann::json::array({{{"TITULO_MOV_ID", -1}, {"EMPRESAS_ID", EmpresaId},
-                                                           {"INDICE", 1}, {"DATA_LAN", ontem}, {"DATA_VENC", ontem},
-                                                           {"TituloMovLan", nlohmann::json::array({{
-                                                                {"MOV_CONTABIL_ID", -1}, {"EMPRESAS_ID", EmpresaId},
-                                                                {"DATA_LAN", ontem}, {"VALOR", "4100,00"},
-                                                                {"PLANO_CONTAS_DEB_ID", receita}}})}}})}};
-    auto r = srv.post("/datasnap/rest/TfSMTitulosReceber/TitulosReceber", t.dump());
-    ASSERT_TRUE(r && r->status == 200) << (r ? r->body : "");
-    const std::string titulo = srv.sql("SELECT MAX(TITULO_ID) FROM TITULO WHERE EMPRESAS_ID = " + std::to_string(EmpresaId), true);
-    const std::string linha =
-        srv.sql("SELECT M.MOV_CONTABIL_ID FROM MOV_CONTABIL M JOIN TITULO_MOV TM ON TM.TITULO_MOV_ID = M.TITULO_MOV_ID"
-                " WHERE TM.TITULO_ID = " + titulo, true);
+    // Receivables typed before accounting was switched on: one line with its
+    // debit only (its client had no account), one with no account at all.
+    auto titulo = [&](int doc, const std::string& valor, int deb) {
+        nlohmann::json linha = {{"MOV_CONTABIL_ID", -1}, {"EMPRESAS_ID", EmpresaId}, {"DATA_LAN", ontem},
+                                {"VALOR", valor}};
+        if (deb > 0) linha["PLANO_CONTAS_DEB_ID"] = deb;
+        nlohmann::json t{{"TITULO_ID", 0}, {"EMPRESAS_ID", EmpresaId}, {"CLIENTES_ID", cliente},
+                         {"NUMERO_DOCUMENTO", doc}, {"NUMERO_DUPLICATA", "1/2"},
+                         {"TituloMov", nlohmann::json::array({{{"TITULO_MOV_ID", -1}, {"EMPRESAS_ID", EmpresaId},
+                                                               {"INDICE", 1}, {"DATA_LAN", ontem}, {"DATA_VENC", ontem},
+                                                               {"TituloMovLan", nlohmann::json::array({linha})}}})}};
+        auto r = srv.post("/datasnap/rest/TfSMTitulosReceber/TitulosReceber", t.dump());
+        EXPECT_TRUE(r && r->status == 200) << (r ? r->body : "");
+        const std::string id =
+            srv.sql("SELECT MAX(TITULO_ID) FROM TITULO WHERE EMPRESAS_ID = " + std::to_string(EmpresaId), true);
+        return std::make_pair(id, srv.sql("SELECT M.MOV_CONTABIL_ID FROM MOV_CONTABIL M JOIN TITULO_MOV TM ON "
+                                          "TM.TITULO_MOV_ID = M.TITULO_MOV_ID WHERE TM.TITULO_ID = " + id,
+                                          true));
+    };
+    const auto [t1, l1] = titulo(345, "4100,00", receita);
+    const auto [t2, l2] = titulo(346, "500,00", 0);
+    ContabilidadeServidor(true);
 
     const auto destino = pasta.path() / "contabil";
     std::filesystem::create_directories(destino);
@@ -138,21 +146,37 @@ TEST_F(ContabilidadeTelas, TheExportRefusesAnEntryWithoutItsAccountAndNamesItsTi
     f.cbMov->setChecked(true);
     dialogos.caixas.clear();
     f.nbiExportar->Click();
-    ASSERT_FALSE(dialogos.caixas.empty());
+    EXPECT_TRUE(dialogos.erros.empty()) << (dialogos.erros.empty() ? "" : dialogos.erros.front());
+    ASSERT_EQ(dialogos.caixas.size(), 1u);   // one box: done, and what was left out
+    const std::string cliNome = "Cliente Pagador";
     EXPECT_EQ(dialogos.ultimaCaixa(),
-              "A exportação não foi feita: estes lançamentos não têm conta contábil a débito ou a crédito e não podem "
-              "ir para o arquivo:\n- título " + titulo + " (documento 345, duplicata 1/2), lançamento " + linha + " de " +
-                  ontem + ", R$ 4.100,00: sem conta a crédito\n\nInforme as contas que faltam (no título, no cadastro "
-                  "do cliente ou fornecedor, ou em \"Configurações Gerais de Uso da Empresa\") e exporte de novo.");
-    // Neither file was touched.
-    std::ifstream antes(destino / "CWLANC.EXP");
-    std::string conteudo((std::istreambuf_iterator<char>(antes)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(conteudo, "anterior");
-    EXPECT_FALSE(std::filesystem::exists(destino / "CWPlanoContas.EXP"));
+              "Processo Concluido com Sucesso\n\nFicaram fora do arquivo de movimentações 2 lançamento(s) sem conta "
+              "contábil a débito ou a crédito, feitos quando a empresa não tinha as contas contábeis (não são "
+              "lançamentos contábeis):\n- título " + t1 + " (documento 345, duplicata 1/2, " + cliNome +
+                  "), lançamento " + l1 + " de " + ontem + ", R$ 4.100,00: sem conta a crédito\n- título " + t2 +
+                  " (documento 346, duplicata 1/2, " + cliNome + "), lançamento " + l2 + " de " + ontem +
+                  ", R$ 500,00: sem conta a débito e a crédito\n\nPara levá-los à contabilidade, informe as contas do "
+                  "lançamento no título (Financeiro › Títulos a Receber / Títulos a Pagar) ou em Financeiro › "
+                  "Movimentos Contábeis e exporte de novo.");
+    // The file holds the entry with both accounts, and only it.
+    auto linhas = [&] {
+        std::ifstream in(destino / "CWLANC.EXP", std::ios::binary);
+        std::string c((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<std::string> r;
+        for (size_t p = 0, q; (q = c.find("\r\n", p)) != std::string::npos; p = q + 2) r.push_back(c.substr(p, q - p));
+        return r;
+    };
+    auto l = linhas();
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_EQ(l[0].substr(36, 17), "100,00           ");
+    EXPECT_TRUE(std::filesystem::exists(destino / "CWPlanoContas.EXP"));
 
-    // With the missing side set, it goes.
-    srv.sql("UPDATE MOV_CONTABIL SET PLANO_CONTAS_CRED_ID = " + std::to_string(caixa) + " WHERE MOV_CONTABIL_ID = " + linha);
+    // Given their accounts, they go to the file and nothing is left out.
+    srv.sql("UPDATE MOV_CONTABIL SET PLANO_CONTAS_CRED_ID = " + std::to_string(caixa) + " WHERE MOV_CONTABIL_ID = " + l1);
+    srv.sql("UPDATE MOV_CONTABIL SET PLANO_CONTAS_DEB_ID = " + std::to_string(caixa) + ", PLANO_CONTAS_CRED_ID = " +
+            std::to_string(receita) + " WHERE MOV_CONTABIL_ID = " + l2);
     f.nbiExportar->Click();
     EXPECT_EQ(dialogos.ultimaCaixa(), "Processo Concluido com Sucesso");
+    EXPECT_EQ(linhas().size(), 3u);
     SetTrataErroHandler({});
 }

@@ -17,6 +17,10 @@ void FinanceiroTeste::SetUp()
     RegistraFinanceiro();
     EmpresaId = criaEmpresa();
     ASSERT_GT(EmpresaId, 0);
+    // The screens show the ledger-account lookups; the server keeps no books
+    // for the company unless a test is about them (ContabilidadeServidor):
+    // with them, no entry goes without both accounts.
+    ContabilidadeServidor(false);
     EmpresaHabilitaContab = true;
     cliente = criaParte("Clientes", "Cliente Pagador", "11444777000161");
     fornecedor = criaParte("Fornecedores", "Fornecedor Recebedor", "45997418000153");
@@ -57,6 +61,12 @@ nlohmann::json FinanceiroTeste::titulo(const TPerfilTitulos& p, int id)
     auto l = lista("/datasnap/rest/" + p.classe + "/" + p.stem + "_Detalhes/" + std::to_string(EmpresaId) + "/" +
                    std::to_string(id));
     return l.empty() ? nlohmann::json::object() : l[0];
+}
+
+void FinanceiroTeste::ContabilidadeServidor(bool ligada)
+{
+    srv.sql(std::string("UPDATE EMPRESAS SET HABILITAR_CONTAB = '") + (ligada ? "S" : "N") +
+            "' WHERE EMPRESAS_ID = " + std::to_string(EmpresaId));
 }
 
 std::string FinanceiroTeste::caption(int id) { return TfServerMethodsClient().Retorna_ItemComboCaption(id); }

@@ -20,6 +20,8 @@ protected:
     nlohmann::json titulo(const TPerfilTitulos& p, int id);
     // Caption of an items-combo id.
     std::string caption(int id);
+    // Whether the company keeps its books on the server (HABILITAR_CONTAB).
+    void ContabilidadeServidor(bool ligada);
 
     int cliente = 0, fornecedor = 0;
 };

@@ -246,9 +246,15 @@ TEST_F(Titulos, GeradorEnviaOsArgumentosEmOrdem)
         EXPECT_EQ(g.edDataLan->date(), Hoje());
         EXPECT_EQ(g.edDataVenc->date(), Hoje(30));
         GravaTela(g, "titulo_gerador");
+        // The screen says what "Valor" is: each title's, nothing divided.
+        EXPECT_EQ(g.lbValorCadaTitulo->text().toStdString(),
+                  "O valor é o de cada título (não é dividido entre eles): 1 título de R$ 0,00.");
         g.edQtd->setValue(3);
         g.edIntervalo->setValue(15);   // the first due date stays
         g.edValor->setValue(250.5);
+        EXPECT_EQ(g.lbValorCadaTitulo->text().toStdString(),
+                  "O valor é o de cada título (não é dividido entre eles): 3 títulos de R$ 250,50 somam R$ 751,50.");
+        EXPECT_TRUE(g.lbValorCadaTitulo->isVisibleTo(&g));
         g.FrContraParte->SetValor(std::to_string(fornecedor));
         g.edHistVar->setText("Aluguel");
         g.memoObs->setPlainText("Galpão");
@@ -267,10 +273,14 @@ TEST_F(Titulos, GeradorEnviaOsArgumentosEmOrdem)
     std::vector<std::string> vencimentos;
     for (auto& t : lista) vencimentos.push_back(Campo(t, "DATA_VENC").get<std::string>());
     std::sort(vencimentos.begin(), vencimentos.end());
+    std::vector<std::string> duplicatas;
     for (auto& t : lista) {
         EXPECT_EQ(Inteiro(Campo(t, "CLIENTES_ID")), fornecedor);
         EXPECT_EQ(Campo(t, "VAL_LIQUIDO"), "250,50");
+        duplicatas.push_back(Campo(t, "NUMERO_DUPLICATA").get<std::string>());
     }
+    std::sort(duplicatas.begin(), duplicatas.end());
+    EXPECT_EQ(duplicatas, (std::vector<std::string>{"1/3", "2/3", "3/3"}));   // numbered in their series
     LiberaForm(l);
 }
 
@@ -351,6 +361,28 @@ TEST_F(Titulos, AContraParteLevaSuaContaContabilAoLadoDaNatureza)
         l->Incluir();
         LiberaForm(l);
     }
+}
+
+// With the company keeping its books, a generator without accounts is
+// refused: one box with the server's reason, no program fault, no title.
+TEST_F(Titulos, GeradorRecusadoSemContasDizPorQueNumaCaixa)
+{
+    ContabilidadeServidor(true);
+    auto* g = new TfForEditTitulos_GeradorMultiplos(PerfilTitulosReceber());
+    g->edQtd->setValue(3);
+    g->edValor->setValue(1000);
+    g->FrContraParte->SetValor(std::to_string(cliente));
+    dialogos.caixas.clear();
+    dialogos.erros.clear();
+    g->Gravar();
+    EXPECT_TRUE(dialogos.erros.empty()) << (dialogos.erros.empty() ? "" : dialogos.erros.front());
+    ASSERT_EQ(dialogos.caixas.size(), 1u);
+    EXPECT_EQ(dialogos.ultimaCaixa(),
+              "Não foi possível gravar dados do Gerador Multiplo de Títulos a Receber: A contabilidade está habilitada "
+              "e o lançamento ficaria sem conta a débito ou a crédito: a conta de débito dos títulos não foi informada; "
+              "a conta de crédito dos títulos não foi informada. Nada foi gravado.");
+    EXPECT_TRUE(titulos(PerfilTitulosReceber()).empty());
+    delete g;
 }
 
 TEST_F(Titulos, GeradorSemContabilidadeEnviaContasZero)

@@ -1,11 +1,13 @@
 // A fleet cost whose payable is paid, against the real server: its editor
-// keeps the amounts as they were paid (disabled, with the reason above them)
+// keeps the amounts and the due date as they were paid (disabled, with the
+// reason above them)
 // and the rest editable; a save of the rest goes through and the paid
 // payable stays as it was paid.
 #include "tests/client/fleet/FrotaTeste.h"
 
 #include "client/framework/uEditores.h"
 #include "client/shell/uClientModule.h"
+#include "client/shell/uDialogos.h"
 
 #include <QLabel>
 
@@ -57,9 +59,10 @@ TEST_F(FrotaTeste, APaidCostKeepsItsAmountsAndLetsTheRestChange)
         ASSERT_NE(aviso, nullptr);
         mostrado = aviso->isVisibleTo(&e);
         EXPECT_EQ(aviso->text().toStdString(), kMsgValoresPagos);
-        for (const char* n : {"Ed_Quant", "Ed_ValorUnit", "Ed_ValorTotal"})
+        // The amounts and the due date stay as they were paid.
+        for (const char* n : {"Ed_Quant", "Ed_ValorUnit", "Ed_ValorTotal", "Ed_DataVencimento"})
             EXPECT_FALSE(e.Editor(n)->isEnabled()) << n;
-        for (const char* n : {"Ed_NumDoc", "Ed_KmVerif", "FrFornecedores", "Ed_DataVencimento", "FrMotoristas"})
+        for (const char* n : {"Ed_NumDoc", "Ed_KmVerif", "FrFornecedores", "FrMotoristas"})
             EXPECT_TRUE(e.Editor(n)->isEnabled()) << n;
         GravaTela(e, "frota_custo_pago");
         Preenche(e.Editor("Ed_NumDoc"), "4711");
@@ -75,5 +78,20 @@ TEST_F(FrotaTeste, APaidCostKeepsItsAmountsAndLetsTheRestChange)
                   " M.TITULO_MOV_ID WHERE TM.TITULO_ID = " + titulo + " AND M.FLAG_BAIXA = 'S'",
                   true),
               "1847.70");
+
+    // The paid cost is not deleted, and the clerk is told why once, in the
+    // server's words, with the due date it was paid with.
+    l->fFrDbGrid->GridDBView->tabela()->selectAll();
+    dialogos.caixas.clear();
+    dialogos.erros.clear();
+    l->Deletar();
+    std::vector<std::string> erros;
+    for (const auto& c : dialogos.caixas)
+        if (c.tipo == TTipoMensagem::Erro) erros.push_back(c.texto);
+    ASSERT_EQ(erros.size(), 1u) << (erros.size() > 1 ? erros[1] : std::string());
+    EXPECT_NE(erros[0].find("10/01/2027"), std::string::npos) << erros[0];
+    EXPECT_NE(erros[0].find("paga"), std::string::npos) << erros[0];
+    EXPECT_TRUE(dialogos.erros.empty()) << (dialogos.erros.empty() ? "" : dialogos.erros[0]);
+    EXPECT_EQ(registros("ConsumoComb").size(), 1u);
     LiberaForm(l);
 }

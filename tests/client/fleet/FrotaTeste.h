@@ -21,7 +21,9 @@ protected:
     void SetUp() override
     {
         CadastroComEndereco::SetUp();
+        // A company that keeps no books, on the screens and on the server.
         EmpresaHabilitaContab = false;
+        srv.sql("UPDATE EMPRESAS SET HABILITAR_CONTAB = 'N' WHERE EMPRESAS_ID = " + std::to_string(EmpresaId));
         RegistraFrete();
         RegistraFrota();
         const std::string e = std::to_string(EmpresaId);

@@ -102,6 +102,33 @@ TEST_F(GradeTeste, ColunasEmOrdemComNomesUnicosETitulos)
     EXPECT_EQ(g->Id->Alinhamento, ta_Direita);
 }
 
+// A screen kept for the whole run frees its column sets when it closes and
+// keeps its grids: its rows changing afterwards (the next record loaded
+// before the screen shows again), the grid paints and sorts without the
+// freed set (no crash), and a new set takes over.
+TEST_F(GradeTeste, GradeSobreviveAoSeuConjuntoDeColunas)
+{
+    auto ds = dados();
+    TfFrDbGrid fr;
+    fr.resize(400, 300);
+    fr.show();
+    auto g = TDBGridModelo::Criar<TDBGridTeste>(ds.get(), fr.GridDBView);
+    g->MontaColunas();
+    g.reset();
+    auto* m = fr.GridDBView->proxy();
+    ds->disableControls();
+    ds->appendRow({int64_t{20}, int64_t{9}, std::string("Frota")});
+    ds->enableControls();
+    QApplication::processEvents();
+    EXPECT_FALSE(m->index(0, 0).data(Qt::BackgroundRole).isValid());
+    emit fr.GridDBView->tabela()->horizontalHeader()->sectionClicked(2);
+    EXPECT_EQ(m->rowCount(), 5);
+    auto novo = TDBGridModelo::Criar<TDBGridTeste>(ds.get(), fr.GridDBView);
+    novo->MontaColunas();
+    novo->ColumnHeaderClick(2);
+    EXPECT_EQ(ds->indexFieldNames(), "DESCRICAO");
+}
+
 TEST_F(GradeTeste, CliqueNoCabecalhoOrdenaODatasetQuandoListMaster)
 {
     auto ds = dados();

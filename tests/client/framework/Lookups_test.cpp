@@ -82,7 +82,7 @@ TEST(TypeAhead, DigitarFiltraEEnterNaGradeDevolveAChave)
     EXPECT_EQ(fr->DataSet->recordCount(), 1);
     fr->EdCombo->clear();
     QTest::keyClick(fr->EdCombo, Qt::Key_Down);
-    EXPECT_EQ(fr->EdCombo->text(), "*");
+    EXPECT_EQ(fr->EdCombo->text(), "");   // the down arrow never writes into the edit
     EXPECT_EQ(fr->DataSet->recordCount(), 5);
     EXPECT_TRUE(fr->GridVisivel());
     fr->Grid->hide();
@@ -95,6 +95,64 @@ TEST(TypeAhead, DigitarFiltraEEnterNaGradeDevolveAChave)
         EXPECT_EQ(fr->KeyValue, "");
         EXPECT_EQ(fr->EdCombo->text(), "");
     }
+    EXPECT_TRUE(dialogos.caixas.empty());
+}
+
+// The first letter already narrows the clients to one: the match is shown
+// as a list like any other, the down arrow goes into it without touching what
+// was typed, and Enter takes that client (never the first of all). With the
+// list closed, the down arrow opens the whole list with the typed one
+// highlighted, the text still as typed.
+TEST(TypeAhead, UmaSoCorrespondenciaEmListaESetaNaoMudaOTexto)
+{
+    test::DialogosTeste dialogos;
+    Janela j;
+    auto* fr = new TfFrEditComboDataset(&j.w);
+    fr->setGeometry(10, 10, 300, 24);
+    auto* outro = new QLineEdit(&j.w);
+    outro->setGeometry(10, 300, 100, 24);
+    fr->show();
+    outro->show();
+    linhas(*fr->DataSet, {{7, "INDUSTRIA ALFA"}, {8, "TRANSPORTES BETA"}, {9, "COMERCIO GAMA"}, {10, "ATACADO DELTA"}});
+    fr->KeyField = "DEPARTAMENTO_ID";
+    fr->ListField = "DESCRICAO";
+    fr->ColunaExibir = "DESCRICAO";
+    fr->TipoPesq = tpParcialinicio;
+
+    struct Caso {
+        const char* nome;
+        bool fechaALista;   // Esc before the down arrow
+        int linhasNaLista;  // after the down arrow
+    };
+    for (const Caso& c : {Caso{"a lista da única correspondência", false, 1},
+                          Caso{"a lista fechada: todas, a digitada marcada", true, 4}}) {
+        SCOPED_TRACE(c.nome);
+        fr->LimparCampo(true);
+        QApplication::processEvents();
+        QTest::keyClicks(fr->EdCombo, "COMERCIO");
+        ASSERT_TRUE(fr->GridVisivel()) << "uma só correspondência não mostrou a lista";
+        EXPECT_EQ(fr->DataSet->recordCount(), 1);
+        if (c.fechaALista) {
+            QTest::keyClick(fr->EdCombo, Qt::Key_Down);
+            QTest::keyClick(fr->Grid, Qt::Key_Escape);
+            ASSERT_FALSE(fr->GridVisivel());
+        }
+        QTest::keyClick(fr->EdCombo, Qt::Key_Down);
+        EXPECT_EQ(fr->EdCombo->text().toStdString(), "COMERCIO");
+        ASSERT_TRUE(fr->GridVisivel());
+        EXPECT_EQ(fr->Grid->model()->rowCount(), c.linhasNaLista);
+        EXPECT_EQ(fr->Grid->currentIndex().data().toString().toStdString(), "COMERCIO GAMA");
+        QTest::keyClick(fr->Grid, Qt::Key_Return);
+        EXPECT_EQ(fr->KeyValue, "9");
+        EXPECT_EQ(fr->EdCombo->text().toStdString(), "COMERCIO GAMA");
+    }
+    // Enter in the edit takes the single match at once, as before.
+    fr->LimparCampo(true);
+    QApplication::processEvents();
+    QTest::keyClicks(fr->EdCombo, "IND");
+    EXPECT_TRUE(fr->GridVisivel());
+    QTest::keyClick(fr->EdCombo, Qt::Key_Return);
+    EXPECT_EQ(fr->KeyValue, "7");
     EXPECT_TRUE(dialogos.caixas.empty());
 }
 

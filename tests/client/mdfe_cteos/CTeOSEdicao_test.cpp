@@ -113,17 +113,23 @@ TEST_F(EdicaoCTeOS, AbasRegrasEGravacao)
     tela->EdValPrestServ->setValue(500);
     EXPECT_DOUBLE_EQ(tela->EdValReceber->value(), 500);
     EXPECT_DOUBLE_EQ(tela->EdValBasCalc->value(), 500);
+    // "R$ ICMS" follows its figures: a value typed before they change gives
+    // way; entering the field gives what they give.
     struct Caso {
         double base, reducao, aliquota, icmsAntes, icmsDepois;
     };
-    for (const Caso& c : {Caso{1000, 20, 12, 0, 96}, Caso{1000, 0, 12, 0, 120}, Caso{0, 20, 12, 7, 7}}) {
+    for (const Caso& c : {Caso{1000, 20, 12, 0, 96}, Caso{1000, 0, 12, 0, 120}, Caso{0, 20, 12, 7, 0}}) {
+        tela->EdValICMS->setValue(c.icmsAntes);
         tela->EdValBasCalc->setValue(c.base);
         tela->EdPercRedBasCalc->setValue(c.reducao);
         tela->EdPercAliqICMS->setValue(c.aliquota);
-        tela->EdValICMS->setValue(c.icmsAntes);
         tela->EdValICMSEnter();
         EXPECT_DOUBLE_EQ(tela->EdValICMS->value(), c.icmsDepois) << c.base << " " << c.reducao;
     }
+    // Typed after the change, it stays, entering the field too.
+    tela->EdValICMS->setValue(7);
+    tela->EdValICMSEnter();
+    EXPECT_DOUBLE_EQ(tela->EdValICMS->value(), 7);
     EXPECT_EQ(ValorICMSCTeOS(Currency::fromDouble(1000), Currency::fromDouble(20), Currency::fromDouble(12)),
               Currency::fromDouble(96));
     // Percentages and quantities read and typed as the money fields: "12,50".
@@ -341,14 +347,17 @@ TEST_F(EdicaoCTeOS, SeletorDeCidadesSemOFiltroDoEstadoAnterior)
 
 // With "Cálculo automático" ticked the ICMS follows the total, the
 // receivable, the base, the reduction and the rate as they change (the
-// tax situation's code decides whether the reduction applies); a record
-// being loaded keeps its own values, and unticked the typed ones stay.
+// tax situation's code decides whether the reduction applies, a change of
+// situation brings its reduction); a record being loaded keeps its own
+// values, and unticked a value typed stays until its figures change.
 TEST_F(EdicaoCTeOS, ICMSSegueOsValoresComCalculoAutomatico)
 {
     tela->Incluir();
     auto st = std::make_shared<platform::dataset::Dataset>();
-    platform::dataset::fromJsonValue(*st, Json::array({{{"ST_ID", 1}, {"CODIGO", "00"}}, {{"ST_ID", 2}, {"CODIGO", "20"}},
-                                                       {{"ST_ID", 3}, {"CODIGO", "41"}}}));
+    platform::dataset::fromJsonValue(
+        *st, Json::array({{{"ST_ID", 1}, {"CODIGO", "00"}, {"ICMS_PERC_RED_BAS_CALC", "0,00"}},
+                          {{"ST_ID", 2}, {"CODIGO", "20"}, {"ICMS_PERC_RED_BAS_CALC", "20,00"}},
+                          {{"ST_ID", 3}, {"CODIGO", "41"}, {"ICMS_PERC_RED_BAS_CALC", "0,00"}}}));
     tela->Fr_ST->DataSet = st;
     tela->Fr_ST->CampoExibicao = "CODIGO";
     tela->Fr_ST->CampoValor = "ST_ID";
@@ -367,7 +376,7 @@ TEST_F(EdicaoCTeOS, ICMSSegueOsValoresComCalculoAutomatico)
         {"a receber", [&] { tela->EdValReceber->setValue(2500); }, 300},
         {"alíquota", [&] { tela->EdPercAliqICMS->setValue(7); }, 175},
         {"redução sob 00", [&] { tela->EdPercRedBasCalc->setValue(20); }, 175},
-        {"situação 20", [&] { tela->Fr_ST->SetValor(platform::dataset::Value{int64_t{2}}); }, 140},
+        {"situação 20 com a sua redução", [&] { tela->Fr_ST->SetValor(platform::dataset::Value{int64_t{2}}); }, 140},
         {"base", [&] { tela->EdValBasCalc->setValue(1000); }, 56},
         {"situação 41", [&] { tela->Fr_ST->SetValor(platform::dataset::Value{int64_t{3}}); }, 0},
     };
@@ -397,9 +406,14 @@ TEST_F(EdicaoCTeOS, ICMSSegueOsValoresComCalculoAutomatico)
         EXPECT_DOUBLE_EQ(carregada.EdValBasCalc->value(), 1000);
     }
 
-    // Unticked: typed values stay.
+    // Unticked: the value follows its figures as they change; typed after them, it stays.
     tela->CbAutoCalc->setChecked(false);
+    tela->Fr_ST->SetValor(platform::dataset::Value{int64_t{1}});
+    tela->EdPercAliqICMS->setValue(12);
     tela->EdValICMS->setValue(50);
     tela->EdValPrestServ->setValue(4000);
+    EXPECT_DOUBLE_EQ(tela->EdValICMS->value(), 480);
+    tela->EdValICMS->setValue(50);
+    tela->EdValICMSEnter();
     EXPECT_DOUBLE_EQ(tela->EdValICMS->value(), 50);
 }

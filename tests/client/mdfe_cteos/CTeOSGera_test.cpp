@@ -201,6 +201,58 @@ TEST_F(GeraCTeOS, RegistrosDaoOXmlDasRegras)
     }
 }
 
+// The ICMS of a CT-e OS before its emission, as the CT-e's: a typed value
+// more than a cent away from what its figures give is asked about with both
+// figures; a taxed situation with a rate of 0 is refused with the reason.
+TEST_F(GeraCTeOS, ICMSForaDoCalculoPerguntadoEAliquotaZeroRecusada)
+{
+    struct Caso {
+        const char* nome;
+        const char *aliquota, *icms;
+        bool automatico;
+        int resposta;   // 0: no question expected
+        bool monta;
+    };
+    const Caso casos[] = {
+        {"digitado à mão e diferente, confirmado", "12,00", "650,00", false, mrYes, true},
+        {"digitado à mão e diferente, não confirmado", "12,00", "650,00", false, mrNo, false},
+        {"o que o cálculo dá", "12,00", "600,00", false, 0, true},
+        {"alíquota 0 com o quadro marcado", "0,00", "0,00", true, 0, false},
+        {"alíquota 0 digitada", "0,00", "0,00", false, 0, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        SetUp();
+        registro["PERC_ALIQUOTA_ICMS"] = c.aliquota;
+        registro["VAL_ICMS"] = c.icms;
+        dm->ConfereICMSAutomatico = c.automatico;
+        std::string perguntado;
+        dialogos.aoMensagem = [&](const std::string& t) {
+            if (t.find("Deseja emitir o CT-e OS") != std::string::npos)
+                perguntado = t;
+        };
+        if (c.resposta)
+            dialogos.respostas = {c.resposta};
+        auto* doc = Monta();
+        if (c.resposta) {
+            EXPECT_NE(perguntado.find("R$ 650,00"), std::string::npos) << perguntado;
+            EXPECT_NE(perguntado.find("R$ 600,00"), std::string::npos) << perguntado;
+        } else {
+            EXPECT_TRUE(perguntado.empty()) << perguntado;
+        }
+        if (std::string(c.aliquota) == "0,00") {
+            // told as what to mend, not as a fault of the program
+            EXPECT_TRUE(dialogos.viuAviso("A situação tributária 00 é tributada")) << dialogos.resumo();
+            EXPECT_TRUE(dialogos.erros.empty()) << dialogos.resumo();
+        }
+        if (c.monta)
+            EXPECT_NE(doc, nullptr) << dialogos.resumo();
+        else
+            EXPECT_EQ(doc, nullptr);
+        TearDown();
+    }
+}
+
 TEST_F(GeraCTeOS, BlocoQueFalhaParaAMontagemComSuaMensagem)
 {
     // A service-type code that is not a number stops the IDE block.

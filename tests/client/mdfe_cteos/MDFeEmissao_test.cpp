@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "client/cte/uArquivosFiscais.h"
 #include "client/cte/uForEditEmissao.h"
 #include "client/cte/uForEnvioEmail.h"
 #include "client/cte/uLeituraCampos.h"
@@ -767,4 +768,75 @@ TEST_F(EmissaoMDFe, DAMDFEDeManifestoCanceladoSaiComAMarca)
     dm->ImprimeDAMDFeGravado(mdfeId, false);
     EXPECT_EQ(titulos.size(), 1u);
     EXPECT_TRUE(dm->DAMDFE().Cancelada);
+}
+
+// The manifest carries the emission time the form stored with its date (not
+// midnight), in dhEmi and on the DAMDFE, as the CT-e does; one stored
+// without a time takes the present time of day. Its payment declares no
+// high-performance operation nobody chose.
+TEST_F(EmissaoMDFe, HoraDaEmissaoDoFormularioNoDocumentoENoDAMDFE)
+{
+    struct Caso {
+        const char* hora;       // HORA_EMISSAO as the form stores it (nullptr: none)
+        const char* dhEmi;
+    };
+    for (const Caso& c : {Caso{"16:30:01", "2024-03-15T16:30:01-03:00"}, Caso{nullptr, "2024-03-15T11:45:00-03:00"},
+                          Caso{"10:30:00", "2024-03-15T10:30:00-03:00"}}) {
+        SCOPED_TRACE(c.hora ? c.hora : "sem hora");
+        Sql(*srv, std::string("UPDATE MANIFESTO SET HORA_EMISSAO = ") + (c.hora ? "'" + std::string(c.hora) + "'" : "NULL") +
+                      " WHERE MANIFESTO_ID = " + std::to_string(mdfeId), false);
+        auto* p = fClientModule->GetProxy("TfSMMDFeNum");
+        p->Chama("GetNumero", {std::to_string(EmpresaId), std::to_string(mdfeId)});
+        ASSERT_TRUE(dm->ConsultarMDFe_Detalhes(mdfeId));
+        ASSERT_TRUE(dm->ConfigFISC_MDFe());
+        auto* d = dm->MontarMDFe();
+        ASSERT_NE(d, nullptr) << dialogos.resumo();
+        const std::string xml = d->GerarXML();
+        EXPECT_NE(xml.find(std::string("<dhEmi>") + c.dhEmi + "</dhEmi>"), std::string::npos)
+            << xml.substr(xml.find("<ide>"), 400);
+        EXPECT_NE(xml.find("<infPag>"), std::string::npos);
+        EXPECT_EQ(xml.find("indAltoDesemp"), std::string::npos);
+        p->Chama("PoeDisp", {std::to_string(EmpresaId), std::to_string(mdfeId)});
+    }
+    // Authorised and printed again from its stored XML: the DAMDFE shows the time.
+    autoriza();
+    trandor::test::TempDir pasta{"damdfe-hora"};
+    ASSERT_TRUE(dm->ConfigFISC_MDFe());
+    ASSERT_TRUE(dm->ExportaXML({mdfeId}, pasta.path() / "XML", pasta.path() / "PDF"));
+    std::string texto;
+    for (const auto& e : std::filesystem::directory_iterator(pasta.path() / "PDF"))
+        if (e.path().extension() == ".pdf")
+            texto += trandor::test::pdfText(e.path());
+    EXPECT_NE(texto.find("15/03/2024 10:30:00"), std::string::npos) << texto;
+    EXPECT_EQ(texto.find("15/03/2024 00:00:00"), std::string::npos);
+    const std::string guardado = Sql(*srv, "SELECT X.ARQ_XML FROM MANIFESTO_XML X JOIN MANIFESTO_NUM N ON "
+                                           "N.MANIFESTO_NUM_ID = X.MANIFESTO_NUM_ID WHERE X.C_STATUS_XML = 'A' AND "
+                                           "N.MANIFESTO_ID = " + std::to_string(mdfeId), true);
+    EXPECT_NE(guardado.find("<dhEmi>2024-03-15T10:30:00-03:00</dhEmi>"), std::string::npos);
+}
+
+// The answer of a reservation got lost and the clerk emits again: the
+// number the server holds for this manifest is used; a number already sent
+// to the authority (no answer yet) is told, sent nowhere and kept.
+TEST_F(EmissaoMDFe, ReservaCujaRespostaSePerdeuSegueComONumeroDoManifesto)
+{
+    const auto [chave, digest] = previsto();
+    auto* p = fClientModule->GetProxy("TfSMMDFeNum");
+    const std::vector<std::string> doc{std::to_string(EmpresaId), std::to_string(mdfeId)};
+    ASSERT_TRUE(ComoBool(p->Chama("GetNumero", doc)));   // reserved, the answer never seen
+    confirmaEmissao = false;
+    dm->EmitirMDFe(mdfeId);
+    EXPECT_EQ(numeroNoDialogo, 45) << dialogos.resumo();
+    EXPECT_EQ(letra(), "D");   // the dialog left: given back as any reservation is
+    EXPECT_TRUE(dialogos.mensagens.empty()) << dialogos.resumo();
+
+    ASSERT_TRUE(ComoBool(p->Chama("GetNumero", doc)));
+    ASSERT_TRUE(ComoBool(p->ChamaComCorpo("MDFe_GravaXML_Enviado", nlohmann::json::array({chave, "<MDFe/>", "n.xml"}), doc)));
+    numeroNoDialogo = 0;
+    confirmaEmissao = true;
+    dm->EmitirMDFe(mdfeId);
+    EXPECT_EQ(numeroNoDialogo, 0);
+    EXPECT_NE(dialogos.resumo().find("já foi enviado à SEFAZ com o número 45"), std::string::npos) << dialogos.resumo();
+    EXPECT_EQ(stub->quantidade(), 0u);
+    EXPECT_EQ(letra(), "U");
 }

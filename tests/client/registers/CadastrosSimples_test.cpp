@@ -57,6 +57,9 @@ TEST_P(CadastrosSimples, RegrasEIdaEVolta)
     auto* lista = new TfForListCadastro(decl);
     lista->show();
     EXPECT_EQ(lista->windowTitle(), "Listagem de " + decl.Titulo);
+    // A register of many rows (the banks) shows its first page at once: the
+    // whole list arrives behind it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lista->ListaCompleta(); }, 10000));
     auto& dm = DmCadastro(decl);
     const int antes = dm.Lista().recordCount();
 

@@ -43,7 +43,10 @@ protected:
     {
         nlohmann::json c = {{"EMPRESAS_CONFIG_ID", 0}, {"EMPRESAS_ID", EmpresaId}};
         auto existentes = lista("/datasnap/rest/TfSMEmpresas_Config/Empresas_Config/" + std::to_string(EmpresaId));
-        if (!existentes.empty()) c["EMPRESAS_CONFIG_ID"] = existentes[0]["EMPRESAS_CONFIG_ID"];
+        if (!existentes.empty()) {
+            c["EMPRESAS_CONFIG_ID"] = existentes[0]["EMPRESAS_CONFIG_ID"];
+            c["VERSAO_REGISTRO"] = existentes[0]["VERSAO_REGISTRO"];   // as a screen sends it back
+        }
         c.update(valores);
         auto r = existentes.empty() ? srv.post("/datasnap/rest/TfSMEmpresas_Config/Empresas_Config", c.dump())
                                     : srv.put("/datasnap/rest/TfSMEmpresas_Config/Empresas_Config/1", c.dump());

@@ -102,6 +102,46 @@ TEST_F(RelFin, EachReportPrintsTitleGroupsTotalsAndFooter)
     }
 }
 
+// The books' reports take the entries with both accounts and print apart,
+// with their titles, the lines written while the company kept no accounts,
+// saying where to give them accounts; with none, no such section.
+TEST_F(RelFin, TheBooksReportsPrintApartTheLinesWithoutAccounts)
+{
+    lanca(caixa_, receita_, "2.000,00", dia(5, 1, 2027), "Frete à vista");
+    auto casos = [] {
+        return std::vector<CasoRelatorio>{
+            {"Balancete", [] { return new TfForRelFin_Balancete; }, {}},
+            {"LivroRazao", [] { return new TfForRelFin_LivroRazao; }, {}},
+            {"Balanco",
+             [] {
+                 auto* b = new TfForRelFin_Balanco;
+                 b->Ed_DataFin->setDate(QDate(2027, 1, 31));
+                 return b;
+             },
+             {}},
+        };
+    };
+    const std::string secao = "LANÇAMENTOS SEM CONTA CONTÁBIL A DÉBITO OU A CRÉDITO";
+    for (const auto& c : casos()) {
+        SCOPED_TRACE(c.nome);
+        std::unique_ptr<TfForRelGerencial> f(c.cria());
+        confere(*f, std::string("RelFin_SemContas_") + c.nome, {"CAIXA"}, {secao});
+    }
+    // A receivable typed before the company kept accounts, and an entry with one side.
+    const int64_t cli = novoCliente(emp_, "Cliente Antigo", 0);
+    const int64_t t = novoTitulo(rec(), emp_, cli, "500,00", dia(15, 1, 2027), "1003", "1/2");
+    lanca(caixa_, 0, "75,25", dia(20, 1, 2027), "Só débito");
+    for (const auto& c : casos()) {
+        SCOPED_TRACE(c.nome);
+        std::unique_ptr<TfForRelGerencial> f(c.cria());
+        const std::string texto =
+            confere(*f, std::string("RelFin_SemContas_") + c.nome,
+                    {secao, "Título", "Documento", "Sem conta a", s(t), "1003", "1/2", "Cliente Antigo", "R$ 500,00",
+                     "débito e crédito", "R$ 75,25", "crédito", "Financeiro › Movimentos Contábeis"});
+        EXPECT_EQ(ocorrencias(texto, "R$ 500,00"), 1u) << "the title's line only apart, never in the books";
+    }
+}
+
 // The options of the titles reports: the situation filters the loaded rows
 // (at the next load, never on the server), and without "Exibir Total Diario"
 // the daily totals go while "Total Geral" stays.

@@ -81,37 +81,63 @@ TEST_F(RelVeic, EachReportPrintsItsGroupsTotalsChartsAndFooter)
     }
 }
 
-// Exported straight away, with the groups collapsed on the screen: the
-// file holds what the report shows expanded (the year and its pie), and the
-// screen stays as it was.
-TEST_F(RelVeic, TheExpenseChartExportedStraightAwayHoldsThePie)
+// The expense chart shows the same on the screen and in its files, as it
+// opens (no "Expandir" needed): the vehicle, the year, the pie, and each
+// slice's amount and share of the year; the spreadsheet holds the amounts
+// as numbers and a chart of them.
+TEST_F(RelVeic, TheExpenseChartShowsTheSameOnScreenInThePdfAndInTheSpreadsheet)
 {
     TfForRelVeicDespGrafico f;
     f.show();
     QApplication::processEvents();
-    const auto recolhido = home_.path() / "recolhido.pdf";
-    platform::report::exportPdf(f.Report->prepared(), recolhido);
-    const std::string naTela = junta(paginas(recolhido));
-    EXPECT_NE(naTela.find("ABC1D23"), std::string::npos);
-    EXPECT_EQ(naTela.find("PERIODO"), std::string::npos) << "o grupo do veículo começa recolhido";
+    const std::vector<std::string> esperados{"ABC1D23", "PERIODO", "2027", "COMBUSTIVEL R$ 450,00 (59,2%)",
+                                             "OLEO R$ 180,00 (23,7%)", "MULTAS R$ 130,16 (17,1%)"};
+    const auto tela = home_.path() / "tela.pdf";
+    platform::report::exportPdf(f.Report->prepared(), tela);
+    const std::string naTela = junta(paginas(tela));
+    for (const auto& t : esperados) EXPECT_NE(naTela.find(t), std::string::npos) << t << "\n" << naTela;
+    EXPECT_GT(pixelsColoridos(tela), 1000);   // the pie is drawn on the screen's pages
 
-    std::filesystem::path arquivo;   // the name the export proposes, in its folder
-    dialogos.aoExibir = [&](QDialog& d) {
-        auto* fd = qobject_cast<QFileDialog*>(&d);
-        ASSERT_NE(fd, nullptr);
-        QMetaObject::invokeMethod(fd, "accept");
-        ASSERT_FALSE(fd->selectedFiles().isEmpty());
-        arquivo = fd->selectedFiles().front().toStdString();
+    // The file the export proposes, in its folder.
+    auto exporta = [&](const std::function<void()>& clique) {
+        std::filesystem::path arquivo;
+        dialogos.aoExibir = [&](QDialog& d) {
+            auto* fd = qobject_cast<QFileDialog*>(&d);
+            ASSERT_NE(fd, nullptr);
+            QMetaObject::invokeMethod(fd, "accept");
+            ASSERT_FALSE(fd->selectedFiles().isEmpty());
+            arquivo = fd->selectedFiles().front().toStdString();
+        };
+        clique();
+        dialogos.aoExibir = {};
+        EXPECT_TRUE(std::filesystem::exists(arquivo)) << arquivo;
+        return arquivo;
     };
-    f.nbiExpPdfClick();
-    ASSERT_TRUE(std::filesystem::exists(arquivo)) << arquivo;
-    const std::string exportado = junta(paginas(arquivo));
-    for (const char* t : {"ABC1D23", "PERIODO", "2027", "COMBUSTIVEL"})
-        EXPECT_NE(exportado.find(t), std::string::npos) << t << "\n" << exportado;
-    EXPECT_GT(pixelsColoridos(arquivo), 1000);   // the pie is drawn
-    // The preview is as it was.
-    platform::report::exportPdf(f.Report->prepared(), recolhido);
-    EXPECT_EQ(junta(paginas(recolhido)).find("PERIODO"), std::string::npos);
+    const auto pdf = exporta([&] { f.nbiExpPdfClick(); });
+    const std::string exportado = junta(paginas(pdf));
+    for (const auto& t : esperados) EXPECT_NE(exportado.find(t), std::string::npos) << t << "\n" << exportado;
+    EXPECT_GT(pixelsColoridos(pdf), 1000);
+
+    const auto xlsx = exporta([&] { f.nbiExpXlsClick(); });
+    auto parte = [&](const char* nome) {
+        QProcess p;
+        p.start("unzip", {"-p", QString::fromStdString(xlsx.string()), nome});
+        EXPECT_TRUE(p.waitForFinished(-1));
+        return p.readAllStandardOutput().toStdString();
+    };
+    const std::string textos = parte("xl/sharedStrings.xml"), planilha = parte("xl/worksheets/sheet1.xml"),
+                      grafico = parte("xl/charts/chart1.xml");
+    for (const char* t : {"ABC1D23", "PERIODO", "2027", "COMBUSTIVEL", "OLEO", "MULTAS"})
+        EXPECT_NE(textos.find(t), std::string::npos) << t << "\n" << textos;
+    // The amounts as numbers, each with its share.
+    for (const char* v : {"<v>450</v>", "<v>180</v>", "<v>130.16</v>"})
+        EXPECT_NE(planilha.find(v), std::string::npos) << v << "\n" << planilha;
+    EXPECT_NE(planilha.find("<v>0.59"), std::string::npos) << planilha;
+    // A pie of those cells, with the values and the shares on its slices.
+    EXPECT_NE(grafico.find("<c:pieChart>"), std::string::npos) << grafico;
+    EXPECT_NE(grafico.find("<c:showVal val=\"1\"/>"), std::string::npos) << grafico;
+    EXPECT_NE(grafico.find("<c:showPercent val=\"1\"/>"), std::string::npos) << grafico;
+    EXPECT_NE(parte("xl/drawings/drawing1.xml").find("chart"), std::string::npos);
 }
 
 TEST_F(RelVeic, AKindSwitchedOffLeavesTheTotalAndItsSection)

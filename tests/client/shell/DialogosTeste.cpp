@@ -59,6 +59,14 @@ bool TDialogosTeste::viuMensagem(const std::string& texto) const
     return false;
 }
 
+bool TDialogosTeste::viuAviso(const std::string& trecho) const
+{
+    for (const auto& m : mensagens)
+        if (m.tipo == TTipoMensagem::Aviso && m.texto.find(trecho) != std::string::npos)
+            return true;
+    return false;
+}
+
 bool TDialogosTeste::viuErro(const std::string& mensagem) const
 {
     for (const auto& e : erros)

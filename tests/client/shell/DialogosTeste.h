@@ -47,6 +47,8 @@ public:
     int formsExibidos = 0;
 
     bool viuMensagem(const std::string& texto) const;
+    // A warning box whose text holds `trecho`.
+    bool viuAviso(const std::string& trecho) const;
     bool viuErro(const std::string& mensagem) const;
     std::string resumo() const;   // every message and error seen, for failure output
 };

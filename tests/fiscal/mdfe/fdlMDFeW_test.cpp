@@ -110,6 +110,39 @@ TEST_P(DocumentoMDFe, EscreveAssinaConfereValidaELeDeVolta)
 INSTANTIATE_TEST_SUITE_P(Tabela, DocumentoMDFe, ::testing::ValuesIn(CasosMDFe()),
                          [](const auto& info) { return info.param.nome; });
 
+// A payment declares a high-performance operation only when it was chosen:
+// left as the model makes it, the element is not written; chosen, it is
+// "1", the only value the schema takes. Both documents pass the modal schema.
+TEST(MDFeW, AltoDesempenhoSoQuandoEscolhido)
+{
+    cte_teste::FusoDoEstado fuso;
+    const std::pair<bool, const char*> casos[] = {{false, nullptr}, {true, "<indAltoDesemp>1</indAltoDesemp>"}};
+    for (const auto& [escolhido, esperado] : casos) {
+        TMDFe m;
+        PreencherRodoviario(m);
+        if (escolhido)
+            for (auto& p : m.rodo.infANTT.infPag) p.indAltoDesemp = TIndicador::tiSim;
+        TMDFeW w(m);
+        ASSERT_TRUE(w.GerarXml()) << Juntar(w.Gerador.ListaDeAlertas);
+        const std::string xml = w.Gerador.ArquivoFormatoXML;
+        ASSERT_NE(xml.find("<infPag>"), std::string::npos);
+        if (esperado)
+            EXPECT_NE(xml.find(esperado), std::string::npos) << xml;
+        else
+            EXPECT_EQ(xml.find("indAltoDesemp"), std::string::npos) << xml;
+        std::string msg;
+        const std::string modal = ExtrairModal(xml);
+        EXPECT_TRUE(ValidarXmlSchema(modal, Pacote() + "/mdfeModalRodoviario_v3.00.xsd", msg)) << msg;
+        // Read back, the choice is the one written.
+        TMDFe lido;
+        TMDFeR r(lido);
+        r.Leitor.Arquivo = xml;
+        ASSERT_TRUE(r.LerXml());
+        ASSERT_EQ(lido.rodo.infANTT.infPag.Count(), m.rodo.infANTT.infPag.Count());
+        EXPECT_EQ(lido.rodo.infANTT.infPag.Items(0).indAltoDesemp, escolhido ? TIndicador::tiSim : TIndicador::tiNao);
+    }
+}
+
 // A value that does not convert stops the reading with its error; the
 // municipality being read is not left half-filled in the list.
 TEST(MDFeR, ErroDeLeituraNaoDeixaItemPelaMetade)

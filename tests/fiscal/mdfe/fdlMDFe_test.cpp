@@ -17,7 +17,7 @@ TEST(fdlMDFe, DefaultsOfANewDocument)
     EXPECT_EQ(m.prodPred.tpCarga, TCarga::tcGranelSolido);
     auto& pag = m.rodo.infANTT.infPag.New();
     EXPECT_EQ(pag.indAntecipaAdiant, TIndicador::tiNao);
-    EXPECT_EQ(pag.indAltoDesemp, TIndicador::tiSim);
+    EXPECT_EQ(pag.indAltoDesemp, TIndicador::tiNao);   // nothing declared that nobody chose
     EXPECT_EQ(pag.tpAntecip, TtpAntecip::taNenhum);
 }
 

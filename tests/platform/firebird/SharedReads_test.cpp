@@ -11,6 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -210,6 +217,67 @@ TEST_F(SharedReadsTest, ReadsTakeTurnsAndWritesNeverWaitForOne)
     EXPECT_EQ(read.get(), 2);
     for (auto& t : readers)
         t.join();
+}
+
+// A process of this program started to count its turns: it answers them as
+// its exit status (the count is made once per process).
+TEST(ReadTurns, CountOfAProcessStartedForIt)
+{
+    if (!std::getenv("TRANDOR_CONTA_TURNOS"))
+        GTEST_SKIP() << "run by FollowTheProcessorsTheProcessMayUse";
+    std::fflush(nullptr);
+    ::_exit(std::min(ReadTurn::turns(), 254));
+}
+
+// The turns a process started with `cpus` processors of its affinity takes;
+// -1 when the machine has fewer processors.
+int turnosCom(int cpus)
+{
+    cpu_set_t meus;
+    CPU_ZERO(&meus);
+    if (::sched_getaffinity(0, sizeof meus, &meus) != 0 || CPU_COUNT(&meus) < cpus)
+        return -1;
+    cpu_set_t alguns;
+    CPU_ZERO(&alguns);
+    for (int c = 0, postos = 0; c < CPU_SETSIZE && postos < cpus; ++c)
+        if (CPU_ISSET(c, &meus)) {
+            CPU_SET(c, &alguns);
+            ++postos;
+        }
+    const pid_t filho = ::fork();
+    if (filho == 0) {
+        if (::sched_setaffinity(0, sizeof alguns, &alguns) != 0)
+            ::_exit(255);
+        ::setenv("TRANDOR_CONTA_TURNOS", "1", 1);
+        char programa[] = "/proc/self/exe", filtro[] = "--gtest_filter=ReadTurns.CountOfAProcessStartedForIt";
+        char* argv[] = {programa, filtro, nullptr};
+        const int nulo = ::open("/dev/null", O_WRONLY);
+        ::dup2(nulo, 1);
+        ::execv(programa, argv);
+        ::_exit(255);
+    }
+    int estado = 0;
+    ::waitpid(filho, &estado, 0);
+    return WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+}
+
+TEST(ReadTurns, FollowTheProcessorsTheProcessMayUse)
+{
+    // One read per processor of the process's affinity (fewer under a quota
+    // of processor time, which holds for its children too), from two up to
+    // the engine's capacity of four.
+    cpu_set_t meus;
+    CPU_ZERO(&meus);
+    ASSERT_EQ(::sched_getaffinity(0, sizeof meus, &meus), 0);
+    const int todos = ReadTurn::turns();
+    EXPECT_GE(todos, 2);
+    EXPECT_LE(todos, std::clamp(CPU_COUNT(&meus), 2, 4));
+    for (const int cpus : {1, 2, 3, 4, 6, 12}) {
+        const int t = turnosCom(cpus);
+        if (t == -1 && cpus > 1)
+            continue;   // the machine has fewer processors
+        EXPECT_EQ(t, std::clamp(std::min(cpus, todos), 2, 4)) << cpus << " processors";
+    }
 }
 
 } // namespace

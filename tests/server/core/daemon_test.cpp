@@ -205,6 +205,28 @@ TEST(TrandorServer, IncompleteBdIniStopsTheStart)
     }
 }
 
+// A first start killed before it wrote BD.ini leaves an empty file (and
+// perhaps the half-written one beside it): the next start is a first start.
+TEST(TrandorServer, AnEmptyBdIniIsAFirstStart)
+{
+    TempDir t;
+    const fs::path home = t.path() / "casa";
+    fs::create_directories(home);
+    trandor::test::writeFile(home / "BD.ini", "");
+    trandor::test::writeFile(home / "BD.ini.novo", "[DADOS]\r\nPORTA=");
+    trandor::test::PortaReservada reserva;
+    const int porta = reserva.porta();
+    pid_t pid = executa({"--home", home.string(), "--port", std::to_string(porta)}, t.path() / "saida.txt");
+    ASSERT_TRUE(respondeEm(porta, pid)) << trandor::test::readFile(t.path() / "saida.txt");
+    trandor::IniFile ini(home / "BD.ini");
+    EXPECT_EQ(ini.ReadString("DADOS", "LOCAL"), (home / "dados" / "TRANDOR.FDB").string());
+    EXPECT_FALSE(ini.ReadString("DADOS", "REST_SENHA").empty());
+    EXPECT_FALSE(ini.ReadString("DADOS", "CHAVE_BACKUP").empty());
+    EXPECT_FALSE(fs::exists(home / "BD.ini.novo"));
+    ::kill(pid, SIGTERM);
+    EXPECT_EQ(espera(pid, 30), 0);
+}
+
 TEST(TrandorServer, ADatabaseThatCannotBeOpenedStopsTheStart)
 {
     TempDir t;

@@ -3,6 +3,7 @@
 #pragma once
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
+#include "server/services/uSMCadastro.h"
 #include "tests/support/server/ServidorTeste.h"
 
 #include <gtest/gtest.h>
@@ -42,9 +43,58 @@ protected:
         EXPECT_TRUE(r) << caminho;
         return r ? r->status : -1;
     }
+    // The body of a PUT as the program's client sends it: the row's version
+    // (VERSAO_REGISTRO) travels back with it. A test body that names a row of
+    // the class's table and leaves the version out gets the stored one, as a
+    // screen that opened the row would hold it; a body with its own version
+    // (a stale one, say) goes as it is.
+    static Json comVersao(const std::string& caminho, Json corpo)
+    {
+        const std::string raiz = "/datasnap/rest/";
+        if (!corpo.is_object() || caminho.rfind(raiz, 0) != 0)
+            return corpo;
+        const std::string classe = caminho.substr(raiz.size(), caminho.find('/', raiz.size()) - raiz.size());
+        if (!poeVersao(classe, corpo))
+            // A body of several rows (the agenda's events): each one its own.
+            for (auto& [nome, valor] : corpo.items())
+                if (valor.is_array())
+                    for (auto& e : valor)
+                        if (e.is_object())
+                            poeVersao(classe, e);
+        return corpo;
+    }
+    // The stored version into a row object that names its key and has none;
+    // the table is the class's, else the one the object's first key names
+    // ("AGENCIA_ID": AGENCIA; the company it belongs to is no such key).
+    // False when the object names no such row.
+    static bool poeVersao(const std::string& classe, Json& linha)
+    {
+        const std::string versao = trandor::server::kColunaVersao;
+        std::string tabela, chave;
+        for (const auto& t : trandor::server::TabelasRegistradas())
+            if (t.classe == classe && linha.contains(t.chave))
+                tabela = t.tabela, chave = t.chave;
+        for (auto it = linha.begin(); tabela.empty() && it != linha.end(); ++it)
+            if (it.key() != "EMPRESAS_ID" && it.key().size() > 3 && it.key().compare(it.key().size() - 3, 3, "_ID") == 0 &&
+                inteiro("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = ? AND RDB$FIELD_NAME = ?",
+                        {it.key().substr(0, it.key().size() - 3), versao}) > 0)
+                tabela = it.key().substr(0, it.key().size() - 3), chave = it.key();
+        if (tabela.empty())
+            return false;
+        const auto id = trandor::server::InteiroDoCorpo(linha, chave);
+        if (!id || *id <= 0)
+            return true;
+        if (!linha.contains(versao)) {
+            auto v = escalar("SELECT COALESCE(" + versao + ", 0) FROM " + tabela + " WHERE " + chave + " = ?",
+                             {platform::dataset::Value{*id}});
+            if (auto n = std::get_if<int64_t>(&v))
+                linha[versao] = *n;
+        }
+        return true;
+    }
     static int put(const std::string& caminho, const Json& corpo)
     {
-        auto r = srv_->put(caminho, corpo.is_null() ? std::string() : corpo.dump());
+        auto r = srv_->put(caminho, corpo.is_null() ? std::string() : comVersao(caminho, corpo).dump());
         EXPECT_TRUE(r) << caminho;
         return r ? r->status : -1;
     }

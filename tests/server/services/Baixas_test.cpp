@@ -221,8 +221,8 @@ TEST_F(Baixas, AFleetPayableAlreadyPaidIsNeverDeleted)
     } casos[] = {
         {"excluir o custo", [&] { return srv_->del(lic + "Licenciamento/" + e() + "/" + s(custo)); }},
         {"excluir a parcela", [&] { return srv_->get(lic + "Cancel_Parcelamento/" + s(p1) + "/" + e()); }},
-        {"gerar parcelas de novo", [&] { return srv_->put(lic + "Licenciamento/" + s(custo), regerado.dump()); }},
-        {"salvar sem a parcela paga", [&] { return srv_->put(lic + "Licenciamento/" + s(custo), semPrimeira.dump()); }},
+        {"gerar parcelas de novo", [&] { return srv_->put(lic + "Licenciamento/" + s(custo), comVersao(lic, regerado).dump()); }},
+        {"salvar sem a parcela paga", [&] { return srv_->put(lic + "Licenciamento/" + s(custo), comVersao(lic, semPrimeira).dump()); }},
     };
     for (auto& c : casos) {
         SCOPED_TRACE(c.nome);

@@ -511,7 +511,11 @@ TEST_F(CTe, StoredXmlByLetterAndTheNfeKeyCheck)
                                             {k44, outra, false}, {std::string(44, '4'), emp_, false}})
         EXPECT_EQ(get(cte() + "ExisteChaveGravada/" + std::to_string(k.empresa) + "/" + k.chave)["result"][0], k.existe)
             << k.chave;
-    // A deleted CT-e no longer holds its keys.
+    // An authorised CT-e is never deleted; once its number is gone (a CT-e
+    // never emitted), a deleted CT-e no longer holds its keys.
+    EXPECT_EQ(del(cte() + "CTe/" + e() + "/" + std::to_string(id)), 400);
+    EXPECT_EQ(get(cte() + "ExisteChaveGravada/" + e() + "/" + k44)["result"][0], true);
+    executa("DELETE FROM CONHECIMENTO_NUM WHERE CONHECIMENTO_ID = ?", {Value{id}});
     ASSERT_EQ(del(cte() + "CTe/" + e() + "/" + std::to_string(id)), 200);
     EXPECT_EQ(get(cte() + "ExisteChaveGravada/" + e() + "/" + k44)["result"][0], false);
 }

@@ -14,7 +14,7 @@ protected:
     static std::string s(int64_t n) { return std::to_string(n); }
     static std::pair<int, std::string> envia(const std::string& verbo, const std::string& caminho, const Json& corpo)
     {
-        auto r = verbo == "POST" ? srv_->post(caminho, corpo.dump()) : srv_->put(caminho, corpo.dump());
+        auto r = verbo == "POST" ? srv_->post(caminho, corpo.dump()) : srv_->put(caminho, comVersao(caminho, corpo).dump());
         if (!r)
             return {-1, {}};
         auto j = Json::parse(r->body, nullptr, false);

@@ -134,7 +134,7 @@ TEST_F(CondPag, RegeneratedInstalmentsReplaceTheStoredOnesAndSharesMustAddUpTo10
         SCOPED_TRACE(c.nome);
         Json ruim = corpo;
         ruim["CondPagDet"] = c.parcelas;
-        auto r = srv_->put(b() + "CondPag/" + std::to_string(id), ruim.dump());
+        auto r = srv_->put(b() + "CondPag/" + std::to_string(id), comVersao(b(), ruim).dump());
         ASSERT_TRUE(r);
         EXPECT_EQ(r->status, 400);
         EXPECT_EQ(Json::parse(r->body), c.esperado);

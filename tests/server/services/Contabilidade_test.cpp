@@ -1,12 +1,15 @@
 // Books that balance, over REST: with accounting switched on, an entry the
 // system writes by itself (a CT-e's receivable, a fleet cost's payable and
-// its payment, a settlement, the generator's titles) is never stored with
-// one side missing: the save says which account is missing and where it is set,
-// and stores nothing; the trial balance shows a line for the difference
-// that entries with one side only leave.
+// its payment, a settlement, the generator's titles, a title's lines, a
+// closing) is never stored without both accounts: the save says which
+// accounts are missing and where they are set, and stores nothing. Lines
+// written while the company kept no accounts are not accounting entries: the
+// books leave them out and list them apart, and the trial balance adds up to
+// what the accounting export takes.
 #include "ApoioFinanceiro.h"
 
 #include <functional>
+#include <set>
 
 using namespace trandor::test;
 using platform::dataset::Value;
@@ -83,7 +86,7 @@ const std::string kClienteSemConta =
     "o cliente \"Tomador Sem Conta\" não tem conta contábil e falta a conta \"Contas a Receber - Grupo de Clientes\""
     " (informe-a em \"Configurações Gerais de Uso da Empresa\" e crie a conta no cadastro do cliente)";
 
-TEST_F(Contabilidade, AnAutomaticEntryWithOneSideMissingStoresNothingAndSaysWhatIsMissing)
+TEST_F(Contabilidade, AnAutomaticEntryWithoutBothAccountsStoresNothingAndSaysWhatIsMissing)
 {
     // A CT-e whose taker has no ledger account, authorised.
     const int64_t cte = cteComDuplicata(cli_);
@@ -115,7 +118,8 @@ TEST_F(Contabilidade, AnAutomaticEntryWithOneSideMissingStoresNothingAndSaysWhat
              return srv_->get(rec() + "TitulosReceber_BaixaManual/" + e() + "/" + s(titulo) + "/" + s(dia(15, 1, 2027)) +
                               "/" + s(caixa_) + "/0/100.00/0/0/0/0/5.00");
          },
-         {kClienteSemConta},
+         {kClienteSemConta,
+          "falta a conta \"Contas a Receber - Conta Juros\" (informe-a em \"Configurações Gerais de Uso da Empresa\")"},
          [&] { return linhasContabeis(); }},
         {"juros sem a conta da empresa",
          [&] {
@@ -150,7 +154,8 @@ TEST_F(Contabilidade, AnAutomaticEntryWithOneSideMissingStoresNothingAndSaysWhat
          },
          {"o fornecedor \"Posto Sem Conta\" não tem conta contábil e falta a conta \"Contas a Pagar - Grupo de "
           "Fornecedores\" (informe-a em \"Configurações Gerais de Uso da Empresa\" e crie a conta no cadastro do "
-          "fornecedor)"},
+          "fornecedor)",
+          "a conta de pagamento do lançamento não foi informada"},
          [&] { return inteiro("SELECT COUNT(*) FROM VEIC_CONSUMO WHERE EMPRESAS_ID = ?", {Value{emp_}}) + titulos(); }},
     };
     for (auto& c : casos) {
@@ -189,60 +194,250 @@ TEST_F(Contabilidade, AnAutomaticEntryWithOneSideMissingStoresNothingAndSaysWhat
                       {Value{emp_}, Value{receita_}}),
               1);
     EXPECT_EQ(resposta(casos[3].chamada()).second, true);
-    // With neither account the generator's titles leave the books as they are.
-    EXPECT_EQ(resposta(srv_->get(rec() + "TitulosReceber_GeradorMultiplos/" + e() + "/1/30/" + s(dia(1, 1, 2027)) + "/" +
-                                 s(dia(10, 1, 2027)) + "/10.00/" + s(cli_) + "/0/0/0/0/0/0/h/o"))
-                  .second,
-              true);
+    // With neither account the generator's titles are refused too.
+    const int64_t antes = titulos();
+    r = resposta(srv_->get(rec() + "TitulosReceber_GeradorMultiplos/" + e() + "/1/30/" + s(dia(1, 1, 2027)) + "/" +
+                           s(dia(10, 1, 2027)) + "/10.00/" + s(cli_) + "/0/0/0/0/0/0/h/o"));
+    EXPECT_EQ(r.first, 400);
+    EXPECT_EQ(r.second, "A contabilidade está habilitada e o lançamento ficaria sem conta a débito ou a crédito: a conta "
+                        "de débito dos títulos não foi informada; a conta de crédito dos títulos não foi informada. Nada "
+                        "foi gravado.");
+    EXPECT_EQ(titulos(), antes);
 
     // Accounting switched off: an entry with one side is still taken (the Parts' behaviour).
     executa("UPDATE EMPRESAS SET HABILITAR_CONTAB = 'N' WHERE EMPRESAS_ID = ?", {Value{emp_}});
     EXPECT_EQ(resposta(casos[4].chamada()).second, true);
 }
 
-TEST_F(Contabilidade, TheTrialBalanceShowsALineForTheDifference)
+// The issue's company: accounting switched on and no account set anywhere
+// (company, clients, suppliers). Nothing the system writes by itself goes
+// through without its accounts: a receivable typed with no account, a fuel
+// with its payable, the generator's titles, a closing without its closing
+// account; each save names what is missing and stores nothing.
+TEST_F(Contabilidade, WithAccountingOnAndNoAccountsSetNothingIsWrittenWithoutThem)
+{
+    executa("UPDATE EMPRESAS SET CR_CONTA_CTE = NULL, CR_CONTA_CAIXA = NULL, CF_COMBUSTIVEIS = NULL"
+            " WHERE EMPRESAS_ID = ?",
+            {Value{emp_}});
+    const int64_t posto = novoCliente(emp_, "Posto Sem Conta", 0);
+    const int64_t grupo = [&] {
+        executa("INSERT INTO PLANO_GRUPOS (PLANO_GRUPOS_ID, EMPRESAS_ID, ID_INTERNO, DESCRICAO) VALUES (0, ?, 9, 'R')",
+                {Value{emp_}});
+        return inteiro("SELECT MAX(PLANO_GRUPOS_ID) FROM PLANO_GRUPOS WHERE EMPRESAS_ID = ?", {Value{emp_}});
+    }();
+    executa("UPDATE PLANO_CONTAS SET PLANO_GRUPOS_ID = ? WHERE PLANO_CONTAS_ID = ?", {Value{grupo}, Value{receita_}});
+    executa("INSERT INTO MOV_CONTABIL (MOV_CONTABIL_ID, EMPRESAS_ID, DATA_LAN, VALOR, PLANO_CONTAS_DEB_ID,"
+            " PLANO_CONTAS_CRED_ID) VALUES (0, ?, ?, ?, ?, ?)",
+            {Value{emp_}, Value{trandor::Date::fromBr("05/06/2026")}, Value{*trandor::Currency::parse("80,00")},
+             Value{caixa_}, Value{receita_}});
+    const std::string falta = "A contabilidade está habilitada e o lançamento ficaria sem conta a débito ou a crédito: ";
+    const std::string clienteSemConta =
+        "o cliente \"Tomador Sem Conta\" não tem conta contábil e falta a conta \"Contas a Receber - Grupo de "
+        "Clientes\" (informe-a em \"Configurações Gerais de Uso da Empresa\" e crie a conta no cadastro do cliente)";
+    struct Caso {
+        const char* nome;
+        std::function<httplib::Result()> chamada;
+        std::string motivo;
+    } casos[] = {
+        {"título a receber de 500,00 sem contas",
+         [&] {
+             Json corpo{{"TITULO_ID", 0}, {"EMPRESAS_ID", emp_}, {"CLIENTES_ID", cli_}, {"NUMERO_DOCUMENTO", 1001},
+                        {"TituloMov", Json::array({Json{{"TITULO_MOV_ID", -1}, {"EMPRESAS_ID", emp_}, {"INDICE", 1},
+                                                        {"DATA_LAN", "10/01/2027"}, {"DATA_VENC", "10/02/2027"},
+                                                        {"TituloMovLan", Json::array({Json{
+                                                             {"MOV_CONTABIL_ID", -1}, {"EMPRESAS_ID", emp_},
+                                                             {"DATA_LAN", "10/01/2027"}, {"VALOR", "500,00"},
+                                                             {"PLANO_CONTAS_DEB_ID", 0}, {"PLANO_CONTAS_CRED_ID", 0}}})}}})}};
+             return srv_->post(rec() + "TitulosReceber", corpo.dump());
+         },
+         "falta a conta de débito do lançamento de R$ 500,00; falta a conta de crédito do lançamento de R$ 500,00"},
+        {"abastecimento de 619,90 de fornecedor sem conta",
+         [&] {
+             Json c{{"VEIC_CONSUMO_ID", 0}, {"EMPRESAS_ID", emp_}, {"FORNECEDOR_ID", posto}, {"VALOR_TOTAL", "619,90"},
+                    {"NUM_DOC", "5001"}, {"DATA_VENCIMENTO", "15/01/2027"},
+                    {"Parcelamentos", Json::array({Json{{"VEIC_PARCELAMENTOS_ID", -1}, {"EMPRESAS_ID", emp_},
+                                                        {"PARCELAS", "1/1"}, {"DATA_VENCIMENTO", "15/01/2027"},
+                                                        {"VALOR", "619,90"}}})}};
+             return srv_->post(base("TfSMConsumoComb") + "ConsumoComb", c.dump());
+         },
+         "falta a conta \"Controle de Frota - Conta Combustiveis\" (informe-a em \"Configurações Gerais de Uso da "
+         "Empresa\"); o fornecedor \"Posto Sem Conta\" não tem conta contábil e falta a conta \"Contas a Pagar - Grupo "
+         "de Fornecedores\" (informe-a em \"Configurações Gerais de Uso da Empresa\" e crie a conta no cadastro do "
+         "fornecedor)"},
+        {"gerador de 3 títulos sem contas",
+         [&] {
+             return srv_->get(rec() + "TitulosReceber_GeradorMultiplos/" + e() + "/3/30/" + s(dia(1, 1, 2027)) + "/" +
+                              s(dia(10, 1, 2027)) + "/1000.00/" + s(cli_) + "/0/0/0/0/0/0/h/o");
+         },
+         "a conta de débito dos títulos não foi informada; a conta de crédito dos títulos não foi informada"},
+        {"CT-e de tomador sem conta, sem a conta de CT-e da empresa",
+         [&] {
+             const int64_t cte = cteComDuplicata(cli_);
+             return srv_->get(num() + "CTe_GravaXML_Autorizado/" + e() + "/" + s(cte) + "/A/Ok/K2/x/k.xml/r/P/A/Ok");
+         },
+         "falta a conta \"Contas a Receber - Conta CTe\" (informe-a em \"Configurações Gerais de Uso da Empresa\"); " +
+             clienteSemConta},
+        {"encerramento sem a conta de encerramento",
+         [&] {
+             Json corpo{{"ENC_CONTABIL_ID", 0}, {"EMPRESAS_ID", emp_}, {"DATA_GER", "30/06/2026"},
+                        {"DATA_INI", "01/01/2026"}, {"DATA_FIN", "30/06/2026"}, {"GRUPO_ENCERRAMENTO_ID", grupo},
+                        {"CONTAS_ENCERRAMENTO_ID", 0}, {"CONTAS_LUCROS_ID", 0}, {"CONTAS_PREJUIZOS_ID", 0}};
+             return srv_->post(base("TfSMEncerramento") + "Encerramento", corpo.dump());
+         },
+         "a conta de encerramento do encerramento não foi informada; a conta de lucros do encerramento não foi "
+         "informada"},
+    };
+    auto gravado = [&] {
+        return linhasContabeis() + titulos() +
+               inteiro("SELECT COUNT(*) FROM VEIC_CONSUMO WHERE EMPRESAS_ID = ?", {Value{emp_}}) +
+               inteiro("SELECT COUNT(*) FROM ENC_CONTABIL WHERE EMPRESAS_ID = ?", {Value{emp_}});
+    };
+    for (auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const int64_t antes = gravado();
+        auto [status, r] = resposta(c.chamada());
+        EXPECT_EQ(status, 400);
+        EXPECT_EQ(r, falta + c.motivo + ". Nada foi gravado.");
+        EXPECT_EQ(gravado(), antes);
+    }
+}
+
+// What the books take: the entries with both accounts. Lines written while
+// the company kept no accounts (a title of then, entries with one side or
+// none) stay out of the ledger, the balance sheet and the trial balance, so
+// the trial balance adds up (debits = credits = what the export writes); the
+// server lists them apart with their titles, and one given its accounts
+// counts from then on.
+TEST_F(Contabilidade, TheBooksTakeTheEntriesWithBothAccountsAndListTheRestApart)
 {
     auto entrada = [&](int64_t deb, int64_t cred, const std::string& valor, const std::string& data) {
         executa("INSERT INTO MOV_CONTABIL (MOV_CONTABIL_ID, EMPRESAS_ID, DATA_LAN, VALOR, PLANO_CONTAS_DEB_ID,"
                 " PLANO_CONTAS_CRED_ID) VALUES (0, ?, ?, ?, ?, ?)",
                 {Value{emp_}, Value{trandor::Date::fromBr(data)}, Value{*trandor::Currency::parse(valor)},
                  deb > 0 ? Value{deb} : Value{}, cred > 0 ? Value{cred} : Value{}});
+        return inteiro("SELECT MAX(MOV_CONTABIL_ID) FROM MOV_CONTABIL WHERE EMPRESAS_ID = ?", {Value{emp_}});
     };
-    auto balancete = [&] {
-        return get(base("TfSMMovContabil") + "Rel_Fin_Balancete/" + e() + "/" + s(dia(1, 1, 2027)) + "/" +
-                   s(dia(31, 1, 2027)) + "/0/0?contas=%5B%5D&centros=%5B%5D");
-    };
+    const std::string periodo = "/" + e() + "/" + s(dia(1, 1, 2027)) + "/" + s(dia(31, 1, 2027));
+    const std::string filtros = "?contas=%5B%5D&centros=%5B%5D";
     entrada(caixa_, receita_, "2347,70", "05/01/2027");
-    Json linhas = balancete();
-    for (const auto& l : linhas)
-        EXPECT_NE(l["DESCRICAO"], "DIFERENÇA: LANÇAMENTOS SEM CONTA A DÉBITO OU A CRÉDITO") << "os livros fecham";
-    // Debits without their credit (receivables of clients without account) and a credit without its debit.
-    entrada(caixa_, 0, "3950,00", "06/01/2027");
+    const int64_t soDebito = entrada(caixa_, 0, "3950,00", "06/01/2027");
     entrada(combustivel_, 0, "150,00", "07/01/2027");
     entrada(0, receita_, "50,00", "08/01/2027");
     entrada(caixa_, 0, "10,00", "20/12/2026");   // before the period
-    entrada(0, 0, "99,00", "09/01/2027");         // neither side: no difference
-    linhas = balancete();
-    ASSERT_FALSE(linhas.empty());
-    const Json& d = linhas.back();
-    EXPECT_EQ(d["DESCRICAO"], "DIFERENÇA: LANÇAMENTOS SEM CONTA A DÉBITO OU A CRÉDITO");
-    EXPECT_EQ(d["MOVIMENTACAO_DEB"], "50,00");
-    EXPECT_EQ(d["MOVIMENTACAO_CRED"], "4100,00");
-    EXPECT_EQ(d["SALDO_ANTERIOR"], "10,00");
-    EXPECT_EQ(d["D_C_ANTERIOR"], "C");
-    EXPECT_EQ(d["SALDO"], "4060,00");
-    EXPECT_EQ(d["D_C"], "C");
-    // The accounts' period movement differs by what the entries lack; with the line it adds up.
+    entrada(0, 0, "99,00", "09/01/2027");
+    // A receivable typed while the company kept no accounts.
+    executa("UPDATE EMPRESAS SET HABILITAR_CONTAB = 'N' WHERE EMPRESAS_ID = ?", {Value{emp_}});
+    const int64_t antigo = novoTitulo(rec(), emp_, cli_, "612,40", dia(12, 1, 2027), "1003", "1/2");
+    executa("UPDATE EMPRESAS SET HABILITAR_CONTAB = 'S' WHERE EMPRESAS_ID = ?", {Value{emp_}});
+
     auto soma = [](const Json& v) { return trandor::Currency::parse(v.get<std::string>()).value(); };
-    trandor::Currency deb, cred;
-    for (size_t i = 0; i + 1 < linhas.size(); ++i) {
-        deb = deb + soma(linhas[i]["MOVIMENTACAO_DEB"]);
-        cred = cred + soma(linhas[i]["MOVIMENTACAO_CRED"]);
+    auto confere = [&](const std::string& total) {
+        // Trial balance: the analytic accounts' period movement, each side adding up to the entries with both accounts.
+        Json linhas = get(mov() + "Rel_Fin_Balancete" + periodo + "/0/0" + filtros);
+        trandor::Currency deb, cred;
+        for (const auto& l : linhas) {
+            EXPECT_EQ(l["DESCRICAO"].get<std::string>().find("DIFERENÇA"), std::string::npos);
+            if (l["ANALITICA"] == "SIM") {
+                deb = deb + soma(l["MOVIMENTACAO_DEB"]);
+                cred = cred + soma(l["MOVIMENTACAO_CRED"]);
+            }
+        }
+        EXPECT_EQ(deb.format2(), total);
+        EXPECT_EQ(cred.format2(), total);
+        // What the accounting export writes: the period's entries less the lines listed apart.
+        std::set<int64_t> fora;
+        for (const auto& l : get(mov() + "MovContabil_SemContas" + periodo))
+            fora.insert(l["MOV_CONTABIL_ID"].get<int64_t>());
+        trandor::Currency exportado;
+        for (const auto& l : get(mov() + "MovContabil" + periodo))
+            if (!fora.count(l["MOV_CONTABIL_ID"].get<int64_t>()))
+                exportado = exportado + soma(l["VALOR"]);
+        EXPECT_EQ(exportado.format2(), total);
+        // The ledger: each entry with both accounts on its two lines, nothing else.
+        trandor::Currency livroDeb, livroCred;
+        for (const auto& l : get(mov() + "Rel_Fin_LivroRazao" + periodo + filtros)) {
+            livroDeb = livroDeb + soma(l["VAL_DEB"]);
+            livroCred = livroCred + soma(l["VAL_CRED"]);
+        }
+        EXPECT_EQ(livroDeb.format2(), total);
+        EXPECT_EQ(livroCred.format2(), total);
+    };
+    confere("2347,70");
+    // The balance sheet: the cash account holds the one entry with both accounts.
+    for (const auto& l : get(mov() + "Rel_Fin_Balanco" + periodo + "/0/0" + filtros))
+        if (l["PLANO_CONTAS_ID"] == caixa_)
+            EXPECT_EQ(l["SALDO"].get<std::string>() + l["D_C"].get<std::string>(), "2347,70D");
+
+    // Apart: the period's lines without both accounts, each with its title and the side missing.
+    Json apart = get(mov() + "MovContabil_SemContas" + periodo);
+    ASSERT_EQ(apart.size(), 5u) << apart.dump(1);
+    const Json& t = apart[0];   // the title's line first
+    EXPECT_EQ(t["TITULO_ID"], antigo);
+    EXPECT_EQ(t["TITULO_DOCUMENTO"], 1003);
+    EXPECT_EQ(t["TITULO_DUPLICATA"], "1/2");
+    EXPECT_EQ(t["TITULO_CLIENTE"], "Tomador Sem Conta");
+    EXPECT_EQ(t["TITULO_NATUREZA"], "A Receber");
+    EXPECT_EQ(t["VALOR"], "612,40");
+    EXPECT_EQ(t["SEM_DEBITO"], "S");
+    EXPECT_EQ(t["SEM_CREDITO"], "S");
+    std::vector<std::string> resto;
+    for (size_t i = 1; i < apart.size(); ++i)
+        resto.push_back(apart[i]["VALOR"].get<std::string>() + " " + apart[i]["SEM_DEBITO"].get<std::string>() +
+                        apart[i]["SEM_CREDITO"].get<std::string>());
+    EXPECT_EQ(resto, (std::vector<std::string>{"3950,00 NS", "150,00 NS", "50,00 SN", "99,00 SS"}));
+
+    // Given its other account (the way of "Movimentos Contábeis"), an entry counts from then on.
+    Json linha = get(mov() + "MovContabil_Detalhes/" + e() + "/" + s(soDebito))[0];
+    linha["PLANO_CONTAS_CRED_ID"] = receita_;
+    ASSERT_EQ(put(mov() + "MovContabil/" + s(soDebito), linha), 200);
+    confere("6297,70");
+    EXPECT_EQ(get(mov() + "MovContabil_SemContas" + periodo).size(), 4u);
+    // So does the title's line, given its accounts in the title.
+    Json det = get(rec() + "TitulosReceber_Detalhes/" + e() + "/" + s(antigo))[0];
+    det["TituloMov"][0]["TituloMovLan"][0]["PLANO_CONTAS_DEB_ID"] = caixa_;
+    det["TituloMov"][0]["TituloMovLan"][0]["PLANO_CONTAS_CRED_ID"] = receita_;
+    ASSERT_EQ(put(rec() + "TitulosReceber/" + s(antigo), det), 200);
+    confere("6910,10");
+}
+
+// A title's save writes only lines with both accounts while the company keeps
+// accounts; a line the save leaves as it is (one of a title made before
+// accounting was switched on) does not stop the rest of the title changing.
+TEST_F(Contabilidade, ATitlesSaveChecksTheLinesItWritesNotThoseItLeaves)
+{
+    executa("UPDATE EMPRESAS SET HABILITAR_CONTAB = 'N' WHERE EMPRESAS_ID = ?", {Value{emp_}});
+    const int64_t antigo = novoTitulo(rec(), emp_, cli_, "300,00", dia(12, 1, 2027), "1005", "1/1");
+    executa("UPDATE EMPRESAS SET HABILITAR_CONTAB = 'S' WHERE EMPRESAS_ID = ?", {Value{emp_}});
+    Json det = get(rec() + "TitulosReceber_Detalhes/" + e() + "/" + s(antigo))[0];
+    det["NUMERO_PEDIDO"] = 42;
+    ASSERT_EQ(put(rec() + "TitulosReceber/" + s(antigo), det), 200);
+    EXPECT_EQ(inteiro("SELECT NUMERO_PEDIDO FROM TITULO WHERE TITULO_ID = ?", {Value{antigo}}), 42);
+    struct Caso {
+        const char* nome;
+        std::function<void(Json&)> muda;
+    } casos[] = {
+        {"o valor da linha sem contas", [](Json& d) { d["TituloMov"][0]["TituloMovLan"][0]["VALOR"] = "310,00"; }},
+        {"só uma das contas", [&](Json& d) { d["TituloMov"][0]["TituloMovLan"][0]["PLANO_CONTAS_DEB_ID"] = caixa_; }},
+        {"uma linha nova sem contas",
+         [&](Json& d) {
+             Json nova = d["TituloMov"][0]["TituloMovLan"][0];
+             nova["MOV_CONTABIL_ID"] = -1;
+             nova["VALOR"] = "5,00";
+             d["TituloMov"][0]["TituloMovLan"].push_back(nova);
+         }},
+    };
+    det = get(rec() + "TitulosReceber_Detalhes/" + e() + "/" + s(antigo))[0];
+    for (auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Json muda = det;
+        c.muda(muda);
+        auto [status, r] = resposta(srv_->put(rec() + "TitulosReceber/" + s(antigo), muda.dump()));
+        EXPECT_EQ(status, 400);
+        EXPECT_NE(r.get<std::string>().find("A contabilidade está habilitada"), std::string::npos) << r;
+        EXPECT_EQ(linhasContabeis(), 1);
+        EXPECT_EQ(texto("SELECT CAST(VALOR AS VARCHAR(20)) FROM MOV_CONTABIL WHERE EMPRESAS_ID = ?", {Value{emp_}}),
+                  "300.00");
     }
-    EXPECT_EQ(deb.format2(), "6447,70");
-    EXPECT_EQ(cred.format2(), "2397,70");
-    EXPECT_EQ((deb + soma(d["MOVIMENTACAO_DEB"])).format2(), "6497,70");
-    EXPECT_EQ((cred + soma(d["MOVIMENTACAO_CRED"])).format2(), "6497,70");
 }
 
 } // namespace

@@ -218,8 +218,8 @@ TEST_F(FrotaTeste, WhileAPayableIsPaidTheEntrysAmountsStayAsTheyWerePaid)
     EXPECT_EQ(det["Parcelamentos"][0]["TITULO_PAGO"], "S");
 
     const std::string recusa = "O lançamento tem parcela paga (título a pagar " + s(titulo) +
-                               "): os valores não podem ser alterados. Para alterá-los, exclua antes a baixa do título "
-                               "a pagar.";
+                               "): os valores e o vencimento não podem ser alterados. Para alterá-los, exclua antes a "
+                               "baixa do título a pagar.";
     struct Caso {
         const char* nome;
         std::function<void(Json&)> muda;
@@ -229,18 +229,28 @@ TEST_F(FrotaTeste, WhileAPayableIsPaidTheEntrysAmountsStayAsTheyWerePaid)
         {"preço", [](Json& c) { c["VALOR_UNITARIO"] = "6,365"; }},
         {"só a parcela", [](Json& c) { c["Parcelamentos"][0]["VALOR"] = "1.909,60"; }},
         {"outra parcela", [&](Json& c) { c["Parcelamentos"].push_back(parcela(-2, emp, "2/2", "10/02/2027", "61,90")); }},
+        // The due date is kept as the payable was paid, on the entry and on its instalment.
+        {"vencimento do lançamento e da parcela",
+         [](Json& c) { c["DATA_VENCIMENTO"] = "20/01/2027"; c["Parcelamentos"][0]["DATA_VENCIMENTO"] = "20/01/2027"; }},
+        {"só o vencimento da parcela", [](Json& c) { c["Parcelamentos"][0]["DATA_VENCIMENTO"] = "20/01/2027 00:00:00"; }},
+        {"só o vencimento do lançamento", [](Json& c) { c["DATA_VENCIMENTO"] = "20/01/2027"; }},
+        {"vencimento apagado", [](Json& c) { c["Parcelamentos"][0]["DATA_VENCIMENTO"] = nullptr; }},
     };
     for (auto& c : casos) {
         SCOPED_TRACE(c.nome);
         Json muda = det;
         c.muda(muda);
-        auto r = srv_->put(cons + "ConsumoComb/" + s(id), muda.dump());
+        auto r = srv_->put(cons + "ConsumoComb/" + s(id), comVersao(cons, muda).dump());
         ASSERT_TRUE(r);
         EXPECT_EQ(r->status, 400);
         EXPECT_EQ(Json::parse(r->body, nullptr, false), recusa);
         EXPECT_EQ(texto("SELECT CAST(VALOR_TOTAL AS VARCHAR(20)) FROM VEIC_CONSUMO WHERE VEIC_CONSUMO_ID = ?", {id}),
                   "1848.00");
         EXPECT_EQ(parcelas("VEIC_CONSUMO_ID", id), 1);
+        EXPECT_EQ(texto("SELECT CAST(CAST(DATA_VENCIMENTO AS DATE) AS VARCHAR(20)) FROM VEIC_PARCELAMENTOS"
+                        " WHERE VEIC_CONSUMO_ID = ?",
+                        {id}),
+                  "2027-01-10");
     }
     // The rest of the entry may change; the paid payable stays as it was paid.
     Json resto = det;
@@ -275,11 +285,59 @@ TEST_F(FrotaTeste, WhileAPayableIsPaidTheEntrysAmountsStayAsTheyWerePaid)
     Json outroValor = pdet;
     outroValor["PedagioDet"][0]["VALOR_TOTAL"] = "11,00";
     for (const Json& c : {outraPassagem, outroValor}) {
-        auto r = srv_->put(ped + "Pedagio/" + s(pid), c.dump());
+        auto r = srv_->put(ped + "Pedagio/" + s(pid), comVersao(ped, c).dump());
         ASSERT_TRUE(r);
         EXPECT_EQ(r->status, 400) << r->body;
     }
     EXPECT_EQ(inteiro("SELECT COUNT(*) FROM PEDAGIO_DET WHERE PEDAGIO_ID = ?", {pid}), 1);
+}
+
+// A payable made from a fleet cost carries the cost's document number (its
+// invoice, the fine's notice, the insurance policy: the first run of digits
+// of the text), again when the cost is saved with another one; kinds with no
+// document, or a document with no number, give the payable none.
+TEST_F(FrotaTeste, EveryKindsPayableCarriesTheCostsDocumentNumber)
+{
+    struct Tipo {
+        std::string classe, area, tabela, documento;   // documento: the kind's column ("" none)
+        std::string texto;                              // the document as typed
+        int64_t esperado;                               // NUMERO_DOCUMENTO of the payable (0: none)
+    };
+    const Tipo tipos[] = {
+        {"TfSMConsumoComb", "ConsumoComb", "VEIC_CONSUMO", "NUM_DOC", "5001", 5001},
+        {"TfSMLicenciamento", "Licenciamento", "VEIC_LICENCIAMENTO", "", "", 0},
+        {"TfSMSeguro", "Seguro", "VEIC_SEGUROS", "APOLICE", "APL-778899/2027", 778899},
+        {"TfSMMultas", "Multas", "VEIC_MULTAS", "NUM_NOTIFICACAO", "NA 123456", 123456},
+        {"TfSMTrocaPneus", "TrocaPneus", "VEIC_PNEUS", "NUM_DOCUM", "NF 3030 série 2", 3030},
+        {"TfSMTrocaOleo", "TrocaOleo", "VEIC_OLEO", "NUM_DOC", "2020-A", 2020},
+        {"TfSMRevisao", "Revisao", "VEIC_REVISAO", "NUM_DOC", "sem número", 0},
+        {"TfSMManutencao", "Manutencao", "VEIC_MANUTENCAO", "NUM_DOC", "99999999999", 0},   // more than a title holds
+    };
+    const int64_t emp = novaEmpresa();
+    const int64_t forn = novoCliente(emp, "Fornecedor", 0);
+    auto documento = [&](const std::string& ligacao, int64_t custo) {
+        return inteiro("SELECT T.NUMERO_DOCUMENTO FROM TITULO T JOIN VEIC_PARCELAMENTOS P ON P.VEIC_PARCELAMENTOS_ID ="
+                       " T.VEIC_PARCELAMENTOS_ID WHERE P." + ligacao + " = ?",
+                       {custo});
+    };
+    for (const Tipo& t : tipos) {
+        SCOPED_TRACE(t.classe);
+        const std::string chave = t.tabela + "_ID";
+        Json corpo{{chave, -1}, {"EMPRESAS_ID", emp}, {"FORNECEDOR_ID", forn}, {"DATA_PAG", nullptr},
+                   {"Parcelamentos", Json::array({parcela(-1, emp, "1/1", "15/01/2027", "619,90")})}};
+        if (!t.documento.empty()) corpo[t.documento] = t.texto;
+        ASSERT_EQ(post(base(t.classe) + t.area, corpo), 200);
+        const int64_t id = inteiro("SELECT MAX(" + chave + ") FROM " + t.tabela + " WHERE EMPRESAS_ID = ?", {emp});
+        ASSERT_EQ(titulosDe(chave, id), 1);
+        EXPECT_EQ(documento(chave, id), t.esperado);
+        if (t.documento.empty()) continue;
+        // Saved with another document, the open payable takes it.
+        Json det = get(base(t.classe) + t.area + "_Detalhes/" + s(emp) + "/" + s(id))[0];
+        det[t.documento] = "NF 7007";
+        ASSERT_EQ(put(base(t.classe) + t.area + "/" + s(id), det), 200);
+        EXPECT_EQ(titulosDe(chave, id), 1);
+        EXPECT_EQ(documento(chave, id), 7007);
+    }
 }
 
 TEST_F(FrotaTeste, ASaveStoresNoInstalmentOrPassageTheClerkLeftBlank)

@@ -17,12 +17,13 @@ struct Pool {
     const char* documento;
     const char* prefixo;
 };
-// The documents these tests number without making them: ids far above the
-// keys the database gives real CT-e, CT-e OS and MDF-e, so that a pool row
-// made here never belongs to a document another test of the same database
-// makes later (the CT-e's titles read its number through its pool row).
+// The documents these tests number: bare rows of the three document tables
+// with ids far above the keys the database gives real CT-e, CT-e OS and
+// MDF-e, so that a pool row made here never belongs to a document another
+// test of the same database makes later (the CT-e's titles read its number
+// through its pool row). The pools number only a document of the caller's
+// company: each test's company owns the ones it names.
 constexpr int64_t kDocFicticio = 1'000'000'000;
-std::string doc(int64_t n) { return std::to_string(kDocFicticio + n); }
 
 const Pool kPools[] = {
     {"TfSMCTeNum", "CONHECIMENTO_NUM", "CONHECIMENTO_ID", "CTe"},
@@ -32,9 +33,37 @@ const Pool kPools[] = {
 
 class Numeracao : public CTeTeste {
 protected:
-    void SetUp() override { emp_ = novaEmpresa(); }
+    void SetUp() override
+    {
+        emp_ = novaEmpresa();
+        feitos_.clear();
+    }
     std::string e() const { return std::to_string(emp_); }
     int64_t emp_ = 0;
+
+    // Document n of every kind, of this test's company.
+    std::string doc(int64_t n)
+    {
+        if (feitos_.insert(n).second)
+            documentos(kDocFicticio + n, 1);
+        return std::to_string(kDocFicticio + n);
+    }
+    void documentos(int64_t primeiro, int quantos)
+    {
+        auto b = srv_->banco();
+        platform::firebird::Transaction tx(*b);
+        for (const char* t : {"CONHECIMENTO (CONHECIMENTO_ID, EMP_EMITENTE_ID)", "CONHECIMENTO_OS (CONHECIMENTO_OS_ID, EMPRESAS_ID)",
+                              "MANIFESTO (MANIFESTO_ID, EMPRESAS_ID)"}) {
+            platform::firebird::Query q(tx, std::string("UPDATE OR INSERT INTO ") + t + " VALUES (?, ?)");
+            for (int i = 0; i < quantos; ++i) {
+                q.set(0, Value{primeiro + i});
+                q.set(1, Value{emp_});
+                q.execute();
+            }
+        }
+        tx.commit();
+    }
+    std::set<int64_t> feitos_;
 
     bool chama(const Pool& p, const std::string& metodo, const std::string& args)
     {
@@ -124,6 +153,8 @@ TEST_F(Numeracao, TwoThreadsNeverReserveOneNumber)
             }
         };
         std::atomic<int> falhas{0};
+        documentos(kDocFicticio + 1, kPorThread);
+        documentos(kDocFicticio + 100001, kPorThread);
         std::thread a(reserva, kDocFicticio + 1, std::ref(falhas));
         std::thread b(reserva, kDocFicticio + 100001, std::ref(falhas));
         a.join();

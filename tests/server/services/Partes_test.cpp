@@ -344,7 +344,7 @@ TEST_F(Partes, CodeAndDocumentAreKeptOncePerCompanyAndKind)
     // An edit to another row's document is refused; one that keeps its own passes.
     const int64_t segundo = insereParte("TfSMClientes", "Clientes", parte("Cliente Segundo"));
     auto resp = srv_->put(clientes() + "Clientes/1",
-                          Json{{"CLIENTES_ID", segundo}, {"EMPRESAS_ID", emp_}, {"CNPJ", "11222333000181"}}.dump());
+                          comVersao(clientes(), Json{{"CLIENTES_ID", segundo}, {"EMPRESAS_ID", emp_}, {"CNPJ", "11222333000181"}}).dump());
     ASSERT_TRUE(resp);
     EXPECT_EQ(resp->status, 400);
     EXPECT_EQ(put(clientes() + "Clientes/1", Json{{"CLIENTES_ID", id}, {"EMPRESAS_ID", emp_}, {"NOME", "Outro Nome"},
@@ -424,7 +424,7 @@ TEST_F(Partes, CompanyAcceptAndCancel)
     ASSERT_EQ(put(base("TfSMEmpresas") + "Empresas/1", Json{{"EMPRESAS_ID", id}, {"LOGOTIPO", "AAEC/w=="}}), 200);
     // A logo whose Base64 does not decode is refused whole; the stored one stays.
     auto ruim = srv_->put(base("TfSMEmpresas") + "Empresas/1",
-                          Json{{"EMPRESAS_ID", id}, {"NOMEFANTASIA", "Outra"}, {"LOGOTIPO", "AAEC/w==#garbage"}}.dump());
+                          comVersao(base("TfSMEmpresas"), Json{{"EMPRESAS_ID", id}, {"NOMEFANTASIA", "Outra"}, {"LOGOTIPO", "AAEC/w==#garbage"}}).dump());
     ASSERT_TRUE(ruim);
     EXPECT_EQ(ruim->status, 400);
     EXPECT_EQ(Json::parse(ruim->body), "O campo Logotipo não traz uma imagem válida (Base64).");

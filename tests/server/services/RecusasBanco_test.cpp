@@ -11,7 +11,7 @@ protected:
     // Status and the answer's text.
     static std::pair<int, std::string> envia(const std::string& verbo, const std::string& caminho, const Json& corpo)
     {
-        auto r = verbo == "POST" ? srv_->post(caminho, corpo.dump()) : srv_->put(caminho, corpo.dump());
+        auto r = verbo == "POST" ? srv_->post(caminho, corpo.dump()) : srv_->put(caminho, comVersao(caminho, corpo).dump());
         EXPECT_TRUE(r) << caminho;
         if (!r)
             return {-1, {}};

@@ -5,6 +5,8 @@
 // stores no row the clerk left blank; the generator numbers its titles.
 #include "ApoioFinanceiro.h"
 
+#include <functional>
+
 using namespace trandor::test;
 using platform::dataset::Value;
 
@@ -108,7 +110,7 @@ TEST_F(TitulosProtegidos, ASettledInstalmentAndItsSettlementLinesGoOnlyWithTheRe
     for (const char* grupo : {"TituloMov", "TituloMovLan"}) {
         Json corpo = d;
         corpo["Excluidos"] = {{grupo, Json::array({std::string(grupo) == "TituloMov" ? parcela : linha})}};
-        auto [status, r] = resposta(srv_->put(rec() + "TitulosReceber/" + s(t), corpo.dump()));
+        auto [status, r] = resposta(srv_->put(rec() + "TitulosReceber/" + s(t), comVersao(rec(), corpo).dump()));
         EXPECT_EQ(status, 400) << grupo;
         EXPECT_TRUE(r.is_string()) << r;
     }
@@ -119,6 +121,69 @@ TEST_F(TitulosProtegidos, ASettledInstalmentAndItsSettlementLinesGoOnlyWithTheRe
                                   {parcela});
     EXPECT_EQ(chama(rec() + "Cancel_TituloMovLan/" + s(bruto) + "/" + e()).first, 200);
     EXPECT_EQ(linhas(), 1);
+}
+
+// An instalment with a settlement keeps its due date and amounts as they
+// were settled, in part or whole; its lines may still get their accounts,
+// the rest of the title may change, and undone, it may change again.
+TEST_F(TitulosProtegidos, ASettledInstalmentKeepsItsDueDateAndAmounts)
+{
+    const int64_t outra = novaConta(emp_, "3.01.001", "Receita");
+    for (const char* valor : {"400.00", "1000.00"}) {
+        SCOPED_TRACE(valor);
+        const int64_t t = novoTitulo(rec(), emp_, cli_, "1000,00", dia(15, 1, 2027), "1003");
+        ASSERT_EQ(baixa(t, valor).second, true);
+        const Json d = detalhe(t);
+        const std::string recusa = "A parcela 1 do título, com vencimento em 15/01/2027, tem baixa registrada: o "
+                                   "vencimento e os valores não podem ser alterados. Para alterá-los, exclua antes as "
+                                   "baixas do título.";
+        struct Caso {
+            const char* nome;
+            std::function<void(Json&)> muda;
+        } casos[] = {
+            {"vencimento", [](Json& c) { c["TituloMov"][0]["DATA_VENC"] = "20/01/2027"; }},
+            {"vencimento real", [](Json& c) { c["TituloMov"][0]["DATA_VENC_REAL"] = "20/01/2027"; }},
+            {"valor bruto", [](Json& c) { c["TituloMov"][0]["TituloMovLan"][0]["VALOR"] = "1.100,00"; }},
+            {"natureza", [&](Json& c) {
+                 c["TituloMov"][0]["TituloMovLan"][0]["NAT_VALOR_ID"] = itemCombo("Desconto", "MovContab_NatValor");
+             }},
+            {"linha nova", [](Json& c) {
+                 Json l = c["TituloMov"][0]["TituloMovLan"][0];
+                 l["MOV_CONTABIL_ID"] = -1;
+                 l["FLAG_BAIXA"] = nullptr;
+                 c["TituloMov"][0]["TituloMovLan"].push_back(l);
+             }},
+        };
+        for (auto& c : casos) {
+            SCOPED_TRACE(c.nome);
+            Json corpo = d;
+            c.muda(corpo);
+            auto [status, r] = resposta(srv_->put(rec() + "TitulosReceber/" + s(t), corpo.dump()));
+            EXPECT_EQ(status, 400);
+            EXPECT_EQ(r, recusa);
+            EXPECT_EQ(detalhe(t)["DATA_VENC"], "15/01/2027");
+            EXPECT_EQ(detalhe(t)["VAL_BRUTO"], "1000,00");
+        }
+        // The accounts of its lines and the rest of the title may change.
+        Json corpo = d;
+        corpo["NUMERO_PEDIDO"] = 7;
+        for (auto& l : corpo["TituloMov"][0]["TituloMovLan"])
+            if (l["BAIXADO"] == "Não") {
+                l["PLANO_CONTAS_DEB_ID"] = contaCli_;
+                l["PLANO_CONTAS_CRED_ID"] = outra;
+            }
+        EXPECT_EQ(put(rec() + "TitulosReceber/" + s(t), corpo), 200);
+        EXPECT_EQ(inteiro("SELECT COUNT(*) FROM MOV_CONTABIL M JOIN TITULO_MOV TM ON TM.TITULO_MOV_ID = M.TITULO_MOV_ID"
+                          " WHERE TM.TITULO_ID = ? AND M.PLANO_CONTAS_CRED_ID = ?",
+                          {t, outra}),
+                  1);
+        // Its settlements undone, the due date changes.
+        ASSERT_EQ(chama(rec() + "TitulosReceber_BaixaExclusao/" + e() + "/" + s(t)).second, true);
+        Json aberto = detalhe(t);
+        aberto["TituloMov"][0]["DATA_VENC"] = "20/01/2027";
+        EXPECT_EQ(put(rec() + "TitulosReceber/" + s(t), aberto), 200);
+        EXPECT_EQ(detalhe(t)["DATA_VENC"], "20/01/2027");
+    }
 }
 
 TEST_F(TitulosProtegidos, MoreThanIsOpenIsRefusedUnlessTheExcessIsInterestOrFine)

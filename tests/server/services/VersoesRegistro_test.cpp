@@ -1,6 +1,6 @@
 // Row versions: two users who opened the same record. The second save of a
 // version that is no longer the stored one changes nothing and answers 409;
-// a save without a version (an older client) is taken as before.
+// so does a save without a version.
 #include "ApoioCadastros.h"
 
 #include "platform/firebird/Catalog.h"
@@ -81,11 +81,20 @@ TEST_F(VersoesRegistro, ARefusedSaveWritesNoChildEither)
     EXPECT_EQ(inteiro("SELECT COUNT(*) FROM CONTATOS WHERE CLIENTES_ID = ?", {Value{id}}), 0);
 }
 
-TEST_F(VersoesRegistro, ASaveWithoutVersionIsTakenAndCounted)
+TEST_F(VersoesRegistro, ASaveWithoutVersionIsRefusedLikeAStaleOne)
 {
     const int64_t id = novoCliente("Cliente Antigo");
     const int64_t v0 = inteiro("SELECT VERSAO_REGISTRO FROM CLIENTES WHERE CLIENTES_ID = ?", {Value{id}});
+    // The program's client always sends back the version it read: a save
+    // without one cannot tell what it overwrites.
     Json antigo{{"CLIENTES_ID", id}, {"EMPRESAS_ID", emp_}, {"NOMEFANTASIA", "Sem versão"}};
+    auto r = grava(antigo);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 409);
+    EXPECT_EQ(Json::parse(r->body), "O registro foi alterado por outro usuário desde que foi aberto.");
+    EXPECT_EQ(texto("SELECT NOMEFANTASIA FROM CLIENTES WHERE CLIENTES_ID = ?", {Value{id}}), "<null>");
+    EXPECT_EQ(inteiro("SELECT VERSAO_REGISTRO FROM CLIENTES WHERE CLIENTES_ID = ?", {Value{id}}), v0);
+    antigo["VERSAO_REGISTRO"] = v0;
     EXPECT_EQ(grava(antigo)->status, 200);
     EXPECT_EQ(texto("SELECT NOMEFANTASIA FROM CLIENTES WHERE CLIENTES_ID = ?", {Value{id}}), "Sem versão");
     EXPECT_EQ(inteiro("SELECT VERSAO_REGISTRO FROM CLIENTES WHERE CLIENTES_ID = ?", {Value{id}}), v0 + 1);
