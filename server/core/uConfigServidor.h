@@ -82,7 +82,7 @@ std::string ArquivoFaltando(const std::filesystem::path& arquivo, const std::str
 // "Diretorio de Banco de Dados nao informado") when they cannot serve.
 void ValidaPortaLocal(const std::string& porta, const std::string& local);
 
-// The window's "Salvar": PORTA and LOCAL into BD.ini (created when missing),
+// The window's "Salvar": PORTA and LOCAL into BD.ini (written by GaranteBDIni when missing or empty),
 // after ValidaPortaLocal; the other keys stay as they were.
 void GravaPortaLocal(const std::filesystem::path& bdIni, const std::string& porta, const std::string& local);
 

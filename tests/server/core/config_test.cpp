@@ -247,6 +247,29 @@ TEST(ConfigServidor, TheWindowsSaveRefusesWhatCannotServe)
     EXPECT_EQ(modo(d.arquivoBD()), 0600u);
 }
 
+// The window's save on a home whose BD.ini is missing or empty (a first
+// start killed before it wrote) writes the whole file the server writes: the
+// account and the backup key come with the port and the database.
+TEST(ConfigServidor, TheWindowsSaveOnAHomeWithoutBDIniWritesTheWholeFile)
+{
+    for (const bool vazio : {false, true}) {
+        SCOPED_TRACE(vazio ? "empty BD.ini" : "no BD.ini");
+        TempDir t;
+        auto d = DiretoriosServidor::de(t.path());
+        if (vazio)
+            trandor::test::writeFile(d.arquivoBD(), "");
+        GravaPortaLocal(d.arquivoBD(), "2301", "dados/N.FDB");
+        trandor::IniFile ini(d.arquivoBD());
+        EXPECT_EQ(ini.ReadString("DADOS", "PORTA"), "2301");
+        EXPECT_EQ(ini.ReadString("DADOS", "LOCAL"), "dados/N.FDB");
+        EXPECT_EQ(ini.ReadString("DADOS", "REST_USUARIO"), "trandor");
+        EXPECT_FALSE(ini.ReadString("DADOS", "REST_SENHA").empty());
+        EXPECT_FALSE(ini.ReadString("DADOS", "CHAVE_BACKUP").empty());
+        EXPECT_EQ(modo(d.arquivoBD()), 0600u);
+        EXPECT_FALSE(std::filesystem::exists(d.arquivoBD().string() + ".novo"));
+    }
+}
+
 TEST(ServerMethodsRotinas, IndexNamesAndDetailNames)
 {
     EXPECT_EQ(TfServerMethods::MontaCampoIndice("NUMERO", "SERIE", false), "NUMERO;SERIE:D");
