@@ -1577,12 +1577,19 @@ int HttpListener::start()
             SSL_CTX_set_min_proto_version(ctx, TLS1_2_VERSION);
             // Sockets that never block: a write retried after a wait may come from another place.
             SSL_CTX_set_mode(ctx, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
-            if (SSL_CTX_use_certificate_chain_file(ctx, d_->opt.tlsCertificate.c_str()) != 1 ||
-                SSL_CTX_use_PrivateKey_file(ctx, d_->opt.tlsKey.c_str(), SSL_FILETYPE_PEM) != 1 ||
-                SSL_CTX_check_private_key(ctx) != 1) {
+            // Each part said apart: the certificate, the key, or a key of another certificate.
+            const char* falha = nullptr;
+            std::string arquivo;
+            if (SSL_CTX_use_certificate_chain_file(ctx, d_->opt.tlsCertificate.c_str()) != 1)
+                falha = "certificado TLS inválido (não é um certificado PEM)", arquivo = d_->opt.tlsCertificate;
+            else if (SSL_CTX_use_PrivateKey_file(ctx, d_->opt.tlsKey.c_str(), SSL_FILETYPE_PEM) != 1)
+                falha = "chave TLS inválida (não é uma chave PEM sem senha)", arquivo = d_->opt.tlsKey;
+            else if (SSL_CTX_check_private_key(ctx) != 1)
+                falha = "a chave TLS não é a do certificado", arquivo = d_->opt.tlsKey;
+            if (falha) {
                 SSL_CTX_free(ctx);
                 ERR_clear_error();
-                throw std::runtime_error("TLS: certificado ou chave inválidos (" + d_->opt.tlsCertificate + ")");
+                throw std::runtime_error(std::string("TLS: ") + falha + " (" + arquivo + ")");
             }
             d_->ctx = ctx;
         }
