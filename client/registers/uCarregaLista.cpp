@@ -69,14 +69,13 @@ void TCarregaLista::Inicia(const std::string& url)
     t.clearFields();
     t.disableControls();
     try {
-        pd::fromJson(t, r.corpo);
+        LePrimeiraPagina(t, r.corpo);
     } catch (...) {
         t.enableControls();
         throw;
     }
     t.enableControls();
-    DescartaLinhaVazia(t);
-    if (!t.isEmpty()) t.last();
+    PosicionaPrimeiraPagina(t);
     // More rows than asked for: a list that knows no first page answered whole.
     const int linhas = t.recordCount();
     if (linhas != PrimeiraPagina) return;   // the whole list is there
@@ -121,6 +120,14 @@ void TCarregaLista::Inicia(const std::string& url)
     });
     leitores_.push_back(leitor);
     leitor->start();
+}
+
+void TCarregaLista::LePrimeiraPagina(pd::Dataset& t, const std::string& corpo) { pd::fromJson(t, corpo); }
+
+void TCarregaLista::PosicionaPrimeiraPagina(pd::Dataset& t)
+{
+    DescartaLinhaVazia(t);
+    if (!t.isEmpty()) t.last();
 }
 
 bool TCarregaLista::Conclui()

@@ -48,6 +48,13 @@ public:
     // true when it has arrived and waits for Aplica.
     bool Conclui();
 
+protected:
+    // The first page's answer read into the (closed) table; the register
+    // lists answer it oldest first, as the whole list.
+    virtual void LePrimeiraPagina(platform::dataset::Dataset& t, const std::string& corpo);
+    // The row the first page opens on: the last one.
+    virtual void PosicionaPrimeiraPagina(platform::dataset::Dataset& t);
+
 Q_SIGNALS:
     // The whole list was read and waits for Aplica.
     void listaPronta();

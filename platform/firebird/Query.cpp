@@ -860,37 +860,10 @@ std::vector<FieldDef> Query::fieldDefs()
 
 void Query::openJson(platform::dataset::JsonRowStream& saida, const JsonAdjust& adjust)
 {
-    auto write = [&](std::vector<Value> row) {
+    forEachRow([&](std::vector<Value>&& row) {
         if (adjust.row)
             adjust.row(row);
         saida.row(std::move(row));
-    };
-    if (!(d_->flags & Firebird::IStatement::FLAG_HAS_CURSOR)) {
-        Dataset ds = open();
-        for (int r = 0; r < ds.rawRowCount(); ++r)
-            write(ds.rawRow(r));
-        return;
-    }
-    d_->withContext([&] {
-        Status st;
-        Impl::InMessage in;
-        d_->buildInput(in);
-        const auto cols = d_->columns();
-        Firebird::IResultSet* rs =
-            d_->stmt->openCursor(&st, d_->tra(), in.meta ? in.meta : d_->inMeta,
-                                 in.buffer.empty() ? nullptr : in.buffer.data(), d_->outMeta, 0);
-        try {
-            std::vector<unsigned char> buf(d_->outMeta->getMessageLength(&st));
-            for (unsigned n = 1; rs->fetchNext(&st, buf.data()) == Firebird::IStatus::RESULT_OK; ++n) {
-                write(d_->readRow(*cols, buf.data()));
-                if (n % kRowsPerTurn == 0)
-                    ReadTurn::letOthersIn();
-            }
-            rs->close(&st);
-        } catch (...) {
-            rs->release();
-            throw;
-        }
     });
 }
 

@@ -138,23 +138,6 @@ std::string_view semEspacos(std::string_view s)
     return s;
 }
 
-// The value's text as the writer takes it: a string's content, a number's literal.
-std::string texto(const Json& v)
-{
-    if (v.is_string())
-        return v.get_ref<const std::string&>();
-    return v.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
-
-size_t caracteres(std::string_view s)
-{
-    size_t n = 0;
-    for (unsigned char c : s)
-        if ((c & 0xC0) != 0x80)
-            ++n;
-    return n;
-}
-
 // A whole number as the writer reads it: a JSON integer, a float without
 // fraction, or a text of decimal digits.
 std::optional<int64_t> inteiro(const Json& v)
@@ -432,8 +415,8 @@ std::string ConfereValor(const ColunaConferida& coluna, const Json& v, std::stri
             return naoAceita(coluna.nome);
         if (kind != FieldKind::String)
             return {};
-        const std::string t = texto(v);
-        if (coluna.tamanho > 0 && caracteres(t) > static_cast<size_t>(coluna.tamanho))
+        const std::string t = TextoDoValor(v);
+        if (coluna.tamanho > 0 && CaracteresUtf8(t) > static_cast<size_t>(coluna.tamanho))
             return "O campo " + NomeCampo(coluna.nome) + " aceita no máximo " + std::to_string(coluna.tamanho) +
                    " caracteres.";
         const std::string_view s = semEspacos(t);
@@ -541,6 +524,13 @@ void ConfereCorpo(Transaction& tx, const std::string& tabela, const std::string&
         if (std::string erro = ConfereValor(coluna, *par, ufColuna); !erro.empty())
             throw ErroValorRecusado(erro);
     }
+}
+
+std::string TextoDoValor(const Json& v)
+{
+    if (v.is_string())
+        return v.get_ref<const std::string&>();
+    return v.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 } // namespace trandor::server

@@ -74,4 +74,8 @@ void ConfereCorpo(platform::firebird::Transaction& tx, const std::string& tabela
 // follows (empty: any state's).
 std::string ConfereValor(const ColunaConferida& coluna, const nlohmann::ordered_json& valor, std::string_view uf = {});
 
+// A value of a body as a column takes it: a string's content, any other
+// value's JSON literal.
+std::string TextoDoValor(const nlohmann::ordered_json& v);
+
 } // namespace trandor::server

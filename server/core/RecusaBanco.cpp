@@ -59,15 +59,6 @@ std::string maiusculaInicial(std::string s)
     return out + s.substr(pos);
 }
 
-size_t caracteres(std::string_view s)
-{
-    size_t n = 0;
-    for (unsigned char c : s)
-        if ((c & 0xC0) != 0x80)
-            ++n;
-    return n;
-}
-
 // The column of a text too long: the engine does not name it, so it is the
 // statement's parameter (named after its column) whose value passes the length.
 std::string colunaLonga(const FirebirdError& e, int maximo)
@@ -75,7 +66,7 @@ std::string colunaLonga(const FirebirdError& e, int maximo)
     if (maximo <= 0)
         return {};
     for (const auto& p : e.params())
-        if (caracteres(p.value) > static_cast<size_t>(maximo) && p.value != "***")
+        if (CaracteresUtf8(p.value) > static_cast<size_t>(maximo) && p.value != "***")
             return p.name;
     return {};
 }
@@ -177,6 +168,15 @@ std::string SemCaminhoDoBanco(std::string texto, const std::string& banco)
     if (barra != std::string::npos)
         troca(banco.substr(barra + 1));
     return texto;
+}
+
+size_t CaracteresUtf8(std::string_view s)
+{
+    size_t n = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80)
+            ++n;
+    return n;
 }
 
 } // namespace trandor::server

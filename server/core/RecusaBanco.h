@@ -35,4 +35,7 @@ std::optional<std::string> MensagemFalhaMotor(platform::firebird::EngineFault fa
 // replaced by "banco de dados".
 std::string SemCaminhoDoBanco(std::string texto, const std::string& banco);
 
+// The characters of a UTF-8 text (a column's length counts them, not bytes).
+size_t CaracteresUtf8(std::string_view s);
+
 } // namespace trandor::server

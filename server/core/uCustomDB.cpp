@@ -1,5 +1,6 @@
 #include "server/core/uCustomDB.h"
 
+#include "server/core/ConfereValores.h"
 #include "server/core/RecusaBanco.h"
 #include "server/core/RegistroClasses.h"
 
@@ -23,14 +24,6 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-// The JSON value's text: a string's content, a number's or Boolean's literal.
-std::string texto(const Json& v)
-{
-    if (v.is_string())
-        return v.get_ref<const std::string&>();
-    return v.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
-
 std::string_view semEspacos(std::string_view s)
 {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
@@ -49,7 +42,7 @@ int64_t inteiro(const Json& v)
         auto u = v.get<uint64_t>();
         return u > static_cast<uint64_t>(INT64_MAX) ? 0 : static_cast<int64_t>(u);
     }
-    std::string t = texto(v);
+    std::string t = TextoDoValor(v);
     std::string_view s = semEspacos(t);
     if (!s.empty() && s.front() == '+')
         s.remove_prefix(1);
@@ -72,7 +65,7 @@ trandor::Currency decimal(const Json& v)
             return trandor::Currency::fromDouble(d);
         return {};
     }
-    std::string t = texto(v);
+    std::string t = TextoDoValor(v);
     if (auto c = trandor::Currency::parse(semEspacos(t)))
         return *c;
     return {};
@@ -84,7 +77,7 @@ double real(const Json& v)
         double d = v.get<double>();
         return std::isfinite(d) ? d : 0;
     }
-    std::string t(semEspacos(texto(v)));
+    std::string t(semEspacos(TextoDoValor(v)));
     if (t.find(',') != std::string::npos) {
         std::string u;
         for (char c : t)
@@ -117,7 +110,7 @@ std::optional<Value> converte(const FieldDef& def, const Json& v)
     switch (kind) {
     case FieldKind::String:
     case FieldKind::Blob:
-        return Value{texto(v)};
+        return Value{TextoDoValor(v)};
     case FieldKind::Integer:
     case FieldKind::LargeInt:
     case FieldKind::AutoInc: {
@@ -136,19 +129,19 @@ std::optional<Value> converte(const FieldDef& def, const Json& v)
     case FieldKind::Money:
         return Value{decimal(v)};
     case FieldKind::Date: {
-        auto d = trandor::Date::parseBr(semEspacos(texto(v)));
+        auto d = trandor::Date::parseBr(semEspacos(TextoDoValor(v)));
         if (!d || d->serial() <= 0)
             return Value{};
         return Value{*d};
     }
     case FieldKind::Time: {
-        auto t = hora(texto(v));
+        auto t = hora(TextoDoValor(v));
         if (!t || (t->hour == 0 && t->minute == 0 && t->second == 0 && t->msec == 0))
             return Value{};
         return Value{*t};
     }
     case FieldKind::DateTime: {
-        auto dt = trandor::DateTime::parseBr(semEspacos(texto(v)));
+        auto dt = trandor::DateTime::parseBr(semEspacos(TextoDoValor(v)));
         if (!dt || dt->serial() <= 0)
             return Value{};
         return Value{*dt};
@@ -156,7 +149,7 @@ std::optional<Value> converte(const FieldDef& def, const Json& v)
     case FieldKind::Graphic: {
         // A picture that does not decode is refused whole, never stored half-read.
         std::string bytes;
-        if (!trandor::base64Decode(texto(v), bytes))
+        if (!trandor::base64Decode(TextoDoValor(v), bytes))
             throw ErroRequisicao("O campo " + NomeCampo(def.name) + " não traz uma imagem válida (Base64).");
         return Value{std::move(bytes)};
     }
@@ -195,7 +188,7 @@ void TCustomDB::JSONObjectToDataSet(const Json& objeto, std::string_view chaveEs
         }
         if (def.required) {
             if (def.kind == FieldKind::String) {
-                campo.setValue(Value{texto(v)});
+                campo.setValue(Value{TextoDoValor(v)});
             } else if (ehInteiro(def.kind)) {
                 int64_t x = inteiro(v);
                 if (def.kind == FieldKind::Integer && (x > INT32_MAX || x < INT32_MIN))
