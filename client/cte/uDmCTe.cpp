@@ -342,6 +342,11 @@ void TfDmCTe::Modificar(int aid)
     for (auto& t : {FDMemTableCTe, FDMemTableCTeModalRodoviario, FDMemTableCteFat})
         if (t->recordCount() > 0)
             t->edit();
+    // A CT-e stored without an invoice gets the empty one an include starts
+    // with, so the financial page has a row to write to (left empty, the
+    // save drops it again).
+    if (FDMemTableCTe->recordCount() > 0 && FDMemTableCteFat->active() && FDMemTableCteFat->recordCount() == 0)
+        NovaLinhaUnica(*FDMemTableCteFat, "FATURA_ID", "CONHECIMENTO_ID", aid);
 }
 
 bool TfDmCTe::Gravar()

@@ -203,4 +203,21 @@ TEST_F(EdicaoNaAutoridade, DoisBalconistasNoMesmoCTeNenhumDesfazOOutro)
     EXPECT_EQ(gravado("OBSERV_GERAL"), "Entregar pela manhã");
 }
 
+// A CT-e stored without an invoice (one written by a caller other than the
+// edit screen) opens for edit like any other: the change and the invoice
+// the clerk types on the financial page are saved, with no error box.
+TEST_F(EdicaoNaAutoridade, CTeSemFaturaReabertoGravaAFaturaDigitada)
+{
+    executa("DELETE FROM FATURA WHERE CONHECIMENTO_ID = " + std::to_string(cteId));
+    auto& f = abre(*dm);
+    f.fFrCte->fFrCTe_Carga->edProdPredom->setText("CIMENTO");
+    f.fFrCte->fFrCTe_Fatura->edNumFat->setText("FAT-77");
+    dialogos.respostas = {mrOk, mrNo};
+    f.Gravar();
+    EXPECT_TRUE(f.Gravou()) << dialogos.resumo();
+    EXPECT_TRUE(dialogos.erros.empty()) << dialogos.resumo();
+    EXPECT_EQ(gravado("PROD_PRED"), "CIMENTO");
+    EXPECT_EQ(sql("SELECT NUM_FATURA FROM FATURA WHERE CONHECIMENTO_ID = " + std::to_string(cteId)), "FAT-77");
+}
+
 } // namespace
