@@ -106,6 +106,7 @@ inline std::string executa(const std::string& cmd)
 struct MemoriaChamada {
     long antesKb = 0, picoKb = 0, depoisKb = 0;
     double bytes = 0;   // the answer's size; 0 when the call failed
+    std::string status;  // the HTTP status curl saw ("000": no answer)
 };
 
 inline MemoriaChamada memoriaDaChamada(int porta, const std::string& usuario, const std::string& senha,
@@ -121,8 +122,8 @@ inline MemoriaChamada memoriaDaChamada(int porta, const std::string& usuario, co
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     });
-    const std::string tamanho = executa("curl -g -s -f -o /dev/null -w '%{size_download}' -u '" + usuario + ":" +
-                                        senha + "' 'http://127.0.0.1:" + std::to_string(porta) + caminho + "'");
+    const std::string saida = executa("curl -g -s -o /dev/null -w '%{http_code} %{size_download}' -u '" + usuario +
+                                      ":" + senha + "' 'http://127.0.0.1:" + std::to_string(porta) + caminho + "'");
     fim = true;
     amostra.join();
     m.picoKb = pico;
@@ -130,7 +131,10 @@ inline MemoriaChamada memoriaDaChamada(int porta, const std::string& usuario, co
     // the listener's thread has finished with it.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     m.depoisKb = rssKb();
-    m.bytes = tamanho.empty() ? 0 : std::stod(tamanho);
+    // "200 1234": the status and the bytes of the answer; anything else failed.
+    m.status = saida.substr(0, saida.find(' '));
+    if (m.status == "200" && saida.find(' ') != std::string::npos)
+        m.bytes = std::stod(saida.substr(saida.find(' ') + 1));
     return m;
 }
 
@@ -153,9 +157,16 @@ inline bool memoriaEmRodadas(const std::string& rotulo, int porta, const std::st
 {
     std::vector<double> picos, depois;
     for (int volta = 1; volta <= rodadas; ++volta) {
-        const MemoriaChamada m = memoriaDaChamada(porta, usuario, senha, caminho);
+        MemoriaChamada m = memoriaDaChamada(porta, usuario, senha, caminho);
+        if (m.bytes <= 0 && m.status == "503") {
+            // The engine may still be letting go of the database the set-up
+            // attachment closed ("I/O error during lock"): said, and tried once more.
+            std::fprintf(stderr, "%s: the call answered 503, tried again in a second\n", rotulo.c_str());
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            m = memoriaDaChamada(porta, usuario, senha, caminho);
+        }
         if (m.bytes <= 0) {
-            std::fprintf(stderr, "%s: the call failed\n", rotulo.c_str());
+            std::fprintf(stderr, "%s: the call failed (HTTP status %s)\n", rotulo.c_str(), m.status.c_str());
             return false;
         }
         imprimeMemoria((rotulo + ", call " + std::to_string(volta)).c_str(), m);

@@ -46,6 +46,36 @@ void AcrescentaSemContas(nlohmann::json& modelo)
     bandas.insert(fim, SecaoSemContas(paisagem ? 277 : 190));
 }
 
+// The columns of the lines without accounts: title, document, duplicate,
+// counterpart, entry, date, value, side missing (caption, field, width, alignment).
+const std::vector<std::tuple<const char*, const char*, double, const char*>>& ColunasSemContas()
+{
+    static const std::vector<std::tuple<const char*, const char*, double, const char*>> colunas{
+        {"Título", "TITULO_TXT", 12, "left"},     {"Documento", "DOCUMENTO_TXT", 19, "left"},
+        {"Duplicata", "TITULO_DUPLICATA", 17, "left"}, {"Cliente/Fornecedor", "TITULO_CLIENTE", 44, "left"},
+        {"Lançamento", "MOV_CONTABIL_ID", 20, "left"}, {"Data", "DATA_LAN", 20, "left"},
+        {"Valor", "VALOR", 24, "right"},          {"Sem conta a", "FALTA_TXT", 34, "left"}};
+    return colunas;
+}
+
+// The table of the lines without accounts with every field the section
+// prints, also when the server answered none or could not be read (the
+// report then prints the section empty instead of failing).
+void GaranteCamposSemContas(pd::Dataset& tabela)
+{
+    bool completa = tabela.active();
+    for (const auto& c : ColunasSemContas())
+        completa = completa && tabela.findField(std::get<1>(c)) != nullptr;
+    if (completa) return;
+    tabela.close();
+    tabela.clearFields();
+    for (const auto& c : ColunasSemContas()) {
+        const std::string campo = std::get<1>(c);
+        tabela.addField({campo, campo == "VALOR" ? pd::FieldKind::Money : pd::FieldKind::String});
+    }
+    tabela.open();
+}
+
 const char* const kFalhaSemContas = "Não foi possível localizar os lançamentos sem conta contábil.";
 
 } // namespace
@@ -71,17 +101,13 @@ void CarregaLinhasSemContas(pd::Dataset& tabela, int inicio, int fim)
         l["FALTA_TXT"] = deb && cred ? "débito e crédito" : deb ? "débito" : "crédito";
     }
     CarregaTabela(tabela, std::move(linhas), {"VALOR"});
+    GaranteCamposSemContas(tabela);
 }
 
 nlohmann::json SecaoSemContas(double largura)
 {
-    // Columns: title, document, duplicate, counterpart, entry, date, value, side missing.
     const double k = largura / 190.0;
-    const std::vector<std::tuple<const char*, const char*, double, const char*>> colunas{
-        {"Título", "TITULO_TXT", 12, "left"},     {"Documento", "DOCUMENTO_TXT", 19, "left"},
-        {"Duplicata", "TITULO_DUPLICATA", 17, "left"}, {"Cliente/Fornecedor", "TITULO_CLIENTE", 44, "left"},
-        {"Lançamento", "MOV_CONTABIL_ID", 20, "left"}, {"Data", "DATA_LAN", 20, "left"},
-        {"Valor", "VALOR", 24, "right"},          {"Sem conta a", "FALTA_TXT", 34, "left"}};
+    const auto& colunas = ColunasSemContas();
     nlohmann::json cabecalho = nlohmann::json::array(), celulas = nlohmann::json::array();
     cabecalho.push_back(Texto("TitSemContas", 0, 1, largura, 4.5,
                               "LANÇAMENTOS SEM CONTA CONTÁBIL A DÉBITO OU A CRÉDITO (FORA DO RELATÓRIO E DA "
@@ -200,7 +226,7 @@ void TfForRelFin_LivroRazao::CarregaEmpresa()
     try {
         CarregaLinhasSemContas(*FDMemTableSemContas, FrDataIniFin->DataInicial(), FrDataIniFin->DataFinal());
     } catch (...) {
-        FDMemTableSemContas->close();
+        GaranteCamposSemContas(*FDMemTableSemContas);
         TrataErro(MsgFalhaRelatorio(kFalhaSemContas), std::current_exception());
     }
 }
@@ -360,7 +386,7 @@ void TfForRelFin_Contas::CarregaEmpresa()
             CarregaLinhasSemContas(*FDMemTableSemContas, 1, fin > 0 ? fin : DiaRelatorio(QDate::currentDate()));
         }
     } catch (...) {
-        FDMemTableSemContas->close();
+        GaranteCamposSemContas(*FDMemTableSemContas);
         TrataErro(MsgFalhaRelatorio(kFalhaSemContas), std::current_exception());
     }
 }

@@ -24,6 +24,7 @@
 #include "client/framework/uEditores.h"
 #include "client/framework/uNavBar.h"
 #include "common/uSituacaoDocumento.h"
+#include "tests/client/shell/CamposDigitaveis.h"
 
 using namespace trandor::client;
 using namespace trandor::client::teste;
@@ -134,6 +135,11 @@ TEST_F(EdicaoNaAutoridade, AbreSomenteParaLeituraEDizPorque)
             EXPECT_EQ(f.lbSituacaoDocumento->text().toStdString(), motivo + ".");
         // The detail lists refuse changes with it.
         EXPECT_EQ(f.fFrCte->fFrCTe_Carga->FrListQuantCarga->PermitidoEditar, f.PermitidoEditar);
+        // Read-only takes in the fields: nothing can be typed that could not be kept.
+        if (motivo.empty())
+            EXPECT_FALSE(CamposDigitaveis(f).empty());
+        else
+            EXPECT_EQ(CamposDigitaveis(f), std::vector<std::string>{});
         f.Fechar();
         telas.clear();
     }

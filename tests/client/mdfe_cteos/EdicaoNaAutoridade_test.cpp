@@ -17,6 +17,7 @@
 #include "client/mdfe_cteos/uForEditCTeOS.h"
 #include "client/mdfe_cteos/uForEditMDFe.h"
 #include "common/uSituacaoDocumento.h"
+#include "tests/client/shell/CamposDigitaveis.h"
 #include "tests/client/mdfe_cteos/MDFeFontesTeste.h"
 #include "tests/client/shell/ClienteTeste.h"
 
@@ -108,6 +109,11 @@ TEST_F(EdicaoNaAutoridade, CTeOSEMDFeAbremSomenteParaLeituraEDizemPorque)
                 EXPECT_EQ(aviso->text().toStdString(), motivo + ".");
             for (auto* l : listas)
                 EXPECT_EQ(l->PermitidoEditar, t->PermitidoEditar) << l->objectName().toStdString();
+            // Read-only takes in the fields: nothing can be typed that could not be kept.
+            if (motivo.empty())
+                EXPECT_FALSE(CamposDigitaveis(*t).empty());
+            else
+                EXPECT_EQ(CamposDigitaveis(*t), std::vector<std::string>{});
             t->hide();
         }
     }
