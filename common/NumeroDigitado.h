@@ -30,5 +30,17 @@ std::optional<TNumeroDigitado> LeNumeroDigitado(std::string_view Texto);
 // The value of a typed number (more than 4 decimals rounded half away from
 // zero); nullopt when the text is not such a number or has no digits.
 std::optional<Currency> ValorDigitado(std::string_view Texto);
+// The typed number with `Casas` decimals (0 to 4): half away from zero by
+// the first digit left out, as money is rounded (ArredondaMoeda: "22,365"
+// gives 22,37 with two), read from the digits as typed; nullopt as
+// ValorDigitado, and when the whole part does not fit a Currency.
+std::optional<Currency> ValorDigitadoComCasas(std::string_view Texto, int Casas);
+// The typed number with `Casas` decimals (any number of them), half away
+// from zero by the first digit left out, in the dot form ("-22.906847");
+// nullopt when the text is not such a number or has no digits.
+std::optional<std::string> TextoDigitadoComCasas(std::string_view Texto, int Casas);
+// A value with `Casas` decimals (0 to 4), half away from zero: the money
+// rule of ArredondaMoeda for two decimals, the same rule for the others.
+Currency ArredondaCasas(Currency Valor, int Casas);
 
 } // namespace trandor

@@ -156,6 +156,8 @@ TfForEditCTe_Rapid::TfForEditCTe_Rapid(TfDmCTe* dm, QWidget* parent)
     edValTotProd = Moeda(PageFinal, "edValTotProd");
     s->addRow("Valor da Prestação do Serviço", edValTotPrestServ);
     s->addRow("Valor a Receber", edValReceb);
+    FrFormaPag = Novo<TfFrComboDataset>(PageFinal, "FrFormaPag");
+    s->addRow("Forma de Pagamento", FrFormaPag);
     s->addRow("R$ Total dos Tributos", edValTotProd);
     auto* nota = new QLabel("Nota: Valor aproximado total de tributos federais, estaduais e municipais, conforme "
                             "disposto na Lei n° 12.741/12.",
@@ -168,6 +170,7 @@ TfForEditCTe_Rapid::TfForEditCTe_Rapid(TfDmCTe* dm, QWidget* parent)
     cbAutoCalc->setObjectName("cbAutoCalc");
     edPercAliqIcms = Moeda(PageFinal, "edPercAliqIcms");
     edPercRedBasCalcIcms = Moeda(PageFinal, "edPercRedBasCalcIcms");
+    for (auto* p : {edPercAliqIcms, edPercRedBasCalcIcms}) p->SetDecimais(4, 2);   // percentages keep four decimals
     edValBasCalcIcms = Moeda(PageFinal, "edValBasCalcIcms");
     edValIcms = Moeda(PageFinal, "edValIcms");
     edValCredOutPres = Moeda(PageFinal, "edValCredOutPres");
@@ -216,6 +219,7 @@ void TfForEditCTe_Rapid::On_Create()
     for (auto* c : {FrRemetente, FrDestinatario, FrExpedidor, FrRecebedor, FrTomador})
         c->Listar_Clientes();
     FrTipoTomador->Listar_Cte_TipoTomador();
+    FrFormaPag->Listar_Cte_FormaPagto();
     FrSeguradora->Listar_Seguradora();
     try {
         ListarSituacoesTributarias(*FrSitTributaria,

@@ -67,6 +67,9 @@ public:
     TfFrListPadrao *FrNfe = nullptr, *FrNf = nullptr, *FrOutro = nullptr;
     // Page 4
     TCurrencyEdit *edValTotPrestServ = nullptr, *edValReceb = nullptr, *edValTotProd = nullptr;
+    // The payment form, with the choices of the CT-e screen's "Financeiro"; on
+    // no item until the clerk chooses one (the CT-e then has no invoice row).
+    TfFrComboDataset* FrFormaPag = nullptr;
     TfFrComboDataset* FrSitTributaria = nullptr;
     QCheckBox* cbAutoCalc = nullptr;
     TCurrencyEdit *edPercAliqIcms = nullptr, *edPercRedBasCalcIcms = nullptr, *edValBasCalcIcms = nullptr,

@@ -1,4 +1,5 @@
 #include "client/cte/uAverbacao.h"
+#include "client/framework/uRegistroAtual.h"
 
 #include <chrono>
 #include <cmath>
@@ -120,8 +121,7 @@ bool TfDmAverbacao::ConsultarAverbacao(int AEmp_Cod)
             return false;
         }
         DescartaLinhaVazia(*FDMemTableDados);
-        if (FDMemTableDados->active())
-            FDMemTableDados->last();
+        PosicionaAposCarga(*FDMemTableDados);   // the list stays on its record
         return true;
     } catch (...) {
         return false;

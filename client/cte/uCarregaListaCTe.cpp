@@ -1,4 +1,5 @@
 #include "client/cte/uCarregaListaCTe.h"
+#include "client/framework/uRegistroAtual.h"
 
 #include <QThread>
 
@@ -76,7 +77,7 @@ void TCarregaListaCTe::Inicia(const std::string& url)
         throw;
     }
     t.enableControls();
-    t.last();
+    PosicionaAposCarga(t);   // the list stays on its record
     if (t.recordCount() < PrimeiraPagina) return;   // the whole list is there
 
     auto leitura = std::make_shared<Leitura>();

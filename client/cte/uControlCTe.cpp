@@ -238,7 +238,9 @@ void TControlCTeFat::CriaObjetos()
     Campo("VALOR_DESC", "VALOR_DESC", ctl(f ? f->edValDesc : nullptr));
     Campo("VALOR_LIQ", "VALOR_LIQ", ctl(f ? f->edValLiq : nullptr));
     Campo("CONDPAG_ID", "CONDPAG_ID", ctl(f ? f->FrCondPag : nullptr));
-    Campo("ITEMSCOMBO_ID_FORMA_PGTO", "ITEMSCOMBO_ID_FORMA_PGTO", ctl(f ? f->FrFormaPag : nullptr));
+    // the quick entry asks the payment form alone
+    QWidget* forma = f ? f->FrFormaPag : (fForEditCTe_Rapid ? fForEditCTe_Rapid->FrFormaPag : nullptr);
+    Campo("ITEMSCOMBO_ID_FORMA_PGTO", "ITEMSCOMBO_ID_FORMA_PGTO", forma);
 }
 
 bool TControlCTeFat::GravarDados()

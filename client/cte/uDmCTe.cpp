@@ -1,4 +1,5 @@
 #include "client/cte/uDmCTe.h"
+#include "client/framework/uRegistroAtual.h"
 
 #include "client/cte/uCarregaListaCTe.h"
 #include "client/framework/uControlBase.h"
@@ -156,7 +157,7 @@ bool TfDmCTe::ConsultarCTe(int AEmp_Cod, int AStatus, int ADataInicial, int ADat
             throw;
         }
         FDMemTableDados->enableControls();
-        FDMemTableDados->last();
+        PosicionaAposCarga(*FDMemTableDados);   // the list stays on its record
         return true;
     } catch (const std::exception& e) {
         TrataErro("Não foi possível localizar os dados do conhecimento. \rEntre em contato com a Quorvel Sistemas.", e);
@@ -245,6 +246,44 @@ void Esvazia(Dataset& t)
         t.emptyDataset();
 }
 
+// A value of a row on the wire that holds nothing: null, an empty text, a
+// zero (also money's "0,00"), an empty list.
+bool VazioNoFio(const nlohmann::ordered_json& v)
+{
+    if (v.is_null()) return true;
+    if (v.is_number()) return v.get<double>() == 0;
+    if (v.is_boolean()) return !v.get<bool>();
+    if (v.is_array()) return v.empty();
+    if (v.is_string()) {
+        const std::string t = cte_campos::Trim(v.get<std::string>());
+        if (t.empty()) return true;
+        const auto c = trandor::Currency::parse(t);
+        return c && c->raw() == 0;
+    }
+    return false;
+}
+
+// The invoice row of a CT-e that was never stored and holds nothing (no
+// number, no value, no payment term, no payment form, no instalment: the
+// row every new CT-e starts with) is no invoice: it is not sent, so the
+// server keeps none (and no clone copies one). Rows already stored go as
+// they are.
+void TiraFaturaVazia(nlohmann::ordered_json& corpo)
+{
+    auto it = corpo.find("CteFat");
+    if (it == corpo.end() || !it->is_array()) return;
+    auto linhas = nlohmann::ordered_json::array();
+    for (auto& f : *it) {
+        bool vazia = f.is_object();
+        if (vazia)
+            for (auto c = f.begin(); c != f.end() && vazia; ++c)
+                if (c.key() != "CONHECIMENTO_ID" && c.key() != "EMPRESAS_ID" && c.key() != "VERSAO_REGISTRO")
+                    vazia = VazioNoFio(c.value());   // FATURA_ID too: a stored row is sent
+        if (!vazia) linhas.push_back(std::move(f));
+    }
+    *it = std::move(linhas);
+}
+
 void NovaLinhaUnica(Dataset& t, const char* chave, const char* ligacao, int64_t valorLigacao)
 {
     t.append();
@@ -319,6 +358,7 @@ bool TfDmCTe::Gravar()
                 t->post();
         nlohmann::ordered_json corpo = platform::dataset::currentRowToJsonValue(*FDMemTableCTe);
         TiraLinhasDoFio(corpo, *FDMemTableCTe);
+        TiraFaturaVazia(corpo);
         if (DbState == dbsEditando)
             exclusoes_.PoeNoCorpo(corpo);
         const bool ok = Executar_Requisicao("TfSMCTe", "CTe", nullptr, 0, &corpo,

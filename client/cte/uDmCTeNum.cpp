@@ -1,4 +1,5 @@
 #include "client/cte/uDmCTeNum.h"
+#include "client/framework/uRegistroAtual.h"
 
 #include "client/cte/uArquivosFiscais.h"
 #include "client/cte/uDmCTe.h"
@@ -70,7 +71,7 @@ bool TfDmCTeNum::ConsultarCTe(int AEmp_Cod)
             return false;
         }
         DescartaLinhaVazia(*FDMemTableCTeNum);
-        if (FDMemTableCTeNum->active()) FDMemTableCTeNum->last();
+        PosicionaAposCarga(*FDMemTableCTeNum);   // the list stays on its record
         return true;
     } catch (...) {
         return false;

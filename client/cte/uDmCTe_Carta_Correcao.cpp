@@ -1,4 +1,5 @@
 #include "client/cte/uDmCTe_Carta_Correcao.h"
+#include "client/framework/uRegistroAtual.h"
 
 #include "client/cte/uDmCTe.h"
 #include "client/cte/uEventoCTe.h"
@@ -84,6 +85,7 @@ bool TfDmCTe_Carta_Correcao::ConsultarCTe_Carta_Correcao(int AEmp_Cod)
         return false;
     }
     DescartaLinhaVazia(*FDMemTableCTe_Carta_Correcao);
+    PosicionaAposCarga(*FDMemTableCTe_Carta_Correcao, false);   // the list stays on its record
     return true;
 }
 

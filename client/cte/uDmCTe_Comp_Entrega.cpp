@@ -1,4 +1,5 @@
 #include "client/cte/uDmCTe_Comp_Entrega.h"
+#include "client/framework/uRegistroAtual.h"
 
 #include "client/cte/uArquivosFiscais.h"
 #include "client/cte/uDmCTe.h"
@@ -75,6 +76,7 @@ bool TfDmCTe_Comp_Entrega::ConsultarCTe_Comp_Entrega(int AEmp_Cod)
         return false;
     }
     DescartaLinhaVazia(*FDMemTableCTe_Comp_Entrega);
+    PosicionaAposCarga(*FDMemTableCTe_Comp_Entrega, false);   // the list stays on its record
     return true;
 }
 

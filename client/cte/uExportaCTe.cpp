@@ -52,7 +52,10 @@ std::optional<fisc::cte::TcteFormaPagamento> FormaPagamentoGravada(TfDmCTe& dm, 
 void PoeFormaPagamento(TfDmCTe& dm, fisc::cte::Conhecimento& doc, int cteId)
 {
     if (cteId > 0 && doc.CTe().infCTe.versao >= 3.00)
-        if (auto forma = FormaPagamentoGravada(dm, cteId)) doc.CTe().ide.forPag = *forma;
+        if (auto forma = FormaPagamentoGravada(dm, cteId)) {
+            doc.CTe().ide.forPag = *forma;
+            doc.CTe().ide.forPagInformado = true;
+        }
 }
 
 void ImprimeDacteXML(TfDmCTe& dm, const std::string& xmlCTe, bool cancelado, int cteId)

@@ -293,6 +293,7 @@ TfFrCTe_ImpServ::TfFrCTe_ImpServ(QWidget* parent) : TfFrLayoutCtrl(parent)
     edValBasCalcIcms = Moeda(this, "edValBasCalcIcms");
     edPercRedBasCalcIcms = Moeda(this, "edPercRedBasCalcIcms");
     edPercAliqIcms = Moeda(this, "edPercAliqIcms");
+    for (auto* p : {edPercRedBasCalcIcms, edPercAliqIcms}) p->SetDecimais(4, 2);   // percentages keep four decimals
     edValIcms = Moeda(this, "edValIcms");
     edValCredOutPres = Moeda(this, "edValCredOutPres");
     edValTotProd = Moeda(this, "edValTotProd");

@@ -44,6 +44,7 @@ bool TfDmCTe::GerarBlocoIde(TCTe& cte)
             if (cod == 0) ide.forPag = TcteFormaPagamento::fpPago;
             else if (cod == 1) ide.forPag = TcteFormaPagamento::fpAPagar;
             else if (cod == 2) ide.forPag = TcteFormaPagamento::fpOutros;
+            ide.forPagInformado = cod >= 0 && cod <= 2;
         }
         ide.modelo = 57;
         ide.serie = ParaInt(Txt(c, "SERIE"));

@@ -1,4 +1,5 @@
 #include "client/finance/uTitulos.h"
+#include "client/framework/uRegistroAtual.h"
 
 #include "client/framework/uDmItemsCombo.h"
 #include "client/framework/uEditores.h"
@@ -566,7 +567,7 @@ bool ConsultarTitulos(const TPerfilTitulos& p, int AEmp_Cod, int ADataVencimento
         DescartaLinhaVazia(t);
         for (const char* c : {"VAL_LIQUIDO", "VAL_RESTANTE"}) ForcaDecimal(t, c, pd::FieldKind::Money);
         t.enableControls();
-        if (!t.isEmpty()) t.last();
+        PosicionaAposCarga(t);   // the list stays on its record
         return true;
     } catch (...) {
         if (t.controlsDisabled()) t.enableControls();

@@ -387,7 +387,7 @@ TDeclCadastro trocaPneus()
 TDeclCadastro trocaOleo()
 {
     auto d = CustoFrota("TrocaOleo", "Trocas de Óleo", "ActListTrocaOleo", "VEIC_OLEO_ID", "VEIC_OLEO");
-    d.Decimais = {"QUANT_LITROS"};
+    d.Decimais = {"QUANT_LITROS", "VALOR_UNIT"};
     auto& e = d.Edicao;
     const QString g1 = "Dados Cadastrais", g2 = "Informações sobre a Troca do Óleo", g3 = "Dados Financeiros";
     e.Grupos = {g1, g2, g3};
@@ -398,7 +398,7 @@ TDeclCadastro trocaOleo()
                 Cp("TIPO_OLEO", "Tipo", E::Texto, "edTipo", "Tipo").G(g2),
                 Cp("MARCA_OLEO", "Marca", E::Texto, "edMarca", "Marca").G(g2),
                 Cp("QUANT_LITROS", "Litros", E::Moeda, "edQtdLt", "Litros").Dec(4).G(g2),
-                Cp("VALOR_UNIT", "Val. Unitário", E::Moeda, "edValUni", "Valor Unit.").G(g2),
+                Cp("VALOR_UNIT", "Val. Unitário", E::Moeda, "edValUni", "Valor Unit.").Dec(4).G(g2),
                 Cp("VALOR_TOTAL", "Val. Total", E::Moeda, "edValTot", "Valor Total").G(g2),
                 data("DATA_VENCIMENTO", "Data de Vencimento", "Ed_DataVencimento", "Data de Vencimento").G(g3),
                 dataPag().G(g3),
@@ -418,7 +418,7 @@ TDeclCadastro trocaOleo()
     d.Grade.Colunas = {{"DATA_TROCA", "Data de Troca", tdNenhum, ta_Centro},
                        {"FORNECEDOR", "Fornecedor"},
                        {"QUANT_LITROS", "Litros", tdNumeroReal, ta_Direita},
-                       {"VALOR_UNIT", "R$ Valor", tdRealMoeda, ta_Direita},
+                       {"VALOR_UNIT", "R$ Valor", tdNumeroReal_3, ta_Direita},
                        {"VALOR_TOTAL", "R$ Total", tdRealMoeda, ta_Direita},
                        {"NUM_DOC", "N° Doc.", tdNenhum, ta_Direita},
                        {"VEICULO", "Veículo"},

@@ -13,6 +13,7 @@
 #include "client/shell/uGlobais.h"
 #include "client/shell/uTrataErros.h"
 #include "common/Quorvel.h"
+#include "common/uFuncoes.h"
 
 #include <QFormLayout>
 
@@ -34,12 +35,14 @@ TValoresEixo CalculaEixos(int eixos, TValoresEixo v, bool saiuDoTotal)
 {
     const Currency zero;
     if (saiuDoTotal) {
-        if (eixos > 0) v.eixo = v.total / Currency::fromInt(eixos);
+        // a total that is still the product of the value typed per axle
+        // (rounded as money) leaves that value as it was typed
+        if (eixos > 0 && v.total != ArredondaMoeda(v.eixo * eixos)) v.eixo = v.total / Currency::fromInt(eixos);
         return v;
     }
     // with a total but no axle count there is nothing to divide by: left as it is
     if (eixos <= 0 && v.total > zero) return v;
-    v.total = v.eixo * eixos;
+    v.total = ArredondaMoeda(v.eixo * eixos);
     return v;
 }
 
@@ -101,7 +104,7 @@ const TDeclEdicao& edicaoPassagem()
                     Cp("MUNICIPIO_NOME", "Cidades", E::Externo, "FrCidades").Modo(cmExibicao),
                     Cp("NUM_EIXOS_ID", "N° Eixos", E::ComboItens, "FrNum_Eixos", "N° Eixos").Cat("VeicAssoc_Num_Eixos").G(g),
                     Cp("NUM_EIXOS_TXT", "N° Eixos", E::Externo, "FrNum_Eixos").Modo(cmExibicao),
-                    Cp("VALOR_EIXO", "Valor Eixo", E::Moeda, "Ed_Valor_Eixo", "Valor por Eixo").G(g),
+                    Cp("VALOR_EIXO", "Valor Eixo", E::Moeda, "Ed_Valor_Eixo", "Valor por Eixo").Dec(4).G(g),
                     Cp("VALOR_TOTAL", "Valor Total", E::Moeda, "Ed_Valor_Total", "Valor Total").G(g),
                     Cp("PRACA_PEDAGIO", "Praca de Pedágio", E::Texto, "Ed_PracaPedagio", "Praça de Pedágio").Tam(80).G(g)};
         e.Regras = {V(T::Data, "DATA_PEDAGIO"),   V(T::Lookup, "CLIENTES_ID"),   V(T::Lookup, "PAISES_ID"),
@@ -155,7 +158,7 @@ const TDeclGrade& gradePassagens()
                                {"CLIENTES_TXT", "Concessionária"},
                                {"PRACA_PEDAGIO", "Praça Pedagio"},
                                {"NUM_EIXOS_TXT", "N° Eixos"},
-                               {"VALOR_EIXO", "Valor p/ Eixo", tdRealMoeda, ta_Direita},
+                               {"VALOR_EIXO", "Valor p/ Eixo", tdNumeroReal_3, ta_Direita},
                                {"VALOR_TOTAL", "Valor Total", tdRealMoeda, ta_Direita},
                                {"PAISES_NOME", "País"},
                                {"UF_SIGLA", "UF"},
@@ -169,7 +172,9 @@ const TDeclGrade& gradePassagens()
 TDeclCadastro DeclaracaoPedagio()
 {
     auto d = CustoFrota("Pedagio", "Pedagio", "ActListPedagio", "PEDAGIO_ID", "PEDAGIO");
-    d.Detalhes = {{"PedagioDet", "PEDAGIO_ID", "PEDAGIO_ID"}, {"Parcelamentos", "PEDAGIO_ID", "PEDAGIO_ID"}};
+    // the value per axle keeps its decimals (7,455): a decimal on the wire
+    d.Detalhes = {{"PedagioDet", "PEDAGIO_ID", "PEDAGIO_ID", {"VALOR_EIXO"}},
+                  {"Parcelamentos", "PEDAGIO_ID", "PEDAGIO_ID"}};
     auto& e = d.Edicao;
     const QString g1 = "Dados Cadastrais", g2 = "Detalhamento Passagem", g3 = "Dados Financeiros";
     e.Grupos = {g1, g2, g3};

@@ -21,9 +21,10 @@ Currency TotalPassagens(platform::dataset::Dataset& passagens);
 
 // The per-axle value and total of a passage when one of them is left, with
 // the axle count read from the axle item's caption: leaving the per-axle
-// value gives total = axles x value (no axle count: 0); leaving the total
-// gives value = total / axles when there is an axle count. Nothing is divided
-// by zero.
+// value gives total = axles x value, rounded as money (no axle count: 0);
+// leaving the total gives value = total / axles when there is an axle count
+// and the total is not that product still (tabbing through the total keeps
+// the value typed per axle: 7,455). Nothing is divided by zero.
 struct TValoresEixo {
     Currency eixo, total;
 };

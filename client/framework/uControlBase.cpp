@@ -195,6 +195,8 @@ Valor TControlBase::GetCtrlValue() const
             if (auto* e = qobject_cast<QLineEdit*>(w)) return Converte(e->text().toStdString());
             return {};
         case cmEd_Currency1:
+            // what is still being typed counts as typed, rounded as the field shows it on leaving
+            if (auto* c = qobject_cast<TCurrencyEdit*>(w)) return c->ConfirmaDigitado();
             if (auto* c = qobject_cast<QDoubleSpinBox*>(w)) return c->value();
             return {};
         case cmEd_Date1:
@@ -330,7 +332,8 @@ void TControlBase::SetCtrlValue(const Valor& v)
         if (auto* c = qobject_cast<QDoubleSpinBox*>(w)) {
             double d = 0;
             ValorParaDouble(v, d);
-            c->setValue(d);
+            if (auto* m = qobject_cast<TCurrencyEdit*>(w)) m->setValue(d);
+            else c->setValue(d);
         }
         break;
     case cmEd_Date1:

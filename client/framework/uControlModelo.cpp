@@ -3,6 +3,8 @@
 #include "client/shell/uTrataErros.h"
 #include "common/Quorvel.h"
 
+#include <QVariant>
+
 namespace trandor::client {
 
 TControlModelo::TControlModelo(QWidget* AOwner, platform::dataset::Dataset* ds) : FDataset(ds), Owner(AOwner) {}
@@ -19,6 +21,17 @@ void TControlModelo::Inicializa()
     SetControles();
     ConfiguraControles();
     if (!Validador) Validador = std::make_unique<TCustomValidador>();
+    MarcaEditores();
+}
+
+void TControlModelo::MarcaEditores() const
+{
+    for (auto* c : aControlBase) {
+        QWidget* w = c->Control();
+        if (!w || c->FieldName().empty()) continue;
+        w->setProperty(kCampoDoRegistro, QString::fromStdString(c->FieldName()));
+        w->setProperty(kRegistroDoCampo, QVariant::fromValue(reinterpret_cast<quintptr>(c->DataSet())));
+    }
 }
 
 TControlBase* TControlModelo::Campo(std::string campo, QString caption, QWidget* controle, TTipoDado tipo)

@@ -71,6 +71,15 @@ public:
     // Enables or disables every bound editor.
     void HabilitaControles(bool on);
 
+    // The properties by which each bound editor names the field it writes
+    // and the record (dataset) it belongs to, so the screen's editors can be
+    // told apart by what they keep (a check of every screen's fields against
+    // the database's columns walks them).
+    static constexpr const char* kCampoDoRegistro = "CampoDoRegistro";
+    static constexpr const char* kRegistroDoCampo = "RegistroDoCampo";
+    // Marks every bound editor of the set with them (done once the set is made).
+    void MarcaEditores() const;
+
 protected:
     // A new binding of the set, optionally with its field, caption, data kind and editor.
     TControlBase* Campo(std::string campo = {}, QString caption = {}, QWidget* controle = nullptr,

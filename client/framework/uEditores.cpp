@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <cmath>
 #include <functional>
 #include <limits>
 
@@ -177,7 +178,30 @@ void TCurrencyEdit::SetDecimais(int mantidos, int mostrados)
 {
     mostrados_ = mostrados;
     setDecimals(mantidos);
-    setValue(value());   // shown again with the new decimals
+    setValue(QDoubleSpinBox::value());   // shown again with the new decimals
+}
+
+void TCurrencyEdit::setValue(double v)
+{
+    // Through the four-decimal value (the nearest, as the program computed
+    // it), then to the decimals kept: 22,365 computed in binary as
+    // 22,36499… is still 22,37. Past four decimals (coordinates) the
+    // value goes as it is, to the decimals kept.
+    double r = v;
+    if (decimals() <= 4 && std::isfinite(v) && std::fabs(v) < 9e13)
+        r = ArredondaCasas(Currency::fromDouble(v), decimals()).toDouble();
+    QDoubleSpinBox::setValue(r);
+}
+
+double TCurrencyEdit::ConfirmaDigitado()
+{
+    if (QLineEdit* l = lineEdit(); l && l->text() != textFromValue(value())) {
+        QString t = l->text();
+        int pos = 0;
+        // a text that is no value yet shows the value again, as on leaving
+        setValue(validate(t, pos) == QValidator::Acceptable ? valueFromText(t) : value());
+    }
+    return value();
 }
 
 QString TCurrencyEdit::textFromValue(double v) const
@@ -198,9 +222,9 @@ QString TCurrencyEdit::textFromValue(double v) const
 
 double TCurrencyEdit::valueFromText(const QString& t) const
 {
-    const auto n = LeNumeroDigitado(t.toStdString());
-    if (!n || n->Vazio()) return 0;
-    return QString::fromStdString(n->FormaPonto()).toDouble();
+    // the decimals past those kept rounded as money is (the value the field takes as it is left)
+    const auto r = TextoDigitadoComCasas(t.toStdString(), decimals());
+    return r ? QString::fromStdString(*r).toDouble() : 0;
 }
 
 QValidator::State TCurrencyEdit::validate(QString& t, int&) const
@@ -208,9 +232,11 @@ QValidator::State TCurrencyEdit::validate(QString& t, int&) const
     const auto n = LeNumeroDigitado(t.toStdString());
     if (!n) return QValidator::Invalid;
     if (n->negativo && minimum() >= 0) return QValidator::Invalid;
-    if (static_cast<int>(n->decimais.size()) > decimals()) return QValidator::Invalid;
+    if (static_cast<int>(n->decimais.size()) > std::max(decimals(), kDecimaisDigitados)) return QValidator::Invalid;
     if (n->Vazio()) return QValidator::Intermediate;
-    const double v = QString::fromStdString(n->FormaPonto()).toDouble();
+    const auto c = TextoDigitadoComCasas(t.toStdString(), decimals());
+    if (!c) return QValidator::Invalid;
+    const double v = QString::fromStdString(*c).toDouble();
     // beyond the limit on the side the typing moves away from zero: no key makes it fit
     if ((v > maximum() && maximum() >= 0) || (v < minimum() && minimum() <= 0)) return QValidator::Invalid;
     if (v > maximum() || v < minimum()) return QValidator::Intermediate;

@@ -74,13 +74,21 @@ private:
 // A number (money, percent, quantity) typed the Brazilian way, no spin
 // buttons: the comma is the decimal point and dots only mark thousands
 // ("2.000,00", "1.234.567,89", "0,5"; LeNumeroDigitado), typed or pasted.
-// It keeps up to decimals() decimals (what its column holds; more are
-// refused as they are typed) and shows the value as the grids and labels
-// show money, with at least DecimaisMinimos() of them ("2000,00", "6,159").
+// It keeps decimals() decimals (what its column holds). More may be typed:
+// they stay on the screen while the clerk types and, as the field is left
+// (Tab, Enter, a click elsewhere, the screen's save), the value is rounded
+// to those the column holds as money is rounded (half away from zero:
+// "7,455" with two gives 7,46) and shown so; no digit typed is dropped
+// unseen. A value the program puts in (setValue) is rounded the same way,
+// never by its binary form (22,365 gives 22,37). It shows the value as the
+// grids and labels show money, with at least DecimaisMinimos() decimals
+// ("2000,00", "6,159").
 class TCurrencyEdit : public QDoubleSpinBox {
     Q_OBJECT
 public:
     explicit TCurrencyEdit(QWidget* parent = nullptr);
+    // Decimals typed at most (those past decimals() are rounded on leaving).
+    static constexpr int kDecimaisDigitados = 12;
     QString textFromValue(double v) const override;
     double valueFromText(const QString& t) const override;
     QValidator::State validate(QString& t, int& pos) const override;
@@ -88,6 +96,11 @@ public:
     // Decimals kept and decimals always shown (-1: as many as kept).
     void SetDecimais(int mantidos, int mostrados = -1);
     int DecimaisMinimos() const { return mostrados_ < 0 ? decimals() : std::min(mostrados_, decimals()); }
+    // Rounded to the decimals kept by the money rule (hides QDoubleSpinBox::setValue).
+    void setValue(double v);
+    // Takes what is typed as the value now, rounded and shown as when the
+    // field is left (a save started while the clerk is still in it); the value.
+    double ConfirmaDigitado();
 
 private:
     int mostrados_ = -1;

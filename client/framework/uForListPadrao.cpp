@@ -114,7 +114,11 @@ void TfForListPadrao::Sair()
     Fechar();
 }
 
-void TfForListPadrao::DataSourceToGridView(pd::Dataset* DsSource) { fFrDbGrid->GridDBView->setDataset(DsSource); }
+void TfForListPadrao::DataSourceToGridView(pd::Dataset* DsSource)
+{
+    fFrDbGrid->GridDBView->setDataset(DsSource);
+    registro_ = GuardaRegistroDaGrade(fFrDbGrid->GridDBView, DsSource, this, registro_);
+}
 
 bool TfForListPadrao::PossuiRegistroSelecionado() const { return !fFrDbGrid->GridDBView->linhasSelecionadas().empty(); }
 

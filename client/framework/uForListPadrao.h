@@ -7,6 +7,7 @@
 #pragma once
 #include "client/framework/uForPnOpcoes.h"
 #include "client/framework/uFrDbGrid.h"
+#include "client/framework/uRegistroAtual.h"
 
 #include <QTimer>
 #include <nlohmann/json.hpp>
@@ -64,6 +65,7 @@ public:
 
 private:
     QTimer ocioso_;
+    TRegistroAtual* registro_ = nullptr;   // the record the list is on, kept across its reloads
 };
 
 class TfForListSelecao : public TfForListPadrao {

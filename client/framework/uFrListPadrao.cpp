@@ -75,6 +75,7 @@ void TfFrListPadrao::ApplicationEventsIdle()
 void TfFrListPadrao::DataSourceToGridView(platform::dataset::Dataset* DsSource)
 {
     fFrDbGrid->GridDBView->setDataset(DsSource);
+    registro_ = GuardaRegistroDaGrade(fFrDbGrid->GridDBView, DsSource, this, registro_);
 }
 
 bool TfFrListPadrao::PossuiRegistroSelecionado() const { return !fFrDbGrid->GridDBView->linhasSelecionadas().empty(); }

@@ -5,6 +5,7 @@
 #pragma once
 #include "client/framework/uFrDbGrid.h"
 #include "client/framework/uNavBar.h"
+#include "client/framework/uRegistroAtual.h"
 
 #include <QTimer>
 #include <nlohmann/json.hpp>
@@ -43,6 +44,7 @@ public:
 
 private:
     QTimer ocioso_;
+    TRegistroAtual* registro_ = nullptr;   // the record the list is on, kept across its reloads
 };
 
 } // namespace trandor::client

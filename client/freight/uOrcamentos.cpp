@@ -41,45 +41,49 @@ namespace {
 using E = TEditor;
 using R = TTipoRegra;
 
-// The value controls of the pricing: field, control, caption, decimals (the
-// floor keeps four, as the engine gives it), group and the value behind it.
+// The value controls of the pricing: field, control, caption, the decimals
+// its column keeps and those always shown, group and the value behind it.
+// The rates per kilogram and per kilometre keep four decimals ("6,5432");
+// the floor is money, as its column: the engine's four decimals are rounded
+// as money when it is shown, and the totals follow what is shown.
 struct TCampoValor {
     const char* campo;
     const char* controle;
     const char* rotulo;
     int decimais;
+    int mostrados;
     const char* grupo;
     Currency TValoresOrcamento::*membro;
 };
 constexpr TCampoValor kValores[] = {
-    {"KM_VERIF", "Ed_Km_Verif", "Km Verificada", 3, "Dados do Frete", &TValoresOrcamento::KM_VERIF},
-    {"PESO", "Ed_Peso", "Peso Bruto (kg)", 3, "Dados do Frete", &TValoresOrcamento::PESO},
-    {"COMPRIMENTO", "Ed_Comprimento", "Comprimento (cm)", 3, "Dados do Frete", &TValoresOrcamento::COMPRIMENTO},
-    {"LARGURA", "Ed_Largura", "Largura (cm)", 3, "Dados do Frete", &TValoresOrcamento::LARGURA},
-    {"ALTURA", "Ed_Altura", "Altura (cm)", 3, "Dados do Frete", &TValoresOrcamento::ALTURA},
-    {"PESO_CUBADO", "Ed_Peso_Cubado", "Peso Cubado (kg)", 3, "Dados do Frete", &TValoresOrcamento::PESO_CUBADO},
-    {"VALOR_TOTAL_NF", "Ed_Valor_Total_Nf", "Valor Total NF", 2, "Dados do Frete", &TValoresOrcamento::VALOR_TOTAL_NF},
-    {"FRETE_PESO", "Ed_Frete_Peso", "Frete Peso R$/Kg", 2, "Taxas e Tributos", &TValoresOrcamento::FRETE_PESO},
-    {"DESP_ADICIONAL", "Ed_Desp_Adicional", "Desp. Adicionais R$/Km", 2, "Taxas e Tributos", &TValoresOrcamento::DESP_ADICIONAL},
-    {"PERC_GRIS", "Ed_Perc_GRIS", "% GRIS", 2, "Taxas e Tributos", &TValoresOrcamento::PERC_GRIS},
-    {"PERC_AD_VALOREM", "Ed_Perc_Ad_Valorem", "% Ad Valorem", 2, "Taxas e Tributos", &TValoresOrcamento::PERC_AD_VALOREM},
-    {"PERC_TRIBUTOS", "Ed_Perc_Tributos", "% Tributos", 2, "Taxas e Tributos", &TValoresOrcamento::PERC_TRIBUTOS},
-    {"VALOR_PISO_FRETE", "Ed_Valor_Piso_Frete", "Piso Frete R$", 4, "Valores", &TValoresOrcamento::VALOR_PISO_FRETE},
-    {"VALOR_FRETE_PESO", "Ed_Valor_Frete_Peso", "Frete Peso R$", 2, "Valores", &TValoresOrcamento::VALOR_FRETE_PESO},
-    {"VALOR_DESP_ADICIONAL", "Ed_Valor_Desp_Adicional", "Despesas Adicionais R$", 2, "Valores", &TValoresOrcamento::VALOR_DESP_ADICIONAL},
-    {"VALOR_GRIS", "Ed_Valor_Gris", "GRIS R$", 2, "Valores", &TValoresOrcamento::VALOR_GRIS},
-    {"VALOR_AD_VALOREM", "Ed_Valor_Ad_Valorem", "Ad Valorem R$", 2, "Valores", &TValoresOrcamento::VALOR_AD_VALOREM},
-    {"VALOR_DIF_ACESSO", "Ed_Valor_Dif_Acesso", "Díficil Acesso R$", 2, "Valores", &TValoresOrcamento::VALOR_DIF_ACESSO},
-    {"VALOR_DIF_ENTREGA", "Ed_Valor_Dif_Entrega", "Dificuldade Entrega R$", 2, "Valores", &TValoresOrcamento::VALOR_DIF_ENTREGA},
-    {"VALOR_RESTRICAO", "Ed_Valor_Restricao", "Restrição R$", 2, "Valores", &TValoresOrcamento::VALOR_RESTRICAO},
-    {"VALOR_PEDAGIO", "Ed_ValPedagio", "Pedágio R$", 2, "Valores", &TValoresOrcamento::VALOR_PEDAGIO},
-    {"VALOR_ISS", "Ed_Valor_ISS", "Valor ISS R$", 2, "Financeiro", &TValoresOrcamento::VALOR_ISS},
-    {"VALOR_COMIS_VENDEDOR", "Ed_Valor_Comis_Vendedor", "Comissão Vendedor R$", 2, "Financeiro", &TValoresOrcamento::VALOR_COMIS_VENDEDOR},
-    {"VALOR_COMIS_MOTORISTA", "Ed_Valor_Comis_Motorista", "Comissão Motorista R$", 2, "Financeiro", &TValoresOrcamento::VALOR_COMIS_MOTORISTA},
-    {"VALOR_TOTAL", "Ed_Valor_Total", "Valor Total R$", 2, "Totais", &TValoresOrcamento::VALOR_TOTAL},
-    {"VALOR_TRIBUTOS", "Ed_Valor_Tributos", "Tributos R$", 2, "Totais", &TValoresOrcamento::VALOR_TRIBUTOS},
-    {"VALOR_DESCONTO", "Ed_Valor_Desconto", "Desconto R$", 2, "Totais", &TValoresOrcamento::VALOR_DESCONTO},
-    {"VALOR_LIQUIDO", "Ed_Valor_Liquido", "Valor Líquido R$", 2, "Totais", &TValoresOrcamento::VALOR_LIQUIDO},
+    {"KM_VERIF", "Ed_Km_Verif", "Km Verificada", 4, 3, "Dados do Frete", &TValoresOrcamento::KM_VERIF},
+    {"PESO", "Ed_Peso", "Peso Bruto (kg)", 4, 3, "Dados do Frete", &TValoresOrcamento::PESO},
+    {"COMPRIMENTO", "Ed_Comprimento", "Comprimento (cm)", 4, 3, "Dados do Frete", &TValoresOrcamento::COMPRIMENTO},
+    {"LARGURA", "Ed_Largura", "Largura (cm)", 4, 3, "Dados do Frete", &TValoresOrcamento::LARGURA},
+    {"ALTURA", "Ed_Altura", "Altura (cm)", 4, 3, "Dados do Frete", &TValoresOrcamento::ALTURA},
+    {"PESO_CUBADO", "Ed_Peso_Cubado", "Peso Cubado (kg)", 4, 3, "Dados do Frete", &TValoresOrcamento::PESO_CUBADO},
+    {"VALOR_TOTAL_NF", "Ed_Valor_Total_Nf", "Valor Total NF", 2, 2, "Dados do Frete", &TValoresOrcamento::VALOR_TOTAL_NF},
+    {"FRETE_PESO", "Ed_Frete_Peso", "Frete Peso R$/Kg", 4, 2, "Taxas e Tributos", &TValoresOrcamento::FRETE_PESO},
+    {"DESP_ADICIONAL", "Ed_Desp_Adicional", "Desp. Adicionais R$/Km", 4, 2, "Taxas e Tributos", &TValoresOrcamento::DESP_ADICIONAL},
+    {"PERC_GRIS", "Ed_Perc_GRIS", "% GRIS", 4, 2, "Taxas e Tributos", &TValoresOrcamento::PERC_GRIS},
+    {"PERC_AD_VALOREM", "Ed_Perc_Ad_Valorem", "% Ad Valorem", 4, 2, "Taxas e Tributos", &TValoresOrcamento::PERC_AD_VALOREM},
+    {"PERC_TRIBUTOS", "Ed_Perc_Tributos", "% Tributos", 4, 2, "Taxas e Tributos", &TValoresOrcamento::PERC_TRIBUTOS},
+    {"VALOR_PISO_FRETE", "Ed_Valor_Piso_Frete", "Piso Frete R$", 2, 2, "Valores", &TValoresOrcamento::VALOR_PISO_FRETE},
+    {"VALOR_FRETE_PESO", "Ed_Valor_Frete_Peso", "Frete Peso R$", 2, 2, "Valores", &TValoresOrcamento::VALOR_FRETE_PESO},
+    {"VALOR_DESP_ADICIONAL", "Ed_Valor_Desp_Adicional", "Despesas Adicionais R$", 2, 2, "Valores", &TValoresOrcamento::VALOR_DESP_ADICIONAL},
+    {"VALOR_GRIS", "Ed_Valor_Gris", "GRIS R$", 2, 2, "Valores", &TValoresOrcamento::VALOR_GRIS},
+    {"VALOR_AD_VALOREM", "Ed_Valor_Ad_Valorem", "Ad Valorem R$", 2, 2, "Valores", &TValoresOrcamento::VALOR_AD_VALOREM},
+    {"VALOR_DIF_ACESSO", "Ed_Valor_Dif_Acesso", "Díficil Acesso R$", 2, 2, "Valores", &TValoresOrcamento::VALOR_DIF_ACESSO},
+    {"VALOR_DIF_ENTREGA", "Ed_Valor_Dif_Entrega", "Dificuldade Entrega R$", 2, 2, "Valores", &TValoresOrcamento::VALOR_DIF_ENTREGA},
+    {"VALOR_RESTRICAO", "Ed_Valor_Restricao", "Restrição R$", 2, 2, "Valores", &TValoresOrcamento::VALOR_RESTRICAO},
+    {"VALOR_PEDAGIO", "Ed_ValPedagio", "Pedágio R$", 2, 2, "Valores", &TValoresOrcamento::VALOR_PEDAGIO},
+    {"VALOR_ISS", "Ed_Valor_ISS", "Valor ISS R$", 2, 2, "Financeiro", &TValoresOrcamento::VALOR_ISS},
+    {"VALOR_COMIS_VENDEDOR", "Ed_Valor_Comis_Vendedor", "Comissão Vendedor R$", 2, 2, "Financeiro", &TValoresOrcamento::VALOR_COMIS_VENDEDOR},
+    {"VALOR_COMIS_MOTORISTA", "Ed_Valor_Comis_Motorista", "Comissão Motorista R$", 2, 2, "Financeiro", &TValoresOrcamento::VALOR_COMIS_MOTORISTA},
+    {"VALOR_TOTAL", "Ed_Valor_Total", "Valor Total R$", 2, 2, "Totais", &TValoresOrcamento::VALOR_TOTAL},
+    {"VALOR_TRIBUTOS", "Ed_Valor_Tributos", "Tributos R$", 2, 2, "Totais", &TValoresOrcamento::VALOR_TRIBUTOS},
+    {"VALOR_DESCONTO", "Ed_Valor_Desconto", "Desconto R$", 2, 2, "Totais", &TValoresOrcamento::VALOR_DESCONTO},
+    {"VALOR_LIQUIDO", "Ed_Valor_Liquido", "Valor Líquido R$", 2, 2, "Totais", &TValoresOrcamento::VALOR_LIQUIDO},
 };
 
 TValoresOrcamento LeValores(TfForEditCadastro& f)
@@ -217,7 +221,7 @@ void MontaEdicao(TfForEditCadastro& f)
 {
     for (const auto& c : kValores)
         if (auto* ed = f.Ed<TCurrencyEdit>(c.controle)) {
-            ed->setDecimals(c.decimais);
+            ed->SetDecimais(c.decimais, c.mostrados);
             ed->setAlignment(Qt::AlignRight);
             QObject::connect(ed, &QAbstractSpinBox::editingFinished, &f, [&f] { ExecutaProtegido([&f] { CalculaTotais(f); }); });
         }
@@ -537,6 +541,8 @@ void BtCalcAutomaticoClick(TfForEditCadastro& f)
     auto v = LeValores(f);
     CalculoAutomatico(v, e);
     EscreveValores(f, v);
+    // the totals of the amounts as shown (the floor rounded to its cents)
+    CalculaTotais(f);
 }
 
 void BtMapasClick(TfForEditCadastro& f)

@@ -84,7 +84,7 @@ const TDeclEdicao& EdicaoLinha()
             Cp("MUNICIPIOS_DESTINO_ID", "Município", E::Externo, "FrCidades"),
             Cp("NOME_MUNICIPIO_DESTINO", "Município", E::Externo, "FrCidades").Modo(cmExibicao),
             Cp("PESO", "Peso", E::Moeda, "Ed_Peso", "Peso Bruto (kg)").Dec(4).G(outras),
-            Cp("VOLUMES", "Volumes", E::Moeda, "Ed_Volumes", "Volumes").Dec(4).G(outras),
+            Cp("VOLUMES", "Volumes", E::Moeda, "Ed_Volumes", "Volumes").Dec(0, 0).G(outras),
             Cp("COMPRIMENTO", "Comprimento", E::Moeda, "Ed_Comprimento", "Comprimento (cm)").Dec(4).G(outras),
             Cp("LARGURA", "Largura", E::Moeda, "Ed_Largura", "Largura (cm)").Dec(4).G(outras),
             Cp("ALTURA", "Altura", E::Moeda, "Ed_Altura", "Altura (cm)").Dec(4).G(outras),

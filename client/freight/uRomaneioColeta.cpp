@@ -417,7 +417,7 @@ TDeclCadastro romaneio(const TTipo& t)
         Cp("DESTINOS_CHEGADA_ID", "Chegada", E::Lookup, "FrDestinoChegada", "Chegada").Lista(TListagem_Destino).G(dados),
         Cp(t.dataFim, "Data Retorno", E::Data, "EdDataRetorno", "Data Retorno").G(dados),
         Cp(t.horaFim, "Hora Retorno", E::Mascara, "EdHoraRetorno", "Hora Retorno").Mask("!90:00:00;1;_").G(dados),
-        Cp("VOLUMES_TOTAL", "Volumes Total", E::Moeda, "EdVolumesTotal", "Total").Dec(4).G("Romaneio|Volumes"),
+        Cp("VOLUMES_TOTAL", "Volumes Total", E::Moeda, "EdVolumesTotal", "Total").Dec(0, 0).G("Romaneio|Volumes"),
         Cp("MT_CUBICOS_CAPACIDADE", "M³ Capacidade", E::Moeda, "EdMt_CubicosCapacidade", "Capacidade").Dec(4).G(m3),
         Cp("MT_CUBICOS_CARREGADO", "M³ Carregados", E::Moeda, "EdMt_CubicosCarregado", "Carregado").Dec(4).G(m3),
         Cp("MT_CUBICOS_MARGEM_QUEBRA", "M³ % Quebra", E::Moeda, "EdMt_CubicosMargem", "% Quebra").Dec(4).G(m3),

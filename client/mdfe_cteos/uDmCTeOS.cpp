@@ -1,4 +1,5 @@
 #include "client/mdfe_cteos/uDmCTeOS.h"
+#include "client/framework/uRegistroAtual.h"
 #include "client/cte/uRetomaEdicao.h"
 
 #include "client/cte/uArquivosFiscais.h"
@@ -113,7 +114,7 @@ bool TfDmCTeOS::ConsultarCTeOS(int AEmp_Cod, int AStatus, int ADataInicial, int 
         }
         FDMemTableDados->enableControls();
         DescartaLinhaVazia(*FDMemTableDados);
-        FDMemTableDados->last();
+        PosicionaAposCarga(*FDMemTableDados);   // the list stays on its record
         return true;
     } catch (const std::exception& e) {
         TrataErro("Não foi possível localizar os dados do conhecimento. \rEntre em contato com a Quorvel Sistemas.", e);

@@ -1,4 +1,5 @@
 #include "client/mdfe_cteos/uDmMDFe.h"
+#include "client/framework/uRegistroAtual.h"
 #include "client/cte/uRetomaEdicao.h"
 
 #include "client/cte/uArquivosFiscais.h"
@@ -140,7 +141,7 @@ bool TfDmMDFe::ConsultarMDFe(int AEmp_Cod, int AStatus, int ADataInicial, int AD
         }
         FDMemTableDados->enableControls();
         DescartaLinhaVazia(*FDMemTableDados);
-        FDMemTableDados->last();
+        PosicionaAposCarga(*FDMemTableDados);   // the list stays on its record
         return true;
     } catch (const std::exception& e) {
         TrataErro(kFalhaLista, e);

@@ -1,4 +1,5 @@
 #include "client/mdfe_cteos/uDmPg_Oper_MDFe.h"
+#include "client/framework/uRegistroAtual.h"
 #include "client/cte/uGravacoesPendentes.h"
 
 #include "client/cte/uArquivosFiscais.h"
@@ -86,8 +87,7 @@ bool TfDmPg_Oper_MDFe::ConsultarPg_Oper_MDFe(int AEmp_Cod)
         return false;
     }
     DescartaLinhaVazia(*FDMemTableDados);
-    if (FDMemTableDados->recordCount() > 0)
-        FDMemTableDados->last();
+    PosicionaAposCarga(*FDMemTableDados);   // the list stays on its record
     return true;
 }
 

@@ -270,13 +270,14 @@ TfForEditMDFe::TfForEditMDFe(TfDmMDFe* dm, QWidget* parent) : TfForEditPadrao(pa
     TabSheet_DadosDescarga = new QWidget(fFrMDFe);
     TabSheet_DadosDescarga->setObjectName("TabSheet_DadosDescarga");
     auto* l2 = new QGridLayout(TabSheet_DadosDescarga);
+    // coordinates with the four decimals their columns keep (about 11 m)
     auto* gc = Grupo("Lotação - Carga", TabSheet_DadosDescarga, c);
-    c->addRow("Longitude", Ed_Carga_Longitude = Numero(gc, "Ed_Carga_Longitude", 6, -180));
-    c->addRow("Latitude", Ed_Carga_Latitude = Numero(gc, "Ed_Carga_Latitude", 6, -90));
+    c->addRow("Longitude", Ed_Carga_Longitude = Numero(gc, "Ed_Carga_Longitude", 4, -180));
+    c->addRow("Latitude", Ed_Carga_Latitude = Numero(gc, "Ed_Carga_Latitude", 4, -90));
     c->addRow("CEP", Ed_Carga_CEP = Cep(gc, "Ed_Carga_CEP"));
     auto* gd = Grupo("Lotação - Descarga", TabSheet_DadosDescarga, c);
-    c->addRow("Longitude", Ed_Descarga_Longitude = Numero(gd, "Ed_Descarga_Longitude", 6, -180));
-    c->addRow("Latitude", Ed_Descarga_Latitude = Numero(gd, "Ed_Descarga_Latitude", 6, -90));
+    c->addRow("Longitude", Ed_Descarga_Longitude = Numero(gd, "Ed_Descarga_Longitude", 4, -180));
+    c->addRow("Latitude", Ed_Descarga_Latitude = Numero(gd, "Ed_Descarga_Latitude", 4, -90));
     c->addRow("CEP", Ed_Descarga_CEP = Cep(gd, "Ed_Descarga_CEP"));
     auto* gmc = new QGroupBox("Informações dos Municipios de Carregamento", TabSheet_DadosDescarga);
     (new QVBoxLayout(gmc))->addWidget(FrListMDFeInfMunicipiosC = Lista(gmc, "FrListMDFeInfMunicipiosC", d.FDMemTableMDFeInfMunicipiosC.get()));

@@ -85,8 +85,8 @@ TDeclCadastro precos()
     const QString info = "Informações adicionais", taxas = "Taxas";
     e.Campos = {Cp("ID_INTERNO", "Código", E::Spin, "EdCodInterno", "Código"),
                 Cp("DESCRICAO", "Descrição", E::Texto, "Ed_Descricao", "Descrição").Tam(80),
-                Cp("DESP_ADICIONAL", "R$ Despesas Adic.", E::Moeda, "Ed_Desp_Adicional", "Desp. Adicionais R$/Km").G(taxas),
-                Cp("FRETE_PESO", "R$ Frete Peso", E::Moeda, "Ed_Frete_Peso", "Frete Peso R$/Kg").G(taxas),
+                Cp("DESP_ADICIONAL", "R$ Despesas Adic.", E::Moeda, "Ed_Desp_Adicional", "Desp. Adicionais R$/Km").Dec(4).G(taxas),
+                Cp("FRETE_PESO", "R$ Frete Peso", E::Moeda, "Ed_Frete_Peso", "Frete Peso R$/Kg").Dec(4).G(taxas),
                 Cp("PERC_GRIS", "% GRIS", E::Moeda, "Ed_Perc_GRIS", "% GRIS").Dec(4).G(taxas),
                 Cp("PERC_AD_VALOREM", "% AD Valorem", E::Moeda, "Ed_Perc_Ad_Valorem", "% Ad Valorem").Dec(4).G(taxas),
                 Cp("PERC_DIF_ACESSO", "% Dificuldade Acesso", E::Moeda, "Ed_Perc_Dif_Acesso").Dec(4).G(""),
@@ -114,9 +114,9 @@ TDeclCadastro precos()
                 {"NUM_EIXOS_TXT", "N° Eixos"},
                 {"PERC_GRIS", "% GRIS", tdPercentual, ta_Direita},
                 {"PERC_AD_VALOREM", "% AD Valorem", tdPercentual, ta_Direita},
-                {"FRETE_PESO", "R$ Frete Peso", tdRealMoeda, ta_Direita},
+                {"FRETE_PESO", "R$ Frete Peso", tdNumeroReal_4, ta_Direita},
                 {"PERC_TRIBUTOS", "% Tributos", tdPercentual, ta_Direita},
-                {"DESP_ADICIONAL", "R$ Despesas Adic.", tdRealMoeda, ta_Direita}}};
+                {"DESP_ADICIONAL", "R$ Despesas Adic.", tdNumeroReal_4, ta_Direita}}};
     return d;
 }
 

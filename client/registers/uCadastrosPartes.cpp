@@ -66,7 +66,7 @@ TDeclEdicao edicaoEnderecos(const QString& dono, bool percentuais)
         for (auto [col, cap, ctl] : {std::tuple{"PERC_DIF_ENTREGA", "% Dificuldade Entrega", "Ed_Perc_Dif_Entrega"},
                                      std::tuple{"PERC_RESTRICAO", "% Restrição", "Ed_Perc_Restricao"},
                                      std::tuple{"PERC_DIF_ACESSO", "% Dificuldade Acesso", "Ed_Perc_Dif_Acesso"}})
-            e.Campos.push_back(Cp(col, cap, E::Moeda, ctl, cap).G("Percentuais"));
+            e.Campos.push_back(Cp(col, cap, E::Moeda, ctl, cap).Dec(4).G("Percentuais"));
     e.Regras = {{R::ItemCombo, "TIPO_ENDERECO_ID"},
                 {R::Funcao, "", 0, "", [](TControlCadastro& c) {
                      return c.Validador->ValidaEndereco(c.B("LOGRADOURO"), c.B("NUMERO"), c.B("BAIRRO"), c.B("CEP"),

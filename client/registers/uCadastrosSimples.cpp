@@ -110,8 +110,8 @@ TDeclCadastro sitTributaria()
                 {Cp("codigo", "CST", E::Mascara, "edCodigo", "Código"),
                  Cp("rotulo", "Rótulo", E::Texto, "edRotulo", "Texto"),
                  Cp("descricao", "Descrição", E::Memo, "memoDescricao", "Descrição"),
-                 Cp("icms_perc_red_bas_calc", "Redução da base de cálculo ICMS", E::Moeda, "edPercRedBasCalc", "% Redução da Base de Cálculo").G("Percentuais"),
-                 Cp("perc_calc_trib", "Percentual de Cálculo de Tributos", E::Moeda, "EdPercCalcTrib", "% Cálculo de Tributos").G("Percentuais")},
+                 Cp("icms_perc_red_bas_calc", "Redução da base de cálculo ICMS", E::Moeda, "edPercRedBasCalc", "% Redução da Base de Cálculo").Dec(4).G("Percentuais"),
+                 Cp("perc_calc_trib", "Percentual de Cálculo de Tributos", E::Moeda, "EdPercCalcTrib", "% Cálculo de Tributos").Dec(4).G("Percentuais")},
                 {{R::TextoEssencial, "codigo"}, {R::TextoEssencial, "rotulo"}}};
     d.Grade = {"SITTRIBUTARIA", "st_id",
                {{"codigo", "CST"},

@@ -4,6 +4,7 @@
 
 #include "client/framework/uControlBase.h"
 #include "client/framework/uDmItemsCombo.h"
+#include "client/framework/uRegistroAtual.h"
 #include "client/shell/uClientModule.h"
 #include "client/shell/uGlobais.h"
 #include "client/shell/uTrataErros.h"
@@ -101,7 +102,7 @@ bool TfDmCadastro::Consultar(int AEmp_Cod)
         }
         DescartaLinhaVazia(t);
         aposCarregar();
-        if (!t.isEmpty()) t.last();
+        PosicionaAposCarga(t);   // the list stays on its record
         return true;
     } catch (...) {
         return false;

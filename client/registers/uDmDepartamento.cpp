@@ -1,4 +1,5 @@
 #include "client/registers/uDmDepartamento.h"
+#include "client/framework/uRegistroAtual.h"
 
 #include "client/framework/uDmItemsCombo.h"
 #include "client/shell/uClientModule.h"
@@ -36,7 +37,7 @@ void TfDmDepartamento::ConsultarDepartamento(Dataset* DataSet)
             return;
         }
         DescartaLinhaVazia(*FDMemTableDados);
-        if (!FDMemTableDados->isEmpty()) FDMemTableDados->last();
+        PosicionaAposCarga(*FDMemTableDados);   // the list stays on its record
         if (DataSet && !FDMemTableDados->isEmpty()) DataSet->copyFrom(*FDMemTableDados, true);
     } catch (...) {
     }

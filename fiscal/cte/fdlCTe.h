@@ -90,6 +90,11 @@ struct TIde {
     int CFOP = 0;
     std::string natOp;
     TcteFormaPagamento forPag = TcteFormaPagamento::fpPago;
+    // forPag was given: read from a document that carries it (layout 2.00,
+    // an INI naming it) or set by the issuer from the form its clerk chose.
+    // Layouts from 3.00 on do not carry it, and a print shows no payment
+    // form the document was not given (never the default's "Pago").
+    bool forPagInformado = false;
     int modelo = 0;
     int serie = 0;
     int nCT = 0;

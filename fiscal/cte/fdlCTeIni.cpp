@@ -641,6 +641,7 @@ void LerIde(const TLeituraIni& r, TCTe& c, TConfIniCTe& conf)
     i.CFOP = r.I(s, "CFOP");
     i.natOp = r.S(s, "natOp");
     i.forPag = Conv(StrToFormaPagamento, r.S(s, "forPag", "0"));
+    i.forPagInformado = !r.S(s, "forPag", "").empty();
     i.modelo = r.I(s, "mod", 57);
     conf.modelo = ModeloDoCodigo(i.modelo);
     conf.versao = VersaoDoNumero(c.infCTe.versao);

@@ -161,7 +161,10 @@ void TCTeR::LerIde(const std::string& g)
     ide.cCT = TextoParaInteiro(c.Str("cCT"));
     ide.CFOP = TextoParaInteiro(c.Str("CFOP"));
     ide.natOp = c.Str("natOp");
-    if (VersaoDF == TVersaoCTe::ve200) ide.forPag = Conv(StrToFormaPagamento, c.Str("forPag"));
+    if (VersaoDF == TVersaoCTe::ve200 && !c.Str("forPag").empty()) {
+        ide.forPag = Conv(StrToFormaPagamento, c.Str("forPag"));
+        ide.forPagInformado = true;
+    }
     ide.modelo = TextoParaInteiro(c.Str("mod"));
     ide.serie = c.Int("serie");
     ide.nCT = c.Int("nCT");

@@ -81,9 +81,11 @@ void CarregaIdentificacao(TDadosDACTE& d, const TCTe& cte, const TOpcoesDACTE& o
     l.s("Id", Digitos(cte.infCTe.Id)).s("Chave", ChaveEmGrupos(cte.infCTe.Id));
     l.s("CUF", std::to_string(ide.cUF)).s("CCT", std::to_string(ide.cCT)).s("CFOP", std::to_string(ide.CFOP));
     l.s("NatOp", ide.natOp).s("URL", op.URLConsulta);
-    l.s("forPag", ide.forPag == TcteFormaPagamento::fpPago     ? "Pago"
-                  : ide.forPag == TcteFormaPagamento::fpAPagar ? "A Pagar"
-                                                               : "Outros");
+    // only a payment form the document was given: never the model's default "Pago"
+    if (ide.forPagInformado)
+        l.s("forPag", ide.forPag == TcteFormaPagamento::fpPago     ? "Pago"
+                      : ide.forPag == TcteFormaPagamento::fpAPagar ? "A Pagar"
+                                                                   : "Outros");
     if (ide.indGlobalizado == TIndicador::tiSim) {
         l.s("indGlobalizado", "Sim");
         if (!Trim(cte.infCTeNorm.infGlobalizado.xObs).empty()) l.s("ObsGlobalizado", cte.infCTeNorm.infGlobalizado.xObs);

@@ -550,8 +550,11 @@ bool TImportacaoCTe::LerDetalhes(int64_t cteId)
         const int64_t fat = linha(
             "FATURA", "FATURA_ID",
             CamposLinha()("EMPRESAS_ID", id(emp_))("CONHECIMENTO_ID", id(cteId))(
+                // the form the document carries (layout 2.00); from 3.00 on it carries none,
+                // and none is stored: its print shows no payment form nobody chose
                 "ITEMSCOMBO_ID_FORMA_PGTO",
-                id(c.item(formas[static_cast<std::size_t>(m.ide.forPag)], "CTe_FormaPagto")))("CONDPAG_ID", Value{})(
+                m.ide.forPagInformado ? id(c.item(formas[static_cast<std::size_t>(m.ide.forPag)], "CTe_FormaPagto"))
+                                      : Value{})("CONDPAG_ID", Value{})(
                 "NUM_FATURA", txt(f.nFat))("VALOR_ORIG", moeda(f.vOrig))("VALOR_DESC", moeda(f.vDesc))(
                 "VALOR_LIQ", moeda(f.vLiq)));
         cada(norm.cobr.dup, [&](const auto& d) {

@@ -988,7 +988,8 @@ void DiaDeTrabalho::orcamento()
                 Digita(Campo<QWidget>(e, "Ed_Km_Verif"), "100");
                 Digita(Campo<QWidget>(e, "Ed_Peso"), "1000");
                 Clica(Campo<QWidget>(e, "BtCalcAutomatico"));
-                EXPECT_EQ(texto("Ed_Valor_Piso_Frete"), "991,3100") << mensagensDesde(desde);
+                // the floor is money, as its column: shown with its cents
+                EXPECT_EQ(texto("Ed_Valor_Piso_Frete"), "991,31") << mensagensDesde(desde);
                 EXPECT_EQ(texto("Ed_Valor_Frete_Peso"), "100,00");
                 EXPECT_EQ(texto("Ed_Valor_Total"), "1091,31");
                 captura(e, "orcamento_calculado");

@@ -28,6 +28,10 @@ TEST(CalculaEixos, ValorPorEixoETotal)
         {0, {c("5"), c("40")}, true, {c("5"), c("40")}},               // no axle count: nothing changes
         {0, {c("5"), c("0")}, false, {c("5"), c("0")}},                // no axle count, no total: 0
         {0, {c("5"), c("40")}, false, {c("5"), c("40")}},              // nothing to divide by
+        {3, {c("7,455"), c("0")}, false, {c("7,455"), c("22,37")}},    // 22,365 rounded as money is
+        {3, {c("7,455"), c("22,37")}, true, {c("7,455"), c("22,37")}}, // the total left as it came: the value stays
+        {3, {c("7,455"), c("30")}, true, {c("10"), c("30")}},          // a total typed: the value follows it
+        {3, {c("-7,455"), c("0")}, false, {c("-7,455"), c("-22,37")}},
     };
     for (const auto& k : casos) {
         const auto r = CalculaEixos(k.eixos, k.v, k.saiuDoTotal);

@@ -29,7 +29,7 @@ TEST(DadosDACTE, IdentificationPartiesAndValuesOfARoadCTe)
     EXPECT_EQ(Campo(d.cdsIdentificacao, "Id"), chave);
     EXPECT_EQ(Campo(d.cdsIdentificacao, "Chave").size(), 54u);
     EXPECT_EQ(Campo(d.cdsIdentificacao, "NCT"), "000.001.234");
-    EXPECT_EQ(Campo(d.cdsIdentificacao, "forPag"), "Pago");
+    EXPECT_EQ(Campo(d.cdsIdentificacao, "forPag"), "");   // no payment form given: none printed
     EXPECT_EQ(Campo(d.cdsIdentificacao, "TpCT"), "Normal");
     EXPECT_EQ(Campo(d.cdsIdentificacao, "modal"), "01");
     EXPECT_EQ(Campo(d.cdsIdentificacao, "toma"), "Outros");
@@ -408,4 +408,31 @@ TEST(DadosDACTE, ProtocoloDoEventoRegistrado)
     EXPECT_EQ(ProtocoloDoEvento(""), "");
     EXPECT_EQ(ProtocoloDoEvento("<procEventoCTe/>"), "");
     EXPECT_EQ(ProtocoloDoEvento("não é XML"), "");
+}
+
+// The payment form printed is the one the document was given (layout 2.00
+// carries it; from 3.00 on the issuer tells it); a document given none
+// prints none, never the model's default "Pago".
+TEST(DadosDACTE, FormaDePagamentoSoAInformada)
+{
+    using fisc::cte::TcteFormaPagamento;
+    struct Caso {
+        bool informada;
+        TcteFormaPagamento forma;
+        const char* impresso;
+    } casos[] = {
+        {false, TcteFormaPagamento::fpPago, ""},
+        {false, TcteFormaPagamento::fpAPagar, ""},
+        {true, TcteFormaPagamento::fpPago, "Pago"},
+        {true, TcteFormaPagamento::fpAPagar, "A Pagar"},
+        {true, TcteFormaPagamento::fpOutros, "Outros"},
+    };
+    for (const auto& c : casos) {
+        auto cte = CTeRodoviario();
+        cte->ide.forPag = c.forma;
+        cte->ide.forPagInformado = c.informada;
+        TDadosDACTE d;
+        d.CarregaDados(*cte, TOpcoesDACTE{});
+        EXPECT_EQ(Campo(d.cdsIdentificacao, "forPag"), c.impresso) << c.informada << " " << static_cast<int>(c.forma);
+    }
 }

@@ -107,6 +107,8 @@ TEST_F(CTeImporta, CTeAutorizadoGeraAsLinhasDoDocumento)
     EXPECT_EQ(texto("SELECT NUM_FATURA FROM FATURA WHERE FATURA_ID = ?", {Value{fat}}), "FAT-5001");
     EXPECT_EQ(conta("DUPLICATA", "FATURA_ID", fat), 2);
     EXPECT_EQ(texto("SELECT CAST(SUM(VALOR) AS VARCHAR(20)) FROM DUPLICATA WHERE FATURA_ID = ?", {Value{fat}}), "1500.00");
+    // A layout that carries no payment form stores none (its print then shows none, not "Pago").
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM FATURA WHERE FATURA_ID = ? AND ITEMSCOMBO_ID_FORMA_PGTO IS NULL", {Value{fat}}), 1);
     // Pickup and delivery places: always one of each; the delivery one from locEnt.
     EXPECT_EQ(conta("LOCALDIF", "CONHECIMENTO_ID", id), 2);
     EXPECT_EQ(texto("SELECT ENDER FROM LOCALDIF WHERE CONHECIMENTO_ID = ? AND ORIGEM_LOCAL = 'D'", {Value{id}}),

@@ -232,13 +232,14 @@ TEST_F(Registros, PriceTablesListCaptionsAndStayWithinTheirCompany)
     const std::string pre = base("TfSMPrecos");
     const int64_t carga = inteiro("SELECT MIN(ITEMSCOMBO_ID) FROM ITEMSCOMBO WHERE NOMECAMPO IS NOT NULL");
     Json corpo{{"PRECOS_ID", 0}, {"EMPRESAS_ID", emp_}, {"DESCRICAO", "Tabela A"}, {"FRETE_PESO", "1234,56"},
-               {"DESP_ADICIONAL", 10.5}, {"PERC_GRIS", 0.3}, {"CATEGORIA_TRANSP", carga}, {"TIPO_CARGA", 999999}};
+               {"DESP_ADICIONAL", 6.5432}, {"PERC_GRIS", 0.3}, {"CATEGORIA_TRANSP", carga}, {"TIPO_CARGA", 999999}};
     ASSERT_EQ(post(pre + "Precos", corpo), 200);
     Json lista = get(pre + "Precos/" + e());
     ASSERT_EQ(lista.size(), 1u);
     const int64_t id = lista[0]["PRECOS_ID"].get<int64_t>();
-    EXPECT_EQ(lista[0]["FRETE_PESO"], "1234,56");
-    EXPECT_EQ(lista[0]["DESP_ADICIONAL"], "10,50");
+    // the rates per kilogram and per kilometre are decimals with four places, as JSON numbers
+    EXPECT_EQ(lista[0]["FRETE_PESO"], 1234.56);
+    EXPECT_EQ(lista[0]["DESP_ADICIONAL"], 6.5432);
     EXPECT_EQ(lista[0]["PERC_GRIS"], 0.3);
     EXPECT_TRUE(lista[0]["CATEGORIA_TRANSP_TXT"].is_string());
     EXPECT_TRUE(lista[0]["TIPO_CARGA_TXT"].is_null());
@@ -248,7 +249,7 @@ TEST_F(Registros, PriceTablesListCaptionsAndStayWithinTheirCompany)
     EXPECT_EQ(put(pre + "Precos/1", Json{{"PRECOS_ID", id}, {"EMPRESAS_ID", outra}, {"DESCRICAO", "Invadida"}}), 404);
     EXPECT_EQ(texto("SELECT DESCRICAO FROM PRECOS WHERE PRECOS_ID = ?", {Value{id}}), "Tabela A");
     EXPECT_EQ(put(pre + "Precos/1", Json{{"PRECOS_ID", id}, {"EMPRESAS_ID", emp_}, {"FRETE_PESO", "99,90"}}), 200);
-    EXPECT_EQ(get(pre + "Precos/" + e())[0]["FRETE_PESO"], "99,90");
+    EXPECT_EQ(get(pre + "Precos/" + e())[0]["FRETE_PESO"], 99.9);
 
     EXPECT_EQ(del(pre + "Precos/" + std::to_string(outra) + "/" + std::to_string(id)), 404);
     EXPECT_EQ(inteiro("SELECT COUNT(*) FROM PRECOS WHERE PRECOS_ID = ?", {Value{id}}), 1);
