@@ -5,6 +5,7 @@
 // one run each, CT-e stored checked); no goals of their own. BENCH_QUICK:
 // 20 NF-e. Other arguments are ignored.
 #include "bench/Objetivos.h"
+#include "bench/Semeadura.h"
 #include "tests/client/shell/ClienteNoServidor.h"
 #include "client/cte/uDmCTe.h"
 #include "client/cte/uForSelecionaNFe.h"
@@ -86,13 +87,11 @@ int main(int argc, char** argv)
     QApplication app(qargc, argv);
     (void)argc;
     trandor::test::TempDir pasta("trandor-bench-nfe");
-    const char* destinatarios[] = {"44555666000199", "11444777000161", "22333444000181", "33444555000172",
-                                   "55666777000110", "66777888000103", "77888999000187", "88999000000170",
-                                   "99000111000154", "10111222000138"};
+    // Ten recipients with valid, distinct documents (the server checks their digits).
     for (int i = 0; i < kNotas; ++i) {
         fx::NFe n;
         n.nNF = 10000 + i;
-        n.dest.doc = destinatarios[i % 10];
+        n.dest.doc = trandor::bench::CNPJValido(i % 10);
         n.prods = {{"Parafuso", "CX", "12.0000"}, {"Porca", "UN", "250.0000"}, {"Arruela", "UN", "90.0000"}};
         trandor::test::writeFile(pasta / ("nfe-" + std::to_string(i) + ".xml"), fx::Xml(n));
     }

@@ -8,6 +8,7 @@
 // BENCH_QUICK runs small sizes (100, 1,000, 5,000). Other arguments (as
 // tools/bench.sh passes) are ignored.
 #include "bench/Objetivos.h"
+#include "bench/Semeadura.h"
 #include "tests/support/server/ServidorTeste.h"
 
 #include "ApoioBench.h"

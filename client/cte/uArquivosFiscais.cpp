@@ -124,6 +124,13 @@ bool LeConfigFiscalPadrao(TConfigFiscCTe& c)
     return true;
 }
 
+void AplicaCertificadoFiscal(fisc::TConfiguracoes& c, const TConfigFiscCTe& cfg)
+{
+    c.WebServices().SetArquivoCA(cfg.ArquivoCA.string());
+    c.Certificados().SetArquivoPFX(cfg.ArquivoPFX.string());
+    c.Certificados().SetSenha(cfg.SenhaPFX);
+}
+
 std::optional<std::filesystem::path> ArquivoDoCertificadoEscolhido(const std::string& pasta, const std::string& senha)
 {
     if (pasta.empty() || EmpresaId <= 0)

@@ -72,6 +72,12 @@ bool LeConfigFiscalPadrao(TConfigFiscCTe& c);
 // when it chose none or the folder does not hold it.
 std::optional<std::filesystem::path> ArquivoDoCertificadoEscolhido(const std::string& pasta, const std::string& senha);
 
+// The certificate and the authority's CA bundle of the settings put into
+// the component's configuration, every time it is set up: a changed field
+// (an emptied CA bundle included, which means the system's authorities)
+// serves the next call without a restart.
+void AplicaCertificadoFiscal(fisc::TConfiguracoes& c, const TConfigFiscCTe& cfg);
+
 // The company's certificate before anything is signed: an expired one is
 // refused (with its box); one that expires within 15 days warns and the
 // send goes on. The certificate is the component's own, the one that signs:

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "client/cte/uArquivosFiscais.h"
 #include "client/cte/uDmDocumentoCTe.h"
 #include "client/cte/uFontesCTe.h"
 #include "client/cte/uTarefaFiscal.h"
@@ -332,10 +333,7 @@ bool TfDmAverbacao::ConfigFISC_ANe()
             if (auto fuso = FusoHorarioPorUF(c.uf))
                 ws.TimeZoneConf.SetTimeZone(*fuso);
         }
-        if (!cert.ArquivoCA.empty())
-            ws.SetArquivoCA(cert.ArquivoCA.string());
-        conf.Certificados().SetArquivoPFX(cert.ArquivoPFX.string());
-        conf.Certificados().SetSenha(cert.SenhaPFX);
+        AplicaCertificadoFiscal(conf, cert);
         const auto xml = ExeDiretorio / "XML";
         conf.Arquivos().SetPathSalvar(xml.string());
         conf.Arquivos().PathANe = (xml / "Averbacoes").string();

@@ -920,8 +920,6 @@ bool TfDmDocumentoCTe::configura(const std::string& PathPdf, bool versaoAnterior
         // The writers put the offset of the state after every time (the
         // documents' and the events' alike), whatever the computer's zone.
         fisc::DefinirTimeZoneConfProcesso(c.WebServices().TimeZoneConf);
-        if (!cfg.ArquivoCA.empty())
-            c.WebServices().SetArquivoCA(cfg.ArquivoCA.string());
         // Contingency (only with a configuration row, as the document's own
         // emission type): the state's virtual authority takes the document.
         c.Geral().SetFormaEmissao(amb && EmissaoContingencia ? AutorizadorContingencia(c.WebServices().UFCodigo())
@@ -935,8 +933,7 @@ bool TfDmDocumentoCTe::configura(const std::string& PathPdf, bool versaoAnterior
         c.Arquivos().PathCTe = (xml / "Conhecimentos").string();
         c.Arquivos().PathEvento = (xml / "Eventos").string();
         c.Arquivos().PathInu = (xml / "Inutilizadas").string();
-        c.Certificados().SetArquivoPFX(cfg.ArquivoPFX.string());
-        c.Certificados().SetSenha(cfg.SenhaPFX);
+        AplicaCertificadoFiscal(c, cfg);
         c.WebServices().Params.clear();
         fiscCTe_->LerParamsIni(false);
 

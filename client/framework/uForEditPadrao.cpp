@@ -344,9 +344,28 @@ QStringList TfForEditPadrao::retrato() const
 
 void TfForEditPadrao::nbiGravarClick() { Gravar(); }
 
-void TfForEditPadrao::Incluir()
+void TfForEditPadrao::ComecaPreparacao()
 {
     preparado_ = true;
+    avisosAoPreparar_ = AvisosIndisponivel();
+    setProperty(kPropriedadeSemRegistro, false);
+    setProperty(kPropriedadeAvisosAoPreparar, avisosAoPreparar_);
+}
+
+bool TfForEditPadrao::PreparadoParaEdicao() const
+{
+    return preparado_ && AvisosIndisponivel() == avisosAoPreparar_;
+}
+
+void TfForEditPadrao::FalhouPreparacao()
+{
+    preparado_ = false;
+    setProperty(kPropriedadeSemRegistro, true);
+}
+
+void TfForEditPadrao::Incluir()
+{
+    ComecaPreparacao();
     DbState = dbsIncluindo;
     Limpar();
     Atualizar();
@@ -355,7 +374,7 @@ void TfForEditPadrao::Incluir()
 
 void TfForEditPadrao::Modificar(int)
 {
-    preparado_ = true;
+    ComecaPreparacao();
     DbState = dbsEditando;
     Limpar();
     Atualizar();

@@ -59,9 +59,11 @@ public:
 
     // The screen may be shown: its Incluir or Modificar opened a record. A
     // descendant whose data module could not open one calls
-    // FalhouPreparacao(), and the opener does not show the screen.
-    bool PreparadoParaEdicao() const { return preparado_; }
-    void FalhouPreparacao() { preparado_ = false; }
+    // FalhouPreparacao(); so does an outage met while it was prepared (the
+    // server out of reach: what it read is not there). The screen is then
+    // not shown (the dialog service refuses it whoever opens it).
+    bool PreparadoParaEdicao() const;
+    void FalhouPreparacao();
 
     // Leaving with changes pending ("Sair" or Esc) asks "Deseja salvar as alterações?": "Sim" saves (the screen stays open
     // when the save is refused), "Não" leaves, "Cancelar" stays. Screens
@@ -96,6 +98,8 @@ private:
     // nothing is pending) or mrCancel.
     int PerguntaSeSalva();
     bool preparado_ = false;
+    int avisosAoPreparar_ = 0;   // AvisosIndisponivel() when the preparation began
+    void ComecaPreparacao();
     bool fechando_ = false;
     QStringList retrato_;
 };

@@ -452,8 +452,6 @@ bool TfDmMDFe::ConfigFISC_MDFe(const std::string& PathPdf)
         // The writers put the offset of the state after every time (the
         // documents' and the events' alike), whatever the computer's zone.
         fisc::DefinirTimeZoneConfProcesso(c.WebServices().TimeZoneConf);
-        if (!cfg.ArquivoCA.empty())
-            c.WebServices().SetArquivoCA(cfg.ArquivoCA.string());
         if (c.Arquivos().PathSchemas().empty() || !std::filesystem::exists(c.Arquivos().PathSchemas()))
             c.Arquivos().SetPathSchemas(PastaSchemas().string());
         const auto xml = ExeDiretorio / "XML";
@@ -462,8 +460,7 @@ bool TfDmMDFe::ConfigFISC_MDFe(const std::string& PathPdf)
         c.Arquivos().SalvarApenasMDFeProcessados = true;
         c.Arquivos().PathMDFe = PastaManifestos().string();
         c.Arquivos().PathEvento = (xml / "Eventos").string();
-        c.Certificados().SetArquivoPFX(cfg.ArquivoPFX.string());
-        c.Certificados().SetSenha(cfg.SenhaPFX);
+        AplicaCertificadoFiscal(c, cfg);
         c.WebServices().Params.clear();
         fiscMDFe_->LerParamsIni(false);
 

@@ -250,7 +250,12 @@ TfForEditConfigCert::TfForEditConfigCert(QWidget* parent) : TfForEditPadrao(pare
     edSenhaCertificado->setEchoMode(QLineEdit::Password);
     FrArquivoCA = new TfFrPesquisaArquivo("Certificados (*.pem *.crt *.cer);;Todos os arquivos (*)");
     FrArquivoCA->setObjectName("FrArquivoCA");
-    FrArquivoCA->edArquivo->setPlaceholderText("Em branco: as autoridades do sistema");
+    // The authority's services are signed by ICP-Brasil authorities, which
+    // the system's own list does not hold: the chain has to be named here.
+    FrArquivoCA->edArquivo->setPlaceholderText("Cadeia ICP-Brasil (PEM): exigida pelos serviços da SEFAZ");
+    FrArquivoCA->edArquivo->setToolTip(
+        "Arquivo PEM com os certificados raiz e intermediários da ICP-Brasil, que assinam os certificados dos "
+        "serviços da SEFAZ. Em branco valem só as autoridades do sistema, que não os reconhecem.");
     lc->addRow("Pasta dos Certificados", FrPastaCertificados);
     lc->addRow("Senha dos Certificados", edSenhaCertificado);
     lc->addRow("Autoridades Certificadoras (CA)", FrArquivoCA);

@@ -117,9 +117,53 @@ int ResultadoBotao(TBotaoMensagem botao)
     return mrNone;
 }
 
+namespace {
+
+// Every box of the program passes here. Once the user was told the server
+// (or an outside service) is out of reach, the error boxes and reports that
+// follow in the same action (a record not loaded, "no data") come from that
+// same outage: they are not shown, so one action gives one notice.
+class TDialogosAposAviso : public TServicoDialogos {
+public:
+    int Mensagem(const std::string& Texto, TTipoMensagem Tipo, unsigned Botoes, int AjudaContexto,
+                 int BotaoPadrao) override
+    {
+        if (AvisadoNestaAcao() && Tipo == TTipoMensagem::Erro && (Botoes == mbOK || Botoes == 0))
+            return mrOk;
+        return servico().Mensagem(Texto, Tipo, Botoes, AjudaContexto, BotaoPadrao);
+    }
+    void TrataErroForm(const std::string& Mensagem, const std::string& Detalhe) override
+    {
+        if (AvisadoNestaAcao())
+            return;
+        servico().TrataErroForm(Mensagem, Detalhe);
+    }
+    int ExibeModal(QDialog& form) override
+    {
+        // An edit screen whose record could not be read stays closed: the
+        // user was told why already.
+        const QVariant avisos = form.property(kPropriedadeAvisosAoPreparar);
+        if (form.property(kPropriedadeSemRegistro).toBool() ||
+            (avisos.isValid() && (avisos.toInt() != AvisosIndisponivel() || ServidorIndisponivelNestaAcao())))
+            return 0;   // QDialog::Rejected
+        return servico().ExibeModal(form);
+    }
+    std::string InputData(const std::string& Titulo, const std::string& Rotulo) override
+    {
+        return servico().InputData(Titulo, Rotulo);
+    }
+
+private:
+    static TServicoDialogos& servico() { return g_servico ? *g_servico : static_cast<TServicoDialogos&>(g_qt); }
+};
+
+TDialogosAposAviso g_aposAviso;
+
+} // namespace
+
 TServicoDialogos& Dialogos()
 {
-    return g_servico ? *g_servico : static_cast<TServicoDialogos&>(g_qt);
+    return g_aposAviso;
 }
 
 void SetDialogos(TServicoDialogos* servico)

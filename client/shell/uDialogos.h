@@ -44,8 +44,17 @@ public:
     virtual std::string InputData(const std::string& Titulo, const std::string& Rotulo) = 0;
 };
 
-// The service in use (the Qt one unless another was installed).
+// The service in use (the Qt one unless another was installed). Every box
+// and form passes through it: after an outage told in the current action,
+// error boxes that follow from it are not shown; and an edit screen that
+// opened no record (dynamic property kPropriedadeSemRegistro true), or met
+// the server out of reach while it was made or prepared in this action
+// (kPropriedadeAvisosAoPreparar, the count of AvisosIndisponivel() when its
+// preparation began, no longer the count now; or the server found away since
+// the user's last key or button), is not shown at all (answers Rejected).
 TServicoDialogos& Dialogos();
+inline constexpr const char* kPropriedadeSemRegistro = "trandorSemRegistro";
+inline constexpr const char* kPropriedadeAvisosAoPreparar = "trandorAvisosAoPreparar";
 // Installs a service (not owned); nullptr goes back to the Qt one.
 void SetDialogos(TServicoDialogos* servico);
 

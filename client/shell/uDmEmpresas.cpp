@@ -95,21 +95,27 @@ bool TfDmEmpresas::AbasteceVarGlobal(int Id)
     }
 }
 
-int TfDmEmpresas::BuscaPorCNPJ(const std::string& cnpjCpf)
+int TfDmEmpresas::BuscaPorCNPJ(const std::string& cnpjCpf, int* cadastradas)
 {
+    if (cadastradas)
+        *cadastradas = 0;
     const std::string alvo = SoNumeros(cnpjCpf);
-    if (alvo.empty())
-        return 0;
     if (!ConsultarEmpresas(0))
-        return 0;
+        return -1;
     auto* id = FDMemTableDados->findField("EMPRESAS_ID");
     auto* cnpj = FDMemTableDados->findField("CNPJ");
     if (!id || !cnpj)
         return 0;
-    for (FDMemTableDados->first(); !FDMemTableDados->eof(); FDMemTableDados->next())
-        if (id->asInteger() > 0 && SoNumeros(cnpj->asString()) == alvo)
-            return static_cast<int>(id->asInteger());
-    return 0;
+    int achada = 0;
+    for (FDMemTableDados->first(); !FDMemTableDados->eof(); FDMemTableDados->next()) {
+        if (id->asInteger() <= 0)
+            continue;   // the one all-null row of an empty list
+        if (cadastradas)
+            ++*cadastradas;
+        if (!alvo.empty() && achada == 0 && SoNumeros(cnpj->asString()) == alvo)
+            achada = static_cast<int>(id->asInteger());
+    }
+    return achada;
 }
 
 } // namespace trandor::client

@@ -24,8 +24,10 @@ public:
     bool Localiza(int Id) override;
     // Selects the company: EmpresaId, EmpresaIdInterno, EmpresaNome, EmpresaHabilitaContab.
     bool AbasteceVarGlobal(int Id);
-    // EMPRESAS_ID of the company whose CNPJ (digits only) is the one given; 0 when none.
-    int BuscaPorCNPJ(const std::string& cnpjCpf);
+    // EMPRESAS_ID of the company whose CNPJ or CPF (digits only) is the one
+    // given; 0 when none has it, -1 when the companies could not be read
+    // (the user was told). `cadastradas`: how many companies there are.
+    int BuscaPorCNPJ(const std::string& cnpjCpf, int* cadastradas = nullptr);
 };
 
 extern TfDmEmpresas* fDmEmpresas;

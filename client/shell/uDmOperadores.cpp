@@ -21,7 +21,8 @@ bool TfDmOperadores::Consultar_Operadores(Dataset* DataSet, int aid)
     alvo->clearFields();
     if (!Executar_Requisicao("TfSMOperadores", "Operadores", alvo, std::to_string(aid > 0 ? aid : 0), nullptr,
                              roGet, false)) {
-        MensagemErro("Não foi possível carregar os registros.");
+        if (!UltimaFalhaAvisada)   // not again after the layer's own notice
+            MensagemErro("Não foi possível carregar os registros.");
         return false;
     }
     // The one all-NULL row of an empty answer is no operator.

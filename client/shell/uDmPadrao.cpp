@@ -203,6 +203,7 @@ bool TfDmPadrao::executa(const TRequisicaoRest& rq, Dataset* ADataset, const nlo
     UltimoStatus = 0;
     UltimaResposta.clear();
     UltimaFalhaAvisada = false;
+    UltimaRecusaConfiguracao = false;
     UltimoConflito = false;
     const int porta = TextoParaInteiro(PortaServidor, 0);
     // A server that answered a moment ago is not probed again: the request
@@ -223,6 +224,19 @@ bool TfDmPadrao::executa(const TRequisicaoRest& rq, Dataset* ADataset, const nlo
         if (rq.comCorpo && !corpo)
             texto = "{}";
         TRespostaRest r = EnviaRequisicaoNaVez(rq.verbo, rq.url, texto, RestUsuario, RestSenha, 25000);
+        // No answer because of the connection's settings (the server's
+        // certificate, the other protocol): said once with where to mend it.
+        if (const std::string config = r.status == 0 ? RecusaDaConfiguracao(r, HostServidor, porta) : std::string();
+            !config.empty()) {
+            if (op == roGet)
+                HabilitaControles();
+            Mensagem(config, TTipoMensagem::Aviso, mbOK);
+            UltimaFalhaAvisada = true;
+            UltimaRecusaConfiguracao = true;
+            if (g_aoRecusarConta)
+                g_aoRecusarConta();
+            return false;
+        }
         if (r.status == 0 && (r.semConexao || (!sondado && !TestaServidor(HostServidor, porta)))) {
             if (op == roGet)
                 HabilitaControles();
@@ -235,6 +249,7 @@ bool TfDmPadrao::executa(const TRequisicaoRest& rq, Dataset* ADataset, const nlo
         if (r.status == 401) {
             TrataErro(kMsgContaRecusada, std::make_exception_ptr(std::runtime_error(MensagemDoServidor(r))));
             UltimaFalhaAvisada = true;
+            UltimaRecusaConfiguracao = true;
             if (op == roGet)
                 HabilitaControles();
             if (g_aoRecusarConta)

@@ -62,8 +62,9 @@ struct TExclusaoPendente {
     int id = 0;                          // the detail row's key (named when the delete fails)
 };
 
-// Called when the server refuses the REST account (HTTP 401); the program
-// opens the server-settings form there.
+// Called when the server refuses the connection's settings (the REST
+// account, HTTP 401; its certificate not trusted; the other protocol), after
+// the user was told which; the program opens the server-settings form there.
 void SetAoRecusarConta(std::function<void()> acao);
 
 class TfDmPadrao {
@@ -119,6 +120,10 @@ public:
     // caller adds no box of its own (FalhaJaAvisada for callers that do not
     // hold the module).
     bool UltimaFalhaAvisada = false;
+    // The last request failed on the connection's settings (the account, the
+    // server's certificate, the protocol): the user was told which, and the
+    // settings were offered.
+    bool UltimaRecusaConfiguracao = false;
     // The last save was refused because another user saved the same record
     // since it was opened (HTTP 409); what the user typed is still in the
     // row. RecarregarAposConflito: the user asked for the stored record.

@@ -1,5 +1,7 @@
 #include "client/shell/uForEditConfigServidor.h"
 
+#include <QComboBox>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -66,8 +68,25 @@ TfForEditConfigServidor::TfForEditConfigServidor(QWidget* parent) : QDialog(pare
     EdRestSenha->setEchoMode(QLineEdit::Password);
     form->addRow("Endereço IP ou HostName", EdIpBancoRemoto);
     form->addRow("Porta de Conexão", EdPortaRemota);
+    cbProtocolo = new QComboBox;
+    cbProtocolo->setObjectName("cbProtocolo");
+    cbProtocolo->addItems({"http", "https"});
+    EdCertificadoServidor = new QLineEdit;
+    EdCertificadoServidor->setObjectName("EdCertificadoServidor");
+    EdCertificadoServidor->setPlaceholderText("Com https: o certificado do servidor ou da sua autoridade (PEM)");
+    EdCertificadoServidor->setToolTip(
+        "O arquivo do certificado do servidor (TLS_CERTIFICADO do BD.ini) quando ele é feito pela própria empresa, "
+        "ou o da autoridade que o emitiu. Em branco valem só as autoridades do sistema.");
+    BtCertificadoServidor = new QToolButton;
+    BtCertificadoServidor->setObjectName("BtCertificadoServidor");
+    BtCertificadoServidor->setText("...");
+    auto* linhaCert = new QHBoxLayout;
+    linhaCert->addWidget(EdCertificadoServidor, 1);
+    linhaCert->addWidget(BtCertificadoServidor);
     form->addRow("Usuário REST", EdRestUsuario);
     form->addRow("Senha REST", EdRestSenha);
+    form->addRow("Protocolo", cbProtocolo);
+    form->addRow("Certificado do servidor", linhaCert);
     corpo->addLayout(form);
     BtTestarConexao = new QPushButton("Testar Conexão");
     BtTestarConexao->setObjectName("BtTestarConexao");
@@ -103,6 +122,12 @@ TfForEditConfigServidor::TfForEditConfigServidor(QWidget* parent) : QDialog(pare
             [this](QListWidgetItem* it) { EdIpBancoRemoto->setText(it->text()); });
     connect(nbiGravar, &QToolButton::clicked, this, [this] { Gravar(); });
     connect(nbiFechar, &QToolButton::clicked, this, [this] { BtFecharOnClick(); });
+    connect(BtCertificadoServidor, &QToolButton::clicked, this, [this] {
+        const QString f = QFileDialog::getOpenFileName(this, "Certificado do servidor", EdCertificadoServidor->text(),
+                                                       "Certificados (*.pem *.crt *.cer);;Todos os arquivos (*)");
+        if (!f.trimmed().isEmpty())
+            EdCertificadoServidor->setText(f.trimmed());
+    });
 
     // On_Create
     bConexaoBanco = false;
@@ -112,6 +137,24 @@ TfForEditConfigServidor::TfForEditConfigServidor(QWidget* parent) : QDialog(pare
     ShellListView->setEnabled(false);
     EdRestUsuario->setText(QString::fromStdString(RestUsuario));
     EdRestSenha->setText(QString::fromStdString(RestSenha));
+    cbProtocolo->setCurrentText(QString::fromStdString(ProtocoloServidor == "https" ? "https" : "http"));
+    {
+        // As the file says it (a path relative to the home folder stays so).
+        std::string cert;
+        try {
+            cert = LeArqLogin().ReadString(kSecaoArqLogin, "CERTIFICADO_SERVIDOR");
+        } catch (...) {
+        }
+        EdCertificadoServidor->setText(QString::fromStdString(cert).trimmed());
+    }
+    // What the test proved holds only for what was tested.
+    auto mudou = [this] { bConexaoBanco = false; };
+    connect(EdIpBancoRemoto, &QLineEdit::textChanged, this, mudou);
+    connect(EdPortaRemota, &QSpinBox::valueChanged, this, mudou);
+    connect(EdRestUsuario, &QLineEdit::textChanged, this, mudou);
+    connect(EdRestSenha, &QLineEdit::textChanged, this, mudou);
+    connect(cbProtocolo, &QComboBox::currentTextChanged, this, mudou);
+    connect(EdCertificadoServidor, &QLineEdit::textChanged, this, mudou);
     new TFormPosSaver(this);
 }
 
@@ -145,14 +188,22 @@ void TfForEditConfigServidor::rbRedeClick()
 
 void TfForEditConfigServidor::BtTestarConexaoClick()
 {
-    if (TestaConexaoTCP(EdIpBancoRemoto->text().trimmed().toStdString(), EdPortaRemota->value(), 2000)) {
-        bConexaoBanco = true;
-        // Good news, not a question: the information box.
-        MensagemInformacao("Teste de Conexão efetuado com sucesso.");
-    } else {
-        bConexaoBanco = false;
-        MensagemInformacao(kMsgSemComunicacaoTente);
+    TTesteConexao t;
+    try {
+        ExibeAvisoEspera("Aguarde - Testando a conexão com o servidor");
+        t = TestaConexaoServidor(EdIpBancoRemoto->text().trimmed().toStdString(), EdPortaRemota->value(),
+                                 cbProtocolo->currentText().toStdString(), EdRestUsuario->text().toStdString(),
+                                 EdRestSenha->text().toStdString(),
+                                 CaminhoDoArqLogin(EdCertificadoServidor->text().trimmed().toStdString()));
+    } catch (const std::exception& e) {
+        t.parte = TParteConexao::Servidor;
+        t.mensagem = std::string(kMsgSemComunicacaoTente) + "\n\n" + e.what();
     }
+    ExibeAvisoEspera("");
+    bConexaoBanco = t.ok();
+    UltimoTeste = t.ok() ? "Teste de Conexão efetuado com sucesso." : t.mensagem;
+    // Good news, not a question: the information box; and so is what to mend.
+    MensagemInformacao(UltimoTeste);
 }
 
 void TfForEditConfigServidor::Gravar()
@@ -167,13 +218,19 @@ void TfForEditConfigServidor::Gravar()
         const std::string porta = std::to_string(EdPortaRemota->value());
         const std::string usuario = EdRestUsuario->text().toStdString();
         const std::string senha = EdRestSenha->text().toStdString();
+        const std::string protocolo = cbProtocolo->currentText().toStdString();
+        const std::string certificado = EdCertificadoServidor->text().trimmed().toStdString();
         GravaArqLogin([&](IniFile& ini) {
             ini.WriteString(kSecaoArqLogin, "HOST_SERVER", host);
             ini.WriteString(kSecaoArqLogin, "PORTA_SERVER", porta);
             ini.WriteString(kSecaoArqLogin, "USAR_VERSAO_CTE_ANTERIOR", "N");
             ini.WriteString(kSecaoArqLogin, "REST_USUARIO", usuario);
             ini.WriteString(kSecaoArqLogin, "REST_SENHA", senha);
+            ini.WriteString(kSecaoArqLogin, "PROTOCOLO", protocolo);
+            ini.WriteString(kSecaoArqLogin, "CERTIFICADO_SERVIDOR", certificado);
         });
+        // What was saved serves the next call at once.
+        LeContaRest();
     } catch (...) {
         // The form closes also when the file could not be written; the next
         // pass of the login finds the old values.

@@ -1,10 +1,15 @@
 // The server-settings form "Configurações do Servidor do Banco de Dados":
 // where TrandorServer runs (this machine or another of the network), its
-// port and the REST account; saves to ArqLogin.ini only after a successful
-// connection test.
+// port, the protocol (http, or https with the file of the server's
+// certificate to trust) and the REST account; saves to ArqLogin.ini only
+// after a successful connection test, which makes an authenticated call
+// and says which part failed. A change of any of them asks for a new test.
 #pragma once
 #include <QDialog>
 
+#include <string>
+
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -28,6 +33,9 @@ public:
     QSpinBox* EdPortaRemota = nullptr;
     QLineEdit* EdRestUsuario = nullptr;
     QLineEdit* EdRestSenha = nullptr;
+    QComboBox* cbProtocolo = nullptr;            // "http" or "https"
+    QLineEdit* EdCertificadoServidor = nullptr;  // the server's certificate (or its authority) to trust
+    QToolButton* BtCertificadoServidor = nullptr;
     QPushButton* BtTestarConexao = nullptr;
     QListWidget* ShellListView = nullptr;
     QToolButton* nbiGravar = nullptr;
@@ -38,6 +46,8 @@ public:
     void BtTestarConexaoClick();
     void Gravar();
     void BtFecharOnClick();
+    // The text of the last connection test (empty before one).
+    std::string UltimoTeste;
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -193,6 +193,9 @@ void TfForLoginSistema::BtLogarClick()
             // A refused password is not left for another try: typed again from empty.
             EdSenha->clear();
             EdSenha->setFocus();
+        } else if (personalizacao_->EmpresaRecusada) {
+            edCNPJ->setFocus();
+            edCNPJ->selectAll();
         }
     } catch (...) {
         TrataErro(kMsgErroInesperado, std::current_exception());

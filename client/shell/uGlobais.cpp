@@ -20,6 +20,7 @@ std::string URLServidor;
 std::string ProtocoloServidor = "http";
 std::string RestUsuario;
 std::string RestSenha;
+fs::path CertificadoServidor;
 bool UsarVersaoCTeAnterior = false;
 
 int EmpresaId = 0;
@@ -101,6 +102,7 @@ void ZeraGlobais()
     ProtocoloServidor = "http";
     RestUsuario.clear();
     RestSenha.clear();
+    CertificadoServidor.clear();
     UsarVersaoCTeAnterior = false;
     EmpresaId = 0;
     EmpresaIdInterno = 0;
@@ -171,11 +173,24 @@ void LeContaRest()
         while (!prot.empty() && (prot.front() == ' ' || prot.front() == '\t'))
             prot.erase(prot.begin());
         ProtocoloServidor = prot == "https" ? "https" : "http";
+        CertificadoServidor = CaminhoDoArqLogin(ini.ReadString(kSecaoArqLogin, "CERTIFICADO_SERVIDOR"));
     } catch (...) {
         RestUsuario.clear();
         RestSenha.clear();
         ProtocoloServidor = "http";
+        CertificadoServidor.clear();
     }
+}
+
+fs::path CaminhoDoArqLogin(const std::string& valor)
+{
+    std::string v = valor;
+    v.erase(0, v.find_first_not_of(" \t"));
+    v.erase(v.find_last_not_of(" \t") + 1);
+    fs::path p(v);
+    if (p.empty() || p.is_absolute())
+        return p;
+    return (ExeDiretorio / p).lexically_normal();
 }
 
 void EncerraProcesso(const std::string& NomeArquivo)

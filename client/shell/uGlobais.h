@@ -18,6 +18,11 @@ extern std::string URLServidor;        // "http://" + host + ":" + port + "/data
 extern std::string ProtocoloServidor;  // "http", or "https" when ArqLogin.ini says PROTOCOLO=https
 extern std::string RestUsuario;        // the REST account (ArqLogin.ini REST_USUARIO / REST_SENHA)
 extern std::string RestSenha;
+// With https, the file (PEM or DER) of the server's certificate, or of the
+// authority that issued it, trusted beside the system's authorities
+// (ArqLogin.ini CERTIFICADO_SERVIDOR, relative to the home folder); empty:
+// the system's authorities alone.
+extern std::filesystem::path CertificadoServidor;
 extern bool UsarVersaoCTeAnterior;
 
 // ---- selected company and logged-in operator
@@ -81,8 +86,11 @@ IniFile LeArqLogin();
 // Writes through `alterar` and leaves the file with owner-only permissions.
 // Throws std::runtime_error when the file cannot be written.
 void GravaArqLogin(const std::function<void(IniFile&)>& alterar);
-// Reads the REST account and the protocol from ArqLogin.ini into the globals.
+// Reads the REST account, the protocol and the server's certificate to
+// trust from ArqLogin.ini into the globals.
 void LeContaRest();
+// A path as ArqLogin.ini gives it: relative ones from the home folder.
+std::filesystem::path CaminhoDoArqLogin(const std::string& valor);
 // Base address of the REST interface for a host and port.
 std::string MontaURLServidor(std::string_view host, std::string_view porta);
 

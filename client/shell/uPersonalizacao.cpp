@@ -24,6 +24,16 @@ std::string apara(const std::string& s)
 {
     return QString::fromStdString(s).trimmed().toStdString();
 }
+
+// What the connection to the server is made of, as ArqLogin.ini holds it.
+std::string ConfiguracaoConexao()
+{
+    IniFile ini = LeArqLogin();
+    std::string r;
+    for (const char* k : {"HOST_SERVER", "PORTA_SERVER", "REST_USUARIO", "REST_SENHA", "PROTOCOLO", "CERTIFICADO_SERVIDOR"})
+        r += ini.ReadString(kSecaoArqLogin, k) + '\n';
+    return r;
+}
 } // namespace
 
 TfClientModule* TPersonalizacao::GetClientModule() { return fClientModule; }
@@ -76,14 +86,16 @@ bool TPersonalizacao::leServidor(int& empSel)
     return ok;
 }
 
-bool TPersonalizacao::confereOperador(const std::string& Usuario, const std::string& Senha, bool& contaRecusada)
+bool TPersonalizacao::confereOperador(const std::string& Usuario, const std::string& Senha, bool& configRecusada)
 {
-    contaRecusada = false;
+    configRecusada = false;
     const std::string login = apara(Usuario);
     // A fresh database has no operator: the first login makes the Master.
     const int status = fDmOperadores->SemOperadores() ? 1 : 0;
-    if (fDmOperadores->UltimoStatus == 401)
-        return false;   // the request layer told the user and opened the settings
+    if (fDmOperadores->UltimaRecusaConfiguracao) {
+        configRecusada = true;   // the layer told the user and offered the settings
+        return false;
+    }
     if (fDmOperadores->UltimoStatus < 200 || fDmOperadores->UltimoStatus >= 300)
         return false;   // the operators could not be read; the user was told
     if (status == 1) {
@@ -96,13 +108,14 @@ bool TPersonalizacao::confereOperador(const std::string& Usuario, const std::str
     bool aceito = false;
     try {
         aceito = fClientModule->GetfSMOperadoresClient()->Operadores_Login(login, Senha);
-    } catch (const TErroServidor& e) {
-        if (e.status == 401) {
+    } catch (const TErroConfigServidor& e) {
+        if (e.status == 401)
             TrataErro(kMsgContaRecusada, e);
-            contaRecusada = true;
-            return false;
-        }
-        throw;
+        else
+            MensagemAviso(e.what());   // the server's certificate or the protocol: a setting to mend
+        configRecusada = true;
+        AbreConfigServidor();
+        return false;
     }
     if (!aceito) {
         SenhaRecusada = true;
@@ -119,28 +132,51 @@ bool TPersonalizacao::BuscaPersonalizacao(const std::string& cnpj, const std::st
                                           const std::string& Senha)
 {
     SenhaRecusada = false;
+    EmpresaRecusada = false;
     try {
         int empSel = 0;
-        for (;;) {
-            if (ProcessoEncerrando())
+        // The connection's settings the server refused, mended on the
+        // settings screen and saved, serve this same login at once.
+        for (int tentativa = 0;; ++tentativa) {
+            for (;;) {
+                if (ProcessoEncerrando())
+                    return false;
+                if (leServidor(empSel))
+                    break;
+            }
+            URLServidor = MontaURLServidor(HostServidor, PortaServidor);
+            if (!TestaConexaoTCP(HostServidor, TextoParaInteiro(PortaServidor, 0), 2000)) {
+                AvisaIndisponivel(kMsgServidorInacessivel);
                 return false;
-            if (leServidor(empSel))
+            }
+            const std::string antes = ConfiguracaoConexao();
+            bool configRecusada = false;
+            if (confereOperador(Usuario, Senha, configRecusada))
                 break;
+            if (!configRecusada || ProcessoEncerrando())
+                return false;
+            LeContaRest();
+            if (tentativa >= 5 || ConfiguracaoConexao() == antes)
+                return false;   // left as it was: the login form stays
         }
-        URLServidor = MontaURLServidor(HostServidor, PortaServidor);
-        if (!TestaConexaoTCP(HostServidor, TextoParaInteiro(PortaServidor, 0), 2000)) {
-            AvisaIndisponivel(kMsgServidorInacessivel);
+        // The CNPJ/CPF typed chooses the company (the one remembered in
+        // EMP_SEL does not); on a database without companies there is none
+        // to choose yet, and the company register is where the work starts.
+        int cadastradas = 0;
+        const int empresa = fDmEmpresas->BuscaPorCNPJ(cnpj, &cadastradas);
+        if (empresa < 0 || (empresa == 0 && cadastradas > 0)) {
+            OperadorId = 0;
+            OperadorNome.clear();
+            OperadorLogin.clear();
+            if (empresa == 0) {
+                EmpresaRecusada = true;
+                MensagemErro("Nenhuma empresa cadastrada com o CNPJ/CPF " + apara(cnpj) +
+                             ".\r\nInforme o CNPJ ou CPF de uma empresa cadastrada.");
+            }
             return false;
         }
-        bool contaRecusada = false;
-        if (!confereOperador(Usuario, Senha, contaRecusada)) {
-            if (contaRecusada)
-                AbreConfigServidor();
-            return false;
-        }
-        if (empSel <= 0)
-            empSel = fDmEmpresas->BuscaPorCNPJ(cnpj);
-        fDmEmpresas->AbasteceVarGlobal(empSel);
+        (void)empSel;
+        fDmEmpresas->AbasteceVarGlobal(empresa);
         fDmPaises_UF_Cidades->AtualizaDados();
         if (fDmPadrao)
             fDmPadrao->Config_fForPrincipal();

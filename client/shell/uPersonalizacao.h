@@ -18,6 +18,8 @@ public:
     // The last BuscaPersonalizacao failed because the server refused the
     // user and password.
     bool SenhaRecusada = false;
+    // The last BuscaPersonalizacao failed because no company has the CNPJ/CPF typed.
+    bool EmpresaRecusada = false;
     // Shows the server-settings form; always answers false.
     bool AbreConfigServidor();
 
@@ -29,8 +31,10 @@ public:
 private:
     // Reads the server's address; false when the settings form had to open.
     bool leServidor(int& empSel);
-    // The operator's check on the server; false when refused (the user was told).
-    bool confereOperador(const std::string& Usuario, const std::string& Senha, bool& contaRecusada);
+    // The operator's check on the server; false when refused (the user was
+    // told). `configRecusada`: the server refused the connection's settings
+    // and the settings screen was shown.
+    bool confereOperador(const std::string& Usuario, const std::string& Senha, bool& configRecusada);
 };
 
 } // namespace trandor::client

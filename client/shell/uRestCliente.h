@@ -3,6 +3,7 @@
 // (25000 ms), and the plain TCP probe of the server (2000 ms). Runs on the
 // UI thread with a local event loop.
 #pragma once
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -19,6 +20,13 @@ struct TRespostaRest {
     // (connection refused or lost, host not found, network down).
     bool semConexao = false;
     bool tempoEsgotado = false; // no answer within the time
+    // https: the server's certificate was not trusted (neither the system's
+    // authorities nor CertificadoServidor vouch for it); `erro` says so and
+    // where to set the file.
+    bool certificadoRecusado = false;
+    // https: the TLS handshake itself failed (no certificate came: the
+    // server is not speaking TLS on that port).
+    bool tlsFalhou = false;
     // The server's notice beside the answer (an import taken on the CNPJ in
     // its certificate alone): header "Trandor-Aviso", a JSON text, read
     // here; empty when there is none.
@@ -40,6 +48,18 @@ class TErroSemServidor : public TErroServidor, public TIndisponivel {
 public:
     TErroSemServidor();
 };
+
+// A call refused by the settings of the connection to the server (the REST
+// account, the server's certificate not trusted, the protocol): the text
+// says which and where to mend it.
+class TErroConfigServidor : public TErroServidor {
+public:
+    using TErroServidor::TErroServidor;
+};
+
+// The text of an untrusted server certificate: what was wrong and where the
+// file to trust is set.
+std::string TextoCertificadoRecusado(const std::string& motivo);
 
 // An outside service (postal codes, CNPJ, distances, …) out of reach; the
 // text says so and what to do meanwhile.
@@ -82,6 +102,30 @@ TRespostaRest EnviaRequisicaoNaVez(std::string_view verbo, const std::string& ur
 
 // True when a TCP connection to host:port is made within the time.
 bool TestaConexaoTCP(const std::string& host, int porta, int timeoutMs = 2000);
+
+// A call to host:port that got no answer because of the connection's
+// settings: the server's certificate not trusted, or the server speaking
+// the other protocol (ProtocoloServidor is the one used). The text for the
+// user, with where to mend it; empty when the failure is something else
+// (the server away, the network).
+std::string RecusaDaConfiguracao(const TRespostaRest& r, const std::string& host, int porta);
+
+// The part of the connection to the server that failed.
+enum class TParteConexao { Nenhuma, Endereco, Porta, Protocolo, Certificado, Conta, Servidor };
+struct TTesteConexao {
+    TParteConexao parte = TParteConexao::Nenhuma;   // Nenhuma: the server answered the account
+    std::string mensagem;                            // for the user; empty on success
+    bool ok() const { return parte == TParteConexao::Nenhuma; }
+};
+// An authenticated call to the server (its echo method) with these
+// settings, saying which part failed: the address (not found), the port
+// (nothing listens), the protocol (https against a plain server or the
+// reverse), the server's certificate (not trusted; `certificado` is the
+// file to trust, empty for the system's authorities), the REST account
+// (refused), or a server that is not Trandor's.
+TTesteConexao TestaConexaoServidor(const std::string& host, int porta, const std::string& protocolo,
+                                   const std::string& usuario, const std::string& senha,
+                                   const std::filesystem::path& certificado, int timeoutMs = 8000);
 
 // True when a request of this thread to host:port got an answer (any HTTP
 // status) within the last `janelaMs`: the server is there, and the

@@ -31,6 +31,16 @@ std::string g_emailSuporte = "suporte@quorvel.com.br";
 // next key or button the user presses, a second notice, and the error
 // reports that follow from the same outage, are not shown.
 bool g_avisadoNestaAcao = false;
+// How many times the server was found out of reach so far, and when the
+// current action began.
+int g_avisosIndisponivel = 0;
+int g_avisosNoInicioDaAcao = 0;
+
+void ComecaAcao()
+{
+    g_avisadoNestaAcao = false;
+    g_avisosNoInicioDaAcao = g_avisosIndisponivel;
+}
 
 class FimDaAcao : public QObject {
 public:
@@ -43,7 +53,7 @@ public:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
             if (!NumaCaixa(o))
-                g_avisadoNestaAcao = false;
+                ComecaAcao();
             break;
         default:
             break;
@@ -79,9 +89,21 @@ void ObservaAcoesDoUsuario()
 }
 } // namespace
 
+int AvisosIndisponivel()
+{
+    return g_avisosIndisponivel;
+}
+
+bool ServidorIndisponivelNestaAcao()
+{
+    return g_avisosIndisponivel != g_avisosNoInicioDaAcao;
+}
+
 void AvisaIndisponivel(const std::string& texto)
 {
     ObservaAcoesDoUsuario();
+    if (texto == kMsgServidorInacessivel)
+        ++g_avisosIndisponivel;
     if (g_avisadoNestaAcao)
         return;
     Dialogos().Mensagem(texto, TTipoMensagem::Informacao, mbOK, 0, 0);
@@ -95,7 +117,7 @@ bool AvisadoNestaAcao()
 
 void NovaAcaoDoUsuario()
 {
-    g_avisadoNestaAcao = false;
+    ComecaAcao();
 }
 
 void SetEmailSuporte(const std::string& endereco)

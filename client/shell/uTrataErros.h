@@ -53,6 +53,12 @@ std::string EmailSuporte();
 void AvisaIndisponivel(const std::string& texto);
 // An outage was told since the user last pressed a key or a button.
 bool AvisadoNestaAcao();
+// How many times the server was found out of reach so far (told or, within
+// the same action, not told again): what a screen read while it was
+// prepared could not be read when this count moved meanwhile.
+int AvisosIndisponivel();
+// The server was found out of reach since the user's last key or button.
+bool ServidorIndisponivelNestaAcao();
 // Starts a new action as the user's key or button press does (for callers
 // that start one without input, such as a timer).
 void NovaAcaoDoUsuario();

@@ -1136,4 +1136,125 @@ std::optional<std::string> RecursoServicos(std::string_view nome) {
     return r;
 }
 
+namespace {
+
+struct Cabecalho {
+    const char* recurso;
+    const char* texto;
+};
+
+// What each sample says before its table.
+const Cabecalho kCabecalhos[] = {
+    {"FISCCTESERVICOS",
+     R"INI(; ============================================================================
+; FiscCTeServicos.ini: endereços dos serviços da SEFAZ para o CT-e e o CT-e OS
+; ============================================================================
+; Exemplo fornecido com o Trandor: abaixo está a tabela que o programa já traz
+; embutida. O programa lê este arquivo da pasta do cliente (a pasta de
+; ArqLogin.ini: --home, TRANDOR_HOME, a pasta do programa, ou
+; ~/.local/share/trandor), nunca da pasta do programa. Para usá-lo, copie-o
+; para lá com este mesmo nome e altere só o que precisar:
+;     cp FiscCTeServicos.ini ~/.local/share/trandor/
+; Presente, o arquivo SUBSTITUI a tabela embutida inteira: uma seção que não
+; esteja nele deixa de ser encontrada. Apague o arquivo para voltar à tabela
+; embutida. Mudanças valem na próxima emissão (sem reiniciar o programa).
+;
+; Seções: [<modelo>_<UF ou autorizador>_<ambiente>], ambiente P (produção) ou
+; H (homologação): [CTe_SP_H], [CTe_SVRS_P], [CTe_SVC-RS_H], [CTeOS_SP_H].
+; Chaves: <serviço>_<versão do leiaute>=<endereço do serviço>. O CT-e 4.00 usa
+; CTeRecepcaoSinc_4.00 (envio), CTeRecepcaoOS_4.00 (CT-e OS),
+; CTeConsultaProtocolo_4.00 (consulta pela chave), RecepcaoEvento_4.00
+; (cancelamento, carta de correção, comprovante de entrega),
+; CTeStatusServico_4.00 e CTeRecepcaoGTVe_4.00. URL-QRCode e URL-ConsultaCTe
+; são as páginas de consulta impressas no DACTE (sem versão).
+; Usar=<outra seção> continua a busca naquela seção quando esta não tem o
+; serviço (ou o tem em branco): a maioria dos estados usa a SVRS; o CT-e OS
+; usa a seção do CT-e.
+; Linhas que começam com ";" são comentários.
+;
+; Exemplo: a homologação de SP apontada para outro servidor (um simulador da
+; SEFAZ em 127.0.0.1, porta 8443), deixando o resto como está:
+;   [CTe_SP_H]
+;   CTeRecepcaoSinc_4.00=https://127.0.0.1:8443/SP/CTeRecepcaoSinc_4.00
+;   CTeRecepcaoOS_4.00=https://127.0.0.1:8443/SP/CTeRecepcaoOS_4.00
+;   CTeConsultaProtocolo_4.00=https://127.0.0.1:8443/SP/CTeConsultaProtocolo_4.00
+;   RecepcaoEvento_4.00=https://127.0.0.1:8443/SP/RecepcaoEvento_4.00
+;   CTeStatusServico_4.00=https://127.0.0.1:8443/SP/CTeStatusServico_4.00
+;   URL-QRCode=https://homologacao.nfe.fazenda.sp.gov.br/CTeConsulta/qrCode
+;   URL-ConsultaCTe=https://homologacao.nfe.fazenda.sp.gov.br/CTeConsulta
+;   [CTeOS_SP_H]
+;   Usar=CTe_SP_H
+; Os serviços da SEFAZ exigem o certificado da empresa e são verificados com a
+; cadeia ICP-Brasil informada em "Certificados" (Autoridades Certificadoras).
+; ============================================================================
+
+)INI"},
+    {"ZEDUDODIZODIVADU",
+     R"INI(; ============================================================================
+; ZEDuDODiZodivadu.ini: endereços dos serviços da SEFAZ para o MDF-e
+; ============================================================================
+; Exemplo fornecido com o Trandor: abaixo está a tabela que o programa já traz
+; embutida. O programa lê este arquivo da pasta do cliente (a pasta de
+; ArqLogin.ini), nunca da pasta do programa. Para usá-lo, copie-o para lá com
+; este mesmo nome e altere só o que precisar. Presente, o arquivo
+; SUBSTITUI a tabela embutida inteira; apague-o para voltar a ela.
+;
+; Seções: [MDFe_<UF ou SVRS>_<P ou H>] (P produção, H homologação). Todo
+; estado usa a SVRS (Usar=MDFe_SVRS_P ou Usar=MDFe_SVRS_H).
+; Chaves: <serviço>_<versão>=<endereço>. O MDF-e 3.00 usa
+; MDFeRecepcaoSinc_3.00 (envio), MDFeConsultaProtocolo_3.00,
+; RecepcaoEvento_3.00 (cancelamento, encerramento), MDFeStatusServico_3.00,
+; MDFeConsNaoEnc_3.00 (manifestos não encerrados); URL-QRCode e
+; URL-ConsultaMDFe são as páginas impressas no DAMDFE.
+; Linhas que começam com ";" são comentários.
+;
+; Exemplo: a homologação apontada para outro servidor (um simulador):
+;   [MDFe_SP_H]
+;   MDFeRecepcaoSinc_3.00=https://127.0.0.1:8443/mdfe/MDFeRecepcaoSinc_3.00
+;   MDFeConsultaProtocolo_3.00=https://127.0.0.1:8443/mdfe/MDFeConsultaProtocolo_3.00
+;   RecepcaoEvento_3.00=https://127.0.0.1:8443/mdfe/RecepcaoEvento_3.00
+;   MDFeStatusServico_3.00=https://127.0.0.1:8443/mdfe/MDFeStatusServico_3.00
+;   MDFeConsNaoEnc_3.00=https://127.0.0.1:8443/mdfe/MDFeConsNaoEnc_3.00
+;   URL-QRCode=https://dfe-portal.svrs.rs.gov.br/mdfe/qrCode
+;   URL-ConsultaMDFe=https://dfe-portal.svrs.rs.gov.br/MDFE/Consulta
+; ============================================================================
+
+)INI"},
+    {"FISCANESERVICOS",
+     R"INI(; ============================================================================
+; FiscANeServicos.ini: endereços dos serviços de averbação das seguradoras
+; ============================================================================
+; Exemplo fornecido com o Trandor: abaixo está a tabela que o programa já traz
+; embutida. O programa lê este arquivo da pasta do cliente (a pasta de
+; ArqLogin.ini). Presente, ele SUBSTITUI a tabela embutida inteira.
+;
+; Seções: [ANe_<ATM ou ELT>_<P ou H>] (P produção, H homologação).
+; Chave: ANeAverbacao_2.00=<endereço do serviço SOAP da averbadora>. O
+; endereço da ELT não é público: peça-o à averbadora e escreva-o aqui.
+; Linhas que começam com ";" são comentários.
+; ============================================================================
+
+)INI"},
+};
+
+} // namespace
+
+std::optional<std::string> ExemploArquivoServicos(std::string_view nome)
+{
+    auto tabela = RecursoServicos(nome);
+    if (!tabela)
+        return std::nullopt;
+    for (const auto& c : kCabecalhos)
+        if (IgualSemCaixa(nome, c.recurso)) {
+            std::string r;
+            for (const char* p = c.texto; *p; ++p) {
+                if (*p == '\n')
+                    r += '\r';
+                r += *p;
+            }
+            return r + *tabela;
+        }
+    return tabela;
+}
+
 } // namespace fisc

@@ -308,9 +308,12 @@ struct Query::Impl {
             if (const auto* s = std::get_if<std::string>(&v)) {
                 if (orig == SQL_BLOB)
                     continue;
+                // Longer than any text column can be: refused as the engine
+                // refuses a text too long for its column (SQLSTATE 22001).
                 if (s->size() > kMaxVarying)
                     fail(FirebirdError("text of " + std::to_string(s->size()) + " bytes is too long for parameter " +
-                                       occurrenceName(i)));
+                                           occurrenceName(i),
+                                       -802, 335544914 /* isc_string_truncation */, "22001"));
                 unsigned cs = (orig == SQL_TEXT || orig == SQL_VARYING) ? inMeta->getCharSet(&st, i) : state().att->charsetId;
                 b->setType(&st, i, SQL_VARYING);
                 b->setLength(&st, i, static_cast<unsigned>(std::max<size_t>(s->size(), 1)));

@@ -174,7 +174,8 @@ namespace {
 
 class Packer {
 public:
-    Packer(std::vector<QImage>& images, std::vector<QRawFont>& fonts) : images_(images), fonts_(fonts)
+    Packer(std::vector<QImage>& images, std::vector<QRawFont>& fonts, std::unordered_map<qint64, QImage>& bitonal)
+        : images_(images), fonts_(fonts), bitonal_(bitonal)
     {
         out_.reserve(64 * 1024);
     }
@@ -239,7 +240,7 @@ public:
         case PreparedItem::Picture:
             pod(static_cast<int32_t>(it.image.isNull() ? -1 : static_cast<int32_t>(images_.size())));
             if (!it.image.isNull())
-                images_.push_back(it.image);   // shared, not copied
+                images_.push_back(kept(it.image));   // shared, not copied
             pod(it.keepAspect);
             pod(it.center);
             break;
@@ -283,7 +284,14 @@ public:
             const QList<quint32> glyphs = run.glyphIndexes();
             const QList<QPointF> positions = run.positions();
             size(glyphs.size());
-            bytes(glyphs.constData(), sizeof(quint32) * static_cast<size_t>(glyphs.size()));
+            // Glyph indexes in two bytes each when they all fit (they do in
+            // every font but the largest).
+            const bool estreitos = std::all_of(glyphs.begin(), glyphs.end(), [](quint32 g) { return g <= 0xFFFFu; });
+            pod(estreitos);
+            if (estreitos)
+                for (quint32 g : glyphs) pod(static_cast<uint16_t>(g));
+            else
+                bytes(glyphs.constData(), sizeof(quint32) * static_cast<size_t>(glyphs.size()));
             const bool umaLinha = std::all_of(positions.begin(), positions.end(), [&](const QPointF& p) {
                 return p.y() == positions.front().y();
             });
@@ -309,8 +317,36 @@ public:
     QByteArray& result() { return out_; }
 
 private:
+    // A picture as the report keeps it: a black-and-white one (a QR code
+    // drawn as pixels) in one bit a pixel, the same picture for every page
+    // that shows it; any other as it came, shared with its source.
+    QImage kept(const QImage& image)
+    {
+        if (image.depth() != 32 || image.hasAlphaChannel()) return image;
+        const auto at = bitonal_.find(image.cacheKey());
+        if (at != bitonal_.end()) return at->second;
+        // One pass: each pixel white (0) or black (1), or the picture is kept as it came.
+        QImage mono(image.size(), QImage::Format_Mono);
+        mono.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+        mono.setDotsPerMeterX(image.dotsPerMeterX());
+        mono.setDotsPerMeterY(image.dotsPerMeterY());
+        for (int y = 0; y < image.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            uchar* bits = mono.scanLine(y);
+            std::memset(bits, 0, static_cast<size_t>(mono.bytesPerLine()));
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb c = line[x] & 0xFFFFFFu;
+                if (c == 0) bits[x >> 3] |= static_cast<uchar>(0x80u >> (x & 7));
+                else if (c != 0xFFFFFFu) return image;
+            }
+        }
+        bitonal_.emplace(image.cacheKey(), mono);
+        return mono;
+    }
+
     std::vector<QImage>& images_;
     std::vector<QRawFont>& fonts_;
+    std::unordered_map<qint64, QImage>& bitonal_;
     QByteArray out_;
 };
 
@@ -444,7 +480,10 @@ public:
             if (font >= fonts_.size() || n > (static_cast<size_t>(in_.size()) - pos_) / sizeof(quint32))
                 throw ReportError("página preparada danificada");
             QList<quint32> glyphs(static_cast<qsizetype>(n));
-            bytes(glyphs.data(), sizeof(quint32) * n);
+            if (pod<bool>())
+                for (auto& g : glyphs) g = pod<uint16_t>();
+            else
+                bytes(glyphs.data(), sizeof(quint32) * n);
             QList<QPointF> positions;
             positions.reserve(static_cast<qsizetype>(n));
             const bool umaLinha = pod<bool>();
@@ -492,6 +531,7 @@ void PreparedReport::clear()
     pages_.clear();
     images_.clear();
     fonts_.clear();
+    bitonal_.clear();
 }
 
 void PreparedReport::truncate(int count)
@@ -509,11 +549,12 @@ void PreparedReport::addPage(const PreparedPage& page)
     s.totalPages = page.totalPages;
     s.document = page.document;
     s.firstImage = static_cast<int>(images_.size());
-    Packer pk(images_, fonts_);
+    Packer pk(images_, fonts_, bitonal_);
     pk.size(page.bands.size());
     for (const auto& b : page.bands) pk.band(b);
     // Fast compression: the texts and geometry of a page repeat a lot.
     s.packed = qCompress(pk.result(), 1);
+    s.packed.squeeze();   // zlib's room for the worst case is not kept with every page
     pages_.push_back(std::move(s));
 }
 

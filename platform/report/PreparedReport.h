@@ -15,6 +15,7 @@
 #include <QRectF>
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace platform::report {
@@ -122,6 +123,7 @@ private:
     std::vector<Stored> pages_;
     std::vector<QImage> images_;   // the pictures the packed pages refer to (shared with their sources)
     std::vector<QRawFont> fonts_;  // the fonts of the packed pages' glyphs
+    std::unordered_map<qint64, QImage> bitonal_;  // black-and-white pictures kept in one bit a pixel, by their source
 };
 
 // The Qt font of a template font (the same for measuring and drawing).

@@ -9,6 +9,7 @@
 #include <map>
 #include <filesystem>
 #include <set>
+#include <unordered_map>
 
 namespace platform::report {
 
@@ -36,21 +37,40 @@ QSizeF measureTextSize(const std::string& text, const FontSpec& font, double wid
     return QSizeF(br.width() / k + 1.0, br.height() / k + 0.5);
 }
 
-// Height in millimetres that a text needs in a given width.
-double measureText(const std::string& text, const FontSpec& font, double widthMm, bool wordWrap)
-{
-    return measureTextSize(text, font, widthMm, wordWrap).height();
-}
+// The sizes texts were measured at, by text, font, width and wrapping: the
+// captions and values a report prints again and again (and each step of a
+// text made smaller to fit) are measured once. Holds at most a few thousand.
+class TextSizes {
+public:
+    QSizeF operator()(const std::string& text, const FontSpec& font, double widthMm, bool wordWrap)
+    {
+        std::string key = text;
+        key += '\0';
+        key += font.family;
+        key += '\0';
+        const double numeros[] = {font.size, widthMm};
+        key.append(reinterpret_cast<const char*>(numeros), sizeof numeros);
+        key += static_cast<char>(font.bold | font.italic << 1 | font.underline << 2 | wordWrap << 3);
+        if (auto it = sizes_.find(key); it != sizes_.end()) return it->second;
+        if (sizes_.size() >= kMost) sizes_.clear();
+        return sizes_.emplace(std::move(key), measureTextSize(text, font, widthMm, wordWrap)).first->second;
+    }
+
+private:
+    static constexpr size_t kMost = 8192;
+    std::unordered_map<std::string, QSizeF> sizes_;
+};
 
 // The font made smaller, in steps of a quarter point down to 3 points,
 // until the text fits the box in both directions (only across, for a text
 // that grows downwards). A text kept on one line that no longer fits there
 // at some size goes on as many lines as the box holds at that size, when
 // that fits: wordWrap then tells the caller it wraps.
-void shrinkToFit(const std::string& text, FontSpec& font, const QRectF& box, bool& wordWrap, bool onlyWidth)
+void shrinkToFit(TextSizes& measure, const std::string& text, FontSpec& font, const QRectF& box, bool& wordWrap,
+                 bool onlyWidth)
 {
     auto fits = [&](bool wrap) {
-        const QSizeF need = measureTextSize(text, font, box.width(), wrap);
+        const QSizeF need = measure(text, font, box.width(), wrap);
         return (onlyWidth || need.height() <= box.height()) && need.width() <= box.width();
     };
     for (;;) {
@@ -81,6 +101,7 @@ std::string withObject(const std::string& object, const std::exception& e)
 struct Report::Shared {
     std::map<std::string, QImage> pictures;
     TextLayoutCache layouts;
+    TextSizes sizes;
 };
 
 Report::Shared& Report::shared()
@@ -377,10 +398,11 @@ struct Report::Engine : EvalContext {
                         if (rule.fill) it.fill = *rule.fill;
                     }
                     if (tv.shrink && !it.text.empty())
-                        shrinkToFit(substitutePageMarkers(it.text, 999, 999), it.font, it.rect, it.wordWrap,
-                                    tv.stretch);
+                        shrinkToFit(r.shared().sizes, substitutePageMarkers(it.text, 999, 999), it.font, it.rect,
+                                    it.wordWrap, tv.stretch);
                     if (tv.stretch) {
-                        double need = measureText(substitutePageMarkers(it.text, 999, 999), it.font, o.width, it.wordWrap);
+                        double need = r.shared().sizes(substitutePageMarkers(it.text, 999, 999), it.font, o.width,
+                                                       it.wordWrap).height();
                         if (need > it.rect.height()) it.rect.setHeight(need);
                         pb.height = std::max(pb.height, it.rect.bottom());
                     }

@@ -5,6 +5,7 @@
 
 #include <zint.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -74,12 +75,15 @@ QImage qrCodeImage(const std::string& text, const std::string& eccLevel, int pix
     const int side = (n + 2) * ppm;
     QImage img(side, side, QImage::Format_RGB32);
     img.fill(Qt::white);
-    QPainter p(&img);
-    for (int y = 0; y < sym->rows; ++y)
+    // Each dark module as its square of pixels, written straight into the picture.
+    const QRgb black = qRgb(0, 0, 0);
+    for (int y = 0; y < std::min(sym->rows, n); ++y)
         for (int x = 0; x < n; ++x)
             if ((sym->encoded_data[y][x >> 3] >> (x & 7)) & 1)
-                p.fillRect((x + 1) * ppm, (y + 1) * ppm, ppm, ppm, Qt::black);
-    p.end();
+                for (int dy = 0; dy < ppm; ++dy) {
+                    auto* line = reinterpret_cast<QRgb*>(img.scanLine((y + 1) * ppm + dy));
+                    std::fill_n(line + (x + 1) * ppm, ppm, black);
+                }
     return img;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/rest/HttpListener.h"
 
+#include "platform/rest/Envelope.h"
 #include "platform/rest/HttpParse.h"
 
 #include <arpa/inet.h>
@@ -56,6 +57,21 @@ std::string TextoErroPorta(int erro)
 }
 
 using ParseFailure = HttpParseError;
+
+// The answer to a request refused before its handler runs: a body refused
+// for its size is told in words, a JSON text as the server's other refusals
+// are; the other refusals carry their reason phrase.
+void answerRefusal(HttpResponse& res, int status)
+{
+    res.status = status;
+    if (status == 413) {
+        res.contentType = "application/json";
+        res.body = jsonString(kTextoCorpoGrande);
+        return;
+    }
+    res.contentType = "text/plain";
+    res.body = HttpListener::reasonPhrase(status);
+}
 
 // Waits up to `timeoutMs` (negative: for ever) for `events` on `fd`.
 int waitFd(int fd, short events, int timeoutMs)
@@ -1347,9 +1363,7 @@ struct HttpListener::Impl {
         bool keep = false;
         bool bodyLeft = false;   // the body was not read: the connection cannot go on
         if (failure) {
-            res.status = failure;
-            res.contentType = "text/plain";
-            res.body = reasonPhrase(failure);
+            answerRefusal(res, failure);
         } else {
             HeadAccess access = HeadAccess::Authenticated;
             if (resumed) {
@@ -1414,9 +1428,7 @@ struct HttpListener::Impl {
                     }
                 } catch (const ParseFailure& f) {
                     failure = f.status;
-                    res.status = failure;
-                    res.contentType = "text/plain";
-                    res.body = reasonPhrase(failure);
+                    answerRefusal(res, failure);
                     if (noRoom) {   // no room in the memory budget
                         res.contentType = "application/json";
                         res.body = "\"" + std::string(kTextoServidorOcupado) + "\"";
@@ -1565,12 +1577,19 @@ int HttpListener::start()
             SSL_CTX_set_min_proto_version(ctx, TLS1_2_VERSION);
             // Sockets that never block: a write retried after a wait may come from another place.
             SSL_CTX_set_mode(ctx, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
-            if (SSL_CTX_use_certificate_chain_file(ctx, d_->opt.tlsCertificate.c_str()) != 1 ||
-                SSL_CTX_use_PrivateKey_file(ctx, d_->opt.tlsKey.c_str(), SSL_FILETYPE_PEM) != 1 ||
-                SSL_CTX_check_private_key(ctx) != 1) {
+            // Each part said apart: the certificate, the key, or a key of another certificate.
+            const char* falha = nullptr;
+            std::string arquivo;
+            if (SSL_CTX_use_certificate_chain_file(ctx, d_->opt.tlsCertificate.c_str()) != 1)
+                falha = "certificado TLS inválido (não é um certificado PEM)", arquivo = d_->opt.tlsCertificate;
+            else if (SSL_CTX_use_PrivateKey_file(ctx, d_->opt.tlsKey.c_str(), SSL_FILETYPE_PEM) != 1)
+                falha = "chave TLS inválida (não é uma chave PEM sem senha)", arquivo = d_->opt.tlsKey;
+            else if (SSL_CTX_check_private_key(ctx) != 1)
+                falha = "a chave TLS não é a do certificado", arquivo = d_->opt.tlsKey;
+            if (falha) {
                 SSL_CTX_free(ctx);
                 ERR_clear_error();
-                throw std::runtime_error("TLS: certificado ou chave inválidos (" + d_->opt.tlsCertificate + ")");
+                throw std::runtime_error(std::string("TLS: ") + falha + " (" + arquivo + ")");
             }
             d_->ctx = ctx;
         }

@@ -103,6 +103,11 @@ inline constexpr std::string_view kTextoLimiteConexoes =
 // in the memory budget within its wait.
 inline constexpr std::string_view kTextoServidorOcupado = "Servidor ocupado, tente novamente";
 
+// The answer (a JSON text, status 413) to a request whose body is larger than
+// the listener takes (`maxBodyBytes`), announced or arriving in chunks.
+inline constexpr std::string_view kTextoCorpoGrande =
+    "O conteúdo enviado excede o tamanho máximo aceito pelo servidor.";
+
 // What the head check makes of a request whose headers are in.
 enum class HeadAccess {
     Refused,        // the check's answer goes out at once; the body is never read

@@ -24,7 +24,9 @@ constexpr std::pair<std::string_view, std::string_view> kPalavras[] = {
     {"EMISSAO", "emissão"},       {"PREVISAO", "previsão"},     {"SITUACAO", "situação"},
     {"OPERACAO", "operação"},     {"CONTABIL", "contábil"},
     {"AGENCIA", "agência"},       {"TITULO", "título"},
-    {"APOLICE", "apólice"},
+    {"APOLICE", "apólice"},       {"INSC", "inscrição"},
+    {"INSCESTADUAL", "inscrição estadual"},                   {"INSCMUNICIPAL", "inscrição municipal"},
+    {"VENC", "vencimento"},       {"LAN", "lançamento"},        {"PAG", "pagamento"},
     {"CNPJ", "CNPJ"},             {"CPF", "CPF"},               {"CEP", "CEP"},
     {"UF", "UF"},                 {"RNTRC", "RNTRC"},           {"EMAIL", "e-mail"},
 };

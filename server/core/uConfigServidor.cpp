@@ -1,6 +1,7 @@
 #include "server/core/uConfigServidor.h"
 
 #include "common/IniFile.h"
+#include "platform/firebird/ConnectionParams.h"
 #include "server/core/LogServidor.h"
 
 #include <fcntl.h>
@@ -52,19 +53,21 @@ std::string SenhaAleatoria(std::size_t tamanho)
     return out;
 }
 
-ConfigServidor CarregaConfigServidor(const DiretoriosServidor& dirs, const SubstituicoesInicio& subst)
+bool GaranteBDIni(const DiretoriosServidor& dirs)
 {
     const fs::path bd = dirs.arquivoBD();
     std::error_code ec;
     // An empty file is what a first start killed before it wrote a word left.
-    if (!fs::exists(bd, ec) || fs::file_size(bd, ec) == 0) {
-        fs::create_directories(dirs.ExeDiretorio, ec);
-        // Written whole under another name (owner-only from its first byte)
-        // and then put in place: a start killed half-way leaves no BD.ini
-        // without its database or its account, which would stop every later start.
-        const fs::path novo = bd.string() + ".novo";
-        fs::remove(novo, ec);
-        ArquivoSoDoDono(novo);
+    if (fs::exists(bd, ec) && fs::file_size(bd, ec) != 0)
+        return false;
+    fs::create_directories(dirs.ExeDiretorio, ec);
+    // Written whole under another name (owner-only from its first byte) and
+    // then put in place: a start killed half-way leaves no BD.ini without its
+    // database or its account, which would stop every later start.
+    const fs::path novo = bd.string() + ".novo";
+    fs::remove(novo, ec);
+    ArquivoSoDoDono(novo);
+    {
         IniFile ini(novo, false);
         ini.WriteString(kSecao, "PORTA", std::to_string(kPortaPadrao));
         ini.WriteString(kSecao, "LOCAL", (dirs.ExeDiretorio / "dados" / "TRANDOR.FDB").string());
@@ -72,9 +75,35 @@ ConfigServidor CarregaConfigServidor(const DiretoriosServidor& dirs, const Subst
         ini.WriteString(kSecao, "REST_SENHA", SenhaAleatoria());
         ini.WriteString(kSecao, "CHAVE_BACKUP", SenhaAleatoria(48));
         ini.UpdateFile();
-        fs::rename(novo, bd);
-        LogInfo("Configuração criada: " + bd.string() + " (a conta REST em DADOS/REST_USUARIO, REST_SENHA)");
     }
+    fs::rename(novo, bd);
+    LogInfo("Configuração criada: " + bd.string() + " (a conta REST em DADOS/REST_USUARIO, REST_SENHA)");
+    return true;
+}
+
+fs::path CaminhoDoBDIni(const DiretoriosServidor& dirs, const std::string& valor)
+{
+    fs::path p(trim(valor));
+    if (p.empty() || p.is_absolute())
+        return p;
+    return (dirs.ExeDiretorio / p).lexically_normal();
+}
+
+std::string ArquivoFaltando(const fs::path& arquivo, const std::string& chave)
+{
+    std::error_code ec;
+    const auto st = fs::status(arquivo, ec);
+    if (!fs::exists(st))
+        return "Arquivo não encontrado: " + arquivo.string() + " (" + chave + " do BD.ini)";
+    if (!fs::is_regular_file(st) || ::access(arquivo.c_str(), R_OK) != 0)
+        return "Arquivo não pode ser lido: " + arquivo.string() + " (" + chave + " do BD.ini)";
+    return {};
+}
+
+ConfigServidor CarregaConfigServidor(const DiretoriosServidor& dirs, const SubstituicoesInicio& subst)
+{
+    const fs::path bd = dirs.arquivoBD();
+    GaranteBDIni(dirs);
 
     IniFile ini(bd);
     ConfigServidor c;
@@ -90,7 +119,8 @@ ConfigServidor CarregaConfigServidor(const DiretoriosServidor& dirs, const Subst
         throw ErroInicio(kMsgBancoNaoInformado);
     // Port 0 (any free port) is only taken from the program's own options.
     c.porta = (subst.porta && *subst.porta == 0) ? 0 : portaDeTexto(porta);
-    c.local = local;
+    // A database file of this machine named relative to the home; "host:path" as it is.
+    c.local = platform::firebird::isRemoteDatabase(local) ? local : CaminhoDoBDIni(dirs, local).string();
 
     c.restUsuario = ini.ReadString(kSecao, "REST_USUARIO");
     c.restSenha = ini.ReadString(kSecao, "REST_SENHA");
@@ -111,8 +141,21 @@ ConfigServidor CarregaConfigServidor(const DiretoriosServidor& dirs, const Subst
     }
     ArquivoSoDoDono(bd);
 
-    c.tlsCertificado = trim(ini.ReadString(kSecao, "TLS_CERTIFICADO"));
-    c.tlsChave = trim(ini.ReadString(kSecao, "TLS_CHAVE"));
+    c.tlsCertificado = CaminhoDoBDIni(dirs, ini.ReadString(kSecao, "TLS_CERTIFICADO")).string();
+    c.tlsChave = CaminhoDoBDIni(dirs, ini.ReadString(kSecao, "TLS_CHAVE")).string();
+    if (!c.tlsCertificado.empty() || !c.tlsChave.empty()) {
+        if (c.tlsCertificado.empty())
+            throw ErroInicio("TLS_CERTIFICADO não informado no BD.ini (a chave TLS_CHAVE precisa do seu certificado)");
+        if (c.tlsChave.empty())
+            throw ErroInicio("TLS_CHAVE não informada no BD.ini (o certificado TLS_CERTIFICADO precisa da sua chave)");
+        for (const auto& [arquivo, chave] : {std::pair{c.tlsCertificado, "TLS_CERTIFICADO"}, std::pair{c.tlsChave, "TLS_CHAVE"}})
+            if (std::string falta = ArquivoFaltando(arquivo, chave); !falta.empty())
+                throw ErroInicio(falta);
+    }
+    // Read by each import; said at the start when the file is not there.
+    if (fs::path ca = CaminhoDoBDIni(dirs, ini.ReadString(kSecao, "CA_ICP_BRASIL")); !ca.empty())
+        if (std::string falta = ArquivoFaltando(ca, "CA_ICP_BRASIL"); !falta.empty())
+            LogErro(falta + ": as importações serão recusadas até que ele exista");
     if (std::string u = trim(ini.ReadString(kSecao, "DBA_USUARIO")); !u.empty())
         c.dbaUsuario = u;
     c.dbaSenha = ini.ReadString(kSecao, "DBA_SENHA");
@@ -124,12 +167,26 @@ ConfigServidor CarregaConfigServidor(const DiretoriosServidor& dirs, const Subst
     return c;
 }
 
+void ValidaPortaLocal(const std::string& porta, const std::string& local)
+{
+    if (trim(porta).empty())
+        throw ErroInicio(kMsgPortaNaoInformada);
+    portaDeTexto(trim(porta));
+    if (trim(local).empty())
+        throw ErroInicio(kMsgBancoNaoInformado);
+}
+
 void GravaPortaLocal(const fs::path& bdIni, const std::string& porta, const std::string& local)
 {
+    ValidaPortaLocal(porta, local);
+    // A home whose BD.ini went away (or was left empty) gets the whole file
+    // the first start writes, its account and backup key with it.
+    GaranteBDIni(DiretoriosServidor::de(bdIni.parent_path()));
     ArquivoSoDoDono(bdIni);
     IniFile ini(bdIni);
-    ini.WriteString(kSecao, "PORTA", porta);
-    ini.WriteString(kSecao, "LOCAL", local);
+    ini.WriteString(kSecao, "PORTA", trim(porta));
+    ini.WriteString(kSecao, "LOCAL", trim(local));
+    ArquivoSoDoDono(bdIni);
 }
 
 } // namespace trandor::server

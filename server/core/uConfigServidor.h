@@ -55,13 +55,35 @@ struct SubstituicoesInicio {        // command-line values that win over BD.ini
     std::optional<std::string> banco;
 };
 
-// Reads BD.ini. A missing file is written first (PORTA 2210, LOCAL
-// <home>/dados/TRANDOR.FDB and a REST account); a missing REST account is
-// made (random password) and written, and so is a missing CHAVE_BACKUP.
-// The file is left readable by its owner only. A missing PORTA or LOCAL throws ErroInicio with the texts above.
+// Writes BD.ini as the first start does when the home has none: PORTA 2210,
+// LOCAL <home>/dados/TRANDOR.FDB, a REST account with a random password and
+// CHAVE_BACKUP (owner-only file). True when it wrote the file.
+bool GaranteBDIni(const DiretoriosServidor& dirs);
+
+// Reads BD.ini. A missing file is written first (GaranteBDIni); a missing
+// REST account is made (random password) and written, and so is a missing
+// CHAVE_BACKUP. The file is left readable by its owner only. A missing PORTA
+// or LOCAL throws ErroInicio with the texts above. Every file path of the
+// file (LOCAL when it names a file of this machine, TLS_CERTIFICADO,
+// TLS_CHAVE) is taken relative to the home folder; a certificate or key
+// that is not there throws ErroInicio saying which file is missing.
 ConfigServidor CarregaConfigServidor(const DiretoriosServidor& dirs, const SubstituicoesInicio& subst = {});
 
-// The window's "Salvar": PORTA and LOCAL into BD.ini (created when missing).
+// A file path as BD.ini gives it: a relative one is taken from the server's
+// home folder, an absolute one as it is; blanks around are dropped.
+std::filesystem::path CaminhoDoBDIni(const DiretoriosServidor& dirs, const std::string& valor);
+
+// The text of a file named by key `chave` of BD.ini that is not there (or
+// cannot be read); empty when it can be read.
+std::string ArquivoFaltando(const std::filesystem::path& arquivo, const std::string& chave);
+
+// The port and database as the window saves them: throws ErroInicio with the
+// operator's message ("Porta não informada", "Porta inválida: abc",
+// "Diretorio de Banco de Dados nao informado") when they cannot serve.
+void ValidaPortaLocal(const std::string& porta, const std::string& local);
+
+// The window's "Salvar": PORTA and LOCAL into BD.ini (written by GaranteBDIni when missing or empty),
+// after ValidaPortaLocal; the other keys stay as they were.
 void GravaPortaLocal(const std::filesystem::path& bdIni, const std::string& porta, const std::string& local);
 
 // A random password of letters and digits.

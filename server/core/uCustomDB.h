@@ -8,6 +8,8 @@
 // Numbers are read in the Brazilian form ("1234,56") and in the JSON form
 // (1234.56) alike. A picture (graphic field) whose Base64 does not decode
 // throws ErroRequisicao (400) naming the field. Posting is the caller's.
+// The engines check every value against its column before it comes here
+// (ConfereValores.h), so nothing sent is stored as something else.
 #pragma once
 #include "platform/dataset/Dataset.h"
 
@@ -37,14 +39,5 @@ private:
     void arrayRecursivo(const nlohmann::ordered_json& lista, std::string_view chave, int64_t valor, int profundidade);
     platform::dataset::Dataset* ds_;
 };
-
-// For writers whose columns must never take a value the conversion above
-// would silently turn into 0 or NULL: throws ErroRequisicao (400) naming the
-// first field of `ds` whose pair in `objeto` is of a kind the field does not
-// take: an object or an array anywhere; true or false in anything but a
-// Boolean field; a text that is no whole number in an integer field, no
-// number in a numeric one, no date, time or date-time in those; anything but
-// true or false in a Boolean field. Null and the empty text (no value) pass.
-void ConfereTiposJSON(const platform::dataset::Dataset& ds, const nlohmann::ordered_json& objeto);
 
 } // namespace trandor::server

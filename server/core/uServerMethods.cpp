@@ -8,6 +8,7 @@
 #include "common/DateTime.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <mutex>
 
@@ -255,9 +256,17 @@ void gravaLog(const fs::path& temporarios, std::string_view nome, std::string_vi
 
 } // namespace
 
+bool TfServerMethods::LogSQLLigado()
+{
+    const char* v = std::getenv("TRANDOR_SERVER_LOG_SQL");
+    return v && std::string_view(v) == "1";
+}
+
 void TfServerMethods::GravaLogSQL(const platform::firebird::Query& query, std::string_view nome,
                                   std::string_view nomeQuery, bool gravaSQL, bool gravaParametros)
 {
+    if (!LogSQLLigado())
+        return;
     gravaLog(Diretorios().DirTemporarios, nome, nomeQuery, query.sql(), query.loggedParams(), gravaSQL, gravaParametros);
 }
 
@@ -269,6 +278,8 @@ void TfServerMethods::GravaLogSQL(const platform::firebird::FirebirdError& erro,
 
 void TfServerMethods::GravaLogJSON(const nlohmann::ordered_json& objeto, std::string_view nome)
 {
+    if (!LogSQLLigado())
+        return;
     try {
         if (Diretorios().DirTemporarios.empty())
             return;

@@ -107,13 +107,19 @@ public:
     static bool ExisteParametro(const platform::firebird::Query* query, std::string_view nome);
     static void OrdenaDataSet(platform::dataset::Dataset* ds, std::string_view campo, bool ascendente, bool substitui);
     static std::string MontaCampoIndice(std::string_view atual, std::string_view campo, bool ascendente);
+    // The statement dumps of calls that went well are written only while the
+    // server's debug log is on (environment TRANDOR_SERVER_LOG_SQL=1, read at
+    // each dump); off by default. A statement that failed is always dumped.
+    static bool LogSQLLigado();
     // Writes Temporários/<nome>_<nomeQuery>.sql and .txt ("NAME = value" per
-    // parameter; values of secret parameters written as ***).
+    // parameter; values of secret parameters written as ***) when LogSQLLigado.
     void GravaLogSQL(const platform::firebird::Query& query, std::string_view nome, std::string_view nomeQuery,
                      bool gravaSQL = true, bool gravaParametros = true);
+    // The same for a statement the database refused: always written.
     void GravaLogSQL(const platform::firebird::FirebirdError& erro, std::string_view nome, std::string_view nomeQuery,
                      bool gravaSQL = true, bool gravaParametros = true);
-    // Debugging dump of a JSON value to Temporários/<nome>.txt, split after each comma.
+    // Debugging dump of a JSON value to Temporários/<nome>.txt, split after
+    // each comma, when LogSQLLigado.
     void GravaLogJSON(const nlohmann::ordered_json& objeto, std::string_view nome);
     // Writes the upload array ["104, 105", 2, "a.txt"] into `pasta`; answers
     // the full file name, or "" on any failure (a name with a folder in it included).

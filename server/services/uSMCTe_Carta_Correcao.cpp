@@ -60,9 +60,9 @@ JsonText TfSMCTe_Carta_Correcao::grava(bool insercao)
     int64_t carta = 0;
     if (insercao) {
         std::string chave = corpo.contains("CHAVE") && corpo["CHAVE"].is_string() ? corpo["CHAVE"].get<std::string>() : "";
-        const int numero = ProximoNumeroCarta(empresa, chave);
+        // The letter's number once the body's values have passed their checks.
         carta = InsereLinha(tx, kCarta, corpo, [&](Dataset& l) {
-            l.fieldByName("NUMERO").setValue(Value{int64_t{numero}});
+            l.fieldByName("NUMERO").setValue(Value{int64_t{ProximoNumeroCarta(empresa, chave)}});
             l.fieldByName("AMBIENTE_ID").setValue(Value{ambiente});
         });
     } else {

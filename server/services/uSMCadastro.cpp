@@ -4,6 +4,7 @@
 #include "platform/firebird/Catalog.h"
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
+#include "server/core/ConfereValores.h"
 #include "server/core/uCustomDB.h"
 #include "server/services/CondicaoChaves.h"
 
@@ -87,9 +88,11 @@ Dataset linhaDeEscrita(Transaction& tx, const EscritaLinha& e, int64_t id, const
     return ds;
 }
 
-void copiaCorpo(Dataset& ds, const EscritaLinha& e, const Json& corpo,
+void copiaCorpo(Transaction& tx, Dataset& ds, const EscritaLinha& e, const Json& corpo,
                 const std::function<void(Dataset&)>& ajusta)
 {
+    // Every value is checked against its column before it is copied.
+    ConfereCorpo(tx, e.tabela, e.chave, ds, corpo, e.ligacao);
     TCustomDB writer(ds);
     writer.JSONObjectToDataSet(corpo, e.ligacao, e.valorLigacao);
     // A child row always carries its parent's key, whatever the body said.
@@ -328,7 +331,7 @@ int64_t InsereLinha(Transaction& tx, const EscritaLinha& e, const Json& corpo,
 {
     Dataset ds = linhaDeEscrita(tx, e, -1, {}, {});
     ds.append();
-    copiaCorpo(ds, e, corpo, ajusta);
+    copiaCorpo(tx, ds, e, corpo, ajusta);
     const int ichave = ds.fieldIndex(e.chave);
     ds.field(ichave).setInteger(0);   // the database gives the key
     posta(ds);
@@ -376,7 +379,7 @@ bool AlteraLinha(Transaction& tx, const EscritaLinha& e, int64_t id, const Json&
     for (int i = 0; i < ds.fieldCount(); ++i)
         antes.push_back(ds.field(i).value());
     ds.edit();
-    copiaCorpo(ds, e, corpo, ajusta);
+    copiaCorpo(tx, ds, e, corpo, ajusta);
     posta(ds);
 
     std::string sets;

@@ -1,7 +1,5 @@
 #include "server/services/uSMEmpresas_Config.h"
 
-#include "server/core/uCustomDB.h"
-
 namespace trandor::server {
 
 const DeclaracaoCadastro& TfSMEmpresas_Config::DeclaracaoEmpresas_Config()
@@ -41,12 +39,6 @@ TfSMEmpresas_Config::TfSMEmpresas_Config() : TfSMCadastro(DeclaracaoEmpresas_Con
 void TfSMEmpresas_Config::AposAbrir(const platform::firebird::Query& q)
 {
     GravaLogSQL(q, "FDQueryEmpresas_Config", "FDQueryEmpresas_Config");
-}
-
-void TfSMEmpresas_Config::AjustaRegistro(platform::dataset::Dataset& linha, const nlohmann::ordered_json& corpo,
-                                         ModoGravacao)
-{
-    ConfereTiposJSON(linha, corpo);
 }
 
 namespace {

@@ -2,7 +2,7 @@
 // fiscal documents, send e-mail and endorse cargo insurance (one
 // EMPRESAS_CONFIG row per company). SMTP_PASS and ATM_SENHA are answered as
 // stored (the client logs in with them) and never reach a log. A save
-// takes only values of each column's kind.
+// takes only values of each column's kind (the engine's checks).
 #pragma once
 #include "server/services/uSMCadastro.h"
 
@@ -16,10 +16,6 @@ public:
 protected:
     // Every read leaves the query's SQL dump in the Temporários folder.
     void AposAbrir(const platform::firebird::Query& q) override;
-    // A value of the wrong kind (an object as a password, a text as the
-    // environment) is refused, never stored as 0 or NULL.
-    void AjustaRegistro(platform::dataset::Dataset& linha, const nlohmann::ordered_json& corpo,
-                        ModoGravacao modo) override;
 };
 
 } // namespace trandor::server

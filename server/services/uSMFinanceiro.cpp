@@ -90,11 +90,7 @@ JsonText AbreConsultaJson(TfServerMethods& sm, const std::string& modulo, const 
 
 bool LogDepuracao()
 {
-    static const bool ligado = [] {
-        const char* v = std::getenv("TRANDOR_SERVER_LOG_SQL");
-        return v && std::string(v) == "1";
-    }();
-    return ligado;
+    return TfServerMethods::LogSQLLigado();
 }
 
 void ComoMoeda(Dataset& ds, const std::vector<std::string>& colunas)

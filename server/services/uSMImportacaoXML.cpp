@@ -6,6 +6,7 @@
 #include "platform/firebird/Query.h"
 #include "server/core/CustoRequisicao.h"
 #include "server/core/LogServidor.h"
+#include "server/core/uConfigServidor.h"
 #include "server/core/uServerMethods.h"
 
 #include <libxml/xmlreader.h>
@@ -375,9 +376,9 @@ bool ConfereCertificado(const TfServerMethods& chamada, const fisc::TAssinaturaD
     std::string bundle = ini.ReadString("DADOS", "CA_ICP_BRASIL");
     if (bundle.find_first_not_of(" \t") == std::string::npos)
         return false;
-    std::filesystem::path caminho(bundle);
-    if (caminho.is_relative())
-        caminho = chamada.Diretorios().ExeDiretorio / caminho;
+    const std::filesystem::path caminho = CaminhoDoBDIni(chamada.Diretorios(), bundle);
+    if (std::string falta = ArquivoFaltando(caminho, "CA_ICP_BRASIL"); !falta.empty())
+        throw ImportacaoRecusada("Certificado do " + documento + " não verificado: " + falta);
     std::string msg;
     if (!fisc::VerificarCadeiaCertificado(assinatura.CertificadoDER, caminho.string(), instante(assinadoEm), msg))
         throw ImportacaoRecusada("Certificado do " + documento + " recusado: " + msg);

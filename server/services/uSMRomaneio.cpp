@@ -2,6 +2,7 @@
 
 #include "common/Quorvel.h"
 #include "platform/dataset/JsonCodec.h"
+#include "server/core/ConfereValores.h"
 #include "server/core/LogServidor.h"
 #include "server/core/RecusaBanco.h"
 #include "server/services/uSMOrdColeta.h"
@@ -246,6 +247,8 @@ void TfSMRomaneio::grava(ModoGravacao modo)
             throw ErroRequisicao(std::string("Não foi possível gravar o registro. ") + *msg);
         }
         throw;
+    } catch (const ErroValorRecusado& e) {
+        throw ErroRequisicao(std::string("Não foi possível gravar o registro. ") + e.what());
     }
 }
 

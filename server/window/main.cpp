@@ -1,54 +1,54 @@
 // trandor-server-window [--home DIR]: the "Servidor" window.
 //
-// SIGINT and SIGTERM end it as they end the headless server: the listener
-// stops and the program exits.
+// SIGINT and SIGTERM end it as they end the headless server, whatever the
+// window is doing: the listener stops and the program exits, within ten
+// seconds even while a start is still preparing its database. The signals
+// are taken by a thread of their own (blocked everywhere else), never by the
+// window's event loop.
 #include "uFormPrincipal.h"
 
 #include "platform/firebird/Attachment.h"
+#include "server/core/LogServidor.h"
 #include "server/core/uGlobaisServidor.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QSocketNotifier>
 #include <QTranslator>
 
-#include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
-#include <unistd.h>
 
-#include <optional>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <thread>
 
 namespace {
 
-int g_sinais[2] = {-1, -1};
+// What ending may take in all, and what of it the work running may keep.
+constexpr auto kPrazoEncerramento = std::chrono::seconds(8);
 
-void aoSinal(int)
+sigset_t SinaisDeEncerramento()
 {
-    const char c = 1;
-    [[maybe_unused]] auto n = ::write(g_sinais[1], &c, 1);
-}
-
-// A pipe the handler writes to and the event loop reads: the stop runs on
-// the window's thread, outside the handler.
-bool InstalaSinaisDeEncerramento()
-{
-    if (::pipe2(g_sinais, O_CLOEXEC | O_NONBLOCK) != 0)
-        return false;
-    struct sigaction sa{};
-    sa.sa_handler = aoSinal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
-    return ::sigaction(SIGTERM, &sa, nullptr) == 0 && ::sigaction(SIGINT, &sa, nullptr) == 0;
+    sigset_t s;
+    sigemptyset(&s);
+    sigaddset(&s, SIGTERM);
+    sigaddset(&s, SIGINT);
+    return s;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // Before any thread exists, so that every thread inherits the block and
+    // only the waiting thread below takes them.
+    const sigset_t sinais = SinaisDeEncerramento();
+    ::pthread_sigmask(SIG_BLOCK, &sinais, nullptr);
+
     QApplication app(argc, argv);
     // Qt's own dialogs (the file dialog of "...") in Portuguese.
     auto* traducao = new QTranslator(&app);
@@ -65,25 +65,28 @@ int main(int argc, char** argv)
     }
     auto dir = trandor::server::ResolveHomeServidor(home);
     trandor::server::ForcaDiretorio(dir);
+    trandor::server::DefineArquivoLog(dir / "trandor-server.log");
     // The engine's lock and temporary files in the home, before it loads.
     platform::firebird::useEngineFolder(dir / "Firebird");
     TfFormPrincipal janela(dir);
-    if (InstalaSinaisDeEncerramento()) {
-        auto* aviso = new QSocketNotifier(g_sinais[0], QSocketNotifier::Read, &app);
-        QObject::connect(aviso, &QSocketNotifier::activated, &app, [&janela] {
-            char c;
-            while (::read(g_sinais[0], &c, 1) > 0) {
-            }
-            janela.ParaServidor();
-            QCoreApplication::exit(0);
-        });
-    }
+
+    std::thread([&janela, sinais] {
+        int sinal = 0;
+        if (::sigwait(&sinais, &sinal) != 0)
+            return;
+        trandor::server::LogInfo(std::string("Sinal ") + (sinal == SIGINT ? "SIGINT" : "SIGTERM") +
+                                 " recebido: encerrando");
+        janela.Encerra(kPrazoEncerramento);
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }).detach();
+
     janela.show();
     const int rc = app.exec();
     // The listener stopped and every log line written: the process ends here,
     // without the destructors of the engine's and the toolkit's globals, whose
     // order at exit is not the program's to keep (it crashed there).
-    janela.ParaServidor();
+    janela.Encerra(kPrazoEncerramento);
     std::fflush(nullptr);
     std::_Exit(rc);
 }

@@ -152,7 +152,7 @@ void ImpostosDoDia::clienteXavantes()
                      Digita(Campo<QLineEdit>(e, "edNome"), "Xavantes Comércio de Pisos Ltda");
                      Digita(Campo<QLineEdit>(e, "edNomeFan"), "Xavantes");
                      Digita(Campo<QLineEdit>(e, "edFone"), "2133334444");
-                     Digita(Campo<QLineEdit>(e, "edInscEst"), "81234567");
+                     Digita(Campo<QLineEdit>(e, "edInscEst"), "81234566");
                      S().roteiro.quando("TfForEditCadastro", [](QDialog& end) {
                          Endereco(end, "20040002", "Rua da Assembleia", "10", "Centro", "RJ", "Rio de Janeiro");
                      });

@@ -28,6 +28,7 @@
 #include "client/framework/uForRelPadrao.h"
 #include "client/framework/uGridDBView.h"
 #include "platform/report/Report.h"
+#include "client/shell/uForLoginSistema.h"
 #include "client/shell/uForPrincipal.h"
 #include "client/shell/uGlobais.h"
 #include "tests/client/shell/CapturaTelas.h"
@@ -81,7 +82,7 @@ void DiaDeTrabalho::empresa()
                 });
                 Clica(Botao(Campo<QWidget>(e, "fFrListEnderecos"), "Incluir"));
                 Digita(Campo<QLineEdit>(e, "edFone"), "1133334444");
-                Digita(Campo<QLineEdit>(e, "edInscEst"), "111222333444");
+                Digita(Campo<QLineEdit>(e, "edInscEst"), "110042490114");
                 Digita(Campo<QLineEdit>(e, "edRNTRC"), "12345678");
                 captura(e, "empresa_antes_gravar");
                 Clica(Botao(e, "Gravar"));
@@ -180,7 +181,7 @@ void DiaDeTrabalho::cadastros()
     PRECISA(empresa);
     etapa("cadastros", [this] {
         const std::vector<Parte> partes = {
-            {"11222333000181", "Cerâmica Campinas Ltda", "Cerâmica Campinas", "244111222110", "1932321000",
+            {"11222333000181", "Cerâmica Campinas Ltda", "Cerâmica Campinas", "244111227111", "1932321000",
              "13010111", "Rua Barão de Jaguara", "500", "Centro", "SP", "Campinas"},
             {"45789654000184", "Distribuidora Carioca S.A.", "Carioca", "77665544", "2125551234", "20040002",
              "Avenida Rio Branco", "45", "Centro", "RJ", "Rio de Janeiro"}};
@@ -1177,6 +1178,56 @@ void DiaDeTrabalho::backup()
         });
         comando("ActListCombustivel");
     });
+}
+
+// The company is the one whose CNPJ the clerk types at the login, whatever
+// company the client's home remembers (the list's "Selecionar" wrote it);
+// the CNPJ of no registered company is refused and the login window stays
+// for another.
+TEST_F(DiaDeTrabalho, OCNPJDigitadoNoLoginEscolheAEmpresa)
+{
+    PRECISA(empresa);
+    Sessao& s = S();
+    const int primeira = EmpresaId;
+    ASSERT_GT(primeira, 0);
+    EXPECT_EQ(LeArqLogin().ReadString(kSecaoArqLogin, "EMP_SEL", ""), std::to_string(primeira));
+    // A branch of the carrier, registered on the server.
+    const nlohmann::json corpo{{"NOME", "Transportes Serra Azul Filial Sul"}, {"CNPJ", "12345678000276"},
+                               {"ID_INTERNO", 2}, {"HABILITAR_CONTAB", "S"}};
+    auto r = s.srv->post("/datasnap/rest/TfSMEmpresas/Empresas", corpo.dump());
+    ASSERT_TRUE(r && r->status == 200) << (r ? r->body : "");
+    const int filial = std::stoi(valor("SELECT EMPRESAS_ID FROM EMPRESAS WHERE CNPJ = '12345678000276'"));
+
+    // Logs in again through the login window, typing each CNPJ in turn until one is taken.
+    auto login = [this](const std::vector<QString>& cnpjs) {
+        const size_t antes = marca();
+        auto* janela = new TfForLoginSistema;
+        S().roteiro.quando("TfForLoginSistema", [&](QDialog& d) {
+            for (const QString& cnpj : cnpjs) {
+                Digita(Campo<QLineEdit>(d, "edCNPJ"), cnpj);
+                Digita(Campo<QLineEdit>(d, "EdUsuario"), "ADMIN");
+                Digita(Campo<QLineEdit>(d, "EdSenha"), "segredo-1");
+                Clica(Botao(d, "Entrar"));
+                if (!d.isVisible())
+                    break;
+                captura(d, "login_recusado");
+            }
+        });
+        Dialogos().ExibeModal(*janela);
+        const bool entrou = janela->Acao == acaoLogin;
+        delete janela;
+        EXPECT_TRUE(entrou) << mensagensDesde(antes);
+        return mensagensDesde(antes);
+    };
+    login({"12.345.678/0002-76"});
+    EXPECT_EQ(EmpresaId, filial) << "a empresa lembrada venceu o CNPJ digitado";
+    EXPECT_EQ(fForPrincipal->TextoPainel(1), "002 - Transportes Serra Azul Filial Sul");
+
+    const std::string vistas = login({"11.444.777/0001-61", "12345678000195"});
+    EXPECT_NE(vistas.find("Nenhuma empresa cadastrada com o CNPJ/CPF 11.444.777/0001-61"), std::string::npos)
+        << vistas;
+    EXPECT_EQ(EmpresaId, primeira);
+    EXPECT_EQ(fForPrincipal->TextoPainel(1), "001 - Transportes Serra Azul Ltda");
 }
 
 TEST_F(DiaDeTrabalho, EmpresaDigitadaSelecionadaComSeuAmbiente) { empresa(); }

@@ -161,6 +161,26 @@ protected:
     int id = 0;
 };
 
+// The authorities' CA bundle of the settings is the component's at each
+// set-up: emptied, the next endorsement trusts the system's authorities, not
+// the file it had before.
+TEST_F(AverbacaoFluxo, OArquivoDasAutoridadesValeNaChamadaSeguinte)
+{
+    std::filesystem::path ca = pki.caPem();
+    av->LeConfigFiscal = [&](TConfigFiscCTe& c) {
+        c.ArquivoPFX = cert.pfx;
+        c.SenhaPFX = cert.password;
+        c.ArquivoCA = ca;
+        return true;
+    };
+    ASSERT_TRUE(av->ConfigFISC_ANe()) << dialogos.resumo();
+    EXPECT_EQ(av->FiscANe().SSL().ArquivoCA, pki.caPem().string());
+    ca.clear();
+    ASSERT_TRUE(av->ConfigFISC_ANe()) << dialogos.resumo();
+    EXPECT_EQ(av->FiscANe().SSL().ArquivoCA, "");
+    EXPECT_EQ(av->FiscANe().Configuracoes().WebServices().ArquivoCA(), "");
+}
+
 TEST_F(AverbacaoFluxo, AtmAverbaEGuardaONumero)
 {
     stub.rota("/20/index.soap", "urn:ATMWebSvr#averbaCTe", kAverbado, 200, "text/xml; charset=utf-8");
@@ -246,7 +266,7 @@ TEST_F(AverbacaoFluxo, ListaVerdeEBloqueadaDepoisDeAverbada)
     av->Incluir();
     auto& t = *av->FDMemTableAverbacao;
     t.fieldByName("TIPO_AVERBACAO").setInteger(DmItemsCombo().LoadRotulo("NFe", "Tipo_Averbacao"));
-    t.fieldByName("CHAVE").setString("35261211222333000181550010000010011123456786");
+    t.fieldByName("CHAVE").setString("35261211222333000181550010000010011123456782");
     t.post();
     ASSERT_TRUE(av->Gravar()) << dialogos.resumo();
 

@@ -4,6 +4,8 @@
 // table for the emission, then cancellation and e-mail.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QApplication>
 
 #include <algorithm>
@@ -25,6 +27,7 @@
 #include "client/cte/uForEnvioEmail.h"
 #include "client/shell/uClientModule.h"
 #include "fiscal/cte/FiscCTeConhecimentos.h"
+#include "fiscal/cte/FiscCTeWebServices.h"
 #include "fiscal/print/FiscCTeDACTEFR.h"
 #include "tests/client/cte/ArquivosLocaisTeste.h"
 #include "tests/client/cte/EsperasAutoridadeTeste.h"
@@ -389,6 +392,49 @@ TEST_F(EmissaoCTe, CenariosDaEmissao)
         }
         EXPECT_FALSE(EmissaoContingencia);
     }
+}
+
+// The authorities' CA bundle of the settings serves the next call of the
+// running program: emptied, the authority (whose certificate only the test
+// CA vouches for) is no longer trusted and nothing reaches it; set again, it
+// is trusted again.
+TEST_F(EmissaoCTe, OArquivoDasAutoridadesValeNaChamadaSeguinte)
+{
+    std::optional<std::filesystem::path> ca;   // nullopt: the one of the settings
+    dm->LeConfigFiscal = [&](TConfigFiscCTe& c) {
+        ConfigFiscalTeste(c);
+        if (ca)
+            c.ArquivoCA = *ca;
+        return true;
+    };
+    stub->rota("/CTeStatusServico_4.00", "",
+               Soap("cteStatusServicoCTResult",
+                    "<retConsStatServCTe versao=\"4.00\" xmlns=\"" + kNs +
+                        "\"><tpAmb>2</tpAmb><verAplic>SP</verAplic><cStat>107</cStat><xMotivo>Serviço em Operação"
+                        "</xMotivo><cUF>35</cUF><dhRecbto>2024-03-15T10:20:30-03:00</dhRecbto><tMed>1</tMed>"
+                        "</retConsStatServCTe>"));
+    auto consulta = [&]() -> std::string {
+        if (!dm->ConfigFISC_CTe())
+            return "configuração recusada";
+        try {
+            return dm->FiscCTe().WebServices().StatusServico->Executar() ? "" : "recusado";
+        } catch (const std::exception& e) {
+            return e.what();
+        }
+    };
+    EXPECT_EQ(consulta(), "");
+    const auto antes = stub->quantidade();
+    // Another authority's CA (not the one of the authority's certificate).
+    trandor::test::TestPki outraPki(home.path() / "outra-pki", "Outra AC");
+    for (const auto& outro : {std::filesystem::path(), outraPki.caPem()}) {
+        ca = outro;
+        const std::string erro = consulta();
+        EXPECT_FALSE(erro.empty()) << "trusted the authority with the CA bundle " << outro;
+        EXPECT_EQ(stub->quantidade(), antes) << outro;
+    }
+    ca.reset();
+    EXPECT_EQ(consulta(), "");
+    EXPECT_EQ(stub->quantidade(), antes + 1);
 }
 
 // A certificate that cannot be loaded is the company's setting to mend: a

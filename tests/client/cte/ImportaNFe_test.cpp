@@ -162,9 +162,9 @@ TEST_F(ImportaNFe, UmCTePorNFeComTomadorPeloModoDoFrete)
                               std::to_string(EmpresaId) + " ORDER BY CLIENTES_ID");
     ASSERT_EQ(clientes.size(), 2u);
     EXPECT_EQ(clientes[0], (std::vector<std::string>{"11222333000181", "INDUSTRIA ACAO LTDA", "ACAO", "J"}));
-    EXPECT_EQ(clientes[1], (std::vector<std::string>{"44555666000199", "COMERCIO SAO JOAO LTDA", "COMERCIO SAO JOAO LTDA", "J"}));
+    EXPECT_EQ(clientes[1], (std::vector<std::string>{"44555666000181", "COMERCIO SAO JOAO LTDA", "COMERCIO SAO JOAO LTDA", "J"}));
     const auto rem = sql("SELECT CLIENTES_ID FROM CLIENTES WHERE CNPJ = '11222333000181'").at(0).at(0);
-    const auto des = sql("SELECT CLIENTES_ID FROM CLIENTES WHERE CNPJ = '44555666000199'").at(0).at(0);
+    const auto des = sql("SELECT CLIENTES_ID FROM CLIENTES WHERE CNPJ = '44555666000181'").at(0).at(0);
 
     for (int i = 0; i < 6; ++i) {
         const auto ctes = cteDaChave(notas[i].chave());

@@ -90,7 +90,7 @@ TEST_F(OrdensColeta, OrdemComLinhaCubadaResumoGravadaEListada)
             Preenche(e.Editor("FrUnidadesFederais"), std::to_string(uf));
             Preenche(e.Editor("FrCidades"), std::to_string(cidade));
             Preenche(e.Editor("EdNumNF"), "1234");
-            Preenche(e.Editor("EdChaveAcessoNF"), std::string(44, '3'));
+            Preenche(e.Editor("EdChaveAcessoNF"), std::string(43, '3') + "6");
             Preenche(e.Editor("EdValorNF"), "1234.56");
             Preenche(e.Editor("Ed_Peso"), "900");
             Preenche(e.Editor("Ed_Volumes"), "3");

@@ -144,7 +144,7 @@ protected:
                                           {"UF_DESTINO_ID", uf}, {"PAISES_DESTINO_ID", pais}, {"PESO", peso},
                                           {"MT_CUBICOS", 1}, {"VOLUMES", 2}, {"COMPRIMENTO", 1.2},
                                           {"LARGURA", 0.8}, {"ALTURA", 1.05}, {"PESO_CUBADO", 300},
-                                          {"VALOR_NF", "1234,56"}, {"CHAVE_ACESSO", std::string(44, '3')}});
+                                          {"VALOR_NF", "1234,56"}, {"CHAVE_ACESSO", std::string(43, '3') + "6"}});
         auto r = srv.post("/datasnap/rest/TfSMOrdColeta/OrdColeta", o.dump());
         EXPECT_TRUE(r && r->status / 100 == 2) << (r ? r->body : "sem resposta");
         for (auto& x : lista("/datasnap/rest/TfSMOrdColeta/OrdColeta/" + e()))

@@ -55,7 +55,7 @@ protected:
                             {"REMETENTE_ID", remetente}, {"DATA_EMISSAO", "10/12/2026"}};
         o["OrdColeta_Det"].push_back({{"ORDCOLETA_DET_ID", -1}, {"ORDCOLETA_ID", 0}, {"NUMERO_NF", numero * 10},
                                       {"DESTINATARIO_ID", fim}, {"PESO", peso}, {"MT_CUBICOS", 1}, {"VOLUMES", 2},
-                                      {"VALOR_NF", 1234.56}, {"CHAVE_ACESSO", std::string(44, '3')}});
+                                      {"VALOR_NF", 1234.56}, {"CHAVE_ACESSO", std::string(43, '3') + "6"}});
         auto r = srv.post("/datasnap/rest/TfSMOrdColeta/OrdColeta", o.dump());
         ASSERT_TRUE(r && r->status / 100 == 2) << (r ? r->body : "sem resposta");
     }

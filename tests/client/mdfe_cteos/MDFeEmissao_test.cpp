@@ -244,6 +244,26 @@ protected:
 
 } // namespace
 
+// The authorities' CA bundle of the settings is the component's at each
+// set-up: emptied, the next call trusts the system's authorities, not the
+// file it had before.
+TEST_F(EmissaoMDFe, OArquivoDasAutoridadesValeNaChamadaSeguinte)
+{
+    bool semCA = false;
+    dm->LeConfigFiscal = [&](TConfigFiscCTe& c) {
+        ConfigFiscalTeste(c);
+        if (semCA)
+            c.ArquivoCA.clear();
+        return true;
+    };
+    ASSERT_TRUE(dm->ConfigFISC_MDFe()) << dialogos.resumo();
+    EXPECT_EQ(dm->FiscMDFe().SSL().ArquivoCA, cte_teste::Assinador().pki.caPem().string());
+    semCA = true;
+    ASSERT_TRUE(dm->ConfigFISC_MDFe()) << dialogos.resumo();
+    EXPECT_EQ(dm->FiscMDFe().SSL().ArquivoCA, "");
+    EXPECT_EQ(dm->FiscMDFe().Configuracoes().WebServices().ArquivoCA(), "");
+}
+
 TEST_F(EmissaoMDFe, CenariosDaEmissao)
 {
     enum class Fim { Autorizado, Contingencia, Devolvido, Mantido };

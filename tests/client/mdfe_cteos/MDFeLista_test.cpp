@@ -49,7 +49,7 @@ protected:
     std::string sql(const std::string& s) { return SqlTeste(*srv, s); }
     int salva()
     {
-        auto r = srv->post("/datasnap/rest/TfSMMDFe/MDFe", MDFeTeste(EmpresaId, 0, std::string(44, '1')).dump());
+        auto r = srv->post("/datasnap/rest/TfSMMDFe/MDFe", MDFeTeste(EmpresaId, 0, std::string(43, '1') + "2").dump());
         EXPECT_TRUE(r && r->status == 200) << (r ? r->body : "");
         return std::stoi(Json::parse(r->body).at(0).at("MANIFESTO_ID").get<std::string>());
     }

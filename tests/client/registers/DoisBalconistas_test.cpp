@@ -16,11 +16,28 @@ const char* const kAlterado = "O registro foi alterado por outro usuário desde 
 
 class DoisBalconistas : public CadastroComEndereco {
 protected:
+    // The n-th CNPJ of these clients, with its check digits (the server
+    // refuses a document whose digits are wrong).
+    static std::string cnpj(int n)
+    {
+        std::string s = std::to_string(11222300 + n) + "0001";
+        for (const int tamanho : {12, 13}) {
+            int soma = 0;
+            for (int i = 0, peso = tamanho - 7; i < tamanho; ++i) {
+                soma += (s[static_cast<size_t>(i)] - '0') * peso;
+                peso = peso == 2 ? 9 : peso - 1;
+            }
+            const int resto = soma % 11;
+            s += static_cast<char>('0' + (resto < 2 ? 0 : 11 - resto));
+        }
+        return s;
+    }
+
     // A client stored on the server, as a screen saves it; its key.
     int cliente(const std::string& nome)
     {
         nlohmann::json c = {{"CLIENTES_ID", 0}, {"EMPRESAS_ID", EmpresaId}, {"ID_INTERNO", ++codigo_}, {"NOME", nome},
-                            {"TIPO_PESSOA", "J"}, {"CNPJ", "1122233300" + std::to_string(1000 + codigo_)}, {"STATUS", "S"},
+                            {"TIPO_PESSOA", "J"}, {"CNPJ", cnpj(codigo_)}, {"STATUS", "S"},
                             {"Enderecos", nlohmann::json::array({{{"ENDERECO_ID", 0}, {"TIPO_ENDERECO_ID", principal},
                                                                   {"STATUS", "S"}, {"LOGRADOURO", "RUA A"},
                                                                   {"MUNICIPIOS_ID", cidade}, {"PAISES_ID", pais}}})}};

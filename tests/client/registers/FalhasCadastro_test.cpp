@@ -82,6 +82,7 @@ TEST_P(FalhasCadastro, SemTelaNaFalhaETelaAbertaNaRecusa)
         e.nbiGravar->Click();
         EXPECT_FALSE(e.isVisible());
     };
+    NovaAcaoDoUsuario();   // the user's click on "Incluir" once the server is back
     lista->nbiInc->Click();
     EXPECT_EQ(avisos, 1);
     EXPECT_EQ(dialogos.caixas.front().texto, kMsgSemComunicacaoContato);

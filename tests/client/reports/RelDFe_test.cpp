@@ -17,6 +17,20 @@ using Value = platform::dataset::Value;
 
 namespace {
 
+// A document's access key: 42 times one digit, the manifest's number and the
+// check digit the server verifies.
+std::string chaveDoc(char digito, const std::string& n)
+{
+    std::string k = std::string(42, digito) + n;
+    int soma = 0, peso = 2;
+    for (auto it = k.rbegin(); it != k.rend(); ++it) {
+        soma += (*it - '0') * peso;
+        peso = peso == 9 ? 2 : peso + 1;
+    }
+    const int resto = soma % 11;
+    return k + static_cast<char>('0' + (resto < 2 ? 0 : 11 - resto));
+}
+
 class RelDFe : public test::RelatoriosTeste<trandor::test::CTeTeste> {
 protected:
     // A numbered CT-e of the company with its sender and recipient.
@@ -41,8 +55,8 @@ protected:
                    {"MDFeInfMunicipiosC", Json::array({{{"INFMUNICIPIOSC_ID", -1}, {"MUNICIPIOS_ID", 1}}})},
                    {"MDFeInfMunicipiosD",
                     Json::array({{{"INFMUNICIPIOSCD_ID", -1}, {"MUNICIPIOS_ID", 2},
-                                  {"MDFeInfDoc", Json::array({{{"INFDOCMANIFESTO_ID", -1}, {"CHAVE", std::string(43, '7') + n}},
-                                                              {{"INFDOCMANIFESTO_ID", -2}, {"CHAVE", std::string(43, '8') + n}}})}}})},
+                                  {"MDFeInfDoc", Json::array({{{"INFDOCMANIFESTO_ID", -1}, {"CHAVE", chaveDoc('7', n)}},
+                                                              {{"INFDOCMANIFESTO_ID", -2}, {"CHAVE", chaveDoc('8', n)}}})}}})},
                    {"MDFeSeguro", Json::array({{{"SEGUROMANIFESTO_ID", -1}, {"APOLICE", "AP-" + std::to_string(numero)},
                                                 {"AVERBACAO", "AV1"}}})}};
         if (vale)
@@ -109,10 +123,10 @@ TEST_F(RelDFe, TotalsPerStatusAndGeneralTotal)
          {"Relatório de Manifesto de Documentos Fiscais Eletronicos", "UF CARGA", "PESO CARGA", "1200,50", "STATUS",
           "INFORMACOES DE MUNICIPIOS DE CARGA", "SEGUROS", "ENCERRADO", "AP-2", "TOTAL POR EVENTO", "R$ 4.000,00",
           "Total de Documentos 1", "TOTAL GERAL", "R$ 2.300,00", "Total Geral de Documentos 3",
-          "INFORMACOES DE MUNICIPIOS DE DESCARGA", std::string(43, '7') + "1", "INFORMACOES DE PERCURSO",
+          "INFORMACOES DE MUNICIPIOS DE DESCARGA", chaveDoc('7', "1"), "INFORMACOES DE PERCURSO",
           "VALE PEDÁGIO", "12345678909", "998877", "R$ 35,10"},
          // only the first document of an unloading city
-         {"R$ 6.300,00", std::string(43, '8') + "1"}},
+         {"R$ 6.300,00", chaveDoc('8', "1")}},
         {"MDFe_Valores", [] { return new TfForRelMDFe_Valores; }, 0,
          {"Relatório de Manifesto de Documentos Fiscais Eletronicos - Valores", "CHAVE DE ACESSO", "R$ 2.300,00",
           "Total Geral de Documentos 3"},

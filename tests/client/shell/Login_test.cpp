@@ -7,11 +7,14 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QComboBox>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QtTest/QTest>
 
 #include <sys/stat.h>
+
+#include <cstdlib>
 
 #include "client/shell/uDmOperadores.h"
 #include "client/shell/uForEditConfigServidor.h"
@@ -174,7 +177,9 @@ TEST_F(Login, CNPJDigitadoSelecionaAEmpresa)
     EXPECT_TRUE(dialogos.erros.empty()) << dialogos.resumo();
 }
 
-TEST_F(Login, EmpSelEscolheAEmpresaAntesDoCNPJ)
+// The company remembered in the client's home (EMP_SEL, written by the
+// companies list's "Selecionar") does not override the CNPJ typed.
+TEST_F(Login, OCNPJDigitadoEscolheAEmpresaMesmoComOutraLembrada)
 {
     ligaServidor();
     gravaArqLogin();
@@ -182,9 +187,54 @@ TEST_F(Login, EmpSelEscolheAEmpresaAntesDoCNPJ)
     const int filial = criaEmpresa("Filial", "98.765.432/0001-98", 2);
     GravaArqLogin([&](IniFile& ini) { ini.WriteString(kSecaoArqLogin, "EMP_SEL", std::to_string(filial)); });
     ASSERT_EQ(entra("12345678000195", "ADMIN", "segredo-1"), acaoLogin) << dialogos.resumo();
-    EXPECT_NE(EmpresaId, matriz);
+    EXPECT_EQ(EmpresaId, matriz);
+    EXPECT_EQ(fForPrincipal->TextoPainel(1), "001 - Matriz");
+    ZeraGlobais();
+    ApontaClienteAo(*srv);
+    ASSERT_EQ(entra("98.765.432/0001-98", "ADMIN", "segredo-1"), acaoLogin) << dialogos.resumo();
     EXPECT_EQ(EmpresaId, filial);
     EXPECT_EQ(fForPrincipal->TextoPainel(1), "002 - Filial");
+}
+
+// A CNPJ or CPF that no registered company has is refused with a message;
+// nobody is logged in, no company selected, and the form stays with the
+// focus on the CNPJ/CPF. The remembered company is no way round it.
+TEST_F(Login, CNPJDeNenhumaEmpresaERecusado)
+{
+    ligaServidor();
+    gravaArqLogin();
+    const int matriz = criaEmpresa("Matriz", "12.345.678/0001-95", 1);
+    GravaArqLogin([&](IniFile& ini) { ini.WriteString(kSecaoArqLogin, "EMP_SEL", std::to_string(matriz)); });
+    ASSERT_EQ(entra("12345678000195", "ADMIN", "segredo-1"), acaoLogin) << dialogos.resumo();   // the Master
+    struct Caso {
+        const char* digitado;
+        const char* mostrado;
+    } casos[] = {
+        {"11444777000161", "11.444.777/0001-61"},
+        {"12345678909", "123456789-09"},
+        {"123", "123"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        ZeraGlobais();
+        ApontaClienteAo(*srv);
+        dialogos.mensagens.clear();
+        TfForLoginSistema form;
+        form.show();
+        QApplication::setActiveWindow(&form);
+        form.edCNPJ->setText(c.digitado);
+        form.EdUsuario->setText("ADMIN");
+        form.EdSenha->setText("segredo-1");
+        form.BtLogarClick();
+        EXPECT_EQ(form.Acao, AcaoNenhum);
+        ASSERT_EQ(dialogos.mensagens.size(), 1u) << dialogos.resumo();
+        EXPECT_EQ(dialogos.mensagens[0].texto, std::string("Nenhuma empresa cadastrada com o CNPJ/CPF ") + c.mostrado +
+                                                   ".\r\nInforme o CNPJ ou CPF de uma empresa cadastrada.");
+        EXPECT_EQ(dialogos.mensagens[0].tipo, TTipoMensagem::Erro);
+        EXPECT_EQ(OperadorId, 0);
+        EXPECT_EQ(EmpresaId, 0);
+        EXPECT_EQ(QApplication::focusWidget(), form.edCNPJ);
+    }
 }
 
 TEST_F(Login, EmpSelNaoNumericoFalhaOLogin)
@@ -289,7 +339,14 @@ TEST_F(Login, ServidorQueNaoRespondeAbreConfiguracaoESairEncerra)
     dialogos.aoExibirForm = [&](QDialog& d) {
         auto* f = dynamic_cast<TfForEditConfigServidor*>(&d);
         f->BtTestarConexaoClick();
-        EXPECT_EQ(dialogos.mensagens.back().texto, kMsgSemComunicacaoTente);
+        // The spec's words, and the part that failed: nothing answers at that port.
+        EXPECT_EQ(dialogos.mensagens.back().texto.rfind("Não foi possível estabelecer comunicação com o servidor", 0),
+                  0u)
+            << dialogos.mensagens.back().texto;
+        EXPECT_NE(dialogos.mensagens.back().texto.find("nada responde em 127.0.0.1, porta " +
+                                                        std::to_string(f->EdPortaRemota->value())),
+                  std::string::npos)
+            << dialogos.mensagens.back().texto;
         EXPECT_EQ(dialogos.mensagens.back().tipo, TTipoMensagem::Informacao);
         f->nbiFechar->click();
         return f->result();
@@ -388,6 +445,185 @@ TEST_F(Login, SairNaoLembraNada)
         EXPECT_EQ(form.Acao, AcaoSair);
     }
     EXPECT_FALSE(std::filesystem::exists(ArqLogin()));
+}
+
+// A refused REST account: the settings screen opens, the right account is
+// tested and saved there, and this same login goes on with it: no second
+// click on "Entrar", no stale message after the screen.
+TEST_F(Login, ContaCorrigidaNaConfiguracaoValeNoMesmoLogin)
+{
+    ligaServidor();
+    gravaArqLogin();
+    GravaArqLogin([](IniFile& ini) { ini.WriteString(kSecaoArqLogin, "REST_SENHA", "errada"); });
+    LeContaRest();
+    SetAoRecusarConta([] { TPersonalizacao().AbreConfigServidor(); });
+    size_t mensagensAntesDoForm = 0;
+    dialogos.aoExibirForm = [&](QDialog& d) {
+        auto* f = dynamic_cast<TfForEditConfigServidor*>(&d);
+        if (!f || dialogos.formsExibidos > 1) {
+            ADD_FAILURE() << "the settings form opened again";
+            return int(QDialog::Rejected);
+        }
+        mensagensAntesDoForm = dialogos.mensagens.size();
+        f->EdPortaRemota->setValue(srv->porta());
+        f->EdRestSenha->setText(QString::fromStdString(srv->opcoes().senha));
+        f->BtTestarConexaoClick();
+        EXPECT_TRUE(f->bConexaoBanco) << f->UltimoTeste;
+        f->Gravar();
+        return f->result();
+    };
+    EXPECT_EQ(entra("12345678000195", "ADMIN", "segredo-1"), acaoLogin) << dialogos.resumo();
+    EXPECT_EQ(dialogos.formsExibidos, 1);
+    EXPECT_TRUE(dialogos.viuErro(kMsgContaRecusada)) << dialogos.resumo();
+    EXPECT_GT(OperadorId, 0);
+    EXPECT_EQ(RestSenha, srv->opcoes().senha);
+    // After the screen: the test's success and the Master's question, nothing about records not read.
+    for (size_t i = mensagensAntesDoForm; i < dialogos.mensagens.size(); ++i)
+        EXPECT_EQ(dialogos.mensagens[i].texto.find("Não foi possível"), std::string::npos)
+            << dialogos.mensagens[i].texto;
+}
+
+// "Testar Conexão" calls the server with the account and says which part
+// failed; only a test that passed lets "Gravar" save, and any change after
+// it asks for a new one.
+TEST_F(Login, TestarConexaoDizAParteQueFalhou)
+{
+    ligaServidor();
+    trandor::test::PortaMorta morta;
+    TfForEditConfigServidor f;
+    struct Caso {
+        const char* nome;
+        std::string host;
+        int porta;
+        std::string usuario, senha, protocolo;
+        std::string trecho;   // empty: success
+    } casos[] = {
+        {"address", "servidor-que-nao-existe.invalid", srv->porta(), srv->opcoes().usuario, srv->opcoes().senha,
+         "http", "não foi encontrado na rede"},
+        {"port", "127.0.0.1", morta.porta(), srv->opcoes().usuario, srv->opcoes().senha, "http",
+         "nada responde em 127.0.0.1, porta " + std::to_string(morta.porta())},
+        {"password", "127.0.0.1", srv->porta(), srv->opcoes().usuario, "errada", "http", "recusou a conta de acesso"},
+        {"empty password", "127.0.0.1", srv->porta(), srv->opcoes().usuario, "", "http", "recusou a conta de acesso"},
+        {"user", "127.0.0.1", srv->porta(), "outro", srv->opcoes().senha, "http", "recusou a conta de acesso"},
+        {"protocol", "127.0.0.1", srv->porta(), srv->opcoes().usuario, srv->opcoes().senha, "https",
+         "fala HTTP, sem certificado: escolha o protocolo http"},
+        {"right", "127.0.0.1", srv->porta(), srv->opcoes().usuario, srv->opcoes().senha, "http", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        dialogos.mensagens.clear();
+        f.EdIpBancoRemoto->setText(QString::fromStdString(c.host));
+        f.EdPortaRemota->setValue(c.porta);
+        f.EdRestUsuario->setText(QString::fromStdString(c.usuario));
+        f.EdRestSenha->setText(QString::fromStdString(c.senha));
+        f.cbProtocolo->setCurrentText(QString::fromStdString(c.protocolo));
+        f.BtTestarConexaoClick();
+        ASSERT_EQ(dialogos.mensagens.size(), 1u) << dialogos.resumo();
+        const std::string& texto = dialogos.mensagens[0].texto;
+        if (c.trecho.empty()) {
+            EXPECT_TRUE(f.bConexaoBanco);
+            EXPECT_EQ(texto, "Teste de Conexão efetuado com sucesso.");
+        } else {
+            EXPECT_FALSE(f.bConexaoBanco);
+            EXPECT_NE(texto.find(c.trecho), std::string::npos) << texto;
+            f.Gravar();
+            EXPECT_EQ(dialogos.mensagens.back().texto, kMsgSemConfirmacaoConexao);
+            EXPECT_FALSE(std::filesystem::exists(ArqLogin()));
+        }
+    }
+    // A change after the test asks for a new one.
+    f.EdRestSenha->setText("mudou");
+    EXPECT_FALSE(f.bConexaoBanco);
+}
+
+// HTTPS with a certificate the company made itself: untrusted, the test and
+// every call say so and where to set the file; with the file on the screen
+// the test passes, "Gravar" writes the protocol and the file to
+// ArqLogin.ini, and the login runs over TLS.
+TEST_F(Login, HttpsComCertificadoProprioConfiadoPelaTela)
+{
+    trandor::test::ServidorTeste::Opcoes o;
+    o.iniciar = false;
+    srv = std::make_unique<trandor::test::ServidorTeste>(o);
+    std::filesystem::create_directories(srv->home() / "tls");
+    const auto cert = srv->home() / "tls" / "servidor.pem";
+    const std::string cmd = "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 "
+                            "-addext subjectAltName=IP:127.0.0.1 -keyout '" + (srv->home() / "tls" / "servidor.key").string() +
+                            "' -out '" + cert.string() + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    {
+        IniFile ini(srv->home() / "BD.ini");
+        ini.WriteString("DADOS", "TLS_CERTIFICADO", "tls/servidor.pem");
+        ini.WriteString("DADOS", "TLS_CHAVE", "tls/servidor.key");
+    }
+    srv->inicia();
+    // The client's copy of the certificate (never the key), in its home.
+    std::filesystem::copy_file(cert, home.path() / "servidor.pem");
+
+    TfForEditConfigServidor f;
+    f.EdPortaRemota->setValue(srv->porta());
+    f.EdRestUsuario->setText(QString::fromStdString(srv->opcoes().usuario));
+    f.EdRestSenha->setText(QString::fromStdString(srv->opcoes().senha));
+    struct Caso {
+        const char* nome;
+        const char* protocolo;
+        std::string certificado;
+        std::string trecho;
+    } casos[] = {
+        {"plain against TLS", "http", "", "fala HTTPS: escolha o protocolo https"},
+        {"not trusted", "https", "", "O certificado do servidor não é confiável"},
+        {"file missing", "https", "nao-existe.pem", "não foi encontrado"},
+        {"trusted", "https", "servidor.pem", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        dialogos.mensagens.clear();
+        f.cbProtocolo->setCurrentText(c.protocolo);
+        f.EdCertificadoServidor->setText(QString::fromStdString(c.certificado));
+        f.BtTestarConexaoClick();
+        ASSERT_EQ(dialogos.mensagens.size(), 1u) << dialogos.resumo();
+        const std::string& texto = dialogos.mensagens[0].texto;
+        EXPECT_EQ(f.bConexaoBanco, c.trecho.empty()) << texto;
+        if (c.trecho.empty())
+            EXPECT_EQ(texto, "Teste de Conexão efetuado com sucesso.");
+        else
+            EXPECT_NE(texto.find(c.trecho), std::string::npos) << texto;
+        if (std::string(c.nome) == "not trusted")
+            EXPECT_NE(texto.find("\"Certificado do servidor\" na tela Configurações do Servidor"), std::string::npos)
+                << texto;
+    }
+    f.Gravar();
+    IniFile ini = LeArqLogin();
+    EXPECT_EQ(ini.ReadString(kSecaoArqLogin, "PROTOCOLO"), "https");
+    EXPECT_EQ(ini.ReadString(kSecaoArqLogin, "CERTIFICADO_SERVIDOR"), "servidor.pem");
+    EXPECT_EQ(CertificadoServidor, home.path() / "servidor.pem");
+
+    ZeraGlobais();
+    dialogos.aoExibirForm = [](QDialog& d) {
+        ADD_FAILURE() << "the settings form opened: the saved settings did not serve";
+        if (auto* c = dynamic_cast<TfForEditConfigServidor*>(&d))
+            c->nbiFechar->click();   // "Sair" ends the login
+        return int(QDialog::Rejected);
+    };
+    ASSERT_EQ(entra("12345678000195", "ADMIN", "segredo-1"), acaoLogin) << dialogos.resumo();
+    EXPECT_EQ(URLServidor, "https://127.0.0.1:" + std::to_string(srv->porta()) + "/datasnap/rest/");
+    EXPECT_GT(OperadorId, 0);
+
+    // The file emptied: the next call says the certificate is not trusted,
+    // once, as a setting to mend (not the error report), and offers the settings.
+    GravaArqLogin([](IniFile& i) { i.WriteString(kSecaoArqLogin, "CERTIFICADO_SERVIDOR", ""); });
+    LeContaRest();
+    int ofertas = 0;
+    SetAoRecusarConta([&] { ++ofertas; });
+    dialogos.mensagens.clear();
+    dialogos.erros.clear();
+    Dataset ds;
+    EXPECT_FALSE(fDmPadrao->Executar_Requisicao("TfServerMethods", "UnidadesFederais", &ds, "", nullptr, roGet, false));
+    ASSERT_EQ(dialogos.mensagens.size(), 1u) << dialogos.resumo();
+    EXPECT_NE(dialogos.mensagens[0].texto.find("O certificado do servidor não é confiável"), std::string::npos);
+    EXPECT_EQ(dialogos.mensagens[0].tipo, TTipoMensagem::Aviso);
+    EXPECT_TRUE(dialogos.erros.empty()) << dialogos.resumo();
+    EXPECT_EQ(ofertas, 1);
 }
 
 } // namespace

@@ -144,3 +144,58 @@ TEST(FiscServicosIni, SessoesWsdlESoapActionDaoOperacaoEAcao) {
     EXPECT_EQ(b.servico, "opX");
     EXPECT_EQ(b.soap, "acaoSemVersao");
 }
+
+// The sample shipped beside the client: its comments say where it goes and
+// what it does, and read as a services file it gives every address of the
+// built-in table; an edited copy (one section pointed elsewhere) changes
+// that section only.
+TEST(FiscServicosIni, OExemploDistribuidoEhATabelaEmbutidaComentada) {
+    struct Caso {
+        const char* recurso; const char* modelo; const char* uf; bool producao; const char* servico; double versao;
+        const char* arquivo;
+    };
+    const Caso casos[] = {
+        {"FiscCTeServicos", "CTe", "SP", false, "CTeRecepcaoSinc", 4.00, "FiscCTeServicos.ini"},
+        {"FiscCTeServicos", "CTeOS", "SP", false, "CTeRecepcaoOS", 4.00, "FiscCTeServicos.ini"},
+        {"FiscCTeServicos", "CTe", "AC", true, "CTeStatusServico", 4.00, "FiscCTeServicos.ini"},
+        {"FiscCTeServicos", "CTe", "SP", false, "URL-QRCode", 0, "FiscCTeServicos.ini"},
+        {"ZEDuDODiZodivadu", "MDFe", "SP", false, "MDFeRecepcaoSinc", 3.00, "ZEDuDODiZodivadu.ini"},
+        {"ZEDuDODiZodivadu", "MDFe", "MT", true, "RecepcaoEvento", 3.00, "ZEDuDODiZodivadu.ini"},
+        {"FiscANeServicos", "ANe", "ATM", false, "ANeAverbacao", 2.00, "FiscANeServicos.ini"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.recurso) + " " + c.uf + " " + c.servico);
+        const auto exemplo = ExemploArquivoServicos(c.recurso);
+        ASSERT_TRUE(exemplo);
+        // It says what it is, that it goes to the client's folder and replaces the table whole.
+        EXPECT_EQ(exemplo->rfind("; =", 0), 0u);
+        for (const char* trecho : {c.arquivo, "pasta do cliente", "SUBSTITUI a tabela embutida inteira", "Seções:"})
+            EXPECT_NE(exemplo->find(trecho), std::string::npos) << trecho;
+        EXPECT_EQ(exemplo->find("\n\n"), std::string::npos) << "every line ends in CR LF";
+        TServicosIni lido;
+        lido.Carregar(*exemplo);
+        const auto embutida = Embutido(c.recurso);
+        const auto e = Ler(embutida, c.modelo, c.uf, c.producao, c.servico, c.versao, c.arquivo);
+        const auto x = Ler(lido, c.modelo, c.uf, c.producao, c.servico, c.versao, c.arquivo);
+        EXPECT_FALSE(e.url.empty());
+        EXPECT_EQ(x.url, e.url);
+        EXPECT_EQ(x.versao, e.versao);
+    }
+    EXPECT_FALSE(ExemploArquivoServicos("FiscServicos"));
+
+    // The README's example: SP homologation pointed at another server.
+    auto texto = *ExemploArquivoServicos("FiscCTeServicos");
+    const std::string secao = "\r\n[CTe_SP_H]\r\n";   // the section, not the comment's example
+    const auto onde = texto.find(secao);
+    ASSERT_NE(onde, std::string::npos);
+    const auto chave = texto.find("\r\nCTeRecepcaoSinc_4.00=", onde) + 2;
+    ASSERT_LT(chave, texto.find("\r\n[", onde + 1));
+    texto.replace(chave, texto.find("\r\n", chave) - chave,
+                  "CTeRecepcaoSinc_4.00=https://127.0.0.1:8443/SP/CTeRecepcaoSinc_4.00");
+    TServicosIni editado;
+    editado.Carregar(texto);
+    EXPECT_EQ(Ler(editado, "CTe", "SP", false, "CTeRecepcaoSinc", 4.00).url,
+              "https://127.0.0.1:8443/SP/CTeRecepcaoSinc_4.00");
+    EXPECT_EQ(Ler(editado, "CTe", "SP", true, "CTeRecepcaoSinc", 4.00).url,
+              Ler(Embutido("FiscCTeServicos"), "CTe", "SP", true, "CTeRecepcaoSinc", 4.00).url);
+}

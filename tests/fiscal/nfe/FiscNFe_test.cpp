@@ -32,11 +32,11 @@ TEST(FiscNFe, LeOsCamposDeUmNfeProcDoEmitente)
     EXPECT_EQ(r.emit.CNPJCPF, "11222333000181");
     EXPECT_EQ(r.emit.xNome, "Indústria Ação Ltda");
     EXPECT_EQ(r.emit.xFant, "Ação");
-    EXPECT_EQ(r.emit.IE, "123456789012");
+    EXPECT_EQ(r.emit.IE, "110042490114");
     EXPECT_EQ(r.emit.ender.cMun, 3550308);
     EXPECT_EQ(r.emit.ender.CEP, "01001000");
     EXPECT_EQ(r.emit.ender.fone, "1133334444");
-    EXPECT_EQ(r.dest.CNPJCPF, "44555666000199");
+    EXPECT_EQ(r.dest.CNPJCPF, "44555666000181");
     EXPECT_EQ(r.dest.ender.xPais, "Brasil");
     ASSERT_TRUE(r.temRetirada);
     EXPECT_EQ(r.retirada.xCpl, "Galpão 3");

@@ -13,7 +13,7 @@ namespace trandor::test::nfe {
 
 struct Parte {
     std::string doc;            // CNPJ (14) or CPF (11)
-    std::string nome, fantasia, ie = "123456789012";
+    std::string nome, fantasia, ie = "110042490114";
     std::string lgr = "Rua das Flores", nro = "100", bairro = "Centro", cMun = "3550308",
                 mun = "Sao Paulo", uf = "SP", cep = "01001000", fone = "1133334444";
 };
@@ -29,7 +29,7 @@ struct Prod {
 struct NFe {
     int nNF = 1001;
     Parte emit{"11222333000181", "Indústria Ação Ltda", "Ação"};
-    Parte dest{"44555666000199", "Comércio São João Ltda", ""};
+    Parte dest{"44555666000181", "Comércio São João Ltda", ""};
     std::string modFrete = "0";
     std::vector<Prod> prods{{"Parafuso sextavado", "CX", "12.0000"}};
     std::vector<Vol> vols{{"10", "CAIXA", "100.000", "120.000"}};

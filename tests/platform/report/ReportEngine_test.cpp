@@ -432,6 +432,57 @@ TEST(ReportEngine, PicturesFromFieldsAndFiles)
     EXPECT_EQ(QColor(img.pixel(800, 480)), QColor(Qt::white));
 }
 
+// A black-and-white picture of its own on every row (a QR code as the fiscal
+// prints draw it) is kept in one bit a pixel, so a report of hundreds of them
+// does not hold each at four bytes a pixel; it draws as it came, and pictures
+// in colour or grey are kept as they came.
+TEST(ReportEngine, BlackAndWhitePicturesAreKeptInOneBitAPixel)
+{
+    auto png = [](const QImage& img) {
+        QByteArray bytes;
+        QBuffer buf(&bytes);
+        buf.open(QIODevice::WriteOnly);
+        img.save(&buf, "PNG");
+        return bytes.toStdString();
+    };
+    std::vector<std::vector<Value>> rows;
+    std::vector<QImage> pictures;
+    for (int i = 0; i < 6; ++i) {
+        QImage img = qrCodeImage("https://exemplo/qrcode?chCTe=" + std::to_string(1000 + i), "L", 8);
+        if (i == 4) img.setPixel(3, 3, qRgb(128, 128, 128));      // grey: kept as it came
+        if (i == 5) img.fill(Qt::red);                            // colour: kept as it came
+        pictures.push_back(img);
+        rows.push_back({png(img)});
+    }
+    Report r;
+    r.loadFromJson(page(R"({"type":"masterData","name":"M","dataset":"T","height":45,"objects":[
+        {"name":"QR","type":"picture","field":"T.FIG","left":0,"width":40,"height":40,"keepAspect":false}]})"));
+    r.setDataSource("T", std::make_shared<TableSource>(std::vector<std::string>{"FIG"}, rows));
+    ASSERT_TRUE(r.prepare());
+    for (int i = 0; i < 6; ++i) {
+        auto qr = item(r.prepared(), "QR", i);
+        ASSERT_TRUE(qr) << i;
+        EXPECT_EQ(qr->image.depth(), i < 4 ? 1 : 32) << i;
+        ASSERT_EQ(qr->image.size(), pictures[i].size()) << i;
+        bool same = true;
+        for (int y = 0; y < pictures[i].height() && same; ++y)
+            for (int x = 0; x < pictures[i].width() && same; ++x)
+                same = qr->image.pixel(x, y) == pictures[i].pixel(x, y);
+        EXPECT_TRUE(same) << i;
+    }
+    // Drawn as it came: at one pixel a module (8 picture pixels, 40 mm wide
+    // on 10 px/mm) the page shows the modules of the first QR code.
+    const QImage drawn = r.prepared().pageImage(0, 254);
+    const QImage& first = pictures[0];
+    int wrong = 0;
+    for (int y = 4; y < first.height(); y += 8)
+        for (int x = 4; x < first.width(); x += 8) {
+            const QPoint at(100 + x * 400 / first.width(), 100 + y * 400 / first.height());
+            wrong += (qGray(drawn.pixel(at)) < 128) != (qGray(first.pixel(x, y)) < 128);
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST(ReportEngine, ProgramVariablesOverrideTheTemplatesDefaults)
 {
     const std::string json = R"({"variables":{"bVisTotalDiario":"'SIM'","cTotal":"0"},"bands":[

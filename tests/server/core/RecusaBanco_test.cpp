@@ -92,6 +92,8 @@ TEST(RecusaBanco, NomeDoCampoEmPalavras)
     EXPECT_EQ(NomeCampo("OBSERVACAO_INTERNA"), "Observação interna");
     EXPECT_EQ(NomeCampo("NOME", &legendas), "Razão social");
     EXPECT_EQ(NomeCampo("NOME"), "Nome");
+    EXPECT_EQ(NomeCampo("DATA_VENC"), "Data vencimento");
+    EXPECT_EQ(NomeCampo("INSCESTADUAL"), "Inscrição estadual");
 }
 
 } // namespace

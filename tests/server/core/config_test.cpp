@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
+
 namespace fs = std::filesystem;
 using namespace trandor::server;
 using trandor::test::TempDir;
@@ -117,9 +119,13 @@ TEST(ConfigServidor, CommandLineWinsAndOptionalKeys)
 {
     TempDir t;
     auto d = DiretoriosServidor::de(t.path());
+    const std::string cert = (t.path() / "c.pem").string(), chave = (t.path() / "k.pem").string();
+    trandor::test::writeFile(cert, "x");
+    trandor::test::writeFile(chave, "x");
     trandor::test::writeFile(d.arquivoBD(),
-                             "[DADOS]\r\nREST_USUARIO=u\r\nREST_SENHA=p\r\nTLS_CERTIFICADO=/c.pem\r\nTLS_CHAVE=/k.pem\r\n"
-                             "DBA_USUARIO=ADM\r\nDBA_SENHA=s\r\nLIMITE_CORPO_MB=2\r\nLIMITE_CONEXOES=300\r\n");
+                             "[DADOS]\r\nREST_USUARIO=u\r\nREST_SENHA=p\r\nTLS_CERTIFICADO=" + cert + "\r\nTLS_CHAVE=" +
+                                 chave + "\r\n"
+                                 "DBA_USUARIO=ADM\r\nDBA_SENHA=s\r\nLIMITE_CORPO_MB=2\r\nLIMITE_CONEXOES=300\r\n");
     SubstituicoesInicio s;
     s.porta = 3000;
     s.banco = "servidor/3050:/dados/x.fdb";
@@ -128,8 +134,8 @@ TEST(ConfigServidor, CommandLineWinsAndOptionalKeys)
     EXPECT_EQ(c.local, "servidor/3050:/dados/x.fdb");
     EXPECT_EQ(c.restUsuario, "u");
     EXPECT_EQ(c.restSenha, "p");
-    EXPECT_EQ(c.tlsCertificado, "/c.pem");
-    EXPECT_EQ(c.tlsChave, "/k.pem");
+    EXPECT_EQ(c.tlsCertificado, cert);
+    EXPECT_EQ(c.tlsChave, chave);
     EXPECT_EQ(c.dbaUsuario, "ADM");
     EXPECT_EQ(c.dbaSenha, "s");
     EXPECT_EQ(c.limiteCorpo, 2u << 20);
@@ -139,6 +145,129 @@ TEST(ConfigServidor, CommandLineWinsAndOptionalKeys)
     EXPECT_EQ(ini.ReadString("DADOS", "PORTA"), "1991");
     EXPECT_EQ(ini.ReadString("DADOS", "LOCAL"), "/novo.fdb");
     EXPECT_EQ(ini.ReadString("DADOS", "REST_SENHA"), "p");
+}
+
+// Every file path of BD.ini is taken from the server's home folder when it
+// is relative, whatever folder the server was started from; absolute paths
+// and databases of another machine stay as written.
+TEST(ConfigServidor, EveryPathIsRelativeToTheHome)
+{
+    TempDir t, outra;
+    auto d = DiretoriosServidor::de(t.path() / "casa");
+    fs::create_directories(d.ExeDiretorio / "tls");
+    trandor::test::writeFile(d.ExeDiretorio / "tls" / "srv.pem", "x");
+    trandor::test::writeFile(d.ExeDiretorio / "tls" / "srv.key", "x");
+    const fs::path antes = fs::current_path();
+    fs::current_path(outra.path());
+    struct Caso {
+        std::string local, esperado;
+    } casos[] = {
+        {"dados/B.FDB", (d.ExeDiretorio / "dados" / "B.FDB").string()},
+        {"./x/../dados/C.FDB", (d.ExeDiretorio / "dados" / "C.FDB").string()},
+        {(t.path() / "abs.fdb").string(), (t.path() / "abs.fdb").string()},
+        {"servidor:/dados/x.fdb", "servidor:/dados/x.fdb"},
+        {"127.0.0.1/3050:/dados/x.fdb", "127.0.0.1/3050:/dados/x.fdb"},
+    };
+    for (const auto& c : casos) {
+        trandor::test::writeFile(d.arquivoBD(), "[DADOS]\r\nPORTA=1990\r\nLOCAL=" + c.local +
+                                                    "\r\nTLS_CERTIFICADO=tls/srv.pem\r\nTLS_CHAVE= tls/srv.key \r\n");
+        auto cfg = CarregaConfigServidor(d);
+        EXPECT_EQ(cfg.local, c.esperado) << c.local;
+        EXPECT_EQ(cfg.tlsCertificado, (d.ExeDiretorio / "tls" / "srv.pem").string());
+        EXPECT_EQ(cfg.tlsChave, (d.ExeDiretorio / "tls" / "srv.key").string());
+    }
+    EXPECT_EQ(CaminhoDoBDIni(d, "icp-brasil.pem"), d.ExeDiretorio / "icp-brasil.pem");
+    EXPECT_EQ(CaminhoDoBDIni(d, "  "), fs::path());
+    fs::current_path(antes);
+}
+
+// A certificate or key that is not where BD.ini says is named as missing,
+// with the key of BD.ini and the full path: the start stops there.
+TEST(ConfigServidor, AMissingTlsFileIsSaidAsMissing)
+{
+    TempDir t;
+    auto d = DiretoriosServidor::de(t.path());
+    trandor::test::writeFile(t.path() / "srv.pem", "x");
+    trandor::test::writeFile(t.path() / "srv.key", "x");
+    struct Caso {
+        const char* chaves;
+        std::string esperado;
+    } casos[] = {
+        {"TLS_CERTIFICADO=falta.pem\r\nTLS_CHAVE=srv.key\r\n",
+         "Arquivo não encontrado: " + (t.path() / "falta.pem").string() + " (TLS_CERTIFICADO do BD.ini)"},
+        {"TLS_CERTIFICADO=srv.pem\r\nTLS_CHAVE=tls/falta.key\r\n",
+         "Arquivo não encontrado: " + (t.path() / "tls" / "falta.key").string() + " (TLS_CHAVE do BD.ini)"},
+        {"TLS_CERTIFICADO=srv.pem\r\n", "TLS_CHAVE não informada no BD.ini"},
+        {"TLS_CHAVE=srv.key\r\n", "TLS_CERTIFICADO não informado no BD.ini"},
+        {"TLS_CERTIFICADO=.\r\nTLS_CHAVE=srv.key\r\n", "Arquivo não pode ser lido: "},
+    };
+    for (const auto& c : casos) {
+        trandor::test::writeFile(d.arquivoBD(), std::string("[DADOS]\r\nPORTA=1990\r\nLOCAL=/x.fdb\r\n") + c.chaves);
+        try {
+            CarregaConfigServidor(d);
+            ADD_FAILURE() << c.chaves;
+        } catch (const ErroInicio& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.esperado, 0), 0u) << e.what();
+            EXPECT_EQ(std::string(e.what()).find("inválid"), std::string::npos) << e.what();
+        }
+    }
+}
+
+// What the window saves is what the server can start with: a port that is
+// not a number, out of range or empty, or no database, is refused with the
+// operator's message and leaves the file as it was.
+TEST(ConfigServidor, TheWindowsSaveRefusesWhatCannotServe)
+{
+    TempDir t;
+    auto d = DiretoriosServidor::de(t.path());
+    ASSERT_TRUE(GaranteBDIni(d));
+    EXPECT_FALSE(GaranteBDIni(d));
+    const std::string antes = trandor::test::readFile(d.arquivoBD());
+    struct Caso {
+        const char *porta, *local, *msg;
+    } casos[] = {
+        {"abc", "/x.fdb", "Porta inválida: abc"},   {"0", "/x.fdb", "Porta inválida: 0"},
+        {"70000", "/x.fdb", "Porta inválida: 70000"}, {"12a", "/x.fdb", "Porta inválida: 12a"},
+        {" ", "/x.fdb", "Porta não informada"},      {"2210", "  ", "Diretorio de Banco de Dados nao informado"},
+    };
+    for (const auto& c : casos) {
+        try {
+            GravaPortaLocal(d.arquivoBD(), c.porta, c.local);
+            ADD_FAILURE() << c.porta;
+        } catch (const ErroInicio& e) {
+            EXPECT_EQ(std::string(e.what()), c.msg);
+        }
+        EXPECT_EQ(trandor::test::readFile(d.arquivoBD()), antes) << c.porta;
+    }
+    GravaPortaLocal(d.arquivoBD(), " 2300 ", " dados/N.FDB ");
+    trandor::IniFile ini(d.arquivoBD());
+    EXPECT_EQ(ini.ReadString("DADOS", "PORTA"), "2300");
+    EXPECT_EQ(ini.ReadString("DADOS", "LOCAL"), "dados/N.FDB");
+    EXPECT_FALSE(ini.ReadString("DADOS", "REST_SENHA").empty());
+    EXPECT_EQ(modo(d.arquivoBD()), 0600u);
+}
+
+// The window's save on a home whose BD.ini is missing or empty (a first
+// start killed before it wrote) writes the whole file the server writes: the
+// account and the backup key come with the port and the database.
+TEST(ConfigServidor, TheWindowsSaveOnAHomeWithoutBDIniWritesTheWholeFile)
+{
+    for (const bool vazio : {false, true}) {
+        SCOPED_TRACE(vazio ? "empty BD.ini" : "no BD.ini");
+        TempDir t;
+        auto d = DiretoriosServidor::de(t.path());
+        if (vazio)
+            trandor::test::writeFile(d.arquivoBD(), "");
+        GravaPortaLocal(d.arquivoBD(), "2301", "dados/N.FDB");
+        trandor::IniFile ini(d.arquivoBD());
+        EXPECT_EQ(ini.ReadString("DADOS", "PORTA"), "2301");
+        EXPECT_EQ(ini.ReadString("DADOS", "LOCAL"), "dados/N.FDB");
+        EXPECT_EQ(ini.ReadString("DADOS", "REST_USUARIO"), "trandor");
+        EXPECT_FALSE(ini.ReadString("DADOS", "REST_SENHA").empty());
+        EXPECT_FALSE(ini.ReadString("DADOS", "CHAVE_BACKUP").empty());
+        EXPECT_EQ(modo(d.arquivoBD()), 0600u);
+        EXPECT_FALSE(std::filesystem::exists(d.arquivoBD().string() + ".novo"));
+    }
 }
 
 TEST(ServerMethodsRotinas, IndexNamesAndDetailNames)
@@ -206,6 +335,11 @@ TEST(ServerMethodsRotinas, GravaLogJSONSplitsAfterEachComma)
     ContextoServidor::define(ctx);
     {
         TfServerMethods m;
+        // Off unless the debug log is asked for.
+        ::unsetenv("TRANDOR_SERVER_LOG_SQL");
+        m.GravaLogJSON(nlohmann::ordered_json::parse(R"({"A":1})"), "Dump");
+        EXPECT_FALSE(fs::exists(t.path() / "Temporários" / "Dump.txt"));
+        ::setenv("TRANDOR_SERVER_LOG_SQL", "1", 1);
         m.GravaLogJSON(nlohmann::ordered_json::parse(R"({"A":1,"B":"x,y","C":[1,2]})"), "Dump");
         m.GravaLogJSON(nlohmann::ordered_json::parse(R"({"Z":0})"), "");
     }
@@ -221,6 +355,7 @@ TEST(ServerMethodsRotinas, GravaLogJSONSplitsAfterEachComma)
     semServidor.GravaLogJSON(nlohmann::ordered_json::parse(R"({"A":1})"), "NaoGrava");
     EXPECT_FALSE(fs::exists("Temporários/NaoGrava.txt"));
     EXPECT_FALSE(fs::exists("NaoGrava.txt"));
+    ::unsetenv("TRANDOR_SERVER_LOG_SQL");
 }
 
 } // namespace

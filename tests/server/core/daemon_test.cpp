@@ -18,6 +18,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <thread>
 #include <tuple>
@@ -119,6 +120,11 @@ std::vector<std::string> abertosAOutros(const fs::path& pasta)
 
 TEST(TrandorServer, EverythingItWritesIsTheOwnersOnlyWhateverTheUmask)
 {
+    // The statement dumps too (written with the debug log on).
+    ::setenv("TRANDOR_SERVER_LOG_SQL", "1", 1);
+    struct Desliga {
+        ~Desliga() { ::unsetenv("TRANDOR_SERVER_LOG_SQL"); }
+    } desliga;
     TempDir t;
     const fs::path home = t.path() / "casa";
     const fs::path saida = t.path() / "saida.txt";

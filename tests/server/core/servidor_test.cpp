@@ -1,6 +1,7 @@
 // The server over real HTTP on 127.0.0.1 with a real embedded database.
 #include "ClassesTeste.h"
 
+#include "common/IniFile.h"
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
 #include "server/core/RegistroClasses.h"
@@ -11,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <cstdlib>
 #include <tuple>
 #include <thread>
 
@@ -358,6 +360,52 @@ TEST(ServidorLimites, BodyOverTheConfiguredLimitIs413)
     auto ok = srv.get("/datasnap/rest/TfServerMethods/EchoString/a");
     ASSERT_TRUE(ok);
     EXPECT_EQ(ok->status, 200);
+}
+
+} // namespace
+
+namespace {
+
+// TLS_CERTIFICADO and TLS_CHAVE written relative to the server's home serve
+// HTTPS whatever folder the server was started from.
+TEST(ServidorTls, RelativeCertificateAndKeyAreReadFromTheHome)
+{
+    ServidorTeste::Opcoes o;
+    o.iniciar = false;
+    ServidorTeste srv(o);
+    fs::create_directories(srv.home() / "tls");
+    const fs::path cert = srv.home() / "tls" / "srv.pem", key = srv.home() / "tls" / "srv.key";
+    const std::string cmd = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
+                            "-addext subjectAltName=IP:127.0.0.1 -keyout '" + key.string() + "' -out '" +
+                            cert.string() + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    {
+        trandor::IniFile ini(srv.home() / "BD.ini");
+        ini.WriteString("DADOS", "TLS_CERTIFICADO", "tls/srv.pem");
+        ini.WriteString("DADOS", "TLS_CHAVE", "tls/srv.key");
+    }
+    trandor::test::TempDir outra;
+    const fs::path antes = fs::current_path();
+    fs::current_path(outra.path());
+    srv.inicia();
+    fs::current_path(antes);
+    httplib::SSLClient c("127.0.0.1", srv.porta());
+    c.set_ca_cert_path(cert.c_str());
+    c.enable_server_certificate_verification(true);
+    c.set_basic_auth(srv.opcoes().usuario.c_str(), srv.opcoes().senha.c_str());
+    auto r = c.Get("/datasnap/rest/TfServerMethods/EchoString/seguro");
+    ASSERT_TRUE(r) << httplib::to_string(r.error());
+    EXPECT_EQ(r->status, 200);
+    srv.para();
+
+    // The key moved away: the start names the missing file.
+    fs::rename(key, srv.home() / "outra.key");
+    try {
+        srv.inicia();
+        ADD_FAILURE() << "started without its key";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("Arquivo não encontrado: " + key.string()), std::string::npos) << e.what();
+    }
 }
 
 } // namespace

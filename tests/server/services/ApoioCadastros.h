@@ -16,6 +16,20 @@ namespace trandor::test {
 
 using Json = nlohmann::ordered_json;
 
+// An access key of 44 digits: the 43 given (or 43 times one digit) and their
+// modulo-11 check digit, as the server checks keys.
+inline std::string chaveComDigito(const std::string& base43)
+{
+    int soma = 0, peso = 2;
+    for (auto it = base43.rbegin(); it != base43.rend(); ++it) {
+        soma += (*it - '0') * peso;
+        peso = peso == 9 ? 2 : peso + 1;
+    }
+    const int resto = soma % 11;
+    return base43 + static_cast<char>('0' + (resto < 2 ? 0 : 11 - resto));
+}
+inline std::string chave44(char digito) { return chaveComDigito(std::string(43, digito)); }
+
 class CadastrosTeste : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { srv_ = new ServidorTeste(); }
@@ -159,6 +173,37 @@ protected:
         return prefixo + std::to_string(++n);
     }
 
+    // A CNPJ (CPF) with its check digits that no other test uses: the
+    // server refuses a document whose digits are wrong.
+    static std::string cnpjUnico()
+    {
+        static std::atomic<long> n{0};
+        std::string s = std::to_string(20000000 + ++n) + "0001";
+        for (const int tamanho : {12, 13}) {
+            int soma = 0;
+            for (int i = 0, peso = tamanho - 7; i < tamanho; ++i) {
+                soma += (s[static_cast<size_t>(i)] - '0') * peso;
+                peso = peso == 2 ? 9 : peso - 1;
+            }
+            const int resto = soma % 11;
+            s += static_cast<char>('0' + (resto < 2 ? 0 : 11 - resto));
+        }
+        return s;
+    }
+    static std::string cpfUnico()
+    {
+        static std::atomic<long> n{0};
+        std::string s = std::to_string(300000000 + ++n);
+        for (const int tamanho : {9, 10}) {
+            int soma = 0;
+            for (int i = 0; i < tamanho; ++i)
+                soma += (s[static_cast<size_t>(i)] - '0') * (tamanho + 1 - i);
+            const int resto = soma % 11;
+            s += static_cast<char>('0' + (resto < 2 ? 0 : 11 - resto));
+        }
+        return s;
+    }
+
     // An address object for a body.
     static Json endereco(const std::string& logradouro, int64_t tipo, const std::string& status = "S")
     {
@@ -169,7 +214,7 @@ protected:
     // A new company with a principal address; answers its key.
     static int64_t novaEmpresa()
     {
-        const std::string cnpj = unico("E");
+        const std::string cnpj = cnpjUnico();
         Json corpo{{"NOME", "Empresa " + cnpj}, {"CNPJ", cnpj}, {"ID_INTERNO", 1},
                    {"Enderecos", Json::array({endereco("Rua da Empresa", principal())})}};
         EXPECT_EQ(post(base("TfSMEmpresas") + "Empresas", corpo), 200);

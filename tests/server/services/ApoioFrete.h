@@ -44,7 +44,7 @@ protected:
                                const std::string& cnpj = {})
     {
         Json corpo{{"CLIENTES_ID", 0}, {"EMPRESAS_ID", emp}, {"NOME", nome}, {"TIPO_PESSOA", "J"},
-                   {"CNPJ", cnpj.empty() ? unico("0000000000") : cnpj}, {"STATUS", "S"},
+                   {"CNPJ", cnpj.empty() ? cnpjUnico() : cnpj}, {"STATUS", "S"},
                    {"Enderecos", Json(enderecos)}};
         EXPECT_EQ(post(base("TfSMClientes") + "Clientes", corpo), 200);
         return inteiro("SELECT MAX(CLIENTES_ID) FROM CLIENTES WHERE EMPRESAS_ID = ? AND NOME = ?",

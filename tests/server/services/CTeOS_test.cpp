@@ -188,15 +188,15 @@ TEST_F(Documentos, PaymentEventsNestTheirInstalmentsAndComponents)
                     {"Pg_Oper_Comp", Json::array({{{"PG_OPER_COMP_ID", -1}, {"DESC_COMP", cpf}}})}};
     };
     Json evento{{"PG_OPER_MDFE_ID", 0}, {"EMPRESAS_ID", emp_}, {"NUMERO", 12}, {"QTD_VIAGENS", 2},
-                {"Pg_Oper_InfPag", Json::array({pagamento(-1, "11111111111", 2), pagamento(-2, "22222222222", 1),
+                {"Pg_Oper_InfPag", Json::array({pagamento(-1, "52998224725", 2), pagamento(-2, "12345678909", 1),
                                                 // a key of no row: skipped with its rows
-                                                pagamento(987654, "33333333333", 1)})},
+                                                pagamento(987654, "11144477735", 1)})},
                 {"Pg_Oper_MDFe_XML", Json::array({{{"PG_OPER_MDFE_XML_ID", -1}, {"ARQ_XML", "<nao/>"}}})}};
     const int64_t id = grava(pg() + "Pg_Oper_MDFe", evento, "PG_OPER_MDFE_ID");
     ASSERT_GT(id, 0);
     Json d = get(pg() + "Pg_Oper_MDFe_Detalhes/" + e() + "/" + std::to_string(id))[0];
     ASSERT_EQ(d["Pg_Oper_InfPag"].size(), 2u);
-    for (const auto& [i, cpf, parcelas] : {std::tuple{0, "11111111111", 2u}, std::tuple{1, "22222222222", 1u}}) {
+    for (const auto& [i, cpf, parcelas] : {std::tuple{0, "52998224725", 2u}, std::tuple{1, "12345678909", 1u}}) {
         const Json& p = d["Pg_Oper_InfPag"][i];
         EXPECT_EQ(p["CNPJ_CPF"], cpf);
         EXPECT_EQ(p["PESSOA_F_J"], "Fisica");

@@ -593,6 +593,36 @@ TEST_F(CTeImporta, CadeiaDeCertificacaoConfigurada)
     EXPECT_TRUE(verdadeiro(importa(Processado(Assina(5503, agora)))));
 }
 
+// CA_ICP_BRASIL relative to the server's home: the bundle beside BD.ini
+// serves; a file that is not there refuses the import saying it is missing.
+TEST_F(CTeImporta, ArquivoDasAutoridadesRelativoAoHomeOuFaltando)
+{
+    const auto bd = srv_->home() / "BD.ini";
+    std::filesystem::copy_file(Assinador().pki.caPem(), srv_->home() / "icp-brasil.pem",
+                               std::filesystem::copy_options::overwrite_existing);
+    struct Limpa {
+        std::filesystem::path bd;
+        ~Limpa() { trandor::IniFile(bd).DeleteKey("DADOS", "CA_ICP_BRASIL"); }
+    } limpa{bd};
+    const auto agora = [](fisc::cte::TCTe& m) { m.ide.dhEmi = trandor::DateTime::now(); };
+    trandor::IniFile(bd).WriteString("DADOS", "CA_ICP_BRASIL", "icp-brasil.pem");
+    auto r = importa(Processado(Assina(5511, agora)));
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(verdadeiro(r)) << r->body;
+    EXPECT_FALSE(r->has_header(trandor::server::kCabecalhoAviso));
+
+    trandor::IniFile(bd).WriteString("DADOS", "CA_ICP_BRASIL", "cadeia/falta.pem");
+    const auto antes = escritos();
+    r = importa(Processado(Assina(5512, agora)));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 400) << r->body;
+    EXPECT_NE(motivo(r).find("Arquivo não encontrado: " + (srv_->home() / "cadeia" / "falta.pem").string() +
+                             " (CA_ICP_BRASIL do BD.ini)"),
+              std::string::npos)
+        << r->body;
+    EXPECT_EQ(escritos(), antes);
+}
+
 TEST_F(CTeImporta, XMLPerigosoRecusadoComOMotivo)
 {
     const std::string aninhado = [] {

@@ -22,12 +22,12 @@ protected:
             {"CTeQuantCarga", Json::array({{{"QUANTCAR_ID", -1}, {"CONHECIMENTO_ID", -1}, {"TIP_MEDIDA", "PESO"},
                                             {"QUANTIDADE", 12.5}}})},
             {"CTeInfDocNFe", Json::array({{{"INFDOC_NFE_ID", -2}, {"CONHECIMENTO_ID", 999999},
-                                           {"CHAVE_ACESSO", std::string(44, '3')}}})},
+                                           {"CHAVE_ACESSO", chave44('3')}}})},
             {"CTeDocAnt", Json::array({{{"DOCANT_ID", -2}, {"CONHECIMENTO_ID", -1}, {"NOME", "Emissor"},
                                         {"CTeDocAntNFe", Json::array({{{"DOCANT_NFE_ID", -1}, {"DOCANT_ID", -2},
-                                                                       {"CHAVE_ACESSO", "1"}},
+                                                                       {"CHAVE_ACESSO", chave44('1')}},
                                                                       {{"DOCANT_NFE_ID", -2}, {"DOCANT_ID", -2},
-                                                                       {"CHAVE_ACESSO", "2"}}})}}})},
+                                                                       {"CHAVE_ACESSO", chave44('2')}}})}}})},
             {"CTeLocalDifR", Json::array({{{"LOCALDIF_ID", -1}, {"CONHECIMENTO_ID", -1}, {"ORIGEM_LOCAL", "R"},
                                            {"ENDER", "Coleta"}}})},
             {"CTeLocalDifD", Json::array({{{"LOCALDIF_ID", -2}, {"CONHECIMENTO_ID", -1}, {"ORIGEM_LOCAL", "D"},
@@ -430,7 +430,7 @@ TEST_F(CTe, ClonesCopyTheirGroupsAndStampTheNewRow)
         const std::string m = k.metodo;
         if (m == "ClonarCTe_Substituicao") {
             EXPECT_EQ(c["CHAVE_ORIGINAL"], chave);
-            EXPECT_EQ(c["CTeInfDocNFe"][0]["CHAVE_ACESSO"], std::string(44, '3'));
+            EXPECT_EQ(c["CTeInfDocNFe"][0]["CHAVE_ACESSO"], chave44('3'));
             EXPECT_EQ(c["CteFat"][1]["CONDPAG_ID"], 0);
         } else {
             EXPECT_EQ(conta("INFDOC_NFE", "CONHECIMENTO_ID", copia), k.nfe) << k.metodo;
@@ -501,14 +501,14 @@ TEST_F(CTe, StoredXmlByLetterAndTheNfeKeyCheck)
         EXPECT_EQ(colunas, (std::vector<std::string>{"NUMERO", "CHAVE_ACESSO", "ARQ_NOME", "RECIBO", "PROTOCOLO",
                                                      "ARQ_XML", "C_STATUS"}));
     }
-    const std::string k44 = std::string(44, '3');
+    const std::string k44 = chave44('3');
     struct Chave {
         std::string chave;
         int64_t empresa;
         bool existe;
     };
     for (const auto& k : std::vector<Chave>{{k44, emp_, true}, {"%20" + k44 + "%20%20", emp_, true},
-                                            {k44, outra, false}, {std::string(44, '4'), emp_, false}})
+                                            {k44, outra, false}, {chave44('4'), emp_, false}})
         EXPECT_EQ(get(cte() + "ExisteChaveGravada/" + std::to_string(k.empresa) + "/" + k.chave)["result"][0], k.existe)
             << k.chave;
     // An authorised CT-e is never deleted; once its number is gone (a CT-e
@@ -582,7 +582,7 @@ TEST_F(CTe, TakerChangedIsAskedByAccessKey)
     };
     EXPECT_EQ(pergunta(tom, chave), false);
     EXPECT_EQ(pergunta(tom + 1, chave), true);
-    EXPECT_EQ(pergunta(tom + 1, std::string(44, '0')), false);
+    EXPECT_EQ(pergunta(tom + 1, chave44('0')), false);
 }
 
 } // namespace

@@ -136,18 +136,18 @@ TEST_F(CantosCadastros, EmptyChildRowsAreNeverStored)
         Json corpo;
     };
     auto parte = [&](const std::string& nome) {
-        return Json{{"CLIENTES_ID", 0}, {"EMPRESAS_ID", emp_}, {"NOME", nome}, {"TIPO_PESSOA", "J"}, {"CNPJ", unico("VZ")}};
+        return Json{{"CLIENTES_ID", 0}, {"EMPRESAS_ID", emp_}, {"NOME", nome}, {"TIPO_PESSOA", "J"}, {"CNPJ", cnpjUnico()}};
     };
     std::vector<Caso> casos = {
         {"TfSMClientes", "Clientes", "CLIENTES_ID", "", "CLIENTES_ID", parte("Cliente Vazio")},
         {"TfSMFornecedores", "Fornecedores", "CLIENTES_ID", "", "CLIENTES_ID", parte("Fornecedor Vazio")},
         {"TfSMLogistica", "Logistica", "CLIENTES_ID", "", "CLIENTES_ID", parte("Logistica Vazia")},
         {"TfSMMotoristas", "Motoristas", "MOTORISTAS_ID", "", "MOTORISTAS_ID",
-         Json{{"MOTORISTAS_ID", 0}, {"EMPRESAS_ID", emp_}, {"NOME", "Motorista Vazio"}, {"CPF", unico("1")}}},
+         Json{{"MOTORISTAS_ID", 0}, {"EMPRESAS_ID", emp_}, {"NOME", "Motorista Vazio"}, {"CPF", cpfUnico()}}},
         {"TfSMVendedores", "Vendedores", "VENDEDOR_ID", "", "VENDEDOR_ID",
-         Json{{"VENDEDOR_ID", 0}, {"EMPRESAS_ID", emp_}, {"NOME", "Vendedor Vazio"}, {"CPF", unico("2")}}},
+         Json{{"VENDEDOR_ID", 0}, {"EMPRESAS_ID", emp_}, {"NOME", "Vendedor Vazio"}, {"CPF", cpfUnico()}}},
         {"TfSMEmpresas", "Empresas", "EMPRESAS_ID", "", "EMPRESAS_ID",
-         Json{{"EMPRESAS_ID", 0}, {"NOME", "Empresa Vazia"}, {"CNPJ", unico("EV")}}},
+         Json{{"EMPRESAS_ID", 0}, {"NOME", "Empresa Vazia"}, {"CNPJ", cnpjUnico()}}},
     };
     for (auto& k : casos) {
         const bool temContatos = k.classe != "TfSMMotoristas" && k.classe != "TfSMVendedores";

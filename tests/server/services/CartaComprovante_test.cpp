@@ -8,8 +8,8 @@ using Value = platform::dataset::Value;
 
 namespace {
 
-const std::string kChave1 = "35240312345678000195570010000012341102030405";
-const std::string kChave2 = "35240312345678000195570010000012351102030406";
+const std::string kChave1 = chaveComDigito("3524031234567800019557001000001234110203040");
+const std::string kChave2 = chaveComDigito("3524031234567800019557001000001235110203040");
 
 // A bitmap of 1x1 pixel, 24 bits.
 std::string Bitmap()

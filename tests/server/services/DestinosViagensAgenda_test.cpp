@@ -14,7 +14,7 @@ protected:
     static int64_t cliente(int64_t empresa, const std::string& nome, const Json& enderecos, int codigo = 7)
     {
         Json corpo{{"CLIENTES_ID", 0}, {"EMPRESAS_ID", empresa}, {"NOME", nome}, {"ID_INTERNO", codigo},
-                   {"TIPO_PESSOA", "J"}, {"CNPJ", unico("C")}, {"Enderecos", enderecos}};
+                   {"TIPO_PESSOA", "J"}, {"CNPJ", cnpjUnico()}, {"Enderecos", enderecos}};
         EXPECT_EQ(post(base("TfSMClientes") + "Clientes", corpo), 200);
         return inteiro("SELECT MAX(CLIENTES_ID) FROM CLIENTES WHERE EMPRESAS_ID = ?", {empresa});
     }

@@ -49,10 +49,10 @@ protected:
             {"MDFeInfMunicipiosC", Json::array({{{"INFMUNICIPIOSC_ID", -1}, {"MUNICIPIOS_ID", 1}}})},
             {"MDFeInfMunicipiosD",
              Json::array({{{"INFMUNICIPIOSCD_ID", -1}, {"MUNICIPIOS_ID", 2},
-                           {"MDFeInfDoc", Json::array({{{"INFDOCMANIFESTO_ID", -1}, {"CHAVE", std::string(44, '1')}},
-                                                       {{"INFDOCMANIFESTO_ID", -2}, {"CHAVE", std::string(44, '2')}}})}},
+                           {"MDFeInfDoc", Json::array({{{"INFDOCMANIFESTO_ID", -1}, {"CHAVE", chave44('1')}},
+                                                       {{"INFDOCMANIFESTO_ID", -2}, {"CHAVE", chave44('2')}}})}},
                           {{"INFMUNICIPIOSCD_ID", -2}, {"MUNICIPIOS_ID", 3},
-                           {"MDFeInfDoc", Json::array({{{"INFDOCMANIFESTO_ID", -3}, {"CHAVE", std::string(44, '3')},
+                           {"MDFeInfDoc", Json::array({{{"INFDOCMANIFESTO_ID", -3}, {"CHAVE", chave44('3')},
                                                         {"VALOR_CARGA", "10,00"}}})}}})},
             {"MDFeSeguro", Json::array({{{"SEGUROMANIFESTO_ID", -1}, {"APOLICE", "AP1"}, {"AVERBACAO", "AV1"}}})},
             {"MDFeModRod",
@@ -94,7 +94,7 @@ TEST_F(MDFe, DetailsNestDocumentsUnderTheirUnloadingCity)
     ASSERT_EQ(cidades.size(), 2u);
     ASSERT_EQ(cidades[0]["MDFeInfDoc"].size(), 2u);
     ASSERT_EQ(cidades[1]["MDFeInfDoc"].size(), 1u);
-    EXPECT_EQ(cidades[1]["MDFeInfDoc"][0]["CHAVE"], std::string(44, '3'));
+    EXPECT_EQ(cidades[1]["MDFeInfDoc"][0]["CHAVE"], chave44('3'));
     EXPECT_EQ(cidades[1]["MDFeInfDoc"][0]["INFMUNICIPIOSCD_ID"], cidades[1]["INFMUNICIPIOSCD_ID"]);
     const Json& modal = m["MDFeModRod"][0];
     EXPECT_EQ(modal["MDFeValePedagio"][0]["CNPJ_CPF_RESP"], "12345678909");
@@ -107,7 +107,7 @@ TEST_F(MDFe, DetailsNestDocumentsUnderTheirUnloadingCity)
     // An edit changes its own rows, adds new ones and skips keys of no row.
     Json c = m;
     c["SERIE"] = "2";
-    c["MDFeInfMunicipiosD"][0]["MDFeInfDoc"].push_back({{"INFDOCMANIFESTO_ID", -9}, {"CHAVE", std::string(44, '9')}});
+    c["MDFeInfMunicipiosD"][0]["MDFeInfDoc"].push_back({{"INFDOCMANIFESTO_ID", -9}, {"CHAVE", chave44('9')}});
     c["MDFeInfPercurso"].push_back({{"INFPERCURSO_ID", 987654}, {"ESTADOS_ID", 1}});
     ASSERT_EQ(put(mdfe() + "MDFe/1", c), 200);
     Json d2 = detalhes(id)[0];

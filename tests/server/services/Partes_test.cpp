@@ -23,7 +23,7 @@ protected:
     Json parte(const std::string& nome, const std::string& statusEndereco = "S", int64_t tipoEndereco = -1) const
     {
         return Json{{"CLIENTES_ID", 0}, {"EMPRESAS_ID", emp_}, {"NOME", nome}, {"TIPO_PESSOA", "J"},
-                    {"CNPJ", unico("CNPJ")}, {"STATUS", "S"},
+                    {"CNPJ", cnpjUnico()}, {"STATUS", "S"},
                     {"Enderecos", Json::array({endereco("Rua " + nome, tipoEndereco < 0 ? principal() : tipoEndereco,
                                                         statusEndereco)})},
                     {"Contatos", Json::array({Json{{"CONTATOS_ID", 0}, {"NOME_CONTATO", "Contato " + nome}}})}};
@@ -52,7 +52,7 @@ protected:
 
 TEST_F(Partes, CompanyInsertedWithTwoAddressesAndTwoContactsCarriesItsNewKey)
 {
-    const std::string cnpj = unico("CNPJ");
+    const std::string cnpj = cnpjUnico();
     Json corpo{{"NOME", "Transportes Teste"}, {"CNPJ", cnpj}, {"ID_INTERNO", 7},
                {"Enderecos", Json::array({endereco("Rua A", principal()),
                                           endereco("Rua B", itemCombo("Entrega", "Tipo_Endereco"))})},

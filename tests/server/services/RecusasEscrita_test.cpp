@@ -29,7 +29,7 @@ protected:
     int64_t novoCliente(int64_t empresa, const std::string& nome)
     {
         Json corpo{{"CLIENTES_ID", 0}, {"EMPRESAS_ID", empresa}, {"NOME", nome}, {"TIPO_PESSOA", "J"},
-                   {"CNPJ", unico("RC")}, {"STATUS", "S"},
+                   {"CNPJ", cnpjUnico()}, {"STATUS", "S"},
                    {"Enderecos", Json::array({endereco("Rua " + nome, principal())})}};
         EXPECT_EQ(post(base("TfSMClientes") + "Clientes", corpo), 200);
         return inteiro("SELECT MAX(CLIENTES_ID) FROM CLIENTES WHERE NOME = ?", {nome});

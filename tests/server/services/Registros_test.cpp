@@ -1,6 +1,8 @@
 // Company configuration, drivers, sellers and price tables over REST.
 #include "ApoioCadastros.h"
 
+#include <cstdlib>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -57,7 +59,10 @@ TEST_F(Registros, CompanyConfigurationAnswersItsSecretsButNeverLogsThem)
     EXPECT_EQ(texto("SELECT LOCAL_EXPORTAXML FROM EMPRESAS_CONFIG WHERE EMPRESAS_ID = ?", {Value{emp_}}),
               "  C:\\XML\\Saida\\  ");
 
+    // With the debug log on, the read leaves its statement's dump (only then).
+    ::setenv("TRANDOR_SERVER_LOG_SQL", "1", 1);
     Json lista = get(cfg + "Empresas_Config/" + e());
+    ::unsetenv("TRANDOR_SERVER_LOG_SQL");
     ASSERT_EQ(lista.size(), 1u);
     EXPECT_EQ(lista[0]["LOCAL_EXPORTAXML"], "C:/XML/Saida/");
     EXPECT_EQ(lista[0]["SMTP_PASS"], "smtp-segredo-123");

@@ -2,6 +2,8 @@
 // legs, reports, the last manifest of a vehicle and the searches.
 #include "ApoioFrete.h"
 
+#include <cstdlib>
+
 using namespace trandor::test;
 using platform::dataset::Value;
 
@@ -136,7 +138,10 @@ TEST_F(Romaneios, PickupManifestTakesItsOrdersAndLegs)
                {"ContViagens", Json::array({perna("01/12/2026", "08:00:00", "01/12/2026", "09:00:00"),
                                             perna("01/12/2026", "10:00:00", "01/12/2026", "11:00:00")})}};
     corpo["OrdColeta"][0]["DATA_COLETA"] = "02/12/2026";
+    // The body's dump is written with the debug log on (only then).
+    ::setenv("TRANDOR_SERVER_LOG_SQL", "1", 1);
     const int64_t m = pickup(corpo);
+    ::unsetenv("TRANDOR_SERVER_LOG_SQL");
     ASSERT_GT(m, 0);
     for (auto o : {o1, o2, o3})
         EXPECT_EQ(vinculo(o), m);

@@ -20,7 +20,7 @@ protected:
     int64_t novoCliente(const std::string& nome)
     {
         Json corpo{{"CLIENTES_ID", 0}, {"EMPRESAS_ID", emp_}, {"NOME", nome}, {"TIPO_PESSOA", "J"},
-                   {"CNPJ", unico("VC")}, {"STATUS", "S"},
+                   {"CNPJ", cnpjUnico()}, {"STATUS", "S"},
                    {"Enderecos", Json::array({endereco("Rua " + nome, principal())})}};
         EXPECT_EQ(post(base("TfSMClientes") + "Clientes", corpo), 200);
         return inteiro("SELECT MAX(CLIENTES_ID) FROM CLIENTES WHERE NOME = ?", {nome});
