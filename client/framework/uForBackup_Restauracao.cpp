@@ -189,9 +189,9 @@ void TfForBackup_Restauracao::Backup()
         MensagemInformacao("Backup efetuado com sucesso");
         Linha("Backup efetuado com sucesso");
     } else {
-        MensagemInformacao("Ocorreu um erro ao gerar o bkp\r\nContate a Quorvel Sistemas para resolver esta questão");
-        Linha("Ocorreu um erro ao gerar o bkp");
-        Linha("Contate a Quorvel Sistemas para resolver esta questão");
+        const TFalhaBackup falha = FalhaDoBackup();
+        MensagemInformacao(falha.Caixa());
+        for (const auto& l : falha.linhas) Linha(l);
     }
 }
 

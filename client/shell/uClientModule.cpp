@@ -131,6 +131,46 @@ bool TfServerMethodsClient::Backup_Geracao(const std::string& caminho)
     return comoBool(ChamaComLimite("Backup_Geracao", {caminho}, TempoBackupMs));
 }
 
+std::string TfServerMethodsClient::Backup_Geracao_Msg()
+{
+    const auto j = Chama("Backup_Geracao_Msg");
+    return j.is_string() ? j.get<std::string>() : std::string();
+}
+
+std::string TFalhaBackup::Caixa() const
+{
+    std::string texto;
+    for (const auto& l : linhas)
+        texto += (texto.empty() ? "" : "\r\n") + l;
+    return texto;
+}
+
+TFalhaBackup FalhaDoBackup(const std::string& ultimaMsg)
+{
+    constexpr const char* kFalha = "Ocorreu um erro ao gerar o bkp";
+    constexpr const char* kContate = "Contate a Quorvel Sistemas para resolver esta questão";
+    std::string motivo = ultimaMsg;
+    while (!motivo.empty() && (motivo.back() == '\r' || motivo.back() == '\n' || motivo.back() == ' '))
+        motivo.pop_back();
+    if (motivo.rfind("Erro ", 0) != 0)
+        return {{kFalha, kContate}};
+    if (motivo.find("disco cheio") != std::string::npos)
+        return {{kFalha, motivo, "Libere espaço no disco do servidor e gere o backup novamente."}};
+    return {{kFalha, motivo, kContate}};
+}
+
+TFalhaBackup FalhaDoBackup()
+{
+    std::string msg;
+    try {
+        if (fClientModule)
+            msg = fClientModule->GetfServerMethodsClient()->Backup_Geracao_Msg();
+    } catch (...) {
+        // Without the server's reason the usual text is told.
+    }
+    return FalhaDoBackup(msg);
+}
+
 bool TfSMOperadoresClient::Operadores_Login(const std::string& login, const std::string& senha)
 {
     nlohmann::json corpo = {{"LOGIN", login}, {"SENHA", senha}};

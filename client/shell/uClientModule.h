@@ -68,6 +68,9 @@ public:
     // the 25 s of an ordinary call: the server goes on after a client gives up.
     bool Backup_Geracao(const std::string& caminho);
     static int TempoBackupMs;
+    // The server's last message of its backup: a progress line of the
+    // backup service, or, after a failure, the server's reason.
+    std::string Backup_Geracao_Msg();
 };
 
 class TfSMOperadoresClient : public TProxyServidor {
@@ -94,6 +97,20 @@ private:
 };
 
 extern TfClientModule* fClientModule;
+
+// What the user is told of a backup the server did not make: the lines of
+// the box (joined by "\r\n") and of a screen's log. The server's reasons
+// begin with "Erro " (its progress lines never do): a reason is told, and
+// a full disk says that space must be freed on the server; any other last
+// message leaves the usual "contact us" text.
+struct TFalhaBackup {
+    std::vector<std::string> linhas;
+    std::string Caixa() const;
+};
+TFalhaBackup FalhaDoBackup(const std::string& ultimaMsg);
+// The same, with the last message asked of the server (the usual text when
+// it cannot be asked).
+TFalhaBackup FalhaDoBackup();
 
 // Port of the proxy calls: PortaServidor, 2211 when it is not a number.
 int PortaDosProxies();

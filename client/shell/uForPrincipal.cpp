@@ -612,7 +612,7 @@ bool TfForPrincipal::podeFechar()
     }
     ExibeAvisoEspera("");
     if (!ok) {
-        MensagemInformacao("Ocorreu um erro ao gerar o bkp\r\nContate a Quorvel Sistemas para resolver esta questão");
+        MensagemInformacao(FalhaDoBackup().Caixa());
         return false;
     }
     MensagemInformacao("Backup efetuado com sucesso");

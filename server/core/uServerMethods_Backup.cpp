@@ -17,7 +17,11 @@
 // restore leaves the database as it was.
 //
 // A backup that found no space for its files (the .fbk, the archive) says
-// so in its last message: "Erro ao gravar o backup: disco cheio".
+// so in its last message: "Erro ao gravar o backup: disco cheio". The last
+// message is either a progress line of the backup service ("gbak: …") or
+// such a reason of this server, which always begins with "Erro " so the
+// client can tell the two apart; each backup starts with it empty, so no
+// reason of an earlier backup is read as the reason of this one.
 //
 // One backup or restore runs at a time in the process.
 #include "server/core/uServerMethods.h"
@@ -75,7 +79,8 @@ void defineMsg(const std::string& linha)
 // One backup or restore at a time.
 std::timed_mutex g_operacao;
 
-// The last message of a backup that found no space for its files.
+// The last message of a backup that found no space for its files (a
+// reason: it begins with "Erro ").
 constexpr const char* kMsgDiscoCheio = "Erro ao gravar o backup: disco cheio";
 
 // A failure for want of space on a disk: of the engine's backup service
@@ -164,6 +169,7 @@ bool TfServerMethods::Backup_Geracao(std::string AFilePath)
 {
     // The backup always goes to Backups: a folder named by the caller is not used.
     (void)AFilePath;
+    defineMsg("");
     try {
         auto ctx = Contexto();
         if (!ctx)
