@@ -198,6 +198,10 @@ void StatisticsKeeper::run()
         if ((due || pool_->served() != servedAtPass) && !pool_->drained()) {
             try {
                 StatisticsPass p;
+                // Calls served while the pass runs may have added rows it did
+                // not see: they call for the next pass (only its own lease is
+                // left out of the count).
+                const std::size_t servedBefore = pool_->served();
                 {
                     auto lease = pool_->take();
                     try {
@@ -207,7 +211,7 @@ void StatisticsKeeper::run()
                         throw;
                     }
                 }
-                servedAtPass = pool_->served();
+                servedAtPass = servedBefore + 1;
                 due = false;
                 lastFailure.clear();
                 {

@@ -203,11 +203,16 @@ TEST_F(IndexStatisticsTest, KeeperPassesAtOnceThenOnlyAfterCallsAndStopsPromptly
         q.execute();
         tx.commit();
     }
-    EXPECT_EQ(espera(2), 2u);
-    {
+    // A pass that ran while the rows were being written saw none of them:
+    // the next one follows (a report says a pass recomputed).
+    auto relatados = [&] {
         std::lock_guard lk(m);
-        ASSERT_EQ(relatos.size(), 2u);
-    }
+        return relatos.size();
+    };
+    for (int i = 0; i < 100 && relatados() < 2; ++i)
+        std::this_thread::sleep_for(50ms);
+    EXPECT_GE(keeper->passes(), 2u);
+    ASSERT_EQ(relatados(), 2u);
     // A drain (backup, restore) does not wait on the keeper.
     { auto guard = pool->drain(5s); }
     const auto antes = std::chrono::steady_clock::now();
