@@ -928,7 +928,9 @@ void TfForListAgenda::NovoEvento()
     if (auto* c = Scheduler->currentItem(); c && c->data(Qt::UserRole + 1).toDate().isValid())
         dia = c->data(Qt::UserRole + 1).toDate();
     TfForEditAgenda f;
-    f.Novo(QDateTime(dia, QTime(QTime::currentTime().hour(), 0)).addSecs(3600));
+    // At the next whole hour, on the day chosen: after 23:00 the last hour of
+    // that day, never the next day.
+    f.Novo(QDateTime(dia, QTime(std::min(QTime::currentTime().hour() + 1, 23), 0)));
     Dialogos().ExibeModal(f);
     Consultar();
 }
