@@ -1,7 +1,7 @@
 // The README's recipe for the ICP-Brasil bundle (CA_ICP_BRASIL), taken from
 // the README as it is and run in a shell the way an IT person runs it: in a
 // folder holding only DER ".crt" files, only PEM ".cer" files, both kinds,
-// and run a second time there.
+// and run a second time there; and in a folder with none.
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -122,6 +122,20 @@ TEST(ReceitaCA, BuildsTheBundleWithEitherKindOfFileAndWhenRunTwice)
         EXPECT_NE(v.texto.find("CN = raiz"), std::string::npos) << v.texto;
         EXPECT_NE(v.texto.find("CN = intermediaria"), std::string::npos) << v.texto;
     }
+}
+
+// In a folder with no certificate file the recipe says so and makes no
+// bundle (an empty one would be read as a chain that trusts nothing).
+TEST(ReceitaCA, AFolderWithoutCertificatesMakesNoBundleAndSaysSo)
+{
+    const std::string r = receita();
+    TempDir t;
+    std::ofstream(t.path() / "receita.sh") << r;
+    const Saida s = executa("cd '" + t.path().string() + "' && bash -e receita.sh");
+    EXPECT_EQ(s.status, 0) << s.texto;
+    EXPECT_NE(s.texto.find("Nenhum certificado"), std::string::npos) << s.texto;
+    EXPECT_EQ(s.texto.find("No such file"), std::string::npos) << s.texto;
+    EXPECT_FALSE(fs::exists(t.path() / "icp-brasil.pem"));
 }
 
 } // namespace
