@@ -70,7 +70,9 @@ bool GaranteBDIni(const DiretoriosServidor& dirs)
     {
         IniFile ini(novo, false);
         ini.WriteString(kSecao, "PORTA", std::to_string(kPortaPadrao));
-        ini.WriteString(kSecao, "LOCAL", (dirs.ExeDiretorio / "dados" / "TRANDOR.FDB").string());
+        // Relative to the home: a home moved or renamed keeps its database
+        // (a path of the old place would make a new, empty one there).
+        ini.WriteString(kSecao, "LOCAL", "dados/TRANDOR.FDB");
         ini.WriteString(kSecao, "REST_USUARIO", "trandor");
         ini.WriteString(kSecao, "REST_SENHA", SenhaAleatoria());
         ini.WriteString(kSecao, "CHAVE_BACKUP", SenhaAleatoria(48));

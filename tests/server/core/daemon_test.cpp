@@ -60,7 +60,7 @@ TEST(TrandorServer, FirstStartOnAnEmptyHome)
 
     trandor::IniFile ini(home / "BD.ini");
     EXPECT_EQ(ini.ReadString("DADOS", "PORTA"), "2210");
-    EXPECT_EQ(ini.ReadString("DADOS", "LOCAL"), (home / "dados" / "TRANDOR.FDB").string());
+    EXPECT_EQ(ini.ReadString("DADOS", "LOCAL"), "dados/TRANDOR.FDB");
     const std::string usuario = ini.ReadString("DADOS", "REST_USUARIO");
     const std::string senha = ini.ReadString("DADOS", "REST_SENHA");
     ASSERT_FALSE(senha.empty());
@@ -219,10 +219,38 @@ TEST(TrandorServer, AnEmptyBdIniIsAFirstStart)
     pid_t pid = executa({"--home", home.string(), "--port", std::to_string(porta)}, t.path() / "saida.txt");
     ASSERT_TRUE(respondeEm(porta, pid)) << trandor::test::readFile(t.path() / "saida.txt");
     trandor::IniFile ini(home / "BD.ini");
-    EXPECT_EQ(ini.ReadString("DADOS", "LOCAL"), (home / "dados" / "TRANDOR.FDB").string());
+    EXPECT_EQ(ini.ReadString("DADOS", "LOCAL"), "dados/TRANDOR.FDB");
     EXPECT_FALSE(ini.ReadString("DADOS", "REST_SENHA").empty());
     EXPECT_FALSE(ini.ReadString("DADOS", "CHAVE_BACKUP").empty());
     EXPECT_FALSE(fs::exists(home / "BD.ini.novo"));
+    ::kill(pid, SIGTERM);
+    EXPECT_EQ(espera(pid, 30), 0);
+}
+
+// A home moved or renamed keeps its database: the first start's LOCAL is
+// the home's own "dados/TRANDOR.FDB", not a path of the old place (which
+// would have the next start make a new, empty database there).
+TEST(TrandorServer, AHomeMovedKeepsItsDatabase)
+{
+    TempDir t;
+    const fs::path antes = t.path() / "antes", depois = t.path() / "depois";
+    fs::create_directories(antes);
+    {
+        trandor::test::PortaReservada reserva;
+        const int porta = reserva.porta();
+        pid_t pid = executa({"--home", antes.string(), "--port", std::to_string(porta)}, t.path() / "saida1.txt");
+        ASSERT_TRUE(respondeEm(porta, pid)) << trandor::test::readFile(t.path() / "saida1.txt");
+        ::kill(pid, SIGTERM);
+        ASSERT_EQ(espera(pid, 30), 0);
+    }
+    const auto tamanho = fs::file_size(antes / "dados" / "TRANDOR.FDB");
+    fs::rename(antes, depois);
+    trandor::test::PortaReservada reserva;
+    const int porta = reserva.porta();
+    pid_t pid = executa({"--home", depois.string(), "--port", std::to_string(porta)}, t.path() / "saida2.txt");
+    ASSERT_TRUE(respondeEm(porta, pid)) << trandor::test::readFile(t.path() / "saida2.txt");
+    EXPECT_FALSE(fs::exists(antes)) << "a new database was made at the old place";
+    EXPECT_GE(fs::file_size(depois / "dados" / "TRANDOR.FDB"), tamanho);
     ::kill(pid, SIGTERM);
     EXPECT_EQ(espera(pid, 30), 0);
 }

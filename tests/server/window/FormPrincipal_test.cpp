@@ -162,13 +162,13 @@ TEST(FormPrincipal, ANewHomeGetsTheBdIniTheServerWrites)
     Janela j(t.path());
     trandor::IniFile ini(t.path() / "BD.ini");
     EXPECT_EQ(ini.ReadString("DADOS", "PORTA"), "2210");
-    EXPECT_EQ(ini.ReadString("DADOS", "LOCAL"), (t.path() / "dados" / "TRANDOR.FDB").string());
+    EXPECT_EQ(ini.ReadString("DADOS", "LOCAL"), "dados/TRANDOR.FDB");
     EXPECT_EQ(ini.ReadString("DADOS", "REST_USUARIO"), "trandor");
     EXPECT_EQ(ini.ReadString("DADOS", "REST_SENHA").size(), 24u);
     EXPECT_FALSE(ini.ReadString("DADOS", "CHAVE_BACKUP").empty());
     EXPECT_EQ(fs::status(t.path() / "BD.ini").permissions(), fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(j.form.EditPort()->text(), "2210");
-    EXPECT_EQ(j.form.EdBancoLocal()->text().toStdString(), (t.path() / "dados" / "TRANDOR.FDB").string());
+    EXPECT_EQ(j.form.EdBancoLocal()->text().toStdString(), "dados/TRANDOR.FDB");
     // A port taken away from the field is still asked for.
     j.form.EditPort()->clear();
     EXPECT_FALSE(j.form.IniciaServidor());
