@@ -100,7 +100,10 @@ bool inicia(const fs::path& home, Inicio& r)
                      benchserver::executa("cat '" + saida.string() + "'").c_str());
         return false;
     }
-    const fs::path banco = trandor::IniFile(home / "BD.ini").ReadString("DADOS", "LOCAL");
+    // LOCAL as the server reads it: a relative path is taken from the home.
+    fs::path banco = trandor::IniFile(home / "BD.ini").ReadString("DADOS", "LOCAL");
+    if (banco.is_relative())
+        banco = home / banco;
     std::error_code ec;
     r.banco = fs::file_size(banco, ec);
     if (ec || r.banco == 0) {
