@@ -5,6 +5,7 @@
 // stay silent or declare its figures.
 #include "bench/Objetivos.h"
 #include "bench/Semeadura.h"
+#include "tests/support/Executa.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -22,25 +23,8 @@ using trandor::test::TempDir;
 
 namespace {
 
-struct Saida {
-    int status = -1;
-    std::string texto;
-};
-
-Saida executa(const std::string& comando)
-{
-    Saida s;
-    FILE* p = ::popen((comando + " 2>&1").c_str(), "r");
-    if (!p)
-        return s;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
-        s.texto.append(buf, n);
-    const int st = ::pclose(p);
-    s.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return s;
-}
+using trandor::test::executa;
+using trandor::test::Saida;
 
 // A build folder whose bench/ holds a copy of the stand-in under each name.
 void programas(const TempDir& build, std::initializer_list<const char*> nomes)

@@ -2,6 +2,7 @@
 // the README as it is and run in a shell the way an IT person runs it: in a
 // folder holding only DER ".crt" files, only PEM ".cer" files, both kinds,
 // and run a second time there; and in a folder with none.
+#include "tests/support/Executa.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -26,24 +27,8 @@ std::string le(const fs::path& p)
     return ss.str();
 }
 
-struct Saida {
-    int status = -1;
-    std::string texto;
-};
-
-Saida executa(const std::string& comando)
-{
-    Saida s;
-    FILE* p = ::popen((comando + " 2>&1").c_str(), "r");
-    if (!p)
-        return s;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
-        s.texto.append(buf, n);
-    s.status = ::pclose(p);
-    return s;
-}
+using trandor::test::executa;
+using trandor::test::Saida;
 
 // The indented block of the README after "make the\nbundle with".
 std::string receita()
