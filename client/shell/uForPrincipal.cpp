@@ -1,6 +1,7 @@
 #include "client/shell/uForPrincipal.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -12,6 +13,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBox>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -552,6 +554,14 @@ bool TfForPrincipal::event(QEvent* e)
         LbPainelBloqueado->show();
     else if (e->type() == QEvent::WindowUnblocked && LbPainelBloqueado)
         LbPainelBloqueado->hide();
+    else if (e->type() == QEvent::WindowActivate && LbPainelBloqueado && LbPainelBloqueado->isVisible())
+        // An active main window takes clicks again: the note goes, even when
+        // the window that blocked it closed without saying so (a screen that
+        // ended while another one took its place).
+        QTimer::singleShot(0, this, [this] {
+            if (LbPainelBloqueado && !QApplication::activeModalWidget())
+                LbPainelBloqueado->hide();
+        });
     return QMainWindow::event(e);
 }
 

@@ -307,6 +307,40 @@ TEST_F(Caixas, PainelLateralDizPorQueNaoRespondeComOutraJanelaAberta)
     EXPECT_FALSE(principal.LbPainelBloqueado->isVisible());
 }
 
+// A note left behind (the window that blocked the main one went without its
+// end reaching the main window) goes as soon as the main window is active
+// again with no screen open; while a screen is still open it stays.
+TEST_F(Caixas, NotaDoPainelLateralSaiQuandoAJanelaPrincipalVoltaAAtiva)
+{
+    TfForPrincipal principal;
+    principal.show();
+    QApplication::processEvents();
+    ASSERT_NE(principal.LbPainelBloqueado, nullptr);
+    QEvent bloqueio(QEvent::WindowBlocked);
+    QApplication::sendEvent(&principal, &bloqueio);
+    ASSERT_TRUE(principal.LbPainelBloqueado->isVisible());
+
+    bool visivelComATela = false;
+    QDialog tela;
+    QTimer::singleShot(0, [&] {
+        QEvent ativa(QEvent::WindowActivate);
+        QApplication::sendEvent(&principal, &ativa);
+        QApplication::processEvents();
+        visivelComATela = principal.LbPainelBloqueado->isVisible();
+        tela.reject();
+    });
+    tela.exec();
+    QApplication::processEvents();
+    EXPECT_TRUE(visivelComATela);
+
+    QApplication::sendEvent(&principal, &bloqueio);
+    ASSERT_TRUE(principal.LbPainelBloqueado->isVisible());
+    QEvent ativa(QEvent::WindowActivate);
+    QApplication::sendEvent(&principal, &ativa);
+    QApplication::processEvents();
+    EXPECT_FALSE(principal.LbPainelBloqueado->isVisible());
+}
+
 } // namespace
 } // namespace trandor::client::teste
 
