@@ -643,14 +643,16 @@ ResultadoImportacao importaCTe(TfServerMethods& chamada, int emp, std::string xm
     if (guardado.find("</CTe>") == std::string::npos)
         throw ErroRequisicao("O XML não é um CT-e");
 
-    // The document is parsed once, for its signature; the model is read once,
-    // from what the signature vouches for only. Meanwhile the text received
-    // waits on disk for the store.
-    const TextoGuardado recebido(chamada, guardado);
+    // The text received waits on disk for the import's turn (one import at
+    // a time reads its document and writes its rows) and for the store. The
+    // document is parsed once, for its signature; the model is read once,
+    // from what the signature vouches for only.
+    const TextoGuardado recebido(chamada, std::move(guardado));
+    const std::lock_guard<std::recursive_mutex> vez(TravaImportadores());
     TCTe modelo;
     bool cadeia = false;
     recusaComMotivo([&] {
-        auto a = ConfereAssinatura(std::move(guardado), "CTe", "infCte", "protCTe", "CT-e");
+        auto a = ConfereAssinatura(recebido.Texto(), "CTe", "infCte", "protCTe", "CT-e");
         LerModeloAssinado<TCTeR>(modelo, std::move(a.TextoAssinado), "CT-e");
         const auto& p = modelo.procCTe;
         ConfereProtocolo(modelo.infCTe.Id, "CTe", p.chCTe, p.cStat, p.nProt, p.digVal, a.DigestValue, "CT-e");

@@ -300,7 +300,7 @@ fisc::TAssinaturaDocumento ConfereAssinatura(std::string&& xml, const std::strin
     return a;
 }
 
-TextoGuardado::TextoGuardado(const TfServerMethods& chamada, const std::string& texto)
+TextoGuardado::TextoGuardado(const TfServerMethods& chamada, std::string&& texto)
 {
     static std::atomic<unsigned long> sequencia{0};
     const auto pasta = chamada.Diretorios().DirTemporarios;
@@ -310,8 +310,10 @@ TextoGuardado::TextoGuardado(const TfServerMethods& chamada, const std::string& 
     if (!GravaArquivoSoDoDono(arquivo_, texto)) {
         std::filesystem::remove(arquivo_, ec);
         arquivo_.clear();
-        texto_ = texto;
+        texto_ = std::move(texto);
+        return;
     }
+    std::string().swap(texto);
 }
 
 TextoGuardado::~TextoGuardado()

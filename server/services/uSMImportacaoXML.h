@@ -4,10 +4,13 @@
 // under its own key, the answer that says when the signing certificate's
 // chain was not checked, and the writing of an imported row.
 //
-// An import reads the XML first (no lock held), then takes the lock for its
-// database work only, writing every row in the transaction of the call that
-// received it: a failure anywhere leaves nothing behind. An importer never
-// calls an outside service while it holds the lock.
+// An import checks the received text first (no lock held) and puts it on
+// disk, then takes the lock to read the document (its tree and its model)
+// and write its rows, every row in the transaction of the call that
+// received it: a failure anywhere leaves nothing behind. So one import at a
+// time holds a document's tree and model, each several times its XML; the
+// imports waiting for their turn hold only the text on disk. An importer
+// never calls an outside service while it holds the lock.
 //
 // Memory: a received document is parsed into a tree once (the signature
 // check) and read into its model once, from the signed text; the upload
@@ -124,13 +127,15 @@ void LerModeloAssinado(Modelo& modelo, std::string&& texto, const std::string& d
     }
 }
 
-// An import's received text, kept on disk while the document is checked and
-// read (an owner-only file in the temporary folder, removed with the
-// object): while its tree and its model are in memory, the text is not.
+// An import's received text, kept on disk while the import waits for its
+// turn and while the document is checked and read (an owner-only file in the
+// temporary folder, removed with the object): while its tree and its model
+// are in memory, the text is not.
 class TextoGuardado {
 public:
-    // Writes the text (a copy stays in memory only when the file cannot be written).
-    TextoGuardado(const TfServerMethods& chamada, const std::string& texto);
+    // Writes the text and lets it go (it stays in memory, here, only when the
+    // file cannot be written).
+    TextoGuardado(const TfServerMethods& chamada, std::string&& texto);
     ~TextoGuardado();
     TextoGuardado(const TextoGuardado&) = delete;
     TextoGuardado& operator=(const TextoGuardado&) = delete;

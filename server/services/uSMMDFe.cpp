@@ -409,12 +409,14 @@ ResultadoImportacao TfSMMDFe::importa(int64_t empresa, std::string xml)
     ConfereEmpresa(FDTransaction(), empresa);
     if (guardado.find("</MDFe>") == std::string::npos)
         throw ErroRequisicao("O XML não é um MDF-e");
-    // Meanwhile the text received waits on disk for the store.
-    const TextoGuardado recebido(*this, guardado);
+    // The text received waits on disk for the import's turn (one import at
+    // a time reads its document and writes its rows) and for the store.
+    const TextoGuardado recebido(*this, std::move(guardado));
+    const std::lock_guard<std::recursive_mutex> vez(TravaImportadores());
     fisc::mdfe::TMDFe modelo;
     bool cadeia = false;
     recusaComMotivo([&] {
-        auto a = ConfereAssinatura(std::move(guardado), "MDFe", "infMDFe", "protMDFe", "MDF-e");
+        auto a = ConfereAssinatura(recebido.Texto(), "MDFe", "infMDFe", "protMDFe", "MDF-e");
         LerModeloAssinado<fisc::mdfe::TMDFeR>(modelo, std::move(a.TextoAssinado), "MDF-e");
         const auto& p = modelo.procMDFe;
         ConfereProtocolo(modelo.infMDFe.Id, "MDFe", p.chMDFe, p.cStat, p.nProt, p.digVal, a.DigestValue, "MDF-e");

@@ -17,6 +17,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <thread>
+#include <vector>
 
 using namespace trandor::test;
 using namespace cte_teste;
@@ -138,6 +141,84 @@ TEST_F(CTeImporta, CTeAutorizadoGeraAsLinhasDoDocumento)
     EXPECT_EQ(r->status, 400);
     EXPECT_EQ(motivo(r), "CT-e já importado (chave " + d.chave + ")");
     EXPECT_EQ(escritos(), antes);
+}
+
+TEST_F(CTeImporta, ArquivosEnviadosAoMesmoTempoGuardamCadaChave)
+{
+    // Uploads that arrive together take their turns: each CT-e is stored
+    // with every NF-e key it carries and its XML as received, and no text
+    // waiting for its turn stays behind in the temporary folder.
+    constexpr int kDocumentos = 4, kChaves = 300;
+    std::vector<DocumentoAssinado> docs;
+    std::vector<std::string> xmls, corpos;
+    for (int i = 0; i < kDocumentos; ++i) {
+        const int numero = 5101 + i;
+        docs.push_back(Assina(numero, [&](fisc::cte::TCTe& m) {
+            for (int k = 0; k < kChaves; ++k)
+                m.infCTeNorm.infDoc.infNFe.New().chave = ChaveNFe(numero * 1000 + k);
+        }));
+        xmls.push_back(Processado(docs.back()));
+        std::string bytes;
+        for (unsigned char c : xmls.back())
+            bytes += (bytes.empty() ? "" : ", ") + std::to_string(c);
+        corpos.push_back(Json::array({bytes, xmls.back().size(), "cte.xml"}).dump());
+    }
+    std::vector<std::pair<int, std::string>> respostas(kDocumentos);   // status, body
+    {
+        std::vector<std::thread> envios;
+        for (int i = 0; i < kDocumentos; ++i)
+            envios.emplace_back([&, i] {
+                const auto r =
+                    srv_->post(cte() + "%22ImportaCTe_ArquivoXML%22/" + e(), corpos[static_cast<std::size_t>(i)]);
+                if (r)
+                    respostas[static_cast<std::size_t>(i)] = {r->status, r->body};
+            });
+        for (auto& t : envios)
+            t.join();
+    }
+    for (int i = 0; i < kDocumentos; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        ASSERT_EQ(respostas[k].first, 200) << i << ": " << respostas[k].second;
+        EXPECT_EQ(Json::parse(respostas[k].second), Json::parse(R"({"result":[true]})")) << i;
+        const int64_t id = cteDaChave(docs[k].chave);
+        ASSERT_GT(id, 0) << i;
+        // The document's own two keys and the ones added.
+        EXPECT_EQ(conta("INFDOC_NFE", "CONHECIMENTO_ID", id), kChaves + 2) << i;
+        EXPECT_EQ(inteiro("SELECT COUNT(*) FROM INFDOC_NFE WHERE CONHECIMENTO_ID = ? AND CHAVE_ACESSO = ?",
+                          {Value{id}, Value{ChaveNFe((5101 + i) * 1000 + kChaves - 1)}}),
+                  1)
+            << i;
+        EXPECT_EQ(texto("SELECT X.ARQ_XML FROM CONHECIMENTO_XML X JOIN CONHECIMENTO_NUM N ON N.CONHECIMENTO_NUM_ID ="
+                        " X.CONHECIMENTO_NUM_ID WHERE N.CONHECIMENTO_ID = ?",
+                        {Value{id}}),
+                  xmls[k])
+            << i;
+    }
+    const auto temporarios = srv_->home() / "Temporários";
+    if (std::filesystem::exists(temporarios))
+        for (const auto& a : std::filesystem::directory_iterator(temporarios))
+            EXPECT_EQ(a.path().filename().string().rfind("importacao-", 0), std::string::npos) << a.path();
+}
+
+TEST_F(CTeImporta, SemPastaTemporariaOTextoEsperaEmMemoria)
+{
+    // The temporary folder cannot be written (a file stands in its place):
+    // the text waits for its turn in memory and is stored as received.
+    const auto temporarios = srv_->home() / "Temporários";
+    std::filesystem::remove_all(temporarios);
+    { std::ofstream(temporarios) << "x"; }
+    const auto d = Assina(5111);
+    const std::string xml = Processado(d);
+    std::string bytes;
+    for (unsigned char c : xml)
+        bytes += (bytes.empty() ? "" : ", ") + std::to_string(c);
+    auto r = srv_->post(cte() + "%22ImportaCTe_ArquivoXML%22/" + e(), Json::array({bytes, xml.size(), "f.xml"}).dump());
+    std::filesystem::remove(temporarios);
+    ASSERT_TRUE(verdadeiro(r)) << (r ? r->body : "");
+    EXPECT_EQ(texto("SELECT X.ARQ_XML FROM CONHECIMENTO_XML X JOIN CONHECIMENTO_NUM N ON N.CONHECIMENTO_NUM_ID ="
+                    " X.CONHECIMENTO_NUM_ID WHERE N.CHAVE_ACESSO = ?",
+                    {Value{d.chave}}),
+              xml);
 }
 
 TEST_F(CTeImporta, ArquivoEnviadoEOutroCTeDasMesmasPartes)
