@@ -283,8 +283,7 @@ void TfForEditCTe_Rapid::On_Create()
                             [this, exclui](int id) { return (dm_->*exclui)(id); }, sempre);
     }
     auto csv = [this](TfFrListPadrao* l, void (*abre)()) {
-        auto* item = l->NavBar->NovoItem("nbiIncCSV", "Importação CSV");
-        l->nbgOpcoes->Link(item);
+        auto* item = l->NovaAcaoDeAlteracao("nbiIncCSV", "Importação CSV");
         connect(item, &QToolButton::clicked, this, [abre] { ExecutaImportaCSV(abre); });
     };
     csv(FrNfe, AbreImportacaoCSVNFe);

@@ -211,8 +211,10 @@ void TfForEditCTe::ApplicationEventsIdle()
         pg->setCurrentWidget(doc->dxLayoutItem2);
     if (outros)
         pg->setCurrentWidget(doc->dxLayoutItem3);
-    for (const auto& l : listas_)
+    for (const auto& l : listas_) {
         l.frame->PermitidoEditar = PermitidoEditar;
+        l.frame->ApplicationEventsIdle();
+    }
 }
 
 // ---------------------------------------------------------------- life cycle

@@ -264,13 +264,8 @@ TfFrCTe_Documentos::TfFrCTe_Documentos(QWidget* parent) : TfFrLayoutCtrl(parent)
     PgDocumentos->addTab(FrNfe, "Documento Fiscal Eletrônico");
     PgDocumentos->addTab(FrNf, "Nota Fiscal");
     PgDocumentos->addTab(FrOutro, "Outros");
-    auto csv = [](TfFrListPadrao* l) {
-        auto* i = l->NavBar->NovoItem("nbiIncCSV", "Importação CSV");
-        l->nbgOpcoes->Link(i);
-        return i;
-    };
-    nbiIncCSVNfe = csv(FrNfe);
-    nbiIncCSVOutro = csv(FrOutro);
+    nbiIncCSVNfe = FrNfe->NovaAcaoDeAlteracao("nbiIncCSV", "Importação CSV");
+    nbiIncCSVOutro = FrOutro->NovaAcaoDeAlteracao("nbiIncCSV", "Importação CSV");
     FrDocAnt = Novo<TfFrListPadrao>(this, "FrDocAnt");
     auto* a = Grupo(this, "Documentos Anteriores");
     a->addRow(FrDocAnt);

@@ -174,9 +174,14 @@ Valor TControlBase::GetCtrlValue() const
     try {
         auto texto = [](const QString& s) -> Valor { return s.toStdString(); };
         switch (pControlMode) {
-        case cmEd_Padrao1:
         case cmEd_Date1_Txt:
         case cmEd_Time1_Txt:
+            // A date or time as its edit shows it; a blank one is no value.
+            if (auto* d = qobject_cast<TDateEdit*>(w)) return d->Vazio() ? Valor{} : texto(d->text());
+            if (auto* t = qobject_cast<TTimeEdit*>(w)) return t->Vazio() ? Valor{} : texto(t->text());
+            if (auto* d = qobject_cast<QDateTimeEdit*>(w)) return texto(d->text());
+            [[fallthrough]];
+        case cmEd_Padrao1:
         case cmCb_UF:
             if (auto* e = qobject_cast<QLineEdit*>(w)) return texto(e->text());
             if (auto* c = qobject_cast<QComboBox*>(w)) return texto(c->currentText());

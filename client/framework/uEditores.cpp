@@ -295,11 +295,15 @@ namespace {
 // The digits of a date or a time typed over its text from the cursor, as
 // TDigitacaoPorPosicao says. The text is the edit's fixed-width display
 // ("dd/MM/yyyy", "HH:mm:ss", "hh:mm"): its parts are its runs of digits.
-// False when the key is neither a digit nor a separator (the edit's own
-// handling then takes it).
+// False when the key is neither a digit nor a separator, or when the edit
+// is read-only (the edit's own handling then takes it, and refuses it).
 bool DigitaPorPosicao(QDateTimeEdit& ed, QLineEdit* texto, QKeyEvent* e, TDigitacaoPorPosicao& st, bool vazio,
                       const std::function<void()>& inicio)
 {
+    if (ed.isReadOnly()) {
+        st = {};
+        return false;
+    }
     const QString k = e->text();
     const bool semModificador = !(e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
     const bool digito = semModificador && k.size() == 1 && k[0].isDigit();

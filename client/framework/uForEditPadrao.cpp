@@ -2,6 +2,7 @@
 
 #include "client/framework/MascaraEdicao.h"
 #include "client/framework/uEditores.h"
+#include "client/framework/uSomenteLeitura.h"
 
 #include "client/shell/uDialogos.h"
 #include "client/shell/uSysManager.h"
@@ -386,6 +387,8 @@ void TfForEditPadrao::Show()
     ExibeAvisoEspera("");
     setWindowTitle("Inclusão/Edição de ");
     nbiGravar->setEnabled(PermitidoEditar);
+    // A record opened to be seen only takes no typing either.
+    SomenteLeitura(*this, !PermitidoEditar);
 }
 
 } // namespace trandor::client

@@ -19,6 +19,8 @@ public:
     QFormLayout* Lcg_DadosLayout = nullptr;
     TDbState DbState = dbsNenhum;
     int IdTemp = -1;
+    // False: the record is there to be seen ("Visualizar"): when the screen
+    // is shown, "Gravar" is off and its fields take no typing (SomenteLeitura).
     bool PermitidoEditar = true;
 
     virtual void nbiSairClick();

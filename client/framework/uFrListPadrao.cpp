@@ -58,6 +58,15 @@ TfFrListPadrao::TfFrListPadrao(QWidget* parent) : TfFrPnOpcoes(parent)
     connect(v, &TGridDBView::selecaoMudou, this, [this] { ApplicationEventsIdle(); });
 }
 
+TNavBarItem* TfFrListPadrao::NovaAcaoDeAlteracao(const QString& nome, const QString& caption)
+{
+    auto* i = NavBar->NovoItem(nome, caption);
+    nbgOpcoes->Link(i);
+    i->setEnabled(PermitidoEditar);
+    alteracoes_.push_back(i);
+    return i;
+}
+
 void TfFrListPadrao::Incluir() { ExibeAvisoEspera("Aguarde - Preparando para inclusão"); }
 void TfFrListPadrao::Editar() { ExibeAvisoEspera("Aguarde - Carregando dados para edição"); }
 
@@ -67,6 +76,8 @@ void TfFrListPadrao::ApplicationEventsIdle()
     if (!ds) return;
     bool tem = ds->active() && !ds->isEmpty() && fFrDbGrid->GridDBView->linhaSelecionadaVisivel() >= 0;
     nbiInc->setEnabled(PermitidoEditar);
+    for (auto* i : alteracoes_)
+        i->setEnabled(PermitidoEditar);
     nbiEdit->setEnabled(tem);
     nbiEdit->SetCaption(PermitidoEditar ? "Editar" : "Visualizar");
     nbiDel->setEnabled(tem && PermitidoEditar);

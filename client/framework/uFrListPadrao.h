@@ -9,6 +9,7 @@
 
 #include <QTimer>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 namespace trandor::client {
 
@@ -31,6 +32,11 @@ public:
     TNavBarItem *nbiInc = nullptr, *nbiEdit = nullptr, *nbiDel = nullptr;
     bool PermitidoEditar = true;
 
+    // A further option of the list that adds or changes its rows (an import,
+    // a search that fills it), put in its options: like "Incluir", offered
+    // only while PermitidoEditar.
+    TNavBarItem* NovaAcaoDeAlteracao(const QString& nome, const QString& caption);
+
     virtual void Incluir();
     virtual void Editar();
     virtual void Deletar() {}
@@ -44,6 +50,7 @@ public:
 
 private:
     QTimer ocioso_;
+    std::vector<TNavBarItem*> alteracoes_;   // NovaAcaoDeAlteracao's options
     TRegistroAtual* registro_ = nullptr;   // the record the list is on, kept across its reloads
 };
 

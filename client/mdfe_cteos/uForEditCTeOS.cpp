@@ -506,8 +506,10 @@ void TfForEditCTeOS::On_Close()
 
 void TfForEditCTeOS::ApplicationEventsIdle()
 {
-    for (auto* l : ListasDetalhe())
+    for (auto* l : ListasDetalhe()) {
         l->PermitidoEditar = PermitidoEditar;
+        l->ApplicationEventsIdle();
+    }
 }
 
 // ---------------------------------------------------------------- record life cycle

@@ -429,8 +429,7 @@ void TfForEditMDFe::On_Create()
         });
     });
     // Insurance rows taken in bulk from the endorsements list.
-    nbiBuscarAverbacao = FrListMDFeSeguro->NavBar->NovoItem("nbiBuscarAverbacao", "Buscar Averbação");
-    FrListMDFeSeguro->nbgOpcoes->Link(nbiBuscarAverbacao);
+    nbiBuscarAverbacao = FrListMDFeSeguro->NovaAcaoDeAlteracao("nbiBuscarAverbacao", "Buscar Averbação");
     connect(nbiBuscarAverbacao, &QToolButton::clicked, this, [this] {
         ExecutaProtegido([this] {
             TfForListAverbacao lista;
@@ -578,7 +577,6 @@ void TfForEditMDFe::ApplicationEventsIdle()
         l->PermitidoEditar = PermitidoEditar;
         l->ApplicationEventsIdle();
     }
-    nbiBuscarAverbacao->setEnabled(PermitidoEditar);
 }
 
 void TfForEditMDFe::TotalizaCarga()

@@ -3,7 +3,6 @@
 #include "fiscal/core/FiscDFeUtil.h"
 
 #include <QComboBox>
-#include <QTimer>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -168,8 +167,10 @@ void TfForEditMDFeDetalhe::Show()
 {
     TfForEditPadrao::Show();
     setWindowTitle(windowTitle() + titulo_);
-    for (auto* l : Listas)
+    for (auto* l : Listas) {
         l->PermitidoEditar = PermitidoEditar;
+        l->ApplicationEventsIdle();
+    }
     if (AoMostrar && Grades.empty())
         AoMostrar();
 }
@@ -600,8 +601,7 @@ std::unique_ptr<TfForEditMDFeDetalhe> CriaEditorMDFe(const std::string& nome, Tf
             LigaListaDetalhe(ed, docs, "InfDoc", *d, [ed] { return ed->PermitidoEditar; },
                              [d](int id) { return d->Excluir_MDFeInfDoc(id); });
             // Documents taken in bulk from the CT-e list.
-            auto* buscar = docs->NavBar->NovoItem("nbiBuscarChaveCTe", "Buscar Chave CT-e");
-            docs->nbgOpcoes->Link(buscar);
+            auto* buscar = docs->NovaAcaoDeAlteracao("nbiBuscarChaveCTe", "Buscar Chave CT-e");
             QObject::connect(buscar, &QToolButton::clicked, ed, [d] {
                 ExecutaProtegido([&] {
                     TfForListCTe lista;
@@ -609,9 +609,6 @@ std::unique_ptr<TfForEditMDFeDetalhe> CriaEditorMDFe(const std::string& nome, Tf
                     BuscarChaveCTe(*d, LinhasEscolhidas(lista));
                 });
             });
-            auto* t = new QTimer(ed);
-            QObject::connect(t, &QTimer::timeout, ed, [ed, buscar] { buscar->setEnabled(ed->PermitidoEditar); });
-            t->start(150);
         }
         return e;
     }

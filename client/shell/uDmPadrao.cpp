@@ -247,7 +247,7 @@ bool TfDmPadrao::executa(const TRequisicaoRest& rq, Dataset* ADataset, const nlo
         UltimoStatus = r.status;
         UltimaResposta = r.corpo;
         if (r.status == 401) {
-            TrataErro(kMsgContaRecusada, std::make_exception_ptr(std::runtime_error(MensagemDoServidor(r))));
+            MensagemErro(kMsgContaRecusada);
             UltimaFalhaAvisada = true;
             UltimaRecusaConfiguracao = true;
             if (op == roGet)

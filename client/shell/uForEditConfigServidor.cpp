@@ -129,24 +129,30 @@ TfForEditConfigServidor::TfForEditConfigServidor(QWidget* parent) : QDialog(pare
             EdCertificadoServidor->setText(f.trimmed());
     });
 
-    // On_Create
+    // On_Create: the server saved in ArqLogin.ini, to be mended or kept; on
+    // a first start (nothing saved) this machine on port 2210.
     bConexaoBanco = false;
-    rbLocal->setChecked(true);
-    EdIpBancoRemoto->setText("127.0.0.1");
-    EdPortaRemota->setValue(2210);
-    ShellListView->setEnabled(false);
+    QString host, porta, cert;
+    try {
+        IniFile ini = LeArqLogin();
+        host = QString::fromStdString(ini.ReadString(kSecaoArqLogin, "HOST_SERVER")).trimmed();
+        porta = QString::fromStdString(ini.ReadString(kSecaoArqLogin, "PORTA_SERVER")).trimmed();
+        // As the file says it (a path relative to the home folder stays so).
+        cert = QString::fromStdString(ini.ReadString(kSecaoArqLogin, "CERTIFICADO_SERVIDOR")).trimmed();
+    } catch (...) {
+    }
+    const bool local = host.isEmpty() || host == "127.0.0.1" || host.compare("localhost", Qt::CaseInsensitive) == 0;
+    rbLocal->setChecked(local);
+    rbRede->setChecked(!local);
+    EdIpBancoRemoto->setText(host.isEmpty() ? QStringLiteral("127.0.0.1") : host);
+    bool numero = false;
+    const int p = porta.toInt(&numero);
+    EdPortaRemota->setValue(numero && p >= 1 && p <= 65535 ? p : 2210);
+    ShellListView->setEnabled(!local);
     EdRestUsuario->setText(QString::fromStdString(RestUsuario));
     EdRestSenha->setText(QString::fromStdString(RestSenha));
     cbProtocolo->setCurrentText(QString::fromStdString(ProtocoloServidor == "https" ? "https" : "http"));
-    {
-        // As the file says it (a path relative to the home folder stays so).
-        std::string cert;
-        try {
-            cert = LeArqLogin().ReadString(kSecaoArqLogin, "CERTIFICADO_SERVIDOR");
-        } catch (...) {
-        }
-        EdCertificadoServidor->setText(QString::fromStdString(cert).trimmed());
-    }
+    EdCertificadoServidor->setText(cert);
     // What the test proved holds only for what was tested.
     auto mudou = [this] { bConexaoBanco = false; };
     connect(EdIpBancoRemoto, &QLineEdit::textChanged, this, mudou);

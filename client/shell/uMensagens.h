@@ -16,9 +16,12 @@ inline constexpr const char* kMsgFalhaGravacaoServidor = "O servidor não aceito
 // A save refused because another user saved the same record since it was opened.
 inline constexpr const char* kMsgRegistroAlteradoCliente =
     "O registro foi alterado por outro usuário desde que foi aberto.";
+// The REST account refused (401): a setting the user mends, not a program
+// fault, so said in an error box with what to check.
 inline constexpr const char* kMsgContaRecusada =
     "O servidor recusou a conta de acesso (REST_USUARIO e REST_SENHA do ArqLogin.ini).\n"
-    "Informe a conta configurada no servidor (BD.ini).";
+    "Confira o Usuário REST e a Senha REST na tela Configurações do Servidor: devem ser os da conta "
+    "configurada no servidor (BD.ini).";
 inline constexpr const char* kMsgLoginInvalido = "Usuário e/ou Senha inválidos";
 inline constexpr const char* kMsgAguardeConfigServidor = "Aguarde - Configuração do Servidor em Processo";
 // After an e-mail the account's settings refused: where to mend them.

@@ -110,7 +110,7 @@ bool TPersonalizacao::confereOperador(const std::string& Usuario, const std::str
         aceito = fClientModule->GetfSMOperadoresClient()->Operadores_Login(login, Senha);
     } catch (const TErroConfigServidor& e) {
         if (e.status == 401)
-            TrataErro(kMsgContaRecusada, e);
+            MensagemErro(kMsgContaRecusada);
         else
             MensagemAviso(e.what());   // the server's certificate or the protocol: a setting to mend
         configRecusada = true;

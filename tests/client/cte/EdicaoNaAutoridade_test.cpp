@@ -135,11 +135,15 @@ TEST_F(EdicaoNaAutoridade, AbreSomenteParaLeituraEDizPorque)
             EXPECT_EQ(f.lbSituacaoDocumento->text().toStdString(), motivo + ".");
         // The detail lists refuse changes with it.
         EXPECT_EQ(f.fFrCte->fFrCTe_Carga->FrListQuantCarga->PermitidoEditar, f.PermitidoEditar);
-        // Read-only takes in the fields: nothing can be typed that could not be kept.
-        if (motivo.empty())
+        // Read-only takes in the fields: nothing can be typed that could not be kept,
+        // and no list offers to add or change its rows (an import included).
+        if (motivo.empty()) {
             EXPECT_FALSE(CamposDigitaveis(f).empty());
-        else
+            EXPECT_FALSE(AcoesDeAlteracaoOferecidas(f).empty());
+        } else {
             EXPECT_EQ(CamposDigitaveis(f), std::vector<std::string>{});
+            EXPECT_EQ(AcoesDeAlteracaoOferecidas(f), std::vector<std::string>{});
+        }
         f.Fechar();
         telas.clear();
     }
@@ -147,6 +151,34 @@ TEST_F(EdicaoNaAutoridade, AbreSomenteParaLeituraEDizPorque)
     abre(*dm);
     EXPECT_EQ(telas.back()->lbSituacaoDocumento->text().toStdString(),
               "O CT-e já foi autorizado: o que foi enviado à SEFAZ não pode mais ser alterado; use a carta de correção.");
+}
+
+// The hour of emission the clerk saw is the one stored, and an authorised
+// CT-e shows it again, read-only, on "Transporte".
+TEST_F(EdicaoNaAutoridade, AHoraDaEmissaoEGravadaEMostradaNoCTeAutorizado)
+{
+    const std::string hora = gravado("HORA_EMISS");
+    ASSERT_EQ(hora.size(), 8u) << "the hour typed or proposed is stored: [" << hora << "]";
+    executa("UPDATE CONHECIMENTO SET HORA_EMISS = '20:43:00' WHERE CONHECIMENTO_ID = " + std::to_string(cteId));
+    numero("A");
+    auto& f = abre(*dm);
+    auto* ed = f.fFrCte->fFrCTe_Transp->Ed_Hora;
+    EXPECT_EQ(ed->text().toStdString(), "20:43:00");
+    EXPECT_TRUE(ed->isReadOnly());
+}
+
+// Every detail list of an authorised CT-e offers "Visualizar" only, and
+// what it opens is read-only as well: no field takes typing, no "Gravar".
+TEST_F(EdicaoNaAutoridade, VisualizarUmaLinhaDoCTeAutorizadoAbreSomenteParaLeitura)
+{
+    numero("A");
+    auto& f = abre(*dm);
+    ASSERT_FALSE(f.PermitidoEditar);
+    const auto listas = ListasAlcancaveis(f);
+    const auto v = VisualizaCadaLista(f, dialogos);
+    EXPECT_EQ(v.digitaveis, std::vector<std::string>{}) << dialogos.resumo();
+    EXPECT_EQ(v.abertas, listas) << dialogos.resumo();
+    EXPECT_GE(listas.size(), 8u);
 }
 
 // Clerk B has the CT-e open while clerk A's emission gets it authorised: B's

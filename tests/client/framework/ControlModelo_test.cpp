@@ -332,3 +332,58 @@ TEST(ValidacoesGerais, CnpjECpf)
     EXPECT_FALSE(ValidaCPF("123", true));
     EXPECT_EQ(dialogos.ultimaCaixa(), "CPF inválido ou incompleto");
 }
+
+// A date or time field written as its editor's text (the CT-e's times go
+// so) stores what the editor shows, and nothing for a blank editor; it
+// comes back to the editor as it went.
+TEST(ControlBase, DataEHoraComoTextoGravamOQueOEditorMostra)
+{
+    QWidget tela;
+    auto* hora = new TTimeEdit(&tela);
+    auto* data = new TDateEdit(&tela);
+    pd::Dataset ds("FDMemTableDoc");
+    ds.addField({"HORA", pd::FieldKind::Time});
+    ds.addField({"DATA", pd::FieldKind::Date});
+    ds.open();
+    struct Caso {
+        const char* nome;
+        QTime hora;   // invalid: blank
+        QDate data;
+        std::string horaGravada, dataGravada;   // "": NULL
+    } casos[] = {
+        {"evening", QTime(20, 43, 0), QDate(2026, 12, 28), "20:43:00", "28/12/2026"},
+        {"seconds kept", QTime(7, 5, 9), QDate(2025, 1, 2), "07:05:09", "02/01/2025"},
+        {"blank", QTime(), QDate(), "", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (c.hora.isValid()) hora->setTime(c.hora); else hora->Limpar();
+        if (c.data.isValid()) data->setDate(c.data); else data->Limpar();
+        TControlBase h(&ds), d(&ds);
+        h.FFieldName = "HORA";
+        d.FFieldName = "DATA";
+        h.SetControl(hora);
+        d.SetControl(data);
+        h.SetCtrlMode(cmEd_Time1_Txt);
+        d.SetCtrlMode(cmEd_Date1_Txt);
+        ds.append();
+        h.WriteInField();
+        d.WriteInField();
+        ds.post();
+        EXPECT_EQ(ds.fieldByName("HORA").isNull(), c.horaGravada.empty());
+        EXPECT_EQ(ds.fieldByName("HORA").asString(), c.horaGravada);
+        EXPECT_EQ(ds.fieldByName("DATA").isNull(), c.dataGravada.empty());
+        EXPECT_EQ(ds.fieldByName("DATA").asString(), c.dataGravada);
+        // Back into the editors (the modes the screen loads with).
+        hora->setTime(QTime(1, 2, 3));
+        data->setDate(QDate(2000, 1, 1));
+        h.SetCtrlMode(cmEd_Time1);
+        d.SetCtrlMode(cmEd_Date1);
+        h.WriteInControl();
+        d.WriteInControl();
+        EXPECT_EQ(hora->Vazio(), c.horaGravada.empty());
+        EXPECT_EQ(data->Vazio(), c.dataGravada.empty());
+        if (!c.horaGravada.empty()) EXPECT_EQ(hora->time(), c.hora);
+        if (!c.dataGravada.empty()) EXPECT_EQ(data->date(), c.data);
+    }
+}

@@ -296,6 +296,47 @@ void sai(TfForEditPendente& f, Saida s)
 
 } // namespace
 
+// A date or time edit made read-only (a document seen only) takes no key
+// that would change it, blank or filled: digits, separators, Up and Down.
+TEST(DigitacaoDatas, DataEHoraSomenteParaLeituraNaoMudamComODigitado)
+{
+    test::DialogosTeste dialogos;
+    QWidget janela;
+    auto* data = new TDateEdit(&janela);
+    auto* hora = new TTimeEdit(&janela);
+    auto* lay = new QVBoxLayout(&janela);
+    lay->addWidget(data);
+    lay->addWidget(hora);
+    janela.resize(400, 120);
+    ativa(janela);
+    struct Caso {
+        QAbstractSpinBox* ed;
+        std::function<void()> poe;   // the value before the keys
+    } casos[] = {
+        {data, [&] { data->Limpar(); }},
+        {data, [&] { data->setDate(QDate(2026, 12, 28)); }},
+        {hora, [&] { hora->Limpar(); }},
+        {hora, [&] { hora->setTime(QTime(20, 43, 0)); }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.ed->metaObject()->className());
+        c.poe();
+        c.ed->setReadOnly(true);
+        c.ed->setFocus();
+        const QString antes = c.ed->text();
+        for (const char* teclas : {"1", "05012027", "12:30", "/"})
+            QTest::keyClicks(c.ed, teclas);
+        QTest::keyClick(c.ed, Qt::Key_Up);
+        QTest::keyClick(c.ed, Qt::Key_Down);
+        EXPECT_EQ(c.ed->text(), antes);
+        // Editable again: typing lands as ever.
+        c.ed->setReadOnly(false);
+        c.ed->selectAll();
+        QTest::keyClicks(c.ed, "1");
+        EXPECT_NE(c.ed->text(), antes);
+    }
+}
+
 TEST(SairComAlteracoes, PerguntaAntesDeDescartarESimGrava)
 {
     const std::string pergunta = "Deseja salvar as alterações?";

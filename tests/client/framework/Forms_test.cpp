@@ -143,6 +143,30 @@ TEST(FormChain, EditSemPermissaoDesabilitaGravar)
     f.PermitidoEditar = false;
     ativa(f);
     EXPECT_FALSE(f.nbiGravar->isEnabled());
+    // Seen only: its fields take no typing either.
+    for (auto* e : {f.ed1, f.ed2, f.ed3})
+        EXPECT_TRUE(e->isReadOnly()) << e->objectName().toStdString();
+    EXPECT_FALSE(f.bt->isEnabled());
+    QTest::keyClicks(f.ed1, "abc");
+    EXPECT_EQ(f.ed1->text(), "");
+    // Opened again to edit: the fields are back as they were, a field read-only of its own stays so.
+    f.hide();
+    f.PermitidoEditar = true;
+    ativa(f);
+    EXPECT_TRUE(f.nbiGravar->isEnabled());
+    EXPECT_FALSE(f.ed1->isReadOnly());
+    EXPECT_FALSE(f.ed2->isReadOnly());
+    EXPECT_TRUE(f.bt->isEnabled());
+    f.hide();
+    f.ed3->setReadOnly(true);
+    f.PermitidoEditar = false;
+    ativa(f);
+    f.hide();
+    f.PermitidoEditar = true;
+    ativa(f);
+    EXPECT_TRUE(f.ed3->isReadOnly());
+    EXPECT_FALSE(f.ed2->isReadOnly());
+    f.hide();
     f.Incluir();
     EXPECT_TRUE(f.DB_Incluindo_Client());
     f.Modificar(3);

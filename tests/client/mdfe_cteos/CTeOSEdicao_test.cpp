@@ -196,8 +196,13 @@ TEST_F(EdicaoCTeOS, AbasRegrasEGravacao)
     tela->ApplicationEventsIdle();
     for (auto* l : tela->ListasDetalhe())
         EXPECT_FALSE(l->PermitidoEditar);
-    dialogos.mensagens.clear();
+    // "Deletar" is off at once, and the row stays.
+    EXPECT_FALSE(tela->Fr_CTeOS_CompValPrest->nbiDel->isEnabled());
     tela->Fr_CTeOS_CompValPrest->nbiDel->click();
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM COMP_VALPREST_OS WHERE CONHECIMENTO_OS_ID = " + id), "1");
+    // Reached all the same (a click that comes before the list is refreshed), the delete is refused.
+    dialogos.mensagens.clear();
+    emit tela->Fr_CTeOS_CompValPrest->nbiDel->clicked();
     EXPECT_TRUE(dialogos.viuMensagem("Não é permitido excluir este registro!")) << dialogos.resumo();
 }
 

@@ -109,11 +109,29 @@ TEST_F(EdicaoNaAutoridade, CTeOSEMDFeAbremSomenteParaLeituraEDizemPorque)
                 EXPECT_EQ(aviso->text().toStdString(), motivo + ".");
             for (auto* l : listas)
                 EXPECT_EQ(l->PermitidoEditar, t->PermitidoEditar) << l->objectName().toStdString();
-            // Read-only takes in the fields: nothing can be typed that could not be kept.
-            if (motivo.empty())
+            // Read-only takes in the fields: nothing can be typed that could not be kept,
+            // and no list offers to add or change its rows (a search that fills one included).
+            if (motivo.empty()) {
                 EXPECT_FALSE(CamposDigitaveis(*t).empty());
-            else
+                EXPECT_FALSE(AcoesDeAlteracaoOferecidas(*t).empty());
+            } else {
                 EXPECT_EQ(CamposDigitaveis(*t), std::vector<std::string>{});
+                EXPECT_EQ(AcoesDeAlteracaoOferecidas(*t), std::vector<std::string>{});
+            }
+            // What each list's "Visualizar" opens is read-only too.
+            if (letra == "A") {
+                // The road data the drivers, tolls and CIOT hang from.
+                if (auto& rod = *dmMDFe->FDMemTableMDFeModRod; tela.sigla == "MDF-e" && rod.isEmpty()) {
+                    rod.append();
+                    rod.fieldByName("MODALRODOVIARIOM_ID").setInteger(-1);
+                    rod.post();
+                }
+                const auto todas = ListasAlcancaveis(*t);
+                const auto v = VisualizaCadaLista(*t, dialogos);
+                EXPECT_EQ(v.digitaveis, std::vector<std::string>{}) << dialogos.resumo();
+                EXPECT_EQ(v.abertas, todas) << dialogos.resumo();
+                EXPECT_GE(todas.size(), 5u);
+            }
             t->hide();
         }
     }

@@ -6,7 +6,9 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QComboBox>
 #include <QSpinBox>
 #include <QToolButton>
@@ -302,6 +304,72 @@ TEST_F(Login, PrimeiraPartidaSemArqLoginAbreConfiguracaoDoServidor)
     EXPECT_FALSE(UsarVersaoCTeAnterior);
 }
 
+// The settings screen opens on the server saved in ArqLogin.ini (to be
+// mended or kept), "Rede" for another machine; what is not saved, or not a
+// port, shows this machine's defaults. A file left readable by others (it
+// holds the REST password) is owner-only once the screen saves it.
+TEST_F(Login, ConfiguracaoDoServidorMostraOQueEstaGravado)
+{
+    ligaServidor();
+    const std::string porta = std::to_string(srv->porta());
+    struct Caso {
+        const char* nome;
+        const char* host;   // nullptr: the key is not in the file
+        std::string porta;
+        std::string hostVisto;
+        int portaVista;
+        bool local;
+    } casos[] = {
+        {"another machine", "servidor-da-filial", "2345", "servidor-da-filial", 2345, false},
+        {"this machine", "127.0.0.1", porta, "127.0.0.1", srv->porta(), true},
+        {"localhost, spaces", "  localhost ", " 2400 ", "localhost", 2400, true},
+        {"port not a number", "10.0.0.7", "x21", "10.0.0.7", 2210, false},
+        {"port out of range", "10.0.0.7", "70000", "10.0.0.7", 2210, false},
+        {"no host saved", nullptr, "", "127.0.0.1", 2210, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        std::filesystem::remove(ArqLogin());
+        GravaArqLogin([&](IniFile& ini) {
+            ini.WriteString(kSecaoArqLogin, "EMP_SEL", "0");
+            if (c.host)
+                ini.WriteString(kSecaoArqLogin, "HOST_SERVER", c.host);
+            if (!c.porta.empty())
+                ini.WriteString(kSecaoArqLogin, "PORTA_SERVER", c.porta);
+        });
+        TfForEditConfigServidor f;
+        EXPECT_EQ(f.EdIpBancoRemoto->text().toStdString(), c.hostVisto);
+        EXPECT_EQ(f.EdPortaRemota->value(), c.portaVista);
+        EXPECT_EQ(f.rbLocal->isChecked(), c.local);
+        EXPECT_EQ(f.rbRede->isChecked(), !c.local);
+        EXPECT_EQ(f.ShellListView->isEnabled(), !c.local);
+        EXPECT_FALSE(f.bConexaoBanco);   // what is shown is still to be tested
+    }
+
+    // Saved as shown, after the test; the file left 0644 by hand is 0600 again.
+    ASSERT_EQ(::chmod(ArqLogin().c_str(), 0644), 0);
+    {
+        GravaArqLogin([&](IniFile& ini) {
+            ini.WriteString(kSecaoArqLogin, "HOST_SERVER", "127.0.0.1");
+            ini.WriteString(kSecaoArqLogin, "PORTA_SERVER", porta);
+        });
+        ASSERT_EQ(::chmod(ArqLogin().c_str(), 0644), 0);
+        TfForEditConfigServidor f;
+        f.EdRestUsuario->setText(QString::fromStdString(srv->opcoes().usuario));
+        f.EdRestSenha->setText(QString::fromStdString(srv->opcoes().senha));
+        f.BtTestarConexaoClick();
+        ASSERT_TRUE(f.bConexaoBanco) << f.UltimoTeste;
+        f.Gravar();
+    }
+    IniFile ini = LeArqLogin();
+    EXPECT_EQ(ini.ReadString("DADOS", "HOST_SERVER"), "127.0.0.1");
+    EXPECT_EQ(ini.ReadString("DADOS", "PORTA_SERVER"), porta);
+    EXPECT_EQ(ini.ReadString("DADOS", "REST_SENHA"), srv->opcoes().senha);
+    struct stat st {};
+    ASSERT_EQ(::stat(ArqLogin().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600);
+}
+
 TEST_F(Login, ArquivoSemHostAbreConfiguracaoEGravaVersaoN)
 {
     ligaServidor();
@@ -370,7 +438,13 @@ TEST_F(Login, ContaRestErradaAvisaEAbreConfiguracao)
         return int(QDialog::Rejected);
     };
     EXPECT_EQ(entra("12345678000195", "ADMIN", "segredo-1"), AcaoNenhum);
-    EXPECT_TRUE(dialogos.viuErro(kMsgContaRecusada)) << dialogos.resumo();
+    // A setting the user mends: an error box saying what to check, not the
+    // program-fault report ("Contate Quorvel Sistemas...").
+    EXPECT_TRUE(dialogos.viuMensagem(kMsgContaRecusada)) << dialogos.resumo();
+    EXPECT_TRUE(dialogos.erros.empty()) << dialogos.resumo();
+    for (const auto& m : dialogos.mensagens)
+        if (m.texto == kMsgContaRecusada)
+            EXPECT_EQ(m.tipo, TTipoMensagem::Erro);
     EXPECT_EQ(dialogos.formsExibidos, 1);
     EXPECT_EQ(operadores().size(), 1u);
     EXPECT_EQ(OperadorId, 0);
@@ -474,7 +548,8 @@ TEST_F(Login, ContaCorrigidaNaConfiguracaoValeNoMesmoLogin)
     };
     EXPECT_EQ(entra("12345678000195", "ADMIN", "segredo-1"), acaoLogin) << dialogos.resumo();
     EXPECT_EQ(dialogos.formsExibidos, 1);
-    EXPECT_TRUE(dialogos.viuErro(kMsgContaRecusada)) << dialogos.resumo();
+    EXPECT_TRUE(dialogos.viuMensagem(kMsgContaRecusada)) << dialogos.resumo();
+    EXPECT_TRUE(dialogos.erros.empty()) << dialogos.resumo();
     EXPECT_GT(OperadorId, 0);
     EXPECT_EQ(RestSenha, srv->opcoes().senha);
     // After the screen: the test's success and the Master's question, nothing about records not read.

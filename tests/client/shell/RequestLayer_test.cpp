@@ -238,9 +238,12 @@ TEST_F(RequestLayerServidor, ContaRecusadaAvisaEAbreConfiguracao)
     SetAoRecusarConta([&] { ++aberturas; });
     Dataset ds;
     EXPECT_FALSE(fDmPadrao->Executar_Requisicao("TfServerMethods", "Paises", &ds, "", nullptr, roGet, false));
-    ASSERT_EQ(dialogos.erros.size(), 1u) << dialogos.resumo();
-    EXPECT_EQ(dialogos.erros[0].mensagem, kMsgContaRecusada);
-    EXPECT_NE(dialogos.erros[0].detalhe.find("401"), std::string::npos);
+    // A setting the user mends: an error box saying what to check, not the
+    // program-fault report that sends the user to the support.
+    EXPECT_TRUE(dialogos.erros.empty()) << dialogos.resumo();
+    ASSERT_EQ(dialogos.mensagens.size(), 1u) << dialogos.resumo();
+    EXPECT_EQ(dialogos.mensagens[0].texto, kMsgContaRecusada);
+    EXPECT_EQ(dialogos.mensagens[0].tipo, TTipoMensagem::Erro);
     EXPECT_EQ(aberturas, 1);
     EXPECT_EQ(fDmPadrao->UltimoStatus, 401);
 }
