@@ -174,8 +174,9 @@ namespace {
 
 class Packer {
 public:
-    Packer(std::vector<QImage>& images, std::vector<QRawFont>& fonts, std::unordered_map<qint64, QImage>& bitonal)
-        : images_(images), fonts_(fonts), bitonal_(bitonal)
+    Packer(std::vector<QImage>& images, std::vector<QRawFont>& fonts, std::unordered_map<qint64, QImage>& bitonal,
+           bool& charts, std::vector<FontSpec>& drawnFonts)
+        : images_(images), fonts_(fonts), bitonal_(bitonal), charts_(charts), drawnFonts_(drawnFonts)
     {
         out_.reserve(64 * 1024);
     }
@@ -229,6 +230,8 @@ public:
             pod(it.laidOut);
             if (it.laidOut)
                 layout(it.layout);
+            else if (!it.text.empty())
+                drawnFont(it.font);
             break;
         case PreparedItem::Line:
             pod(it.lineWidth);
@@ -252,6 +255,7 @@ public:
             text(it.barcodeData);
             break;
         case PreparedItem::Chart:
+            charts_ = true;
             text(it.chartKind);
             text(it.chartTitle);
             pod(it.chartLegend);
@@ -344,9 +348,21 @@ private:
         return mono;
     }
 
+    // The font of a text laid out only when drawn, once.
+    void drawnFont(const FontSpec& f)
+    {
+        for (const FontSpec& d : drawnFonts_)
+            if (d.family == f.family && d.size == f.size && d.bold == f.bold && d.italic == f.italic &&
+                d.underline == f.underline)
+                return;
+        drawnFonts_.push_back(f);
+    }
+
     std::vector<QImage>& images_;
     std::vector<QRawFont>& fonts_;
     std::unordered_map<qint64, QImage>& bitonal_;
+    bool& charts_;
+    std::vector<FontSpec>& drawnFonts_;
     QByteArray out_;
 };
 
@@ -532,6 +548,8 @@ void PreparedReport::clear()
     images_.clear();
     fonts_.clear();
     bitonal_.clear();
+    hasCharts_ = false;
+    drawnFonts_.clear();
 }
 
 void PreparedReport::truncate(int count)
@@ -549,7 +567,7 @@ void PreparedReport::addPage(const PreparedPage& page)
     s.totalPages = page.totalPages;
     s.document = page.document;
     s.firstImage = static_cast<int>(images_.size());
-    Packer pk(images_, fonts_, bitonal_);
+    Packer pk(images_, fonts_, bitonal_, hasCharts_, drawnFonts_);
     pk.size(page.bands.size());
     for (const auto& b : page.bands) pk.band(b);
     // Fast compression: the texts and geometry of a page repeat a lot.

@@ -113,6 +113,13 @@ public:
     // Pages (0-based) whose texts contain `text` (case-insensitive), from `from`.
     int findText(const std::string& text, int from) const;
 
+    // What the pages hold, for the outputs that do not draw everything:
+    // whether some page holds a chart, the fonts of the laid-out glyphs, and
+    // the fonts of the texts laid out only when drawn (with page markers).
+    bool hasCharts() const { return hasCharts_; }
+    const std::vector<QRawFont>& glyphFonts() const { return fonts_; }
+    const std::vector<FontSpec>& drawnTextFonts() const { return drawnFonts_; }
+
 private:
     struct Stored {
         PageSpec page;
@@ -124,6 +131,8 @@ private:
     std::vector<QImage> images_;   // the pictures the packed pages refer to (shared with their sources)
     std::vector<QRawFont> fonts_;  // the fonts of the packed pages' glyphs
     std::unordered_map<qint64, QImage> bitonal_;  // black-and-white pictures kept in one bit a pixel, by their source
+    bool hasCharts_ = false;
+    std::vector<FontSpec> drawnFonts_;
 };
 
 // The Qt font of a template font (the same for measuring and drawing).
