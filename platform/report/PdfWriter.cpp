@@ -7,7 +7,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <condition_variable>
 #include <deque>
+#include <functional>
+#include <future>
+#include <mutex>
+#include <thread>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -131,6 +136,7 @@ struct Face {
     std::vector<int> widths;       // advance of each glyph in 1/1000 em
     std::vector<uint8_t> used;
     std::string baseName;
+    QRawFont raw;                  // to read the character map and substitutions when the font is written
     int objFont = 0;               // object numbers, given when the font is written
     bool drawable = false;
 
@@ -189,9 +195,8 @@ Face loadFace(const QRawFont& raw, std::string key)
     f.prep = raw.fontTable("prep");
     f.os2 = raw.fontTable("OS/2");
     f.post = raw.fontTable("post");
-    f.cmap = raw.fontTable("cmap");
-    f.gsub = raw.fontTable("GSUB");
     f.name = raw.fontTable("name");
+    f.raw = raw;
     f.unitsPerEm = std::max<int>(16, be16(f.head, 18));
     f.longLoca = sbe16(f.head, 50) != 0;
     f.glyphs = be16(f.maxp, 4);
@@ -217,6 +222,7 @@ Face loadFace(const QRawFont& raw, std::string key)
     }
     f.fixedPitch = f.post.size() >= 16 && be32(f.post, 12) != 0;
     f.baseName = postScriptName(f, raw);
+    f.name.clear();
     f.drawable = true;
     return f;
 }
@@ -450,6 +456,63 @@ std::vector<std::u16string> glyphTexts(const Face& f)
     return text;
 }
 
+// ---- a few worker threads: pages are unpacked and their contents
+// compressed on them while the file is written in page order.
+
+class Workers {
+public:
+    explicit Workers(unsigned n)
+    {
+        for (unsigned i = 0; i < n; ++i) threads_.emplace_back([this] { loop(); });
+    }
+    ~Workers()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        ready_.notify_all();
+        for (auto& t : threads_) t.join();
+    }
+    template <class F> auto run(F f) -> std::future<decltype(f())>
+    {
+        auto task = std::make_shared<std::packaged_task<decltype(f())()>>(std::move(f));
+        auto result = task->get_future();
+        if (threads_.empty()) {
+            (*task)();
+            return result;
+        }
+        {
+            std::lock_guard lock(mutex_);
+            queue_.emplace_back([task] { (*task)(); });
+        }
+        ready_.notify_one();
+        return result;
+    }
+    size_t size() const { return threads_.size(); }
+
+private:
+    void loop()
+    {
+        for (;;) {
+            std::function<void()> job;
+            {
+                std::unique_lock lock(mutex_);
+                ready_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+                if (queue_.empty()) return;
+                job = std::move(queue_.front());
+                queue_.pop_front();
+            }
+            job();
+        }
+    }
+    std::vector<std::thread> threads_;
+    std::deque<std::function<void()>> queue_;
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    bool stop_ = false;
+};
+
 // ---- the writer
 
 class Writer {
@@ -568,28 +631,57 @@ public:
 
         std::vector<int> kids;
         kids.reserve(size_t(report_.pageCount()));
-        std::string content;
-        for (int i = 0; i < report_.pageCount(); ++i) {
-            const PreparedPage page = report_.page(i);
-            content.clear();
-            pageContent(page, content);
-            const int contents = w_.reserve();
-            w_.stream(contents, " /Filter /FlateDecode", deflate(content.data(), content.size(), 1));
-            const int obj = w_.reserve();
-            kids.push_back(obj);
-            w_.begin(obj);
-            std::string& p = w_.raw();
-            p += "<< /Type /Page /Parent ";
-            integer(p, pages_);
-            p += " 0 R /MediaBox [0 0 ";
-            number(p, pagePoints(page.page.width));
-            number(p, pagePoints(page.page.height));
-            p += "] /Resources ";
-            integer(p, resources_);
-            p += " 0 R /Contents ";
-            integer(p, contents);
-            p += " 0 R >>\n";
-            w_.end();
+        {
+            // The pages are uncompressed and their contents compressed on
+            // the workers while the contents are made here, in page order
+            // (fonts, pictures and the texts laid out now are this thread's).
+            const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+            Workers workers(report_.pageCount() > 4 ? std::min(3u, cores - 1) : 0u);
+            const size_t window = workers.size() + 1;
+            struct Done {
+                double width, height;
+                std::future<std::string> content;
+            };
+            std::deque<Done> done;
+            auto writeOne = [&] {
+                Done d = std::move(done.front());
+                done.pop_front();
+                const int contents = w_.reserve();
+                w_.stream(contents, " /Filter /FlateDecode", d.content.get());
+                const int obj = w_.reserve();
+                kids.push_back(obj);
+                w_.begin(obj);
+                std::string& p = w_.raw();
+                p += "<< /Type /Page /Parent ";
+                integer(p, pages_);
+                p += " 0 R /MediaBox [0 0 ";
+                number(p, pagePoints(d.width));
+                number(p, pagePoints(d.height));
+                p += "] /Resources ";
+                integer(p, resources_);
+                p += " 0 R /Contents ";
+                integer(p, contents);
+                p += " 0 R >>\n";
+                w_.end();
+            };
+            std::deque<std::future<QByteArray>> unpacked;
+            int next = 0;
+            for (int i = 0; i < report_.pageCount(); ++i) {
+                for (; next < report_.pageCount() && unpacked.size() < window; ++next)
+                    unpacked.push_back(workers.run([this, next] { return report_.packedBands(next); }));
+                const PreparedPage page = report_.page(i, unpacked.front().get());
+                unpacked.pop_front();
+                std::string content;
+                content.reserve(64 * 1024);
+                pageContent(page, content);
+                done.push_back({page.page.width, page.page.height, workers.run([c = std::move(content)] {
+                                    return deflate(c.data(), c.size(), 1);
+                                })});
+                while (!done.empty() && (done.size() > window || done.front().content.wait_for(std::chrono::seconds(0)) ==
+                                                                     std::future_status::ready))
+                    writeOne();
+            }
+            while (!done.empty()) writeOne();
         }
         writeFonts();
         writeResources();
@@ -706,10 +798,16 @@ private:
             const std::string font = subsetFile(f);
             w_.stream(file, " /Filter /FlateDecode /Length1 " + std::to_string(font.size()),
                       deflate(font.data(), font.size(), Z_DEFAULT_COMPRESSION));
+            f.cmap = f.raw.fontTable("cmap");
+            f.gsub = f.raw.fontTable("GSUB");
             w_.stream(cmap, " /Filter /FlateDecode", [&] {
                 const std::string c = toUnicode(f);
                 return deflate(c.data(), c.size(), Z_DEFAULT_COMPRESSION);
             }());
+            // Written: its tables are not kept to the end of the document.
+            for (QByteArray* t : {&f.head, &f.hhea, &f.maxp, &f.hmtx, &f.loca, &f.glyf, &f.cvt, &f.fpgm, &f.prep, &f.os2,
+                                  &f.post, &f.cmap, &f.gsub})
+                *t = QByteArray();
         }
     }
 

@@ -550,6 +550,7 @@ void PreparedReport::clear()
     bitonal_.clear();
     hasCharts_ = false;
     drawnFonts_.clear();
+    compressing_.clear();
 }
 
 void PreparedReport::truncate(int count)
@@ -557,6 +558,14 @@ void PreparedReport::truncate(int count)
     if (count < 0 || count >= pageCount()) return;
     images_.resize(static_cast<size_t>(pages_[static_cast<size_t>(count)].firstImage));
     pages_.resize(static_cast<size_t>(count));
+    while (!compressing_.empty() && compressing_.back() >= static_cast<size_t>(count)) compressing_.pop_back();
+}
+
+void PreparedReport::settle(const Stored& s) const
+{
+    if (!s.pending.valid()) return;
+    s.packed = s.pending.get();
+    s.pending = {};
 }
 
 void PreparedReport::addPage(const PreparedPage& page)
@@ -570,13 +579,31 @@ void PreparedReport::addPage(const PreparedPage& page)
     Packer pk(images_, fonts_, bitonal_, hasCharts_, drawnFonts_);
     pk.size(page.bands.size());
     for (const auto& b : page.bands) pk.band(b);
-    // Fast compression: the texts and geometry of a page repeat a lot.
-    s.packed = qCompress(pk.result(), 1);
-    s.packed.squeeze();   // zlib's room for the worst case is not kept with every page
+    // Fast compression (the texts and geometry of a page repeat a lot), on a
+    // worker while the next page is laid out; a few pages at most wait for it.
+    s.pending = std::async(std::launch::async, [raw = std::move(pk.result())] {
+                    QByteArray packed = qCompress(raw, 1);
+                    packed.squeeze();   // zlib's room for the worst case is not kept with every page
+                    return packed;
+                }).share();
     pages_.push_back(std::move(s));
+    compressing_.push_back(pages_.size() - 1);
+    while (compressing_.size() > 3) {
+        settle(pages_[compressing_.front()]);
+        compressing_.pop_front();
+    }
 }
 
-PreparedPage PreparedReport::page(int index) const
+PreparedPage PreparedReport::page(int index) const { return page(index, packedBands(index)); }
+
+QByteArray PreparedReport::packedBands(int index) const
+{
+    const Stored& s = pages_.at(static_cast<size_t>(index));
+    settle(s);
+    return qUncompress(s.packed);
+}
+
+PreparedPage PreparedReport::page(int index, const QByteArray& raw) const
 {
     const Stored& s = pages_.at(static_cast<size_t>(index));
     PreparedPage p;
@@ -584,7 +611,6 @@ PreparedPage PreparedReport::page(int index) const
     p.pageNo = s.pageNo;
     p.totalPages = s.totalPages;
     p.document = s.document;
-    const QByteArray raw = qUncompress(s.packed);
     Unpacker up(raw, images_, fonts_);
     const size_t n = up.size();
     p.bands.reserve(n);
