@@ -76,7 +76,8 @@ void prepare(Report& r, bool append = false)
 
 std::filesystem::path write(const PreparedReport& p, const std::string& name, const PdfInfo& info = {})
 {
-    auto file = tempDir("pdfwriter") / name;
+    // A folder per file: the tests run side by side.
+    auto file = tempDir("pdfwriter-" + std::filesystem::path(name).stem().string()) / name;
     exportPdf(p, file, info);
     return file;
 }
