@@ -1,5 +1,6 @@
 #include "platform/report/PdfWriter.h"
 #include "platform/report/ReportValue.h"
+#include "platform/report/ReportWorkers.h"
 
 #include <QRawFont>
 
@@ -7,11 +8,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <condition_variable>
 #include <deque>
-#include <functional>
 #include <future>
-#include <mutex>
 #include <thread>
 #include <charconv>
 #include <cmath>
@@ -455,63 +453,6 @@ std::vector<std::u16string> glyphTexts(const Face& f)
     }
     return text;
 }
-
-// ---- a few worker threads: pages are unpacked and their contents
-// compressed on them while the file is written in page order.
-
-class Workers {
-public:
-    explicit Workers(unsigned n)
-    {
-        for (unsigned i = 0; i < n; ++i) threads_.emplace_back([this] { loop(); });
-    }
-    ~Workers()
-    {
-        {
-            std::lock_guard lock(mutex_);
-            stop_ = true;
-        }
-        ready_.notify_all();
-        for (auto& t : threads_) t.join();
-    }
-    template <class F> auto run(F f) -> std::future<decltype(f())>
-    {
-        auto task = std::make_shared<std::packaged_task<decltype(f())()>>(std::move(f));
-        auto result = task->get_future();
-        if (threads_.empty()) {
-            (*task)();
-            return result;
-        }
-        {
-            std::lock_guard lock(mutex_);
-            queue_.emplace_back([task] { (*task)(); });
-        }
-        ready_.notify_one();
-        return result;
-    }
-    size_t size() const { return threads_.size(); }
-
-private:
-    void loop()
-    {
-        for (;;) {
-            std::function<void()> job;
-            {
-                std::unique_lock lock(mutex_);
-                ready_.wait(lock, [this] { return stop_ || !queue_.empty(); });
-                if (queue_.empty()) return;
-                job = std::move(queue_.front());
-                queue_.pop_front();
-            }
-            job();
-        }
-    }
-    std::vector<std::thread> threads_;
-    std::deque<std::function<void()>> queue_;
-    std::mutex mutex_;
-    std::condition_variable ready_;
-    bool stop_ = false;
-};
 
 // ---- the writer
 

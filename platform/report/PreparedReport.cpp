@@ -1,4 +1,5 @@
 #include "platform/report/PreparedReport.h"
+#include "platform/report/ReportWorkers.h"
 
 #include <QFont>
 #include <QPen>
@@ -581,7 +582,8 @@ void PreparedReport::addPage(const PreparedPage& page)
     for (const auto& b : page.bands) pk.band(b);
     // Fast compression (the texts and geometry of a page repeat a lot), on a
     // worker while the next page is laid out; a few pages at most wait for it.
-    s.pending = std::async(std::launch::async, [raw = std::move(pk.result())] {
+    if (!compressor_) compressor_ = std::make_shared<Workers>(1);
+    s.pending = compressor_->run([raw = std::move(pk.result())] {
                     QByteArray packed = qCompress(raw, 1);
                     packed.squeeze();   // zlib's room for the worst case is not kept with every page
                     return packed;

@@ -16,11 +16,14 @@
 
 #include <deque>
 #include <future>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 namespace platform::report {
+
+class Workers;
 
 struct PreparedItem {
     enum Kind { Text, Line, Box, Picture, Barcode, Chart } kind = Text;
@@ -145,6 +148,7 @@ private:
     bool hasCharts_ = false;
     std::vector<FontSpec> drawnFonts_;
     std::deque<size_t> compressing_;   // pages whose bands are being compressed, oldest first
+    std::shared_ptr<Workers> compressor_;   // the thread that compresses them, made with the first page
 };
 
 // The Qt font of a template font (the same for measuring and drawing).
