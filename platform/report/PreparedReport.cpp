@@ -1,4 +1,5 @@
 #include "platform/report/PreparedReport.h"
+#include "platform/report/ReportWorkers.h"
 
 #include <QFont>
 #include <QPen>
@@ -174,8 +175,9 @@ namespace {
 
 class Packer {
 public:
-    Packer(std::vector<QImage>& images, std::vector<QRawFont>& fonts, std::unordered_map<qint64, QImage>& bitonal)
-        : images_(images), fonts_(fonts), bitonal_(bitonal)
+    Packer(std::vector<QImage>& images, std::vector<QRawFont>& fonts, std::unordered_map<qint64, QImage>& bitonal,
+           bool& charts, std::vector<FontSpec>& drawnFonts)
+        : images_(images), fonts_(fonts), bitonal_(bitonal), charts_(charts), drawnFonts_(drawnFonts)
     {
         out_.reserve(64 * 1024);
     }
@@ -229,6 +231,8 @@ public:
             pod(it.laidOut);
             if (it.laidOut)
                 layout(it.layout);
+            else if (!it.text.empty())
+                drawnFont(it.font);
             break;
         case PreparedItem::Line:
             pod(it.lineWidth);
@@ -252,6 +256,7 @@ public:
             text(it.barcodeData);
             break;
         case PreparedItem::Chart:
+            charts_ = true;
             text(it.chartKind);
             text(it.chartTitle);
             pod(it.chartLegend);
@@ -344,9 +349,21 @@ private:
         return mono;
     }
 
+    // The font of a text laid out only when drawn, once.
+    void drawnFont(const FontSpec& f)
+    {
+        for (const FontSpec& d : drawnFonts_)
+            if (d.family == f.family && d.size == f.size && d.bold == f.bold && d.italic == f.italic &&
+                d.underline == f.underline)
+                return;
+        drawnFonts_.push_back(f);
+    }
+
     std::vector<QImage>& images_;
     std::vector<QRawFont>& fonts_;
     std::unordered_map<qint64, QImage>& bitonal_;
+    bool& charts_;
+    std::vector<FontSpec>& drawnFonts_;
     QByteArray out_;
 };
 
@@ -532,6 +549,9 @@ void PreparedReport::clear()
     images_.clear();
     fonts_.clear();
     bitonal_.clear();
+    hasCharts_ = false;
+    drawnFonts_.clear();
+    compressing_.clear();
 }
 
 void PreparedReport::truncate(int count)
@@ -539,6 +559,14 @@ void PreparedReport::truncate(int count)
     if (count < 0 || count >= pageCount()) return;
     images_.resize(static_cast<size_t>(pages_[static_cast<size_t>(count)].firstImage));
     pages_.resize(static_cast<size_t>(count));
+    while (!compressing_.empty() && compressing_.back() >= static_cast<size_t>(count)) compressing_.pop_back();
+}
+
+void PreparedReport::settle(const Stored& s) const
+{
+    if (!s.pending.valid()) return;
+    s.packed = s.pending.get();
+    s.pending = {};
 }
 
 void PreparedReport::addPage(const PreparedPage& page)
@@ -549,16 +577,35 @@ void PreparedReport::addPage(const PreparedPage& page)
     s.totalPages = page.totalPages;
     s.document = page.document;
     s.firstImage = static_cast<int>(images_.size());
-    Packer pk(images_, fonts_, bitonal_);
+    Packer pk(images_, fonts_, bitonal_, hasCharts_, drawnFonts_);
     pk.size(page.bands.size());
     for (const auto& b : page.bands) pk.band(b);
-    // Fast compression: the texts and geometry of a page repeat a lot.
-    s.packed = qCompress(pk.result(), 1);
-    s.packed.squeeze();   // zlib's room for the worst case is not kept with every page
+    // Fast compression (the texts and geometry of a page repeat a lot), on a
+    // worker while the next page is laid out; a few pages at most wait for it.
+    if (!compressor_) compressor_ = std::make_shared<Workers>(1);
+    s.pending = compressor_->run([raw = std::move(pk.result())] {
+                    QByteArray packed = qCompress(raw, 1);
+                    packed.squeeze();   // zlib's room for the worst case is not kept with every page
+                    return packed;
+                }).share();
     pages_.push_back(std::move(s));
+    compressing_.push_back(pages_.size() - 1);
+    while (compressing_.size() > 3) {
+        settle(pages_[compressing_.front()]);
+        compressing_.pop_front();
+    }
 }
 
-PreparedPage PreparedReport::page(int index) const
+PreparedPage PreparedReport::page(int index) const { return page(index, packedBands(index)); }
+
+QByteArray PreparedReport::packedBands(int index) const
+{
+    const Stored& s = pages_.at(static_cast<size_t>(index));
+    settle(s);
+    return qUncompress(s.packed);
+}
+
+PreparedPage PreparedReport::page(int index, const QByteArray& raw) const
 {
     const Stored& s = pages_.at(static_cast<size_t>(index));
     PreparedPage p;
@@ -566,7 +613,6 @@ PreparedPage PreparedReport::page(int index) const
     p.pageNo = s.pageNo;
     p.totalPages = s.totalPages;
     p.document = s.document;
-    const QByteArray raw = qUncompress(s.packed);
     Unpacker up(raw, images_, fonts_);
     const size_t n = up.size();
     p.bands.reserve(n);

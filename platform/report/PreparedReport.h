@@ -14,11 +14,16 @@
 #include <QRawFont>
 #include <QRectF>
 
+#include <deque>
+#include <future>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 namespace platform::report {
+
+class Workers;
 
 struct PreparedItem {
     enum Kind { Text, Line, Box, Picture, Barcode, Chart } kind = Text;
@@ -93,6 +98,11 @@ public:
     void addPage(const PreparedPage& page);
     // The page, unpacked. Throws std::out_of_range for a page that does not exist.
     PreparedPage page(int index) const;
+    // The same in two steps, for an output that uncompresses pages on other
+    // threads (one thread per page at a time) and unpacks them on its own:
+    // the page's bands uncompressed, then the page made of them.
+    QByteArray packedBands(int index) const;
+    PreparedPage page(int index, const QByteArray& packedBands) const;
 
     // Size and margins of a page, without unpacking it; the margins may be
     // changed after preparation.
@@ -113,17 +123,32 @@ public:
     // Pages (0-based) whose texts contain `text` (case-insensitive), from `from`.
     int findText(const std::string& text, int from) const;
 
+    // What the pages hold, for the outputs that do not draw everything:
+    // whether some page holds a chart, the fonts of the laid-out glyphs, and
+    // the fonts of the texts laid out only when drawn (with page markers).
+    bool hasCharts() const { return hasCharts_; }
+    const std::vector<QRawFont>& glyphFonts() const { return fonts_; }
+    const std::vector<FontSpec>& drawnTextFonts() const { return drawnFonts_; }
+
 private:
     struct Stored {
         PageSpec page;
         int pageNo = 1, totalPages = 1, document = 0;
         int firstImage = 0;  // its pictures in images_ start here
-        QByteArray packed;   // the bands, compressed
+        mutable QByteArray packed;   // the bands, compressed
+        // The bands while a worker compresses them (taken into `packed`
+        // when the page is first read, or when too many are on the way).
+        mutable std::shared_future<QByteArray> pending;
     };
+    void settle(const Stored& s) const;
     std::vector<Stored> pages_;
     std::vector<QImage> images_;   // the pictures the packed pages refer to (shared with their sources)
     std::vector<QRawFont> fonts_;  // the fonts of the packed pages' glyphs
     std::unordered_map<qint64, QImage> bitonal_;  // black-and-white pictures kept in one bit a pixel, by their source
+    bool hasCharts_ = false;
+    std::vector<FontSpec> drawnFonts_;
+    std::deque<size_t> compressing_;   // pages whose bands are being compressed, oldest first
+    std::shared_ptr<Workers> compressor_;   // the thread that compresses them, made with the first page
 };
 
 // The Qt font of a template font (the same for measuring and drawing).

@@ -1,6 +1,8 @@
-// PDF output through QPdfWriter, then an incremental update that writes the
-// full information dictionary (Qt writes only title and creator).
+// PDF output: our own writer (PdfWriter.h), or for the reports it does not
+// draw QPdfWriter, then an incremental update that writes the full
+// information dictionary (Qt writes only title and creator).
 #include "platform/report/ReportOutput.h"
+#include "platform/report/PdfWriter.h"
 #include "platform/report/ReportValue.h"
 
 #include <QFile>
@@ -132,6 +134,9 @@ std::string infoUpdate(const QByteArray& tail, qint64 size, const PdfInfo& info)
 
 void exportPdf(const PreparedReport& report, QIODevice& out, const PdfInfo& info)
 {
+    // Our own writer draws the pages; what it does not draw (charts, fonts
+    // without TrueType outlines) goes through Qt's writer below.
+    if (PdfWriter::write(report, out, info)) return;
     // Written as the pages are drawn, never held whole.
     PdfOutput device(out);
     {
