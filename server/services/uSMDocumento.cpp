@@ -24,8 +24,14 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-// Parameters per IN (…) chunk: well below the engine's limit of the list.
+// Up to this many parent keys a group is read with an IN (…) list of
+// parameters; more are written once to the call's key table and read back
+// by a subquery, in one statement: the engine checks an IN list against
+// every row it reads, and a statement per slice of keys is prepared and run
+// again and again (a report of 10,000 titles read its instalments in 50).
 constexpr size_t kChavesPorConsulta = 200;
+// Keys written to the key table by one statement.
+constexpr size_t kChavesPorInsercao = 100;
 
 bool mesmoNome(std::string_view a, std::string_view b)
 {
@@ -138,35 +144,87 @@ Query::JsonAdjust AjusteMoeda(const std::vector<std::string>& colunas)
             [converte](std::vector<Value>& linha) { converteMoeda(linha, *converte); }};
 }
 
+ChavesPais::ChavesPais(Transaction& tx, std::vector<int64_t> chaves) : chaves_(std::move(chaves))
+{
+    if (chaves_.size() <= kChavesPorConsulta)
+        return;
+    // A list of its own in this transaction's rows of the key table (they
+    // go at the end of the transaction), numbered down from -1: the lowest
+    // number is read off the table's index, where the highest (the
+    // selections' lists, numbered up) takes a read of every row.
+    lista_ = Query(tx, "SELECT COALESCE(MIN(LISTA), 0) - 1 FROM TMP_CHAVES").scalar();
+    if (const auto* n = std::get_if<int64_t>(&lista_); n && *n >= 0)
+        lista_ = Value{int64_t{-1}};
+    // A hundred keys a statement, the rest one by one.
+    size_t feitas = 0;
+    if (chaves_.size() >= kChavesPorInsercao) {
+        std::string cem = "INSERT INTO TMP_CHAVES (LISTA, CHAVE)";
+        for (size_t i = 0; i < kChavesPorInsercao; ++i)
+            cem += std::string(i ? " UNION ALL" : "") + " SELECT CAST(:LISTA AS INTEGER), CAST(:K" +
+                   std::to_string(i) + " AS BIGINT) FROM RDB$DATABASE";
+        Query insere(tx, cem);
+        insere.set("LISTA", lista_);
+        for (; feitas + kChavesPorInsercao <= chaves_.size(); feitas += kChavesPorInsercao) {
+            for (size_t i = 0; i < kChavesPorInsercao; ++i)
+                insere.set("K" + std::to_string(i), Value{chaves_[feitas + i]});
+            insere.execute();
+        }
+    }
+    if (feitas == chaves_.size())
+        return;
+    Query insere(tx, "INSERT INTO TMP_CHAVES (LISTA, CHAVE) VALUES (:LISTA, :CHAVE)");
+    insere.set("LISTA", lista_);
+    for (; feitas < chaves_.size(); ++feitas) {
+        insere.set("CHAVE", Value{chaves_[feitas]});
+        insere.execute();
+    }
+}
+
+std::string ChavesPais::condicao() const
+{
+    if (chaves_.size() == 1)
+        return " = :K0";
+    if (chaves_.size() > kChavesPorConsulta)
+        return " IN (SELECT TMP_CHAVES.CHAVE FROM TMP_CHAVES WHERE TMP_CHAVES.LISTA = :LISTA_CHAVES)";
+    std::string lista;
+    for (size_t i = 0; i < chaves_.size(); ++i)
+        lista += (i ? ", :K" : ":K") + std::to_string(i);
+    return " IN (" + lista + ")";
+}
+
+void ChavesPais::liga(Query& q) const
+{
+    if (chaves_.size() > kChavesPorConsulta) {
+        q.set("LISTA_CHAVES", lista_);
+        return;
+    }
+    for (size_t i = 0; i < chaves_.size(); ++i)
+        q.set("K" + std::to_string(i), Value{chaves_[i]});
+}
+
+Dataset AbrePorChaves(Transaction& tx, const std::string& sqlBase, const std::string& resto, const ChavesPais& chaves,
+                      const std::string& nome, const std::vector<std::pair<std::string, Value>>& valores)
+{
+    if (chaves.vazia()) {
+        // No parent: the structure alone.
+        Query q(tx, sqlBase + " IS NULL AND 1 = 0" + resto);
+        for (const auto& [n, v] : valores)
+            q.set(n, v);
+        return q.open(nome);
+    }
+    Query q(tx, sqlBase + chaves.condicao() + resto);
+    chaves.liga(q);
+    for (const auto& [n, v] : valores)
+        q.set(n, v);
+    Dataset ds = q.open(nome);
+    ds.first();
+    return ds;
+}
+
 Dataset AbrePorChaves(Transaction& tx, const std::string& sqlBase, const std::string& resto,
                       const std::vector<int64_t>& chaves, const std::string& nome)
 {
-    if (chaves.empty()) {
-        // No parent: the structure alone.
-        Query q(tx, sqlBase + " IS NULL AND 1 = 0" + resto);
-        return q.open(nome);
-    }
-    Dataset ds;
-    bool primeiro = true;
-    for (size_t ini = 0; ini < chaves.size(); ini += kChavesPorConsulta) {
-        const size_t fim = std::min(chaves.size(), ini + kChavesPorConsulta);
-        std::string lista;
-        for (size_t i = ini; i < fim; ++i)
-            lista += (i == ini ? ":K" : ", :K") + std::to_string(i - ini);
-        Query q(tx, sqlBase + (fim - ini == 1 ? " = :K0" : " IN (" + lista + ")") + resto);
-        for (size_t i = ini; i < fim; ++i)
-            q.set("K" + std::to_string(i - ini), Value{chaves[i]});
-        Dataset parte = q.open(nome);
-        if (primeiro) {
-            ds = std::move(parte);
-            primeiro = false;
-            continue;
-        }
-        for (int r = 0; r < parte.rawRowCount(); ++r)
-            ds.appendRow(parte.rawRow(r));
-    }
-    ds.first();
-    return ds;
+    return AbrePorChaves(tx, sqlBase, resto, ChavesPais(tx, chaves), nome, {});
 }
 
 std::string TfSMDocumento::NomeModulo() const
@@ -211,7 +269,7 @@ JsonText TfSMDocumento::AbreConsultaJsonComGrupos(const std::string& nome, const
                                                   const std::vector<std::pair<std::string, Value>>& params)
 {
     Dataset documentos = AbreConsulta(nome, sqlChaves, params);
-    const std::vector<int64_t> chaves = chavesDe(documentos, decl_.chave);
+    const ChavesPais chaves(FDTransaction(), chavesDe(documentos, decl_.chave));
     std::vector<std::pair<const GrupoDocumento*, std::shared_ptr<Dataset>>> grupos;
     for (const auto& g : decl_.grupos)
         grupos.emplace_back(&g, leGrupo(chaves, g));
@@ -233,19 +291,26 @@ const GrupoDocumento* TfSMDocumento::Grupo(const std::string& nome) const
 
 void TfSMDocumento::AbreGrupos(Dataset& mestre, const std::vector<std::string>& somente)
 {
-    for (const auto& g : decl_.grupos)
-        if (somente.empty() || std::find(somente.begin(), somente.end(), g.nome) != somente.end())
-            abreGrupo(mestre, decl_.chave, g, {});
+    abreGrupos(mestre, decl_.chave, decl_.grupos, somente);
     mestre.first();
 }
 
-void TfSMDocumento::abreGrupo(Dataset& pai, const std::string& chavePai, const GrupoDocumento& g,
-                              const std::vector<std::string>&)
+void TfSMDocumento::abreGrupos(Dataset& pai, const std::string& chavePai, const std::vector<GrupoDocumento>& grupos,
+                               const std::vector<std::string>& somente)
 {
-    pai.addDetail(g.nome, leGrupo(chavesDe(pai, chavePai), g), {{chavePai, g.ligacao}});
+    auto abre = [&](const GrupoDocumento& g) {
+        return somente.empty() || std::find(somente.begin(), somente.end(), g.nome) != somente.end();
+    };
+    if (std::none_of(grupos.begin(), grupos.end(), abre))
+        return;
+    // The parents' keys once for all the groups below them.
+    const ChavesPais chaves(FDTransaction(), chavesDe(pai, chavePai));
+    for (const auto& g : grupos)
+        if (abre(g))
+            pai.addDetail(g.nome, leGrupo(chaves, g), {{chavePai, g.ligacao}});
 }
 
-std::shared_ptr<Dataset> TfSMDocumento::leGrupo(const std::vector<int64_t>& chaves, const GrupoDocumento& g)
+std::shared_ptr<Dataset> TfSMDocumento::leGrupo(const ChavesPais& chaves, const GrupoDocumento& g)
 {
     std::string base = g.sql + " WHERE ";
     if (!g.condicao.empty())
@@ -253,15 +318,22 @@ std::shared_ptr<Dataset> TfSMDocumento::leGrupo(const std::vector<int64_t>& chav
     base += g.alias + "." + g.ligacao;
     auto ds = std::make_shared<Dataset>();
     try {
+        // The values every row of the group shares, read once.
+        std::vector<std::pair<std::string, Value>> valores;
+        if (!g.sqlValores.empty()) {
+            Dataset v = Query(FDTransaction(), g.sqlValores).open();
+            v.first();
+            for (int i = 0; !v.eof() && i < v.fieldCount(); ++i)
+                valores.emplace_back(v.fieldDefs()[static_cast<size_t>(i)].name, v.field(i).value());
+        }
         const std::string ordem = g.ordem.empty() ? g.alias + "." + g.chave : g.ordem;
-        *ds = AbrePorChaves(FDTransaction(), base, " ORDER BY " + ordem, chaves, "FDQuery" + g.nome);
+        *ds = AbrePorChaves(FDTransaction(), base, " ORDER BY " + ordem, chaves, "FDQuery" + g.nome, valores);
     } catch (const FirebirdError& e) {
         GravaLogSQL(e, NomeModulo(), "FDQuery" + g.nome);
         throw;
     }
     MarcaMoeda(*ds, g.moeda);
-    for (const auto& sub : g.grupos)
-        abreGrupo(*ds, g.chave, sub, {});
+    abreGrupos(*ds, g.chave, g.grupos, {});
     ds->first();
     return ds;
 }

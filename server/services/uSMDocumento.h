@@ -41,6 +41,9 @@ struct GrupoDocumento {
     std::string sql;              // SELECT … FROM tabela alias [LEFT JOIN …], without WHERE
     std::string condicao;         // extra condition on the rows read ("LD.ORIGEM_LOCAL = 'R'"), or ""
     std::string ordem;            // ORDER BY of the rows read ("TM.INDICE, TM.DATA_VENC"); "": the key
+    std::string sqlValores;       // a one-row SELECT of values every row of `sql` takes (items-combo ids),
+                                  // read once per reading and bound to the parameters of `sql` by column
+                                  // name; "" when `sql` has no parameters
     std::string metodoCancela;    // "Cancel_CTeQuantCarga", or "" when there is none
     bool cancelaInerte = false;   // the delete is published but deletes nothing
     std::vector<std::string> moeda;   // computed columns read as money (sums, procedure outputs)
@@ -76,6 +79,25 @@ std::vector<const DeclaracaoDocumento*> DocumentosRegistrados();
 // deleted: {"Excluidos": {"CTeQuantCarga": [12, 15], …}}. They are deleted
 // in the save's transaction, only under the document saved.
 inline constexpr const char* kExcluidosDocumento = "Excluidos";
+
+// The keys of the parent rows a group is read for, in the condition of its
+// statement: " = :K0" for one, an IN (…) list of parameters for a few; many
+// are written once to the transaction's key table (TMP_CHAVES, emptied at
+// commit) and read back by a subquery, so the groups of a report of
+// thousands of documents are read in one statement each.
+class ChavesPais {
+public:
+    ChavesPais(platform::firebird::Transaction& tx, std::vector<int64_t> chaves);
+    bool vazia() const { return chaves_.empty(); }
+    // What follows the link column in the WHERE: " = :K0", " IN (…)".
+    std::string condicao() const;
+    // Binds the parameters of condicao().
+    void liga(platform::firebird::Query& q) const;
+
+private:
+    std::vector<int64_t> chaves_;
+    platform::dataset::Value lista_;   // the list in the key table, when there is one
+};
 
 class TfSMDocumento : public TfServerMethods {
 public:
@@ -154,10 +176,11 @@ private:
     template <class Abre>
     auto consulta(const std::string& nome, const std::string& sql,
                   const std::vector<std::pair<std::string, platform::dataset::Value>>& params, Abre abre);
-    void abreGrupo(platform::dataset::Dataset& pai, const std::string& chavePai, const GrupoDocumento& g,
-                   const std::vector<std::string>& somente);
+    // Nests `grupos` (those named in `somente`, when given) in the rows of `pai`.
+    void abreGrupos(platform::dataset::Dataset& pai, const std::string& chavePai,
+                    const std::vector<GrupoDocumento>& grupos, const std::vector<std::string>& somente);
     // A group's rows for the parents of those keys, its own groups nested.
-    std::shared_ptr<platform::dataset::Dataset> leGrupo(const std::vector<int64_t>& chaves, const GrupoDocumento& g);
+    std::shared_ptr<platform::dataset::Dataset> leGrupo(const ChavesPais& chaves, const GrupoDocumento& g);
     void gravaGrupo(const GrupoDocumento& g, const nlohmann::ordered_json& lista, ModoGravacao modo, int64_t pai);
     void excluiDetalhes(const nlohmann::ordered_json& excluidos, int64_t documento);
     // Whether the master row `id` belongs to `empresa`.
@@ -178,8 +201,11 @@ void MarcaMoeda(platform::dataset::Dataset& ds, const std::vector<std::string>& 
 platform::firebird::Query::JsonAdjust AjusteMoeda(const std::vector<std::string>& colunas);
 
 // The rows of `sqlBase` (a SELECT whose WHERE ends open, e.g. "… WHERE X.COL")
-// for every key in `chaves`, read in chunks of IN (…) parameters and joined
-// in one dataset named `nome`. `sqlBase` + " IN (…)" + `resto` is each chunk's text.
+// for every key in `chaves`, in one dataset named `nome`: `sqlBase` +
+// chaves.condicao() + `resto` (its ORDER BY), with `valores` bound too.
+platform::dataset::Dataset AbrePorChaves(platform::firebird::Transaction& tx, const std::string& sqlBase,
+                                         const std::string& resto, const ChavesPais& chaves, const std::string& nome,
+                                         const std::vector<std::pair<std::string, platform::dataset::Value>>& valores);
 platform::dataset::Dataset AbrePorChaves(platform::firebird::Transaction& tx, const std::string& sqlBase,
                                          const std::string& resto, const std::vector<int64_t>& chaves,
                                          const std::string& nome);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 
 namespace trandor::server {
 
@@ -401,22 +402,77 @@ void TfSMMovContabil::Rel_Fin_LivroRazao_SaldoAnterior(int, int, int) {}
 
 namespace {
 
-// The sum of the entries on one side of every account of the subtree of P
-// (accounts of the company whose structure begins with R.ESTRUTURAL): the
-// subtree's accounts by their structure, then each one's entries by its
-// own index, whatever the statistics say (the engine could otherwise read
-// every entry of the period once for each account of the chart).
-std::string somaSubarvore(const std::string& coluna, const std::string& data, const std::string& comuns)
+// The sums of the entries of one account of the company, on each side, for
+// each date condition asked (in their order).
+struct SomasConta {
+    std::string estrutura;   // its ESTRUTURAM
+    std::vector<Currency> debito, credito;
+};
+
+// Every account of the company (of a structure: no subtree takes the
+// others) with the sums of its entries (both of their accounts, and
+// `comuns`) in one pass over the company's entries, summed by pair of
+// accounts, instead of a pass over an account's whole subtree for each
+// account of the chart (the root accounts read every entry again).
+std::vector<SomasConta> somasPorConta(TfServerMethods& sm, const std::string& modulo, const std::string& nome,
+                                      const std::vector<std::string>& datas, const std::string& comuns,
+                                      const fin::Parametros& params)
 {
-    const char* indice = coluna == "PLANO_CONTAS_DEB_ID" ? "IX_MOV_CONTABIL_DEB" : "IX_MOV_CONTABIL_CRED";
-    return "(SELECT COALESCE(SUM(M.VALOR), 0) FROM PLANO_CONTAS S JOIN MOV_CONTABIL M ON M." + coluna +
-           " = S.PLANO_CONTAS_ID WHERE S.EMPRESAS_ID = :EMPRESA AND S.ESTRUTURAM STARTING WITH R.ESTRUTURAL"
-           " AND M.EMPRESAS_ID = :EMPRESA AND " + fin::ComContas("M") + " AND " + data + comuns +
-           " PLAN JOIN (S INDEX (IX_PLANO_CONTAS_ESTRUTURAM), M INDEX (" + indice + ")))";
+    std::vector<SomasConta> contas;
+    std::map<int64_t, size_t> indice;
+    {
+        Dataset ds = fin::AbreConsulta(sm, modulo, nome,
+                                       "SELECT S.PLANO_CONTAS_ID, S.ESTRUTURAM FROM PLANO_CONTAS S"
+                                       " WHERE S.EMPRESAS_ID = :EMPRESA AND S.ESTRUTURAM IS NOT NULL",
+                                       params);
+        for (ds.first(); !ds.eof(); ds.next()) {
+            indice.emplace(ds.field(0).asInteger(), contas.size());
+            contas.push_back({ds.field(1).asString(), std::vector<Currency>(datas.size()),
+                              std::vector<Currency>(datas.size())});
+        }
+    }
+    std::string sql = "SELECT M.PLANO_CONTAS_DEB_ID, M.PLANO_CONTAS_CRED_ID";
+    for (size_t i = 0; i < datas.size(); ++i)
+        sql += ", SUM(IIF(" + datas[i] + ", M.VALOR, 0)) AS SOMA_" + std::to_string(i);
+    sql += " FROM MOV_CONTABIL M WHERE M.EMPRESAS_ID = :EMPRESA AND " + fin::ComContas("M") + comuns +
+           " GROUP BY M.PLANO_CONTAS_DEB_ID, M.PLANO_CONTAS_CRED_ID";
+    Dataset ds = fin::AbreConsulta(sm, modulo, nome, sql, params);
+    for (ds.first(); !ds.eof(); ds.next()) {
+        const auto deb = indice.find(ds.field(0).asInteger());
+        const auto cred = indice.find(ds.field(1).asInteger());
+        for (size_t i = 0; i < datas.size(); ++i) {
+            const Currency soma = ds.field(static_cast<int>(i) + 2).asCurrency();
+            if (deb != indice.end())
+                contas[deb->second].debito[i] += soma;
+            if (cred != indice.end())
+                contas[cred->second].credito[i] += soma;
+        }
+    }
+    return contas;
+}
+
+// The sums of the subtree whose structure begins with `prefixo` (the
+// account's R.ESTRUTURAL; none when the account has no level: nothing).
+void somaSubarvore(const std::vector<SomasConta>& contas, const Value& prefixo, std::vector<Currency>& debito,
+                   std::vector<Currency>& credito, size_t n)
+{
+    debito.assign(n, Currency{});
+    credito.assign(n, Currency{});
+    const auto* p = std::get_if<std::string>(&prefixo);
+    if (!p)
+        return;
+    for (const auto& c : contas) {
+        if (c.estrutura.compare(0, p->size(), *p) != 0)
+            continue;
+        for (size_t i = 0; i < n; ++i) {
+            debito[i] += c.debito[i];
+            credito[i] += c.credito[i];
+        }
+    }
 }
 
 // Every account of the company with the columns of both account reports,
-// `somas` between them, in structure order (after the account filter).
+// then `somas`, in structure order (after the account filter).
 std::string sqlContas(const std::string& somas, const std::string& filtro)
 {
     return "SELECT P.PLANO_CONTAS_ID, P.REDUZIDO, P.ESTRUTURAM,"
@@ -461,19 +517,20 @@ JsonText TfSMMovContabil::Rel_Fin_Balanco(int AEmp_Cod, int, int ADataFinal, int
     fin::Parametros params{{"EMPRESA", Value{int64_t{AEmp_Cod}}}, {"FIM", Value{fim}}};
     std::string comuns = ASemEncerramento > 0 ? " AND COALESCE(M.ENC_CONTABIL_ID, 0) = 0" : "";
     comuns += CondicaoLista(FDTransaction(), "M.CENTRO_CUSTO_ID", listas[1], "CC_", params);
-    const std::string sql = sqlContas(somaSubarvore("PLANO_CONTAS_DEB_ID", "M.DATA_LAN <= :FIM", comuns) +
-                                          " AS MOVIMENTACAO_DEB, " +
-                                          somaSubarvore("PLANO_CONTAS_CRED_ID", "M.DATA_LAN <= :FIM", comuns) +
-                                          " AS MOVIMENTACAO_CRED",
-                                      filtroContas(AEmp_Cod, listas[0], "P.ESTRUTURAM", params));
+    const std::vector<SomasConta> porConta =
+        somasPorConta(*this, NomeModulo(), "FDQueryBalanco", {"M.DATA_LAN <= :FIM"}, comuns, params);
+    const std::string sql =
+        sqlContas("R.ESTRUTURAL", filtroContas(AEmp_Cod, listas[0], "P.ESTRUTURAM", params));
     Dataset somas = fin::AbreConsulta(*this, NomeModulo(), "FDQueryBalanco", sql, params);
     Dataset ds = contasComSaldos("FDQueryBalanco", {{"MOVIMENTACAO_DEB", FieldKind::Money},
                                                 {"MOVIMENTACAO_CRED", FieldKind::Money},
                                                 {"SALDO", FieldKind::Money},
                                                 {"D_C", FieldKind::String}});
     const Currency zero;
+    std::vector<Currency> debitos, creditos;
     for (somas.first(); !somas.eof(); somas.next()) {
-        const Currency deb = somas.field(5).asCurrency(), cred = somas.field(6).asCurrency();
+        somaSubarvore(porConta, somas.field(5).value(), debitos, creditos, 1);
+        const Currency deb = debitos[0], cred = creditos[0];
         if (ASemSaldo > 0 && !(deb > zero || cred > zero))
             continue;
         auto [saldo, dc] = fin::SaldoDC(deb, cred);
@@ -500,16 +557,13 @@ JsonText TfSMMovContabil::Rel_Fin_Balancete(int AEmp_Cod, int ADataInicial, int 
     // Previous and period sums; the final balance (entries up to the end)
     // is their total, asked apart only when the period runs backwards.
     const bool aparte = fim < ini;
-    std::string colunas = somaSubarvore("PLANO_CONTAS_DEB_ID", "M.DATA_LAN < :INI", comuns) + " AS ANT_DEB, " +
-                        somaSubarvore("PLANO_CONTAS_CRED_ID", "M.DATA_LAN < :INI", comuns) + " AS ANT_CRED, " +
-                        somaSubarvore("PLANO_CONTAS_DEB_ID", "M.DATA_LAN BETWEEN :INI AND :FIM", comuns) +
-                        " AS MOVIMENTACAO_DEB, " +
-                        somaSubarvore("PLANO_CONTAS_CRED_ID", "M.DATA_LAN BETWEEN :INI AND :FIM", comuns) +
-                        " AS MOVIMENTACAO_CRED";
+    std::vector<std::string> datas{"M.DATA_LAN < :INI", "M.DATA_LAN BETWEEN :INI AND :FIM"};
     if (aparte)
-        colunas += ", " + somaSubarvore("PLANO_CONTAS_DEB_ID", "M.DATA_LAN <= :FIM", comuns) + " AS FIN_DEB, " +
-                   somaSubarvore("PLANO_CONTAS_CRED_ID", "M.DATA_LAN <= :FIM", comuns) + " AS FIN_CRED";
-    const std::string sql = sqlContas(colunas, filtroContas(AEmp_Cod, listas[0], "P.ESTRUTURAM", params));
+        datas.push_back("M.DATA_LAN <= :FIM");
+    const std::vector<SomasConta> porConta =
+        somasPorConta(*this, NomeModulo(), "FDQueryBalancete", datas, comuns, params);
+    const std::string sql =
+        sqlContas("R.ESTRUTURAL", filtroContas(AEmp_Cod, listas[0], "P.ESTRUTURAM", params));
     Dataset somas = fin::AbreConsulta(*this, NomeModulo(), "FDQueryBalancete", sql, params);
     Dataset ds = contasComSaldos("FDQueryBalancete", {{"SALDO_ANTERIOR", FieldKind::Money},
                                                   {"D_C_ANTERIOR", FieldKind::String},
@@ -518,13 +572,15 @@ JsonText TfSMMovContabil::Rel_Fin_Balancete(int AEmp_Cod, int ADataInicial, int 
                                                   {"SALDO", FieldKind::Money},
                                                   {"D_C", FieldKind::String}});
     const Currency zero;
+    std::vector<Currency> debitos, creditos;
     for (somas.first(); !somas.eof(); somas.next()) {
-        const Currency antDeb = somas.field(5).asCurrency(), antCred = somas.field(6).asCurrency();
-        const Currency deb = somas.field(7).asCurrency(), cred = somas.field(8).asCurrency();
+        somaSubarvore(porConta, somas.field(5).value(), debitos, creditos, datas.size());
+        const Currency antDeb = debitos[0], antCred = creditos[0];
+        const Currency deb = debitos[1], cred = creditos[1];
         if (ASemSaldo > 0 && !(deb > zero || cred > zero))
             continue;
-        const Currency finDeb = aparte ? somas.field(9).asCurrency() : antDeb + deb;
-        const Currency finCred = aparte ? somas.field(10).asCurrency() : antCred + cred;
+        const Currency finDeb = aparte ? debitos[2] : antDeb + deb;
+        const Currency finCred = aparte ? creditos[2] : antCred + cred;
         auto [anterior, dcAnterior] = fin::SaldoDC(antDeb, antCred);
         auto [saldo, dc] = fin::SaldoDC(finDeb, finCred);
         adicionaConta(ds, somas,

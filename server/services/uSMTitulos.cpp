@@ -26,12 +26,18 @@ namespace fin = financeiro;
 
 namespace {
 
-// The totals of an instalment, for the rows of the instalment group.
+// The totals of an instalment, for the rows of the instalment group; the
+// items-combo ids it takes are read once for all the rows (kIdsParcela).
 const char* const kTotaisParcela =
-    " LEFT JOIN PC_TIT_MOV_TOTAL(TM.TITULO_MOV_ID, FN_ITEMCOMBO('MovContab_NatValor', 'Valor bruto'),"
-    " FN_ITEMCOMBO('MovContab_NatValor', 'Desconto'), FN_ITEMCOMBO('MovContab_NatValor', 'Acréscimo'),"
-    " FN_ITEMCOMBO('MovContab_NatValor', 'Baixa'), FN_ITEMCOMBO('MovContab_TipoLan', 'Crédito'),"
-    " FN_ITEMCOMBO('MovContab_TipoLan', 'Débito')) MT ON MT.TITULO_MOV_ID = TM.TITULO_MOV_ID";
+    " LEFT JOIN PC_TIT_MOV_TOTAL(TM.TITULO_MOV_ID, :ID_BRUTO, :ID_DESCONTO, :ID_ACRESCIMO, :ID_BAIXA, :ID_CREDITO,"
+    " :ID_DEBITO) MT ON MT.TITULO_MOV_ID = TM.TITULO_MOV_ID";
+const char* const kIdsParcela =
+    "SELECT FN_ITEMCOMBO('MovContab_NatValor', 'Valor bruto') AS ID_BRUTO,"
+    " FN_ITEMCOMBO('MovContab_NatValor', 'Desconto') AS ID_DESCONTO,"
+    " FN_ITEMCOMBO('MovContab_NatValor', 'Acréscimo') AS ID_ACRESCIMO,"
+    " FN_ITEMCOMBO('MovContab_NatValor', 'Baixa') AS ID_BAIXA,"
+    " FN_ITEMCOMBO('MovContab_TipoLan', 'Crédito') AS ID_CREDITO,"
+    " FN_ITEMCOMBO('MovContab_TipoLan', 'Débito') AS ID_DEBITO FROM RDB$DATABASE";
 
 const char* const kColunasTotais =
     "VAL_TOTAL, #.VAL_CREDITO, #.VAL_DEBITO, #.VAL_BRUTO, #.VAL_DESCONTO, #.VAL_ACRESCIMO, #.VAL_LIQUIDO,"
@@ -76,6 +82,7 @@ DeclaracaoDocumento declaracao(const PerfilTitulos& p)
                   " TM.DATA_VENC - CURRENT_DATE AS DIAS_PRAZO_ATUAL FROM TITULO_MOV TM" +
                   kTotaisParcela,
               "TITULO_ID");
+    parcelas.sqlValores = kIdsParcela;
     parcelas.moeda = fin::ColunasTotais();
     parcelas.ordem = "TM.TITULO_ID, TM.INDICE, TM.DATA_VENC, TM.DATA_LAN, TM.TITULO_MOV_ID";
     parcelas.grupos = {grupo("TituloMovLan", "MOV_CONTABIL", "ML", fin::SqlLinhasContabeis("ML"), "TITULO_MOV_ID")};

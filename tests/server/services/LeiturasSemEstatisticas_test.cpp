@@ -84,10 +84,7 @@ int64_t semeia(const trandor::test::ServidorTeste& srv)
 // Every list and report whose plan matters, each call read by the engine's
 // counters: no table is read in full more than twice in a call, and no
 // table of a thousand rows or more gives more than 40 times its rows (a
-// range read again for every row of another table gives hundreds of times;
-// the trial balance, which sums the subtree of every account four times,
-// reads each entry once per level of its accounts' structure for each sum,
-// some 25 times here).
+// range read again for every row of another table gives hundreds of times).
 void confereLeituras(trandor::test::ServidorTeste& srv, int64_t empresa)
 {
     auto banco = srv.banco();
