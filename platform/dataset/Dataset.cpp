@@ -57,9 +57,9 @@ int Dataset::Impl::indexOf(std::string_view fieldName) const
 void Dataset::Impl::addFieldDef(FieldDef def)
 {
     if (def.name.empty()) throw DatasetError("A field needs a name");
-    if (indexOf(def.name) >= 0) throw DatasetError("Duplicate field name '" + def.name + "'");
     int index = static_cast<int>(defs.size());
-    byName.emplace(detail::foldName(def.name), index);
+    if (!byName.try_emplace(detail::foldName(def.name), index).second)
+        throw DatasetError("Duplicate field name '" + def.name + "'");
     defs.push_back(std::move(def));
     fields.push_back(std::make_unique<Field>(*self, index));
     for (auto& r : rows) r.v.emplace_back();

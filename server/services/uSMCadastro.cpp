@@ -124,7 +124,23 @@ std::string qi(std::string_view nome)
     return platform::firebird::quoteIdentifier(nome);
 }
 
+// The ORDER BY of the children of one parent (or of a page of parents): by
+// the child's key, as an expression. Ordered by the bare column, the engine
+// walks the whole key index of the child table in order and keeps the rows
+// the parent's index marks, so reading one client's addresses costs as much
+// as reading every address; as an expression it takes the parent's rows
+// through the parent's index and sorts those few. The keys are integers.
+std::string OrdemPorChaveDoFilho(const DeclaracaoFilho& f)
+{
+    return " ORDER BY " + f.alias + "." + f.chave + " + 0";
+}
+
 } // namespace
+
+std::string SqlFilhoDoPai(const DeclaracaoFilho& f)
+{
+    return f.sql + " WHERE " + f.alias + "." + f.ligacao + " = :PAI" + OrdemPorChaveDoFilho(f);
+}
 
 void RemoveFilhosOmitidos(platform::firebird::Transaction& tx, const std::string& tabela, const std::string& chave,
                           const std::string& ligacao, int64_t pai, const Json& lista)
@@ -597,15 +613,15 @@ Dataset TfSMCadastro::AbreLista(int64_t empresa, std::optional<int64_t> id)
 
 Dataset TfSMCadastro::AbreFilho(const DeclaracaoFilho& f, std::optional<int64_t> paiId, int64_t empresa)
 {
-    std::string sql = f.sql + " WHERE ";
+    std::string sql;
     if (paiId)
-        sql += f.alias + "." + f.ligacao + " = :PAI";
+        sql = SqlFilhoDoPai(f);
     else if (!decl_.colunaEmpresa.empty())
-        sql += f.alias + "." + f.ligacao + " IN (SELECT PAI." + decl_.chave + " FROM " + decl_.tabela + " PAI WHERE PAI." +
-               decl_.colunaEmpresa + " = :EMPRESAS_ID)";
+        sql = f.sql + " WHERE " + f.alias + "." + f.ligacao + " IN (SELECT PAI." + decl_.chave + " FROM " +
+              decl_.tabela + " PAI WHERE PAI." + decl_.colunaEmpresa + " = :EMPRESAS_ID) ORDER BY " + f.alias + "." +
+              f.chave;
     else
-        sql += f.alias + "." + f.ligacao + " IS NOT NULL";
-    sql += " ORDER BY " + f.alias + "." + f.chave;
+        sql = f.sql + " WHERE " + f.alias + "." + f.ligacao + " IS NOT NULL ORDER BY " + f.alias + "." + f.chave;
     try {
         Query q(FDTransaction(), sql);
         if (paiId)
@@ -745,7 +761,7 @@ JsonText TfSMCadastro::primeiraPagina(int64_t empresa, int64_t limite, bool comF
             std::vector<std::pair<std::string, Value>> params;
             std::string sql = f.sql + " WHERE 1 = 1" +
                               CondicaoLista(FDTransaction(), f.alias + "." + f.ligacao, chaves, "PAI_", params) +
-                              " ORDER BY " + f.alias + "." + f.chave;
+                              OrdemPorChaveDoFilho(f);
             if (chaves.empty())
                 sql = f.sql + " WHERE 1 = 0";
             try {

@@ -311,6 +311,10 @@ void RegistraCadastro(const DeclaracaoCadastro& d)
     });
 }
 
+// The statement of a child's rows of one parent (parameter :PAI), in the
+// child's key order.
+std::string SqlFilhoDoPai(const DeclaracaoFilho& f);
+
 // The address and contact children every party-like register shares,
 // linked on `ligacao` ("EMPRESAS_ID", "CLIENTES_ID", "MOTORISTAS_ID", "VENDEDOR_ID").
 DeclaracaoFilho FilhoEnderecos(const std::string& ligacao);

@@ -149,6 +149,33 @@ TEST_F(ListaPrimeiraPagina, TheClientsPageIsReadAlongTheKeyNotSorted)
     EXPECT_EQ(principal.find("SORT"), std::string::npos) << plano;
 }
 
+// A detail reads each child's rows of its parent through the index of the
+// link: never by walking the child table's key index in order (the cost of
+// reading every row of the table, whatever the parent holds).
+TEST_F(ListaPrimeiraPagina, EveryChildOfOneParentIsReadByTheLinkNotAlongTheKey)
+{
+    auto b = srv_->banco();
+    platform::firebird::Transaction tx(*b);
+    int vistos = 0;
+    for (const auto& classe : RegistroClasses::instancia().classes()) {
+        auto resolvida = RegistroClasses::instancia().resolve(classe, "EchoString");
+        if (!resolvida)
+            continue;
+        auto instancia = resolvida->criar();
+        const auto* cadastro = dynamic_cast<const TfSMCadastro*>(instancia.get());
+        if (!cadastro)
+            continue;
+        for (const auto& f : cadastro->Declaracao().filhos) {
+            platform::firebird::Query q(tx, trandor::server::SqlFilhoDoPai(f));
+            const std::string plano = q.plan();
+            EXPECT_EQ(plano.find(f.alias + " ORDER "), std::string::npos) << classe << " " << f.nome << ": " << plano;
+            EXPECT_NE(plano.find(f.alias + " INDEX ("), std::string::npos) << classe << " " << f.nome << ": " << plano;
+            ++vistos;
+        }
+    }
+    EXPECT_GE(vistos, 8);
+}
+
 // The detail of every register with children, read by one statement: its
 // row as the list shows it, and each child's rows of it in key order; a key
 // the company does not hold answers no row.
