@@ -191,11 +191,15 @@ int main(int argc, char** argv)
             l.clearFields();
             ::malloc_trim(0);
         };
+        double primeiraAbertura = -1;
         if (!aquecida) {
             // The screen's first opening in the run (its widgets, the data
-            // module, the caches of the combos) is not the list's cost.
+            // module, the caches of the combos) is not the list's cost; its
+            // growth is shown apart.
+            const double antes = residenteMB();
             double a, b, c;
             if (!abre(a, b, c)) return 1;
+            primeiraAbertura = residenteMB() - antes;
             aquecida = true;
         }
         for (int r = 0; r < rodadas; ++r) {
@@ -232,6 +236,9 @@ int main(int argc, char** argv)
         trandor::bench::Figura("clients list screen, longest pause while the rest loads, " + n, mediana(pausas), "ms");
         trandor::bench::Figura("clients list screen, memory it holds, " + n, memoria, "MB");
         trandor::bench::Figura("clients list screen, resident growth by the 5th reopening, " + n, reabertura, "MB");
+        if (primeiraAbertura >= 0)
+            trandor::bench::Figura("clients list screen, the run's first opening (screen and list), resident growth / "
+                                   "the list's JSON, " + n, primeiraAbertura / json, "");
         trandor::bench::Objetivo("clients list screen, memory it holds / the list's JSON, " + n, memoria / json, "",
                                  Meta::NoMaximo, 2);
     }
