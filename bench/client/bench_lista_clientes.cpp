@@ -5,8 +5,18 @@
 // grid, the longest the screen does not answer meanwhile, and the memory the
 // open screen then holds (resident set growth) over the size of the list's
 // JSON as the server answers it (goal: at most 2); medians of several
-// openings (the memory the highest of them). BENCH_QUICK: 500 and 2,000
-// clients. Other arguments (as tools/bench.sh passes) are ignored.
+// openings (the memory the highest of them). Every measured opening of
+// either size starts from the same state: the data module's list released
+// and its memory handed back to the system (malloc_trim) before it, after
+// one opening of the screen at the first size that is not measured (the
+// screen's first opening in the run builds what every later one reuses), so
+// a size's figure is what its list costs, not less for memory an earlier
+// list freed nor more for the first opening. Then, as the user does, the
+// screen is opened once and reopened 5 times with the module keeping its
+// list: the resident growth from after the first opening to after the 5th
+// reopening is shown (a reopening should take no more than the list it
+// replaces). BENCH_QUICK: 500 and 2,000 clients, 1 reopening. Other arguments
+// (as tools/bench.sh passes) are ignored.
 #include "bench/Objetivos.h"
 #include "bench/Semeadura.h"
 #include "tests/client/shell/ClienteNoServidor.h"
@@ -28,6 +38,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <malloc.h>
 #include <unistd.h>
 #include <vector>
 
@@ -120,6 +131,7 @@ int main(int argc, char** argv)
     auto ms = [](Relogio::time_point a, Relogio::time_point b) {
         return std::chrono::duration<double, std::milli>(b - a).count();
     };
+    bool aquecida = false;
     for (int total : {pequena, grande}) {
         semeia(srv, empresa, semeados + 1, total);
         semeados = total;
@@ -133,10 +145,10 @@ int main(int argc, char** argv)
         resposta->body.clear();
         resposta->body.shrink_to_fit();
         const int rodadas = trandor::bench::Rapido() ? 2 : total > pequena ? 3 : 5;
+        const int reaberturas = trandor::bench::Rapido() ? 1 : 5;
         std::vector<double> primeira, completa, pausas;
         double memoria = 0;
-        for (int r = 0; r < rodadas; ++r) {
-            const double antes = residenteMB();
+        auto abre = [&](double& tPrimeira, double& tCompleta, double& tPausa) -> bool {
             const auto t0 = Relogio::now();
             auto* f = new TfForListCadastro(decl);
             f->resize(1200, 650);
@@ -145,14 +157,14 @@ int main(int argc, char** argv)
             QTableView* grade = f->fFrDbGrid->GridDBView->tabela();
             if (grade->model()->rowCount() == 0) {
                 std::printf("a lista abriu sem linhas\n");
-                return 1;
+                return false;
             }
             const auto t1 = Relogio::now();
             double pausa = 0;
             while (!f->ListaCompleta()) {
                 if (ms(t1, Relogio::now()) > 300000) {
                     std::printf("lista incompleta: %d de %d\n", DmCadastro(decl).Lista().recordCount(), total);
-                    return 1;
+                    return false;
                 }
                 const auto antesDaVolta = Relogio::now();
                 QApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -162,17 +174,60 @@ int main(int argc, char** argv)
             const auto t2 = Relogio::now();
             if (DmCadastro(decl).Lista().recordCount() != total || grade->model()->rowCount() != total) {
                 std::printf("lista incompleta: %d de %d\n", DmCadastro(decl).Lista().recordCount(), total);
-                return 1;
+                return false;
             }
-            primeira.push_back(ms(t0, t1));
-            completa.push_back(ms(t0, t2));
-            pausas.push_back(pausa);
-            memoria = std::max(memoria, residenteMB() - antes);
+            tPrimeira = ms(t0, t1);
+            tCompleta = ms(t0, t2);
+            tPausa = pausa;
             LiberaForm(f);
+            return true;
+        };
+        // Each measured opening starts with no list in the module (the one
+        // before released and its memory handed back), so that its growth is
+        // what this list costs.
+        auto liberaLista = [&] {
+            auto& l = DmCadastro(decl).Lista();
+            l.close();
+            l.clearFields();
+            ::malloc_trim(0);
+        };
+        double primeiraAbertura = -1;
+        if (!aquecida) {
+            // The screen's first opening in the run (its widgets, the data
+            // module, the caches of the combos) is not the list's cost; its
+            // growth is shown apart.
+            const double antes = residenteMB();
+            double a, b, c;
+            if (!abre(a, b, c)) return 1;
+            primeiraAbertura = residenteMB() - antes;
+            aquecida = true;
+        }
+        for (int r = 0; r < rodadas; ++r) {
+            liberaLista();
+            const double antes = residenteMB();
+            double a, b, c;
+            if (!abre(a, b, c)) return 1;
+            primeira.push_back(a);
+            completa.push_back(b);
+            pausas.push_back(c);
+            memoria = std::max(memoria, residenteMB() - antes);
+        }
+        // The screen opened again and again as the user does, the module
+        // keeping its list between openings: what the 5th reopening holds
+        // beyond the first opening.
+        double reabertura = 0;
+        {
+            double a, b, c;
+            if (!abre(a, b, c)) return 1;
+            const double aposPrimeira = residenteMB();
+            for (int r = 0; r < reaberturas; ++r)
+                if (!abre(a, b, c)) return 1;
+            reabertura = residenteMB() - aposPrimeira;
         }
         std::printf("lista de clientes, %d clientes (JSON de %.1f MB): primeira tela em %.1f ms, lista completa em"
-                    " %.1f ms, maior pausa %.1f ms (medianas de %d aberturas), memória da tela aberta %.1f MB\n",
-                    total, json, mediana(primeira), mediana(completa), mediana(pausas), rodadas, memoria);
+                    " %.1f ms, maior pausa %.1f ms (medianas de %d aberturas), memória da tela aberta %.1f MB, a mais após %d reaberturas %.1f MB\n",
+                    total, json, mediana(primeira), mediana(completa), mediana(pausas), rodadas, memoria, reaberturas,
+                    reabertura);
         const std::string n = std::to_string(total) + " clients";
         using trandor::bench::Meta;
         trandor::bench::Objetivo("clients list screen, first screenful shown, " + n, mediana(primeira), "ms",
@@ -180,6 +235,10 @@ int main(int argc, char** argv)
         trandor::bench::Figura("clients list screen, whole list in the grid, " + n, mediana(completa), "ms");
         trandor::bench::Figura("clients list screen, longest pause while the rest loads, " + n, mediana(pausas), "ms");
         trandor::bench::Figura("clients list screen, memory it holds, " + n, memoria, "MB");
+        trandor::bench::Figura("clients list screen, resident growth by the 5th reopening, " + n, reabertura, "MB");
+        if (primeiraAbertura >= 0)
+            trandor::bench::Figura("clients list screen, the run's first opening (screen and list), resident growth / "
+                                   "the list's JSON, " + n, primeiraAbertura / json, "");
         trandor::bench::Objetivo("clients list screen, memory it holds / the list's JSON, " + n, memoria / json, "",
                                  Meta::NoMaximo, 2);
     }

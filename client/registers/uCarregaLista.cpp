@@ -1,14 +1,18 @@
 #include "client/registers/uCarregaLista.h"
 
 #include <QCoreApplication>
-#include <QThread>
 
 #include <malloc.h>
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
+#include <thread>
 
 #include "client/framework/uDmItemsCombo.h"
 #include "client/shell/uGlobais.h"
@@ -21,9 +25,101 @@ namespace pd = platform::dataset;
 
 struct TCarregaLista::Leitura {
     std::atomic<bool> abandonada{false};
+    std::mutex m;
+    std::condition_variable cv;
+    bool concluida = false;
+
+    void conclui()
+    {
+        {
+            std::lock_guard<std::mutex> l(m);
+            concluida = true;
+        }
+        cv.notify_all();
+    }
+    void espera()
+    {
+        std::unique_lock<std::mutex> l(m);
+        cv.wait(l, [this] { return concluida; });
+    }
+    bool terminou()
+    {
+        std::lock_guard<std::mutex> l(m);
+        return concluida;
+    }
 };
 
 namespace {
+
+// The whole lists are read, one after the other, on one thread that lives
+// for the whole run. The rows of a list are allocated in that thread's
+// malloc arena, so a list read again takes the memory the list it replaces
+// gave back; a thread of its own per load took whichever arena was free and
+// left the freed list's memory resident in the other one.
+class TLeitorListas {
+public:
+    struct Tarefa {
+        std::function<bool()> abandonada;   // skipped when true as its turn comes
+        std::function<void()> le;
+        std::function<void()> conclui;      // always run, read or skipped
+    };
+
+    static TLeitorListas& Instancia()
+    {
+        static TLeitorListas l;
+        return l;
+    }
+
+    void Envia(Tarefa t)
+    {
+        {
+            std::lock_guard<std::mutex> l(m_);
+            fila_.push_back(std::move(t));
+        }
+        cv_.notify_one();
+    }
+
+    ~TLeitorListas()
+    {
+        {
+            std::lock_guard<std::mutex> l(m_);
+            fim_ = true;
+        }
+        cv_.notify_all();
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    TLeitorListas() : thread_([this] { laco(); }) {}
+
+    void laco()
+    {
+        for (;;) {
+            Tarefa t;
+            {
+                std::unique_lock<std::mutex> l(m_);
+                cv_.wait(l, [this] { return fim_ || !fila_.empty(); });
+                if (fila_.empty()) return;
+                t = std::move(fila_.front());
+                fila_.pop_front();
+            }
+            // At the end of the run the loads still waiting are not read.
+            if (!fimPedido() && !t.abandonada()) t.le();
+            t.conclui();
+        }
+    }
+    bool fimPedido()
+    {
+        std::lock_guard<std::mutex> l(m_);
+        return fim_;
+    }
+
+    std::mutex m_;
+    std::condition_variable cv_;
+    std::deque<Tarefa> fila_;
+    bool fim_ = false;
+    std::thread thread_;   // last: starts once the queue exists
+};
 
 std::optional<pd::Value> ChaveAtual(pd::Dataset& t, const std::string& chave)
 {
@@ -43,11 +139,8 @@ TCarregaLista::TCarregaLista(std::shared_ptr<pd::Dataset> tabela, std::string ch
 TCarregaLista::~TCarregaLista()
 {
     Abandona();
-    for (QThread* t : leitores_) {
-        t->disconnect(this);
-        t->wait();
-        delete t;
-    }
+    // A load of this object still queued or being read reaches it no more.
+    for (auto& l : leituras_) l->espera();
 }
 
 void TCarregaLista::Abandona()
@@ -80,10 +173,15 @@ void TCarregaLista::Inicia(const std::string& url)
     const int linhas = t.recordCount();
     if (linhas != PrimeiraPagina) return;   // the whole list is there
 
+    std::erase_if(leituras_, [](const std::shared_ptr<Leitura>& l) { return l->terminou(); });
     auto leitura = std::make_shared<Leitura>();
     atual_ = leitura;
+    leituras_.push_back(leitura);
     const std::string usuario = RestUsuario, senha = RestSenha, nome = t.name();
-    QThread* leitor = QThread::create([this, leitura, url, usuario, senha, nome] {
+    TLeitorListas::Tarefa tarefa;
+    tarefa.abandonada = [leitura] { return leitura->abandonada.load(); };
+    tarefa.conclui = [leitura] { leitura->conclui(); };
+    tarefa.le = [this, leitura, url, usuario, senha, nome] {
         auto lista = std::make_shared<pd::Dataset>(nome);
         std::string erro;
         try {
@@ -100,6 +198,7 @@ void TCarregaLista::Inicia(const std::string& url)
         // What the reading took and gave back goes back to the system.
         ::malloc_trim(0);
         if (leitura->abandonada) return;
+        // Posted before the load counts as done (Conclui delivers it).
         QMetaObject::invokeMethod(
             this,
             [this, leitura, lista, erro] {
@@ -113,13 +212,8 @@ void TCarregaLista::Inicia(const std::string& url)
                 Q_EMIT listaPronta();
             },
             Qt::QueuedConnection);
-    });
-    connect(leitor, &QThread::finished, this, [this, leitor] {
-        std::erase(leitores_, leitor);
-        leitor->deleteLater();
-    });
-    leitores_.push_back(leitor);
-    leitor->start();
+    };
+    TLeitorListas::Instancia().Envia(std::move(tarefa));
 }
 
 void TCarregaLista::LePrimeiraPagina(pd::Dataset& t, const std::string& corpo) { pd::fromJson(t, corpo); }
@@ -133,7 +227,7 @@ void TCarregaLista::PosicionaPrimeiraPagina(pd::Dataset& t)
 bool TCarregaLista::Conclui()
 {
     if (atual_) {
-        for (QThread* t : std::vector<QThread*>(leitores_)) t->wait();
+        atual_->espera();
         // The worker's answer was posted to this object before it ended.
         QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     }

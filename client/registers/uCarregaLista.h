@@ -1,7 +1,8 @@
 // TCarregaLista: loads a register's list for its list screen so that the
 // screen opens at once. The last rows of the list (a first page, a screenful
 // and more, read with "Limite") are read on the caller's thread and shown;
-// the whole list is read on a worker thread meanwhile, straight from the
+// the whole list is read meanwhile on the one thread every list's whole
+// reading shares (one load after the other), straight from the
 // answer's text into a table of its own, and, once it has arrived, the
 // screen puts it in place of the first page in one step (Aplica) when no
 // action of its own is under way: the list table takes the rows the worker
@@ -15,8 +16,6 @@
 #include <vector>
 
 #include "platform/dataset/Dataset.h"
-
-class QThread;
 
 namespace trandor::client {
 
@@ -67,7 +66,7 @@ private:
     std::string chave_;
     std::shared_ptr<Leitura> atual_;
     std::shared_ptr<platform::dataset::Dataset> pronta_;
-    std::vector<QThread*> leitores_;
+    std::vector<std::shared_ptr<Leitura>> leituras_;   // loads of this object not yet done
 };
 
 } // namespace trandor::client

@@ -195,3 +195,25 @@ TEST_F(ListaAosPoucos, ListaInteiraMostraALinhaEmQueOUsuarioEsta)
         tela = nullptr;
     }
 }
+
+// The screen opened again and again, the data module keeping its list in
+// between (each whole list read on the one reading thread the lists share):
+// every opening ends with every row, on the row the user chose meanwhile.
+TEST_F(ListaAosPoucos, ReabertaMostraAListaInteiraNaLinhaEscolhida)
+{
+    for (int escolhido : {7, 9, 6, 8}) {
+        SCOPED_TRACE(escolhido);
+        abre();
+        ASSERT_FALSE(tela->ListaCompleta());
+        EXPECT_EQ(naGrade(), ids({6, 7, 8, 9}));
+        escolhe({escolhido});
+        ASSERT_TRUE(espera([&] { return tela->ListaCompleta(); })) << resumo();
+        QApplication::processEvents();
+        EXPECT_EQ(naGrade(), clientes);
+        EXPECT_EQ(atual(), clientes[static_cast<std::size_t>(escolhido)]);
+        EXPECT_EQ(tela->fFrDbGrid->IdSelec(), ids({escolhido}));
+        LiberaForm(tela);
+        tela = nullptr;
+    }
+    EXPECT_TRUE(dialogos.erros.empty()) << resumo();
+}
