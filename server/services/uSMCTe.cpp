@@ -1,4 +1,5 @@
 #include "server/services/uSMCTe.h"
+#include "server/services/RelogioEmpresa.h"
 
 #include "server/services/CondicaoChaves.h"
 
@@ -435,8 +436,9 @@ bool TfSMCTe::clona(int64_t empresa, int64_t id, Clone tipo)
 
     // The stamp of the new document.
     std::string sets = "DATA_EMISS = :DATA, HORA_EMISS = :HORA";
-    std::vector<std::pair<std::string, Value>> params{{"DATA", Value{trandor::Date::today()}},
-                                                      {"HORA", Value{trandor::Time::now()}},
+    const trandor::DateTime agora = AgoraDaEmpresa(FDTransaction(), empresa);
+    std::vector<std::pair<std::string, Value>> params{{"DATA", Value{agora.date}},
+                                                      {"HORA", Value{agora.time}},
                                                       {"ID", Value{*novo}}};
     auto finalidade = [&](const char* caption) {
         sets += ", FINALIDADE_ID = :FINALIDADE";
@@ -463,7 +465,7 @@ bool TfSMCTe::clona(int64_t empresa, int64_t id, Clone tipo)
                                    " VALUES (0, :ID, :CHAVE, :DATA)");
         nfe.set("ID", Value{*novo});
         nfe.set("CHAVE", chave.is_string() ? Value{chave.get<std::string>()} : Value{});
-        nfe.set("DATA", Value{trandor::Date::today()});
+        nfe.set("DATA", Value{agora.date});
         nfe.execute();
     }
     return true;

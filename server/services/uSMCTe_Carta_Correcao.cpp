@@ -1,4 +1,5 @@
 #include "server/services/uSMCTe_Carta_Correcao.h"
+#include "server/services/RelogioEmpresa.h"
 #include "server/services/uSMNumeracao.h"
 
 #include "platform/dataset/JsonCodec.h"
@@ -154,8 +155,9 @@ bool TfSMCTe_Carta_Correcao::CTe_Carta_Correcao_GravaXML_Encerrado(int AEmp_Cod,
                 " WHERE CARTA_CORR_CTE_ID = :ID");
     u.set("C", Value{A_CStatus});
     u.set("S", Value{A_Status});
-    u.set("D", Value{trandor::Date::today()});
-    u.set("H", Value{trandor::Time::now()});
+    const trandor::DateTime agora = AgoraDaEmpresa(tx, AEmp_Cod);
+    u.set("D", Value{agora.date});
+    u.set("H", Value{agora.time});
     u.set("ID", Value{int64_t{ACTe_Carta_Correcao_Id}});
     u.execute();
     Query x(tx, "INSERT INTO CARTA_CORR_XML_CTE (CARTA_CORR_XML_CTE_ID, CARTA_CORR_CTE_ID, ARQ_XML) VALUES (0, :ID, :X)");

@@ -1,4 +1,5 @@
 #include "server/services/uSMMDFe.h"
+#include "server/services/RelogioEmpresa.h"
 
 #include "fiscal/core/FiscDFeUtil.h"
 #include "server/services/uSMImportacaoXML.h"
@@ -292,8 +293,9 @@ bool TfSMMDFe::ClonarMDFe(int AEmp_Cod, int AMDFe_Id)
     Query q(FDTransaction(), "UPDATE MANIFESTO SET DATA_EMISSAO = :DATA, HORA_EMISSAO = :HORA, CARGA_CEP = '',"
                              " DESCARGA_CEP = '', CARGA_LATITUDE = 0, CARGA_LONGITUDE = 0, DESCARGA_LATITUDE = 0,"
                              " DESCARGA_LONGITUDE = 0 WHERE MANIFESTO_ID = :ID");
-    q.set("DATA", Value{trandor::Date::today()});
-    q.set("HORA", Value{trandor::Time::now().format()});
+    const trandor::DateTime agora = AgoraDaEmpresa(FDTransaction(), AEmp_Cod);
+    q.set("DATA", Value{agora.date});
+    q.set("HORA", Value{agora.time.format()});
     q.set("ID", Value{*novo});
     q.execute();
     return true;

@@ -4,6 +4,7 @@
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
 #include "server/db/uLookupsBanco.h"
+#include "server/services/RelogioEmpresa.h"
 #include "server/services/uSMCTe.h"
 #include "server/services/uSMTitulosReceber.h"
 
@@ -73,8 +74,9 @@ struct TfSMNumeracao::Estado {
     bool xmlSemData = false;    // no date, time or receipt on the XML row
     bool titulos = false;
     std::vector<std::string> letras;   // the letters this state takes (pool and XML)
-    trandor::Date data = trandor::Date::today();
-    trandor::Time hora = trandor::Time::now();
+    // The caller's date and time (an import); otherwise the company's clock.
+    std::optional<trandor::Date> data;
+    std::optional<trandor::Time> hora;
 };
 
 std::string TfSMNumeracao::nomeModulo() const
@@ -291,6 +293,11 @@ bool TfSMNumeracao::grava(const Estado& e)
     if (e.busca != Estado::Busca::Id && !documentoDaEmpresa(e.empresa, e.doc))
         return false;
     const int64_t ambiente = db::RetornaAmbiente(tx, e.empresa);
+    trandor::DateTime agora;
+    if (!e.data || !e.hora)
+        agora = AgoraDaEmpresa(tx, e.empresa);
+    const trandor::Date data = e.data.value_or(agora.date);
+    const trandor::Time hora = e.hora.value_or(agora.time);
     std::optional<int64_t> id;
     if (e.busca == Estado::Busca::Documento) {
         std::string letra;
@@ -382,8 +389,8 @@ bool TfSMNumeracao::grava(const Estado& e)
         if (u.hasParam("CHAVE"))
             u.set("CHAVE", texto(e.chave));
         if (u.hasParam("DATA")) {
-            u.set("DATA", Value{e.data});
-            u.set("HORA", Value{e.hora});
+            u.set("DATA", Value{data});
+            u.set("HORA", Value{hora});
         }
         if (u.hasParam("DOC"))
             u.set("DOC", Value{e.doc});
@@ -420,8 +427,8 @@ bool TfSMNumeracao::grava(const Estado& e)
         x.set("EMPRESA", Value{e.empresa});
         x.set("ARQ_XML", Value{std::move(e.xml)});   // its last use: a large document is not copied
         x.set("ARQ_NOME", texto(e.nome));
-        x.set("ARQ_DATA", e.xmlSemData ? Value{} : Value{e.data});
-        x.set("ARQ_HORA", e.xmlSemData ? Value{} : Value{e.hora});
+        x.set("ARQ_DATA", e.xmlSemData ? Value{} : Value{data});
+        x.set("ARQ_HORA", e.xmlSemData ? Value{} : Value{hora});
         x.set("RECIBO", e.xmlSemData ? Value{} : texto(e.recibo));
         x.set("PROTOCOLO", texto(e.protocolo));
         x.set("C_STATUS_XML", texto(e.cStatusXml));
@@ -472,8 +479,9 @@ bool TfSMNumeracao::GravaXML_Enviado(int AEmp_Cod, int ADoc_Id, std::string A_Ch
     x.set("EMPRESA", Value{int64_t{AEmp_Cod}});
     x.set("ARQ_XML", texto(A_Arq_Xml));
     x.set("ARQ_NOME", texto(A_Arq_Nome));
-    x.set("ARQ_DATA", Value{trandor::Date::today()});
-    x.set("ARQ_HORA", Value{trandor::Time::now()});
+    const trandor::DateTime agora = AgoraDaEmpresa(tx, AEmp_Cod);
+    x.set("ARQ_DATA", Value{agora.date});
+    x.set("ARQ_HORA", Value{agora.time});
     x.execute();
     return true;
 }

@@ -1,4 +1,5 @@
 #include "server/services/uSMPg_Oper_MDFe.h"
+#include "server/services/RelogioEmpresa.h"
 
 #include "server/services/uSMNumeracao.h"
 #include "server/services/SeqEvento.h"
@@ -194,8 +195,9 @@ bool TfSMPg_Oper_MDFe::Pg_Oper_MDFe_GravaXML_Encerrado(int AEmp_Cod, int APg_Ope
                              " HORA_EMISSAO = :HORA WHERE PG_OPER_MDFE_ID = :ID AND EMPRESAS_ID = :EMPRESA");
     q.set("C_STATUS", Value{A_CStatus});
     q.set("STATUS", Value{A_Status});
-    q.set("DATA", Value{trandor::Date::today()});
-    q.set("HORA", Value{trandor::Time::now()});
+    const trandor::DateTime agora = AgoraDaEmpresa(FDTransaction(), AEmp_Cod);
+    q.set("DATA", Value{agora.date});
+    q.set("HORA", Value{agora.time});
     q.set("ID", Value{int64_t{APg_Oper_MDFe_Id}});
     q.set("EMPRESA", Value{int64_t{AEmp_Cod}});
     q.execute();

@@ -1,6 +1,7 @@
 // Shared helpers of the register tests: one real server per test suite over
 // a fresh embedded database, JSON calls and direct checks in the database.
 #pragma once
+#include "fiscal/core/FiscTimeZone.h"
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
 #include "server/services/uSMCadastro.h"
@@ -209,6 +210,19 @@ protected:
     {
         return Json{{"ENDERECO_ID", 0}, {"TIPO_ENDERECO_ID", tipo}, {"STATUS", status},
                     {"LOGRADOURO", logradouro}, {"CEP", "01001000"}, {"MUNICIPIOS_ID", 1}};
+    }
+
+    // Now as the clock of the company's state reads (what the server stamps
+    // on its documents).
+    static trandor::DateTime agoraDaEmpresa(int64_t empresa)
+    {
+        const std::string uf = texto("SELECT UF.UF FROM ENDERECO E JOIN MUNICIPIOS M ON M.MUNICIPIOS_ID = E.MUNICIPIOS_ID"
+                                     " JOIN ESTADOS UF ON UF.ESTADOS_ID = M.ESTADOS_ID WHERE E.EMPRESAS_ID = ?"
+                                     " ORDER BY E.ENDERECO_ID ROWS 1",
+                                     {platform::dataset::Value{empresa}});
+        fisc::TTimeZoneConf conf;
+        conf.SetModoDeteccao(fisc::TTimeZoneModoDeteccao::tzPCN);
+        return fisc::AgoraNoFuso(conf, uf == "<null>" ? std::string() : uf);
     }
 
     // A new company with a principal address; answers its key.

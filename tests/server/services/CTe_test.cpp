@@ -412,7 +412,7 @@ TEST_F(CTe, ClonesCopyTheirGroupsAndStampTheNewRow)
         ASSERT_GT(copia, antes);
         Json c = detalhes(emp_, copia)[0];
         EXPECT_EQ(c["NUMERO"], 0) << k.metodo;
-        EXPECT_EQ(c["DATA_EMISS"], trandor::Date::today().formatBr()) << k.metodo;
+        EXPECT_EQ(c["DATA_EMISS"], agoraDaEmpresa(emp_).date.formatBr()) << k.metodo;
         if (k.finalidade)
             EXPECT_EQ(c["FINALIDADE_TXT"], k.finalidade) << k.metodo;
         EXPECT_EQ(c["NATOP_ID"] == 0, k.semNatureza) << k.metodo;

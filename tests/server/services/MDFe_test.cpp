@@ -293,7 +293,7 @@ TEST_F(MDFe, TheCloneCopiesRouteInsuranceAndModalOnly)
     EXPECT_EQ(c["VALOR_CARGA"], "2500,50");
     EXPECT_EQ(c["CARGA_CEP"], "");
     EXPECT_EQ(c["CARGA_LATITUDE"], 0);
-    EXPECT_EQ(c["DATA_EMISSAO"], trandor::Date::today().formatBr());
+    EXPECT_EQ(c["DATA_EMISSAO"], agoraDaEmpresa(emp_).date.formatBr());
     EXPECT_EQ(c["MDFeInfPercurso"].size(), 1u);
     EXPECT_EQ(c["MDFeSeguro"][0]["APOLICE"], "AP1");
     const Json& modal = c["MDFeModRod"][0];

@@ -2,6 +2,7 @@
 // release, concurrent reservations, stored states and their XML, and the
 // receivable titles of an authorised CT-e.
 #include "ApoioCTe.h"
+#include "tests/support/FusoDoComputador.h"
 
 #include <set>
 #include <thread>
@@ -33,6 +34,7 @@ const Pool kPools[] = {
 
 class Numeracao : public CTeTeste {
 protected:
+    trandor::DateTime agoraDaEmpresa() { return CTeTeste::agoraDaEmpresa(emp_); }
     void SetUp() override
     {
         emp_ = novaEmpresa();
@@ -274,7 +276,7 @@ TEST_F(Numeracao, CancelledVoidedAndImportedStates)
     EXPECT_EQ(lista[1]["PROTOCOLO_INU"], "P3");
     EXPECT_EQ(get(num() + "CTeNum/" + e() + "/0"), lista);
     // Import: the available row of the number is bound and authorised; a
-    // date of 0 stores today.
+    // date of 0 stores today (the company's).
     linha(cte, 0, 60, "D");
     const int64_t imp = salva(novo(emp_));
     EXPECT_TRUE(get(num() + "CTe_GravaXML_Importado/" + e() + "/60/" + std::to_string(imp) +
@@ -282,7 +284,7 @@ TEST_F(Numeracao, CancelledVoidedAndImportedStates)
     EXPECT_EQ(linhas(cte, imp), "60A ");
     EXPECT_EQ(inteiro("SELECT COUNT(*) FROM CONHECIMENTO_NUM WHERE CONHECIMENTO_ID = ? AND EMPRESAS_ID = ?"
                       " AND DATA_EMISSAO = ?",
-                      {Value{imp}, Value{emp_}, Value{trandor::Date::today()}}),
+                      {Value{imp}, Value{emp_}, Value{agoraDaEmpresa().date}}),
               1);
     // Stored again: nothing more. Another CT-e of that number (the same key
     // or another) is not bound to the row the first holds, and gets no
@@ -408,3 +410,62 @@ TEST_F(Numeracao, NumeroEnviadoDenegadoEUsadoPorOutraChave)
                     "/G/Denegado/K/x/d.xml/r/P/G/Denegado")["result"][0].get<bool>());
     EXPECT_EQ(inteiro("SELECT COUNT(*) FROM TITULO WHERE EMPRESAS_ID = ?", {Value{emp_}}), 0);
 }
+
+namespace {
+
+// Every date and time the server stamps on a document or its state is the
+// company's clock (its state's civil time), whatever zone the server's
+// computer is set to: here 17 hours ahead of Brasília, so neither the hour
+// nor, most of the day, the date would agree.
+TEST_F(Numeracao, StampsAreTheCompanysClockWhateverTheComputersZone)
+{
+    FusoDoComputador fuso("Pacific/Kiritimati");
+    const int64_t id = salva(novo(emp_));
+    const std::string sid = std::to_string(id);
+    ASSERT_TRUE(get(num() + "GetNumero/" + e() + "/" + sid)["result"][0].get<bool>());
+    ASSERT_TRUE(get(num() + "CTe_GravaXML_Enviado/" + e() + "/" + sid + "/K/x/e.xml")["result"][0].get<bool>());
+    const std::string enviado =
+        texto("SELECT CAST(X.ARQ_DATA AS VARCHAR(10)) || ' ' || CAST(X.ARQ_HORA AS VARCHAR(13)) FROM CONHECIMENTO_XML X"
+              " JOIN CONHECIMENTO_NUM N ON N.CONHECIMENTO_NUM_ID = X.CONHECIMENTO_NUM_ID"
+              " WHERE N.CONHECIMENTO_ID = ? AND X.C_STATUS_XML = 'U'",
+              {Value{id}});
+    ASSERT_TRUE(get(num() + "CTe_GravaXML_Autorizado/" + e() + "/" + sid + "/A/Ok/K/x/a.xml/r/P1/A/Ok")["result"][0].get<bool>());
+    ASSERT_TRUE(get(num() + "CTe_GravaXML_Cancelado/" + e() + "/" + sid + "/C/Canc/K/y/c.xml/-/P2/C/Canc/M")["result"][0].get<bool>());
+    ASSERT_EQ(get(cte() + "ClonarCTe/" + e() + "/" + sid), Json::parse(R"({"result":[true]})"));
+    const trandor::DateTime agora = agoraDaEmpresa();
+
+    auto momento = [](const std::string& data, const std::string& hora) {
+        return trandor::DateTime::parseIso(data + " " + hora.substr(0, 8));
+    };
+    auto campos = [&](const std::string& colunas, const std::string& tabela, const std::string& onde) {
+        return texto("SELECT CAST(" + colunas.substr(0, colunas.find(',')) + " AS VARCHAR(10)) || ' ' || CAST(" +
+                         colunas.substr(colunas.find(',') + 1) + " AS VARCHAR(13)) FROM " + tabela + " WHERE " + onde,
+                     {Value{id}});
+    };
+    const struct {
+        const char* carimbo;
+        std::string valor;
+    } casos[] = {
+        {"sent XML", enviado},
+        {"authorised", campos("DATA_EMISSAO,HORA_EMISSAO", "CONHECIMENTO_NUM", "CONHECIMENTO_ID = ?")},
+        {"cancelled", campos("DATA_CANC,HORA_CANC", "CONHECIMENTO_NUM", "CONHECIMENTO_ID = ?")},
+        {"authorised XML", campos("X.ARQ_DATA,X.ARQ_HORA",
+                                  "CONHECIMENTO_XML X JOIN CONHECIMENTO_NUM N ON N.CONHECIMENTO_NUM_ID ="
+                                  " X.CONHECIMENTO_NUM_ID",
+                                  "N.CONHECIMENTO_ID = ? AND X.C_STATUS_XML = 'A'")},
+        {"copy's emission", campos("DATA_EMISS,HORA_EMISS", "CONHECIMENTO",
+                                   "CONHECIMENTO_ID = (SELECT MAX(C.CONHECIMENTO_ID) FROM CONHECIMENTO C WHERE"
+                                   " C.EMP_EMITENTE_ID = (SELECT EMP_EMITENTE_ID FROM CONHECIMENTO WHERE"
+                                   " CONHECIMENTO_ID = ?))")},
+    };
+    for (const auto& c : casos) {
+        const auto dado = momento(c.valor.substr(0, 10), c.valor.size() > 11 ? c.valor.substr(11) : "");
+        ASSERT_TRUE(dado) << c.carimbo << ": " << c.valor;
+        // Taken within the last minutes, on the company's clock.
+        const double minutos = (agora.serial() - dado->serial()) * 24 * 60;
+        EXPECT_GE(minutos, -0.1) << c.carimbo << ": " << c.valor;
+        EXPECT_LT(minutos, 3) << c.carimbo << ": " << c.valor;
+    }
+}
+
+} // namespace
