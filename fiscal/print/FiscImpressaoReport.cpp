@@ -65,8 +65,8 @@ platform::report::PdfInfo InfoPDF(const TFiscDFeReport& cfg, const std::string& 
 
 QImage ImagemQrCode(const std::string& texto)
 {
-    QImage img = platform::report::qrCodeImage(texto, "L", 1);
-    return img.scaled(img.width() * 8, img.height() * 8, Qt::KeepAspectRatio, Qt::FastTransformation);
+    // Eight pixels a module, drawn so by the encoder (no scaling of the picture).
+    return platform::report::qrCodeImage(texto, "L", 8);
 }
 
 Saidas SaidasPadrao()

@@ -179,10 +179,19 @@ public:
            bool& charts, std::vector<FontSpec>& drawnFonts)
         : images_(images), fonts_(fonts), bitonal_(bitonal), charts_(charts), drawnFonts_(drawnFonts)
     {
-        out_.reserve(64 * 1024);
+        out_.resize(64 * 1024);
+        at_ = out_.data();
+        end_ = at_ + out_.size();
     }
 
-    void bytes(const void* p, size_t n) { out_.append(static_cast<const char*>(p), static_cast<qsizetype>(n)); }
+    // Written straight into the buffer (a page is thousands of small writes;
+    // the buffer doubles when full and is cut to what was written at the end).
+    void bytes(const void* p, size_t n)
+    {
+        if (n > static_cast<size_t>(end_ - at_)) grow(n);
+        std::memcpy(at_, p, n);
+        at_ += n;
+    }
     template <class T> void pod(T v) { bytes(&v, sizeof v); }
     void size(size_t n) { pod(static_cast<uint32_t>(n)); }
     void text(const std::string& s)
@@ -319,9 +328,22 @@ public:
         for (const auto& it : b.items)
             item(it);
     }
-    QByteArray& result() { return out_; }
+    QByteArray& result()
+    {
+        out_.resize(at_ - out_.constData());
+        at_ = end_ = nullptr;
+        return out_;
+    }
 
 private:
+    void grow(size_t n)
+    {
+        const qsizetype used = at_ - out_.constData();
+        out_.resize(std::max(out_.size() * 2, used + static_cast<qsizetype>(n)));
+        at_ = out_.data() + used;
+        end_ = out_.data() + out_.size();
+    }
+
     // A picture as the report keeps it: a black-and-white one (a QR code
     // drawn as pixels) in one bit a pixel, the same picture for every page
     // that shows it; any other as it came, shared with its source.
@@ -335,11 +357,15 @@ private:
         mono.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
         mono.setDotsPerMeterX(image.dotsPerMeterX());
         mono.setDotsPerMeterY(image.dotsPerMeterY());
-        for (int y = 0; y < image.height(); ++y) {
-            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-            uchar* bits = mono.scanLine(y);
-            std::memset(bits, 0, static_cast<size_t>(mono.bytesPerLine()));
-            for (int x = 0; x < image.width(); ++x) {
+        const int w = image.width(), h = image.height();
+        const auto* in = image.constBits();
+        const qsizetype inLine = image.bytesPerLine(), outLine = mono.bytesPerLine();
+        mono.fill(0);
+        uchar* out = mono.bits();
+        for (int y = 0; y < h; ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(in + y * inLine);
+            uchar* bits = out + y * outLine;
+            for (int x = 0; x < w; ++x) {
                 const QRgb c = line[x] & 0xFFFFFFu;
                 if (c == 0) bits[x >> 3] |= static_cast<uchar>(0x80u >> (x & 7));
                 else if (c != 0xFFFFFFu) return image;
@@ -365,6 +391,8 @@ private:
     bool& charts_;
     std::vector<FontSpec>& drawnFonts_;
     QByteArray out_;
+    char* at_ = nullptr;
+    char* end_ = nullptr;
 };
 
 class Unpacker {

@@ -73,17 +73,21 @@ QImage qrCodeImage(const std::string& text, const std::string& eccLevel, int pix
     const int n = sym->width;
     const int ppm = std::max(1, pixelsPerModule);
     const int side = (n + 2) * ppm;
-    QImage img(side, side, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    // Each dark module as its square of pixels, written straight into the picture.
-    const QRgb black = qRgb(0, 0, 0);
-    for (int y = 0; y < std::min(sym->rows, n); ++y)
+    // One bit a pixel (white 0, black 1), as the prepared report keeps such a
+    // picture: each row of modules written once, then copied to its pixel rows.
+    QImage img(side, side, QImage::Format_Mono);
+    img.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    img.fill(0);
+    const qsizetype stride = img.bytesPerLine();
+    uchar* bits = img.bits();
+    for (int y = 0; y < std::min(sym->rows, n); ++y) {
+        uchar* first = bits + static_cast<qsizetype>((y + 1) * ppm) * stride;
         for (int x = 0; x < n; ++x)
             if ((sym->encoded_data[y][x >> 3] >> (x & 7)) & 1)
-                for (int dy = 0; dy < ppm; ++dy) {
-                    auto* line = reinterpret_cast<QRgb*>(img.scanLine((y + 1) * ppm + dy));
-                    std::fill_n(line + (x + 1) * ppm, ppm, black);
-                }
+                for (int px = (x + 1) * ppm, end = px + ppm; px < end; ++px)
+                    first[px >> 3] |= static_cast<uchar>(0x80u >> (px & 7));
+        for (int dy = 1; dy < ppm; ++dy) std::memcpy(first + dy * stride, first, static_cast<size_t>(stride));
+    }
     return img;
 }
 

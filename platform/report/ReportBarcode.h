@@ -21,7 +21,8 @@ BarcodeModules encodeBarcode(const std::string& symbology, const std::string& da
                              const std::string& qrEccLevel = "L");
 
 // A QR code as a picture: UTF-8 text, error correction `eccLevel`, a quiet
-// zone of one module, `pixelsPerModule` pixels per module, black on white.
+// zone of one module, `pixelsPerModule` pixels per module, black on white
+// (one bit a pixel).
 QImage qrCodeImage(const std::string& text, const std::string& eccLevel = "L", int pixelsPerModule = 1);
 
 } // namespace platform::report

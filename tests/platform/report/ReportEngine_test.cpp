@@ -448,7 +448,9 @@ TEST(ReportEngine, BlackAndWhitePicturesAreKeptInOneBitAPixel)
     std::vector<std::vector<Value>> rows;
     std::vector<QImage> pictures;
     for (int i = 0; i < 6; ++i) {
-        QImage img = qrCodeImage("https://exemplo/qrcode?chCTe=" + std::to_string(1000 + i), "L", 8);
+        // In 32 bits a pixel, as a picture from elsewhere may come.
+        QImage img = qrCodeImage("https://exemplo/qrcode?chCTe=" + std::to_string(1000 + i), "L", 8)
+                         .convertToFormat(QImage::Format_RGB32);
         if (i == 4) img.setPixel(3, 3, qRgb(128, 128, 128));      // grey: kept as it came
         if (i == 5) img.fill(Qt::red);                            // colour: kept as it came
         pictures.push_back(img);
@@ -481,6 +483,43 @@ TEST(ReportEngine, BlackAndWhitePicturesAreKeptInOneBitAPixel)
             wrong += (qGray(drawn.pixel(at)) < 128) != (qGray(first.pixel(x, y)) < 128);
         }
     EXPECT_EQ(wrong, 0);
+}
+
+// Drawn at any size of module the QR code is the one-pixel code enlarged
+// (what the prints once scaled), in one bit a pixel, white 0 and black 1.
+TEST(ReportEngine, QrCodePictureAtAnyModuleSize)
+{
+    const std::string text = "https://exemplo/qrcode?chCTe=35261212345678000195570010000012341000012345&tpAmb=2";
+    const QImage one = qrCodeImage(text, "L", 1).convertToFormat(QImage::Format_RGB32);
+    for (int ppm : {1, 3, 8, 9}) {
+        const QImage img = qrCodeImage(text, "L", ppm);
+        EXPECT_EQ(img.format(), QImage::Format_Mono) << ppm;
+        EXPECT_EQ(img.colorTable(), (QList<QRgb>{qRgb(255, 255, 255), qRgb(0, 0, 0)})) << ppm;
+        const QImage expected = one.scaled(one.width() * ppm, one.height() * ppm, Qt::KeepAspectRatio,
+                                           Qt::FastTransformation);
+        ASSERT_EQ(img.size(), expected.size()) << ppm;
+        EXPECT_EQ(img.convertToFormat(QImage::Format_RGB32), expected) << ppm;
+    }
+}
+
+// A page much larger than the packing buffer's first size keeps all it holds.
+TEST(ReportEngine, LargePageKeepsEveryText)
+{
+    std::string objects;
+    for (int i = 0; i < 400; ++i) {
+        if (i) objects += ",";
+        objects += R"({"name":"T)" + std::to_string(i) + R"(","top":)" + std::to_string(i % 20) +
+                   R"(,"width":5,"height":1,"text":"texto )" + std::to_string(i) + " " + std::string(300, 'x') + "\"}";
+    }
+    Report r;
+    r.loadFromJson(page(R"({"type":"title","height":30,"objects":[)" + objects + "]}"));
+    ASSERT_TRUE(r.prepare());
+    ASSERT_EQ(r.prepared().pageCount(), 1);
+    const auto texts = r.prepared().pageTexts(0);
+    for (int i = 0; i < 400; ++i)
+        EXPECT_NE(std::find(texts.begin(), texts.end(), "texto " + std::to_string(i) + " " + std::string(300, 'x')),
+                  texts.end())
+            << i;
 }
 
 TEST(ReportEngine, ProgramVariablesOverrideTheTemplatesDefaults)
