@@ -32,6 +32,9 @@
 #include <QStyleOptionSpinBox>
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace trandor::client {
 
@@ -308,9 +311,13 @@ bool TfForEditPadrao::AlteracoesPendentes() const { return retrato() != retrato_
 
 QStringList TfForEditPadrao::retrato() const
 {
-    // What each editor and list of the screen shows, in a fixed order.
-    QStringList r;
+    // What each editor and list of the screen shows, in a fixed order: the
+    // order of the widgets themselves, not that of their parents' lists of
+    // children, which a page or a panel raised when it is shown reorders.
+    std::vector<std::pair<const QWidget*, QStringList>> partes;
     for (QWidget* w : findChildren<QWidget*>()) {
+        partes.emplace_back(w, QStringList());
+        QStringList& r = partes.back().second;
         if (w->window() != this || NavBar->isAncestorOf(w)) continue;
         // A control of the screen's view (not of the record) changes nothing.
         if (w->property(kForaDoRegistro).toBool()) continue;
@@ -339,7 +346,11 @@ QStringList TfForEditPadrao::retrato() const
         } else if (auto* q = qobject_cast<QLabel*>(w)) {
             if (!q->pixmap().isNull()) r << "i" + QString::number(q->pixmap().cacheKey());
         }
+        if (r.isEmpty()) partes.pop_back();
     }
+    std::sort(partes.begin(), partes.end(), [](const auto& a, const auto& b) { return std::less<>()(a.first, b.first); });
+    QStringList r;
+    for (const auto& [w, textos] : partes) r << textos;
     return r;
 }
 

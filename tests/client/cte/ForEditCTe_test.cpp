@@ -924,3 +924,50 @@ TEST_F(AssistenteCTe, ICMSSegueOValorMudado)
     w->btCancelar->click();
     delete w;
 }
+
+// A saved draft opened and left: showing a page (which raises it among its
+// siblings) is no change, whichever pages were shown and in what order; a
+// value typed afterwards still is.
+TEST_F(ForEditCTe, MostrarAsPaginasNaoAlteraORascunho)
+{
+    const int id = novoCTe();
+    tela = new TfForEditCTe(dm.get());
+    auto* p = tela->fFrCte->Paginas;
+    std::vector<std::vector<int>> ordens;
+    std::vector<int> todas, avesso;
+    for (int i = 0; i < p->count(); ++i) todas.push_back(i);
+    avesso.assign(todas.rbegin(), todas.rend());
+    ordens = {todas, avesso};
+    for (int i = 0; i < p->count(); ++i) ordens.push_back({i});
+    for (const auto& ordem : ordens) {
+        std::string nomes;
+        for (int i : ordem) nomes += p->tabText(i).toStdString() + " ";
+        SCOPED_TRACE(nomes);
+        tela->Modificar(id);
+        ASSERT_TRUE(tela->PreparadoParaEdicao()) << dialogos.resumo();
+        tela->PermitidoEditar = true;
+        tela->show();
+        QApplication::processEvents();
+        for (int i : ordem) {
+            p->setCurrentIndex(i);
+            QApplication::processEvents();
+            EXPECT_FALSE(tela->AlteracoesPendentes()) << p->tabText(i).toStdString();
+        }
+        dialogos.mensagens.clear();
+        tela->nbiSair->click();
+        EXPECT_FALSE(dialogos.viuMensagem("Deseja salvar as alterações?")) << dialogos.resumo();
+        EXPECT_FALSE(tela->isVisible());
+    }
+    // A real change after the pages were shown still asks.
+    tela->Modificar(id);
+    tela->PermitidoEditar = true;
+    tela->show();
+    QApplication::processEvents();
+    for (int i : avesso) p->setCurrentIndex(i);
+    tela->fFrCte->fFrCTe_Transp->memoCaracAdicServ->setText("ENTREGA EXPRESSA");
+    dialogos.mensagens.clear();
+    dialogos.respostas = {mrNo};
+    tela->nbiSair->click();
+    EXPECT_TRUE(dialogos.viuMensagem("Deseja salvar as alterações?")) << dialogos.resumo();
+    EXPECT_FALSE(tela->isVisible());
+}
