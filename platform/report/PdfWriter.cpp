@@ -1072,13 +1072,6 @@ private:
         s += "0 ";
         number(s, pagePoints(page.page.height));
         s += "cm\n2 J\n";
-        if (page.page.frame) {
-            FrameSpec f;
-            f.left = f.top = f.right = f.bottom = true;
-            frame(s, QRectF(ox, oy, page.page.width - ox - page.page.marginRight,
-                            page.page.height - oy - page.page.marginBottom),
-                  f);
-        }
         for (const auto& band : page.bands) {
             for (const auto& it : band.items) {
                 const QRectF r(ox + it.rect.left(), oy + band.top + it.rect.top(), it.rect.width(), it.rect.height());
@@ -1159,6 +1152,14 @@ private:
                     break;   // reports with charts go through Qt's writer
                 }
             }
+        }
+        // The page frame over the bands, as the preview draws it.
+        if (page.page.frame) {
+            FrameSpec f;
+            f.left = f.top = f.right = f.bottom = true;
+            frame(s, QRectF(ox, oy, page.page.width - ox - page.page.marginRight,
+                            page.page.height - oy - page.page.marginBottom),
+                  f);
         }
     }
 

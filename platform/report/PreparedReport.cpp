@@ -47,13 +47,6 @@ void PreparedPage::render(QPainter& p, double k) const
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
-    if (page.page.frame) {
-        FrameSpec f;
-        f.left = f.top = f.right = f.bottom = true;
-        QRectF area(ox * k, oy * k, (page.page.width - ox - page.page.marginRight) * k,
-                    (page.page.height - oy - page.page.marginBottom) * k);
-        drawFrame(p, area, f, k);
-    }
     for (const auto& band : page.bands) {
         for (const auto& it : band.items) {
             QRectF r = toPx(it.rect, band.top);
@@ -140,6 +133,15 @@ void PreparedPage::render(QPainter& p, double k) const
                 break;
             }
         }
+    }
+    // The page frame last: a shaded band at the page's edge (the standard
+    // header and footer) would otherwise paint over half of its line.
+    if (page.page.frame) {
+        FrameSpec f;
+        f.left = f.top = f.right = f.bottom = true;
+        QRectF area(ox * k, oy * k, (page.page.width - ox - page.page.marginRight) * k,
+                    (page.page.height - oy - page.page.marginBottom) * k);
+        drawFrame(p, area, f, k);
     }
     p.restore();
 }

@@ -99,6 +99,33 @@ TEST_F(RelFin, EachReportPrintsTitleGroupsTotalsAndFooter)
         SCOPED_TRACE(c.nome);
         std::unique_ptr<TfForRelGerencial> f(c.cria());
         confere(*f, std::string("RelFin_") + c.nome, c.textos);
+        // The PDF holds each line the prepared (expanded) report shows, as
+        // many times as it shows it: no band or text drawn twice.
+        const auto& prep = f->Report->prepared();
+        // Spaces compared as one (pdftotext lays out runs of them its own way).
+        auto simples = [](const std::string& t) {
+            std::string r;
+            for (char ch : t) {
+                if (ch == '\n' || ch == '\r') ch = ' ';
+                if (ch != ' ' || (!r.empty() && r.back() != ' ')) r += ch;
+            }
+            while (!r.empty() && r.back() == ' ') r.pop_back();
+            return r;
+        };
+        std::vector<std::string> pags;
+        for (const std::string& p : paginas(pdf_)) pags.push_back(simples(p));
+        ASSERT_EQ(pags.size(), size_t(prep.pageCount()));
+        for (int i = 0; i < prep.pageCount(); ++i) {
+            std::vector<std::string> textos;
+            for (const std::string& t : prep.page(i).texts()) textos.push_back(simples(t));
+            for (const std::string& t : textos) {
+                if (t.size() < 4 || t.size() > 40) continue;
+                size_t vezes = 0, noPdf = 0;
+                for (const std::string& u : textos) vezes += ocorrencias(u, t);
+                noPdf = ocorrencias(pags[size_t(i)], t);
+                EXPECT_EQ(noPdf, vezes) << "page " << i + 1 << ": " << t << "\n" << pags[size_t(i)];
+            }
+        }
     }
 }
 

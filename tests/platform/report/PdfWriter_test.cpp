@@ -322,3 +322,122 @@ TEST(PdfWriter, ChartReportGoesThroughQtsWriter)
     EXPECT_EQ(updates(plain), 1u);
     EXPECT_NE(pdfText(plain).find("Despesa 3"), std::string::npos);
 }
+
+namespace {
+
+// The standard report page in small: a page frame, a shaded header and
+// footer at its edges (the footer's page markers laid out as it is drawn),
+// a shaded text with its own frame and a framed text between them.
+const char* kFaixas = R"J({"page":{"size":"A4","margins":[10,10,10,10],"frame":true},"bands":[
+  {"type":"pageHeader","height":31,"objects":[
+    {"name":"Fundo","type":"box","width":190,"height":31,"frame":"none","fill":"#E4ECF7"},
+    {"name":"Titulo","top":24,"width":190,"height":6,"align":"center","font":{"size":12,"bold":true},
+     "text":"Relatório de Saldos"}]},
+  {"type":"masterData","name":"M","rowCount":3,"height":8,"objects":[
+    {"name":"Sombra","left":20,"width":80,"height":6,"fill":"#C8D4E8","frame":"all","text":"Conta [LINE#]"},
+    {"name":"Borda","left":110,"width":60,"height":6,"frame":["left","bottom"],"text":"R$ 1.500,00 C"}]},
+  {"type":"pageFooter","height":7,"objects":[
+    {"name":"FundoRodape","type":"box","width":190,"height":7,"frame":"none","fill":"#E4ECF7"},
+    {"name":"Pagina","left":100,"top":1,"width":88,"height":5,"align":"right",
+     "text":"Pagina [PAGE#] de [TOTALPAGES#]"}]}]})J";
+
+// The darkest grey across a line at (x, y): `across` pixels either side.
+int darkest(const QImage& img, int x, int y, bool vertical, int across = 2)
+{
+    int v = 255;
+    for (int d = -across; d <= across; ++d) {
+        const int px = vertical ? x + d : x, py = vertical ? y : y + d;
+        if (px >= 0 && py >= 0 && px < img.width() && py < img.height()) v = std::min(v, qGray(img.pixel(px, py)));
+    }
+    return v;
+}
+
+struct Segment {
+    QPointF a, b;   // millimetres
+};
+
+// Every frame line of the page (the page's own and its items').
+std::vector<Segment> frameLines(const PreparedPage& page)
+{
+    std::vector<Segment> out;
+    auto add = [&](const QRectF& r, const FrameSpec& f) {
+        if (f.left) out.push_back({r.topLeft(), r.bottomLeft()});
+        if (f.top) out.push_back({r.topLeft(), r.topRight()});
+        if (f.right) out.push_back({r.topRight(), r.bottomRight()});
+        if (f.bottom) out.push_back({r.bottomLeft(), r.bottomRight()});
+    };
+    const double ox = page.page.marginLeft, oy = page.page.marginTop;
+    if (page.page.frame) {
+        FrameSpec f;
+        f.left = f.top = f.right = f.bottom = true;
+        add(QRectF(ox, oy, page.page.width - ox - page.page.marginRight,
+                   page.page.height - oy - page.page.marginBottom),
+            f);
+    }
+    for (const auto& band : page.bands)
+        for (const auto& it : band.items)
+            add(QRectF(ox + it.rect.left(), oy + band.top + it.rect.top(), it.rect.width(), it.rect.height()),
+                it.frame);
+    return out;
+}
+
+} // namespace
+
+// Frame lines show whole in the PDF as in the preview, also where a shaded
+// band or a shaded text meets them (the page frame beside the standard
+// header and footer was painted over); every text once, page markers
+// replaced.
+TEST(PdfWriter, FrameLinesAndTextsAsInThePreview)
+{
+    struct Caso {
+        const char* nome;
+        const char* modelo;
+    };
+    for (const Caso& c : {Caso{"faixas", kFaixas}, Caso{"pagina", kPagina}}) {
+        SCOPED_TRACE(c.nome);
+        Report r;
+        r.loadFromJson(c.modelo);
+        r.setVariable("QRTEXTO", kQr);
+        r.setVariable("CODIGO", kBarras);
+        if (auto* logoView = r.find<PictureView>("Logo")) logoView->setPicture(logo());
+        ASSERT_TRUE(r.prepare());
+        const PreparedPage& page = r.prepared().page(0);
+        const auto pdf = write(r.prepared(), std::string("molduras-") + c.nome + ".pdf");
+        const int dpi = 150;
+        const auto png = pdf.parent_path() / (std::string("molduras-") + c.nome);
+        run("pdftoppm -r " + std::to_string(dpi) + " -png -singlefile '" + pdf.string() + "' '" + png.string() + "'");
+        QImage printed((png.string() + ".png").c_str());
+        ASSERT_FALSE(printed.isNull());
+        const QImage preview = page.image(dpi);
+        const double k = dpi / 25.4;
+        const auto lines = frameLines(page);
+        ASSERT_FALSE(lines.empty());
+        for (const Segment& s : lines) {
+            const bool vertical = std::abs(s.a.x() - s.b.x()) < 1e-6;
+            const double length = vertical ? s.b.y() - s.a.y() : s.b.x() - s.a.x();
+            int samples = 0, missingPrinted = 0, missingPreview = 0;
+            // Along the line, 1 mm off its ends (corners meet other lines).
+            for (double t = 1.0; t <= length - 1.0; t += 0.5) {
+                const double xmm = vertical ? s.a.x() : s.a.x() + t, ymm = vertical ? s.a.y() + t : s.a.y();
+                const int x = int(xmm * k), y = int(ymm * k);
+                ++samples;
+                missingPrinted += darkest(printed, x, y, vertical) > 140;
+                missingPreview += darkest(preview, x, y, vertical) > 140;
+            }
+            EXPECT_EQ(missingPreview, 0) << (vertical ? "vertical" : "horizontal") << " line at " << s.a.x() << ","
+                                         << s.a.y() << " mm: " << missingPreview << " of " << samples;
+            EXPECT_EQ(missingPrinted, 0) << (vertical ? "vertical" : "horizontal") << " line at " << s.a.x() << ","
+                                         << s.a.y() << " mm: " << missingPrinted << " of " << samples;
+        }
+        // The texts: each the preview shows, as many times as it shows it.
+        const std::string text = pdfPageText(pdf, 1);
+        for (const std::string& t : page.texts()) {
+            size_t inPreview = 0, inPdf = 0;
+            for (const std::string& u : page.texts()) inPreview += u.find(t) != std::string::npos;
+            for (size_t at = text.find(t); at != std::string::npos; at = text.find(t, at + t.size())) ++inPdf;
+            if (t.find('\n') == std::string::npos && t.size() < 60)
+                EXPECT_EQ(inPdf, inPreview) << t << "\n" << text;
+        }
+        EXPECT_EQ(text.find("[PAGE#]"), std::string::npos) << text;
+    }
+}
