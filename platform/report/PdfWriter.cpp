@@ -556,17 +556,7 @@ public:
         const int info = w_.reserve();
         w_.begin(info);
         std::string& s = w_.raw();
-        s += "<<";
-        auto add = [&](const char* key, const std::string& v) {
-            if (!v.empty()) s += std::string(" /") + key + " " + pdfText(v);
-        };
-        add("Title", info_.title);
-        add("Author", info_.author);
-        add("Subject", info_.subject);
-        add("Keywords", info_.keywords);
-        add("Creator", info_.creator);
-        add("Producer", info_.producer);
-        s += " >>\n";
+        s += "<<" + pdfInfoEntries(info_) + " >>\n";
         w_.end();
         info_obj_ = info;
 
@@ -1181,6 +1171,21 @@ bool PdfWriter::write(const PreparedReport& report, QIODevice& out, const PdfInf
 {
     Document d(report, out, info);
     return d.write();
+}
+
+std::string pdfInfoEntries(const PdfInfo& info)
+{
+    std::string s;
+    auto add = [&](const char* key, const std::string& v) {
+        if (!v.empty()) s += std::string(" /") + key + " " + pdfText(v);
+    };
+    add("Title", info.title);
+    add("Author", info.author);
+    add("Subject", info.subject);
+    add("Keywords", info.keywords);
+    add("Creator", info.creator);
+    add("Producer", info.producer);
+    return s;
 }
 
 } // namespace platform::report

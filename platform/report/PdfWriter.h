@@ -24,4 +24,8 @@ public:
     static bool write(const PreparedReport& report, QIODevice& out, const PdfInfo& info);
 };
 
+// The entries of a PDF information dictionary (" /Title <…> /Author <…> …"),
+// each text as UTF-16: the same in our files and in Qt's.
+std::string pdfInfoEntries(const PdfInfo& info);
+
 } // namespace platform::report

@@ -76,19 +76,6 @@ private:
     bool failed_ = false;
 };
 
-// A PDF text string: UTF-16BE with byte-order mark, as hexadecimal.
-std::string pdfText(const std::string& utf8)
-{
-    QString s = QString::fromStdString(utf8);
-    std::string out = "<FEFF";
-    char buf[8];
-    for (QChar c : s) {
-        std::snprintf(buf, sizeof buf, "%04X", c.unicode());
-        out += buf;
-    }
-    return out + ">";
-}
-
 // The incremental update that adds the full information dictionary to a
 // PDF of `size` bytes whose last bytes are `tail`; empty when the trailer is
 // not found.
@@ -109,17 +96,7 @@ std::string infoUpdate(const QByteArray& tail, qint64 size, const PdfInfo& info)
     std::string upd = "\n";
     const size_t base = static_cast<size_t>(size);
     size_t objOffset = base + upd.size();
-    upd += std::to_string(objects) + " 0 obj\n<<";
-    auto add = [&](const char* key, const std::string& v) {
-        if (!v.empty()) upd += std::string(" /") + key + " " + pdfText(v);
-    };
-    add("Title", info.title);
-    add("Author", info.author);
-    add("Subject", info.subject);
-    add("Keywords", info.keywords);
-    add("Creator", info.creator);
-    add("Producer", info.producer);
-    upd += " >>\nendobj\n";
+    upd += std::to_string(objects) + " 0 obj\n<<" + pdfInfoEntries(info) + " >>\nendobj\n";
     size_t xref = base + upd.size();
     char line[32];
     std::snprintf(line, sizeof line, "%010zu 00000 n \n", objOffset);
