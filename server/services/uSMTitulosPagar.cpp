@@ -1,4 +1,5 @@
 #include "server/services/uSMTitulosPagar.h"
+#include "server/services/RelogioEmpresa.h"
 
 #include "platform/firebird/Query.h"
 
@@ -99,7 +100,7 @@ int64_t IncluiTituloParcelamento(platform::firebird::Transaction& tx, int AEmp_C
     t.parcelamentoId = Id_Parcelamento;
     t.cliente = Id_Cli_For;
     t.centroCusto = Id_CentroCustos;
-    t.dataLan = trandor::Date::today();
+    t.dataLan = AgoraDaEmpresa(tx, AEmp_Cod).date;
     t.vencimento = DataVenc_Parcelamento;
     t.dataLinha = DataVenc_Parcelamento;
     if (DataPag.serial() > 0)

@@ -1,4 +1,5 @@
 #include "server/services/uSMTitulosReceber.h"
+#include "server/services/RelogioEmpresa.h"
 
 #include "platform/firebird/Query.h"
 
@@ -27,7 +28,7 @@ bool IncluiTituloConhecimento(Transaction& tx, const TituloConhecimento& t)
     g.numeroDuplicata = t.txtDuplicata;
     g.cliente = t.cliente;
     g.centroCusto = t.centroCusto;
-    g.dataLan = trandor::Date::today();
+    g.dataLan = AgoraDaEmpresa(tx, t.empresa).date;
     g.vencimento = t.vencimento;
     g.dataLinha = t.vencimento;
     g.valor = t.valor;

@@ -420,7 +420,11 @@ namespace {
 TEST_F(Numeracao, StampsAreTheCompanysClockWhateverTheComputersZone)
 {
     FusoDoComputador fuso("Pacific/Kiritimati");
-    const int64_t id = salva(novo(emp_));
+    Json corpo = novo(emp_, {{"CLI_TOMADOR_ID", novoCliente(emp_, unico("Tom"), {endereco("T", principal())})}});
+    corpo["CteFat"] = Json::array(
+        {{{"FATURA_ID", 0},
+          {"CteFatDup", Json::array({{{"DUPLICATA_ID", 0}, {"DATA_VENC", "10/01/2027"}, {"VALOR", "100,00"}}})}}});
+    const int64_t id = salva(corpo);
     const std::string sid = std::to_string(id);
     ASSERT_TRUE(get(num() + "GetNumero/" + e() + "/" + sid)["result"][0].get<bool>());
     ASSERT_TRUE(get(num() + "CTe_GravaXML_Enviado/" + e() + "/" + sid + "/K/x/e.xml")["result"][0].get<bool>());
@@ -430,6 +434,10 @@ TEST_F(Numeracao, StampsAreTheCompanysClockWhateverTheComputersZone)
               " WHERE N.CONHECIMENTO_ID = ? AND X.C_STATUS_XML = 'U'",
               {Value{id}});
     ASSERT_TRUE(get(num() + "CTe_GravaXML_Autorizado/" + e() + "/" + sid + "/A/Ok/K/x/a.xml/r/P1/A/Ok")["result"][0].get<bool>());
+    const std::string lancamento =
+        texto("SELECT CAST(MIN(TM.DATA_LAN) AS VARCHAR(10)) FROM TITULO_MOV TM JOIN TITULO T ON T.TITULO_ID ="
+              " TM.TITULO_ID WHERE T.EMPRESAS_ID = ?",
+              {Value{emp_}});
     ASSERT_TRUE(get(num() + "CTe_GravaXML_Cancelado/" + e() + "/" + sid + "/C/Canc/K/y/c.xml/-/P2/C/Canc/M")["result"][0].get<bool>());
     ASSERT_EQ(get(cte() + "ClonarCTe/" + e() + "/" + sid), Json::parse(R"({"result":[true]})"));
     const trandor::DateTime agora = agoraDaEmpresa();
@@ -458,6 +466,9 @@ TEST_F(Numeracao, StampsAreTheCompanysClockWhateverTheComputersZone)
                                    " C.EMP_EMITENTE_ID = (SELECT EMP_EMITENTE_ID FROM CONHECIMENTO WHERE"
                                    " CONHECIMENTO_ID = ?))")},
     };
+    // The receivable the authorised CT-e made is launched on the company's day.
+    EXPECT_EQ(lancamento,
+              texto("SELECT CAST(CAST(? AS DATE) AS VARCHAR(10)) FROM RDB$DATABASE", {Value{agora.date}}));
     for (const auto& c : casos) {
         const auto dado = momento(c.valor.substr(0, 10), c.valor.size() > 11 ? c.valor.substr(11) : "");
         ASSERT_TRUE(dado) << c.carimbo << ": " << c.valor;
