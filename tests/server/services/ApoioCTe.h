@@ -31,6 +31,16 @@ protected:
             c[it.key()] = it.value();
         return c;
     }
+    // A new CT-e of the company with a taker and one duplicate of 100,00
+    // due 10/01/2027: its authorisation makes one receivable.
+    static Json comUmaDuplicata(int64_t emp)
+    {
+        Json c = novo(emp, {{"CLI_TOMADOR_ID", novoCliente(emp, unico("Tom"), {endereco("T", principal())})}});
+        c["CteFat"] = Json::array(
+            {{{"FATURA_ID", 0},
+              {"CteFatDup", Json::array({{{"DUPLICATA_ID", 0}, {"DATA_VENC", "10/01/2027"}, {"VALOR", "100,00"}}})}}});
+        return c;
+    }
     static Json detalhes(int64_t emp, int64_t id)
     {
         return get(cte() + "CTe_Detalhes/" + std::to_string(emp) + "/" + std::to_string(id));

@@ -67,10 +67,7 @@ TEST_F(CancelamentoTitulos, TheCancellationTakesTheOpenReceivablesAndTellsWhatTh
 
 TEST_F(CancelamentoTitulos, ACTeWithOnlyOpenReceivablesLeavesNothingBehind)
 {
-    Json corpo = novo(emp_, {{"CLI_TOMADOR_ID", novoCliente(emp_, unico("Tom"), {endereco("T", principal())})}});
-    corpo["CteFat"] = Json::array(
-        {{{"FATURA_ID", 0},
-          {"CteFatDup", Json::array({{{"DUPLICATA_ID", 0}, {"DATA_VENC", "10/01/2027"}, {"VALOR", "100,00"}}})}}});
+    Json corpo = comUmaDuplicata(emp_);
     const int64_t id = salva(corpo);
     const std::string sid = std::to_string(id);
     ASSERT_TRUE(get(num() + "GetNumero/" + e() + "/" + sid)["result"][0].get<bool>());

@@ -294,10 +294,7 @@ TEST_F(Numeracao, CancelledVoidedAndImportedStates)
     EXPECT_TRUE(get(num() + "CTe_GravaXML_Importado/" + e() + "/60/" + std::to_string(imp) +
                     "/0/0/A/Imp/K2/x/k2-cte.xml/-/P5/A/Imp")["result"][0].get<bool>());
     EXPECT_EQ(inteiro(contaXml, {Value{emp_}}), xmls);
-    Json corpo = novo(emp_, {{"CLI_TOMADOR_ID", novoCliente(emp_, unico("Tom"), {endereco("T", principal())})}});
-    corpo["CteFat"] = Json::array(
-        {{{"FATURA_ID", 0},
-          {"CteFatDup", Json::array({{{"DUPLICATA_ID", 0}, {"DATA_VENC", "10/01/2027"}, {"VALOR", "100,00"}}})}}});
+    Json corpo = comUmaDuplicata(emp_);
     const int64_t outro = salva(corpo);
     for (const char* chave : {"K2", "K3"})
         EXPECT_FALSE(get(num() + "CTe_GravaXML_Importado/" + e() + "/60/" + std::to_string(outro) + "/0/0/A/Imp/" +
@@ -420,10 +417,7 @@ namespace {
 TEST_F(Numeracao, StampsAreTheCompanysClockWhateverTheComputersZone)
 {
     FusoDoComputador fuso("Pacific/Kiritimati");
-    Json corpo = novo(emp_, {{"CLI_TOMADOR_ID", novoCliente(emp_, unico("Tom"), {endereco("T", principal())})}});
-    corpo["CteFat"] = Json::array(
-        {{{"FATURA_ID", 0},
-          {"CteFatDup", Json::array({{{"DUPLICATA_ID", 0}, {"DATA_VENC", "10/01/2027"}, {"VALOR", "100,00"}}})}}});
+    Json corpo = comUmaDuplicata(emp_);
     const int64_t id = salva(corpo);
     const std::string sid = std::to_string(id);
     ASSERT_TRUE(get(num() + "GetNumero/" + e() + "/" + sid)["result"][0].get<bool>());
