@@ -9,9 +9,14 @@
 #include <algorithm>
 #include <cctype>
 #include <deque>
+#include <functional>
 #include <future>
 #include <thread>
 #include <charconv>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <utility>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -124,6 +129,64 @@ std::string pdfName(const std::string& s)
 
 // ---- fonts
 
+// The tables of one font file, read once (on the thread that owns the font).
+struct FaceTables {
+    QByteArray head, hhea, maxp, hmtx, loca, glyf, cvt, fpgm, prep, os2, post, cmap, gsub, name;
+};
+
+// What the writer reads of one font as the pages use it (one size of a
+// face): read on the thread whose font engine made it, so the writer may
+// make the pages' contents on another thread. `raw` is only compared there.
+struct FontFacts {
+    QRawFont raw;
+    std::string key;               // the face: family, style and header
+    std::shared_ptr<const FaceTables> tables;
+    QString family, style;
+    double pixelSize = 0;
+    int weight = QFont::Normal;
+    QFont::Style fontStyle = QFont::StyleNormal;
+    double underlinePos = 0, thickness = 1, ascent = 0, xHeight = 0;
+};
+
+// Reads the facts of the fonts met, each face's tables once.
+class FontReader {
+public:
+    FontFacts read(const QRawFont& raw)
+    {
+        FontFacts f;
+        f.raw = raw;
+        f.family = raw.familyName();
+        f.style = raw.styleName();
+        const QByteArray head = raw.fontTable("head");
+        f.key = f.family.toStdString() + '\0' + f.style.toStdString() + '\0' +
+                std::string(head.constData(), size_t(std::min<qsizetype>(head.size(), 54)));
+        if (head.size() >= 12) std::memset(&f.key[f.key.size() - size_t(std::min<qsizetype>(head.size(), 54)) + 8], 0, 4);
+        auto& tables = faces_[f.key];
+        if (!tables) {
+            auto t = std::make_shared<FaceTables>();
+            t->head = head;
+            for (auto [table, tag] : {std::pair{&t->hhea, "hhea"}, {&t->maxp, "maxp"}, {&t->hmtx, "hmtx"}, {&t->loca, "loca"},
+                                      {&t->glyf, "glyf"}, {&t->cvt, "cvt "}, {&t->fpgm, "fpgm"}, {&t->prep, "prep"},
+                                      {&t->os2, "OS/2"}, {&t->post, "post"}, {&t->cmap, "cmap"}, {&t->gsub, "GSUB"},
+                                      {&t->name, "name"}})
+                *table = raw.fontTable(tag);
+            tables = std::move(t);
+        }
+        f.tables = tables;
+        f.pixelSize = raw.pixelSize();
+        f.weight = raw.weight();
+        f.fontStyle = raw.style();
+        f.underlinePos = raw.underlinePosition();
+        f.thickness = raw.lineThickness();
+        f.ascent = raw.ascent();
+        f.xHeight = raw.xHeight();
+        return f;
+    }
+
+private:
+    std::map<std::string, std::shared_ptr<const FaceTables>> faces_;
+};
+
 // One font file, embedded once per document, subset to the glyphs used.
 struct Face {
     std::string key;
@@ -134,7 +197,6 @@ struct Face {
     std::vector<int> widths;       // advance of each glyph in 1/1000 em
     std::vector<uint8_t> used;
     std::string baseName;
-    QRawFont raw;                  // to read the character map and substitutions when the font is written
     int objFont = 0;               // object numbers, given when the font is written
     bool drawable = false;
 
@@ -154,7 +216,7 @@ struct SizedFont {
     double underlinePos = 0, thickness = 1, ascent = 0, xHeight = 0;   // reference pixels
 };
 
-std::string postScriptName(const Face& f, const QRawFont& raw)
+std::string postScriptName(const Face& f, const FontFacts& facts)
 {
     // The name table's PostScript name (id 6), else family and style.
     const QByteArray& t = f.name;
@@ -171,30 +233,32 @@ std::string postScriptName(const Face& f, const QRawFont& raw)
         s = pdfName(s);
         if (!s.empty() && s != "Font") return s;
     }
-    std::string style = raw.styleName().toStdString();
-    return pdfName(raw.familyName().toStdString()) + (style.empty() ? "" : "-" + pdfName(style));
+    std::string style = facts.style.toStdString();
+    return pdfName(facts.family.toStdString()) + (style.empty() ? "" : "-" + pdfName(style));
 }
 
-Face loadFace(const QRawFont& raw, std::string key)
+Face loadFace(const FontFacts& facts)
 {
     Face f;
-    f.key = std::move(key);
-    f.head = raw.fontTable("head");
-    f.hhea = raw.fontTable("hhea");
-    f.maxp = raw.fontTable("maxp");
-    f.hmtx = raw.fontTable("hmtx");
-    f.loca = raw.fontTable("loca");
-    f.glyf = raw.fontTable("glyf");
+    f.key = facts.key;
+    const FaceTables& t = *facts.tables;
+    f.head = t.head;
+    f.hhea = t.hhea;
+    f.maxp = t.maxp;
+    f.hmtx = t.hmtx;
+    f.loca = t.loca;
+    f.glyf = t.glyf;
     if (f.head.size() < 54 || f.hhea.size() < 36 || f.maxp.size() < 6 || f.hmtx.isEmpty() || f.loca.isEmpty() ||
         f.glyf.isEmpty())
         return f;   // no TrueType outlines
-    f.cvt = raw.fontTable("cvt ");
-    f.fpgm = raw.fontTable("fpgm");
-    f.prep = raw.fontTable("prep");
-    f.os2 = raw.fontTable("OS/2");
-    f.post = raw.fontTable("post");
-    f.name = raw.fontTable("name");
-    f.raw = raw;
+    f.cvt = t.cvt;
+    f.fpgm = t.fpgm;
+    f.prep = t.prep;
+    f.os2 = t.os2;
+    f.post = t.post;
+    f.cmap = t.cmap;
+    f.gsub = t.gsub;
+    f.name = t.name;
     f.unitsPerEm = std::max<int>(16, be16(f.head, 18));
     f.longLoca = sbe16(f.head, 50) != 0;
     f.glyphs = be16(f.maxp, 4);
@@ -219,7 +283,7 @@ Face loadFace(const QRawFont& raw, std::string key)
         f.italicFace = macStyle & 2;
     }
     f.fixedPitch = f.post.size() >= 16 && be32(f.post, 12) != 0;
-    f.baseName = postScriptName(f, raw);
+    f.baseName = postScriptName(f, facts);
     f.name.clear();
     f.drawable = true;
     return f;
@@ -526,17 +590,21 @@ struct State {
 
 class Document {
 public:
-    Document(const PreparedReport& report, QIODevice& out, const PdfInfo& info)
-        : report_(report), w_(out), info_(info)
+    // `facts` answers the facts of a font the pages use; by default they are
+    // read from the font (the pages then come from this thread).
+    Document(QIODevice& out, const PdfInfo& info, std::function<const FontFacts*(const QRawFont&)> facts = {})
+        : w_(out), info_(info), facts_(std::move(facts))
     {
     }
 
-    bool checkDrawable()
+    // Whether this writer draws every page of `report` (it has pages, no
+    // chart, and every font of its texts has TrueType outlines).
+    bool drawsAll(const PreparedReport& report)
     {
-        if (report_.pageCount() == 0 || report_.hasCharts()) return false;
-        for (const QRawFont& f : report_.glyphFonts())
+        if (report.pageCount() == 0 || report.hasCharts()) return false;
+        for (const QRawFont& f : report.glyphFonts())
             if (!faces_[size_t(sized(f).face)].drawable) return false;
-        for (const FontSpec& spec : report_.drawnTextFonts()) {
+        for (const FontSpec& spec : report.drawnTextFonts()) {
             const TextLayout l = layOutText(QStringLiteral("0123456789"), spec, QSizeF(100, 100), 0);
             for (const QGlyphRun& run : l.runs)
                 if (!faces_[size_t(sized(run.rawFont()).face)].drawable) return false;
@@ -544,11 +612,12 @@ public:
         return true;
     }
 
-    // Writes the document; false, having written nothing, when some page
-    // holds what this writer does not draw.
-    bool write()
+    // The start of the file, before the first page. `workers` compress the
+    // pages' contents (a few pages at most wait for them); they outlive end().
+    void begin(Workers& workers)
     {
-        if (!checkDrawable()) return false;
+        workers_ = &workers;
+        window_ = workers.size() + 1;
         w_.raw() += "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
         catalog_ = w_.reserve();
         pages_ = w_.reserve();
@@ -559,70 +628,43 @@ public:
         s += "<<" + pdfInfoEntries(info_) + " >>\n";
         w_.end();
         info_obj_ = info;
+        started_ = true;
+    }
+    bool started() const { return started_; }
 
-        std::vector<int> kids;
-        kids.reserve(size_t(report_.pageCount()));
-        {
-            // The pages are uncompressed and their contents compressed on
-            // the workers while the contents are made here, in page order
-            // (fonts, pictures and the texts laid out now are this thread's).
-            const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-            Workers workers(report_.pageCount() > 4 ? std::min(3u, cores - 1) : 0u);
-            const size_t window = workers.size() + 1;
-            struct Done {
-                double width, height;
-                std::future<std::string> content;
-            };
-            std::deque<Done> done;
-            auto writeOne = [&] {
-                Done d = std::move(done.front());
-                done.pop_front();
-                const int contents = w_.reserve();
-                w_.stream(contents, " /Filter /FlateDecode", d.content.get());
-                const int obj = w_.reserve();
-                kids.push_back(obj);
-                w_.begin(obj);
-                std::string& p = w_.raw();
-                p += "<< /Type /Page /Parent ";
-                integer(p, pages_);
-                p += " 0 R /MediaBox [0 0 ";
-                number(p, pagePoints(d.width));
-                number(p, pagePoints(d.height));
-                p += "] /Resources ";
-                integer(p, resources_);
-                p += " 0 R /Contents ";
-                integer(p, contents);
-                p += " 0 R >>\n";
-                w_.end();
-            };
-            std::deque<std::future<QByteArray>> unpacked;
-            int next = 0;
-            for (int i = 0; i < report_.pageCount(); ++i) {
-                for (; next < report_.pageCount() && unpacked.size() < window; ++next)
-                    unpacked.push_back(workers.run([this, next] { return report_.packedBands(next); }));
-                const PreparedPage page = report_.page(i, unpacked.front().get());
-                unpacked.pop_front();
-                std::string content;
-                content.reserve(64 * 1024);
-                pageContent(page, content);
-                done.push_back({page.page.width, page.page.height, workers.run([c = std::move(content)] {
-                                    return deflate(c.data(), c.size(), 1);
-                                })});
-                while (!done.empty() && (done.size() > window || done.front().content.wait_for(std::chrono::seconds(0)) ==
-                                                                     std::future_status::ready))
-                    writeOne();
-            }
-            while (!done.empty()) writeOne();
-        }
+    // Makes the next page's content; the workers compress it while the next
+    // pages are made, and pages are written in the order given. False, having
+    // written nothing of it, when the page holds a text in a font this
+    // writer does not draw.
+    bool addPage(const PreparedPage& page)
+    {
+        std::string content;
+        content.reserve(64 * 1024);
+        refused_ = false;
+        pageContent(page, content);
+        if (refused_) return false;
+        done_.push_back({page.page.width, page.page.height,
+                         workers_->run([c = std::move(content)] { return deflate(c.data(), c.size(), 1); })});
+        while (!done_.empty() && (done_.size() > window_ ||
+                                  done_.front().content.wait_for(std::chrono::seconds(0)) == std::future_status::ready))
+            writeOne();
+        return true;
+    }
+
+    // The rest of the file after the last page: fonts, resources, the page
+    // tree, the cross-reference table and the trailer.
+    void end()
+    {
+        while (!done_.empty()) writeOne();
         writeFonts();
         writeResources();
         w_.begin(pages_);
         std::string& p = w_.raw();
         p += "<< /Type /Pages /Count ";
-        integer(p, static_cast<long long>(kids.size()));
+        integer(p, static_cast<long long>(kids_.size()));
         p += " /Kids [";
-        for (size_t i = 0; i < kids.size(); ++i) {
-            integer(p, kids[i]);
+        for (size_t i = 0; i < kids_.size(); ++i) {
+            integer(p, kids_[i]);
             p += i % 16 == 15 ? " 0 R\n" : " 0 R ";
             w_.flushIfFull();
         }
@@ -643,36 +685,72 @@ public:
         x += "trailer\n<< /Size " + std::to_string(w_.offsets().size()) + " /Root " + std::to_string(catalog_) +
              " 0 R /Info " + std::to_string(info_obj_) + " 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
         w_.flush();
-        return true;
     }
 
 private:
+    struct Done {
+        double width, height;
+        std::future<std::string> content;
+    };
+
+    void writeOne()
+    {
+        Done d = std::move(done_.front());
+        done_.pop_front();
+        const int contents = w_.reserve();
+        w_.stream(contents, " /Filter /FlateDecode", d.content.get());
+        const int obj = w_.reserve();
+        kids_.push_back(obj);
+        w_.begin(obj);
+        std::string& p = w_.raw();
+        p += "<< /Type /Page /Parent ";
+        integer(p, pages_);
+        p += " 0 R /MediaBox [0 0 ";
+        number(p, pagePoints(d.width));
+        number(p, pagePoints(d.height));
+        p += "] /Resources ";
+        integer(p, resources_);
+        p += " 0 R /Contents ";
+        integer(p, contents);
+        p += " 0 R >>\n";
+        w_.end();
+    }
+
     // ---- fonts in use
 
     SizedFont& sized(const QRawFont& raw)
     {
         for (auto& s : sizes_)
             if (s.raw == raw) return s;
+        FontFacts own;
+        const FontFacts* facts = facts_ ? facts_(raw) : nullptr;
+        if (!facts) {
+            if (facts_) {
+                // Not known to the thread that made the page: nothing of it is drawn.
+                own.raw = raw;
+                own.key = std::string("\0unknown", 8);
+                own.tables = std::make_shared<FaceTables>();
+            } else {
+                own = reader_.read(raw);
+            }
+            facts = &own;
+        }
         SizedFont s;
         s.raw = raw;
         s.index = static_cast<int>(sizes_.size());
-        const QByteArray head = raw.fontTable("head");
-        std::string key = raw.familyName().toStdString() + '\0' + raw.styleName().toStdString() + '\0' +
-                          std::string(head.constData(), size_t(std::min<qsizetype>(head.size(), 54)));
-        if (head.size() >= 12) std::memset(&key[key.size() - size_t(std::min<qsizetype>(head.size(), 54)) + 8], 0, 4);
-        auto at = std::find_if(faces_.begin(), faces_.end(), [&](const Face& f) { return f.key == key; });
-        if (at == faces_.end()) at = faces_.insert(faces_.end(), loadFace(raw, key));
+        auto at = std::find_if(faces_.begin(), faces_.end(), [&](const Face& f) { return f.key == facts->key; });
+        if (at == faces_.end()) at = faces_.insert(faces_.end(), loadFace(*facts));
         s.face = static_cast<int>(at - faces_.begin());
         const Face& f = *at;
-        s.sizeMm = raw.pixelSize() / kLayoutPxPerMm;
+        s.sizeMm = facts->pixelSize / kLayoutPxPerMm;
         // As Qt's font engine makes up a style the font file lacks.
-        s.synthBold = raw.weight() >= QFont::Bold && !f.boldFace && f.weightClass < 700 && !f.fixedPitch &&
-                      raw.pixelSize() < 64;
-        s.synthItalic = raw.style() != QFont::StyleNormal && !f.italicFace;
-        s.underlinePos = raw.underlinePosition();
-        s.thickness = raw.lineThickness();
-        s.ascent = raw.ascent();
-        s.xHeight = raw.xHeight();
+        s.synthBold = facts->weight >= QFont::Bold && !f.boldFace && f.weightClass < 700 && !f.fixedPitch &&
+                      facts->pixelSize < 64;
+        s.synthItalic = facts->fontStyle != QFont::StyleNormal && !f.italicFace;
+        s.underlinePos = facts->underlinePos;
+        s.thickness = facts->thickness;
+        s.ascent = facts->ascent;
+        s.xHeight = facts->xHeight;
         sizes_.push_back(std::move(s));
         return sizes_.back();
     }
@@ -729,8 +807,6 @@ private:
             const std::string font = subsetFile(f);
             w_.stream(file, " /Filter /FlateDecode /Length1 " + std::to_string(font.size()),
                       deflate(font.data(), font.size(), Z_DEFAULT_COMPRESSION));
-            f.cmap = f.raw.fontTable("cmap");
-            f.gsub = f.raw.fontTable("GSUB");
             w_.stream(cmap, " /Filter /FlateDecode", [&] {
                 const std::string c = toUnicode(f);
                 return deflate(c.data(), c.size(), Z_DEFAULT_COMPRESSION);
@@ -972,7 +1048,10 @@ private:
             if (glyphs.isEmpty() || positions.size() != glyphs.size()) continue;
             SizedFont& sf = sized(run.rawFont());
             Face& face = faces_[size_t(sf.face)];
-            if (!face.drawable) continue;
+            if (!face.drawable) {
+                refused_ = true;
+                continue;
+            }
             if (!face.objFont) face.objFont = w_.reserve();
             if (sf.index != st_.font) {
                 st_.font = sf.index;
@@ -1153,10 +1232,16 @@ private:
         }
     }
 
-    const PreparedReport& report_;
     Writer w_;
     PdfInfo info_;
+    std::function<const FontFacts*(const QRawFont&)> facts_;
+    FontReader reader_;
     int catalog_ = 0, pages_ = 0, resources_ = 0, info_obj_ = 0;
+    bool started_ = false, refused_ = false;
+    Workers* workers_ = nullptr;
+    size_t window_ = 1;
+    std::deque<Done> done_;
+    std::vector<int> kids_;
     std::vector<Face> faces_;
     std::deque<SizedFont> sizes_;    // a deque: references to it stay valid as fonts are added
     std::map<qint64, std::pair<int, int>> images_;   // cache key -> name, object
@@ -1169,8 +1254,197 @@ private:
 
 bool PdfWriter::write(const PreparedReport& report, QIODevice& out, const PdfInfo& info)
 {
-    Document d(report, out, info);
-    return d.write();
+    Document d(out, info);
+    if (!d.drawsAll(report)) return false;
+    // The pages are uncompressed and their contents compressed on the
+    // workers while the contents are made here, in page order (fonts,
+    // pictures and the texts laid out now are this thread's).
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const int count = report.pageCount();
+    Workers workers(count > 4 ? std::min(3u, cores - 1) : 0u);
+    d.begin(workers);
+    const size_t window = workers.size() + 1;
+    std::deque<std::future<QByteArray>> unpacked;
+    int next = 0;
+    for (int i = 0; i < count; ++i) {
+        for (; next < count && unpacked.size() < window; ++next)
+            unpacked.push_back(workers.run([&report, next] { return report.packedBands(next); }));
+        const PreparedPage page = report.page(i, unpacked.front().get());
+        unpacked.pop_front();
+        d.addPage(page);
+    }
+    d.end();
+    return true;
+}
+
+// ---- pages written as they are handed over
+
+struct PdfPageStream::Impl {
+    Impl(QIODevice& o, const PdfInfo& i) : out(o), info(i) {}
+
+    // A page for the writer's thread, with the facts of the fonts it is
+    // the first to use.
+    struct Job {
+        PreparedPage page;
+        std::vector<FontFacts> facts;
+    };
+
+    // The writer's thread: contents made in page order, fonts known by the
+    // facts that came with the pages.
+    void run()
+    {
+        std::vector<FontFacts> known;
+        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        Workers workers(std::min(2u, cores - 1));
+        Document doc(out, info, [&known](const QRawFont& raw) -> const FontFacts* {
+            for (const FontFacts& f : known)
+                if (f.raw == raw) return &f;
+            return nullptr;
+        });
+        try {
+            for (;;) {
+                Job job;
+                {
+                    std::unique_lock lock(mutex);
+                    work.wait(lock, [this] { return !queue.empty() || closing || stopping; });
+                    if (stopping) return;
+                    if (queue.empty()) break;
+                    job = std::move(queue.front());
+                    queue.pop_front();
+                }
+                room.notify_one();
+                for (FontFacts& f : job.facts) known.push_back(std::move(f));
+                if (!doc.started()) doc.begin(workers);
+                if (!doc.addPage(job.page)) {
+                    stop(false);
+                    return;
+                }
+            }
+            if (doc.started()) {
+                doc.end();
+                std::lock_guard lock(mutex);
+                written = true;
+            }
+        } catch (...) {
+            std::lock_guard lock(mutex);
+            error = std::current_exception();
+            refused = true;
+            room.notify_all();
+        }
+    }
+
+    // No page is taken any more (refused, failed or abandoned).
+    void stop(bool abandon)
+    {
+        std::lock_guard lock(mutex);
+        refused = true;
+        if (abandon) stopping = true;
+        work.notify_all();
+        room.notify_all();
+    }
+
+    void join()
+    {
+        if (thread.joinable()) thread.join();
+    }
+
+    // A text laid out only when drawn (it holds page markers) is laid out
+    // now, with its page's numbers, as the engine lays out the others: the
+    // writer's thread lays nothing out.
+    void layOutMarkers(PreparedPage& page)
+    {
+        for (auto& band : page.bands)
+            for (auto& it : band.items) {
+                if (it.kind != PreparedItem::Text || it.laidOut || it.text.empty()) continue;
+                QString t = QString::fromStdString(substitutePageMarkers(it.text, page.pageNo, page.totalPages));
+                t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+                t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+                const int flags = static_cast<int>(it.align) | (it.wordWrap ? Qt::TextWordWrap : 0);
+                it.layout = markers.get(t, it.font, QSizeF(it.rect.width() - 1.0, it.rect.height()), flags);
+                it.laidOut = true;
+            }
+    }
+
+    // The facts of the fonts no page handed over used before.
+    std::vector<FontFacts> newFonts(const PreparedPage& page)
+    {
+        std::vector<FontFacts> facts;
+        for (const auto& band : page.bands)
+            for (const auto& it : band.items) {
+                if (it.kind != PreparedItem::Text || !it.laidOut) continue;
+                for (const QGlyphRun& run : it.layout.runs) {
+                    const QRawFont raw = run.rawFont();
+                    if (std::find(seen.begin(), seen.end(), raw) != seen.end()) continue;
+                    seen.push_back(raw);
+                    facts.push_back(reader.read(raw));
+                }
+            }
+        return facts;
+    }
+
+    static constexpr size_t kWaiting = 4;   // pages handed over and not yet taken by the writer
+
+    QIODevice& out;
+    PdfInfo info;
+    // The preparing thread's: the fonts whose facts went to the writer
+    // (kept until the writer ends, so their engines die on their own thread).
+    FontReader reader;
+    std::vector<QRawFont> seen;
+    TextLayoutCache markers;
+    // Shared, under the mutex.
+    std::mutex mutex;
+    std::condition_variable work, room;
+    std::deque<Job> queue;
+    bool closing = false, stopping = false, refused = false, written = false;
+    std::exception_ptr error;
+    std::thread thread;
+};
+
+PdfPageStream::PdfPageStream(QIODevice& out, const PdfInfo& info) : d_(std::make_unique<Impl>(out, info)) {}
+
+PdfPageStream::~PdfPageStream()
+{
+    d_->stop(true);
+    d_->join();
+}
+
+bool PdfPageStream::add(PreparedPage page)
+{
+    {
+        std::lock_guard lock(d_->mutex);
+        if (d_->refused) return false;
+    }
+    for (const auto& band : page.bands)
+        for (const auto& it : band.items)
+            if (it.kind == PreparedItem::Chart) {
+                d_->stop(true);   // charts go through Qt's writer
+                return false;
+            }
+    d_->layOutMarkers(page);
+    std::vector<FontFacts> facts = d_->newFonts(page);
+    Impl::Job job{std::move(page), std::move(facts)};
+    {
+        std::unique_lock lock(d_->mutex);
+        d_->room.wait(lock, [this] { return d_->refused || d_->queue.size() < Impl::kWaiting; });
+        if (d_->refused) return false;
+        d_->queue.push_back(std::move(job));
+    }
+    d_->work.notify_one();
+    if (!d_->thread.joinable()) d_->thread = std::thread([this] { d_->run(); });
+    return true;
+}
+
+bool PdfPageStream::finish()
+{
+    {
+        std::lock_guard lock(d_->mutex);
+        d_->closing = true;
+    }
+    d_->work.notify_all();
+    d_->join();
+    std::lock_guard lock(d_->mutex);
+    if (d_->error) std::rethrow_exception(std::exchange(d_->error, nullptr));
+    return d_->written && !d_->refused;
 }
 
 std::string pdfInfoEntries(const PdfInfo& info)

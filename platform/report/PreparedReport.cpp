@@ -582,6 +582,7 @@ void PreparedReport::clear()
     hasCharts_ = false;
     drawnFonts_.clear();
     compressing_.clear();
+    if (listener_) listener_->pagesRemoved(0);
 }
 
 void PreparedReport::truncate(int count)
@@ -590,6 +591,7 @@ void PreparedReport::truncate(int count)
     images_.resize(static_cast<size_t>(pages_[static_cast<size_t>(count)].firstImage));
     pages_.resize(static_cast<size_t>(count));
     while (!compressing_.empty() && compressing_.back() >= static_cast<size_t>(count)) compressing_.pop_back();
+    if (listener_) listener_->pagesRemoved(count);
 }
 
 void PreparedReport::settle(const Stored& s) const
@@ -600,6 +602,28 @@ void PreparedReport::settle(const Stored& s) const
 }
 
 void PreparedReport::addPage(const PreparedPage& page)
+{
+    store(page);
+    if (listener_) tell(PreparedPage(page));
+}
+
+void PreparedReport::addPage(PreparedPage&& page)
+{
+    store(page);
+    if (listener_) tell(std::move(page));
+}
+
+void PreparedReport::tell(PreparedPage&& page)
+{
+    // The listener gets the page as it is kept: its pictures the report's (a code in one bit a pixel).
+    size_t image = static_cast<size_t>(pages_.back().firstImage);
+    for (auto& b : page.bands)
+        for (auto& it : b.items)
+            if (it.kind == PreparedItem::Picture && !it.image.isNull()) it.image = images_[image++];
+    listener_->pageAdded(pageCount() - 1, std::move(page));
+}
+
+void PreparedReport::store(const PreparedPage& page)
 {
     Stored s;
     s.page = page.page;
@@ -657,6 +681,7 @@ void PreparedReport::setTotalPages(int document, int total)
 {
     for (auto& s : pages_)
         if (s.document == document) s.totalPages = total;
+    if (listener_) listener_->totalPagesSet(document, total);
 }
 
 void PreparedReport::renderPage(int index, QPainter& painter, double pxPerMm) const

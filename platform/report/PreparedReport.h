@@ -84,6 +84,19 @@ struct PreparedPage {
     std::vector<std::string> texts() const;
 };
 
+// Told of a prepared report's pages as they come and go, on the thread that
+// prepares it: an output that writes the pages while later ones are laid out.
+class PageListener {
+public:
+    virtual ~PageListener() = default;
+    // Page `index` was added; `page` holds its pictures as the report keeps them.
+    virtual void pageAdded(int index, PreparedPage&& page) = 0;
+    // The page count of `document` was set on its pages.
+    virtual void totalPagesSet(int document, int total) = 0;
+    // The pages from `count` on were removed (a failed preparation, a new one).
+    virtual void pagesRemoved(int count) = 0;
+};
+
 // The pages of a report as the engine laid them out. Each page is kept
 // packed as it is added (its texts, their glyphs, geometry and codes in a
 // compressed block, its pictures and fonts shared), so a report of thousands
@@ -96,6 +109,7 @@ public:
     // Keeps only the first `count` pages.
     void truncate(int count);
     void addPage(const PreparedPage& page);
+    void addPage(PreparedPage&& page);
     // The page, unpacked. Throws std::out_of_range for a page that does not exist.
     PreparedPage page(int index) const;
     // The same in two steps, for an output that uncompresses pages on other
@@ -123,6 +137,10 @@ public:
     // Pages (0-based) whose texts contain `text` (case-insensitive), from `from`.
     int findText(const std::string& text, int from) const;
 
+    // The one listener told of the pages added and removed (nullptr: none).
+    void setListener(PageListener* listener) { listener_ = listener; }
+    PageListener* listener() const { return listener_; }
+
     // What the pages hold, for the outputs that do not draw everything:
     // whether some page holds a chart, the fonts of the laid-out glyphs, and
     // the fonts of the texts laid out only when drawn (with page markers).
@@ -141,6 +159,8 @@ private:
         mutable std::shared_future<QByteArray> pending;
     };
     void settle(const Stored& s) const;
+    void store(const PreparedPage& page);
+    void tell(PreparedPage&& page);   // the listener, of the page just stored
     std::vector<Stored> pages_;
     std::vector<QImage> images_;   // the pictures the packed pages refer to (shared with their sources)
     std::vector<QRawFont> fonts_;  // the fonts of the packed pages' glyphs
@@ -149,6 +169,7 @@ private:
     std::vector<FontSpec> drawnFonts_;
     std::deque<size_t> compressing_;   // pages whose bands are being compressed, oldest first
     std::shared_ptr<Workers> compressor_;   // the thread that compresses them, made with the first page
+    PageListener* listener_ = nullptr;
 };
 
 // The Qt font of a template font (the same for measuring and drawing).

@@ -628,7 +628,7 @@ struct Report::Engine : EvalContext {
                 page.bands.push_back(std::move(b));
             }
         }
-        out.addPage(page);
+        out.addPage(std::move(page));
         ++pagesMade;
         page = PreparedPage{};
     }

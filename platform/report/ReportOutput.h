@@ -7,6 +7,8 @@
 #include <QIODevice>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,43 @@ void exportPdf(const PreparedReport& report, QIODevice& out, const PdfInfo& info
 // Creates the folder when missing. Throws ReportError when the file cannot be written.
 void exportPdf(const PreparedReport& report, const std::filesystem::path& file, const PdfInfo& info = {});
 void printReport(const PreparedReport& report, QPrinter& printer);
+
+// A PDF written while its report is prepared: made on the prepared pages
+// before the preparation (and on the thread that prepares them), it writes
+// each page as soon as it is final (at once; a page that prints the page
+// count of its document once that count is known) while the engine lays out
+// the next ones, and finish() writes what is left after the last
+// preparation. The pages stay in the prepared report for the preview and the
+// printer. `adjustPage` changes the size and margins of each page as it is
+// added (also in the prepared report), since a page may be written before
+// the preparation ends.
+//
+//   PdfWhilePreparing pdf(r.prepared(), file, info);
+//   if (r.prepare()) pdf.finish();
+//
+// A report this writer cannot write as it comes (a chart, a font without
+// TrueType outlines, pages removed after they were written, pages the report
+// held before) is written whole by finish() through exportPdf, over what was
+// written from where the output stood: so only a file or a buffer is written
+// to while the report is prepared (any other output is written by finish()).
+// Without finish() (the preparation failed) the output holds an unfinished file.
+class PdfWhilePreparing {
+public:
+    PdfWhilePreparing(PreparedReport& report, QIODevice& out, const PdfInfo& info = {},
+                      std::function<void(PageSpec&)> adjustPage = {});
+    ~PdfWhilePreparing();
+    PdfWhilePreparing(const PdfWhilePreparing&) = delete;
+    PdfWhilePreparing& operator=(const PdfWhilePreparing&) = delete;
+
+    // Writes the pages not written yet and the end of the file; true when
+    // the pages were written as they were prepared, false when the report was
+    // written whole now. Throws ReportError as exportPdf does.
+    bool finish();
+
+private:
+    class Pages;
+    std::unique_ptr<Pages> pages_;
+};
 
 enum class ExportFormat { Pdf, Xls, Docx, Html, Csv, Jpeg };
 

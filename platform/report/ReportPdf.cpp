@@ -5,7 +5,9 @@
 #include "platform/report/PdfWriter.h"
 #include "platform/report/ReportValue.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QFileDevice>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -13,6 +15,8 @@
 #include <QPrinter>
 
 #include <cstdio>
+#include <deque>
+#include <optional>
 #include <regex>
 
 namespace platform::report {
@@ -137,6 +141,174 @@ void exportPdf(const PreparedReport& report, const std::filesystem::path& file, 
         throw ReportError("não foi possível gravar \"" + file.string() + "\"");
     exportPdf(report, f, info);
 }
+
+// ---- a PDF written while its report is prepared
+
+namespace {
+
+// Outputs that can be written again from an earlier place (and cut there).
+bool rewindable(QIODevice& out)
+{
+    return out.isOpen() && !out.isSequential() && (qobject_cast<QBuffer*>(&out) || qobject_cast<QFileDevice*>(&out));
+}
+
+bool rewind(QIODevice& out, qint64 start)
+{
+    if (out.pos() == start && out.size() == start) return true;
+    if (auto* b = qobject_cast<QBuffer*>(&out)) {
+        b->buffer().truncate(start);
+        return b->seek(start);
+    }
+    if (auto* f = qobject_cast<QFileDevice*>(&out)) return f->seek(start) && f->resize(start);
+    return false;
+}
+
+// A page that prints the page count of its document, not known before the document ends.
+bool printsPageCount(const PreparedPage& page)
+{
+    for (const auto& b : page.bands)
+        for (const auto& it : b.items)
+            if (it.kind == PreparedItem::Text && !it.laidOut && it.text.find(kTotalPagesMarker) != std::string::npos)
+                return true;
+    return false;
+}
+
+} // namespace
+
+// Follows the pages as the report is prepared and hands each final page to
+// the stream in page order; a page waiting for its document's page count
+// holds back the ones after it (the first few kept as they came, the rest
+// read back from the report when their turn comes).
+class PdfWhilePreparing::Pages : public PageListener {
+public:
+    Pages(PreparedReport& report, QIODevice& out, const PdfInfo& info, std::function<void(PageSpec&)> adjust)
+        : report_(report), out_(out), info_(info), adjust_(std::move(adjust)), previous_(report.listener())
+    {
+        start_ = out.pos();
+        if (rewindable(out)) stream_ = std::make_unique<PdfPageStream>(out, info);
+        inStep_ = report.pageCount() == 0;
+        report.setListener(this);
+    }
+    ~Pages() override { detach(); }
+
+    void detach()
+    {
+        if (report_.listener() == this) report_.setListener(previous_);
+    }
+
+    void pageAdded(int index, PreparedPage&& page) override
+    {
+        if (adjust_) {
+            adjust_(report_.pageSpec(index));
+            page.page = report_.pageSpec(index);
+        }
+        if (!stream_) return;
+        if (!inStep_ || index != handed_ + static_cast<int>(waiting_.size())) return giveUp();
+        const bool final = !printsPageCount(page);
+        if (waiting_.empty() && final) return hand(std::move(page));
+        Waiting w{index, page.document, final, {}};
+        if (held_ < kHeld) {
+            w.page = std::move(page);
+            ++held_;
+        }
+        waiting_.push_back(std::move(w));
+    }
+
+    void totalPagesSet(int document, int total) override
+    {
+        if (!stream_) return;
+        for (auto& w : waiting_)
+            if (w.document == document) {
+                w.final = true;
+                if (w.page) w.page->totalPages = total;
+            }
+        while (stream_ && !waiting_.empty() && waiting_.front().final) handFirst();
+    }
+
+    void pagesRemoved(int count) override
+    {
+        if (!stream_) return;
+        if (count < handed_) return giveUp();   // pages already written
+        if (count == 0) inStep_ = true;
+        while (!waiting_.empty() && waiting_.back().index >= count) {
+            if (waiting_.back().page) --held_;
+            waiting_.pop_back();
+        }
+    }
+
+    bool finish()
+    {
+        detach();
+        if (stream_ && inStep_) {
+            // Pages of a document whose count was never set: as the report holds them.
+            while (stream_ && !waiting_.empty()) {
+                waiting_.front().page.reset();
+                handFirst();
+            }
+            if (stream_ && handed_ == report_.pageCount() && stream_->finish()) return true;
+        }
+        stream_.reset();
+        if (!rewind(out_, start_)) throw ReportError("falha ao gravar o PDF");
+        exportPdf(report_, out_, info_);
+        return false;
+    }
+
+private:
+    struct Waiting {
+        int index, document;
+        bool final;
+        std::optional<PreparedPage> page;
+    };
+    static constexpr int kHeld = 8;
+
+    void handFirst()
+    {
+        Waiting w = std::move(waiting_.front());
+        waiting_.pop_front();
+        if (w.page) {
+            --held_;
+            hand(std::move(*w.page));
+        } else {
+            hand(report_.page(w.index));
+        }
+    }
+
+    void hand(PreparedPage&& page)
+    {
+        if (stream_->add(std::move(page))) ++handed_;
+        else giveUp();
+    }
+
+    // The report is written whole by finish().
+    void giveUp()
+    {
+        stream_.reset();
+        waiting_.clear();
+        held_ = 0;
+    }
+
+    PreparedReport& report_;
+    QIODevice& out_;
+    PdfInfo info_;
+    std::function<void(PageSpec&)> adjust_;
+    PageListener* previous_;
+    qint64 start_ = 0;
+    std::unique_ptr<PdfPageStream> stream_;
+    bool inStep_ = false;   // the report's pages are those this output was told of
+    int handed_ = 0;
+    std::deque<Waiting> waiting_;
+    int held_ = 0;
+};
+
+PdfWhilePreparing::PdfWhilePreparing(PreparedReport& report, QIODevice& out, const PdfInfo& info,
+                                     std::function<void(PageSpec&)> adjustPage)
+    : pages_(std::make_unique<Pages>(report, out, info, std::move(adjustPage)))
+{
+}
+
+PdfWhilePreparing::~PdfWhilePreparing() = default;
+
+bool PdfWhilePreparing::finish() { return pages_->finish(); }
 
 void printReport(const PreparedReport& report, QPrinter& printer)
 {
