@@ -2,9 +2,11 @@
 //  - The DACTE of 200 road CT-e with the real template (DACTE_RETRATO.json:
 //    the issuer's logo, the access key's Code 128 barcode, the QR code, some
 //    three hundred texts a page) prepared as one report and written to a PDF
-//    stream, five times (the median): pages per second (goal: at least 800)
-//    and the peak resident memory of the process (goal: under 64 MB); the
-//    preparation alone and the PDF alone, as figures.
+//    file by the printer's own PDF output (ImprimirDACTePDF, as the client
+//    writes a DACTE: pages written while later ones are prepared), five
+//    times (the median): pages per second (goal: at least 800) and the peak
+//    resident memory of the process (goal: under 64 MB); the preparation
+//    alone and the PDF of the prepared report alone, as figures.
 //  - A list of 5,000 rows in 100 pages (four columns) prepared and written
 //    to PDF the same way, as figures.
 // BENCH_QUICK: 5 CT-e and 5 pages, one run each. TRANDOR_BENCH_PDF names a file the
@@ -68,6 +70,7 @@ struct Dactes {
         impressora.FastFile = Modelo("DACTE_RETRATO.json");
         impressora.Logo = arquivo.string();
         impressora.SetFiscCTE(&componente);
+        impressora.SetPathPDF((pasta / "PDF").string());
     }
     ~Dactes()
     {
@@ -88,20 +91,17 @@ void BM_DACTEImpresso(benchmark::State& state)
     int paginas = 0;
     qint64 bytes = 0;
     for (auto _ : state) {
-        if (!d.impressora.PrepareReport()) {
-            state.SkipWithError("the DACTE was not prepared");
+        d.impressora.ImprimirDACTePDF();
+        paginas = d.impressora.Report().prepared().pageCount();
+        std::error_code ec;
+        bytes = static_cast<qint64>(std::filesystem::file_size(d.impressora.ArquivoPDF(), ec));
+        if (paginas == 0 || ec) {
+            state.SkipWithError("the DACTE was not written");
             return;
         }
-        QBuffer saida;
-        saida.open(QIODevice::WriteOnly);
-        exportPdf(d.impressora.Report().prepared(), saida, {"DACTE", "Trandor"});
-        paginas = d.impressora.Report().prepared().pageCount();
-        bytes = saida.data().size();
         // TRANDOR_BENCH_PDF: where to leave the print, to look at it.
-        if (const char* arquivo = std::getenv("TRANDOR_BENCH_PDF"); arquivo && *arquivo) {
-            QFile f(QString::fromLocal8Bit(arquivo));
-            if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(saida.data());
-        }
+        if (const char* arquivo = std::getenv("TRANDOR_BENCH_PDF"); arquivo && *arquivo)
+            std::filesystem::copy_file(d.impressora.ArquivoPDF(), arquivo, std::filesystem::copy_options::overwrite_existing, ec);
     }
     state.counters["pages"] = paginas;
     state.counters["pages_per_second"] =

@@ -166,13 +166,26 @@ void TFiscCTeDACTEFR::ImprimirINUTILIZACAO(const TCTe*) { Exibir(PrepareReportIn
 
 void TFiscCTeDACTEFR::ImprimirDACTePDF(const TCTe* ACTE)
 {
-    if (!PrepareReport(ACTE) || !CTE) return;
-    ExportarArquivo(impressao::Digitos(CTE->infCTe.Id) + "-cte.pdf", kTituloDACTE);
+    // The file is named after the last CT-e of the print (the one the
+    // preparation ends with), so its pages are written while it is prepared.
+    const TCTe* ultimo = ACTE;
+    if (!ultimo && FiscCTE() && FiscCTE()->Conhecimentos().Count() > 0)
+        ultimo = &FiscCTE()->Conhecimentos().Items(FiscCTE()->Conhecimentos().Count() - 1)->CTe();
+    if (!ultimo) {
+        PrepareReport(ACTE);   // nothing to print (or the error of a printer without its component)
+        return;
+    }
+    const std::string completo = impressao::CaminhoPDF(*this, impressao::Digitos(ultimo->infCTe.Id) + "-cte.pdf");
+    impressao::GravarPDF(report_, *this, completo, kTituloDACTE, [&] {
+        if (!PrepareReport(ACTE) || !CTE) return false;
+        SetArquivoPDF(completo);
+        return true;
+    });
 }
 
 void TFiscCTeDACTEFR::ImprimirDACTePDF(std::ostream& AStream, const TCTe* ACTe)
 {
-    if (PrepareReport(ACTe)) impressao::GravarPDF(report_.prepared(), *this, AStream, kTituloDACTE);
+    impressao::GravarPDF(report_, *this, AStream, kTituloDACTE, [&] { return PrepareReport(ACTe); });
 }
 
 namespace {

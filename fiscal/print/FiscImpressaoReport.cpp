@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <cctype>
@@ -44,15 +45,21 @@ bool EhArquivoModelo(const std::string& valor)
     return fim == ".JSON";
 }
 
+namespace {
+
+void AjustarMargens(platform::report::PageSpec& pagina, const TFiscDFeReport& cfg)
+{
+    if (cfg.MargemSuperior > 0) pagina.marginTop = cfg.MargemSuperior;
+    if (cfg.MargemInferior > 0) pagina.marginBottom = cfg.MargemInferior;
+    if (cfg.MargemEsquerda > 0) pagina.marginLeft = cfg.MargemEsquerda;
+    if (cfg.MargemDireita > 0) pagina.marginRight = cfg.MargemDireita;
+}
+
+} // namespace
+
 void AjustarMargens(PreparedReport& p, const TFiscDFeReport& cfg)
 {
-    for (int i = 0; i < p.pageCount(); ++i) {
-        auto& pagina = p.pageSpec(i);
-        if (cfg.MargemSuperior > 0) pagina.marginTop = cfg.MargemSuperior;
-        if (cfg.MargemInferior > 0) pagina.marginBottom = cfg.MargemInferior;
-        if (cfg.MargemEsquerda > 0) pagina.marginLeft = cfg.MargemEsquerda;
-        if (cfg.MargemDireita > 0) pagina.marginRight = cfg.MargemDireita;
-    }
+    for (int i = 0; i < p.pageCount(); ++i) AjustarMargens(p.pageSpec(i), cfg);
 }
 
 platform::report::PdfInfo InfoPDF(const TFiscDFeReport& cfg, const std::string& titulo)
@@ -128,6 +135,40 @@ void GravarPDF(const PreparedReport& p, const TFiscDFeReport& cfg, std::ostream&
     buffer.open(QIODevice::WriteOnly);
     platform::report::exportPdf(p, buffer, InfoPDF(cfg, titulo));
     saida.write(buffer.data().constData(), buffer.data().size());
+}
+
+bool GravarPDF(platform::report::Report& r, const TFiscDFeReport& cfg, const std::string& completo,
+               const std::string& titulo, const std::function<bool()>& preparar)
+{
+    const fs::path pasta = fs::path(completo).parent_path();
+    if (!pasta.empty()) fs::create_directories(pasta);
+    // Written beside the file and put in its place once whole.
+    QSaveFile arquivo(QString::fromStdString(completo));
+    if (!arquivo.open(QIODevice::WriteOnly))
+        throw platform::report::ReportError("não foi possível gravar \"" + completo + "\"");
+    {
+        platform::report::PdfWhilePreparing pdf(r.prepared(), arquivo, InfoPDF(cfg, titulo),
+                                                [&cfg](platform::report::PageSpec& p) { AjustarMargens(p, cfg); });
+        if (!preparar()) return false;   // the file is not written
+        pdf.finish();
+    }
+    if (!arquivo.commit()) throw platform::report::ReportError("não foi possível gravar \"" + completo + "\"");
+    return true;
+}
+
+bool GravarPDF(platform::report::Report& r, const TFiscDFeReport& cfg, std::ostream& saida, const std::string& titulo,
+               const std::function<bool()>& preparar)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        platform::report::PdfWhilePreparing pdf(r.prepared(), buffer, InfoPDF(cfg, titulo),
+                                                [&cfg](platform::report::PageSpec& p) { AjustarMargens(p, cfg); });
+        if (!preparar()) return false;
+        pdf.finish();
+    }
+    saida.write(buffer.data().constData(), buffer.data().size());
+    return true;
 }
 
 } // namespace fisc::impressao

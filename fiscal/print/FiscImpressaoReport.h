@@ -65,6 +65,16 @@ void GravarPDF(const platform::report::PreparedReport& p, const TFiscDFeReport& 
 // Writes the PDF into a stream.
 void GravarPDF(const platform::report::PreparedReport& p, const TFiscDFeReport& cfg, std::ostream& saida,
                const std::string& titulo);
+// Prepares the report through `preparar` (true when it prepared pages) and
+// writes its PDF while it is prepared, each page with the margins of the
+// settings; answers what `preparar` answered. The file (its folder created)
+// is only written when pages were prepared: otherwise a file of that name
+// stays as it was. The prepared report stays in `r`.
+bool GravarPDF(platform::report::Report& r, const TFiscDFeReport& cfg, const std::string& completo,
+               const std::string& titulo, const std::function<bool()>& preparar);
+// The same into a stream, written once the preparation ended.
+bool GravarPDF(platform::report::Report& r, const TFiscDFeReport& cfg, std::ostream& saida, const std::string& titulo,
+               const std::function<bool()>& preparar);
 
 } // namespace fisc::impressao
 

@@ -3,6 +3,7 @@
 #include "VerificacaoTeste.h"
 
 #include "platform/report/ReportPreviewWindow.h"
+#include "tests/support/TempDir.h"
 
 #include <QApplication>
 #include <QFile>
@@ -15,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <tuple>
@@ -279,6 +282,58 @@ TEST_F(DACTE, MarginsOfTheSettingsAboveZero)
         EXPECT_DOUBLE_EQ(pg.marginTop, 8);   // the template's
         EXPECT_DOUBLE_EQ(pg.marginRight, 5.1);
     }
+}
+
+namespace {
+
+// Where a word first appears on page 1 of a PDF (points from the top left), as pdftotext places it.
+QPointF OndeEsta(const fs::path& pdf, const std::string& palavra)
+{
+    const std::string caixas = reporttest::run("pdftotext -f 1 -l 1 -bbox '" + pdf.string() + "' - 2>/dev/null");
+    const size_t fim = caixas.find(">" + palavra + "</word>");
+    const size_t inicio = caixas.rfind("<word", fim);
+    if (fim == std::string::npos || inicio == std::string::npos) return QPointF(-1, -1);
+    auto valor = [&](const char* nome) {
+        const size_t at = caixas.find(nome, inicio);
+        return at < fim ? std::stod(caixas.substr(at + std::strlen(nome))) : -1.0;
+    };
+    return QPointF(valor("xMin=\""), valor("yMin=\""));
+}
+
+} // namespace
+
+TEST_F(DACTE, PdfPagesCarryTheMarginsOfTheSettings)
+{
+    // The pages are written while the print is prepared: each one already with the settings' margins.
+    for (int n : {101, 102}) NovoConhecimento(componente, n);
+    p.ImprimirDACTePDF();
+    const QPointF antes = OndeEsta(p.ArquivoPDF(), "TRANSPORTADORA");
+    p.MargemEsquerda = 16;   // 6 and 8 by default
+    p.MargemSuperior = 20;
+    p.ImprimirDACTePDF();
+    const QPointF depois = OndeEsta(p.ArquivoPDF(), "TRANSPORTADORA");
+    ASSERT_GT(antes.x(), 0);
+    EXPECT_NEAR(depois.x() - antes.x(), 10 * 72 / 25.4, 0.3);
+    EXPECT_NEAR(depois.y() - antes.y(), 12 * 72 / 25.4, 0.3);
+    for (int i = 0; i < p.Report().prepared().pageCount(); ++i) {
+        EXPECT_DOUBLE_EQ(p.Report().prepared().pageSpec(i).marginLeft, 16);
+        EXPECT_DOUBLE_EQ(p.Report().prepared().pageSpec(i).marginTop, 20);
+    }
+    EXPECT_EQ(reporttest::pdfPageCount(p.ArquivoPDF()), p.Report().prepared().pageCount());
+}
+
+TEST_F(DACTE, APdfNotPreparedLeavesTheFileOfItsNameAsItWas)
+{
+    auto cte = CTeRodoviario();
+    p.ImprimirDACTePDF(cte.get());
+    const fs::path pdf = p.ArquivoPDF();
+    const std::string antes = trandor::test::readFile(pdf);
+    ASSERT_EQ(antes.rfind("%PDF", 0), 0u);
+    p.FastFile = (pasta / "inexistente.json").string();
+    EXPECT_THROW(p.ImprimirDACTePDF(cte.get()), EFiscCTeDACTEFR);
+    EXPECT_EQ(trandor::test::readFile(pdf), antes);
+    // No half-written file beside it either.
+    EXPECT_EQ(std::distance(fs::directory_iterator(pasta), fs::directory_iterator()), 1);
 }
 
 TEST_F(DACTE, LotacaoBandOnlyForAFullLoad)
