@@ -181,9 +181,7 @@ pd::Value DatasetTableModel::valor(int linha, int coluna) const
     if (!ds_ || linha < 0 || linha >= rowCount()) return {};
     int f = indiceCampo(coluna);
     if (f < 0) return {};
-    const auto& row = ds_->rawRow(ds_->viewRows()[linha]);
-    if (f >= static_cast<int>(row.size())) return {};
-    return row[f];
+    return ds_->rawValue(ds_->viewRows()[linha], f);
 }
 
 std::string DatasetTableModel::campoDaColuna(int coluna) const

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
+#include <limits>
+#include <type_traits>
 
 namespace platform::dataset {
 
@@ -27,6 +30,149 @@ bool sameName(std::string_view a, std::string_view b)
     return true;
 }
 
+// ---- packed cells
+//
+// Block: uint16 count, uint16 end of each cell's bytes (from the start of
+// the cells), then the cells. A cell is empty (NULL) or the index of its
+// alternative and its bytes: a text's bytes as they are, integers and
+// currencies in the fewest bytes that give them back sign-extended, a
+// boolean in one byte, the rest as they lie in memory.
+
+namespace {
+
+static_assert(std::is_trivially_copyable_v<trandor::Date> && std::is_trivially_copyable_v<trandor::Time>
+              && std::is_trivially_copyable_v<trandor::DateTime> && std::is_trivially_copyable_v<double>);
+
+constexpr size_t kMaxBlock = std::numeric_limits<uint16_t>::max();
+
+uint16_t get16(const uint8_t* p)
+{
+    uint16_t v;
+    std::memcpy(&v, p, 2);
+    return v;
+}
+
+size_t intBytes(int64_t v)
+{
+    size_t n = 1;
+    while (n < 8) {
+        const int64_t lo = static_cast<int64_t>(static_cast<uint64_t>(v) << (64 - 8 * n)) >> (64 - 8 * n);
+        if (lo == v) break;
+        ++n;
+    }
+    return n;
+}
+
+void putInt(std::vector<uint8_t>& out, int64_t v)
+{
+    const size_t n = intBytes(v);
+    for (size_t i = 0; i < n; ++i) out.push_back(static_cast<uint8_t>(static_cast<uint64_t>(v) >> (8 * i)));
+}
+
+int64_t readInt(const uint8_t* p, size_t n)
+{
+    uint64_t u = 0;
+    for (size_t i = 0; i < n; ++i) u |= static_cast<uint64_t>(p[i]) << (8 * i);
+    if (n < 8) u = static_cast<uint64_t>(static_cast<int64_t>(u << (64 - 8 * n)) >> (64 - 8 * n));
+    return static_cast<int64_t>(u);
+}
+
+template <class T>
+void putRaw(std::vector<uint8_t>& out, const T& v)
+{
+    const auto* b = reinterpret_cast<const uint8_t*>(&v);
+    out.insert(out.end(), b, b + sizeof(T));
+}
+
+template <class T>
+T readRaw(const uint8_t* p, size_t n)
+{
+    T v{};
+    if (n == sizeof(T)) std::memcpy(&v, p, sizeof(T));
+    return v;
+}
+
+} // namespace
+
+PackedCells packCells(const std::vector<Value>& v)
+{
+    const size_t n = v.size();
+    if (n == 0 || n > kMaxBlock) return nullptr;
+    thread_local std::vector<uint8_t> cells;
+    cells.clear();
+    thread_local std::vector<uint16_t> ends;
+    ends.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const Value& x = v[i];
+        // A long text (a document, a picture) keeps its row as it is, and no large buffer stays behind.
+        if (auto t = std::get_if<std::string>(&x); t && cells.size() + 1 + t->size() > kMaxBlock) return nullptr;
+        if (x.index() != 0) {
+            cells.push_back(static_cast<uint8_t>(x.index()));
+            std::visit(
+                [](const auto& a) {
+                    using T = std::decay_t<decltype(a)>;
+                    if constexpr (std::is_same_v<T, std::string>) cells.insert(cells.end(), a.begin(), a.end());
+                    else if constexpr (std::is_same_v<T, int64_t>) putInt(cells, a);
+                    else if constexpr (std::is_same_v<T, trandor::Currency>) putInt(cells, a.raw());
+                    else if constexpr (std::is_same_v<T, bool>) cells.push_back(a ? 1 : 0);
+                    else if constexpr (!std::is_same_v<T, std::monostate>) putRaw(cells, a);
+                },
+                x);
+        }
+        if (cells.size() > kMaxBlock) return nullptr;
+        ends[i] = static_cast<uint16_t>(cells.size());
+    }
+    const size_t head = 2 + 2 * n;
+    PackedCells p(new uint8_t[head + cells.size()]);
+    const auto count = static_cast<uint16_t>(n);
+    std::memcpy(p.get(), &count, 2);
+    std::memcpy(p.get() + 2, ends.data(), 2 * n);
+    if (!cells.empty()) std::memcpy(p.get() + head, cells.data(), cells.size());
+    return p;
+}
+
+int packedCount(const uint8_t* p) { return get16(p); }
+
+Value packedCell(const uint8_t* p, int i)
+{
+    const int n = get16(p);
+    if (i < 0 || i >= n) return Value{};
+    const size_t begin = i == 0 ? 0 : get16(p + 2 + 2 * (i - 1));
+    const size_t end = get16(p + 2 + 2 * i);
+    if (end == begin) return Value{};
+    const uint8_t* c = p + 2 + 2 * n + begin;
+    const size_t len = end - begin - 1;
+    const uint8_t* b = c + 1;
+    switch (c[0]) {
+    case 1: return Value{std::string(reinterpret_cast<const char*>(b), len)};
+    case 2: return Value{readInt(b, len)};
+    case 3: return Value{len == 1 && b[0] != 0};
+    case 4: return Value{readRaw<double>(b, len)};
+    case 5: return Value{trandor::Currency::fromRaw(readInt(b, len))};
+    case 6: return Value{readRaw<trandor::Date>(b, len)};
+    case 7: return Value{readRaw<trandor::Time>(b, len)};
+    case 8: return Value{readRaw<trandor::DateTime>(b, len)};
+    }
+    return Value{};
+}
+
+void unpackCells(const uint8_t* p, std::vector<Value>& out)
+{
+    const int n = get16(p);
+    out.clear();
+    out.reserve(n);
+    for (int i = 0; i < n; ++i) out.push_back(packedCell(p, i));
+}
+
+PackedCells copyPacked(const uint8_t* p)
+{
+    const size_t n = get16(p);
+    const size_t size = 2 + 2 * n + (n ? get16(p + 2 * n) : 0);
+    PackedCells c(new uint8_t[size]);
+    std::memcpy(c.get(), p, size);
+    return c;
+}
+
 } // namespace detail
 
 namespace {
@@ -41,6 +187,36 @@ const Value kNull{};
 } // namespace
 
 // ================================================================ Impl
+
+const Value& Dataset::Impl::cell(const Row& r, int f, Value& scratch) const
+{
+    if (r.wide()) return f >= 0 && f < static_cast<int>(r.v.size()) ? r.v[f] : kNull;
+    scratch = detail::packedCell(r.packed.get(), f);
+    return scratch;
+}
+
+const std::vector<Value>& Dataset::Impl::cells(const Row& r)
+{
+    if (r.wide()) return r.v;
+    std::lock_guard<std::mutex> l(unpacking);
+    if (!r.unpacked.load(std::memory_order_relaxed)) {
+        std::vector<Value> v;
+        detail::unpackCells(r.packed.get(), v);
+        v.resize(defs.size());
+        r.v = std::move(v);
+        r.unpacked.store(true, std::memory_order_release);
+    }
+    return r.v;
+}
+
+std::vector<Value> Dataset::Impl::copyCells(const Row& r) const
+{
+    std::vector<Value> v;
+    if (r.wide()) v = r.v;
+    else detail::unpackCells(r.packed.get(), v);
+    v.resize(defs.size());
+    return v;
+}
 
 void Dataset::Impl::rebuildNameIndex()
 {
@@ -62,7 +238,7 @@ void Dataset::Impl::addFieldDef(FieldDef def)
         throw DatasetError("Duplicate field name '" + def.name + "'");
     defs.push_back(std::move(def));
     fields.push_back(std::make_unique<Field>(*self, index));
-    for (auto& r : rows) r.v.emplace_back();
+    for (auto& r : rows) addNullCell(r);
     if (editing()) buffer.v.emplace_back();
     filterStale = true;
     indexStale = true;
@@ -155,19 +331,35 @@ void Dataset::Impl::resolveIndex()
 
 bool Dataset::Impl::passesFilter(const Row& r)
 {
-    return !filtered || !filterExpr || filterExpr->matches(r.v);
+    if (!filtered || !filterExpr) return true;
+    if (r.wide()) return filterExpr->matches(r.v);
+    // Only the cells the expression reads are taken out of the block.
+    filterCells.resize(defs.size());
+    for (int f : filterExpr->fields()) filterCells[f] = detail::packedCell(r.packed.get(), f);
+    return filterExpr->matches(filterCells);
 }
 
 void Dataset::Impl::sortView(std::vector<int>& v)
 {
     if (indexFields.empty()) return;
-    std::stable_sort(v.begin(), v.end(), [this](int a, int b) {
-        for (auto [f, desc] : indexFields) {
-            int c = compareForOrder(rows[a].v[f], rows[b].v[f]);
-            if (c != 0) return desc ? c > 0 : c < 0;
+    // The ordering cells of each row taken once, then the rows put in their order.
+    const size_t k = indexFields.size();
+    std::vector<Value> keys(v.size() * k);
+    Value scratch;
+    for (size_t i = 0; i < v.size(); ++i)
+        for (size_t j = 0; j < k; ++j) keys[i * k + j] = cell(rows[v[i]], indexFields[j].first, scratch);
+    std::vector<int> order(v.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        for (size_t j = 0; j < k; ++j) {
+            int c = compareForOrder(keys[a * k + j], keys[b * k + j]);
+            if (c != 0) return indexFields[j].second ? c > 0 : c < 0;
         }
         return false;
     });
+    std::vector<int> sorted(v.size());
+    for (size_t i = 0; i < order.size(); ++i) sorted[i] = v[order[i]];
+    v = std::move(sorted);
 }
 
 std::vector<int> Dataset::Impl::unlinkedView()
@@ -212,8 +404,9 @@ void Dataset::Impl::ensureView()
                 } else {
                     bool ok = true;
                     for (auto [mi, di] : keyIdx) {
-                        const Value& mv = m->v[mi];
-                        if (std::holds_alternative<std::monostate>(mv) || !equalValues(mv, r.v[di])) {
+                        Value ms, ds;
+                        const Value& mv = master->cell(*m, mi, ms);
+                        if (std::holds_alternative<std::monostate>(mv) || !equalValues(mv, cell(r, di, ds))) {
                             ok = false;
                             break;
                         }
@@ -483,7 +676,9 @@ static void startInsert(Dataset& ds, Dataset::Impl& d, bool atEnd)
             d.buffer.parent = m->id;
             for (auto& [mf, df] : d.masterKeys) {
                 int mi = d.master->indexOf(mf), di = d.indexOf(df);
-                if (mi >= 0 && di >= 0) d.buffer.v[di] = convertValue(m->v[mi], d.defs[di].kind, d.defs[di].name);
+                Value ms;
+                if (mi >= 0 && di >= 0)
+                    d.buffer.v[di] = convertValue(d.master->cell(*m, mi, ms), d.defs[di].kind, d.defs[di].name);
             }
         }
     }
@@ -504,7 +699,11 @@ void Dataset::edit()
         insert();
         return;
     }
-    d_->buffer = d_->rows[d_->view[d_->pos]];
+    const Row& r = d_->rows[d_->view[d_->pos]];
+    d_->buffer = Row{};
+    d_->buffer.id = r.id;
+    d_->buffer.parent = r.parent;
+    d_->buffer.v = d_->copyCells(r);
     d_->state = State::Edit;
     d_->changed(Change::Record);
 }
@@ -704,11 +903,12 @@ bool Dataset::locate(const std::vector<std::string>& fieldNames, const std::vect
     }
     browseMode(*this);
     d.ensureView();
+    Value scratch;
     for (size_t p = 0; p < d.view.size(); ++p) {
         const Row& r = d.rows[d.view[p]];
         bool ok = true;
         for (size_t k = 0; k < idx.size() && ok; ++k) {
-            const Value& have = r.v[idx[k]];
+            const Value& have = d.cell(r, idx[k], scratch);
             const Value& w = want[k];
             if (w.index() == 0 || have.index() == 0) {
                 ok = w.index() == have.index();
@@ -780,7 +980,9 @@ void Dataset::copyFrom(Dataset& from, bool withRows)
     for (int i : src.view) {
         Row r;
         r.id = d_->nextId++;
-        r.v = src.rows[i].v;
+        const Row& from = src.rows[i];
+        if (from.packed) r.packed = detail::copyPacked(from.packed.get());
+        else r.v = from.v;
         d_->rows.push_back(std::move(r));
     }
     d_->markDirty(false);
@@ -844,7 +1046,15 @@ int Dataset::rawRowCount() const { return static_cast<int>(d_->rows.size()); }
 const std::vector<Value>& Dataset::rawRow(int i) const
 {
     if (i < 0 || i >= rawRowCount()) throw DatasetError("Row index out of range: " + std::to_string(i));
-    return d_->rows[i].v;
+    return d_->cells(d_->rows[i]);
+}
+
+Value Dataset::rawValue(int row, int field) const
+{
+    if (row < 0 || row >= rawRowCount()) throw DatasetError("Row index out of range: " + std::to_string(row));
+    const Row& r = d_->rows[row];
+    if (!r.wide()) return detail::packedCell(r.packed.get(), field);
+    return field >= 0 && field < static_cast<int>(r.v.size()) ? r.v[field] : Value{};
 }
 
 const std::vector<int>& Dataset::viewRows() const
@@ -860,8 +1070,10 @@ const FieldDef& Field::def() const { return ds_->d_->defs[index_]; }
 const Value& Field::value() const
 {
     const Row* r = ds_->d_->currentRow();
-    if (!r || index_ >= static_cast<int>(r->v.size())) return kNull;
-    return r->v[index_];
+    if (!r) return kNull;
+    const std::vector<Value>& v = ds_->d_->cells(*r);
+    if (index_ >= static_cast<int>(v.size())) return kNull;
+    return v[index_];
 }
 
 bool Field::isNull() const { return std::holds_alternative<std::monostate>(value()); }

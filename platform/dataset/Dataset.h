@@ -198,6 +198,10 @@ public:
     // Raw access for codecs and adapters (all rows, unfiltered, insertion order).
     int rawRowCount() const;
     const std::vector<Value>& rawRow(int i) const;
+    // One cell of a stored row, by value (NULL past the row's fields): what
+    // views that show many rows read, as it leaves a row read from the wire in
+    // its compact form where rawRow gives the row Values of its own.
+    Value rawValue(int row, int field) const;
     // Positions of the visible rows in raw storage, in view order.
     const std::vector<int>& viewRows() const;
 

@@ -9,6 +9,7 @@
 #include "platform/dataset/Filter.h"
 #include "platform/dataset/DatasetImpl.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -609,7 +610,21 @@ private:
 
 } // namespace
 
-FilterExpression::FilterExpression(std::unique_ptr<Node> root) : root_(std::move(root)) {}
+namespace {
+void collectFields(const FilterExpression::Node* n, std::vector<int>& out)
+{
+    if (!n) return;
+    for (int f : {n->l.field, n->r.field})
+        if (f >= 0 && std::find(out.begin(), out.end(), f) == out.end()) out.push_back(f);
+    collectFields(n->a.get(), out);
+    collectFields(n->b.get(), out);
+}
+} // namespace
+
+FilterExpression::FilterExpression(std::unique_ptr<Node> root) : root_(std::move(root))
+{
+    collectFields(root_.get(), fields_);
+}
 FilterExpression::~FilterExpression() = default;
 
 std::shared_ptr<const FilterExpression> FilterExpression::compile(std::string_view text,

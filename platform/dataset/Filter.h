@@ -22,6 +22,8 @@ public:
     static std::shared_ptr<const FilterExpression> compile(std::string_view text,
                                                            const std::vector<FieldDef>& fields);
     bool matches(const std::vector<Value>& row) const;
+    // The fields the expression reads.
+    const std::vector<int>& fields() const { return fields_; }
 
     struct Node;
     explicit FilterExpression(std::unique_ptr<Node> root);
@@ -29,6 +31,7 @@ public:
 
 private:
     std::unique_ptr<Node> root_;
+    std::vector<int> fields_;
 };
 
 // SQL-style Like on UTF-8 texts: % any run, _ one character; case-sensitive.

@@ -371,12 +371,13 @@ void appendKeyBytes(std::string& k, const Value& v)
 
 // The lookup key of a row over the link's fields (the master's side or the
 // detail's); false when one of them is NULL, which links to no row.
-bool linkKey(std::string& k, const std::vector<Value>& v, const std::vector<std::pair<int, int>>& keyIdx,
+bool linkKey(std::string& k, const Dataset::Impl& d, const Row& row, const std::vector<std::pair<int, int>>& keyIdx,
              bool masterSide)
 {
     k.clear();
+    Value scratch;
     for (auto [mi, di] : keyIdx) {
-        const Value& x = v[masterSide ? mi : di];
+        const Value& x = d.cell(row, masterSide ? mi : di, scratch);
         if (x.index() == 0) return false;
         appendKeyBytes(k, x);
     }
@@ -421,18 +422,19 @@ std::unique_ptr<Plan> makePlan(Dataset::Impl& d, bool linkedDetails)
                 if (det.resolved && det.keyIdx.size() == 1) {
                     // Integer values only (NULLs link to nothing): looked up by number.
                     const int di = det.keyIdx[0].second;
+                    Value scratch;
                     det.intKey = std::all_of(rows.begin(), rows.end(), [&](int r) {
-                        const Value& x = dd.rows[r].v[di];
+                        const Value& x = dd.cell(dd.rows[r], di, scratch);
                         return x.index() == 0 || std::holds_alternative<int64_t>(x);
                     });
                     if (det.intKey)
                         for (int r : rows)
-                            if (auto n = std::get_if<int64_t>(&dd.rows[r].v[di])) det.byInt[*n].push_back(r);
+                            if (auto n = std::get_if<int64_t>(&dd.cell(dd.rows[r], di, scratch))) det.byInt[*n].push_back(r);
                 }
                 if (det.resolved && !det.intKey) {
                     std::string k;
                     for (int r : rows)
-                        if (linkKey(k, dd.rows[r].v, det.keyIdx, false)) det.byKey[k].push_back(r);
+                        if (linkKey(k, dd, dd.rows[r], det.keyIdx, false)) det.byKey[k].push_back(r);
                 }
             } else {
                 for (int r : rows) det.byParent[dd.rows[r].parent].push_back(r);
@@ -513,12 +515,13 @@ void writeRow(W& w, Plan& p, const Row* row)
 {
     auto& d = *p.d;
     static const std::vector<int> none;
+    Value scratch;
     w.beginObject();
     for (size_t i = 0; i < d.defs.size(); ++i) {
         if (p.leftOut[i]) continue;
         w.key(d.defs[i].name, p.keys[i]);
         static const Value nullValue;
-        writeValue(w, p, i, row && i < row->v.size() ? row->v[i] : nullValue);
+        writeValue(w, p, i, row ? d.cell(*row, static_cast<int>(i), scratch) : nullValue);
     }
     for (auto& det : p.dets) {
         w.key(det.name, det.key);
@@ -528,13 +531,13 @@ void writeRow(W& w, Plan& p, const Row* row)
                 det.plan->d->ensureView();
                 rows = &det.plan->d->view;
             } else if (det.intKey) {
-                if (auto n = std::get_if<int64_t>(&row->v[det.keyIdx[0].first])) {
+                if (auto n = std::get_if<int64_t>(&d.cell(*row, det.keyIdx[0].first, scratch))) {
                     auto it = det.byInt.find(*n);
                     if (it != det.byInt.end()) rows = &it->second;
                 }
             } else if (det.keyed) {
                 std::string k;
-                if (det.resolved && linkKey(k, row->v, det.keyIdx, true)) {
+                if (det.resolved && linkKey(k, d, *row, det.keyIdx, true)) {
                     auto it = det.byKey.find(k);
                     if (it != det.byKey.end()) rows = &it->second;
                 }
@@ -560,7 +563,8 @@ void writeRows(W& w, Plan& p, const std::vector<int>* rows)
     } else if (!rows || rows->empty()) {
         writeRow(w, p, nullptr);   // one object of NULL values
     } else if (p.bare) {
-        for (int r : *rows) writeValue(w, p, 0, d.rows[r].v[0]);
+        Value scratch;
+        for (int r : *rows) writeValue(w, p, 0, d.cell(d.rows[r], 0, scratch));
     } else {
         for (int r : *rows) writeRow(w, p, &d.rows[r]);
     }
@@ -827,6 +831,7 @@ public:
         o.rows = rowNo;
         o.row.id = t->d->nextId++;
         o.row.parent = parent;
+        o.row.v = std::move(t->spare);
         o.row.v.assign(t->d->defs.size(), Value{});
         frames_.push_back(std::move(o));
     }
@@ -840,6 +845,12 @@ public:
         }
         auto& d = *f.t->d;
         f.row.v.resize(d.defs.size());
+        // The row's cells go into one block; its Values are kept for the next row.
+        f.row.packed = detail::packCells(f.row.v);
+        if (f.row.packed) {
+            f.t->spare = std::move(f.row.v);
+            f.row.v = {};
+        }
         d.rows.push_back(std::move(f.row));
         frames_.pop_back();
     }
@@ -854,6 +865,7 @@ private:
         State stateBefore;
         uint64_t anchorBefore;
         std::vector<uint8_t> provisional;   // kind still unknown (only NULLs so far)
+        std::vector<Value> spare;           // cells of the last row packed, reused
     };
     struct Frame {
         enum Kind { Array, Object, Skip };
@@ -881,7 +893,7 @@ private:
         if (&d != &root_ && d.editing())
             fail("Cannot load rows into detail '" + d.name + "' while it is being edited");
         auto t = std::make_unique<Target>(Target{&d, d.defs.empty(), d.rows.size(), d.defs.size(),
-                                                 d.details.size(), d.state, d.currentId(), {}});
+                                                 d.details.size(), d.state, d.currentId(), {}, {}});
         targets_.push_back(std::move(t));
         return targets_.back().get();
     }
@@ -976,8 +988,21 @@ private:
         if (def.kind == FieldKind::Integer && want == FieldKind::LargeInt) def.kind = FieldKind::LargeInt;
         else if ((def.kind == FieldKind::Integer || def.kind == FieldKind::LargeInt) && want == FieldKind::Float) {
             def.kind = FieldKind::Float;
-            auto toFloat = [fi](Row& r) {
-                if (auto p = std::get_if<int64_t>(&r.v[fi])) r.v[fi] = static_cast<double>(*p);
+            auto toFloat = [fi, &t](Row& r) {
+                if (r.packed) {   // rows of this reading, never unpacked yet
+                    std::vector<Value> v;
+                    detail::unpackCells(r.packed.get(), v);
+                    if (fi >= static_cast<int>(v.size()) || !std::holds_alternative<int64_t>(v[fi])) return;
+                    v[fi] = static_cast<double>(std::get<int64_t>(v[fi]));
+                    r.packed = detail::packCells(v);
+                    if (!r.packed) {
+                        v.resize(t.d->defs.size());
+                        r.v = std::move(v);
+                    }
+                    return;
+                }
+                if (fi < static_cast<int>(r.v.size()))
+                    if (auto p = std::get_if<int64_t>(&r.v[fi])) r.v[fi] = static_cast<double>(*p);
             };
             for (size_t i = t.rowsBefore; i < t.d->rows.size(); ++i) toFloat(t.d->rows[i]);
             toFloat(current);
@@ -994,7 +1019,8 @@ private:
                 d.defs.resize(t.fieldsBefore);
                 d.fields.resize(t.fieldsBefore);
                 d.rebuildNameIndex();
-                for (auto& r : d.rows) r.v.resize(t.fieldsBefore);
+                for (auto& r : d.rows)
+                    if (r.wide()) r.v.resize(t.fieldsBefore);
             }
             while (d.details.size() > t.detailsBefore) {
                 auto& link = d.details.back();
