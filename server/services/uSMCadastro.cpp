@@ -3,6 +3,7 @@
 #include "platform/dataset/JsonCodec.h"
 #include "platform/firebird/Catalog.h"
 #include "platform/firebird/Query.h"
+#include "platform/firebird/ReadTurns.h"
 #include "platform/firebird/Transaction.h"
 #include "server/core/ConfereValores.h"
 #include "server/core/uCustomDB.h"
@@ -840,8 +841,14 @@ JsonText TfSMCadastro::lista(int64_t empresa, std::optional<int64_t> id, bool co
         }
         return JsonText{std::move(texto)};
     }
-    Dataset ds = AbreLista(empresa, id);
-    if (comFilhos) {
+    Dataset ds;
+    {
+        // A detail's statements follow one another in one turn of the reads
+        // (a call that only reads): the row and each child wait for a turn once.
+        std::optional<platform::firebird::ReadTurn> turno;
+        if (id)
+            turno.emplace(FDTransaction());
+        ds = AbreLista(empresa, id);
         for (const auto& f : decl_.filhos) {
             auto filho = std::make_shared<Dataset>(AbreFilho(f, id, empresa));
             ds.addDetail(f.nome, filho, {{decl_.chave, f.ligacao}});
