@@ -1,5 +1,8 @@
 #include "platform/firebird/ReadTurns.h"
 
+#include "platform/firebird/FbApi.h"
+#include "platform/firebird/Transaction.h"
+
 #include <sched.h>
 
 #include <algorithm>
@@ -81,6 +84,8 @@ ReadTurn::ReadTurn(bool applies)
         take();
     took_ = true;
 }
+
+ReadTurn::ReadTurn(const Transaction& transaction) : ReadTurn(transaction.state().borrowed) {}
 
 ReadTurn::~ReadTurn()
 {

@@ -11,10 +11,17 @@
 
 namespace platform::firebird {
 
+class Transaction;
+
 class ReadTurn {
 public:
     // Takes a turn when `applies` and this thread holds none yet.
     explicit ReadTurn(bool applies);
+    // A turn for the statements of a read that run one after another in
+    // `transaction` (when its statements take turns: read-only, on its
+    // attachment's kept read transaction), so that none waits for a turn
+    // again between them.
+    explicit ReadTurn(const Transaction& transaction);
     ~ReadTurn();
     ReadTurn(const ReadTurn&) = delete;
     ReadTurn& operator=(const ReadTurn&) = delete;

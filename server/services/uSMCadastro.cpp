@@ -3,6 +3,7 @@
 #include "platform/dataset/JsonCodec.h"
 #include "platform/firebird/Catalog.h"
 #include "platform/firebird/Query.h"
+#include "platform/firebird/ReadTurns.h"
 #include "platform/firebird/Transaction.h"
 #include "server/core/ConfereValores.h"
 #include "server/core/uCustomDB.h"
@@ -480,6 +481,35 @@ std::string SubconsultaEnderecoPrincipal(const std::string& alias, const std::st
            " ORDER BY EP.TIPO_ENDERECO_ID NULLS LAST, EP.STATUS NULLS LAST, EP.ENDERECO_ID)";
 }
 
+namespace {
+// Whether the address `a` may be its owner's principal one: of the principal
+// kind or of none, active or of no status.
+std::string CandidataPrincipal(const std::string& a)
+{
+    return " AND (" + a + ".TIPO_ENDERECO_ID = :TIPO_ENDERECO_ID OR " + a + ".TIPO_ENDERECO_ID IS NULL) AND (" + a +
+           ".STATUS = 'S' OR " + a + ".STATUS IS NULL)";
+}
+// Where a candidate stands among its owner's others: those with a kind
+// before those without, then those with a status (then by key).
+std::string PosicaoEndereco(const std::string& a)
+{
+    return "IIF(" + a + ".TIPO_ENDERECO_ID IS NULL, 2, 0) + IIF(" + a + ".STATUS IS NULL, 1, 0)";
+}
+} // namespace
+
+std::string JuncaoEnderecoPrincipal(const std::string& alias, const std::string& ligacao)
+{
+    // The owner's addresses are read through the link's index and the
+    // candidate no other one stands before is joined: the owner's row reads
+    // its few addresses and sorts nothing (the subquery as the join's
+    // condition runs again for each bound of the key's index and for the
+    // condition itself, and sorts each time).
+    return " LEFT JOIN ENDERECO E ON E." + ligacao + " = " + alias + "." + ligacao + CandidataPrincipal("E") +
+           " AND NOT EXISTS (SELECT 1 FROM ENDERECO EP WHERE EP." + ligacao + " = E." + ligacao +
+           CandidataPrincipal("EP") + " AND (" + PosicaoEndereco("EP") + " < " + PosicaoEndereco("E") + " OR (" +
+           PosicaoEndereco("EP") + " = " + PosicaoEndereco("E") + " AND EP.ENDERECO_ID < E.ENDERECO_ID)))";
+}
+
 DeclaracaoCadastro DeclaracaoComEndereco(const std::string& classe, const std::string& area,
                                          const std::string& tabela, const std::string& chave,
                                          const std::string& colunasExtras)
@@ -497,8 +527,7 @@ DeclaracaoCadastro DeclaracaoComEndereco(const std::string& classe, const std::s
         " E.COMPLEMENTO AS E_COMPLEMENTO, E.MUNICIPIOS_ID AS E_MUNICIPIOS_ID,"
         " M.NOME_MUNICIPIO AS E_NOME_MUNICIPIO, UF.COD_UF AS E_COD_UF, UF.UF AS E_UF,"
         " PA.COD_PAIS AS E_COD_PAIS, PA.NOME_PAIS AS E_NOME_PAIS"
-        " FROM " + tabela + " P"
-        " LEFT JOIN ENDERECO E ON E.ENDERECO_ID = " + SubconsultaEnderecoPrincipal("P", chave) +
+        " FROM " + tabela + " P" + JuncaoEnderecoPrincipal("P", chave) +
         " LEFT JOIN MUNICIPIOS M ON M.MUNICIPIOS_ID = E.MUNICIPIOS_ID"
         " LEFT JOIN ESTADOS UF ON UF.ESTADOS_ID = M.ESTADOS_ID"
         " LEFT JOIN PAISES PA ON PA.PAISES_ID = E.PAISES_ID"
@@ -812,8 +841,14 @@ JsonText TfSMCadastro::lista(int64_t empresa, std::optional<int64_t> id, bool co
         }
         return JsonText{std::move(texto)};
     }
-    Dataset ds = AbreLista(empresa, id);
-    if (comFilhos) {
+    Dataset ds;
+    {
+        // A detail's statements follow one another in one turn of the reads
+        // (a call that only reads): the row and each child wait for a turn once.
+        std::optional<platform::firebird::ReadTurn> turno;
+        if (id)
+            turno.emplace(FDTransaction());
+        ds = AbreLista(empresa, id);
         for (const auto& f : decl_.filhos) {
             auto filho = std::make_shared<Dataset>(AbreFilho(f, id, empresa));
             ds.addDetail(f.nome, filho, {{decl_.chave, f.ligacao}});

@@ -326,6 +326,10 @@ DeclaracaoFilho FilhoContatos(const std::string& ligacao);
 // list joins the address on it, so every owner is listed once, with empty
 // address columns when it has no such address.
 std::string SubconsultaEnderecoPrincipal(const std::string& alias, const std::string& ligacao);
+// The same address joined to the owner as "E" (a LEFT JOIN to put after the
+// owner's table in a FROM): the owner's row with its principal address, read
+// without a subquery per row of the join.
+std::string JuncaoEnderecoPrincipal(const std::string& alias, const std::string& ligacao);
 // An ORDER BY of a declaration turned round (each term's direction and NULL
 // placement swapped), then `chave` DESC: the rows of the list from its end.
 std::string OrdemInvertida(const std::string& ordem, const std::string& chave);

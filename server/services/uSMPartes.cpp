@@ -53,8 +53,7 @@ DeclaracaoCadastro DeclaracaoPartes(const std::string& classe, const std::string
         " UF.ESTADOS_ID AS E_ESTADOS_ID, UF.COD_UF AS E_COD_UF, UF.UF AS E_UF,"
         " P.PAISES_ID AS E_PAISES_ID, P.COD_PAIS AS E_COD_PAIS, P.NOME_PAIS AS E_NOME_PAIS,"
         " E.PERC_DIF_ENTREGA AS E_PERC_DIF_ENTREGA, E.PERC_RESTRICAO AS E_PERC_RESTRICAO"
-        " FROM CLIENTES C"
-        " LEFT JOIN ENDERECO E ON E.ENDERECO_ID = " + SubconsultaEnderecoPrincipal("C", "CLIENTES_ID") +
+        " FROM CLIENTES C" + JuncaoEnderecoPrincipal("C", "CLIENTES_ID") +
         " LEFT JOIN MUNICIPIOS M ON M.MUNICIPIOS_ID = E.MUNICIPIOS_ID"
         " LEFT JOIN ESTADOS UF ON UF.ESTADOS_ID = M.ESTADOS_ID"
         " LEFT JOIN PAISES P ON P.PAISES_ID = E.PAISES_ID"

@@ -219,6 +219,40 @@ TEST_F(SharedReadsTest, ReadsTakeTurnsAndWritesNeverWaitForOne)
         t.join();
 }
 
+// A turn made on a transaction whose statements take turns (read-only, on
+// the kept reads) is one of the turns, so its statements wait for none; one
+// made on a transaction that writes takes none.
+TEST_F(SharedReadsTest, ATurnOnAReadTransactionIsOneOfTheTurnsAndAWriteTakesNone)
+{
+    const int turns = ReadTurn::turns();
+    Transaction leitura(*att, kLeitura);
+    Transaction escrita(*outra);
+    std::latch holding(turns);
+    std::promise<void> go;
+    std::shared_future<void> released = go.get_future().share();
+    std::vector<std::thread> readers;
+    for (int i = 0; i < turns; ++i)
+        readers.emplace_back([&] {
+            const ReadTurn turn(leitura);
+            holding.count_down();
+            released.wait();
+        });
+    holding.wait();
+    auto terceira = Attachment::open(params);
+    auto read = std::async(std::launch::async, [&] { return le(*terceira, "SELECT COUNT(*) FROM T"); });
+    EXPECT_EQ(read.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+    auto write = std::async(std::launch::async, [&] {
+        const ReadTurn turn(escrita);
+        return inteiro(escrita, "SELECT COUNT(*) FROM T");
+    });
+    EXPECT_EQ(write.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    go.set_value();
+    EXPECT_EQ(read.get(), 1);
+    EXPECT_EQ(write.get(), 1);
+    for (auto& t : readers)
+        t.join();
+}
+
 // A process of this program started to count its turns: it answers them as
 // its exit status (the count is made once per process).
 TEST(ReadTurns, CountOfAProcessStartedForIt)
