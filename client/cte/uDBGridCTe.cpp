@@ -90,7 +90,7 @@ std::optional<std::pair<QColor, QColor>> TDBGridCTe::ColunaGetContentStyle(int l
     const int i = ds->fieldIndex("c_status") >= 0 ? ds->fieldIndex("c_status") : ds->fieldIndex("C_STATUS");
     if (i < 0)
         return base;
-    const auto& v = ds->rawRow(linhaDataset)[static_cast<std::size_t>(i)];
+    const auto v = ds->rawValue(linhaDataset, i);
     if (const auto* s = std::get_if<std::string>(&v))
         if (auto e = EstiloDoStatus(*s))
             return e;

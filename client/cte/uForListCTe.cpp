@@ -335,7 +335,8 @@ void TfForListCTe::aplicaListaCompleta()
         const auto& vistas = t.viewRows();
         bool primeiro = true;
         for (int linha = 0; f >= 0 && linha < static_cast<int>(vistas.size()); ++linha) {
-            const auto* id = std::get_if<int64_t>(&t.rawRow(vistas[static_cast<std::size_t>(linha)])[static_cast<std::size_t>(f)]);
+            const platform::dataset::Value celula = t.rawValue(vistas[static_cast<std::size_t>(linha)], f);
+            const auto* id = std::get_if<int64_t>(&celula);
             if (id && std::find(selecionados.begin(), selecionados.end(), static_cast<int>(*id)) != selecionados.end()) {
                 grade->selecionaLinha(linha, !primeiro);
                 primeiro = false;

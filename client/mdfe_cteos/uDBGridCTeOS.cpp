@@ -65,7 +65,8 @@ std::optional<std::pair<QColor, QColor>> TDBGridCTeOS::ColunaGetContentStyle(int
     const int i = ds->fieldIndex("C_STATUS");
     if (i < 0)
         return base;
-    if (const auto* s = std::get_if<std::string>(&ds->rawRow(linhaDataset)[static_cast<std::size_t>(i)]))
+    const auto celula = ds->rawValue(linhaDataset, i);
+    if (const auto* s = std::get_if<std::string>(&celula))
         if (auto e = EstiloStatus(TTipoDocStatus::CTeOS, *s))
             return e;
     return base;

@@ -45,7 +45,8 @@ std::optional<std::pair<QColor, QColor>> TDBGridMDFe::ColunaGetContentStyle(int 
     const int i = ds->fieldIndex("c_status") >= 0 ? ds->fieldIndex("c_status") : ds->fieldIndex("C_STATUS");
     if (i < 0)
         return base;
-    if (const auto* s = std::get_if<std::string>(&ds->rawRow(linhaDataset)[static_cast<std::size_t>(i)]))
+    const auto celula = ds->rawValue(linhaDataset, i);
+    if (const auto* s = std::get_if<std::string>(&celula))
         if (auto e = EstiloStatus(TTipoDocStatus::MDFe, *s))
             return e;
     return base;
