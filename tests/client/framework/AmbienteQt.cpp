@@ -3,6 +3,7 @@
 // beside the program (form positions, grid layouts, working folders) never
 // lands in the folder the tests run from.
 #include "client/shell/uGlobais.h"
+#include "tests/support/Descendentes.h"
 #include "tests/support/TempDir.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@ class AmbienteQt : public ::testing::Environment {
 public:
     void SetUp() override
     {
+        trandor::test::AdotaDescendentes();
         home_ = std::make_unique<trandor::test::TempDir>("trandor-client-home");
         trandor::client::InicializaDiretorios(home_->path());
         if (!QApplication::instance()) {
@@ -33,7 +35,11 @@ public:
     }
     // The globals keep naming the removed folder: a late write fails there
     // instead of falling back to the working folder.
-    void TearDown() override { home_.reset(); }
+    void TearDown() override
+    {
+        home_.reset();
+        trandor::test::EncerraDescendentes();
+    }
     QApplication* app_ = nullptr;
     std::unique_ptr<trandor::test::TempDir> home_;
     std::filesystem::path tela_;

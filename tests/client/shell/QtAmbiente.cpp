@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "client/shell/uTrataErros.h"
+#include "tests/support/Descendentes.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ class QtAmbiente : public ::testing::Environment {
 public:
     void SetUp() override
     {
+        trandor::test::AdotaDescendentes();
         // The office screen (1366 × 768) of the offscreen platform: windows are sized to fit it.
         if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || qgetenv("QT_QPA_PLATFORM") == "offscreen") {
             tela_ = std::filesystem::temp_directory_path() / ("trandor-tela-" + std::to_string(::getpid()) + ".json");
@@ -39,6 +41,7 @@ public:
             std::error_code ec;
             std::filesystem::remove(tela_, ec);
         }
+        trandor::test::EncerraDescendentes();
     }
 
 private:
