@@ -137,6 +137,22 @@ void GravarPDF(const PreparedReport& p, const TFiscDFeReport& cfg, std::ostream&
     saida.write(buffer.data().constData(), buffer.data().size());
 }
 
+namespace {
+
+// Prepares the report through `preparar`, its pages written to `saida` as they
+// are prepared, each with the margins of the settings.
+bool PrepararEmPDF(platform::report::Report& r, const TFiscDFeReport& cfg, QIODevice& saida,
+                   const std::string& titulo, const std::function<bool()>& preparar)
+{
+    platform::report::PdfWhilePreparing pdf(r.prepared(), saida, InfoPDF(cfg, titulo),
+                                            [&cfg](platform::report::PageSpec& p) { AjustarMargens(p, cfg); });
+    if (!preparar()) return false;
+    pdf.finish();
+    return true;
+}
+
+} // namespace
+
 bool GravarPDF(platform::report::Report& r, const TFiscDFeReport& cfg, const std::string& completo,
                const std::string& titulo, const std::function<bool()>& preparar)
 {
@@ -146,12 +162,7 @@ bool GravarPDF(platform::report::Report& r, const TFiscDFeReport& cfg, const std
     QSaveFile arquivo(QString::fromStdString(completo));
     if (!arquivo.open(QIODevice::WriteOnly))
         throw platform::report::ReportError("não foi possível gravar \"" + completo + "\"");
-    {
-        platform::report::PdfWhilePreparing pdf(r.prepared(), arquivo, InfoPDF(cfg, titulo),
-                                                [&cfg](platform::report::PageSpec& p) { AjustarMargens(p, cfg); });
-        if (!preparar()) return false;   // the file is not written
-        pdf.finish();
-    }
+    if (!PrepararEmPDF(r, cfg, arquivo, titulo, preparar)) return false;   // the file is not written
     if (!arquivo.commit()) throw platform::report::ReportError("não foi possível gravar \"" + completo + "\"");
     return true;
 }
@@ -161,12 +172,7 @@ bool GravarPDF(platform::report::Report& r, const TFiscDFeReport& cfg, std::ostr
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    {
-        platform::report::PdfWhilePreparing pdf(r.prepared(), buffer, InfoPDF(cfg, titulo),
-                                                [&cfg](platform::report::PageSpec& p) { AjustarMargens(p, cfg); });
-        if (!preparar()) return false;
-        pdf.finish();
-    }
+    if (!PrepararEmPDF(r, cfg, buffer, titulo, preparar)) return false;
     saida.write(buffer.data().constData(), buffer.data().size());
     return true;
 }

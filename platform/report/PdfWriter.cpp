@@ -1152,12 +1152,8 @@ private:
                         text(s, it.layout, inner, it.font.color);
                     } else if (!it.text.empty()) {
                         // A text with page markers, laid out now as the engine lays out the others.
-                        QString t = QString::fromStdString(substitutePageMarkers(it.text, page.pageNo, page.totalPages));
-                        t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-                        t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-                        const int flags = static_cast<int>(it.align) | (it.wordWrap ? Qt::TextWordWrap : 0);
-                        text(s, layOutText(t, it.font, QSizeF(it.rect.width() - 1.0, it.rect.height()), flags), inner,
-                             it.font.color);
+                        text(s, layOutItemText(it, substitutePageMarkers(it.text, page.pageNo, page.totalPages)),
+                             inner, it.font.color);
                     }
                     frame(s, r, it.frame);
                     break;
@@ -1356,11 +1352,7 @@ struct PdfPageStream::Impl {
         for (auto& band : page.bands)
             for (auto& it : band.items) {
                 if (it.kind != PreparedItem::Text || it.laidOut || it.text.empty()) continue;
-                QString t = QString::fromStdString(substitutePageMarkers(it.text, page.pageNo, page.totalPages));
-                t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-                t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-                const int flags = static_cast<int>(it.align) | (it.wordWrap ? Qt::TextWordWrap : 0);
-                it.layout = markers.get(t, it.font, QSizeF(it.rect.width() - 1.0, it.rect.height()), flags);
+                it.layout = layOutItemText(it, substitutePageMarkers(it.text, page.pageNo, page.totalPages), &markers);
                 it.laidOut = true;
             }
     }

@@ -573,6 +573,16 @@ private:
 
 } // namespace
 
+TextLayout layOutItemText(const PreparedItem& it, const std::string& text, TextLayoutCache* cache)
+{
+    QString s = QString::fromStdString(text);
+    s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const int flags = static_cast<int>(it.align) | (it.wordWrap ? Qt::TextWordWrap : 0);
+    const QSizeF box(it.rect.width() - 1.0, it.rect.height());
+    return cache ? cache->get(s, it.font, box, flags) : layOutText(s, it.font, box, flags);
+}
+
 void PreparedReport::clear()
 {
     pages_.clear();

@@ -60,6 +60,11 @@ struct PreparedItem {
     std::vector<std::pair<std::string, double>> chartPoints;
 };
 
+// The layout of `text` (an item's text, its page markers replaced or none)
+// in the item's font, alignment and box, inside the small padding the
+// painter keeps, through `cache` when given.
+TextLayout layOutItemText(const PreparedItem& it, const std::string& text, TextLayoutCache* cache = nullptr);
+
 struct PreparedBand {
     std::string name;           // the template band's name
     BandType type = BandType::MasterData;

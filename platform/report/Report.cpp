@@ -357,11 +357,7 @@ struct Report::Engine : EvalContext {
     void layOut(PreparedItem& it)
     {
         if (it.text.empty() || it.text.find(kPageMarker.front()) != std::string::npos) return;
-        QString s = QString::fromStdString(it.text);
-        s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        const int flags = static_cast<int>(it.align) | (it.wordWrap ? Qt::TextWordWrap : 0);
-        it.layout = r.shared().layouts.get(s, it.font, QSizeF(it.rect.width() - 1.0, it.rect.height()), flags);
+        it.layout = layOutItemText(it, it.text, &r.shared().layouts);
         it.laidOut = true;
     }
 
